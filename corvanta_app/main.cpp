@@ -1,0 +1,38 @@
+#include <QtQml/qqmlextensionplugin.h>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include "engine.h"
+
+Q_IMPORT_QML_PLUGIN(Corvanta_AppPlugin)
+
+namespace {
+
+const QUrl kRootViewUrl(QStringLiteral("qrc:/Corvanta/App/RootView.qml"));
+
+}  // namespace
+
+// The module's one entry: it puts the root view into the engine's window and hands the engine a
+// hook that frees it again.
+extern "C" Q_DECL_EXPORT int velo_module_main(velo::Engine* engine, int argc,
+                                              const char* const* argv) {
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+    QQmlComponent component(engine->qmlEngine(), kRootViewUrl);
+    if (component.isError()) {
+        qWarning().noquote() << component.errorString();
+        return 1;
+    }
+    QObject* object = component.beginCreate(engine->qmlEngine()->rootContext());
+    auto* root = qobject_cast<QQuickItem*>(object);
+    if (root == nullptr) {
+        delete object;
+        return 2;
+    }
+    root->setParentItem(engine->window()->contentItem());
+    component.completeCreate();
+    engine->addShutdownHook([root = QPointer<QQuickItem>(root)] { delete root.data(); });
+    return 0;
+}

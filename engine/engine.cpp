@@ -1,0 +1,168 @@
+#include "engine.h"
+
+#include <QLibrary>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QtMath>
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <iostream>
+
+namespace velo {
+
+Engine::Engine(const Project& project, QQuickWindow* window, QObject* parent)
+    : QObject(parent),
+      m_project(project),
+      m_window(window),
+      m_qmlEngine(std::make_unique<QQmlEngine>()),
+      m_messenger(new Messenger(this)) {
+    // Qt 6.4 has no loadFromModule: modules are reached through their resource URLs.
+    m_qmlEngine->addImportPath(QStringLiteral("qrc:/"));
+}
+
+Engine::~Engine() {
+    QObject::disconnect(m_nextFrameConnection);
+    m_nextFrameCallback = nullptr;
+    // The module's objects live in the QML engine: they go before it does.
+    for (auto it = m_shutdownHooks.rbegin(); it != m_shutdownHooks.rend(); ++it) {
+        (*it)();
+    }
+    m_shutdownHooks.clear();
+    m_topLevelDelegates.clear();
+    m_services.clear();
+    m_qmlEngine.reset();
+    // The library stays loaded: code of it may still be referenced by Qt's type registry.
+    m_module.reset();
+}
+
+bool Engine::run() {
+    if (m_running) {
+        return true;
+    }
+    m_module = std::make_unique<QLibrary>(m_project.modulePath());
+    if (!m_module->load()) {
+        m_errorString =
+            QStringLiteral("cannot load the application module: ") + m_module->errorString();
+        return false;
+    }
+    auto entry = reinterpret_cast<ModuleEntry>(m_module->resolve(kModuleEntrySymbol));
+    if (entry == nullptr) {
+        m_errorString = QStringLiteral("the application module has no entry");
+        return false;
+    }
+    const auto& arguments = m_project.entrypointArguments();
+    std::vector<const char*> argv;
+    argv.reserve(arguments.size() + 1);
+    for (const auto& argument : arguments) {
+        argv.push_back(argument.c_str());
+    }
+    argv.push_back(nullptr);
+    int status = 0;
+    try {
+        status = entry(this, static_cast<int>(arguments.size()), argv.data());
+    } catch (const std::exception& error) {
+        m_errorString = QStringLiteral("the application module failed to start: ") +
+                        QString::fromUtf8(error.what());
+        return false;
+    } catch (...) {
+        m_errorString = QStringLiteral("the application module failed to start");
+        return false;
+    }
+    if (status != 0) {
+        m_errorString =
+            QStringLiteral("the application module failed to start (status %1)").arg(status);
+        return false;
+    }
+    m_running = true;
+    return true;
+}
+
+PluginRegistrar* Engine::registrarForPlugin(const QString& pluginName) {
+    auto it = m_registrars.find(pluginName);
+    if (it == m_registrars.end()) {
+        it = m_registrars.emplace(pluginName, std::make_unique<PluginRegistrar>(this, pluginName))
+                 .first;
+        m_registrarOrder.append(pluginName);
+    }
+    return it->second.get();
+}
+
+void Engine::publishService(const QString& name, QObject* service) {
+    m_services.insert(name, QPointer<QObject>(service));
+}
+
+QObject* Engine::service(const QString& name) const {
+    return m_services.value(name).data();
+}
+
+void Engine::setNextFrameCallback(std::function<void()> callback) {
+    QObject::disconnect(m_nextFrameConnection);
+    m_nextFrameCallback = std::move(callback);
+    if (!m_nextFrameCallback || !m_window) {
+        return;
+    }
+    // frameSwapped may come from the render thread; the callback runs on ours.
+    m_nextFrameConnection = connect(
+        m_window.data(), &QQuickWindow::frameSwapped, this,
+        [this] {
+            QObject::disconnect(m_nextFrameConnection);
+            auto callback = std::move(m_nextFrameCallback);
+            m_nextFrameCallback = nullptr;
+            if (callback) {
+                callback();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+int Engine::addTopLevelEventDelegate(TopLevelEventDelegate delegate) {
+    const int id = m_nextDelegateId++;
+    m_topLevelDelegates.emplace_back(id, std::move(delegate));
+    return id;
+}
+
+void Engine::removeTopLevelEventDelegate(int id) {
+    std::erase_if(m_topLevelDelegates, [id](const auto& entry) { return entry.first == id; });
+}
+
+std::optional<bool> Engine::handleTopLevelWindowEvent(QWindow* window, QEvent* event) {
+    // Copy: a delegate may remove itself.
+    const auto delegates = m_topLevelDelegates;
+    for (const auto& [id, delegate] : delegates) {
+        if (auto result = delegate(window, event)) {
+            return result;
+        }
+    }
+    return std::nullopt;
+}
+
+void Engine::reloadSystemFonts() {
+    Q_EMIT systemFontsReloaded();
+    if (m_window) {
+        m_window->update();
+    }
+}
+
+void Engine::addShutdownHook(std::function<void()> hook) {
+    m_shutdownHooks.push_back(std::move(hook));
+}
+
+int monitorDpi(const QScreen* screen) {
+    if (screen == nullptr) {
+        return 96;
+    }
+    return qRound(96.0 * screen->devicePixelRatio());
+}
+
+void resyncOutputStreams() {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::ios::sync_with_stdio(true);
+    std::cout.clear();
+    std::cerr.clear();
+}
+
+}  // namespace velo

@@ -1,0 +1,29 @@
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
+#include <QApplication>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+
+#include "host_main.h"
+#include "platform/posix_host_platform.h"
+
+int main(int argc, char** argv) {
+    // The raw command line, before Qt takes its own options out of it.
+    corvanta::host::PosixHostPlatform platform(argc, argv);
+
+    // The web view cannot be set up once the application object exists.
+    QtWebEngineQuick::initialize();
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Corvanta"));
+    QApplication::setOrganizationName(QStringLiteral("Corvanta"));
+    QApplication::setApplicationVersion(QStringLiteral("0.8.6+1"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // Headless platforms have no GPU surface: draw in software there.
+    const QString platformName = QGuiApplication::platformName();
+    if ((platformName == QLatin1String("offscreen") || platformName == QLatin1String("minimal")) &&
+        qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    }
+
+    return corvanta::host::RunHost(platform, QStringLiteral("data"));
+}

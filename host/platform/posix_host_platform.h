@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host_platform.h"
+
+namespace corvanta::host {
+
+// The host's services on Linux and other POSIX systems.
+class PosixHostPlatform : public HostPlatform {
+public:
+    // The raw argv, taken before Qt removes its own options from it.
+    PosixHostPlatform(int argc, const char* const* argv);
+
+    bool attachToParentConsole() override;
+    bool isDebuggerPresent() override;
+    bool allocateConsole() override;
+    void initializeComApartment() override {}
+    void uninitializeCom() override {}
+    std::unique_ptr<InstanceMutex> createInstanceMutex(const std::string& name) override;
+    std::vector<std::string> commandLineArguments() override;
+    std::optional<std::uint32_t> readAppsUseLightTheme() override;
+    void setDarkTitleBar(QWindow* window, bool dark) override;
+    int monitorDpiNear(QPoint point) override;
+
+private:
+    std::vector<std::string> m_rawArguments;
+};
+
+}  // namespace corvanta::host

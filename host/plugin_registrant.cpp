@@ -1,0 +1,43 @@
+#include "plugin_registrant.h"
+
+#include <array>
+
+#include "engine.h"
+
+namespace corvanta::host {
+
+namespace {
+
+constexpr std::array kPlugins{
+    PluginEntry{"CorvantaAudioPlayerPlugin", nullptr},
+    PluginEntry{"CorvantaFileDropPlugin", nullptr},
+    PluginEntry{"CorvantaFfmpegRunnerPlugin", nullptr},
+    PluginEntry{"CorvantaFileSelectorPlugin", nullptr},
+    PluginEntry{"CorvantaWebViewPlugin", nullptr},
+    PluginEntry{"CorvantaSecureStoragePlugin", nullptr},
+    PluginEntry{"CorvantaTimezonePlugin", nullptr},
+    PluginEntry{"CorvantaMediaPlayerPlugin", nullptr},
+    PluginEntry{"CorvantaPermissionPlugin", nullptr},
+    PluginEntry{"CorvantaPrintingPlugin", nullptr},
+    PluginEntry{"CorvantaRecorderPlugin", nullptr},
+    PluginEntry{"CorvantaSpeechRecognitionPlugin", nullptr},
+    PluginEntry{"CorvantaUrlLauncherPlugin", nullptr},
+};
+
+}  // namespace
+
+std::span<const PluginEntry> platformPlugins() {
+    return kPlugins;
+}
+
+void RegisterPlugins(velo::Engine* engine) {
+    for (const PluginEntry& plugin : kPlugins) {
+        velo::PluginRegistrar* registrar =
+            engine->registrarForPlugin(QString::fromLatin1(plugin.name));
+        if (plugin.registerWith != nullptr) {
+            plugin.registerWith(registrar);
+        }
+    }
+}
+
+}  // namespace corvanta::host

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "preference_store_base.h"
+
+#include <QString>
+
+namespace corvanta {
+
+// Keeps the preferences in one JSON object file, replaced atomically on every change. A file that
+// cannot be parsed is moved aside as "<file>.damaged-<yyyyMMdd-HHmmss>" and the store starts
+// empty; it is never overwritten. For the UI thread only.
+class JsonFilePreferenceStore final : public PreferenceStoreBase {
+public:
+    explicit JsonFilePreferenceStore(QString filePath);
+
+    // preferences.json in the application's data folder.
+    static QString defaultFilePath();
+
+    QString filePath() const { return m_filePath; }
+    // Why the last load found no usable file; empty when it went well or there was no file.
+    QString lastLoadError() const { return m_lastLoadError; }
+
+    bool reload() override;
+
+protected:
+    bool persist(const Json& values, const QString& operation) override;
+
+private:
+    bool loadFailed(const QString& error);
+    QString moveDamagedFileAside() const;
+
+    QString m_filePath;
+    QString m_lastLoadError;
+    // Off while a file we could not read is still in place, so it is not replaced.
+    bool m_writable = true;
+};
+
+}  // namespace corvanta

@@ -1,0 +1,124 @@
+#include "qml_test_helpers.h"
+
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <vector>
+
+namespace corvanta::testing {
+
+namespace {
+
+// Qt's message handler is process-wide: collectors stack on it.
+std::mutex g_mutex;
+std::vector<QStringList*> g_sinks;
+QtMessageHandler g_previousHandler = nullptr;
+
+void collectingHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg || type == QtCriticalMsg) {
+        std::lock_guard lock(g_mutex);
+        for (QStringList* sink : g_sinks) {
+            sink->append(message);
+        }
+    }
+    if (g_previousHandler != nullptr) {
+        g_previousHandler(type, context, message);
+    }
+}
+
+}  // namespace
+
+QmlWarningCollector::QmlWarningCollector(QQmlEngine* engine) {
+    m_connection =
+        QObject::connect(engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& errors) {
+            for (const QQmlError& error : errors) {
+                m_warnings.append(error.toString());
+            }
+        });
+    std::lock_guard lock(g_mutex);
+    if (g_sinks.empty()) {
+        g_previousHandler = qInstallMessageHandler(collectingHandler);
+    }
+    g_sinks.push_back(&m_warnings);
+}
+
+QmlWarningCollector::~QmlWarningCollector() {
+    QObject::disconnect(m_connection);
+    std::lock_guard lock(g_mutex);
+    std::erase(g_sinks, &m_warnings);
+    if (g_sinks.empty()) {
+        qInstallMessageHandler(g_previousHandler);
+        g_previousHandler = nullptr;
+    }
+}
+
+QStringList QmlWarningCollector::warnings() const {
+    std::lock_guard lock(g_mutex);
+    return m_warnings;
+}
+
+namespace {
+
+std::unique_ptr<QObject> createFrom(QQmlEngine& engine, QQmlComponent& component) {
+    QmlWarningCollector collector(&engine);
+    if (component.isLoading()) {
+        (void)QTest::qWaitFor([&] { return !component.isLoading(); }, 5000);
+    }
+    if (component.isError()) {
+        ADD_FAILURE() << component.errorString().toStdString();
+        return nullptr;
+    }
+    std::unique_ptr<QObject> object(component.create());
+    if (!object) {
+        ADD_FAILURE() << "the component created nothing: " << component.errorString().toStdString();
+    }
+    QCoreApplication::processEvents();
+    const QStringList warnings = collector.warnings();
+    if (!warnings.isEmpty()) {
+        ADD_FAILURE() << "QML warnings:\n" << warnings.join(QLatin1Char('\n')).toStdString();
+    }
+    return object;
+}
+
+}  // namespace
+
+std::unique_ptr<QObject> createQmlObject(QQmlEngine& engine, const QUrl& url) {
+    QQmlComponent component(&engine, url);
+    return createFrom(engine, component);
+}
+
+std::unique_ptr<QObject> createQmlObjectFromSource(QQmlEngine& engine, const QByteArray& source,
+                                                   const QUrl& baseUrl) {
+    QQmlComponent component(&engine);
+    component.setData(source, baseUrl);
+    return createFrom(engine, component);
+}
+
+QQuickItem* findItem(QQuickItem* root, const QString& objectName) {
+    if (root == nullptr) {
+        return nullptr;
+    }
+    if (root->objectName() == objectName) {
+        return root;
+    }
+    for (QQuickItem* child : root->childItems()) {
+        if (QQuickItem* found = findItem(child, objectName)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+bool waitForFrame(QQuickWindow& window, int timeoutMs) {
+    QSignalSpy frames(&window, &QQuickWindow::frameSwapped);
+    window.update();
+    return frames.count() > 0 || frames.wait(timeoutMs);
+}
+
+}  // namespace corvanta::testing

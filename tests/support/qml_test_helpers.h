@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QList>
+#include <QQmlEngine>
+#include <QQmlError>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <memory>
+
+class QQuickItem;
+class QQuickWindow;
+
+namespace corvanta::testing {
+
+// Collects every QML warning of an engine, and every Qt warning printed while it is alive.
+class QmlWarningCollector {
+public:
+    explicit QmlWarningCollector(QQmlEngine* engine);
+    ~QmlWarningCollector();
+
+    QmlWarningCollector(const QmlWarningCollector&) = delete;
+    QmlWarningCollector& operator=(const QmlWarningCollector&) = delete;
+
+    QStringList warnings() const;
+
+private:
+    QMetaObject::Connection m_connection;
+    QStringList m_warnings;
+};
+
+// Creates a component from a URL or from inline source text and fails the running test on an
+// error or on any warning while it loads. The object is owned by the caller.
+std::unique_ptr<QObject> createQmlObject(QQmlEngine& engine, const QUrl& url);
+std::unique_ptr<QObject> createQmlObjectFromSource(QQmlEngine& engine, const QByteArray& source,
+                                                   const QUrl& baseUrl = QUrl());
+
+// The first item under root (root included) with the object name, through the visual tree.
+QQuickItem* findItem(QQuickItem* root, const QString& objectName);
+
+// Runs the event loop until the window has drawn a frame, at most for the bound.
+bool waitForFrame(QQuickWindow& window, int timeoutMs = 5000);
+
+}  // namespace corvanta::testing
