@@ -5,6 +5,8 @@
 #include <QQuickWindow>
 
 #include "engine.h"
+#include "services/storage/app_file_store_io.h"
+#include "services/storage/app_preferences.h"
 
 Q_IMPORT_QML_PLUGIN(Corvanta_AppPlugin)
 
@@ -34,5 +36,15 @@ extern "C" Q_DECL_EXPORT int velo_module_main(velo::Engine* engine, int argc,
     root->setParentItem(engine->window()->contentItem());
     component.completeCreate();
     engine->addShutdownHook([root = QPointer<QQuickItem>(root)] { delete root.data(); });
+
+    // After the first frame, so that start-up never waits on it; errors stay inside the move.
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(
+        engine->window(), &QQuickWindow::frameSwapped, engine,
+        [connection] {
+            QObject::disconnect(*connection);
+            corvanta::cleanupLegacyLargePreferences(corvanta::appPreferenceStore());
+        },
+        Qt::QueuedConnection);
     return 0;
 }

@@ -1,0 +1,58 @@
+#include "models/dictation_catalog.h"
+
+#include "services/utils/text_semantics.h"
+
+namespace corvanta {
+
+namespace {
+
+SpecialCorpusLabelResolver& labelResolver() {
+    static SpecialCorpusLabelResolver resolver;
+    return resolver;
+}
+
+// No catalogue loaded: every key resolves to itself, so only the fallback or the built-in
+// Chinese label is left.
+QString defaultSpecialCorpusLabel(const QString& corpusName, const QString& fallback) {
+    QString key;
+    QString builtIn;
+    if (corpusName == QLatin1String("personal_corpus")) {
+        key = QStringLiteral("common.my.vocabulary");
+        builtIn = QStringLiteral("个人词库");
+    } else if (corpusName == QLatin1String("review_corpus")) {
+        key = QStringLiteral("reviewPlan.label");
+        builtIn = QStringLiteral("复习计划");
+    } else {
+        return fallback;
+    }
+    const QString trimmed = jsTrim(fallback);
+    if (!trimmed.isEmpty() && trimmed != key) {
+        return trimmed;
+    }
+    return builtIn;
+}
+
+}  // namespace
+
+void setSpecialCorpusLabelResolver(SpecialCorpusLabelResolver resolver) {
+    labelResolver() = std::move(resolver);
+}
+
+QString specialCorpusLabel(const QString& corpusName, const QString& fallback) {
+    const auto& resolver = labelResolver();
+    return resolver ? resolver(corpusName, fallback)
+                    : defaultSpecialCorpusLabel(corpusName, fallback);
+}
+
+DictationChapterEntry DictationChapterEntry::copyWith(
+    const ChapterData& newChapter, std::optional<QList<DictationTestEntry>> newTests) const {
+    return DictationChapterEntry{chapterIndex, newChapter, newTests ? *newTests : tests};
+}
+
+DictationCorpusGroup DictationCorpusGroup::copyWith(
+    const QList<DictationChapterEntry>& newChapters) const {
+    return DictationCorpusGroup{corpusName, specialCorpusLabel(corpusName, corpusLabel), isArticle,
+                                newChapters};
+}
+
+}  // namespace corvanta

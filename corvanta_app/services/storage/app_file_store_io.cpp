@@ -1,0 +1,261 @@
+#include "services/storage/app_file_store_io.h"
+
+#include "services/storage/app_directories.h"
+
+#include "services/utils/background_task.h"
+
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QStringDecoder>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace corvanta {
+
+namespace {
+
+constexpr int kMaxPlainNameLength = 120;
+constexpr int kHashedNamePrefixLength = 60;
+
+// Resolved on the caller's thread; empty when there is no per-user folder to keep files in.
+QString storageDirectoryPath() {
+    const QString support = AppDirectories::applicationSupport();
+    if (support.isEmpty()) {
+        // A shared temporary folder would let other local users read or plant practice data.
+        static std::once_flag warned;
+        std::call_once(warned, [] {
+            qWarning(
+                "App file store: the platform gives no per-user application-support "
+                "folder, so large data is not stored");
+        });
+        return QString();
+    }
+    return support + QStringLiteral("/practice_storage");
+}
+
+QString filePathFor(const QString& directory, const QString& key) {
+    return directory + QLatin1Char('/') + fileNameForKey(key);
+}
+
+// Creates the folder and any missing parents, each for the owner only.
+bool ensureDirectory(const QString& path) {
+    if (QFileInfo(path).isDir()) {
+        return true;
+    }
+    const QString parent = QFileInfo(path).path();
+    if (parent != path && !ensureDirectory(parent)) {
+        return false;
+    }
+    if (::mkdir(QFile::encodeName(path).constData(), 0700) == 0) {
+        return true;
+    }
+    return errno == EEXIST && QFileInfo(path).isDir();
+}
+
+bool writeAll(int fd, const QByteArray& bytes) {
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += written;
+        left -= written;
+    }
+    return true;
+}
+
+QString temporaryPathFor(const QString& target) {
+    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
+    const int n = static_cast<int>(QRandomGenerator::global()->bounded(10000));
+    return target + QLatin1Char('.') + QString::number(micros) + QLatin1Char('.') +
+           QString::number(n) + QStringLiteral(".tmp");
+}
+
+struct WriteRequest {
+    QString directory;
+    QString target;
+    QByteArray bytes;
+};
+
+bool writeFileWork(WriteRequest request) {
+    if (!ensureDirectory(request.directory)) {
+        return false;
+    }
+    QByteArray temporary;
+    int fd = -1;
+    // A name drawn twice within one microsecond is drawn again rather than shared.
+    for (int attempt = 0; attempt < 4 && fd < 0; ++attempt) {
+        temporary = QFile::encodeName(temporaryPathFor(request.target));
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST) {
+            return false;
+        }
+    }
+    if (fd < 0) {
+        return false;
+    }
+    // The data must be on disk before the rename, or a power cut could leave an empty file.
+    const bool written = writeAll(fd, request.bytes) && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    // No copy or delete-first fallback: either would expose a half-written or missing file.
+    if (!written || !closed ||
+        std::rename(temporary.constData(), QFile::encodeName(request.target).constData()) != 0) {
+        ::unlink(temporary.constData());
+        return false;
+    }
+    // Makes the rename itself durable; the new content is already in place either way.
+    const int directoryFd = ::open(QFile::encodeName(request.directory).constData(),
+                                   O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directoryFd >= 0) {
+        ::fsync(directoryFd);
+        ::close(directoryFd);
+    }
+    return true;
+}
+
+std::optional<QString> readFileWork(QString path) {
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        return std::nullopt;
+    }
+    // Keep a leading BOM: the caller gets back exactly the text it wrote.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError()) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+bool deleteFileWork(QString path) {
+    if (!QFileInfo(path).isFile()) {
+        return false;
+    }
+    return QFile::remove(path);
+}
+
+bool fileExistsWork(QString path) {
+    return QFileInfo(path).isFile();
+}
+
+struct PrefixDeleteRequest {
+    QString directory;
+    QString prefix;
+};
+
+bool deleteWithPrefixWork(PrefixDeleteRequest request) {
+    const QDir directory(request.directory);
+    if (!directory.exists()) {
+        return true;
+    }
+    // Links are not followed and not deleted: only files this store wrote are swept.
+    const QFileInfoList entries =
+        directory.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QFileInfo& entry : entries) {
+        if (entry.fileName().startsWith(request.prefix) && !QFile::remove(entry.filePath())) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+QString sanitizeAppFileKey(const QString& key) {
+    QString sanitized = key;
+    for (QChar& ch : sanitized) {
+        const char16_t c = ch.unicode();
+        const bool allowed = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
+                             (c >= u'0' && c <= u'9') || c == u'_' || c == u'-';
+        if (!allowed) {
+            ch = QLatin1Char('_');
+        }
+    }
+    return sanitized;
+}
+
+QString fileNameForKey(const QString& key) {
+    const QString sanitized = sanitizeAppFileKey(key);
+    if (sanitized == key && key.size() <= kMaxPlainNameLength) {
+        return key + QStringLiteral(".json");
+    }
+    const QByteArray digest =
+        QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex();
+    return sanitized.left(kHashedNamePrefixLength) + QLatin1Char('_') +
+           QString::fromLatin1(digest) + QStringLiteral(".json");
+}
+
+QCoro::Task<std::optional<QString>> readAppFileString(QString key) {
+    const QString directory = storageDirectoryPath();
+    if (directory.isEmpty()) {
+        co_return std::nullopt;
+    }
+    QString path = filePathFor(directory, key);
+    co_return co_await runBackgroundTask(&readFileWork, std::move(path));
+}
+
+QCoro::Task<bool> writeAppFileString(QString key, QString value) {
+    const QString directory = storageDirectoryPath();
+    if (directory.isEmpty()) {
+        co_return false;
+    }
+    WriteRequest request{directory, filePathFor(directory, key), value.toUtf8()};
+    co_return co_await runBackgroundTask(&writeFileWork, std::move(request));
+}
+
+QCoro::Task<bool> deleteAppFile(QString key) {
+    const QString directory = storageDirectoryPath();
+    if (directory.isEmpty()) {
+        co_return false;
+    }
+    QString path = filePathFor(directory, key);
+    co_return co_await runBackgroundTask(&deleteFileWork, std::move(path));
+}
+
+QCoro::Task<bool> appFileExists(QString key) {
+    const QString directory = storageDirectoryPath();
+    if (directory.isEmpty()) {
+        co_return false;
+    }
+    QString path = filePathFor(directory, key);
+    co_return co_await runBackgroundTask(&fileExistsWork, std::move(path));
+}
+
+QCoro::Task<> deleteAppFilesWithKeyPrefix(QString prefix) {
+    const QString sanitized = sanitizeAppFileKey(prefix);
+    // An empty prefix matches every file, which is every account's data.
+    if (sanitized.isEmpty()) {
+        co_return;
+    }
+    const QString directory = storageDirectoryPath();
+    if (directory.isEmpty()) {
+        co_return;
+    }
+    // Named: GCC 12 destroys a braced temporary inside a co_await expression twice.
+    PrefixDeleteRequest request{directory, sanitized};
+    co_await runBackgroundTask(&deleteWithPrefixWork, std::move(request));
+}
+
+}  // namespace corvanta

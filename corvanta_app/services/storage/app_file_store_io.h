@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+namespace corvanta {
+
+class PreferenceStore;
+
+// Large texts live in files, one per storage key, in "practice_storage" under the per-user
+// application-support folder. Every operation completes without throwing: reads give nothing,
+// writes and deletes give false on any error. The file work runs off the UI thread.
+
+// The file's text; nothing when there is no file, it cannot be read or it is not UTF-8.
+QCoro::Task<std::optional<QString>> readAppFileString(QString key);
+// Replaces the key's file as a whole: the old content stays until the new one is on disk.
+QCoro::Task<bool> writeAppFileString(QString key, QString value);
+// True only when a file existed and was deleted.
+QCoro::Task<bool> deleteAppFile(QString key);
+QCoro::Task<bool> appFileExists(QString key);
+// Deletes every file whose name starts with the sanitised prefix, left-over temporary files of
+// those keys included. An empty prefix deletes nothing.
+QCoro::Task<> deleteAppFilesWithKeyPrefix(QString prefix);
+
+// Moves the large entries that older versions kept in the preference store into files. Runs
+// once per process; concurrent callers share one run. `store` must outlive the run.
+QCoro::Task<> cleanupLegacyLargePreferences(PreferenceStore& store);
+
+// The key with every character outside A-Z, a-z, 0-9, "_" and "-" replaced by "_".
+QString sanitizeAppFileKey(const QString& key);
+// The key's file name: the key itself when it needs no change and has at most 120 characters,
+// otherwise 60 characters of the sanitised key, "_" and the SHA-1 of the key, so that keys
+// that sanitise alike never share a file.
+QString fileNameForKey(const QString& key);
+
+}  // namespace corvanta

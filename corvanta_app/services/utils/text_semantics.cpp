@@ -1,0 +1,170 @@
+#include "services/utils/text_semantics.h"
+
+#include <cmath>
+#include <limits>
+
+namespace corvanta {
+
+bool isJsWhiteSpace(char16_t ch) {
+    switch (ch) {
+        case 0x0009:
+        case 0x000A:
+        case 0x000B:
+        case 0x000C:
+        case 0x000D:
+        case 0x0020:
+        case 0x00A0:
+        case 0x1680:
+        case 0x2028:
+        case 0x2029:
+        case 0x202F:
+        case 0x205F:
+        case 0x3000:
+        case 0xFEFF:
+            return true;
+        default:
+            return ch >= 0x2000 && ch <= 0x200A;
+    }
+}
+
+QString jsTrim(const QString& text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isJsWhiteSpace(text.at(begin).unicode())) {
+        ++begin;
+    }
+    while (end > begin && isJsWhiteSpace(text.at(end - 1).unicode())) {
+        --end;
+    }
+    if (begin == 0 && end == text.size()) {
+        return text;
+    }
+    return text.mid(begin, end - begin);
+}
+
+bool jsIsBlank(const QString& text) {
+    for (QChar ch : text) {
+        if (!isJsWhiteSpace(ch.unicode())) {
+            return false;
+        }
+    }
+    return true;
+}
+
+namespace {
+
+// Letters and marks that decide the final-sigma context (cased letters and case-ignorable
+// marks, approximated by Qt's categories).
+bool isCased(uint code) {
+    const QChar::Category category = QChar::category(code);
+    return category == QChar::Letter_Uppercase || category == QChar::Letter_Lowercase ||
+           category == QChar::Letter_Titlecase;
+}
+
+bool isCaseIgnorable(uint code) {
+    const QChar::Category category = QChar::category(code);
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing ||
+           category == QChar::Other_Format || category == QChar::Letter_Modifier ||
+           category == QChar::Symbol_Modifier || code == 0x0027 || code == 0x00AD ||
+           code == 0x2019 || code == 0x003A || code == 0x00B7;
+}
+
+// The code point ending just before `index`, or starting at it, with surrogate pairs joined.
+uint codeBefore(const QString& text, qsizetype& index) {
+    const char16_t low = text.at(--index).unicode();
+    if (QChar::isLowSurrogate(low) && index > 0 && text.at(index - 1).isHighSurrogate()) {
+        --index;
+        return QChar::surrogateToUcs4(text.at(index).unicode(), low);
+    }
+    return low;
+}
+
+uint codeAt(const QString& text, qsizetype& index) {
+    const char16_t high = text.at(index++).unicode();
+    if (QChar::isHighSurrogate(high) && index < text.size() && text.at(index).isLowSurrogate()) {
+        return QChar::surrogateToUcs4(high, text.at(index++).unicode());
+    }
+    return high;
+}
+
+bool casedNeighbour(const QString& text, qsizetype sigma, bool before) {
+    qsizetype index = before ? sigma : sigma + 1;
+    while (before ? index > 0 : index < text.size()) {
+        const uint code = before ? codeBefore(text, index) : codeAt(text, index);
+        if (!isCaseIgnorable(code)) {
+            return isCased(code);
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+QString jsToLowerCase(const QString& text) {
+    if (!text.contains(QChar(0x03A3))) {
+        return text.toLower();
+    }
+    // Qt maps every capital sigma to σ; ECMAScript writes ς where it ends a word.
+    QString result;
+    result.reserve(text.size());
+    qsizetype segmentStart = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).unicode() != 0x03A3) {
+            continue;
+        }
+        result += text.mid(segmentStart, i - segmentStart).toLower();
+        const bool final = casedNeighbour(text, i, true) && !casedNeighbour(text, i, false);
+        result += QChar(final ? 0x03C2 : 0x03C3);
+        segmentStart = i + 1;
+    }
+    result += text.mid(segmentStart).toLower();
+    return result;
+}
+
+std::optional<qint64> parseIntegerText(const QString& text) {
+    const QString trimmed = jsTrim(text);
+    qsizetype index = 0;
+    bool negative = false;
+    if (index < trimmed.size() && (trimmed.at(index) == u'+' || trimmed.at(index) == u'-')) {
+        negative = trimmed.at(index) == u'-';
+        ++index;
+    }
+    if (index >= trimmed.size()) {
+        return std::nullopt;
+    }
+    // Accumulate as a negative number so the smallest value fits too.
+    qint64 value = 0;
+    constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+    for (; index < trimmed.size(); ++index) {
+        const char16_t ch = trimmed.at(index).unicode();
+        if (ch < u'0' || ch > u'9') {
+            return std::nullopt;
+        }
+        const int digit = ch - u'0';
+        if (value < (kMin + digit) / 10) {
+            return std::nullopt;
+        }
+        value = value * 10 - digit;
+    }
+    if (!negative) {
+        if (value == kMin) {
+            return std::nullopt;
+        }
+        return -value;
+    }
+    return value;
+}
+
+double roundHalfUp(double value, int decimals) {
+    if (!std::isfinite(value)) {
+        return value;
+    }
+    const double factor = std::pow(10.0, decimals);
+    const double scaled = value * factor;
+    if (!std::isfinite(scaled)) {
+        return value;
+    }
+    return std::round(scaled) / factor;
+}
+
+}  // namespace corvanta

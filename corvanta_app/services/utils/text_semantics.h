@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace corvanta {
+
+// Stored data and typed answers come from the web and mobile clients, whose trimming and
+// lower-casing follow ECMAScript; these helpers give the same results here.
+
+// Strips the ECMAScript white-space and line-terminator set (incl. U+FEFF, U+00A0, U+3000,
+// U+2028) from both ends.
+QString jsTrim(const QString& text);
+
+// True when nothing but that white space is left.
+bool jsIsBlank(const QString& text);
+
+// Locale-independent full lower-casing, with the final-sigma rule.
+QString jsToLowerCase(const QString& text);
+
+// An optional sign and decimal digits after trimming; nothing on any other text or on overflow.
+std::optional<qint64> parseIntegerText(const QString& text);
+
+// Rounds to `decimals` places, halves away from zero (as the scores were always rounded).
+double roundHalfUp(double value, int decimals);
+
+// Whether `ch` is in the ECMAScript white-space or line-terminator set.
+bool isJsWhiteSpace(char16_t ch);
+
+}  // namespace corvanta
