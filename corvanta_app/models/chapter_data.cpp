@@ -31,10 +31,7 @@ ChapterData ChapterData::fromJson(const Json& object) {
 
 Json ChapterData::toJson() const {
     Json out = sourceJson ? cloneJsonMap(*sourceJson) : Json::object();
-    const Json metadata = localizedMetadata.toJson();
-    for (auto it = metadata.begin(); it != metadata.end(); ++it) {
-        out[it.key()] = it.value();
-    }
+    jsonWriteOver(out, localizedMetadata.toJson());
     out["chapter_name"] = chapterName.toStdString();
     Json sections = Json::array();
     for (const TestData& test : chapterData) {

@@ -102,14 +102,6 @@ Json textMapJson(const TextMap& map) {
     return out;
 }
 
-Json stringListJson(const QStringList& list) {
-    Json out = Json::array();
-    for (const QString& text : list) {
-        out.push_back(text.toStdString());
-    }
-    return out;
-}
-
 template <typename Value>
 void mergeInto(QList<QPair<QString, Value>>& target, const QList<QPair<QString, Value>>& other,
                const std::function<void(Value&, const Value&)>& combine) {
@@ -210,7 +202,7 @@ Json CorpusLocalizedMetadata::toJson() const {
     out["multilingual_corpus_label"] = textMapJson(corpusLabels);
     Json tagMap = Json::object();
     for (const auto& [key, list] : tags) {
-        tagMap[key.toStdString()] = stringListJson(list);
+        tagMap[key.toStdString()] = jsonStringList(list);
     }
     out["multilingual_tags"] = std::move(tagMap);
     out["multilingual_test_names"] = textMapJson(testNames);
@@ -220,7 +212,7 @@ Json CorpusLocalizedMetadata::toJson() const {
         out["_scalar_corpus_label"] = corpusLabel.toStdString();
     }
     if (!scalarTags.isEmpty()) {
-        out["_scalar_tags"] = stringListJson(scalarTags);
+        out["_scalar_tags"] = jsonStringList(scalarTags);
     }
     if (!testName.isEmpty()) {
         out["_scalar_test_name"] = testName.toStdString();

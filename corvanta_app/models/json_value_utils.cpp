@@ -1,5 +1,6 @@
 #include "models/json_value_utils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -58,6 +59,20 @@ Json jsonFromString(const QString& text) {
     return Json(text.toStdString());
 }
 
+void jsonWriteOver(Json& out, const Json& keys) {
+    for (auto it = keys.begin(); it != keys.end(); ++it) {
+        out[it.key()] = it.value();
+    }
+}
+
+Json jsonStringList(const QStringList& texts) {
+    Json list = Json::array();
+    for (const QString& text : texts) {
+        list.push_back(jsonFromString(text));
+    }
+    return list;
+}
+
 QString jsonString(const Json& value) {
     if (value.is_null()) {
         return QString();
@@ -87,22 +102,60 @@ std::optional<qint64> jsonIntOrNull(const Json& value) {
 }
 
 bool jsonBool(const Json& value) {
+    return jsonBoolFromWords(value,
+                             {QLatin1String("true"), QLatin1String("1"), QLatin1String("yes")}, {})
+        .value_or(false);
+}
+
+std::optional<bool> jsonBoolFromWords(const Json& value,
+                                      std::initializer_list<QLatin1String> trueWords,
+                                      std::initializer_list<QLatin1String> falseWords) {
     if (value.is_boolean()) {
         return value.get<bool>();
     }
+    if (value.is_number()) {
+        return value.get<double>() != 0;
+    }
+    if (value.is_null()) {
+        return std::nullopt;
+    }
+    const QString word = jsToLowerCase(jsTrim(jsonString(value)));
+    for (const QLatin1String candidate : trueWords) {
+        if (word == candidate) {
+            return true;
+        }
+    }
+    for (const QLatin1String candidate : falseWords) {
+        if (word == candidate) {
+            return false;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<qint64> jsonRoundedIntOrNull(const Json& value) {
+    if (value.is_number_unsigned()) {
+        // Past the signed range a plain conversion would wrap to a negative number.
+        const auto unsignedValue = value.get<std::uint64_t>();
+        return unsignedValue > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max())
+                   ? std::numeric_limits<qint64>::max()
+                   : static_cast<qint64>(unsignedValue);
+    }
     if (value.is_number_integer()) {
-        return value.is_number_unsigned() ? value.get<std::uint64_t>() != 0
-                                          : value.get<std::int64_t>() != 0;
+        return value.get<qint64>();
     }
     if (value.is_number_float()) {
-        return value.get<double>() != 0.0;
+        const double real = value.get<double>();
+        if (!std::isfinite(real)) {
+            return std::nullopt;
+        }
+        // std::round takes halves away from zero.
+        return static_cast<qint64>(std::clamp(std::round(real), -1e18, 1e18));
     }
-    if (value.is_string()) {
-        const QString word = jsToLowerCase(jsTrim(jsonString(value)));
-        return word == QLatin1String("true") || word == QLatin1String("1") ||
-               word == QLatin1String("yes");
+    if (value.is_null()) {
+        return std::nullopt;
     }
-    return false;
+    return parseIntegerText(jsonString(value));
 }
 
 qint64 jsonTimestamp(const Json& value) {
@@ -115,12 +168,22 @@ qint64 jsonTimestamp(const Json& value) {
     return parseIntegerText(jsonString(value)).value_or(0);
 }
 
+const Json& jsonNull() {
+    static const Json null;
+    return null;
+}
+
 const Json* jsonFind(const Json& object, std::string_view key) {
     if (!object.is_object()) {
         return nullptr;
     }
     const auto it = object.find(key);
     return it == object.end() ? nullptr : &*it;
+}
+
+const Json& jsonValueAt(const Json& object, std::string_view key) {
+    const Json* value = jsonFind(object, key);
+    return value == nullptr ? jsonNull() : *value;
 }
 
 bool jsonHasKey(const Json& object, std::string_view key) {
@@ -135,6 +198,12 @@ const Json* jsonFirstPresent(const Json& object, std::initializer_list<std::stri
         }
     }
     return nullptr;
+}
+
+const Json& jsonFirstPresentOrNull(const Json& object,
+                                   std::initializer_list<std::string_view> keys) {
+    const Json* value = jsonFirstPresent(object, keys);
+    return value == nullptr ? jsonNull() : *value;
 }
 
 QString jsonStringOf(const Json& object, std::initializer_list<std::string_view> keys) {

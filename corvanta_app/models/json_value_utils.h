@@ -36,14 +36,33 @@ qint64 jsonInt(const Json& value);
 std::optional<qint64> jsonIntOrNull(const Json& value);
 // Booleans as they are, numbers true unless 0, texts "true", "1", "yes" (trimmed, any case).
 bool jsonBool(const Json& value);
+// The mechanics every record family reads its flags with; each family names its own words.
+// Booleans as they are, numbers true unless 0, null nullopt; anything else by its trimmed,
+// lower-cased text form: true when it is one of trueWords, false when one of falseWords,
+// nullopt otherwise.
+std::optional<bool> jsonBoolFromWords(const Json& value,
+                                      std::initializer_list<QLatin1String> trueWords,
+                                      std::initializer_list<QLatin1String> falseWords);
+// The mechanics of the bounded integer readers: integers as they are, finite reals rounded half
+// away from zero (within +-1e18), null and non-finite reals nullopt, anything else parsed from
+// its trimmed text form.
+std::optional<qint64> jsonRoundedIntOrNull(const Json& value);
 // Whole seconds as stored: numbers rounded, anything else parsed from its trimmed text form.
 qint64 jsonTimestamp(const Json& value);
 
+// A shared null value, for readers that hand out a reference to what they did not find.
+const Json& jsonNull();
+
 // The value under key, or nullptr when value is no object or lacks the key.
 const Json* jsonFind(const Json& object, std::string_view key);
+// The value under key, or jsonNull() when value is no object or lacks the key.
+const Json& jsonValueAt(const Json& object, std::string_view key);
 bool jsonHasKey(const Json& object, std::string_view key);
 // The first of keys whose value is present and not null ("first present key wins").
 const Json* jsonFirstPresent(const Json& object, std::initializer_list<std::string_view> keys);
+// As jsonFirstPresent, but jsonNull() when none is.
+const Json& jsonFirstPresentOrNull(const Json& object,
+                                   std::initializer_list<std::string_view> keys);
 // jsonString of the first present key, or "" when none is.
 QString jsonStringOf(const Json& object, std::initializer_list<std::string_view> keys);
 
@@ -54,5 +73,10 @@ std::optional<Json> jsonDecode(const QString& text);
 
 // A JSON text value of a QString.
 Json jsonFromString(const QString& text);
+// Sets every key of keys on out: keys out already has keep their position, new ones go last.
+void jsonWriteOver(Json& out, const Json& keys);
+
+// A JSON list of texts.
+Json jsonStringList(const QStringList& texts);
 
 }  // namespace corvanta

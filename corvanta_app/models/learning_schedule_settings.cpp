@@ -1,11 +1,8 @@
 #include "models/learning_schedule_settings.h"
 
-#include "models/account_json_readers.h"
-#include "services/utils/text_semantics.h"
+#include "models/json_value_utils.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace corvanta {
 
@@ -13,48 +10,19 @@ namespace {
 
 const Json& section(const Json& object, const char* key) {
     static const Json empty = Json::object();
-    const Json& value = account_json::member(object, key);
+    const Json& value = jsonValueAt(object, key);
     return value.is_object() ? value : empty;
 }
 
+// These settings take only "true"/"1" and "false"/"0" as words.
 bool readBool(const Json& object, const char* key, bool fallback) {
-    const Json& value = account_json::member(object, key);
-    if (value.is_boolean()) {
-        return value.get<bool>();
-    }
-    if (value.is_number()) {
-        return value.get<double>() != 0;
-    }
-    if (value.is_null()) {
-        return fallback;
-    }
-    const QString word = jsToLowerCase(jsTrim(account_json::textForm(value)));
-    if (word == QLatin1String("true") || word == QLatin1String("1")) {
-        return true;
-    }
-    if (word == QLatin1String("false") || word == QLatin1String("0")) {
-        return false;
-    }
-    return fallback;
+    return jsonBoolFromWords(jsonValueAt(object, key), {QLatin1String("true"), QLatin1String("1")},
+                             {QLatin1String("false"), QLatin1String("0")})
+        .value_or(fallback);
 }
 
 int readInt(const Json& object, const char* key, int fallback, int minimum, int maximum) {
-    const Json& value = account_json::member(object, key);
-    std::optional<qint64> number;
-    if (value.is_number_integer()) {
-        number = value.get<qint64>();
-    } else if (value.is_number_unsigned()) {
-        number = static_cast<qint64>(
-            std::min<quint64>(value.get<quint64>(), std::numeric_limits<qint64>::max()));
-    } else if (value.is_number_float()) {
-        const double real = value.get<double>();
-        if (std::isfinite(real)) {
-            // std::round takes halves away from zero; the clamp below bounds the result anyway.
-            number = static_cast<qint64>(std::clamp(std::round(real), -1e18, 1e18));
-        }
-    } else if (!value.is_null()) {
-        number = parseIntegerText(account_json::textForm(value));
-    }
+    const std::optional<qint64> number = jsonRoundedIntOrNull(jsonValueAt(object, key));
     return static_cast<int>(std::clamp<qint64>(number.value_or(fallback), minimum, maximum));
 }
 

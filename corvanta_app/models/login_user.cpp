@@ -26,7 +26,7 @@ LoginUser LoginUser::fromJson(const Json& object, const QString& email,
     user.shareNote = readText(object, "share_note");
     user.blockShareNote = readText(object, "block_share_note");
 
-    const Json& guestFlag = member(object, "is_guest");
+    const Json& guestFlag = jsonValueAt(object, "is_guest");
     if (guestFlag.is_boolean()) {
         user.isGuest = guestFlag.get<bool>();
     } else if (!jsTrim(user.guestEmail).isEmpty() && sameAddress(user.guestEmail, user.email)) {

@@ -1,5 +1,6 @@
 #include "models/personal_corpus.h"
 
+#include "models/json_value_utils.h"
 #include "services/utils/text_semantics.h"
 
 #include <algorithm>
@@ -13,52 +14,13 @@ namespace {
 
 constexpr int kMaxImageSources = 9;
 
-const Json& nullJson() {
-    static const Json null;
-    return null;
-}
-
-const Json& member(const Json& object, const char* key) {
-    if (!object.is_object()) {
-        return nullJson();
-    }
-    const auto found = object.find(key);
-    return found == object.end() ? nullJson() : *found;
-}
-
-// Aliases: the first key whose value is not null wins; an absent key counts as
-// null.
-const Json& firstPresent(const Json& object, std::initializer_list<const char*> keys) {
-    for (const char* key : keys) {
-        const Json& value = member(object, key);
-        if (!value.is_null()) {
-            return value;
-        }
-    }
-    return nullJson();
-}
-
-QString readText(const Json& value) {
-    if (value.is_null()) {
-        return {};
-    }
-    if (value.is_string()) {
-        return QString::fromStdString(value.get_ref<const std::string&>());
-    }
-    return QString::fromStdString(jsonDump(value));
-}
-
-Json textJson(const QString& text) {
-    return text.toStdString();
-}
-
 Json nullableText(const std::optional<QString>& text) {
-    return text ? textJson(*text) : Json();
+    return text ? jsonFromString(*text) : Json();
 }
 
 std::optional<QString> readOptionalText(std::initializer_list<const Json*> values) {
     for (const Json* value : values) {
-        const QString text = jsTrim(readText(*value));
+        const QString text = jsTrim(jsonString(*value));
         if (!text.isEmpty()) {
             return text;
         }
@@ -70,7 +32,7 @@ std::optional<QString> readNullableTextForm(const Json& value) {
     if (value.is_null()) {
         return std::nullopt;
     }
-    return readText(value);
+    return jsonString(value);
 }
 
 int clampToInt(qint64 value) {
@@ -79,25 +41,8 @@ int clampToInt(qint64 value) {
 }
 
 int readInt(const Json& value, int fallback) {
-    if (value.is_number_integer()) {
-        return clampToInt(value.get<qint64>());
-    }
-    if (value.is_number_unsigned()) {
-        return std::numeric_limits<int>::max();
-    }
-    if (value.is_number_float()) {
-        const double real = value.get<double>();
-        if (!std::isfinite(real)) {
-            return fallback;
-        }
-        // std::round takes halves away from zero.
-        return clampToInt(static_cast<qint64>(std::clamp(std::round(real), -1e18, 1e18)));
-    }
-    if (value.is_null()) {
-        return fallback;
-    }
-    const auto parsed = parseIntegerText(readText(value));
-    return parsed ? clampToInt(*parsed) : fallback;
+    const auto number = jsonRoundedIntOrNull(value);
+    return number ? clampToInt(*number) : fallback;
 }
 
 std::optional<int> readNullableInt(const Json& value) {
@@ -114,7 +59,7 @@ double readDouble(const Json& value) {
         real = value.get<double>();
     } else if (!value.is_null()) {
         bool ok = false;
-        real = jsTrim(readText(value)).toDouble(&ok);
+        real = jsTrim(jsonString(value)).toDouble(&ok);
         if (!ok) {
             return 0;
         }
@@ -151,7 +96,7 @@ QStringList readWordSplit(const Json& value) {
         if (entry.is_null()) {
             continue;
         }
-        const QString part = jsTrim(readText(entry));
+        const QString part = jsTrim(jsonString(entry));
         if (!part.isEmpty()) {
             parts.append(part);
         }
@@ -160,30 +105,15 @@ QStringList readWordSplit(const Json& value) {
 }
 
 // Tri-state: a key that does not read as a boolean hands over to the next
-// alias.
-std::optional<bool> readBool(const Json& object, std::initializer_list<const char*> keys) {
-    for (const char* key : keys) {
-        if (!object.is_object() || !object.contains(key)) {
-            continue;
-        }
-        const Json& value = object.at(key);
-        if (value.is_boolean()) {
-            return value.get<bool>();
-        }
-        if (value.is_number()) {
-            return value.get<double>() != 0;
-        }
-        if (value.is_null()) {
-            continue;
-        }
-        const QString word = jsToLowerCase(jsTrim(readText(value)));
-        if (word == QLatin1String("true") || word == QLatin1String("1") ||
-            word == QLatin1String("yes")) {
-            return true;
-        }
-        if (word == QLatin1String("false") || word == QLatin1String("0") ||
-            word == QLatin1String("no")) {
-            return false;
+// alias. Personal words take "yes"/"no" besides "true"/"1" and "false"/"0".
+std::optional<bool> readBool(const Json& object, std::initializer_list<std::string_view> keys) {
+    for (const std::string_view key : keys) {
+        const auto flag =
+            jsonBoolFromWords(jsonValueAt(object, key),
+                              {QLatin1String("true"), QLatin1String("1"), QLatin1String("yes")},
+                              {QLatin1String("false"), QLatin1String("0"), QLatin1String("no")});
+        if (flag) {
+            return flag;
         }
     }
     return std::nullopt;
@@ -194,18 +124,18 @@ QString translationText(const Json& value) {
         return {};
     }
     if (value.is_string()) {
-        return jsTrim(readText(value));
+        return jsTrim(jsonString(value));
     }
     if (!value.is_array()) {
-        return jsTrim(readText(value));
+        return jsTrim(jsonString(value));
     }
     QStringList parts;
     for (const Json& entry : value) {
         const Json* shown = &entry;
         if (entry.is_object()) {
-            shown = &firstPresent(entry, {"w", "word", "translation"});
+            shown = &jsonFirstPresentOrNull(entry, {"w", "word", "translation"});
         }
-        const QString text = jsTrim(readText(*shown));
+        const QString text = jsTrim(jsonString(*shown));
         if (!text.isEmpty() && !parts.contains(text)) {
             parts.append(text);
         }
@@ -214,21 +144,21 @@ QString translationText(const Json& value) {
 }
 
 QString readWordTranslation(const Json& object) {
-    QString text = translationText(member(object, "trans_str"));
+    QString text = translationText(jsonValueAt(object, "trans_str"));
     if (!text.isEmpty()) {
         return text;
     }
-    text = translationText(member(object, "trans"));
+    text = translationText(jsonValueAt(object, "trans"));
     if (!text.isEmpty()) {
         return text;
     }
-    return translationText(firstPresent(object, {"translation", "meaning"}));
+    return translationText(jsonFirstPresentOrNull(object, {"translation", "meaning"}));
 }
 
 QStringList imageTexts(const Json& list) {
     QStringList images;
     for (const Json& entry : list) {
-        const QString text = jsTrim(readText(entry));
+        const QString text = jsTrim(jsonString(entry));
         if (!text.isEmpty()) {
             images.append(text);
             if (images.size() == kMaxImageSources) {
@@ -241,7 +171,7 @@ QStringList imageTexts(const Json& list) {
 
 QStringList readImageSources(const Json& object) {
     for (const char* key : {"images", "image_list", "image_urls", "imageUrls"}) {
-        const Json& value = member(object, key);
+        const Json& value = jsonValueAt(object, key);
         if (value.is_array() && !value.empty()) {
             const QStringList images = imageTexts(value);
             if (!images.isEmpty()) {
@@ -249,13 +179,13 @@ QStringList readImageSources(const Json& object) {
             }
         }
     }
-    const Json& single = firstPresent(object, {"image_src", "image"});
+    const Json& single = jsonFirstPresentOrNull(object, {"image_src", "image"});
     if (single.is_array()) {
         // A list is never a file name; its text form would only make a broken
         // reference.
         return imageTexts(single);
     }
-    const QString text = jsTrim(readText(single));
+    const QString text = jsTrim(jsonString(single));
     if (text.isEmpty()) {
         return {};
     }
@@ -294,21 +224,9 @@ QStringList readImageSources(const Json& object) {
     return {text};
 }
 
-Json textList(const QStringList& texts) {
-    Json list = Json::array();
-    for (const QString& text : texts) {
-        list.push_back(text.toStdString());
-    }
-    return list;
-}
-
 template <typename T>
 Json nullableValue(const std::optional<T>& value) {
     return value ? Json(*value) : Json();
-}
-
-Json sourceCopy(const Json& source) {
-    return source.is_object() ? source : Json::object();
 }
 
 }  // namespace
@@ -339,19 +257,19 @@ void PersonalWord::setSourceJson(const Json& source) {
 }
 
 PersonalWord PersonalWord::fromJson(const Json& object) {
-    PersonalWord result(readText(firstPresent(object, {"word", "text"})));
+    PersonalWord result(jsonString(jsonFirstPresentOrNull(object, {"word", "text"})));
     result.trans = readWordTranslation(object);
-    result.phonetic = readText(member(object, "phonetic"));
-    result.audioSrc = readText(firstPresent(object, {"audio_src", "audio"}));
+    result.phonetic = jsonString(jsonValueAt(object, "phonetic"));
+    result.audioSrc = jsonString(jsonFirstPresentOrNull(object, {"audio_src", "audio"}));
     result.imageSources = readImageSources(object);
     result.imageSrc = result.imageSources.isEmpty()
-                          ? readText(firstPresent(object, {"image_src", "image"}))
+                          ? jsonString(jsonFirstPresentOrNull(object, {"image_src", "image"}))
                           : result.imageSources.first();
-    result.wordSplit = readWordSplit(firstPresent(object, {"word_split", "wordSplit"}));
-    result.index = readNullableInt(member(object, "index"));
+    result.wordSplit = readWordSplit(jsonFirstPresentOrNull(object, {"word_split", "wordSplit"}));
+    result.index = readNullableInt(jsonValueAt(object, "index"));
     result.practiced = readBool(object, {"practiced", "is_practiced"});
     result.correct = readBool(object, {"correct", "is_correct"});
-    const QString inputBoxId = readText(member(object, "input_box_id"));
+    const QString inputBoxId = jsonString(jsonValueAt(object, "input_box_id"));
     if (!jsTrim(inputBoxId).isEmpty()) {
         result.inputBoxId = inputBoxId;
     }
@@ -360,26 +278,26 @@ PersonalWord PersonalWord::fromJson(const Json& object) {
 }
 
 Json PersonalWord::toJson() const {
-    Json json = sourceCopy(m_sourceJson);
+    Json json = cloneJsonMap(m_sourceJson);
     for (const char* key :
          {"words_data", "speaker_name", "speakerName", "language_code", "languageCode"}) {
         json.erase(key);
     }
-    json["word"] = textJson(word);
-    json["trans"] = textJson(trans);
-    json["phonetic"] = textJson(phonetic);
-    json["audio_src"] = textJson(audioSrc);
-    json["image_src"] = textJson(imageSrc);
+    json["word"] = jsonFromString(word);
+    json["trans"] = jsonFromString(trans);
+    json["phonetic"] = jsonFromString(phonetic);
+    json["audio_src"] = jsonFromString(audioSrc);
+    json["image_src"] = jsonFromString(imageSrc);
     json["index"] = nullableValue(index);
     json["practiced"] = nullableValue(practiced);
     json["correct"] = nullableValue(correct);
     json["input_box_id"] = nullableText(inputBoxId);
     if (imageSources.size() >= 2) {
-        json["images"] = textList(imageSources);
+        json["images"] = jsonStringList(imageSources);
     }
-    json["trans_str"] = textJson(trans);
+    json["trans_str"] = jsonFromString(trans);
     if (!wordSplit.isEmpty() || (m_sourceJson.is_object() && m_sourceJson.contains("word_split"))) {
-        json["word_split"] = textList(wordSplit);
+        json["word_split"] = jsonStringList(wordSplit);
     }
     return json;
 }
@@ -408,36 +326,37 @@ PersonalWord PersonalWord::copyWith(const Changes& changes) const {
 
 PersonalTest PersonalTest::fromJson(const Json& object) {
     std::vector<PersonalWord> words;
-    if (const auto list =
-            readJsonList(firstPresent(object, {"words_data", "wordsData", "word_data", "words"}))) {
+    if (const auto list = readJsonList(
+            jsonFirstPresentOrNull(object, {"words_data", "wordsData", "word_data", "words"}))) {
         words.reserve(list->size());
         for (const Json& entry : *list) {
             words.push_back(
                 PersonalWord::fromJson(entry.is_object() ? entry : Json{{"word", entry}}));
         }
     }
-    PersonalTest test(readText(firstPresent(object, {"name", "test_name", "section_name"})),
-                      std::move(words));
-    test.index = readNullableInt(member(object, "index"));
-    test.wordsNumber = readInt(firstPresent(object, {"words_number", "word_number"}),
+    PersonalTest test(
+        jsonString(jsonFirstPresentOrNull(object, {"name", "test_name", "section_name"})),
+        std::move(words));
+    test.index = readNullableInt(jsonValueAt(object, "index"));
+    test.wordsNumber = readInt(jsonFirstPresentOrNull(object, {"words_number", "word_number"}),
                                static_cast<int>(test.wordsData.size()));
-    test.correctRate = readDouble(member(object, "correct_rate"));
+    test.correctRate = readDouble(jsonValueAt(object, "correct_rate"));
     test.dictionaryName =
-        readOptionalText({&member(object, "dictionary_name"), &member(object, "language"),
-                          &member(object, "language_code")});
-    test.url = readNullableTextForm(member(object, "url"));
-    test.corpusId = readNullableTextForm(member(object, "corpus_id"));
-    test.id = readNullableTextForm(member(object, "id"));
+        readOptionalText({&jsonValueAt(object, "dictionary_name"), &jsonValueAt(object, "language"),
+                          &jsonValueAt(object, "language_code")});
+    test.url = readNullableTextForm(jsonValueAt(object, "url"));
+    test.corpusId = readNullableTextForm(jsonValueAt(object, "corpus_id"));
+    test.id = readNullableTextForm(jsonValueAt(object, "id"));
     test.setSourceJson(object);
     return test;
 }
 
 Json PersonalTest::toJson() const {
-    Json json = sourceCopy(m_sourceJson);
+    Json json = cloneJsonMap(m_sourceJson);
     json.erase("original_words");
     json.erase("words_data");
     const bool sourceHasCount = m_sourceJson.is_object() && m_sourceJson.contains("words_number");
-    json["name"] = textJson(name);
+    json["name"] = jsonFromString(name);
     json["index"] = nullableValue(index);
     json["words_number"] =
         (wordsNumber == 0 && !sourceHasCount) ? static_cast<int>(wordsData.size()) : wordsNumber;
@@ -449,7 +368,7 @@ Json PersonalTest::toJson() const {
     if (dictionaryName && !jsIsBlank(*dictionaryName)) {
         for (const char* key : {"language", "language_code"}) {
             if (!json.contains(key) || json[key].is_null()) {
-                json[key] = textJson(*dictionaryName);
+                json[key] = jsonFromString(*dictionaryName);
             }
         }
     }
@@ -486,8 +405,8 @@ PersonalTest PersonalTest::copyWith(const Changes& changes) const {
 
 PersonalChapter PersonalChapter::fromJson(const Json& object) {
     std::vector<PersonalTest> sections;
-    if (const auto list =
-            readJsonList(firstPresent(object, {"chapter_data", "chapterData", "chapters"}))) {
+    if (const auto list = readJsonList(
+            jsonFirstPresentOrNull(object, {"chapter_data", "chapterData", "chapters"}))) {
         sections.reserve(list->size());
         for (const Json& entry : *list) {
             sections.push_back(
@@ -496,30 +415,30 @@ PersonalChapter PersonalChapter::fromJson(const Json& object) {
     }
     PersonalChapter chapter(
         std::move(sections),
-        readText(firstPresent(object, {"chapter_name", "chapterName", "name"})));
-    if (const auto list = readJsonList(member(object, "tags"))) {
+        jsonString(jsonFirstPresentOrNull(object, {"chapter_name", "chapterName", "name"})));
+    if (const auto list = readJsonList(jsonValueAt(object, "tags"))) {
         for (const Json& entry : *list) {
-            const QString tag = jsTrim(readText(entry));
+            const QString tag = jsTrim(jsonString(entry));
             if (!tag.isEmpty() && !chapter.tags.contains(tag)) {
                 chapter.tags.append(tag);
             }
         }
     }
-    chapter.index = readNullableInt(member(object, "index"));
+    chapter.index = readNullableInt(jsonValueAt(object, "index"));
     chapter.chapterWordsNumber =
-        readInt(firstPresent(object, {"chapter_words_number", "words_number"}), 0);
+        readInt(jsonFirstPresentOrNull(object, {"chapter_words_number", "words_number"}), 0);
     chapter.chapterCorrectRate =
-        readDouble(firstPresent(object, {"chapter_correct_rate", "correct_rate"}));
+        readDouble(jsonFirstPresentOrNull(object, {"chapter_correct_rate", "correct_rate"}));
     chapter.setSourceJson(object);
     return chapter;
 }
 
 Json PersonalChapter::toJsonMetadata() const {
-    Json json = sourceCopy(m_sourceJson);
+    Json json = cloneJsonMap(m_sourceJson);
     json.erase("chapter_data");
-    json["chapter_name"] = textJson(chapterName);
+    json["chapter_name"] = jsonFromString(chapterName);
     json["index"] = nullableValue(index);
-    json["tags"] = textList(tags);
+    json["tags"] = jsonStringList(tags);
     json["chapter_words_number"] = chapterWordsNumber;
     json["chapter_correct_rate"] = chapterCorrectRate;
     return json;

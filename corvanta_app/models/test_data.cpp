@@ -9,61 +9,10 @@
 
 namespace corvanta {
 
-namespace {
-
-const Json& nullJson() {
-    static const Json value;
-    return value;
-}
-
-const Json& valueAt(const Json& object, std::string_view key) {
-    const Json* value = jsonFind(object, key);
-    return value == nullptr ? nullJson() : *value;
-}
-
-Json toJsonList(const QStringList& values) {
-    Json list = Json::array();
-    for (const QString& value : values) {
-        list.push_back(value.toStdString());
-    }
-    return list;
-}
-
-// Merges src keys on top of out (existing keys keep their position).
-void writeOver(Json& out, const Json& keys) {
-    for (auto it = keys.begin(); it != keys.end(); ++it) {
-        out[it.key()] = it.value();
-    }
-}
-
-std::optional<Json> decodedWordsList(const Json& value) {
-    if (value.is_string()) {
-        const QString text = jsTrim(jsonString(value));
-        if (text.isEmpty()) {
-            return std::nullopt;
-        }
-        auto decoded = jsonDecode(text);
-        if (!decoded || !decoded->is_array()) {
-            return std::nullopt;
-        }
-        return decoded;
-    }
-    if (value.is_array()) {
-        return value;
-    }
-    return std::nullopt;
-}
-
-}  // namespace
-
 QList<WordData> jsonWordsData(const Json& value) {
     QList<WordData> words;
-    const auto list = decodedWordsList(value);
-    if (!list) {
-        return words;
-    }
     qint64 position = 0;
-    for (const Json& entry : *list) {
+    for (const Json& entry : jsonList(value)) {
         if (entry.is_object()) {
             words.append(WordData::fromJson(entry, position));
         }
@@ -74,35 +23,35 @@ QList<WordData> jsonWordsData(const Json& value) {
 
 TestData TestData::fromJson(const Json& object) {
     TestData test;
-    test.id = jsonString(valueAt(object, "id"));
-    test.index = jsonInt(valueAt(object, "index"));
-    test.filePath = jsonString(valueAt(object, "file_path"));
-    test.recordTime = jsonString(valueAt(object, "record_time"));
-    test.selected = jsonBool(valueAt(object, "selected"));
+    test.id = jsonString(jsonValueAt(object, "id"));
+    test.index = jsonInt(jsonValueAt(object, "index"));
+    test.filePath = jsonString(jsonValueAt(object, "file_path"));
+    test.recordTime = jsonString(jsonValueAt(object, "record_time"));
+    test.selected = jsonBool(jsonValueAt(object, "selected"));
     test.localizedMetadata = CorpusLocalizedMetadata::fromJson(object);
     const QString locale = recordDisplayLocale();
     test.name =
         test.localizedMetadata.testNameFor(locale, jsonStringOf(object, {"name", "test_name"}));
     test.chapterName = test.localizedMetadata.chapterNameFor(
         locale, jsonStringOf(object, {"chapter_name", "chapter"}));
-    test.wordsData = jsonWordsData(valueAt(object, "words_data"));
-    test.wordsNumber = jsonInt(valueAt(object, "words_number"));
-    test.charNumber = jsonInt(valueAt(object, "char_number"));
-    test.practice = jsonBool(valueAt(object, "practice"));
+    test.wordsData = jsonWordsData(jsonValueAt(object, "words_data"));
+    test.wordsNumber = jsonInt(jsonValueAt(object, "words_number"));
+    test.charNumber = jsonInt(jsonValueAt(object, "char_number"));
+    test.practice = jsonBool(jsonValueAt(object, "practice"));
     if (const Json* rate = jsonFirstPresent(object, {"correct_rate"})) {
         test.correctRate = *rate;
     }
-    test.editing = jsonBool(valueAt(object, "editing"));
-    test.exclusiveFromRemember = jsonBool(valueAt(object, "exclusive_from_remember"));
+    test.editing = jsonBool(jsonValueAt(object, "editing"));
+    test.exclusiveFromRemember = jsonBool(jsonValueAt(object, "exclusive_from_remember"));
     const Json* languages = jsonFirstPresent(object, {"trans_languages", "trans_language"});
-    test.transLanguages = canonicalTranslationLanguages(languages ? *languages : nullJson());
+    test.transLanguages = canonicalTranslationLanguages(languages ? *languages : jsonNull());
     test.oldCloudTime =
         jsonStringOf(object, {"old_cloud_time", "int_update_time", "update_time", "updated_time"});
     if (const Json* corpus = jsonFirstPresent(object, {"corpus_name"})) {
         test.corpusName = jsonString(*corpus);
     }
-    test.practicedIndex = jsonIntOrNull(valueAt(object, "practiced_index"));
-    test.practicedNumber = jsonIntOrNull(valueAt(object, "practiced_number"));
+    test.practicedIndex = jsonIntOrNull(jsonValueAt(object, "practiced_index"));
+    test.practicedNumber = jsonIntOrNull(jsonValueAt(object, "practiced_number"));
     test.sourceJson = makeSourceJson(object);
     if (!test.sourceJson) {
         test.sourceJson = std::make_shared<const Json>(Json::object());
@@ -111,13 +60,13 @@ TestData TestData::fromJson(const Json& object) {
 }
 
 const Json& TestData::source() const {
-    return sourceJson ? *sourceJson : nullJson();
+    return sourceJson ? *sourceJson : jsonNull();
 }
 
 Json TestData::toJson() const {
     Json out = sourceJson ? cloneJsonMap(*sourceJson) : Json::object();
     out.erase("original_words");
-    writeOver(out, localizedMetadata.toJson());
+    jsonWriteOver(out, localizedMetadata.toJson());
     out["id"] = id.toStdString();
     out["index"] = index;
     out["file_path"] = filePath.toStdString();
@@ -138,7 +87,7 @@ Json TestData::toJson() const {
     out["exclusive_from_remember"] = exclusiveFromRemember;
     const QStringList languages = canonicalTranslationLanguages(transLanguages);
     out["trans_language"] = languages.first().toStdString();
-    out["trans_languages"] = toJsonList(languages);
+    out["trans_languages"] = jsonStringList(languages);
     const QString cloudTime = jsTrim(oldCloudTime);
     if (!cloudTime.isEmpty()) {
         // Cloud times were stored as integers by the sync; keep them integers.
@@ -252,26 +201,24 @@ std::optional<QString> TestData::originalAudioSrcForWord(const WordData& word) c
     if (!sourceJson) {
         return std::nullopt;
     }
-    const auto list = decodedWordsList(valueAt(*sourceJson, "words_data"));
-    if (!list) {
-        return std::nullopt;
-    }
+    // An empty list finds no entry, which ends in nullopt below.
+    const Json list = jsonList(jsonValueAt(*sourceJson, "words_data"));
     const Json* found = nullptr;
     const QString wordId = jsTrim(word.id);
     if (!wordId.isEmpty()) {
-        for (const Json& entry : *list) {
-            if (entry.is_object() && jsTrim(jsonString(valueAt(entry, "id"))) == wordId) {
+        for (const Json& entry : list) {
+            if (entry.is_object() && jsTrim(jsonString(jsonValueAt(entry, "id"))) == wordId) {
                 found = &entry;
                 break;
             }
         }
     }
     if (found == nullptr) {
-        for (const Json& entry : *list) {
+        for (const Json& entry : list) {
             if (!entry.is_object()) {
                 continue;
             }
-            const Json& stored = valueAt(entry, "original_index");
+            const Json& stored = jsonValueAt(entry, "original_index");
             const auto position = stored.is_number() || stored.is_string()
                                       ? jsonIntOrNull(stored)
                                       : std::optional<qint64>();
@@ -283,8 +230,8 @@ std::optional<QString> TestData::originalAudioSrcForWord(const WordData& word) c
     }
     const QString text = jsTrim(word.word);
     if (found == nullptr && !text.isEmpty()) {
-        for (const Json& entry : *list) {
-            if (entry.is_object() && jsTrim(jsonString(valueAt(entry, "word"))) == text) {
+        for (const Json& entry : list) {
+            if (entry.is_object() && jsTrim(jsonString(jsonValueAt(entry, "word"))) == text) {
                 found = &entry;
                 break;
             }
@@ -341,7 +288,7 @@ qint64 TestData::practicedCount() const {
 }
 
 std::optional<qint64> TestData::reviewCycleStartSecond() const {
-    const Json& value = valueAt(source(), "review_cycle_start_second");
+    const Json& value = jsonValueAt(source(), "review_cycle_start_second");
     if (!value.is_number() && !value.is_string()) {
         return std::nullopt;
     }

@@ -337,8 +337,14 @@ QStringList audioPathSegments(const QString& source) {
     return segments;
 }
 
-std::optional<VocabularySpeaker> speakerForName(const QString& name,
-                                                const QList<VocabularyLanguage>& languages) {
+// A voice found by name, with the language that lists it (both point into the searched list).
+struct NamedSpeaker {
+    const VocabularyLanguage* language;
+    const VocabularySpeaker* speaker;
+};
+
+std::optional<NamedSpeaker> findSpeakerByName(const QString& name,
+                                              const QList<VocabularyLanguage>& languages) {
     const QString wanted = jsTrim(name);
     if (wanted.isEmpty()) {
         return std::nullopt;
@@ -346,25 +352,25 @@ std::optional<VocabularySpeaker> speakerForName(const QString& name,
     for (const VocabularyLanguage& language : languages) {
         for (const VocabularySpeaker& speaker : language.speakers()) {
             if (speaker.name() == wanted) {
-                return speaker;
+                return NamedSpeaker{&language, &speaker};
             }
         }
     }
     return std::nullopt;
 }
 
+std::optional<VocabularySpeaker> speakerForName(const QString& name,
+                                                const QList<VocabularyLanguage>& languages) {
+    if (const auto found = findSpeakerByName(name, languages)) {
+        return *found->speaker;
+    }
+    return std::nullopt;
+}
+
 std::optional<VocabularyLanguage> languageForSpeakerName(
     const QString& name, const QList<VocabularyLanguage>& languages) {
-    const QString wanted = jsTrim(name);
-    if (wanted.isEmpty()) {
-        return std::nullopt;
-    }
-    for (const VocabularyLanguage& language : languages) {
-        for (const VocabularySpeaker& speaker : language.speakers()) {
-            if (speaker.name() == wanted) {
-                return language;
-            }
-        }
+    if (const auto found = findSpeakerByName(name, languages)) {
+        return *found->language;
     }
     return std::nullopt;
 }

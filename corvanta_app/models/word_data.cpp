@@ -13,26 +13,8 @@ namespace corvanta {
 
 namespace {
 
-const Json& nullJson() {
-    static const Json value;
-    return value;
-}
-
-const Json& valueAt(const Json& object, std::string_view key) {
-    const Json* value = jsonFind(object, key);
-    return value == nullptr ? nullJson() : *value;
-}
-
 QString normalizedAnswer(const QString& text) {
     return jsToLowerCase(jsTrim(text));
-}
-
-Json toJsonList(const QStringList& values) {
-    Json list = Json::array();
-    for (const QString& value : values) {
-        list.push_back(jsonFromString(value));
-    }
-    return list;
 }
 
 // Cleans list entries into image references, at most nine.
@@ -56,7 +38,7 @@ constexpr std::string_view kSingleImageKeys[] = {"image_src", "image_url",  "ima
 
 QString jsonImageSource(const Json& object) {
     for (const auto key : kSingleImageKeys) {
-        const QString text = jsTrim(jsonString(valueAt(object, key)));
+        const QString text = jsTrim(jsonString(jsonValueAt(object, key)));
         if (!text.isEmpty()) {
             return text;
         }
@@ -68,7 +50,7 @@ QList<ExampleSentence> wordExamples(const Json& object) {
     QList<ExampleSentence> result;
     QSet<QString> seen;
     for (const auto key : {std::string_view("sentence"), std::string_view("examples")}) {
-        const Json& list = valueAt(object, key);
+        const Json& list = jsonValueAt(object, key);
         if (!list.is_array()) {
             continue;
         }
@@ -104,10 +86,10 @@ SourceJson makeSourceJson(const Json& object) {
 
 InputHistory InputHistory::fromJson(const Json& object) {
     InputHistory entry;
-    entry.timeSeconds = jsonTimestamp(valueAt(object, "t"));
-    entry.value = jsonString(valueAt(object, "v"));
-    entry.mode = jsonString(valueAt(object, "p"));
-    entry.result = jsonBool(valueAt(object, "r"));
+    entry.timeSeconds = jsonTimestamp(jsonValueAt(object, "t"));
+    entry.value = jsonString(jsonValueAt(object, "v"));
+    entry.mode = jsonString(jsonValueAt(object, "p"));
+    entry.result = jsonBool(jsonValueAt(object, "r"));
     entry.sourceJson = std::make_shared<const Json>(cloneJsonMap(object));
     return entry;
 }
@@ -150,7 +132,7 @@ bool InputHistory::isCorrectFor(const QString& word) const {
 WordTranslation WordTranslation::fromJson(const Json& object) {
     WordTranslation translation;
     const Json* language = jsonFirstPresent(object, {"languageCode", "language_code", "language"});
-    translation.languageCode = canonicalTranslationLanguage(language ? *language : nullJson());
+    translation.languageCode = canonicalTranslationLanguage(language ? *language : jsonNull());
     translation.text = jsonStringOf(object, {"text", "translation", "value"});
     translation.audioSrc = jsonStringOf(
         object, {"audioSrc", "audio_src", "translationAudioSrc", "translation_audio_src"});
@@ -235,23 +217,24 @@ QStringList parseDelimitedImageSources(const QString& text) {
 QStringList jsonImageSources(const Json& object) {
     constexpr std::string_view listKeys[] = {"images",    "image_list",   "image_urls",
                                              "imageUrls", "picture_list", "pictures"};
-    for (const auto key : listKeys) {
-        const Json& value = valueAt(object, key);
-        if (value.is_array() && !value.empty()) {
-            const QStringList cleaned = cleanImageList(value);
-            if (!cleaned.isEmpty()) {
-                return cleaned;
+    // The first of keys holding a non-empty list that cleans to at least one image.
+    const auto firstCleanList = [&object](const auto& keys) -> QStringList {
+        for (const auto key : keys) {
+            const Json& value = jsonValueAt(object, key);
+            if (value.is_array() && !value.empty()) {
+                const QStringList cleaned = cleanImageList(value);
+                if (!cleaned.isEmpty()) {
+                    return cleaned;
+                }
             }
         }
+        return {};
+    };
+    if (QStringList cleaned = firstCleanList(listKeys); !cleaned.isEmpty()) {
+        return cleaned;
     }
-    for (const auto key : kSingleImageKeys) {
-        const Json& value = valueAt(object, key);
-        if (value.is_array() && !value.empty()) {
-            const QStringList cleaned = cleanImageList(value);
-            if (!cleaned.isEmpty()) {
-                return cleaned;
-            }
-        }
+    if (QStringList cleaned = firstCleanList(kSingleImageKeys); !cleaned.isEmpty()) {
+        return cleaned;
     }
     const QString single = jsonImageSource(object);
     if (single.isEmpty()) {
@@ -279,21 +262,21 @@ QString composePhoneticDisplay(const QString& phonetic, bool showPhonetic, bool 
 WordData WordData::fromJson(const Json& object, std::optional<qint64> originalIndex) {
     WordData data;
     data.originalIndex =
-        originalIndex ? *originalIndex : jsonInt(valueAt(object, "original_index"));
-    data.word = jsonString(valueAt(object, "word"));
-    data.phonetic = jsonString(valueAt(object, "phonetic"));
-    data.transStr = jsonString(valueAt(object, "trans_str"));
+        originalIndex ? *originalIndex : jsonInt(jsonValueAt(object, "original_index"));
+    data.word = jsonString(jsonValueAt(object, "word"));
+    data.phonetic = jsonString(jsonValueAt(object, "phonetic"));
+    data.transStr = jsonString(jsonValueAt(object, "trans_str"));
     const Json* languages = jsonFirstPresent(object, {"trans_languages", "trans_language"});
-    data.transLanguages = canonicalTranslationLanguages(languages ? *languages : nullJson());
-    data.id = jsonString(valueAt(object, "id"));
-    data.audioSrc = jsonString(valueAt(object, "audio_src"));
-    data.inputValue = jsonString(valueAt(object, "input_value"));
-    data.practiced = jsonBool(valueAt(object, "practiced"));
-    data.correct = jsonBool(valueAt(object, "correct"));
-    data.pass = jsonBool(valueAt(object, "pass"));
-    data.time = jsonString(valueAt(object, "time"));
+    data.transLanguages = canonicalTranslationLanguages(languages ? *languages : jsonNull());
+    data.id = jsonString(jsonValueAt(object, "id"));
+    data.audioSrc = jsonString(jsonValueAt(object, "audio_src"));
+    data.inputValue = jsonString(jsonValueAt(object, "input_value"));
+    data.practiced = jsonBool(jsonValueAt(object, "practiced"));
+    data.correct = jsonBool(jsonValueAt(object, "correct"));
+    data.pass = jsonBool(jsonValueAt(object, "pass"));
+    data.time = jsonString(jsonValueAt(object, "time"));
 
-    const Json& history = valueAt(object, "input_history");
+    const Json& history = jsonValueAt(object, "input_history");
     if (!history.is_null()) {
         if (!history.is_array()) {
             throw JsonTypeError("input_history is not a list");
@@ -305,7 +288,7 @@ WordData WordData::fromJson(const Json& object, std::optional<qint64> originalIn
         }
     }
 
-    const Json& showWords = valueAt(object, "show_words");
+    const Json& showWords = jsonValueAt(object, "show_words");
     if (showWords.is_array()) {
         for (const Json& entry : showWords) {
             if (entry.is_object()) {
@@ -354,13 +337,13 @@ WordData WordData::fromJson(const Json& object, std::optional<qint64> originalIn
     data.imagePath = jsonStringOf(object, {"image_path", "imagePath"});
     data.imageSources = jsonImageSources(object);
     data.imageSrc = data.imageSources.isEmpty() ? QString() : data.imageSources.first();
-    data.newParagraph = jsonBool(valueAt(object, "new_paragraph"));
+    data.newParagraph = jsonBool(jsonValueAt(object, "new_paragraph"));
     data.sourceJson = std::make_shared<const Json>(cloneJsonMap(object));
     return data;
 }
 
 const Json& WordData::source() const {
-    return sourceJson ? *sourceJson : nullJson();
+    return sourceJson ? *sourceJson : jsonNull();
 }
 
 Json WordData::toJson() const {
@@ -375,7 +358,7 @@ Json WordData::toJson() const {
     out["trans_str"] = transStr.toStdString();
     const QStringList languages = canonicalTranslationLanguages(transLanguages);
     out["trans_language"] = languages.first().toStdString();
-    out["trans_languages"] = toJsonList(languages);
+    out["trans_languages"] = jsonStringList(languages);
     out["id"] = id.toStdString();
     out["audio_src"] = audioSrc.toStdString();
     out["image_src"] = imageSrc.toStdString();
@@ -418,7 +401,7 @@ Json WordData::toJson() const {
         out["translation_audio_language"] = translationAudioLanguage.toStdString();
     }
     if (!wordSplit.isEmpty() || jsonHasKey(src, "word_split")) {
-        out["word_split"] = toJsonList(wordSplit);
+        out["word_split"] = jsonStringList(wordSplit);
     }
     if (!imageId.isEmpty() || jsonHasKey(src, "image_id")) {
         out["image_id"] = imageId.toStdString();
@@ -427,7 +410,7 @@ Json WordData::toJson() const {
         out["image_path"] = imagePath.toStdString();
     }
     if (imageSources.size() >= 2) {
-        out["images"] = toJsonList(imageSources.mid(0, kMaxImageSources));
+        out["images"] = jsonStringList(imageSources.mid(0, kMaxImageSources));
     }
     if (newParagraph || jsonHasKey(src, "new_paragraph")) {
         out["new_paragraph"] = newParagraph;
@@ -504,7 +487,7 @@ bool WordData::hasTranslateListField() const {
 }
 
 bool WordData::hasDictionaryMetadata() const {
-    return jsonInt(valueAt(source(), "dictionary_metadata_version")) > 0;
+    return jsonInt(jsonValueAt(source(), "dictionary_metadata_version")) > 0;
 }
 
 QString WordData::originalAudioSrc() const {
@@ -525,7 +508,7 @@ QStringList WordData::allImageSources() const {
 
 std::optional<QString> WordData::sourceCorpusName() const {
     for (const auto key : {"corpus_name", "source_corpus_name", "sourceCorpusName"}) {
-        const QString text = jsTrim(jsonString(valueAt(source(), key)));
+        const QString text = jsTrim(jsonString(jsonValueAt(source(), key)));
         if (!text.isEmpty()) {
             return text;
         }

@@ -181,6 +181,18 @@ bool deleteWithPrefixWork(PrefixDeleteRequest request) {
     return true;
 }
 
+// Runs work off the main thread on the file key names; without a storage directory the
+// answer is noDirectory.
+template <typename R>
+QCoro::Task<R> runOnKeyFile(QString key, R (*work)(QString), R noDirectory) {
+    const QString directory = storageDirectoryPath();
+    if (directory.isEmpty()) {
+        co_return noDirectory;
+    }
+    QString path = filePathFor(directory, key);
+    co_return co_await runBackgroundTask(work, std::move(path));
+}
+
 }  // namespace
 
 QString sanitizeAppFileKey(const QString& key) {
@@ -208,12 +220,8 @@ QString fileNameForKey(const QString& key) {
 }
 
 QCoro::Task<std::optional<QString>> readAppFileString(QString key) {
-    const QString directory = storageDirectoryPath();
-    if (directory.isEmpty()) {
-        co_return std::nullopt;
-    }
-    QString path = filePathFor(directory, key);
-    co_return co_await runBackgroundTask(&readFileWork, std::move(path));
+    co_return co_await runOnKeyFile<std::optional<QString>>(std::move(key), &readFileWork,
+                                                            std::nullopt);
 }
 
 QCoro::Task<bool> writeAppFileString(QString key, QString value) {
@@ -226,21 +234,11 @@ QCoro::Task<bool> writeAppFileString(QString key, QString value) {
 }
 
 QCoro::Task<bool> deleteAppFile(QString key) {
-    const QString directory = storageDirectoryPath();
-    if (directory.isEmpty()) {
-        co_return false;
-    }
-    QString path = filePathFor(directory, key);
-    co_return co_await runBackgroundTask(&deleteFileWork, std::move(path));
+    co_return co_await runOnKeyFile(std::move(key), &deleteFileWork, false);
 }
 
 QCoro::Task<bool> appFileExists(QString key) {
-    const QString directory = storageDirectoryPath();
-    if (directory.isEmpty()) {
-        co_return false;
-    }
-    QString path = filePathFor(directory, key);
-    co_return co_await runBackgroundTask(&fileExistsWork, std::move(path));
+    co_return co_await runOnKeyFile(std::move(key), &fileExistsWork, false);
 }
 
 QCoro::Task<> deleteAppFilesWithKeyPrefix(QString prefix) {

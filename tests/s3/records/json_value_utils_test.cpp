@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "models/json_value_utils.h"
 #include "records_test_support.h"
 
@@ -59,6 +61,16 @@ TEST(JsonIntOrNullTest, GivesNullWhereNothingParses) {
     EXPECT_EQ(jsonIntOrNull(parse("{}")), std::nullopt);
     EXPECT_EQ(jsonIntOrNull(parse("4.5")), 5);
     EXPECT_EQ(jsonIntOrNull(parse(R"(" 12 ")")), 12);
+}
+
+TEST(JsonRoundedIntOrNullTest, NumbersPastTheSignedRangeStayPositive) {
+    // An unsigned number beyond the signed maximum must not wrap to a negative value.
+    EXPECT_EQ(jsonRoundedIntOrNull(Json(std::numeric_limits<std::uint64_t>::max())),
+              std::numeric_limits<qint64>::max());
+    EXPECT_EQ(jsonRoundedIntOrNull(Json(std::uint64_t{42})), 42);
+    EXPECT_EQ(jsonRoundedIntOrNull(Json(2.5)), 3);
+    EXPECT_EQ(jsonRoundedIntOrNull(Json(-2.5)), -3);
+    EXPECT_EQ(jsonRoundedIntOrNull(Json(nullptr)), std::nullopt);
 }
 
 TEST(CloneJsonTest, MapOfNonObjectIsEmptyAndCopiesAreIndependent) {

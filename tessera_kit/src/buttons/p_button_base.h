@@ -1,0 +1,399 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QColor>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QString>
+#include <QVariant>
+
+#include "p_button_logic.h"
+#include "p_button_style.h"
+
+namespace tessera {
+
+// The root of PButton.qml: holds the button's settings, its hover/press/focus state, and
+// every value the QML draws, resolved by PButtonLogic whenever an input changes.
+class PButtonBase : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString label READ label WRITE setLabel NOTIFY labelChanged)
+    Q_PROPERTY(QVariant icon READ icon WRITE setIcon NOTIFY iconChanged)
+    Q_PROPERTY(
+        int iconCodePoint READ iconCodePoint WRITE setIconCodePoint NOTIFY iconCodePointChanged)
+    Q_PROPERTY(int iconPos READ iconPos WRITE setIconPos NOTIFY iconPosChanged)
+    Q_PROPERTY(
+        int iconAlignment READ iconAlignment WRITE setIconAlignment NOTIFY iconAlignmentChanged)
+    Q_PROPERTY(int severity READ severity WRITE setSeverity NOTIFY severityChanged)
+    Q_PROPERTY(bool raised READ raised WRITE setRaised NOTIFY raisedChanged)
+    Q_PROPERTY(bool rounded READ rounded WRITE setRounded NOTIFY roundedChanged)
+    Q_PROPERTY(bool text READ text WRITE setText NOTIFY textChanged)
+    Q_PROPERTY(bool outlined READ outlined WRITE setOutlined NOTIFY outlinedChanged)
+    Q_PROPERTY(bool soft READ soft WRITE setSoft NOTIFY softChanged)
+    Q_PROPERTY(int size READ size WRITE setSize NOTIFY sizeChanged)
+    Q_PROPERTY(bool loading READ loading WRITE setLoading NOTIFY loadingChanged)
+    Q_PROPERTY(bool disabled READ disabled WRITE setDisabled NOTIFY disabledChanged)
+    Q_PROPERTY(QQmlComponent* child READ child WRITE setChild NOTIFY childChanged)
+    Q_PROPERTY(
+        QString semanticLabel READ semanticLabel WRITE setSemanticLabel NOTIFY semanticLabelChanged)
+    Q_PROPERTY(tessera::PButtonStyle* style READ style WRITE setStyle NOTIFY styleChanged)
+    Q_PROPERTY(bool iconOnly READ iconOnly WRITE setIconOnly NOTIFY iconOnlyChanged)
+    Q_PROPERTY(QString tooltip READ tooltip WRITE setTooltip NOTIFY tooltipChanged)
+    Q_PROPERTY(QVariant padding READ padding WRITE setPadding NOTIFY paddingChanged)
+    Q_PROPERTY(QVariant constraints READ constraints WRITE setConstraints NOTIFY constraintsChanged)
+    Q_PROPERTY(int alignment READ alignment WRITE setAlignment NOTIFY alignmentChanged)
+    Q_PROPERTY(QVariant iconSize READ iconSize WRITE setIconSize NOTIFY iconSizeChanged)
+    Q_PROPERTY(QColor foregroundColor READ foregroundColor WRITE setForegroundColor NOTIFY
+                   foregroundColorChanged)
+    Q_PROPERTY(bool expand READ expand WRITE setExpand NOTIFY expandChanged)
+    Q_PROPERTY(bool hoverEffect READ hoverEffect WRITE setHoverEffect NOTIFY hoverEffectChanged)
+    Q_PROPERTY(int contentAlignment READ contentAlignment WRITE setContentAlignment NOTIFY
+                   contentAlignmentChanged)
+    Q_PROPERTY(QVariant checked READ checked WRITE setChecked NOTIFY checkedChanged)
+    Q_PROPERTY(
+        double contentWidth READ contentWidth WRITE setContentWidth NOTIFY contentWidthChanged)
+    Q_PROPERTY(
+        double contentHeight READ contentHeight WRITE setContentHeight NOTIFY contentHeightChanged)
+    Q_PROPERTY(bool isHovered READ isHovered NOTIFY stateChanged)
+    Q_PROPERTY(bool isPressed READ isPressed NOTIFY stateChanged)
+    Q_PROPERTY(bool isFocused READ isFocused NOTIFY stateChanged)
+    Q_PROPERTY(bool effectiveDisabled READ effectiveDisabled NOTIFY resolvedChanged)
+    Q_PROPERTY(bool effectiveIconOnly READ effectiveIconOnly NOTIFY resolvedChanged)
+    Q_PROPERTY(bool hasIcon READ hasIcon NOTIFY resolvedChanged)
+    Q_PROPERTY(bool hasLabel READ hasLabel NOTIFY resolvedChanged)
+    Q_PROPERTY(bool hasCheckbox READ hasCheckbox NOTIFY resolvedChanged)
+    Q_PROPERTY(bool checkedValue READ checkedValue NOTIFY resolvedChanged)
+    Q_PROPERTY(int effectiveIconPos READ effectiveIconPos NOTIFY resolvedChanged)
+    Q_PROPERTY(int groupPosition READ groupPosition NOTIFY resolvedChanged)
+    Q_PROPERTY(QString translatedLabel READ translatedLabel NOTIFY resolvedChanged)
+    Q_PROPERTY(QString accessibleName READ accessibleName NOTIFY resolvedChanged)
+    Q_PROPERTY(QString tooltipText READ tooltipText NOTIFY resolvedChanged)
+    Q_PROPERTY(double fontSize READ fontSize NOTIFY resolvedChanged)
+    Q_PROPERTY(double gap READ gap NOTIFY resolvedChanged)
+    Q_PROPERTY(double iconPixelSize READ iconPixelSize NOTIFY resolvedChanged)
+    Q_PROPERTY(int fontWeight READ fontWeight NOTIFY resolvedChanged)
+    Q_PROPERTY(double letterSpacing READ letterSpacing NOTIFY resolvedChanged)
+    Q_PROPERTY(bool italic READ italic NOTIFY resolvedChanged)
+    Q_PROPERTY(QColor foreground READ foreground NOTIFY resolvedChanged)
+    Q_PROPERTY(QColor iconColor READ iconColor NOTIFY resolvedChanged)
+    Q_PROPERTY(QColor labelColor READ labelColor NOTIFY resolvedChanged)
+    Q_PROPERTY(QColor fillColor READ fillColor NOTIFY resolvedChanged)
+    Q_PROPERTY(bool gradientVisible READ gradientVisible NOTIFY resolvedChanged)
+    Q_PROPERTY(QColor gradientTop READ gradientTop NOTIFY resolvedChanged)
+    Q_PROPERTY(QColor gradientBottom READ gradientBottom NOTIFY resolvedChanged)
+    Q_PROPERTY(QColor borderColor READ borderColor NOTIFY resolvedChanged)
+    Q_PROPERTY(double borderWidth READ borderWidth NOTIFY resolvedChanged)
+    Q_PROPERTY(bool borderLeft READ borderLeft NOTIFY resolvedChanged)
+    Q_PROPERTY(double radiusTopLeft READ radiusTopLeft NOTIFY resolvedChanged)
+    Q_PROPERTY(double radiusTopRight READ radiusTopRight NOTIFY resolvedChanged)
+    Q_PROPERTY(double radiusBottomRight READ radiusBottomRight NOTIFY resolvedChanged)
+    Q_PROPERTY(double radiusBottomLeft READ radiusBottomLeft NOTIFY resolvedChanged)
+    Q_PROPERTY(double paddingLeft READ paddingLeft NOTIFY resolvedChanged)
+    Q_PROPERTY(double paddingTop READ paddingTop NOTIFY resolvedChanged)
+    Q_PROPERTY(double paddingRight READ paddingRight NOTIFY resolvedChanged)
+    Q_PROPERTY(double paddingBottom READ paddingBottom NOTIFY resolvedChanged)
+    Q_PROPERTY(double minWidth READ minWidth NOTIFY resolvedChanged)
+    Q_PROPERTY(double minHeight READ minHeight NOTIFY resolvedChanged)
+    Q_PROPERTY(double maxWidth READ maxWidth NOTIFY resolvedChanged)
+    Q_PROPERTY(double maxHeight READ maxHeight NOTIFY resolvedChanged)
+    Q_PROPERTY(bool fullWidth READ fullWidth NOTIFY resolvedChanged)
+    Q_PROPERTY(int contentAlign READ contentAlign NOTIFY resolvedChanged)
+    Q_PROPERTY(bool shadowVisible READ shadowVisible NOTIFY resolvedChanged)
+    Q_PROPERTY(QColor shadowColor READ shadowColor NOTIFY resolvedChanged)
+    Q_PROPERTY(double shadowOffsetY READ shadowOffsetY NOTIFY resolvedChanged)
+    Q_PROPERTY(double shadowBlur READ shadowBlur NOTIFY resolvedChanged)
+    Q_PROPERTY(bool focusRingVisible READ focusRingVisible NOTIFY resolvedChanged)
+    Q_PROPERTY(QColor focusRingColor READ focusRingColor NOTIFY resolvedChanged)
+    Q_PROPERTY(double focusRingWidth READ focusRingWidth NOTIFY resolvedChanged)
+    Q_PROPERTY(QColor splashColor READ splashColor NOTIFY resolvedChanged)
+    Q_PROPERTY(QColor inkHoverColor READ inkHoverColor NOTIFY resolvedChanged)
+    Q_PROPERTY(double contentOpacity READ contentOpacity NOTIFY resolvedChanged)
+    Q_PROPERTY(int animationDuration READ animationDuration NOTIFY resolvedChanged)
+    Q_PROPERTY(bool hasBackgroundBuilder READ hasBackgroundBuilder NOTIFY resolvedChanged)
+    Q_PROPERTY(QQmlComponent* backgroundBuilder READ backgroundBuilder NOTIFY resolvedChanged)
+
+public:
+    explicit PButtonBase(QQuickItem* parent = nullptr);
+
+    QString label() const { return m_label; }
+    void setLabel(const QString& value);
+    QVariant icon() const { return m_icon; }
+    void setIcon(const QVariant& value);
+    int iconCodePoint() const { return m_iconCodePoint; }
+    void setIconCodePoint(int value);
+    int iconPos() const { return m_iconPos; }
+    void setIconPos(int value);
+    int iconAlignment() const { return m_iconAlignment; }
+    void setIconAlignment(int value);
+    int severity() const { return m_severity; }
+    void setSeverity(int value);
+    bool raised() const { return m_raised; }
+    void setRaised(bool value);
+    bool rounded() const { return m_rounded; }
+    void setRounded(bool value);
+    bool text() const { return m_text; }
+    void setText(bool value);
+    bool outlined() const { return m_outlined; }
+    void setOutlined(bool value);
+    bool soft() const { return m_soft; }
+    void setSoft(bool value);
+    int size() const { return m_size; }
+    void setSize(int value);
+    bool loading() const { return m_loading; }
+    void setLoading(bool value);
+    bool disabled() const { return m_disabled; }
+    void setDisabled(bool value);
+    QQmlComponent* child() const { return m_child; }
+    void setChild(QQmlComponent* value);
+    QString semanticLabel() const { return m_semanticLabel; }
+    void setSemanticLabel(const QString& value);
+    tessera::PButtonStyle* style() const { return m_style; }
+    void setStyle(tessera::PButtonStyle* value);
+    bool iconOnly() const { return m_iconOnly; }
+    void setIconOnly(bool value);
+    QString tooltip() const { return m_tooltip; }
+    void setTooltip(const QString& value);
+    QVariant padding() const { return m_padding; }
+    void setPadding(const QVariant& value);
+    QVariant constraints() const { return m_constraints; }
+    void setConstraints(const QVariant& value);
+    int alignment() const { return m_alignment; }
+    void setAlignment(int value);
+    QVariant iconSize() const { return m_iconSize; }
+    void setIconSize(const QVariant& value);
+    QColor foregroundColor() const { return m_foregroundColor; }
+    void setForegroundColor(const QColor& value);
+    bool expand() const { return m_expand; }
+    void setExpand(bool value);
+    bool hoverEffect() const { return m_hoverEffect; }
+    void setHoverEffect(bool value);
+    int contentAlignment() const { return m_contentAlignment; }
+    void setContentAlignment(int value);
+    QVariant checked() const { return m_checked; }
+    void setChecked(const QVariant& value);
+    double contentWidth() const { return m_contentWidth; }
+    void setContentWidth(double value);
+    double contentHeight() const { return m_contentHeight; }
+    void setContentHeight(double value);
+
+    bool isHovered() const { return m_hovered; }
+    bool isPressed() const { return m_pressed; }
+    bool isFocused() const { return m_focused; }
+
+    bool effectiveDisabled() const { return m_r.effectiveDisabled; }
+    bool effectiveIconOnly() const { return m_r.effectiveIconOnly; }
+    bool hasIcon() const { return m_r.hasIcon; }
+    bool hasLabel() const { return m_r.hasLabel; }
+    bool hasCheckbox() const { return m_r.hasCheckbox; }
+    bool checkedValue() const { return m_r.checkedValue; }
+    int effectiveIconPos() const { return m_r.effectiveIconPos; }
+    int groupPosition() const { return m_r.groupPosition; }
+    QString translatedLabel() const { return m_r.translatedLabel; }
+    QString accessibleName() const { return m_r.accessibleName; }
+    QString tooltipText() const { return m_r.tooltipText; }
+    double fontSize() const { return m_r.fontSize; }
+    double gap() const { return m_r.gap; }
+    double iconPixelSize() const { return m_r.iconPixelSize; }
+    int fontWeight() const { return m_r.fontWeight; }
+    double letterSpacing() const { return m_r.letterSpacing; }
+    bool italic() const { return m_r.italic; }
+    QColor foreground() const { return m_r.foreground; }
+    QColor iconColor() const { return m_r.iconColor; }
+    QColor labelColor() const { return m_r.labelColor; }
+    QColor fillColor() const { return m_r.fillColor; }
+    bool gradientVisible() const { return m_r.gradientVisible; }
+    QColor gradientTop() const { return m_r.gradientTop; }
+    QColor gradientBottom() const { return m_r.gradientBottom; }
+    QColor borderColor() const { return m_r.borderColor; }
+    double borderWidth() const { return m_r.borderWidth; }
+    bool borderLeft() const { return m_r.borderLeft; }
+    double radiusTopLeft() const { return m_r.radiusTopLeft; }
+    double radiusTopRight() const { return m_r.radiusTopRight; }
+    double radiusBottomRight() const { return m_r.radiusBottomRight; }
+    double radiusBottomLeft() const { return m_r.radiusBottomLeft; }
+    double paddingLeft() const { return m_r.paddingLeft; }
+    double paddingTop() const { return m_r.paddingTop; }
+    double paddingRight() const { return m_r.paddingRight; }
+    double paddingBottom() const { return m_r.paddingBottom; }
+    double minWidth() const { return m_r.minWidth; }
+    double minHeight() const { return m_r.minHeight; }
+    double maxWidth() const { return m_r.maxWidth; }
+    double maxHeight() const { return m_r.maxHeight; }
+    bool fullWidth() const { return m_r.fullWidth; }
+    int contentAlign() const { return m_r.contentAlign; }
+    bool shadowVisible() const { return m_r.shadowVisible; }
+    QColor shadowColor() const { return m_r.shadowColor; }
+    double shadowOffsetY() const { return m_r.shadowOffsetY; }
+    double shadowBlur() const { return m_r.shadowBlur; }
+    bool focusRingVisible() const { return m_r.focusRingVisible; }
+    QColor focusRingColor() const { return m_r.focusRingColor; }
+    double focusRingWidth() const { return m_r.focusRingWidth; }
+    QColor splashColor() const { return m_r.splashColor; }
+    QColor inkHoverColor() const { return m_r.inkHoverColor; }
+    double contentOpacity() const { return m_r.contentOpacity; }
+    int animationDuration() const { return m_r.animationDuration; }
+    bool hasBackgroundBuilder() const { return m_r.hasBackgroundBuilder; }
+    QQmlComponent* backgroundBuilder() const { return m_r.backgroundBuilder; }
+
+    // Input wiring from the QML: pointer enter/exit, press changes and a completed tap.
+    Q_INVOKABLE void pointerEntered();
+    Q_INVOKABLE void pointerExited();
+    Q_INVOKABLE void setPressedState(bool pressed);
+    // Emits pressed() when the button is enabled; returns whether it did.
+    Q_INVOKABLE bool activate();
+    // Where content of the given width starts inside an area: by `contentAlignment` when the
+    // button runs full width, else by the alignment.
+    Q_INVOKABLE double contentX(double areaWidth, double width) const;
+    Q_INVOKABLE double contentY(double areaHeight, double height) const;
+
+Q_SIGNALS:
+    void labelChanged();
+    void iconChanged();
+    void iconCodePointChanged();
+    void iconPosChanged();
+    void iconAlignmentChanged();
+    void severityChanged();
+    void raisedChanged();
+    void roundedChanged();
+    void textChanged();
+    void outlinedChanged();
+    void softChanged();
+    void sizeChanged();
+    void loadingChanged();
+    void disabledChanged();
+    void childChanged();
+    void semanticLabelChanged();
+    void styleChanged();
+    void iconOnlyChanged();
+    void tooltipChanged();
+    void paddingChanged();
+    void constraintsChanged();
+    void alignmentChanged();
+    void iconSizeChanged();
+    void foregroundColorChanged();
+    void expandChanged();
+    void hoverEffectChanged();
+    void contentAlignmentChanged();
+    void checkedChanged();
+    void contentWidthChanged();
+    void contentHeightChanged();
+    void stateChanged();
+    void resolvedChanged();
+    // The tap action (handler `onPressed`).
+    void pressed();
+
+protected:
+    void componentComplete() override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    struct Resolved {
+        bool effectiveDisabled = false;
+        bool effectiveIconOnly = false;
+        bool hasIcon = false;
+        bool hasLabel = false;
+        bool hasCheckbox = false;
+        bool checkedValue = false;
+        int effectiveIconPos = 0;
+        int groupPosition = 0;
+        QString translatedLabel;
+        QString accessibleName;
+        QString tooltipText;
+        double fontSize = 0;
+        double gap = 0;
+        double iconPixelSize = 0;
+        int fontWeight = 0;
+        double letterSpacing = 0;
+        bool italic = false;
+        QColor foreground;
+        QColor iconColor;
+        QColor labelColor;
+        QColor fillColor;
+        bool gradientVisible = false;
+        QColor gradientTop;
+        QColor gradientBottom;
+        QColor borderColor;
+        double borderWidth = 0;
+        bool borderLeft = false;
+        double radiusTopLeft = 0;
+        double radiusTopRight = 0;
+        double radiusBottomRight = 0;
+        double radiusBottomLeft = 0;
+        double paddingLeft = 0;
+        double paddingTop = 0;
+        double paddingRight = 0;
+        double paddingBottom = 0;
+        double minWidth = 0;
+        double minHeight = 0;
+        double maxWidth = 0;
+        double maxHeight = 0;
+        bool fullWidth = false;
+        int contentAlign = 0;
+        bool shadowVisible = false;
+        QColor shadowColor;
+        double shadowOffsetY = 0;
+        double shadowBlur = 0;
+        bool focusRingVisible = false;
+        QColor focusRingColor;
+        double focusRingWidth = 0;
+        QColor splashColor;
+        QColor inkHoverColor;
+        double contentOpacity = 0;
+        int animationDuration = 0;
+        bool hasBackgroundBuilder = false;
+        QQmlComponent* backgroundBuilder = nullptr;
+    };
+
+    void setHovered(bool hovered);
+    void setFocusedState(bool focused);
+    void refreshGroup();
+
+private Q_SLOTS:
+    void recompute();
+
+private:
+    QString m_label;
+    QVariant m_icon;
+    int m_iconCodePoint = 0;
+    int m_iconPos = PIconPos::Left;
+    int m_iconAlignment = 0;
+    int m_severity = PSeverity::Primary;
+    bool m_raised = false;
+    bool m_rounded = false;
+    bool m_text = false;
+    bool m_outlined = false;
+    bool m_soft = false;
+    int m_size = PSize::Normal;
+    bool m_loading = false;
+    bool m_disabled = false;
+    QPointer<QQmlComponent> m_child;
+    QString m_semanticLabel;
+    QPointer<PButtonStyle> m_style;
+    bool m_iconOnly = false;
+    QString m_tooltip;
+    QVariant m_padding;
+    QVariant m_constraints;
+    int m_alignment = Qt::AlignCenter;
+    QVariant m_iconSize;
+    QColor m_foregroundColor;
+    bool m_expand = false;
+    bool m_hoverEffect = true;
+    int m_contentAlignment = Qt::AlignHCenter;
+    QVariant m_checked;
+    double m_contentWidth = 0;
+    double m_contentHeight = 0;
+    bool m_hovered = false;
+    bool m_pressed = false;
+    bool m_focused = false;
+    QPointer<QObject> m_groupSource;
+    QMetaObject::Connection m_groupConnection;
+    QMetaObject::Connection m_styleConnection;
+    Resolved m_r;
+};
+
+}  // namespace tessera
