@@ -7,8 +7,10 @@
 #include "engine.h"
 #include "services/storage/app_file_store_io.h"
 #include "services/storage/app_preferences.h"
+#include "tessera_icons.h"
 
 Q_IMPORT_QML_PLUGIN(Corvanta_AppPlugin)
+Q_IMPORT_QML_PLUGIN(TesseraPlugin)
 
 namespace {
 
@@ -22,6 +24,7 @@ extern "C" Q_DECL_EXPORT int velo_module_main(velo::Engine* engine, int argc,
                                               const char* const* argv) {
     Q_UNUSED(argc);
     Q_UNUSED(argv);
+    tessera::TesseraIcons::load();
     QQmlComponent component(engine->qmlEngine(), kRootViewUrl);
     if (component.isError()) {
         qWarning().noquote() << component.errorString();

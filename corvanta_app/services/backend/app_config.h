@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QSslCertificate>
+#include <QString>
+
+#include <cstdint>
+
+namespace corvanta {
+
+// The constants of the `Sign` routine, shared with the server.
+struct SignConstants {
+    std::int64_t seed = 406755;
+    QString pattern1 = QStringLiteral("+-a^+6");
+    QString pattern2 = QStringLiteral("+-3^+b+-f");
+    std::uint64_t mask = 4294967295ULL;
+    std::uint64_t xor1 = 1741245923ULL;
+    std::uint64_t xor2 = 2913746127ULL;
+    std::uint64_t modulus = 1000000ULL;
+};
+
+// Settings the implementer supplies. Built-in defaults point at the local stand-in backend;
+// the config file "corvanta_config.json" in the application-support folder overrides them,
+// and the environment (CORVANTA_BACKEND_BASE_URL, CORVANTA_BACKEND_KEY,
+// CORVANTA_BACKEND_CA_FILE) overrides both. The key is never logged.
+class AppConfig {
+public:
+    static AppConfig defaults();
+    // Defaults, then the config file, then the environment.
+    static AppConfig load();
+    // Loaded once per process, on first use.
+    static const AppConfig& current();
+
+    QString backendBaseUrl;
+    QByteArray backendKey;  // 24 bytes: AES-192
+    SignConstants sign;
+    QString caCertificateFile;  // empty: only the system CAs
+
+    // The certificates of `caCertificateFile`; empty when unset or unreadable.
+    QList<QSslCertificate> trustedCaCertificates() const;
+};
+
+}  // namespace corvanta

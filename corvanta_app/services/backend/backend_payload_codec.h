@@ -1,0 +1,62 @@
+#pragma once
+
+#include "services/backend/backend_crypto.h"
+#include "services/utils/json.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+namespace corvanta {
+
+QByteArray gzipCompress(const QByteArray& data);
+// Any valid gzip stream; throws FormatException on damaged data.
+QByteArray gzipDecompress(const QByteArray& data);
+
+// The payload texts: "CV-GZIP:" (written), "CV-GZIP-AES1:", the export cipher text and plain
+// JSON (read).
+class PracticePayloadCodec {
+public:
+    PracticePayloadCodec();
+    explicit PracticePayloadCodec(BackendCrypto crypto);
+
+    static inline const QString kGzipPrefix = QStringLiteral("CV-GZIP:");
+    static inline const QString kGzipAesPrefix = QStringLiteral("CV-GZIP-AES1:");
+
+    QString encodeJsonText(const QString& jsonText) const;
+    QString encode(const Json& value) const;
+    // Prefixed forms first (their damage is not caught), then JSON-looking text unchanged, then
+    // the export cipher, else the input unchanged.
+    QString decodeJsonText(const QString& text) const;
+    // Throws FormatException when the decoded text is not JSON.
+    Json decode(const QString& text) const;
+
+    static bool looksLikeJson(const QString& text);
+
+private:
+    BackendCrypto m_crypto;
+};
+
+// The payload codec and the export cipher, with background forms that build their own codec
+// and crypto on the worker and pass only plain values.
+class PracticeDataCodec {
+public:
+    PracticeDataCodec();
+    PracticeDataCodec(BackendCrypto crypto, PracticePayloadCodec payloadCodec);
+
+    // A compressed payload; it is not enciphered.
+    QCoro::Task<QString> encryptAsync(Json value) const;
+    Json decrypt(const QString& text) const;
+    QCoro::Task<Json> decryptAsync(QString text) const;
+    QString encryptExport(const Json& map) const;
+    QCoro::Task<QString> encryptExportAsync(Json value) const;
+    Json decryptExport(const QString& text) const;
+    QCoro::Task<Json> decryptExportAsync(QString text) const;
+
+private:
+    BackendCrypto m_crypto;
+    PracticePayloadCodec m_payloadCodec;
+};
+
+}  // namespace corvanta

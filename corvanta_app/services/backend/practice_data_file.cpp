@@ -1,0 +1,26 @@
+#include "services/backend/practice_data_file.h"
+
+#include "models/json_value_utils.h"
+#include "services/backend/backend_reply_readers.h"
+
+namespace corvanta {
+
+PracticeDataFile PracticeDataFile::fromJson(const Json& object) {
+    PracticeDataFile file;
+    file.name = backend_reply::textAt(object, "name");
+    file.source = backend_reply::textAt(object, "source");
+    file.url = backend_reply::textAt(object, "url");
+    file.size = backend_reply::tolerantInt(jsonValueAt(object, "size"), 0);
+    return file;
+}
+
+Json PracticeDataFile::toJson() const {
+    Json json = Json::object();
+    json["name"] = name.toStdString();
+    json["source"] = source.toStdString();
+    json["url"] = url.toStdString();
+    json["size"] = size;
+    return json;
+}
+
+}  // namespace corvanta

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace corvanta {
+
+// A failure of the HTTP client itself: connection, TLS, a refused redirect, an abort by
+// `close`, or a broken body stream. `code` is the QNetworkReply::NetworkError value.
+class NetworkException : public std::runtime_error {
+public:
+    NetworkException(int code, const QString& message);
+    int code() const { return m_code; }
+
+private:
+    int m_code;
+};
+
+// A call that did not finish within its time-out; the exchange has been aborted.
+class NetworkTimeoutException : public NetworkException {
+public:
+    explicit NetworkTimeoutException(const QString& message);
+};
+
+// Text or bytes that do not have the expected form (base64, padding, gzip, UTF-8, JSON,
+// a numeric header).
+class FormatException : public std::runtime_error {
+public:
+    explicit FormatException(const QString& message);
+};
+
+}  // namespace corvanta

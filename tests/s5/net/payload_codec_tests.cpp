@@ -1,0 +1,102 @@
+#include "services/backend/backend_payload_codec.h"
+#include "services/network/network_errors.h"
+
+#include "net_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace corvanta {
+namespace {
+
+// Made with `printf '[1,2]' | gzip -c | openssl enc -aes-192-ecb -K <key hex> | base64`.
+constexpr const char* kGzipAesOfList = "Qxn1Ai6HemqxAENSq/JHfra1uMdrwufPwmSS9Oi6Vy0=";
+// `printf '{"k":"v"}' | openssl enc -aes-192-ecb -K <key hex> | base64`.
+constexpr const char* kExportOfMap = "tNGw7gKpWWMctPMD5a4Q2g==";
+
+PracticePayloadCodec devCodec() {
+    return PracticePayloadCodec(
+        BackendCrypto(QByteArrayLiteral("CorvantaDevServerKey2026"), SignConstants()));
+}
+
+TEST(PracticePayloadCodecTest, WritesGzipPayloadsAnyoneCanRead) {
+    // GIVEN a small map
+    const Json map = Json::parse(R"({"a":[1,"\u4e2d"],"b":null})");
+    // WHEN encoded
+    const QString text = devCodec().encode(map);
+    // THEN it is "CV-GZIP:" + base64 of a gzip stream that a plain inflater reads
+    ASSERT_TRUE(text.startsWith(QStringLiteral("CV-GZIP:")));
+    const QByteArray packed = QByteArray::fromBase64(text.mid(8).toLatin1());
+    ASSERT_GE(packed.size(), 2);
+    EXPECT_EQ(static_cast<unsigned char>(packed[0]), 0x1f);
+    EXPECT_EQ(static_cast<unsigned char>(packed[1]), 0x8b);
+    EXPECT_EQ(Json::parse(gzipDecompress(packed).toStdString()), map);
+    // AND decoding gives it back, also with blanks around it
+    EXPECT_EQ(devCodec().decode(QStringLiteral(" \n") + text + QStringLiteral("\t ")), map);
+}
+
+TEST(PracticePayloadCodecTest, DecodeTriesTheFormsInOrder) {
+    // GIVEN every payload form
+    const QString gzipped = devCodec().encode(Json::parse(R"({"x":1})"));
+    QString aesWrapped = QStringLiteral("CV-GZIP-AES1:") + QLatin1String(kGzipAesOfList);
+    aesWrapped.insert(20, QStringLiteral("\r\n"));
+    struct Case {
+        QString input;
+        QString decodedText;
+    };
+    const Case cases[] = {
+        {gzipped, QStringLiteral(R"({"x":1})")},
+        {aesWrapped, QStringLiteral("[1,2]")},
+        {QLatin1String(kExportOfMap), QStringLiteral(R"({"k":"v"})")},
+        // JSON-looking text comes back untrimmed.
+        {QStringLiteral(" {\"a\":1} "), QStringLiteral(" {\"a\":1} ")},
+        {QStringLiteral("null"), QStringLiteral("null")},
+        {QStringLiteral("42"), QStringLiteral("42")},
+        {QStringLiteral("-0.5e3"), QStringLiteral("-0.5e3")},
+        // Neither JSON nor decryptable: unchanged.
+        {QStringLiteral("plainword"), QStringLiteral("plainword")},
+        {QStringLiteral("012"), QStringLiteral("012")},
+    };
+    for (const Case& c : cases) {
+        // WHEN decoded THEN the text of the form is given
+        EXPECT_EQ(devCodec().decodeJsonText(c.input), c.decodedText) << c.input.toStdString();
+    }
+    EXPECT_EQ(devCodec().decode(QStringLiteral("42")), Json(42));
+    EXPECT_EQ(devCodec().decode(QStringLiteral("null")), Json(nullptr));
+}
+
+TEST(PracticePayloadCodecTest, DamagedPrefixedTextFailsWithoutFallback) {
+    // GIVEN prefixed texts with damaged parts, and a plain word
+    QString wrapped = devCodec().encode(Json::parse(R"({"x":1})"));
+    wrapped.insert(12, QLatin1Char('\n'));
+    const QString cases[] = {
+        wrapped,                                                  // CV-GZIP keeps no line breaks
+        QStringLiteral("CV-GZIP:") + QStringLiteral("aGVsbG8="),  // base64 of no gzip stream
+        QStringLiteral("CV-GZIP-AES1:AAAA"),                      // not an AES block
+        QStringLiteral("plainword"),                              // passes through, then is no JSON
+    };
+    for (const QString& text : cases) {
+        // WHEN decoded THEN a format error is raised
+        EXPECT_THROW(devCodec().decode(text), FormatException) << text.toStdString();
+    }
+}
+
+TEST(PracticeDataCodecTest, BackgroundFormsMatchTheDirectOnes) {
+    // GIVEN a codec on the shared key and an export text split over lines
+    const PracticeDataCodec codec;
+    const Json map = Json::parse(R"({"k":"v"})");
+    // WHEN the background forms run
+    auto exported = test::awaitOutcome(codec.encryptExportAsync(map));
+    auto packed = test::awaitOutcome(codec.encryptAsync(map));
+    auto split =
+        test::awaitOutcome(codec.decryptExportAsync(QStringLiteral("tNGw7gKpWWMc\ntPMD5a4Q2g==")));
+    // THEN they give the same results as the direct forms
+    ASSERT_FALSE(exported.error || packed.error || split.error);
+    EXPECT_EQ(*exported.value, QLatin1String(kExportOfMap));
+    EXPECT_TRUE(packed.value->startsWith(QStringLiteral("CV-GZIP:")));
+    EXPECT_EQ(codec.decrypt(*packed.value), map);
+    EXPECT_EQ(*split.value, map);
+    EXPECT_THROW(codec.decryptExport(QStringLiteral("plainword")), FormatException);
+}
+
+}  // namespace
+}  // namespace corvanta

@@ -1,0 +1,161 @@
+#include "devserver_fixture.h"
+
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+#include <QSslCertificate>
+#include <QTimer>
+
+namespace corvanta::testing {
+namespace {
+
+constexpr int kStartTimeoutMs = 15000;
+constexpr int kOutputWaitMs = 3000;
+constexpr int kHookTimeoutMs = 10000;
+
+}  // namespace
+
+DevServer::DevServer() : m_ownedState(std::make_unique<QTemporaryDir>()) {
+    m_stateDir = m_ownedState->path();
+    start();
+}
+
+DevServer::DevServer(const QString& stateDir) : m_stateDir(stateDir) {
+    start();
+}
+
+DevServer::~DevServer() {
+    stop();
+}
+
+void DevServer::start() {
+    const QString certDir = QStringLiteral(CORVANTA_TEST_CERT_DIR);
+    m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    m_process.start(QStringLiteral(CORVANTA_TEST_BIN_DIR "/corvanta_devserver"),
+                    {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--state-dir"),
+                     m_stateDir, QStringLiteral("--test-hooks"), QStringLiteral("--cert"),
+                     certDir + QStringLiteral("/server.pem"), QStringLiteral("--key"),
+                     certDir + QStringLiteral("/server.key")});
+    if (!m_process.waitForStarted(kStartTimeoutMs)) {
+        m_error = m_process.errorString();
+        return;
+    }
+    static const QRegularExpression portLine(
+        QStringLiteral("^corvanta_devserver listening on (\\d+)$"));
+    const QDeadlineTimer deadline(kStartTimeoutMs);
+    while (m_port == 0 && !deadline.hasExpired()) {
+        drainOutput();
+        if (!m_lines.isEmpty()) {
+            const auto match = portLine.match(m_lines.first());
+            if (!match.hasMatch()) {
+                m_error = QStringLiteral("unexpected first line: ") + m_lines.first();
+                return;
+            }
+            m_port = static_cast<quint16>(match.captured(1).toUInt());
+            break;
+        }
+        if (m_process.state() != QProcess::Running) {
+            m_error = QString::fromUtf8(m_process.readAllStandardError());
+            return;
+        }
+        m_process.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
+    }
+    if (m_port == 0 && m_error.isEmpty()) {
+        m_error = QStringLiteral("no port line within the start time-out");
+    }
+}
+
+void DevServer::stop() {
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.terminate();
+        if (!m_process.waitForFinished(kStartTimeoutMs)) {
+            m_process.kill();
+            m_process.waitForFinished(kStartTimeoutMs);
+        }
+    }
+    m_port = 0;
+}
+
+void DevServer::drainOutput() {
+    m_pending += m_process.readAllStandardOutput();
+    qsizetype newline = -1;
+    while ((newline = m_pending.indexOf('\n')) >= 0) {
+        m_lines.append(QString::fromUtf8(m_pending.left(newline)).trimmed());
+        m_pending.remove(0, newline + 1);
+    }
+}
+
+QStringList DevServer::outputLines() {
+    drainOutput();
+    return m_lines;
+}
+
+QString DevServer::baseUrl() const {
+    return origin() + QStringLiteral("/api");
+}
+
+QString DevServer::origin() const {
+    return QStringLiteral("https://127.0.0.1:%1").arg(m_port);
+}
+
+QString DevServer::caFile() const {
+    return QStringLiteral(CORVANTA_TEST_CERT_DIR "/ca.pem");
+}
+
+QSslConfiguration DevServer::sslConfiguration() const {
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setCaCertificates(QSslCertificate::fromPath(caFile()));
+    configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    return configuration;
+}
+
+QString DevServer::lastLoginCode(const QString& email) {
+    const QString prefix = QStringLiteral("login code for %1: ").arg(email.trimmed().toLower());
+    const QDeadlineTimer deadline(kOutputWaitMs);
+    // The server prints the code before it answers, but the pipe may lag behind the reply.
+    do {
+        drainOutput();
+        for (auto it = m_lines.crbegin(); it != m_lines.crend(); ++it) {
+            if (it->startsWith(prefix)) {
+                return it->mid(prefix.size());
+            }
+        }
+    } while (m_process.waitForReadyRead(static_cast<int>(deadline.remainingTime())) &&
+             !deadline.hasExpired());
+    return {};
+}
+
+bool DevServer::postHook(const QString& path, const QByteArray& body) {
+    QNetworkAccessManager manager;
+    QNetworkRequest request(QUrl(origin() + path));
+    request.setSslConfiguration(sslConfiguration());
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    QNetworkReply* reply = manager.post(request, body);
+    QEventLoop loop;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timeout.start(kHookTimeoutMs);
+    loop.exec();
+    const bool ok = reply->isFinished() && reply->error() == QNetworkReply::NoError;
+    reply->abort();
+    reply->deleteLater();
+    return ok;
+}
+
+bool DevServer::confirmWeChat(const QString& uuid, const QString& email) {
+    const QString body = QStringLiteral("{\"uuid\":\"%1\",\"email\":\"%2\"}").arg(uuid, email);
+    return postHook(QStringLiteral("/__devserver/wechat/confirm"), body.toUtf8());
+}
+
+bool DevServer::advanceClock(qint64 seconds) {
+    return postHook(QStringLiteral("/__devserver/clock/advance"),
+                    QStringLiteral("{\"seconds\":%1}").arg(seconds).toUtf8());
+}
+
+}  // namespace corvanta::testing

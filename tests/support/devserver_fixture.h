@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QSslConfiguration>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace corvanta::testing {
+
+// Runs the stand-in backend for one test: a free loopback port, a private state folder, the test
+// hooks on, and the test CA for clients to trust.
+class DevServer {
+public:
+    DevServer();
+    // Reuses a state folder, so a test can restart the server on the same state.
+    explicit DevServer(const QString& stateDir);
+    ~DevServer();
+
+    DevServer(const DevServer&) = delete;
+    DevServer& operator=(const DevServer&) = delete;
+
+    bool isRunning() const { return m_port != 0; }
+    QString startError() const { return m_error; }
+
+    quint16 port() const { return m_port; }
+    QString baseUrl() const;
+    QString origin() const;
+    QString caFile() const;
+    QString stateDir() const { return m_stateDir; }
+    // A client configuration that trusts the test CA, with verification left on.
+    QSslConfiguration sslConfiguration() const;
+
+    // The newest code printed for the e-mail (lower-cased), or empty after a bounded wait.
+    QString lastLoginCode(const QString& email);
+    bool confirmWeChat(const QString& uuid, const QString& email);
+    // Moves the server's clock forward, so expiry can be tested without waiting.
+    bool advanceClock(qint64 seconds);
+    // Everything the server printed so far.
+    QStringList outputLines();
+
+    void stop();
+
+private:
+    void start();
+    void drainOutput();
+    bool postHook(const QString& path, const QByteArray& body);
+
+    std::unique_ptr<QTemporaryDir> m_ownedState;
+    QString m_stateDir;
+    QProcess m_process;
+    quint16 m_port = 0;
+    QString m_error;
+    QByteArray m_pending;
+    QStringList m_lines;
+};
+
+}  // namespace corvanta::testing

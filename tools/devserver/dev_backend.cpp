@@ -1,0 +1,1243 @@
+#include "dev_backend.h"
+
+#include "dev_codec.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHttpServerRequest>
+#include <QHttpServerResponse>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSocketNotifier>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QTextStream>
+#include <QUrl>
+
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace corvanta::devserver {
+namespace {
+
+constexpr int kCodeOk = 200;
+constexpr int kCodeWaiting = 100;
+constexpr int kCodeExpired = -1;
+constexpr int kCodeBadRequest = 400;
+constexpr int kCodeUnauthorized = 401;
+constexpr int kCodeForbidden = 403;
+constexpr int kCodeNotFound = 404;
+constexpr int kCodeConflict = 409;
+
+constexpr qint64 kLoginCodeLifeSeconds = 600;
+constexpr qint64 kWeChatQrLifeSeconds = 60;
+constexpr const char* kDemoEmail = "demo@corvanta.test";
+
+void printLine(const QString& line) {
+    const QByteArray bytes = line.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+QString text(const DevJson& object, const char* key) {
+    if (!object.is_object()) {
+        return {};
+    }
+    const auto it = object.find(key);
+    if (it == object.end() || it->is_null()) {
+        return {};
+    }
+    if (it->is_string()) {
+        return QString::fromStdString(it->get<std::string>());
+    }
+    return QString::fromStdString(it->dump());
+}
+
+std::string utf8(const QString& value) {
+    return value.toStdString();
+}
+
+QString normalizedEmail(const QString& email) {
+    return email.trimmed().toLower();
+}
+
+bool plausibleEmail(const QString& email) {
+    static const QRegularExpression pattern(QStringLiteral("^[^@\\s#]+@[^@\\s#]+$"));
+    return email.size() <= 254 && pattern.match(email).hasMatch();
+}
+
+QString randomHex(int bytes) {
+    QByteArray raw(bytes, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(raw.data()), bytes / 4);
+    return QString::fromLatin1(raw.toHex());
+}
+
+QString sha256Hex(const QString& value) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash(value.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+QByteArray headerValue(const QHttpServerRequest& request, const QByteArray& name) {
+    for (const auto& [key, value] : request.headers()) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0) {
+            return value;
+        }
+    }
+    return {};
+}
+
+QByteArray formDecode(QByteArray value) {
+    value.replace('+', ' ');
+    return QByteArray::fromPercentEncoding(value);
+}
+
+std::map<QByteArray, QByteArray> parseForm(const QByteArray& body) {
+    std::map<QByteArray, QByteArray> fields;
+    for (const QByteArray& pair : body.split('&')) {
+        if (pair.isEmpty()) {
+            continue;
+        }
+        const qsizetype eq = pair.indexOf('=');
+        const QByteArray key = formDecode(eq < 0 ? pair : pair.left(eq));
+        fields[key] = eq < 0 ? QByteArray() : formDecode(pair.mid(eq + 1));
+    }
+    return fields;
+}
+
+QByteArray dispositionParameter(const QByteArray& disposition, const QByteArray& name) {
+    const QRegularExpression pattern(
+        QStringLiteral("(?:^|;)\\s*%1=\"([^\"]*)\"")
+            .arg(QRegularExpression::escape(QString::fromLatin1(name))));
+    const auto match = pattern.match(QString::fromUtf8(disposition));
+    return match.hasMatch() ? match.captured(1).toUtf8() : QByteArray();
+}
+
+struct MultipartPart {
+    QByteArray name;
+    QByteArray fileName;
+    bool isFile = false;
+    QByteArray content;
+};
+
+bool parseMultipart(const QByteArray& body, const QByteArray& contentType,
+                    QList<MultipartPart>* parts) {
+    const qsizetype at = contentType.indexOf("boundary=");
+    if (at < 0) {
+        return false;
+    }
+    QByteArray boundary = contentType.mid(at + 9);
+    const qsizetype semicolon = boundary.indexOf(';');
+    if (semicolon >= 0) {
+        boundary.truncate(semicolon);
+    }
+    boundary = boundary.trimmed();
+    if (boundary.startsWith('"') && boundary.endsWith('"') && boundary.size() >= 2) {
+        boundary = boundary.mid(1, boundary.size() - 2);
+    }
+    const QByteArray delimiter = QByteArray("--" + boundary);
+    qsizetype position = body.indexOf(delimiter);
+    if (position < 0) {
+        return false;
+    }
+    while (true) {
+        position += delimiter.size();
+        if (body.mid(position, 2) == "--") {
+            return true;
+        }
+        if (body.mid(position, 2) != "\r\n") {
+            return false;
+        }
+        position += 2;
+        const qsizetype headerEnd = body.indexOf("\r\n\r\n", position);
+        if (headerEnd < 0) {
+            return false;
+        }
+        const qsizetype next = body.indexOf(QByteArray("\r\n" + delimiter), headerEnd + 4);
+        if (next < 0) {
+            return false;
+        }
+        MultipartPart part;
+        for (const QByteArray& line : body.mid(position, headerEnd - position).split('\n')) {
+            const QByteArray trimmedLine = line.trimmed();
+            if (trimmedLine.toLower().startsWith("content-disposition:")) {
+                part.name = dispositionParameter(trimmedLine, "name");
+                part.isFile = trimmedLine.contains("filename=");
+                part.fileName = dispositionParameter(trimmedLine, "filename");
+            }
+        }
+        part.content = body.mid(headerEnd + 4, next - headerEnd - 4);
+        parts->append(part);
+        position = next + 2;
+    }
+}
+
+std::optional<DevJson> decryptFields(const QByteArray& cipherText) {
+    const auto plain = DevCodec::decryptFromBase64(QString::fromLatin1(cipherText));
+    if (!plain) {
+        return std::nullopt;
+    }
+    DevJson value = DevJson::parse(plain->constBegin(), plain->constEnd(), nullptr, false);
+    if (value.is_discarded() || !value.is_object()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+QHttpServerResponse jsonResponse(const DevJson& body, QHttpServerResponse::StatusCode status) {
+    return QHttpServerResponse(QByteArrayLiteral("application/json"),
+                               QByteArray::fromStdString(body.dump()), status);
+}
+
+DevReply fail(int code, const QString& msg) {
+    return DevReply{code, msg, nullptr};
+}
+
+// A file name from a client is reduced to a safe leaf name before it touches the disk.
+QString safeLeafName(const QString& name) {
+    QString leaf = QFileInfo(name).fileName();
+    leaf.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")), QStringLiteral("_"));
+    while (leaf.startsWith(QLatin1Char('.'))) {
+        leaf.remove(0, 1);
+    }
+    return leaf.isEmpty() ? QStringLiteral("attachment") : leaf.left(120);
+}
+
+bool isCjk(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0x3400 && u <= 0x4DBF) ||
+           (u >= 0x3040 && u <= 0x30FF) || (u >= 0xAC00 && u <= 0xD7AF);
+}
+
+}  // namespace
+
+DevBackend::DevBackend(DevBackendOptions options, QObject* parent)
+    : QObject(parent), m_options(std::move(options)), m_store(m_options.stateDir) {}
+
+qint64 DevBackend::nowSeconds() const {
+    return QDateTime::currentSecsSinceEpoch() + m_clockOffsetSeconds;
+}
+
+QString DevBackend::origin() const {
+    return QStringLiteral("https://127.0.0.1:%1").arg(m_port);
+}
+
+quint16 DevBackend::start(QString* error) {
+    if (!m_store.ensureRoot()) {
+        *error = QStringLiteral("cannot create the state folder %1").arg(m_options.stateDir);
+        return 0;
+    }
+    seedState();
+    QFile certFile(m_options.certFile);
+    QFile keyFile(m_options.keyFile);
+    if (!certFile.open(QIODevice::ReadOnly) || !keyFile.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read the certificate or key (%1, %2)")
+                     .arg(m_options.certFile, m_options.keyFile);
+        return 0;
+    }
+    const QSslCertificate certificate(&certFile, QSsl::Pem);
+    QSslKey key(&keyFile, QSsl::Rsa, QSsl::Pem);
+    if (key.isNull()) {
+        keyFile.seek(0);
+        key = QSslKey(&keyFile, QSsl::Ec, QSsl::Pem);
+    }
+    if (certificate.isNull() || key.isNull()) {
+        *error = QStringLiteral("the certificate or key is not valid PEM");
+        return 0;
+    }
+    m_server.sslSetup(certificate, key);
+    registerRoutes();
+    if (m_options.testHooks) {
+        registerTestHooks();
+    }
+    m_port = m_server.listen(QHostAddress::LocalHost, m_options.port);
+    if (m_port == 0) {
+        *error = QStringLiteral("cannot listen on 127.0.0.1:%1").arg(m_options.port);
+        return 0;
+    }
+    watchStdin();
+    return m_port;
+}
+
+void DevBackend::seedState() {
+    if (m_store.exists(QStringLiteral("seeded.json"))) {
+        return;
+    }
+    const QDir demo(m_options.demoDir);
+    DevJson accounts = loadAccounts();
+    const DevJson demoAccounts =
+        DevStateStore(demo.path()).read(QStringLiteral("accounts.json"))["accounts"];
+    if (demoAccounts.is_array()) {
+        for (const DevJson& seed : demoAccounts) {
+            const QString email = normalizedEmail(text(seed, "email"));
+            if (email.isEmpty()) {
+                continue;
+            }
+            DevJson account = seed;
+            account["email"] = utf8(email);
+            account["tokens"] = DevJson::array();
+            accounts["accounts"][utf8(email)] = account;
+        }
+    }
+    saveAccounts(accounts);
+    for (const QString& name : {QStringLiteral("banners.json"), QStringLiteral("i18n.json")}) {
+        QFile source(demo.filePath(name));
+        if (source.open(QIODevice::ReadOnly)) {
+            m_store.writeBytes(name, source.readAll());
+        }
+    }
+    const QDir books(demo.filePath(QStringLiteral("books")));
+    for (const QString& name : books.entryList({QStringLiteral("*.json")}, QDir::Files)) {
+        QFile source(books.filePath(name));
+        if (source.open(QIODevice::ReadOnly)) {
+            m_store.writeBytes(QStringLiteral("books/") + name, source.readAll());
+        }
+    }
+    m_store.write(QStringLiteral("seeded.json"),
+                  DevJson{{"seeded_at", QDateTime::currentSecsSinceEpoch()}});
+}
+
+void DevBackend::registerRoutes() {
+    const std::pair<const char*, Handler> routes[] = {
+        {"/member/get-verifycode", &DevBackend::getVerifyCode},
+        {"/member/email-login", &DevBackend::emailLogin},
+        {"/member/check-login-token", &DevBackend::checkLoginToken},
+        {"/member/get-help-group-img", &DevBackend::helpGroupImage},
+        {"/member/get-telegram-group-img", &DevBackend::telegramGroupImage},
+        {"/member/get-wechat-qrcode", &DevBackend::wechatQrCode},
+        {"/member/check-wechatlogin-status", &DevBackend::wechatLoginStatus},
+        {"/member/check-bind-status", &DevBackend::wechatBindStatus},
+        {"/member/get-all-info", &DevBackend::allMemberInfo},
+        {"/member/delete-account", &DevBackend::deleteAccount},
+        {"/member/get-ui-i18n", &DevBackend::uiCatalog},
+        {"/member/new-upload-practiced-data", &DevBackend::uploadPracticeData},
+        {"/member/upload-practiced-data-v3", &DevBackend::uploadPracticePatch},
+        {"/member/get-history-files", &DevBackend::historyFiles},
+        {"/member/get-practiced-data-from-name", &DevBackend::downloadPracticeFile},
+        {"/carousel/get-banners", &DevBackend::carouselBanners},
+        {"/corpus/v2/online-books", &DevBackend::onlineBooks},
+        {"/corpus/v2/book-index", &DevBackend::bookIndex},
+        {"/corpus/get-corpus-by-id", &DevBackend::corpusById},
+        {"/corpus/v2/section", &DevBackend::corpusById},
+        {"/corpus/v2/word-split", &DevBackend::wordSplit},
+        {"/corpus/v2/update-word-audio", &DevBackend::updateWordAudio},
+        {"/word/add-update-words-error", &DevBackend::wordErrorReport},
+    };
+    for (const auto& [path, handler] : routes) {
+        const QString apiPath = QStringLiteral("/api") + QLatin1String(path);
+        const QString endpoint = QLatin1String(path);
+        Handler bound = handler;
+        m_server.route(apiPath, QHttpServerRequest::Method::Post,
+                       [this, endpoint, bound](const QHttpServerRequest& request) {
+                           return dispatch(request, endpoint, bound);
+                       });
+    }
+    m_server.route(
+        QStringLiteral("/static/<arg>"), QHttpServerRequest::Method::Get,
+        [this](const QString& name) {
+            const QString leaf = safeLeafName(name);
+            QFile file(QDir(m_options.demoDir).filePath(QStringLiteral("static/") + leaf));
+            if (leaf != name || !file.open(QIODevice::ReadOnly)) {
+                return QHttpServerResponse(QHttpServerResponse::StatusCode::NotFound);
+            }
+            const QByteArray mime = leaf.endsWith(QLatin1String(".svg"))
+                                        ? QByteArrayLiteral("image/svg+xml")
+                                        : QByteArrayLiteral("application/octet-stream");
+            return QHttpServerResponse(mime, file.readAll());
+        });
+    m_server.route(QStringLiteral("/wechat/qr/<arg>"), QHttpServerRequest::Method::Get,
+                   [](const QString& uuid) {
+                       const QString label = uuid.left(8).toHtmlEscaped();
+                       const QByteArray svg =
+                           QStringLiteral(
+                               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"240\" "
+                               "height=\"240\"><rect width=\"240\" height=\"240\" "
+                               "fill=\"#ffffff\"/><text x=\"120\" y=\"120\" "
+                               "font-family=\"monospace\" font-size=\"20\" "
+                               "text-anchor=\"middle\">%1</text></svg>")
+                               .arg(label)
+                               .toUtf8();
+                       return QHttpServerResponse(QByteArrayLiteral("image/svg+xml"), svg);
+                   });
+}
+
+void DevBackend::registerTestHooks() {
+    using Status = QHttpServerResponse::StatusCode;
+    // Hooks answer only loopback peers; they carry no envelope on purpose.
+    m_server.route(
+        QStringLiteral("/__devserver/wechat/confirm"), QHttpServerRequest::Method::Post,
+        [this](const QHttpServerRequest& request) {
+            if (!request.remoteAddress().isLoopback()) {
+                return QHttpServerResponse(Status::Forbidden);
+            }
+            const QByteArray body = request.body();
+            const DevJson input =
+                DevJson::parse(body.constBegin(), body.constEnd(), nullptr, false);
+            const QString error = confirmWeChat(text(input, "uuid"), text(input, "email"));
+            printLine(
+                QStringLiteral("hook wechat confirm -> %1").arg(error.isEmpty() ? "ok" : error));
+            return error.isEmpty()
+                       ? jsonResponse(DevJson{{"code", kCodeOk}, {"msg", "confirmed"}}, Status::Ok)
+                       : jsonResponse(DevJson{{"code", kCodeNotFound}, {"msg", utf8(error)}},
+                                      Status::NotFound);
+        });
+    m_server.route(
+        QStringLiteral("/__devserver/clock/advance"), QHttpServerRequest::Method::Post,
+        [this](const QHttpServerRequest& request) {
+            if (!request.remoteAddress().isLoopback()) {
+                return QHttpServerResponse(Status::Forbidden);
+            }
+            const QByteArray body = request.body();
+            const DevJson input =
+                DevJson::parse(body.constBegin(), body.constEnd(), nullptr, false);
+            if (input.is_object() && input.contains("seconds") &&
+                input["seconds"].is_number_integer()) {
+                m_clockOffsetSeconds += input["seconds"].get<qint64>();
+            }
+            return jsonResponse(DevJson{{"code", kCodeOk}, {"now", nowSeconds()}}, Status::Ok);
+        });
+}
+
+void DevBackend::watchStdin() {
+    m_stdinNotifier = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
+    connect(m_stdinNotifier, &QSocketNotifier::activated, this, [this] {
+        char buffer[4096];
+        const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof(buffer));
+        if (count <= 0) {
+            // End of input (or /dev/null): stop watching instead of spinning.
+            m_stdinNotifier->setEnabled(false);
+            return;
+        }
+        m_stdinBuffer.append(buffer, count);
+        qsizetype newline = -1;
+        while ((newline = m_stdinBuffer.indexOf('\n')) >= 0) {
+            const QString line = QString::fromUtf8(m_stdinBuffer.left(newline)).trimmed();
+            m_stdinBuffer.remove(0, newline + 1);
+            handleConsoleLine(line);
+        }
+    });
+}
+
+void DevBackend::handleConsoleLine(const QString& line) {
+    const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.isEmpty()) {
+        return;
+    }
+    if (words.first() == QLatin1String("confirm") && words.size() >= 2) {
+        const QString error = confirmWeChat(words.at(1), words.value(2));
+        printLine(error.isEmpty() ? QStringLiteral("wechat login %1 confirmed").arg(words.at(1))
+                                  : QStringLiteral("confirm failed: %1").arg(error));
+        return;
+    }
+    printLine(QStringLiteral("commands: confirm <uuid> [email]"));
+}
+
+QString DevBackend::authenticate(const QString& authorization) const {
+    const QString trimmed = authorization.trimmed();
+    const qsizetype hash = trimmed.lastIndexOf(QLatin1Char('#'));
+    if (hash <= 0 || hash == trimmed.size() - 1) {
+        return {};
+    }
+    const QString email = normalizedEmail(trimmed.left(hash));
+    const QString tokenHash = sha256Hex(trimmed.mid(hash + 1));
+    const DevJson accounts = loadAccounts();
+    const auto& all = accounts["accounts"];
+    const auto it = all.find(utf8(email));
+    if (it == all.end() || !(*it)["tokens"].is_array()) {
+        return {};
+    }
+    for (const DevJson& token : (*it)["tokens"]) {
+        if (text(token, "hash") == tokenHash) {
+            return email;
+        }
+    }
+    return {};
+}
+
+bool DevBackend::parseBody(const QHttpServerRequest& request, const QString& path, DevRequest* out,
+                           QString* error) const {
+    const QByteArray body = request.body();
+    const QByteArray contentType = headerValue(request, "content-type").trimmed();
+    if (contentType.toLower().startsWith("multipart/form-data")) {
+        QList<MultipartPart> parts;
+        if (!parseMultipart(body, contentType, &parts)) {
+            *error = QStringLiteral("malformed multipart body");
+            return false;
+        }
+        for (const MultipartPart& part : parts) {
+            if (part.isFile) {
+                out->files.append(DevAttachment{QString::fromUtf8(part.name),
+                                                QString::fromUtf8(part.fileName), part.content});
+            } else if (part.name == "data") {
+                const auto fields = decryptFields(part.content);
+                if (!fields) {
+                    *error = QStringLiteral("invalid data");
+                    return false;
+                }
+                out->fields = *fields;
+            }
+        }
+        return true;
+    }
+    const bool jsonPath = path.contains(QLatin1String("-v3")) ||
+                          path.contains(QLatin1String("new-upload-practiced-data"));
+    if (jsonPath) {
+        DevJson fields = DevJson::parse(body.constBegin(), body.constEnd(), nullptr, false);
+        if (fields.is_discarded() || !fields.is_object()) {
+            *error = QStringLiteral("invalid JSON body");
+            return false;
+        }
+        if (fields.contains("user_email") && fields["user_email"].is_string()) {
+            const auto email = DevCodec::decryptFromBase64(text(fields, "user_email"));
+            if (!email) {
+                *error = QStringLiteral("invalid user_email");
+                return false;
+            }
+            fields["user_email"] = email->toStdString();
+        }
+        out->fields = std::move(fields);
+        return true;
+    }
+    const auto form = parseForm(body);
+    const auto data = form.find("data");
+    if (data == form.end()) {
+        return true;
+    }
+    // Base64 has no blanks, so a blank can only be a '+' that was sent without escaping.
+    QByteArray cipherText = data->second;
+    cipherText.replace(' ', '+');
+    const auto fields = decryptFields(cipherText);
+    if (!fields) {
+        *error = QStringLiteral("invalid data");
+        return false;
+    }
+    out->fields = *fields;
+    return true;
+}
+
+QHttpServerResponse DevBackend::dispatch(const QHttpServerRequest& request, const QString& path,
+                                         Handler handler) {
+    using Status = QHttpServerResponse::StatusCode;
+    const QString timeStamp = QString::fromLatin1(headerValue(request, "timestamp")).trimmed();
+    const QString sign = QString::fromLatin1(headerValue(request, "sign")).trimmed();
+    if (timeStamp.isEmpty() || sign != DevCodec::createSignature(timeStamp)) {
+        printLine(QStringLiteral("POST /api%1 -> 401 invalid sign").arg(path));
+        return jsonResponse(DevJson{{"code", kCodeUnauthorized}, {"msg", "invalid sign"}},
+                            Status::Unauthorized);
+    }
+    DevRequest parsed;
+    parsed.path = path;
+    parsed.authorization = QString::fromUtf8(headerValue(request, "authorization")).trimmed();
+    parsed.authEmail = authenticate(parsed.authorization);
+    QString error;
+    DevReply reply;
+    if (!parseBody(request, path, &parsed, &error)) {
+        reply = fail(kCodeBadRequest, error);
+    } else {
+        reply = (this->*handler)(parsed);
+    }
+    printLine(QStringLiteral("POST /api%1 -> code %2").arg(path).arg(reply.code));
+    DevJson body{{"code", reply.code}, {"msg", utf8(reply.msg)}, {"data", reply.data}};
+    return jsonResponse(body, Status::Ok);
+}
+
+// ---- accounts and logins ----
+
+DevJson DevBackend::loadAccounts() const {
+    DevJson accounts = m_store.read(QStringLiteral("accounts.json"));
+    if (!accounts.is_object()) {
+        accounts = DevJson::object();
+    }
+    if (!accounts.contains("accounts") || !accounts["accounts"].is_object()) {
+        accounts["accounts"] = DevJson::object();
+    }
+    if (!accounts.contains("next_member_id") || !accounts["next_member_id"].is_number_integer()) {
+        accounts["next_member_id"] = 20001;
+    }
+    return accounts;
+}
+
+void DevBackend::saveAccounts(const DevJson& accounts) const {
+    m_store.write(QStringLiteral("accounts.json"), accounts);
+}
+
+DevJson DevBackend::ensureAccount(DevJson& accounts, const QString& email) const {
+    DevJson& all = accounts["accounts"];
+    if (!all.contains(utf8(email))) {
+        const qint64 memberId = accounts["next_member_id"].get<qint64>();
+        accounts["next_member_id"] = memberId + 1;
+        all[utf8(email)] = DevJson{{"email", utf8(email)},
+                                   {"member_id", std::to_string(memberId)},
+                                   {"is_guest", false},
+                                   {"guest_email", ""},
+                                   {"openid", ""},
+                                   {"share_note", ""},
+                                   {"block_share_note", ""},
+                                   {"tokens", DevJson::array()},
+                                   {"created_at", nowSeconds()}};
+    }
+    return all[utf8(email)];
+}
+
+QString DevBackend::issueToken(const QString& email, const QString& loginType) {
+    DevJson accounts = loadAccounts();
+    ensureAccount(accounts, email);
+    const QString token = randomHex(32);
+    // Only a hash is kept: the state folder never holds a usable login token.
+    accounts["accounts"][utf8(email)]["tokens"].push_back(DevJson{{"hash", utf8(sha256Hex(token))},
+                                                                  {"login_type", utf8(loginType)},
+                                                                  {"issued_at", nowSeconds()}});
+    saveAccounts(accounts);
+    return token;
+}
+
+DevJson DevBackend::userPayload(const DevJson& account, const QString& cookie) const {
+    DevJson user{{"email", account.value("email", "")},
+                 {"member_id", text(account, "member_id").toStdString()},
+                 {"is_admin", account.value("is_admin", false)},
+                 {"is_guest", account.value("is_guest", false)},
+                 {"guest_email", account.value("guest_email", "")},
+                 {"openid", account.value("openid", "")},
+                 {"share_note", account.value("share_note", "")},
+                 {"block_share_note", account.value("block_share_note", "")}};
+    if (!cookie.isEmpty()) {
+        user["cookie"] = utf8(cookie);
+    }
+    return user;
+}
+
+QString DevBackend::issueLoginCode(const QString& email, bool* isTestAccount) {
+    const DevJson accounts = loadAccounts();
+    const auto& all = accounts["accounts"];
+    const auto it = all.find(utf8(email));
+    const QString fixed = it != all.end() ? text(*it, "fixed_code") : QString();
+    *isTestAccount = it != all.end() && it->value("is_test_account", false);
+    const QString code =
+        !fixed.isEmpty() ? fixed
+                         : QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(1000000), 6,
+                                                    10, QLatin1Char('0'));
+    DevJson codes = m_store.read(QStringLiteral("codes.json"));
+    codes[utf8(email)] = DevJson{{"code", utf8(code)}, {"issued_at", nowSeconds()}};
+    m_store.write(QStringLiteral("codes.json"), codes);
+    return code;
+}
+
+bool DevBackend::consumeLoginCode(const QString& email, const QString& code) {
+    if (code.isEmpty()) {
+        return false;
+    }
+    const DevJson accounts = loadAccounts();
+    const auto& all = accounts["accounts"];
+    const auto it = all.find(utf8(email));
+    if (it != all.end() && !text(*it, "fixed_code").isEmpty()) {
+        return text(*it, "fixed_code") == code;
+    }
+    DevJson codes = m_store.read(QStringLiteral("codes.json"));
+    if (!codes.contains(utf8(email))) {
+        return false;
+    }
+    const DevJson entry = codes[utf8(email)];
+    const bool fresh = entry.value("issued_at", qint64{0}) + kLoginCodeLifeSeconds >= nowSeconds();
+    const bool matches = fresh && text(entry, "code") == code;
+    if (matches || !fresh) {
+        // One use only; a stale code is dropped as well.
+        codes.erase(utf8(email));
+        m_store.write(QStringLiteral("codes.json"), codes);
+    }
+    return matches;
+}
+
+DevReply DevBackend::getVerifyCode(const DevRequest& request) {
+    const QString email = normalizedEmail(text(request.fields, "user_email"));
+    if (!plausibleEmail(email)) {
+        return fail(kCodeBadRequest, QStringLiteral("请输入有效的邮箱地址"));
+    }
+    bool testAccount = false;
+    const QString code = issueLoginCode(email, &testAccount);
+    printLine(QStringLiteral("login code for %1: %2").arg(email, code));
+    return DevReply{kCodeOk, QStringLiteral("验证码已发送"),
+                    DevJson{{"is_test_account", testAccount}}};
+}
+
+DevReply DevBackend::emailLogin(const DevRequest& request) {
+    const QString email = normalizedEmail(text(request.fields, "user_email"));
+    if (!plausibleEmail(email)) {
+        return fail(kCodeBadRequest, QStringLiteral("请输入有效的邮箱地址"));
+    }
+    if (!consumeLoginCode(email, text(request.fields, "user_verify_code").trimmed())) {
+        return fail(kCodeForbidden, QStringLiteral("验证码错误或已过期"));
+    }
+    const QString token = issueToken(email, QStringLiteral("email_login"));
+    DevJson accounts = loadAccounts();
+    return DevReply{kCodeOk, QStringLiteral("登录成功"),
+                    userPayload(accounts["accounts"][utf8(email)], email + '#' + token)};
+}
+
+DevReply DevBackend::checkLoginToken(const DevRequest& request) {
+    const QString email = normalizedEmail(text(request.fields, "user_email"));
+    const QString token = text(request.fields, "user_token").trimmed();
+    const QString cookie = email + '#' + token;
+    if (email.isEmpty() || token.isEmpty() || authenticate(cookie) != email) {
+        return fail(kCodeUnauthorized, QStringLiteral("自动登录已失效"));
+    }
+    DevJson accounts = loadAccounts();
+    return DevReply{kCodeOk, QStringLiteral("登录成功"),
+                    userPayload(accounts["accounts"][utf8(email)], cookie)};
+}
+
+DevReply DevBackend::helpGroupImage(const DevRequest&) {
+    return DevReply{kCodeOk, QString(),
+                    DevJson{{"help_group_src", "static/banner-welcome-narrow.svg"}}};
+}
+
+DevReply DevBackend::telegramGroupImage(const DevRequest&) {
+    return DevReply{kCodeOk, QString(),
+                    DevJson{{"telegram_group_src", "static/banner-welcome-narrow.svg"}}};
+}
+
+DevReply DevBackend::wechatQrCode(const DevRequest& request) {
+    const QString email = normalizedEmail(text(request.fields, "user_email"));
+    if (!email.isEmpty() && request.authEmail != email) {
+        return fail(kCodeUnauthorized, QStringLiteral("登录状态已失效"));
+    }
+    const QString uuid = randomHex(16);
+    const qint64 issued = nowSeconds();
+    DevJson tickets = m_store.read(QStringLiteral("wechat.json"));
+    // Drop tickets long past their life so the file does not grow without bound.
+    for (auto it = tickets.begin(); it != tickets.end();) {
+        if (it->value("ut", qint64{0}) + 10 * kWeChatQrLifeSeconds < issued) {
+            it = tickets.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    tickets[utf8(uuid)] = DevJson{{"kind", email.isEmpty() ? "login" : "bind"},
+                                  {"email", utf8(email)},
+                                  {"ut", issued},
+                                  {"confirmed", false},
+                                  {"confirmed_email", ""}};
+    m_store.write(QStringLiteral("wechat.json"), tickets);
+    printLine(
+        QStringLiteral("wechat %1 code issued: %2").arg(email.isEmpty() ? "login" : "bind", uuid));
+    return DevReply{kCodeOk, QString(),
+                    DevJson{{"url", utf8(origin() + QStringLiteral("/wechat/qr/") + uuid)},
+                            {"uuid", utf8(uuid)},
+                            {"ut", issued}}};
+}
+
+QString DevBackend::confirmWeChat(const QString& uuid, const QString& email) {
+    DevJson tickets = m_store.read(QStringLiteral("wechat.json"));
+    if (uuid.isEmpty() || !tickets.contains(utf8(uuid))) {
+        return QStringLiteral("unknown uuid");
+    }
+    DevJson& ticket = tickets[utf8(uuid)];
+    if (ticket.value("ut", qint64{0}) + kWeChatQrLifeSeconds < nowSeconds()) {
+        return QStringLiteral("expired");
+    }
+    const QString who =
+        normalizedEmail(email).isEmpty() ? QString::fromLatin1(kDemoEmail) : normalizedEmail(email);
+    if (!plausibleEmail(who)) {
+        return QStringLiteral("invalid email");
+    }
+    ticket["confirmed"] = true;
+    ticket["confirmed_email"] = utf8(who);
+    m_store.write(QStringLiteral("wechat.json"), tickets);
+    return {};
+}
+
+DevReply DevBackend::wechatLoginStatus(const DevRequest& request) {
+    const QString uuid = text(request.fields, "uuid").trimmed();
+    DevJson tickets = m_store.read(QStringLiteral("wechat.json"));
+    if (uuid.isEmpty() || !tickets.contains(utf8(uuid)) ||
+        text(tickets[utf8(uuid)], "kind") != QLatin1String("login")) {
+        return fail(kCodeNotFound, QStringLiteral("二维码无效"));
+    }
+    const DevJson ticket = tickets[utf8(uuid)];
+    if (!ticket.value("confirmed", false)) {
+        if (ticket.value("ut", qint64{0}) + kWeChatQrLifeSeconds < nowSeconds()) {
+            return fail(kCodeExpired, QStringLiteral("二维码已过期"));
+        }
+        return fail(kCodeWaiting, QStringLiteral("等待扫码"));
+    }
+    // A confirmed ticket is good for one login only.
+    tickets.erase(utf8(uuid));
+    m_store.write(QStringLiteral("wechat.json"), tickets);
+    const QString email = text(ticket, "confirmed_email");
+    const QString token = issueToken(email, QStringLiteral("wechat_login"));
+    DevJson accounts = loadAccounts();
+    DevJson& account = accounts["accounts"][utf8(email)];
+    if (text(account, "openid").isEmpty()) {
+        account["openid"] = utf8(QStringLiteral("wx_") + sha256Hex(email).left(16));
+        saveAccounts(accounts);
+    }
+    return DevReply{kCodeOk, QString(), userPayload(account, email + '#' + token)};
+}
+
+DevReply DevBackend::wechatBindStatus(const DevRequest& request) {
+    const QString email = normalizedEmail(text(request.fields, "user_email"));
+    const QString uuid = text(request.fields, "uuid").trimmed();
+    if (email.isEmpty() || request.authEmail != email) {
+        return fail(kCodeUnauthorized, QStringLiteral("登录状态已失效"));
+    }
+    DevJson tickets = m_store.read(QStringLiteral("wechat.json"));
+    if (uuid.isEmpty() || !tickets.contains(utf8(uuid)) ||
+        text(tickets[utf8(uuid)], "kind") != QLatin1String("bind") ||
+        text(tickets[utf8(uuid)], "email") != email) {
+        return fail(kCodeNotFound, QStringLiteral("二维码无效"));
+    }
+    const DevJson ticket = tickets[utf8(uuid)];
+    if (!ticket.value("confirmed", false)) {
+        if (ticket.value("ut", qint64{0}) + kWeChatQrLifeSeconds < nowSeconds()) {
+            return fail(kCodeExpired, QStringLiteral("二维码已过期"));
+        }
+        return fail(kCodeWaiting, QStringLiteral("等待扫码"));
+    }
+    tickets.erase(utf8(uuid));
+    m_store.write(QStringLiteral("wechat.json"), tickets);
+    DevJson accounts = loadAccounts();
+    DevJson& account = accounts["accounts"][utf8(email)];
+    account["openid"] =
+        utf8(QStringLiteral("wx_") + sha256Hex(text(ticket, "confirmed_email")).left(16));
+    saveAccounts(accounts);
+    return DevReply{kCodeOk, QStringLiteral("绑定成功"), userPayload(account, QString())};
+}
+
+DevReply DevBackend::allMemberInfo(const DevRequest& request) {
+    const QString email = normalizedEmail(text(request.fields, "user_email"));
+    if (request.authEmail.isEmpty() || request.authEmail != email) {
+        return fail(kCodeUnauthorized, QStringLiteral("登录状态已失效"));
+    }
+    DevJson accounts = loadAccounts();
+    return DevReply{kCodeOk, QString(),
+                    userPayload(accounts["accounts"][utf8(email)], request.authorization)};
+}
+
+DevReply DevBackend::deleteAccount(const DevRequest& request) {
+    const QString email = normalizedEmail(text(request.fields, "user_email"));
+    if (request.authEmail.isEmpty() || request.authEmail != email) {
+        return fail(kCodeUnauthorized, QStringLiteral("账号身份校验失败"));
+    }
+    DevJson accounts = loadAccounts();
+    const DevJson account = accounts["accounts"][utf8(email)];
+    const bool guestRequest = request.fields.value("is_guest", false) == true;
+    if (guestRequest) {
+        const bool guestAccount =
+            account.value("is_guest", false) || !text(account, "guest_email").isEmpty();
+        if (!guestAccount) {
+            return fail(kCodeForbidden, QStringLiteral("不是游客账号"));
+        }
+    } else if (!consumeLoginCode(email, text(request.fields, "user_verify_code").trimmed())) {
+        return fail(kCodeForbidden, QStringLiteral("验证码错误或已过期"));
+    }
+    const qsizetype tokenCount =
+        account.contains("tokens") ? static_cast<qsizetype>(account["tokens"].size()) : 0;
+    const DevJson index = m_store.read(practiceFolder(email) + QStringLiteral("/index.json"));
+    const qsizetype fileCount =
+        index.contains("files") ? static_cast<qsizetype>(index["files"].size()) : 0;
+    accounts["accounts"].erase(utf8(email));
+    saveAccounts(accounts);
+    m_store.removeTree(practiceFolder(email));
+    printLine(QStringLiteral("account deleted: %1").arg(email));
+    return DevReply{
+        kCodeOk, QStringLiteral("账号已注销"),
+        DevJson{{"database_changes",
+                 {{"accounts", 1}, {"login_tokens", tokenCount}, {"practice_files", fileCount}}},
+                {"deleted_email", utf8(email)},
+                {"local_practice_folder_renamed", false},
+                {"local_practice_files", 0},
+                {"cos_practice_files", fileCount},
+                {"device_sessions_invalidated", 0}}};
+}
+
+DevReply DevBackend::uiCatalog(const DevRequest& request) {
+    const QString locale = text(request.fields, "locale").trimmed().toLower();
+    const DevJson catalogs = m_store.read(QStringLiteral("i18n.json"));
+    DevJson catalog = DevJson::object();
+    for (const char* language : {"zh", "en"}) {
+        if (locale == QLatin1String(language) ||
+            locale.startsWith(QLatin1String(language) + QLatin1Char('_')) ||
+            locale.startsWith(QLatin1String(language) + QLatin1Char('-'))) {
+            catalog = catalogs.value(language, DevJson::object());
+        }
+    }
+    return DevReply{kCodeOk, QString(), DevJson{{"catalog", catalog}}};
+}
+
+// ---- practice data ----
+
+QString DevBackend::practiceFolder(const QString& email) const {
+    return QStringLiteral("practice/") + sha256Hex(email).left(24);
+}
+
+DevReply DevBackend::storePracticeFile(const QString& email, const DevJson& content) {
+    const QString folder = practiceFolder(email);
+    DevJson index = m_store.read(folder + QStringLiteral("/index.json"));
+    if (!index.contains("files") || !index["files"].is_array()) {
+        index["files"] = DevJson::array();
+    }
+    const qint64 stamp = QDateTime::currentMSecsSinceEpoch() + m_clockOffsetSeconds * 1000;
+    QString name = QStringLiteral("practiced_data_%1.json").arg(stamp);
+    for (int n = 2; m_store.exists(folder + QStringLiteral("/files/") + name); ++n) {
+        name = QStringLiteral("practiced_data_%1_%2.json").arg(stamp).arg(n);
+    }
+    const QByteArray bytes = QByteArray::fromStdString(content.dump());
+    if (!m_store.writeBytes(folder + QStringLiteral("/files/") + name, bytes)) {
+        return fail(500, QStringLiteral("保存失败"));
+    }
+    index["files"].push_back(DevJson{{"name", utf8(name)},
+                                     {"source", "cloud"},
+                                     {"url", ""},
+                                     {"size", bytes.size()},
+                                     {"uploaded_at", stamp}});
+    m_store.write(folder + QStringLiteral("/index.json"), index);
+    return DevReply{kCodeOk, QStringLiteral("上传成功"), DevJson{{"file_name", utf8(name)}}};
+}
+
+DevReply DevBackend::uploadPracticeData(const DevRequest& request) {
+    const QString email = normalizedEmail(text(request.fields, "user_email"));
+    if (request.authEmail.isEmpty() || request.authEmail != email) {
+        return fail(kCodeUnauthorized, QStringLiteral("登录状态已失效"));
+    }
+    const auto decoded = DevCodec::decodePayload(text(request.fields, "user_data"));
+    const DevJson content =
+        decoded ? DevJson::parse(decoded->constBegin(), decoded->constEnd(), nullptr, false)
+                : DevJson(DevJson::value_t::discarded);
+    if (content.is_discarded() || !content.is_object()) {
+        return fail(kCodeBadRequest, QStringLiteral("练习数据格式错误"));
+    }
+    return storePracticeFile(email, content);
+}
+
+DevReply DevBackend::uploadPracticePatch(const DevRequest& request) {
+    const QString email = normalizedEmail(text(request.fields, "user_email"));
+    if (request.authEmail.isEmpty() || request.authEmail != email) {
+        return fail(kCodeUnauthorized, QStringLiteral("登录状态已失效"));
+    }
+    const QString baseName = text(request.fields, "cloud_file_name").trimmed();
+    const QString folder = practiceFolder(email);
+    const DevJson index = m_store.read(folder + QStringLiteral("/index.json"));
+    bool known = false;
+    if (index.contains("files") && index["files"].is_array()) {
+        for (const DevJson& file : index["files"]) {
+            known = known || text(file, "name") == baseName;
+        }
+    }
+    if (baseName.isEmpty() || !known) {
+        return fail(kCodeNotFound, QStringLiteral("云端文件不存在"));
+    }
+    const DevJson base = m_store.read(folder + QStringLiteral("/files/") + baseName, nullptr);
+    const auto decoded = DevCodec::decodePayload(text(request.fields, "user_data"));
+    const DevJson patch =
+        decoded ? DevJson::parse(decoded->constBegin(), decoded->constEnd(), nullptr, false)
+                : DevJson(DevJson::value_t::discarded);
+    if (!base.is_object() || patch.is_discarded() || !patch.is_array()) {
+        return fail(kCodeBadRequest, QStringLiteral("补丁格式错误"));
+    }
+    DevJson patched;
+    try {
+        patched = base.patch(patch);
+    } catch (const std::exception&) {
+        // The stored copy stays as it was; the client can fall back to a whole upload.
+        return fail(kCodeConflict, QStringLiteral("补丁无法应用"));
+    }
+    if (!patched.is_object()) {
+        return fail(kCodeConflict, QStringLiteral("补丁无法应用"));
+    }
+    return storePracticeFile(email, patched);
+}
+
+DevReply DevBackend::historyFiles(const DevRequest& request) {
+    const QString email = normalizedEmail(text(request.fields, "user_email"));
+    if (request.authEmail.isEmpty() || request.authEmail != email) {
+        return fail(kCodeUnauthorized, QStringLiteral("登录状态已失效"));
+    }
+    const DevJson index = m_store.read(practiceFolder(email) + QStringLiteral("/index.json"));
+    DevJson list = DevJson::array();
+    if (index.contains("files") && index["files"].is_array()) {
+        for (auto it = index["files"].rbegin(); it != index["files"].rend(); ++it) {
+            list.push_back(*it);
+        }
+    }
+    DevJson data{{"files_list", list}};
+    data["latest_file"] = list.empty() ? DevJson(nullptr) : list.front();
+    return DevReply{kCodeOk, QString(), data};
+}
+
+DevReply DevBackend::downloadPracticeFile(const DevRequest& request) {
+    const QString email = normalizedEmail(text(request.fields, "user_email"));
+    if (request.authEmail.isEmpty() || request.authEmail != email) {
+        return fail(kCodeUnauthorized, QStringLiteral("登录状态已失效"));
+    }
+    const QString name = text(request.fields, "file_name").trimmed();
+    const QString folder = practiceFolder(email);
+    const DevJson index = m_store.read(folder + QStringLiteral("/index.json"));
+    if (index.contains("files") && index["files"].is_array()) {
+        for (const DevJson& file : index["files"]) {
+            if (text(file, "name") != name) {
+                continue;
+            }
+            QFile stored(QDir(m_store.root()).filePath(folder + QStringLiteral("/files/") + name));
+            if (!stored.open(QIODevice::ReadOnly)) {
+                break;
+            }
+            return DevReply{
+                kCodeOk, QString(),
+                DevJson{{"corpus_data", utf8(DevCodec::encodePayload(stored.readAll()))},
+                        {"file_name", utf8(name)},
+                        {"source", file.value("source", "cloud")},
+                        {"file_url", file.value("url", "")},
+                        {"size", file.value("size", 0)}}};
+        }
+    }
+    return fail(kCodeNotFound, QStringLiteral("文件不存在"));
+}
+
+// ---- banners, books, reports ----
+
+DevReply DevBackend::carouselBanners(const DevRequest&) {
+    DevJson banners = m_store.read(QStringLiteral("banners.json"));
+    if (!banners.contains("items")) {
+        banners = DevJson{{"items", DevJson::array()}};
+    }
+    return DevReply{kCodeOk, QString(), banners};
+}
+
+std::vector<DevJson> DevBackend::loadBooks() const {
+    std::vector<DevJson> books;
+    const QDir folder(QDir(m_store.root()).filePath(QStringLiteral("books")));
+    for (const QString& name :
+         folder.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+        DevJson book = m_store.read(QStringLiteral("books/") + name, nullptr);
+        if (book.is_object() && book.contains("chapters") && book["chapters"].is_array()) {
+            books.push_back(std::move(book));
+        }
+    }
+    return books;
+}
+
+namespace {
+
+QString sectionId(const QString& corpusName, std::size_t chapter, std::size_t section) {
+    return QStringLiteral("%1-c%2-s%3").arg(corpusName).arg(chapter + 1).arg(section + 1);
+}
+
+qint64 bookWordCount(const DevJson& book) {
+    qint64 count = 0;
+    for (const DevJson& chapter : book["chapters"]) {
+        for (const DevJson& section : chapter.value("sections", DevJson::array())) {
+            count += static_cast<qint64>(section.value("words", DevJson::array()).size());
+        }
+    }
+    return count;
+}
+
+bool languageMatches(const QString& wanted, const QString& bookLanguage) {
+    const QString w = wanted.trimmed().toLower();
+    if (w.isEmpty()) {
+        return true;
+    }
+    if (w == bookLanguage) {
+        return true;
+    }
+    return bookLanguage == QLatin1String("english") &&
+           (w == QLatin1String("en") || w.startsWith(QLatin1String("en_")) ||
+            w.startsWith(QLatin1String("en-")));
+}
+
+}  // namespace
+
+DevReply DevBackend::onlineBooks(const DevRequest& request) {
+    const QString language = text(request.fields, "language");
+    const QString type = text(request.fields, "type").trimmed().toLower();
+    DevJson list = DevJson::array();
+    for (const DevJson& book : loadBooks()) {
+        const QString bookType = text(book, "type");
+        // Only the types the demo knows narrow the list; anything else lists every book.
+        const bool typeKnown = type == QLatin1String("word") || type == QLatin1String("article");
+        if (!languageMatches(language, text(book, "language")) || (typeKnown && bookType != type)) {
+            continue;
+        }
+        qint64 sections = 0;
+        for (const DevJson& chapter : book["chapters"]) {
+            sections += static_cast<qint64>(chapter.value("sections", DevJson::array()).size());
+        }
+        list.push_back(DevJson{{"corpus_name", book.value("corpus_name", "")},
+                               {"name", book.value("name", "")},
+                               {"language", book.value("language", "")},
+                               {"type", book.value("type", "")},
+                               {"description", book.value("description", "")},
+                               {"trans_languages", book.value("trans_languages", DevJson::array())},
+                               {"chapter_count", book["chapters"].size()},
+                               {"section_count", sections},
+                               {"words_number", bookWordCount(book)},
+                               {"update_time", book.value("update_time", 0)}});
+    }
+    return DevReply{kCodeOk, QString(), list};
+}
+
+DevReply DevBackend::bookIndex(const DevRequest& request) {
+    const QString corpusName = text(request.fields, "corpus_name").trimmed();
+    for (const DevJson& book : loadBooks()) {
+        if (text(book, "corpus_name") != corpusName) {
+            continue;
+        }
+        DevJson list = DevJson::array();
+        const DevJson& chapters = book["chapters"];
+        for (std::size_t c = 0; c < chapters.size(); ++c) {
+            const DevJson sections = chapters[c].value("sections", DevJson::array());
+            for (std::size_t s = 0; s < sections.size(); ++s) {
+                list.push_back(
+                    DevJson{{"corpus_id", utf8(sectionId(corpusName, c, s))},
+                            {"corpus_name", utf8(corpusName)},
+                            {"name", sections[s].value("name", "")},
+                            {"chapter_name", chapters[c].value("chapter_name", "")},
+                            {"chapter_index", c},
+                            {"index", s},
+                            {"words_number", sections[s].value("words", DevJson::array()).size()},
+                            {"old_cloud_time", book.value("update_time", 0)}});
+            }
+        }
+        return DevReply{kCodeOk, QString(), list};
+    }
+    return fail(kCodeNotFound, QStringLiteral("词书不存在"));
+}
+
+DevJson DevBackend::sectionPayload(const QString& corpusId) const {
+    const DevJson audio = m_store.read(QStringLiteral("audio_updates.json"));
+    for (const DevJson& book : loadBooks()) {
+        const QString corpusName = text(book, "corpus_name");
+        const DevJson& chapters = book["chapters"];
+        for (std::size_t c = 0; c < chapters.size(); ++c) {
+            const DevJson sections = chapters[c].value("sections", DevJson::array());
+            for (std::size_t s = 0; s < sections.size(); ++s) {
+                const QString id = sectionId(corpusName, c, s);
+                if (id != corpusId) {
+                    continue;
+                }
+                const DevJson transLanguages =
+                    book.value("trans_languages", DevJson::array({"zh_cn"}));
+                const DevJson sectionAudio = audio.value(utf8(id), DevJson::object());
+                DevJson words = DevJson::array();
+                qint64 chars = 0;
+                const DevJson items = sections[s].value("words", DevJson::array());
+                for (std::size_t w = 0; w < items.size(); ++w) {
+                    const std::string wordText = items[w].value("word", "");
+                    chars += QString::fromStdString(wordText).size();
+                    DevJson word{{"original_index", w},
+                                 {"word", wordText},
+                                 {"phonetic", items[w].value("phonetic", "")},
+                                 {"trans_str", items[w].value("trans_str", "")},
+                                 {"trans_language", transLanguages.front()},
+                                 {"trans_languages", transLanguages},
+                                 {"id", utf8(id + QStringLiteral("-w%1").arg(w + 1))},
+                                 {"audio_src", sectionAudio.value(wordText, "")}};
+                    if (items[w].value("new_paragraph", false)) {
+                        word["new_paragraph"] = true;
+                    }
+                    words.push_back(std::move(word));
+                }
+                return DevJson{{"id", utf8(id)},
+                               {"corpus_id", utf8(id)},
+                               {"corpus_name", utf8(corpusName)},
+                               {"index", s},
+                               {"name", sections[s].value("name", "")},
+                               {"chapter_name", chapters[c].value("chapter_name", "")},
+                               {"words_number", words.size()},
+                               {"char_number", chars},
+                               {"trans_language", transLanguages.front()},
+                               {"trans_languages", transLanguages},
+                               {"old_cloud_time", book.value("update_time", 0)},
+                               {"words_data", words}};
+            }
+        }
+    }
+    return nullptr;
+}
+
+DevReply DevBackend::corpusById(const DevRequest& request) {
+    const DevJson section = sectionPayload(text(request.fields, "corpus_id").trimmed());
+    if (section.is_null()) {
+        return fail(kCodeNotFound, QStringLiteral("章节不存在"));
+    }
+    return DevReply{kCodeOk, QString(), section};
+}
+
+DevReply DevBackend::wordSplit(const DevRequest& request) {
+    DevJson items = DevJson::array();
+    const DevJson words = request.fields.value("words", DevJson::array());
+    if (!words.is_array()) {
+        return fail(kCodeBadRequest, QStringLiteral("words 必须是列表"));
+    }
+    for (const DevJson& entry : words) {
+        if (!entry.is_string()) {
+            continue;
+        }
+        const QString word = QString::fromStdString(entry.get<std::string>());
+        DevJson parts = DevJson::array();
+        bool cjk = false;
+        for (const QChar c : word) {
+            cjk = cjk || isCjk(c);
+        }
+        if (cjk) {
+            for (const QChar c : word) {
+                if (!c.isSpace()) {
+                    parts.push_back(utf8(QString(c)));
+                }
+            }
+        } else {
+            for (const QString& part : word.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                parts.push_back(utf8(part));
+            }
+        }
+        items.push_back(DevJson{{"word", utf8(word)}, {"word_split", parts}});
+    }
+    return DevReply{kCodeOk, QString(), DevJson{{"items", items}}};
+}
+
+DevReply DevBackend::updateWordAudio(const DevRequest& request) {
+    const DevJson updates = request.fields.value("updates", DevJson::array());
+    if (!updates.is_array()) {
+        return fail(kCodeBadRequest, QStringLiteral("updates 必须是列表"));
+    }
+    DevJson audio = m_store.read(QStringLiteral("audio_updates.json"));
+    qint64 applied = 0;
+    for (const DevJson& update : updates) {
+        const QString corpusId = text(update, "corpus_id").trimmed();
+        const QString word = text(update, "word");
+        const QString source = text(update, "audio_src").trimmed();
+        if (corpusId.isEmpty() || word.isEmpty() || source.isEmpty()) {
+            continue;
+        }
+        audio[utf8(corpusId)][utf8(word)] = utf8(source);
+        ++applied;
+    }
+    m_store.write(QStringLiteral("audio_updates.json"), audio);
+    return DevReply{kCodeOk, QString(), DevJson{{"updated", applied}}};
+}
+
+DevReply DevBackend::wordErrorReport(const DevRequest& request) {
+    const QString id =
+        QStringLiteral("%1_%2").arg(QDateTime::currentMSecsSinceEpoch()).arg(randomHex(4));
+    const QString folder = QStringLiteral("reports/") + id;
+    DevJson attachments = DevJson::array();
+    for (qsizetype i = 0; i < request.files.size(); ++i) {
+        const DevAttachment& file = request.files.at(i);
+        const QString stored = QStringLiteral("%1_%2").arg(i + 1).arg(safeLeafName(file.fileName));
+        m_store.writeBytes(folder + QLatin1Char('/') + stored, file.bytes);
+        attachments.push_back(DevJson{{"field", utf8(file.fieldName)},
+                                      {"file_name", utf8(file.fileName)},
+                                      {"stored_as", utf8(stored)},
+                                      {"size", file.bytes.size()}});
+    }
+    m_store.write(folder + QStringLiteral("/report.json"),
+                  DevJson{{"fields", request.fields},
+                          {"account", utf8(request.authEmail)},
+                          {"attachments", attachments}});
+    return DevReply{kCodeOk, QStringLiteral("提交成功"),
+                    DevJson{{"report_id", utf8(id)}, {"attachments", attachments.size()}}};
+}
+
+}  // namespace corvanta::devserver

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "dev_state_store.h"
+
+#include <QHttpServer>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <map>
+
+class QSocketNotifier;
+
+namespace corvanta::devserver {
+
+struct DevBackendOptions {
+    quint16 port = 0;
+    QString stateDir;
+    QString demoDir;
+    QString certFile;
+    QString keyFile;
+    bool testHooks = false;
+};
+
+struct DevAttachment {
+    QString fieldName;
+    QString fileName;
+    QByteArray bytes;
+};
+
+struct DevRequest {
+    QString path;
+    DevJson fields = DevJson::object();
+    // Set only when the Authorization header names a live login of a known account.
+    QString authEmail;
+    QString authorization;
+    QList<DevAttachment> files;
+};
+
+struct DevReply {
+    int code = 200;
+    QString msg;
+    DevJson data = nullptr;
+};
+
+// The local stand-in for the backend: the signed and encrypted envelope over HTTPS, accounts with
+// e-mail codes and WeChat QR logins, practice-data files and the demo word books.
+class DevBackend : public QObject {
+    Q_OBJECT
+
+public:
+    explicit DevBackend(DevBackendOptions options, QObject* parent = nullptr);
+
+    // Seeds the state folder, loads the certificate and listens; the bound port, or 0.
+    quint16 start(QString* error);
+    void handleConsoleLine(const QString& line);
+
+private:
+    using Handler = DevReply (DevBackend::*)(const DevRequest&);
+
+    void seedState();
+    void registerRoutes();
+    void registerTestHooks();
+    void watchStdin();
+    QHttpServerResponse dispatch(const QHttpServerRequest& request, const QString& path,
+                                 Handler handler);
+    bool parseBody(const QHttpServerRequest& request, const QString& path, DevRequest* out,
+                   QString* error) const;
+    QString authenticate(const QString& authorization) const;
+    qint64 nowSeconds() const;
+    QString origin() const;
+
+    // Accounts and logins.
+    DevJson loadAccounts() const;
+    void saveAccounts(const DevJson& accounts) const;
+    DevJson ensureAccount(DevJson& accounts, const QString& email) const;
+    QString issueToken(const QString& email, const QString& loginType);
+    DevJson userPayload(const DevJson& account, const QString& cookie) const;
+    QString issueLoginCode(const QString& email, bool* isTestAccount);
+    bool consumeLoginCode(const QString& email, const QString& code);
+    QString confirmWeChat(const QString& uuid, const QString& email);
+
+    DevReply getVerifyCode(const DevRequest& request);
+    DevReply emailLogin(const DevRequest& request);
+    DevReply checkLoginToken(const DevRequest& request);
+    DevReply helpGroupImage(const DevRequest& request);
+    DevReply telegramGroupImage(const DevRequest& request);
+    DevReply wechatQrCode(const DevRequest& request);
+    DevReply wechatLoginStatus(const DevRequest& request);
+    DevReply wechatBindStatus(const DevRequest& request);
+    DevReply allMemberInfo(const DevRequest& request);
+    DevReply deleteAccount(const DevRequest& request);
+    DevReply uiCatalog(const DevRequest& request);
+
+    // Practice data.
+    QString practiceFolder(const QString& email) const;
+    DevReply storePracticeFile(const QString& email, const DevJson& content);
+    DevReply uploadPracticeData(const DevRequest& request);
+    DevReply uploadPracticePatch(const DevRequest& request);
+    DevReply historyFiles(const DevRequest& request);
+    DevReply downloadPracticeFile(const DevRequest& request);
+
+    // Banners, books and reports.
+    DevReply carouselBanners(const DevRequest& request);
+    std::vector<DevJson> loadBooks() const;
+    DevJson sectionPayload(const QString& corpusId) const;
+    DevReply onlineBooks(const DevRequest& request);
+    DevReply bookIndex(const DevRequest& request);
+    DevReply corpusById(const DevRequest& request);
+    DevReply wordSplit(const DevRequest& request);
+    DevReply updateWordAudio(const DevRequest& request);
+    DevReply wordErrorReport(const DevRequest& request);
+
+    DevBackendOptions m_options;
+    DevStateStore m_store;
+    QHttpServer m_server;
+    quint16 m_port = 0;
+    qint64 m_clockOffsetSeconds = 0;
+    QSocketNotifier* m_stdinNotifier = nullptr;
+    QByteArray m_stdinBuffer;
+};
+
+}  // namespace corvanta::devserver
