@@ -6,7 +6,7 @@
 namespace tessera {
 
 AppAnchoredPopupMenuState::AppAnchoredPopupMenuState(QObject* parent)
-    : QObject(parent), m_timerFactory([] { return std::make_unique<QtPopupTimer>(); }) {
+    : QObject(parent), m_timerFactory(qtKitTimerFactory()) {
     QPointer<AppAnchoredPopupMenuState> self(this);
     auto binding = std::make_shared<AppAnchoredPopupMenuBinding>();
     binding->open = [self] {
@@ -97,7 +97,7 @@ bool AppAnchoredPopupMenuState::isBlankLabel(const QString& label) {
     return true;
 }
 
-void AppAnchoredPopupMenuState::setTimerFactory(PopupTimerFactory factory) {
+void AppAnchoredPopupMenuState::setTimerFactory(KitTimerFactory factory) {
     cancelHoverClose();
     m_hoverCloseTimer.reset();
     m_timerFactory = std::move(factory);
@@ -250,7 +250,7 @@ void AppAnchoredPopupMenuState::scheduleHoverClose() {
         m_hoverCloseTimer = m_timerFactory();
     }
     QPointer<AppAnchoredPopupMenuState> self(this);
-    m_hoverCloseTimer->start(kHoverCloseDelayMs, [self] {
+    m_hoverCloseTimer->start(kHoverCloseDelayMs, false, [self] {
         if (self && !self->m_anchorHovered && !self->m_popupHovered) {
             self->hideHoverMenu();
         }
@@ -259,7 +259,7 @@ void AppAnchoredPopupMenuState::scheduleHoverClose() {
 
 void AppAnchoredPopupMenuState::cancelHoverClose() {
     if (m_hoverCloseTimer) {
-        m_hoverCloseTimer->cancel();
+        m_hoverCloseTimer->stop();
     }
 }
 

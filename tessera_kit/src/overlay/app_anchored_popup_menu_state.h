@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "app_anchored_popup_menu_controller.h"
-#include "popup_timer.h"
+#include "kit_timer.h"
 
 namespace tessera {
 
@@ -74,7 +74,7 @@ public:
     bool anchorHovered() const { return m_anchorHovered; }
     bool popupHovered() const { return m_popupHovered; }
 
-    void setTimerFactory(PopupTimerFactory factory);
+    void setTimerFactory(KitTimerFactory factory);
 
     // The one opening routine of a tap, Enter, Space, the press action and the controller.
     Q_INVOKABLE void openMenu();
@@ -120,8 +120,8 @@ private:
     bool m_popupHovered = false;
     bool m_disposed = false;
 
-    PopupTimerFactory m_timerFactory;
-    std::unique_ptr<PopupTimer> m_hoverCloseTimer;
+    KitTimerFactory m_timerFactory;
+    std::unique_ptr<KitTimer> m_hoverCloseTimer;
     AppAnchoredPopupMenuController::Binding m_binding;
 };
 

@@ -5,9 +5,9 @@
 namespace tessera {
 
 PSplashAnimatedState::PSplashAnimatedState(QObject* parent)
-    : PSplashAnimatedState(qtSplashTimerFactory(), parent) {}
+    : PSplashAnimatedState(qtKitTimerFactory(), parent) {}
 
-PSplashAnimatedState::PSplashAnimatedState(SplashTimerFactory timers, QObject* parent)
+PSplashAnimatedState::PSplashAnimatedState(KitTimerFactory timers, QObject* parent)
     : QObject(parent), m_timers(std::move(timers)) {}
 
 PSplashAnimatedState::~PSplashAnimatedState() {

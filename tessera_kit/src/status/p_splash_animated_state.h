@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "splash_timer.h"
+#include "kit_timer.h"
 
 namespace tessera {
 
@@ -36,7 +36,7 @@ public:
     static constexpr int kOrangeDelayMs = 400;
 
     explicit PSplashAnimatedState(QObject* parent = nullptr);
-    PSplashAnimatedState(SplashTimerFactory timers, QObject* parent = nullptr);
+    PSplashAnimatedState(KitTimerFactory timers, QObject* parent = nullptr);
     ~PSplashAnimatedState() override;
 
     // Starts the bars and the message timer; the QML view calls it once it is complete.
@@ -76,9 +76,9 @@ private:
     void startMessageTimer();
     void setMessageIndex(int index);
 
-    SplashTimerFactory m_timers;
-    std::vector<std::unique_ptr<SplashTimer>> m_pendingStarts;
-    std::unique_ptr<SplashTimer> m_messageTimer;
+    KitTimerFactory m_timers;
+    std::vector<std::unique_ptr<KitTimer>> m_pendingStarts;
+    std::unique_ptr<KitTimer> m_messageTimer;
     QVariant m_messagesValue;
     QStringList m_messages;
     QVariant m_progress;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../fake_kit_timer.h"
 #include "app_anchored_popup_menu_controller.h"
 #include "app_anchored_popup_menu_state.h"
 #include "qml_test_helpers.h"
@@ -13,39 +14,12 @@ namespace {
 
 using namespace tessera;
 
-// A timer that fires only when the test says so.
-struct FakeTimerClock {
-    struct Timer : PopupTimer {
-        FakeTimerClock* clock;
-        explicit Timer(FakeTimerClock* c) : clock(c) {}
-        void start(int ms, std::function<void()> fire) override {
-            clock->delay = ms;
-            clock->pending = std::move(fire);
-        }
-        void cancel() override { clock->pending = nullptr; }
-        bool isActive() const override { return clock->pending != nullptr; }
-    };
-    int delay = 0;
-    std::function<void()> pending;
-
-    PopupTimerFactory factory() {
-        return [this] { return std::make_unique<Timer>(this); };
-    }
-    void fire() {
-        auto f = std::move(pending);
-        pending = nullptr;
-        if (f) {
-            f();
-        }
-    }
-};
-
 // A menu whose anchor sits in a shown window, so that the open sequence can measure it.
 struct MenuFixture {
     QQuickWindow window;
     QQuickItem anchor;
     AppAnchoredPopupMenuState state;
-    FakeTimerClock clock;
+    corvanta::testing::FakeKitTimers clock;
     QSignalSpy opened{&state, &AppAnchoredPopupMenuState::openChanged};
     QSignalSpy modal{&state, &AppAnchoredPopupMenuState::modalRequested};
     QSignalSpy closeRequests{&state, &AppAnchoredPopupMenuState::modalCloseRequested};
@@ -155,15 +129,15 @@ TEST(AppAnchoredPopupMenuState, HoverCloseWaits140MsAndSparesAnInteractivePopup)
     ASSERT_TRUE(f.state.hoverShown());
     // WHEN it moves from the anchor into the popup before the timer fires
     f.state.setAnchorHovered(false);
-    EXPECT_EQ(f.clock.delay, 140);
+    EXPECT_EQ(f.clock.latest().intervalMs, 140);
     f.state.setPopupHovered(true);
-    f.clock.fire();
+    f.clock.latest().fire();
     // THEN the popup stays
     EXPECT_TRUE(f.state.hoverShown());
     // WHEN it leaves the popup too THEN the popup hides when the timer fires
     f.state.setPopupHovered(false);
     EXPECT_TRUE(f.state.hoverShown());
-    f.clock.fire();
+    f.clock.latest().fire();
     EXPECT_FALSE(f.state.hoverShown());
     ASSERT_EQ(f.opened.size(), 2);
     EXPECT_FALSE(f.opened.at(1).at(0).toBool());
@@ -171,7 +145,7 @@ TEST(AppAnchoredPopupMenuState, HoverCloseWaits140MsAndSparesAnInteractivePopup)
     f.state.setAnchorHovered(true);
     f.state.setAnchorHovered(false);
     f.state.setAnchorHovered(true);
-    f.clock.fire();
+    f.clock.latest().fire();
     EXPECT_TRUE(f.state.hoverShown());
 }
 

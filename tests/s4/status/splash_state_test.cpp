@@ -6,62 +6,22 @@
 #include <memory>
 #include <vector>
 
+#include "../fake_kit_timer.h"
 #include "p_splash_animated_state.h"
 
 namespace {
 
 using tessera::PSplashAnimatedState;
-using tessera::SplashTimer;
-
-// Records every start and stop; a test fires it by hand in place of the clock.
-struct FakeTimerRecord {
-    int intervalMs = 0;
-    bool repeating = false;
-    bool active = false;
-    int starts = 0;
-    std::function<void()> onFire;
-
-    void fire() {
-        if (!active)
-            return;
-        if (!repeating)
-            active = false;
-        // Copied: firing may restart the timer with a new callback.
-        const std::function<void()> callback = onFire;
-        callback();
-    }
-};
-
-class FakeTimer final : public SplashTimer {
-public:
-    explicit FakeTimer(std::shared_ptr<FakeTimerRecord> record) : m_record(std::move(record)) {}
-    ~FakeTimer() override { m_record->active = false; }
-    void start(int intervalMs, bool repeating, std::function<void()> onFire) override {
-        m_record->intervalMs = intervalMs;
-        m_record->repeating = repeating;
-        m_record->active = true;
-        m_record->onFire = std::move(onFire);
-        ++m_record->starts;
-    }
-    void stop() override { m_record->active = false; }
-    bool isActive() const override { return m_record->active; }
-
-private:
-    std::shared_ptr<FakeTimerRecord> m_record;
-};
 
 class PSplashAnimatedStateTest : public ::testing::Test {
 protected:
     std::unique_ptr<PSplashAnimatedState> givenState() {
-        return std::make_unique<PSplashAnimatedState>([this] {
-            auto record = std::make_shared<FakeTimerRecord>();
-            m_timers.push_back(record);
-            return std::make_unique<FakeTimer>(record);
-        });
+        return std::make_unique<PSplashAnimatedState>(m_fakes.factory());
     }
 
     // Timers in creation order: green start, orange start, then the message timer.
-    std::vector<std::shared_ptr<FakeTimerRecord>> m_timers;
+    corvanta::testing::FakeKitTimers m_fakes;
+    std::vector<std::shared_ptr<corvanta::testing::FakeKitTimerRecord>>& m_timers = m_fakes.records;
 };
 
 TEST_F(PSplashAnimatedStateTest, BarsStartStaggeredBlueFirst) {

@@ -1,4 +1,4 @@
-#include "splash_timer.h"
+#include "kit_timer.h"
 
 #include <QTimer>
 
@@ -6,39 +6,39 @@ namespace tessera {
 
 namespace {
 
-class QtSplashTimer final : public SplashTimer {
+class QtKitTimer final : public KitTimer {
 public:
-    QtSplashTimer() {
+    QtKitTimer() {
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             // Copied first: the callback may stop or restart this timer.
-            const std::function<void()> onFire = m_onFire;
-            if (onFire)
-                onFire();
+            const std::function<void()> fire = m_fire;
+            if (fire)
+                fire();
         });
     }
 
-    void start(int intervalMs, bool repeating, std::function<void()> onFire) override {
-        m_onFire = std::move(onFire);
+    void start(int intervalMs, bool repeating, std::function<void()> fire) override {
+        m_fire = std::move(fire);
         m_timer.setSingleShot(!repeating);
         m_timer.start(intervalMs);
     }
 
     void stop() override {
         m_timer.stop();
-        m_onFire = nullptr;
+        m_fire = nullptr;
     }
 
     bool isActive() const override { return m_timer.isActive(); }
 
 private:
     QTimer m_timer;
-    std::function<void()> m_onFire;
+    std::function<void()> m_fire;
 };
 
 }  // namespace
 
-SplashTimerFactory qtSplashTimerFactory() {
-    return [] { return std::make_unique<QtSplashTimer>(); };
+KitTimerFactory qtKitTimerFactory() {
+    return [] { return std::make_unique<QtKitTimer>(); };
 }
 
 }  // namespace tessera
