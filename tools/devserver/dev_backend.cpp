@@ -196,6 +196,22 @@ DevReply fail(int code, const QString& msg) {
     return DevReply{code, msg, nullptr};
 }
 
+// The request's user_email when the Authorization header is a login of that account, else empty.
+QString authorizedEmail(const DevRequest& request) {
+    const QString email = normalizedEmail(text(request.fields, "user_email"));
+    if (request.authEmail.isEmpty() || request.authEmail != email) {
+        return {};
+    }
+    return email;
+}
+
+// The user_data field as JSON; discarded when it does not decode or parse.
+DevJson decodedUserData(const DevRequest& request) {
+    const auto decoded = DevCodec::decodePayload(text(request.fields, "user_data"));
+    return decoded ? DevJson::parse(decoded->constBegin(), decoded->constEnd(), nullptr, false)
+                   : DevJson(DevJson::value_t::discarded);
+}
+
 // A file name from a client is reduced to a safe leaf name before it touches the disk.
 QString safeLeafName(const QString& name) {
     QString leaf = QFileInfo(name).fileName();
@@ -366,39 +382,33 @@ void DevBackend::registerRoutes() {
 
 void DevBackend::registerTestHooks() {
     using Status = QHttpServerResponse::StatusCode;
+    using Answer = std::function<QHttpServerResponse(const DevJson& input)>;
     // Hooks answer only loopback peers; they carry no envelope on purpose.
-    m_server.route(
-        QStringLiteral("/__devserver/wechat/confirm"), QHttpServerRequest::Method::Post,
-        [this](const QHttpServerRequest& request) {
-            if (!request.remoteAddress().isLoopback()) {
-                return QHttpServerResponse(Status::Forbidden);
-            }
-            const QByteArray body = request.body();
-            const DevJson input =
-                DevJson::parse(body.constBegin(), body.constEnd(), nullptr, false);
-            const QString error = confirmWeChat(text(input, "uuid"), text(input, "email"));
-            printLine(
-                QStringLiteral("hook wechat confirm -> %1").arg(error.isEmpty() ? "ok" : error));
-            return error.isEmpty()
-                       ? jsonResponse(DevJson{{"code", kCodeOk}, {"msg", "confirmed"}}, Status::Ok)
-                       : jsonResponse(DevJson{{"code", kCodeNotFound}, {"msg", utf8(error)}},
-                                      Status::NotFound);
-        });
-    m_server.route(
-        QStringLiteral("/__devserver/clock/advance"), QHttpServerRequest::Method::Post,
-        [this](const QHttpServerRequest& request) {
-            if (!request.remoteAddress().isLoopback()) {
-                return QHttpServerResponse(Status::Forbidden);
-            }
-            const QByteArray body = request.body();
-            const DevJson input =
-                DevJson::parse(body.constBegin(), body.constEnd(), nullptr, false);
-            if (input.is_object() && input.contains("seconds") &&
-                input["seconds"].is_number_integer()) {
-                m_clockOffsetSeconds += input["seconds"].get<qint64>();
-            }
-            return jsonResponse(DevJson{{"code", kCodeOk}, {"now", nowSeconds()}}, Status::Ok);
-        });
+    const auto hook = [this](const QString& path, Answer answer) {
+        m_server.route(
+            path, QHttpServerRequest::Method::Post, [answer](const QHttpServerRequest& request) {
+                if (!request.remoteAddress().isLoopback()) {
+                    return QHttpServerResponse(Status::Forbidden);
+                }
+                const QByteArray body = request.body();
+                return answer(DevJson::parse(body.constBegin(), body.constEnd(), nullptr, false));
+            });
+    };
+    hook(QStringLiteral("/__devserver/wechat/confirm"), [this](const DevJson& input) {
+        const QString error = confirmWeChat(text(input, "uuid"), text(input, "email"));
+        printLine(QStringLiteral("hook wechat confirm -> %1").arg(error.isEmpty() ? "ok" : error));
+        return error.isEmpty()
+                   ? jsonResponse(DevJson{{"code", kCodeOk}, {"msg", "confirmed"}}, Status::Ok)
+                   : jsonResponse(DevJson{{"code", kCodeNotFound}, {"msg", utf8(error)}},
+                                  Status::NotFound);
+    });
+    hook(QStringLiteral("/__devserver/clock/advance"), [this](const DevJson& input) {
+        if (input.is_object() && input.contains("seconds") &&
+            input["seconds"].is_number_integer()) {
+            m_clockOffsetSeconds += input["seconds"].get<qint64>();
+        }
+        return jsonResponse(DevJson{{"code", kCodeOk}, {"now", nowSeconds()}}, Status::Ok);
+    });
 }
 
 void DevBackend::watchStdin() {
@@ -609,6 +619,11 @@ DevJson DevBackend::userPayload(const DevJson& account, const QString& cookie) c
     return user;
 }
 
+DevJson DevBackend::accountPayload(const QString& email, const QString& cookie) const {
+    DevJson accounts = loadAccounts();
+    return userPayload(accounts["accounts"][utf8(email)], cookie);
+}
+
 QString DevBackend::issueLoginCode(const QString& email, bool* isTestAccount) {
     const DevJson accounts = loadAccounts();
     const auto& all = accounts["accounts"];
@@ -671,9 +686,8 @@ DevReply DevBackend::emailLogin(const DevRequest& request) {
         return fail(kCodeForbidden, QStringLiteral("验证码错误或已过期"));
     }
     const QString token = issueToken(email, QStringLiteral("email_login"));
-    DevJson accounts = loadAccounts();
     return DevReply{kCodeOk, QStringLiteral("登录成功"),
-                    userPayload(accounts["accounts"][utf8(email)], email + '#' + token)};
+                    accountPayload(email, email + '#' + token)};
 }
 
 DevReply DevBackend::checkLoginToken(const DevRequest& request) {
@@ -683,9 +697,7 @@ DevReply DevBackend::checkLoginToken(const DevRequest& request) {
     if (email.isEmpty() || token.isEmpty() || authenticate(cookie) != email) {
         return fail(kCodeUnauthorized, QStringLiteral("自动登录已失效"));
     }
-    DevJson accounts = loadAccounts();
-    return DevReply{kCodeOk, QStringLiteral("登录成功"),
-                    userPayload(accounts["accounts"][utf8(email)], cookie)};
+    return DevReply{kCodeOk, QStringLiteral("登录成功"), accountPayload(email, cookie)};
 }
 
 DevReply DevBackend::helpGroupImage(const DevRequest&) {
@@ -734,7 +746,7 @@ QString DevBackend::confirmWeChat(const QString& uuid, const QString& email) {
         return QStringLiteral("unknown uuid");
     }
     DevJson& ticket = tickets[utf8(uuid)];
-    if (ticket.value("ut", qint64{0}) + kWeChatQrLifeSeconds < nowSeconds()) {
+    if (weChatExpired(ticket)) {
         return QStringLiteral("expired");
     }
     const QString who =
@@ -748,23 +760,38 @@ QString DevBackend::confirmWeChat(const QString& uuid, const QString& email) {
     return {};
 }
 
-DevReply DevBackend::wechatLoginStatus(const DevRequest& request) {
-    const QString uuid = text(request.fields, "uuid").trimmed();
+bool DevBackend::weChatExpired(const DevJson& ticket) const {
+    return ticket.value("ut", qint64{0}) + kWeChatQrLifeSeconds < nowSeconds();
+}
+
+bool DevBackend::takeConfirmedWeChat(const QString& uuid, const char* kind, const QString& owner,
+                                     DevJson* ticket, DevReply* refusal) {
     DevJson tickets = m_store.read(QStringLiteral("wechat.json"));
     if (uuid.isEmpty() || !tickets.contains(utf8(uuid)) ||
-        text(tickets[utf8(uuid)], "kind") != QLatin1String("login")) {
-        return fail(kCodeNotFound, QStringLiteral("二维码无效"));
+        text(tickets[utf8(uuid)], "kind") != QLatin1String(kind) ||
+        (!owner.isEmpty() && text(tickets[utf8(uuid)], "email") != owner)) {
+        *refusal = fail(kCodeNotFound, QStringLiteral("二维码无效"));
+        return false;
     }
-    const DevJson ticket = tickets[utf8(uuid)];
-    if (!ticket.value("confirmed", false)) {
-        if (ticket.value("ut", qint64{0}) + kWeChatQrLifeSeconds < nowSeconds()) {
-            return fail(kCodeExpired, QStringLiteral("二维码已过期"));
-        }
-        return fail(kCodeWaiting, QStringLiteral("等待扫码"));
+    *ticket = tickets[utf8(uuid)];
+    if (!ticket->value("confirmed", false)) {
+        *refusal = weChatExpired(*ticket) ? fail(kCodeExpired, QStringLiteral("二维码已过期"))
+                                          : fail(kCodeWaiting, QStringLiteral("等待扫码"));
+        return false;
     }
-    // A confirmed ticket is good for one login only.
+    // A confirmed ticket is good for one use only.
     tickets.erase(utf8(uuid));
     m_store.write(QStringLiteral("wechat.json"), tickets);
+    return true;
+}
+
+DevReply DevBackend::wechatLoginStatus(const DevRequest& request) {
+    DevJson ticket;
+    DevReply refusal;
+    if (!takeConfirmedWeChat(text(request.fields, "uuid").trimmed(), "login", QString(), &ticket,
+                             &refusal)) {
+        return refusal;
+    }
     const QString email = text(ticket, "confirmed_email");
     const QString token = issueToken(email, QStringLiteral("wechat_login"));
     DevJson accounts = loadAccounts();
@@ -777,26 +804,16 @@ DevReply DevBackend::wechatLoginStatus(const DevRequest& request) {
 }
 
 DevReply DevBackend::wechatBindStatus(const DevRequest& request) {
-    const QString email = normalizedEmail(text(request.fields, "user_email"));
-    const QString uuid = text(request.fields, "uuid").trimmed();
-    if (email.isEmpty() || request.authEmail != email) {
+    const QString email = authorizedEmail(request);
+    if (email.isEmpty()) {
         return fail(kCodeUnauthorized, QStringLiteral("登录状态已失效"));
     }
-    DevJson tickets = m_store.read(QStringLiteral("wechat.json"));
-    if (uuid.isEmpty() || !tickets.contains(utf8(uuid)) ||
-        text(tickets[utf8(uuid)], "kind") != QLatin1String("bind") ||
-        text(tickets[utf8(uuid)], "email") != email) {
-        return fail(kCodeNotFound, QStringLiteral("二维码无效"));
+    DevJson ticket;
+    DevReply refusal;
+    if (!takeConfirmedWeChat(text(request.fields, "uuid").trimmed(), "bind", email, &ticket,
+                             &refusal)) {
+        return refusal;
     }
-    const DevJson ticket = tickets[utf8(uuid)];
-    if (!ticket.value("confirmed", false)) {
-        if (ticket.value("ut", qint64{0}) + kWeChatQrLifeSeconds < nowSeconds()) {
-            return fail(kCodeExpired, QStringLiteral("二维码已过期"));
-        }
-        return fail(kCodeWaiting, QStringLiteral("等待扫码"));
-    }
-    tickets.erase(utf8(uuid));
-    m_store.write(QStringLiteral("wechat.json"), tickets);
     DevJson accounts = loadAccounts();
     DevJson& account = accounts["accounts"][utf8(email)];
     account["openid"] =
@@ -806,18 +823,16 @@ DevReply DevBackend::wechatBindStatus(const DevRequest& request) {
 }
 
 DevReply DevBackend::allMemberInfo(const DevRequest& request) {
-    const QString email = normalizedEmail(text(request.fields, "user_email"));
-    if (request.authEmail.isEmpty() || request.authEmail != email) {
+    const QString email = authorizedEmail(request);
+    if (email.isEmpty()) {
         return fail(kCodeUnauthorized, QStringLiteral("登录状态已失效"));
     }
-    DevJson accounts = loadAccounts();
-    return DevReply{kCodeOk, QString(),
-                    userPayload(accounts["accounts"][utf8(email)], request.authorization)};
+    return DevReply{kCodeOk, QString(), accountPayload(email, request.authorization)};
 }
 
 DevReply DevBackend::deleteAccount(const DevRequest& request) {
-    const QString email = normalizedEmail(text(request.fields, "user_email"));
-    if (request.authEmail.isEmpty() || request.authEmail != email) {
+    const QString email = authorizedEmail(request);
+    if (email.isEmpty()) {
         return fail(kCodeUnauthorized, QStringLiteral("账号身份校验失败"));
     }
     DevJson accounts = loadAccounts();
@@ -872,6 +887,14 @@ QString DevBackend::practiceFolder(const QString& email) const {
     return QStringLiteral("practice/") + sha256Hex(email).left(24);
 }
 
+DevJson DevBackend::practiceFiles(const QString& email) const {
+    const DevJson index = m_store.read(practiceFolder(email) + QStringLiteral("/index.json"));
+    if (index.contains("files") && index["files"].is_array()) {
+        return index["files"];
+    }
+    return DevJson::array();
+}
+
 DevReply DevBackend::storePracticeFile(const QString& email, const DevJson& content) {
     const QString folder = practiceFolder(email);
     DevJson index = m_store.read(folder + QStringLiteral("/index.json"));
@@ -897,14 +920,11 @@ DevReply DevBackend::storePracticeFile(const QString& email, const DevJson& cont
 }
 
 DevReply DevBackend::uploadPracticeData(const DevRequest& request) {
-    const QString email = normalizedEmail(text(request.fields, "user_email"));
-    if (request.authEmail.isEmpty() || request.authEmail != email) {
+    const QString email = authorizedEmail(request);
+    if (email.isEmpty()) {
         return fail(kCodeUnauthorized, QStringLiteral("登录状态已失效"));
     }
-    const auto decoded = DevCodec::decodePayload(text(request.fields, "user_data"));
-    const DevJson content =
-        decoded ? DevJson::parse(decoded->constBegin(), decoded->constEnd(), nullptr, false)
-                : DevJson(DevJson::value_t::discarded);
+    const DevJson content = decodedUserData(request);
     if (content.is_discarded() || !content.is_object()) {
         return fail(kCodeBadRequest, QStringLiteral("练习数据格式错误"));
     }
@@ -912,27 +932,21 @@ DevReply DevBackend::uploadPracticeData(const DevRequest& request) {
 }
 
 DevReply DevBackend::uploadPracticePatch(const DevRequest& request) {
-    const QString email = normalizedEmail(text(request.fields, "user_email"));
-    if (request.authEmail.isEmpty() || request.authEmail != email) {
+    const QString email = authorizedEmail(request);
+    if (email.isEmpty()) {
         return fail(kCodeUnauthorized, QStringLiteral("登录状态已失效"));
     }
     const QString baseName = text(request.fields, "cloud_file_name").trimmed();
     const QString folder = practiceFolder(email);
-    const DevJson index = m_store.read(folder + QStringLiteral("/index.json"));
     bool known = false;
-    if (index.contains("files") && index["files"].is_array()) {
-        for (const DevJson& file : index["files"]) {
-            known = known || text(file, "name") == baseName;
-        }
+    for (const DevJson& file : practiceFiles(email)) {
+        known = known || text(file, "name") == baseName;
     }
     if (baseName.isEmpty() || !known) {
         return fail(kCodeNotFound, QStringLiteral("云端文件不存在"));
     }
     const DevJson base = m_store.read(folder + QStringLiteral("/files/") + baseName, nullptr);
-    const auto decoded = DevCodec::decodePayload(text(request.fields, "user_data"));
-    const DevJson patch =
-        decoded ? DevJson::parse(decoded->constBegin(), decoded->constEnd(), nullptr, false)
-                : DevJson(DevJson::value_t::discarded);
+    const DevJson patch = decodedUserData(request);
     if (!base.is_object() || patch.is_discarded() || !patch.is_array()) {
         return fail(kCodeBadRequest, QStringLiteral("补丁格式错误"));
     }
@@ -950,16 +964,14 @@ DevReply DevBackend::uploadPracticePatch(const DevRequest& request) {
 }
 
 DevReply DevBackend::historyFiles(const DevRequest& request) {
-    const QString email = normalizedEmail(text(request.fields, "user_email"));
-    if (request.authEmail.isEmpty() || request.authEmail != email) {
+    const QString email = authorizedEmail(request);
+    if (email.isEmpty()) {
         return fail(kCodeUnauthorized, QStringLiteral("登录状态已失效"));
     }
-    const DevJson index = m_store.read(practiceFolder(email) + QStringLiteral("/index.json"));
+    const DevJson files = practiceFiles(email);
     DevJson list = DevJson::array();
-    if (index.contains("files") && index["files"].is_array()) {
-        for (auto it = index["files"].rbegin(); it != index["files"].rend(); ++it) {
-            list.push_back(*it);
-        }
+    for (auto it = files.rbegin(); it != files.rend(); ++it) {
+        list.push_back(*it);
     }
     DevJson data{{"files_list", list}};
     data["latest_file"] = list.empty() ? DevJson(nullptr) : list.front();
@@ -967,30 +979,26 @@ DevReply DevBackend::historyFiles(const DevRequest& request) {
 }
 
 DevReply DevBackend::downloadPracticeFile(const DevRequest& request) {
-    const QString email = normalizedEmail(text(request.fields, "user_email"));
-    if (request.authEmail.isEmpty() || request.authEmail != email) {
+    const QString email = authorizedEmail(request);
+    if (email.isEmpty()) {
         return fail(kCodeUnauthorized, QStringLiteral("登录状态已失效"));
     }
     const QString name = text(request.fields, "file_name").trimmed();
     const QString folder = practiceFolder(email);
-    const DevJson index = m_store.read(folder + QStringLiteral("/index.json"));
-    if (index.contains("files") && index["files"].is_array()) {
-        for (const DevJson& file : index["files"]) {
-            if (text(file, "name") != name) {
-                continue;
-            }
-            QFile stored(QDir(m_store.root()).filePath(folder + QStringLiteral("/files/") + name));
-            if (!stored.open(QIODevice::ReadOnly)) {
-                break;
-            }
-            return DevReply{
-                kCodeOk, QString(),
-                DevJson{{"corpus_data", utf8(DevCodec::encodePayload(stored.readAll()))},
-                        {"file_name", utf8(name)},
-                        {"source", file.value("source", "cloud")},
-                        {"file_url", file.value("url", "")},
-                        {"size", file.value("size", 0)}}};
+    for (const DevJson& file : practiceFiles(email)) {
+        if (text(file, "name") != name) {
+            continue;
         }
+        QFile stored(QDir(m_store.root()).filePath(folder + QStringLiteral("/files/") + name));
+        if (!stored.open(QIODevice::ReadOnly)) {
+            break;
+        }
+        return DevReply{kCodeOk, QString(),
+                        DevJson{{"corpus_data", utf8(DevCodec::encodePayload(stored.readAll()))},
+                                {"file_name", utf8(name)},
+                                {"source", file.value("source", "cloud")},
+                                {"file_url", file.value("url", "")},
+                                {"size", file.value("size", 0)}}};
     }
     return fail(kCodeNotFound, QStringLiteral("文件不存在"));
 }

@@ -76,9 +76,15 @@ private:
     DevJson ensureAccount(DevJson& accounts, const QString& email) const;
     QString issueToken(const QString& email, const QString& loginType);
     DevJson userPayload(const DevJson& account, const QString& cookie) const;
+    DevJson accountPayload(const QString& email, const QString& cookie) const;
     QString issueLoginCode(const QString& email, bool* isTestAccount);
     bool consumeLoginCode(const QString& email, const QString& code);
     QString confirmWeChat(const QString& uuid, const QString& email);
+    bool weChatExpired(const DevJson& ticket) const;
+    // Removes and hands out a confirmed ticket of this kind (and owner, when given); otherwise
+    // leaves it and says why in refusal.
+    bool takeConfirmedWeChat(const QString& uuid, const char* kind, const QString& owner,
+                             DevJson* ticket, DevReply* refusal);
 
     DevReply getVerifyCode(const DevRequest& request);
     DevReply emailLogin(const DevRequest& request);
@@ -94,6 +100,7 @@ private:
 
     // Practice data.
     QString practiceFolder(const QString& email) const;
+    DevJson practiceFiles(const QString& email) const;
     DevReply storePracticeFile(const QString& email, const DevJson& content);
     DevReply uploadPracticeData(const DevRequest& request);
     DevReply uploadPracticePatch(const DevRequest& request);
