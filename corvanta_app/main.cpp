@@ -7,14 +7,32 @@
 #include "engine.h"
 #include "services/storage/app_file_store_io.h"
 #include "services/storage/app_preferences.h"
+#include "l10n/shell_text_hooks.h"
+#include "l10n/uii18n.h"
+#include "l10n/uii18n_remote_catalog.h"
+#include "locale_controller.h"
 #include "tessera_icons.h"
+#include "theme/app_theme_builder.h"
+#include "theme_controller.h"
 
 Q_IMPORT_QML_PLUGIN(Corvanta_AppPlugin)
 Q_IMPORT_QML_PLUGIN(TesseraPlugin)
+Q_IMPORT_QML_PLUGIN(Corvanta_ShellPlugin)
 
 namespace {
 
 const QUrl kRootViewUrl(QStringLiteral("qrc:/Corvanta/App/RootView.qml"));
+
+// Locale first, then the texts of that locale; failures leave the built-in catalogues in force.
+// The start-up sequence of the shell takes this over with its time-outs and progress.
+QCoro::Task<> initializeTexts() {
+    try {
+        co_await corvanta::LocaleController::instance()->initialize();
+        co_await corvanta::UiI18n::initialize();
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "interface texts:" << error.what();
+    }
+}
 
 }  // namespace
 
@@ -25,6 +43,12 @@ extern "C" Q_DECL_EXPORT int velo_module_main(velo::Engine* engine, int argc,
     Q_UNUSED(argc);
     Q_UNUSED(argv);
     tessera::TesseraIcons::load();
+    corvanta::installShellTextHooks();
+    corvanta::AppThemeBuilder::attach(corvanta::ThemeController::instance());
+    corvanta::UiI18n::setRemoteCatalogLoader(
+        corvanta::UiI18nRemoteCatalog::createDefault(engine)->loader());
+    initializeTexts();
+
     QQmlComponent component(engine->qmlEngine(), kRootViewUrl);
     if (component.isError()) {
         qWarning().noquote() << component.errorString();

@@ -203,6 +203,17 @@ Rectangle {
                 progress: 0.42
             }
         }
+        SectionTitle { text: "Forms" }
+        GalleryForms { Layout.fillWidth: true }
+
+        SectionTitle { text: "Choices and sliders" }
+        GalleryChoice { Layout.fillWidth: true }
+
+        SectionTitle { text: "Data" }
+        GalleryData { Layout.fillWidth: true }
+
+        SectionTitle { text: "Cards, navigation and QR" }
+        GalleryPanels { Layout.fillWidth: true }
     }
 
     PToast {

@@ -24,8 +24,12 @@ public:
     QString lucideFamily() const;
     bool lucideAvailable() const;
 
-    // The text that draws a Lucide code point.
+    // The text that draws a Lucide icon given by the code point the screens name. Those code
+    // points come from another build of the font, so each is looked up by the icon's name in
+    // the font that ships here; unknown ones are drawn as given.
     Q_INVOKABLE static QString lucide(int codePoint);
+    // The code point of a Lucide icon by name in the shipped font, or 0.
+    Q_INVOKABLE static int lucideCodePoint(const QString& name);
 };
 
 }  // namespace tessera

@@ -7,6 +7,7 @@
 
 #include "qml_test_helpers.h"
 #include "tessera_colors.h"
+#include "tessera_icons.h"
 #include "tessera_localization.h"
 #include "tessera_severity_theme.h"
 #include "tessera_theme_data.h"
@@ -156,6 +157,23 @@ TEST(KitQml, TextAndIconLoadWithoutWarningsAndFollowTheHook) {
     EXPECT_EQ(hooked->property("text").toString(), "common.ok!");
     EXPECT_EQ(corvanta::testing::findItem(root, "plain")->property("text").toString(), "Hello");
     TesseraLocalization::setTextResolver(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TesseraIcons, NamedCodePointsAreDrawnWithTheShippedFontsGlyph) {
+    using tessera::TesseraIcons;
+    const int menu = TesseraIcons::lucideCodePoint("menu");
+    if (menu == 0) {
+        GTEST_SKIP() << "the Lucide font is not in this build (scripts/setup fetches it)";
+    }
+    // The screens name the menu icon by the code point of another font build.
+    EXPECT_EQ(TesseraIcons::lucide(0xF3ED), TesseraIcons::lucide(menu));
+    EXPECT_NE(TesseraIcons::lucide(0xF3ED), QString(QChar(0xF3ED)));
+    // A code point nobody named is drawn as given.
+    EXPECT_EQ(TesseraIcons::lucide(0xE000), QString(QChar(0xE000)));
 }
 
 }  // namespace

@@ -1,0 +1,16 @@
+import QtQuick
+import Corvanta.Shell
+
+// The app's text view: its text passes through the interface texts unless `translate` is off,
+// and it shows again on every catalogue or language change.
+Text {
+    id: root
+
+    property string sourceText: ""
+    property bool translate: true
+
+    // Reading the revision and the locale makes the binding run again when either changes.
+    text: UiI18n.catalogRevision >= 0 && LocaleController.localeTag !== undefined
+          ? UiI18n.display(root.sourceText, root.translate) : ""
+    textFormat: Text.PlainText
+}

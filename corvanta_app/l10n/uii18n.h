@@ -1,0 +1,80 @@
+#pragma once
+
+#include "app_locale.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QVariant>
+
+#include <qcoro/qcorotask.h>
+
+#include <exception>
+#include <functional>
+#include <optional>
+
+namespace corvanta {
+
+using UiCatalog = QHash<QString, QString>;
+
+// One argument of UiI18n::tr: an error shows as its user-facing text, an absent value as
+// nothing, anything else as its text.
+class UiI18nArg {
+public:
+    UiI18nArg() = default;
+    UiI18nArg(std::nullptr_t) {}
+    UiI18nArg(std::nullopt_t) {}
+    UiI18nArg(const QString& text) : m_text(text) {}
+    UiI18nArg(const char* text) : m_text(QString::fromUtf8(text)) {}
+    UiI18nArg(int value) : m_text(QString::number(value)) {}
+    UiI18nArg(qint64 value) : m_text(QString::number(value)) {}
+    UiI18nArg(double value) : m_text(QString::number(value)) {}
+    UiI18nArg(const std::exception& error);
+    UiI18nArg(const std::exception_ptr& error);
+    UiI18nArg(const QVariant& value);
+
+    // The empty text for an absent argument.
+    QString text() const { return m_text.value_or(QString()); }
+
+private:
+    std::optional<QString> m_text;
+};
+
+// The interface texts: packaged source, alias and per-language catalogues with a remote overlay
+// fetched once per language and run. All state is static and lives for the process.
+class UiI18n {
+public:
+    // Reads an asset by its packaged path ("lib/l10n/ui_en.json"); nothing when it is missing.
+    using AssetReader = std::function<std::optional<QByteArray>(const QString& assetPath)>;
+    // The remote catalogue of one name, or nothing; errors are swallowed by the caller too.
+    using RemoteCatalogLoader = std::function<QCoro::Task<std::optional<UiCatalog>>(QString name)>;
+
+    static QString tr(const QString& key, const QList<UiI18nArg>& args = {});
+    static QString trText(const QString& text);
+
+    static QCoro::Task<> initialize();
+    // Throws on a malformed source or alias catalogue.
+    static QCoro::Task<> loadLocale(AppLocale locale);
+
+    static int catalogRevision();
+    static QSet<QString> activeRemoteSyncs();
+    static bool isRemoteSyncing(const AppLocale& locale);
+
+    static UiCatalog mergeCatalogs(const UiCatalog& base, const UiCatalog& overlay);
+    static QString catalogueName(const AppLocale& locale);
+    // The current locale's name, "en" while no locale is chosen.
+    static QString currentCatalogueName();
+    static bool isSemanticKey(const QString& text);
+
+    // Installs trText as the kit's text hook; re-installing makes kit bindings translate again.
+    static void installKitTextHook();
+
+    // The network side lives a layer up, so start-up hands the fetch in; none means no remote.
+    static void setRemoteCatalogLoader(RemoteCatalogLoader loader);
+    // Defaults to the packaged resources under ":/".
+    static void setAssetReader(AssetReader reader);
+};
+
+}  // namespace corvanta

@@ -1,0 +1,64 @@
+#include "uii18n_state.h"
+
+#include "special_corpus_localization.h"
+#include "uii18n.h"
+
+#include <QCoreApplication>
+#include <QQmlEngine>
+
+#include <algorithm>
+
+namespace corvanta {
+
+UiI18nState::UiI18nState(QObject* parent) : QObject(parent) {}
+
+UiI18nState* UiI18nState::instance() {
+    static UiI18nState* state = [] {
+        auto* created = new UiI18nState(QCoreApplication::instance());
+        QQmlEngine::setObjectOwnership(created, QQmlEngine::CppOwnership);
+        return created;
+    }();
+    return state;
+}
+
+UiI18nState* UiI18nState::create(QQmlEngine*, QJSEngine*) {
+    return instance();
+}
+
+int UiI18nState::catalogRevision() const {
+    return UiI18n::catalogRevision();
+}
+
+QStringList UiI18nState::activeRemoteSyncs() const {
+    QStringList names = UiI18n::activeRemoteSyncs().values();
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+QString UiI18nState::tr(const QString& key, const QVariantList& args) const {
+    QList<UiI18nArg> converted;
+    for (const QVariant& arg : args) {
+        converted.append(UiI18nArg(arg));
+    }
+    return UiI18n::tr(key, converted);
+}
+
+QString UiI18nState::trText(const QString& text) const {
+    return UiI18n::trText(text);
+}
+
+QString UiI18nState::display(const QString& text, bool translate) const {
+    return translate ? UiI18n::trText(text) : text;
+}
+
+bool UiI18nState::isRemoteSyncing(const QString& localeTag) const {
+    const std::optional<AppLocale> locale = AppLocale::parse(localeTag);
+    return locale && UiI18n::isRemoteSyncing(*locale);
+}
+
+QString UiI18nState::localizedSpecialCorpusLabel(const QString& corpusName,
+                                                 const QString& fallback) const {
+    return corvanta::localizedSpecialCorpusLabel(corpusName, fallback);
+}
+
+}  // namespace corvanta

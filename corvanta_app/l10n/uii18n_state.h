@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace corvanta {
+
+// The QML face of UiI18n: its revision and remote-sync notifiers and its lookups.
+class UiI18nState : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(UiI18n)
+    QML_SINGLETON
+    Q_PROPERTY(int catalogRevision READ catalogRevision NOTIFY catalogRevisionChanged)
+    Q_PROPERTY(QStringList activeRemoteSyncs READ activeRemoteSyncs NOTIFY activeRemoteSyncsChanged)
+
+public:
+    static UiI18nState* instance();
+    static UiI18nState* create(QQmlEngine*, QJSEngine*);
+
+    int catalogRevision() const;
+    QStringList activeRemoteSyncs() const;
+
+    Q_INVOKABLE QString tr(const QString& key, const QVariantList& args = {}) const;
+    Q_INVOKABLE QString trText(const QString& text) const;
+    // What a UiText shows for its text.
+    Q_INVOKABLE QString display(const QString& text, bool translate) const;
+    Q_INVOKABLE bool isRemoteSyncing(const QString& localeTag) const;
+    Q_INVOKABLE QString localizedSpecialCorpusLabel(const QString& corpusName,
+                                                    const QString& fallback = QString()) const;
+
+Q_SIGNALS:
+    void catalogRevisionChanged();
+    void activeRemoteSyncsChanged();
+
+private:
+    explicit UiI18nState(QObject* parent = nullptr);
+};
+
+}  // namespace corvanta

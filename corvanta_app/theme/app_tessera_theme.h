@@ -1,0 +1,13 @@
+#pragma once
+
+#include "app_design_theme.h"
+#include "tessera_theme_data.h"
+
+namespace corvanta {
+
+// The kit theme `base` with its accent, focus ring and surface scale taken from the design;
+// every other kit field, the two text colours among them, keeps the base's value.
+tessera::TesseraThemeData tesseraThemeForDesign(const tessera::TesseraThemeData& base,
+                                                const AppDesignTheme& design);
+
+}  // namespace corvanta

@@ -1,0 +1,149 @@
+import QtQuick
+import Tessera
+import Corvanta.Shell
+
+// Draws the processing controller's state above the routed page: the full-screen loading page,
+// the input barrier, the processing card and the diagnostic banner.
+Item {
+    id: root
+
+    property Item content: null
+    // The router replaces the built-in splash page with its start-up loading page.
+    property Component fullScreenPage: defaultFullScreenPage
+    // Supplied by start-up once a session controller and the progress tracker exist.
+    property Component diagnosticBanner: null
+    property bool diagnosticsVisible: false
+
+    // Design-theme colours; the theme builder binds them.
+    property color surfaceColor: TesseraThemeProvider.data.surface0
+    property color shadowColor: "black"
+    property color primaryBorderColor: TesseraThemeProvider.data.surfaceBorder
+    property color primaryColor: TesseraThemeProvider.data.primaryColor
+    property color textPrimaryColor: TesseraThemeProvider.data.textColor
+    property color textMutedColor: TesseraThemeProvider.data.textSecondaryColor
+    property real topPadding: 0
+
+    readonly property var controller: AppProcessingController
+    readonly property Window hostWindow: Window.window
+
+    onHostWindowChanged: AppProcessingController.attachWindow(root.hostWindow)
+    Component.onCompleted: AppProcessingController.attachWindow(root.hostWindow)
+
+    Item {
+        id: contentSlot
+        anchors.fill: parent
+        children: root.content ? [root.content] : []
+    }
+    Binding {
+        target: root.content
+        property: "anchors.fill"
+        value: contentSlot
+        when: root.content !== null
+    }
+
+    Component {
+        id: defaultFullScreenPage
+        Rectangle {
+            color: root.surfaceColor
+            PSplashAnimated {
+                anchors.centerIn: parent
+                messages: [AppProcessingController.message]
+                progress: AppProcessingController.progress
+                showProgress: AppProcessingController.progress !== undefined
+                showSubtitle: false
+                logoFirst: "Corv"
+                logoSecond: "Anta"
+            }
+            MouseArea {
+                anchors.fill: parent
+                hoverEnabled: true
+                onWheel: (wheel) => wheel.accepted = true
+            }
+        }
+    }
+
+    AppOverlayPointerInterceptor {
+        anchors.fill: parent
+        visible: AppProcessingController.showsFullScreenPage
+        Loader {
+            objectName: "global-startup-loading-page"
+            anchors.fill: parent
+            active: AppProcessingController.showsFullScreenPage
+            sourceComponent: root.fullScreenPage
+        }
+    }
+
+    AppOverlayPointerInterceptor {
+        anchors.fill: parent
+        visible: AppProcessingController.showsBarrier
+        Rectangle {
+            objectName: "global-processing-barrier"
+            anchors.fill: parent
+            color: Qt.rgba(root.shadowColor.r, root.shadowColor.g, root.shadowColor.b, 0.22)
+            Accessible.role: Accessible.Pane
+            Accessible.name: AppProcessingController.message
+            MouseArea {
+                anchors.fill: parent
+                enabled: AppProcessingController.showsBarrier
+                hoverEnabled: true
+                acceptedButtons: Qt.AllButtons
+                onWheel: (wheel) => wheel.accepted = true
+            }
+        }
+    }
+
+    Item {
+        id: cardSlot
+        x: 16
+        width: Math.max(0, root.width - 32)
+        y: root.topPadding + AppProcessingController.cardTopOffset(root.width)
+        height: card.height
+
+        Item {
+            objectName: "global-processing-hidden"
+            visible: !AppProcessingController.showsCard
+        }
+
+        AppProcessingCard {
+            id: card
+            objectName: "global-processing-card"
+            visible: AppProcessingController.showsCard
+            anchors.horizontalCenter: parent.horizontalCenter
+            maxWidth: AppProcessingController.cardMaxWidth(root.width)
+            message: AppProcessingController.message
+            progressText: AppProcessingController.progressText
+            closeVisible: AppProcessingController.closeVisible
+            surfaceColor: root.surfaceColor
+            shadowColor: root.shadowColor
+            borderColor: root.primaryBorderColor
+            primaryColor: root.primaryColor
+            textColor: root.textPrimaryColor
+            mutedColor: root.textMutedColor
+            onCloseRequested: AppProcessingController.cancelActive()
+
+            onVisibleChanged: if (visible) appear.restart()
+            ParallelAnimation {
+                id: appear
+                NumberAnimation {
+                    target: card; property: "opacity"; from: 0; to: 1
+                    duration: 180; easing.type: Easing.OutCubic
+                }
+                NumberAnimation {
+                    target: card; property: "scale"; from: 0.96; to: 1
+                    duration: 180; easing.type: Easing.OutCubic
+                }
+            }
+        }
+    }
+
+    AppOverlayPointerInterceptor {
+        anchors.right: parent.right
+        anchors.rightMargin: 12
+        y: root.topPadding + 8
+        visible: AppProcessingController.showsCard && root.diagnosticsVisible
+        Loader {
+            active: parent.visible && root.diagnosticBanner !== null
+            sourceComponent: root.diagnosticBanner
+        }
+    }
+}

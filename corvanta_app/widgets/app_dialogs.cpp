@@ -1,0 +1,304 @@
+#include "app_dialogs.h"
+
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtDebug>
+
+#include <algorithm>
+#include <cmath>
+
+#include <QCoro/QCoroSignal>
+
+#include "app_info_message_texts.h"
+
+namespace corvanta {
+
+namespace {
+
+constexpr int kOwnerCheckMs = 100;
+constexpr int kSettleMs = 240;
+constexpr int kFrameFallbackMs = 80;
+
+AppPageOwnerGuardProvider& ownerProvider() {
+    static AppPageOwnerGuardProvider provider;
+    return provider;
+}
+
+tessera::KitTimerFactory& timerFactory() {
+    static tessera::KitTimerFactory factory = tessera::qtKitTimerFactory();
+    return factory;
+}
+
+// Completes once, on whichever of its sources fires first.
+class OneShotWait : public QObject {
+    Q_OBJECT
+
+public:
+    void fire() {
+        if (m_fired) {
+            return;
+        }
+        m_fired = true;
+        for (auto& timer : m_timers) {
+            timer->stop();
+        }
+        Q_EMIT done();
+    }
+    void startTimer(int ms) {
+        auto timer = timerFactory()();
+        QPointer self(this);
+        timer->start(ms, false, [self] {
+            if (self) {
+                self->fire();
+            }
+        });
+        m_timers.push_back(std::move(timer));
+    }
+    bool fired() const { return m_fired; }
+
+Q_SIGNALS:
+    void done();
+
+private:
+    std::vector<std::unique_ptr<tessera::KitTimer>> m_timers;
+    bool m_fired = false;
+};
+
+QCoro::Task<> waitFor(std::shared_ptr<OneShotWait> wait) {
+    if (wait->fired()) {
+        co_return;
+    }
+    co_await qCoro(wait.get(), &OneShotWait::done);
+}
+
+QCoro::Task<QVariant> openPopup(QQuickItem* context, const QString& file, QVariantMap properties) {
+    QQmlEngine* engine = context ? qmlEngine(context) : nullptr;
+    QQuickWindow* window = context ? context->window() : nullptr;
+    if (!engine || !window) {
+        qWarning() << "A dialog needs an item that is shown in a QML window";
+        co_return QVariant();
+    }
+    const QUrl url(QStringLiteral("qrc:/Corvanta/Shell/") + file);
+    QQmlComponent component(engine, url);
+    if (!component.isReady()) {
+        qWarning() << component.errors();
+        co_return QVariant();
+    }
+    AppPageOwnerGuard owner = ownerProvider() ? ownerProvider()(context) : AppPageOwnerGuard();
+    auto* session = new AppDialogSession(std::move(owner), timerFactory());
+    QPointer<AppDialogSession> sessionGuard(session);
+    properties.insert(QStringLiteral("session"), QVariant::fromValue(session));
+    properties.insert(QStringLiteral("parent"), QVariant::fromValue(window->contentItem()));
+    QQmlContext* creationContext = qmlContext(context);
+    QObject* popup = component.createWithInitialProperties(
+        properties, creationContext ? creationContext : engine->rootContext());
+    if (!popup) {
+        qWarning() << component.errors();
+        delete session;
+        co_return QVariant();
+    }
+    QQmlEngine::setObjectOwnership(popup, QQmlEngine::CppOwnership);
+    popup->setParent(session);
+    // A window that goes away takes the dialog with it; the caller still gets its answer.
+    QObject::connect(window, &QObject::destroyed, session,
+                     [session] { session->finish(QVariant()); });
+    QMetaObject::invokeMethod(popup, "open");
+    QVariant result;
+    if (!session->isFinished()) {
+        result = co_await qCoro(session, &AppDialogSession::finished);
+    }
+    if (sessionGuard) {
+        sessionGuard->deleteLater();
+    }
+    co_return result;
+}
+
+}  // namespace
+
+void setAppPageOwnerGuardProvider(AppPageOwnerGuardProvider provider) {
+    ownerProvider() = std::move(provider);
+}
+
+void setAppDialogTimerFactory(tessera::KitTimerFactory factory) {
+    timerFactory() = factory ? std::move(factory) : tessera::qtKitTimerFactory();
+}
+
+AppDialogSession::AppDialogSession(AppPageOwnerGuard owner, tessera::KitTimerFactory timers,
+                                   QObject* parent)
+    : QObject(parent), m_owner(std::move(owner)) {
+    if (m_owner && timers) {
+        m_guardTimer = timers();
+        QPointer self(this);
+        m_guardTimer->start(kOwnerCheckMs, true, [self] {
+            if (self) {
+                self->checkOwner();
+            }
+        });
+    }
+}
+
+AppDialogSession::~AppDialogSession() {
+    if (m_guardTimer) {
+        m_guardTimer->stop();
+    }
+}
+
+void AppDialogSession::checkOwner() {
+    if (m_closing || m_finished || !m_owner || m_owner()) {
+        return;
+    }
+    // One attempt only, as a dialog covered by another one must not be closed blindly later.
+    m_closing = true;
+    Q_EMIT closeRequested();
+}
+
+void AppDialogSession::finish(const QVariant& result) {
+    if (m_finished) {
+        return;
+    }
+    m_finished = true;
+    if (m_guardTimer) {
+        m_guardTimer->stop();
+    }
+    Q_EMIT finished(result);
+}
+
+double AppDialogLayout::contentMaxWidth(const QVariant& maxWidth) {
+    bool ok = false;
+    const double width = maxWidth.toDouble(&ok);
+    if (!maxWidth.isValid() || maxWidth.isNull() || !ok) {
+        return std::numeric_limits<double>::infinity();
+    }
+    return std::max(0.0, width - 48.0);
+}
+
+double AppDialogLayout::dialogMaxWidth(const QVariant& maxWidth) {
+    bool ok = false;
+    const double width = maxWidth.toDouble(&ok);
+    if (!maxWidth.isValid() || maxWidth.isNull() || !ok) {
+        return std::numeric_limits<double>::infinity();
+    }
+    return width + 80.0;
+}
+
+double AppDialogLayout::bottomSheetHeightLimit(double windowHeight) {
+    return std::max(0.0, windowHeight - 80.0);
+}
+
+AppSheetConstraints AppDialogLayout::bottomSheetConstraints(
+    double windowHeight, const std::optional<AppSheetConstraints>& constraints) {
+    const double limit = bottomSheetHeightLimit(windowHeight);
+    AppSheetConstraints result;
+    if (!constraints) {
+        result.maxHeight = limit;
+        return result;
+    }
+    result = *constraints;
+    result.minHeight = std::min(constraints->minHeight, limit);
+    result.maxHeight = std::min(constraints->maxHeight, limit);
+    return result;
+}
+
+QCoro::Task<> waitForAppDialogDismissal(QQuickWindow* window) {
+    QPointer<QQuickWindow> target(window);
+    auto settle = std::make_shared<OneShotWait>();
+    settle->startTimer(kSettleMs);
+    co_await waitFor(settle);
+    auto frameOrTimer = std::make_shared<OneShotWait>();
+    frameOrTimer->startTimer(kFrameFallbackMs);
+    if (target) {
+        QObject::connect(target.data(), &QQuickWindow::frameSwapped, frameOrTimer.get(),
+                         &OneShotWait::fire, Qt::QueuedConnection);
+        target->update();
+    }
+    co_await waitFor(frameOrTimer);
+}
+
+QCoro::Task<QVariant> showAppDialog(QQuickItem* context, AppDialogOptions options) {
+    QPointer<QQuickWindow> window(context ? context->window() : nullptr);
+    QVariantMap properties;
+    properties.insert(QStringLiteral("title"), options.title);
+    properties.insert(QStringLiteral("contentComponent"), QVariant::fromValue(options.content));
+    properties.insert(QStringLiteral("actionsComponent"), QVariant::fromValue(options.actions));
+    properties.insert(QStringLiteral("barrierDismissible"), options.barrierDismissible);
+    if (options.maxWidth) {
+        properties.insert(QStringLiteral("maxWidth"), *options.maxWidth);
+    }
+    QCoro::Task<QVariant> pending = openPopup(context, QStringLiteral("AppDialog.qml"), properties);
+    co_return co_await awaitAppDialog(std::move(pending), window.data());
+}
+
+QCoro::Task<bool> showAppConfirm(QQuickItem* context, QString title, QString message,
+                                 QString confirmLabel, std::optional<QString> cancelLabel,
+                                 QString icon) {
+    QPointer<QQuickWindow> window(context ? context->window() : nullptr);
+    QVariantMap properties;
+    properties.insert(QStringLiteral("titleText"), appOverlayTrText(title));
+    properties.insert(QStringLiteral("messageText"), appOverlayTrText(message));
+    properties.insert(QStringLiteral("confirmLabel"), confirmLabel);
+    properties.insert(QStringLiteral("cancelLabel"),
+                      cancelLabel ? *cancelLabel : appOverlayTr(QStringLiteral("common.cancel")));
+    if (!icon.isEmpty()) {
+        properties.insert(QStringLiteral("icon"), icon);
+    }
+    QCoro::Task<QVariant> pending =
+        openPopup(context, QStringLiteral("AppConfirmDialog.qml"), properties);
+    const QVariant result = co_await awaitAppDialog(std::move(pending), window.data());
+    // Only the confirm button answers true; the barrier, the close button and the guard do not.
+    co_return result.typeId() == QMetaType::Bool&& result.toBool();
+}
+
+QCoro::Task<QVariant> showAppTesseraDialog(QQuickItem* context, AppTesseraDialogOptions options) {
+    QPointer<QQuickWindow> window(context ? context->window() : nullptr);
+    QVariantMap properties;
+    properties.insert(QStringLiteral("header"), options.header);
+    properties.insert(QStringLiteral("contentComponent"), QVariant::fromValue(options.content));
+    properties.insert(QStringLiteral("footerComponent"), QVariant::fromValue(options.footer));
+    properties.insert(QStringLiteral("closable"), options.closable);
+    QCoro::Task<QVariant> pending =
+        openPopup(context, QStringLiteral("AppTesseraDialog.qml"), properties);
+    co_return co_await awaitAppDialog(std::move(pending), window.data());
+}
+
+QCoro::Task<QVariant> showAppCustomDialog(QQmlComponent* builder, QQuickItem* context) {
+    QPointer<QQuickWindow> window(context ? context->window() : nullptr);
+    QVariantMap properties;
+    properties.insert(QStringLiteral("bodyComponent"), QVariant::fromValue(builder));
+    QCoro::Task<QVariant> pending =
+        openPopup(context, QStringLiteral("AppCustomDialog.qml"), properties);
+    co_return co_await awaitAppDialog(std::move(pending), window.data());
+}
+
+QCoro::Task<QVariant> showAppModalBottomSheet(QQuickItem* context, AppBottomSheetOptions options) {
+    QPointer<QQuickWindow> window(context ? context->window() : nullptr);
+    const double windowHeight = window ? window->height() : 0.0;
+    const AppSheetConstraints limits =
+        AppDialogLayout::bottomSheetConstraints(windowHeight, options.constraints);
+    QVariantMap properties;
+    properties.insert(QStringLiteral("bodyComponent"), QVariant::fromValue(options.builder));
+    properties.insert(QStringLiteral("backgroundColor"), options.backgroundColor);
+    properties.insert(QStringLiteral("scrollControlled"), options.isScrollControlled);
+    properties.insert(QStringLiteral("barrierDismissible"), options.isDismissible);
+    properties.insert(QStringLiteral("showDragHandle"), options.showDragHandle);
+    properties.insert(QStringLiteral("minSheetHeight"), limits.minHeight);
+    properties.insert(QStringLiteral("maxSheetHeight"), limits.maxHeight);
+    if (std::isfinite(limits.maxWidth)) {
+        properties.insert(QStringLiteral("maxSheetWidth"), limits.maxWidth);
+    }
+    if (options.barrierColor) {
+        properties.insert(QStringLiteral("barrierColor"), *options.barrierColor);
+    }
+    if (options.elevation) {
+        properties.insert(QStringLiteral("elevation"), *options.elevation);
+    }
+    QCoro::Task<QVariant> pending =
+        openPopup(context, QStringLiteral("AppModalBottomSheet.qml"), properties);
+    co_return co_await awaitAppDialog(std::move(pending), window.data());
+}
+
+}  // namespace corvanta
+
+#include "app_dialogs.moc"

@@ -1,0 +1,137 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
+
+#include <QCoro/QCoroTask>
+
+#include "kit_timer.h"
+
+class QQmlComponent;
+class QQuickItem;
+class QQuickWindow;
+
+namespace corvanta {
+
+// True while the page that opened a dialog is still current. The router provides it; without
+// one the owner is always current.
+using AppPageOwnerGuard = std::function<bool()>;
+using AppPageOwnerGuardProvider = std::function<AppPageOwnerGuard(QQuickItem* context)>;
+
+void setAppPageOwnerGuardProvider(AppPageOwnerGuardProvider provider);
+// The dialogs' timers (owner checks and the settle wait); Qt timers unless replaced.
+void setAppDialogTimerFactory(tessera::KitTimerFactory factory);
+
+// One open dialog: carries its result back to the awaiting function and closes the dialog when
+// its owner page is gone.
+class AppDialogSession : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the dialog functions")
+
+public:
+    AppDialogSession(AppPageOwnerGuard owner, tessera::KitTimerFactory timers,
+                     QObject* parent = nullptr);
+    ~AppDialogSession() override;
+
+    bool isFinished() const { return m_finished; }
+    // Runs the owner check; the dialog calls it once it is shown, the timer every 100 ms.
+    Q_INVOKABLE void checkOwner();
+    Q_INVOKABLE void finish(const QVariant& result);
+
+Q_SIGNALS:
+    void closeRequested();
+    void finished(const QVariant& result);
+
+private:
+    AppPageOwnerGuard m_owner;
+    std::unique_ptr<tessera::KitTimer> m_guardTimer;
+    bool m_closing = false;
+    bool m_finished = false;
+};
+
+struct AppDialogOptions {
+    // A text, or a QQmlComponent* for a title view.
+    QVariant title;
+    QQmlComponent* content = nullptr;
+    // Built with the dialog handed to its `dialog` property, so buttons can close it.
+    QQmlComponent* actions = nullptr;
+    bool barrierDismissible = true;
+    std::optional<double> maxWidth;
+};
+
+struct AppTesseraDialogOptions {
+    QVariant header;
+    QQmlComponent* content = nullptr;
+    QQmlComponent* footer = nullptr;
+    bool closable = true;
+};
+
+struct AppSheetConstraints {
+    double minWidth = 0;
+    double maxWidth = std::numeric_limits<double>::infinity();
+    double minHeight = 0;
+    double maxHeight = std::numeric_limits<double>::infinity();
+};
+
+struct AppBottomSheetOptions {
+    QColor backgroundColor;
+    QQmlComponent* builder = nullptr;
+    bool isScrollControlled = false;
+    std::optional<QColor> barrierColor;
+    std::optional<AppSheetConstraints> constraints;
+    std::optional<double> elevation;
+    bool enableDrag = true;
+    bool isDismissible = true;
+    bool showDragHandle = false;
+    bool useBottomSafeArea = true;
+    bool useRootNavigator = false;
+};
+
+// Geometry rules of the dialogs.
+class AppDialogLayout : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+    // The content of a dialog with a maximum width; infinite without one.
+    Q_INVOKABLE static double contentMaxWidth(const QVariant& maxWidth);
+    Q_INVOKABLE static double dialogMaxWidth(const QVariant& maxWidth);
+    static double bottomSheetHeightLimit(double windowHeight);
+    static AppSheetConstraints bottomSheetConstraints(
+        double windowHeight, const std::optional<AppSheetConstraints>& constraints);
+};
+
+QCoro::Task<QVariant> showAppDialog(QQuickItem* context, AppDialogOptions options);
+QCoro::Task<bool> showAppConfirm(QQuickItem* context, QString title, QString message,
+                                 QString confirmLabel,
+                                 std::optional<QString> cancelLabel = std::nullopt,
+                                 QString icon = QString());
+QCoro::Task<QVariant> showAppTesseraDialog(QQuickItem* context, AppTesseraDialogOptions options);
+QCoro::Task<QVariant> showAppCustomDialog(QQmlComponent* builder, QQuickItem* context);
+QCoro::Task<QVariant> showAppModalBottomSheet(QQuickItem* context, AppBottomSheetOptions options);
+
+// 240 ms, then the end of the current or next frame of the window, or 80 ms, whichever is first.
+QCoro::Task<> waitForAppDialogDismissal(QQuickWindow* window = nullptr);
+
+template <typename T>
+QCoro::Task<T> awaitAppDialog(QCoro::Task<T> pending, QQuickWindow* window = nullptr) {
+    T result = co_await std::move(pending);
+    co_await waitForAppDialogDismissal(window);
+    co_return result;
+}
+
+}  // namespace corvanta

@@ -1,0 +1,19 @@
+#include "p_chart_look.h"
+
+namespace tessera {
+
+QColor PChartLook::withAlpha(const QColor& color, double alpha) {
+    QColor result = color;
+    result.setAlphaF(alpha);
+    return result;
+}
+
+QColor PChartLook::panelFill(const TesseraThemeData& theme, bool dark) {
+    return dark ? theme.surfaceCard : QColor(Qt::white);
+}
+
+QColor PChartLook::panelShadow(bool dark) {
+    return withAlpha(Qt::black, dark ? 0.3 : 0.04);
+}
+
+}  // namespace tessera

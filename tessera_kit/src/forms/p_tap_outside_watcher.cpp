@@ -1,0 +1,61 @@
+#include "p_tap_outside_watcher.h"
+
+#include <QMouseEvent>
+
+namespace tessera {
+
+PTapOutsideWatcher::PTapOutsideWatcher(QObject* parent) : QObject(parent) {}
+
+void PTapOutsideWatcher::setItem(QQuickItem* item) {
+    if (m_item == item) {
+        return;
+    }
+    if (m_item) {
+        disconnect(m_item, nullptr, this, nullptr);
+    }
+    m_item = item;
+    if (item) {
+        connect(item, &QQuickItem::windowChanged, this, &PTapOutsideWatcher::rewatch);
+    }
+    emit itemChanged();
+    rewatch();
+}
+
+void PTapOutsideWatcher::setActive(bool active) {
+    if (m_active == active) {
+        return;
+    }
+    m_active = active;
+    emit activeChanged();
+    rewatch();
+}
+
+void PTapOutsideWatcher::rewatch() {
+    QQuickWindow* window = m_active && m_item ? m_item->window() : nullptr;
+    if (window == m_window) {
+        return;
+    }
+    if (m_window) {
+        m_window->removeEventFilter(this);
+    }
+    m_window = window;
+    if (window) {
+        window->installEventFilter(this);
+    }
+}
+
+bool PTapOutsideWatcher::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_window && m_active && m_item &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin)) {
+        const auto* pointer = static_cast<QPointerEvent*>(event);
+        if (!pointer->points().isEmpty()) {
+            const QPointF local = m_item->mapFromScene(pointer->points().first().scenePosition());
+            if (!m_item->contains(local)) {
+                emit tappedOutside();
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace tessera

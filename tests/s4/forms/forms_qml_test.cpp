@@ -1,0 +1,199 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "p_auto_complete_state.h"
+#include "p_search_field_state.h"
+#include "qml_test_helpers.h"
+
+namespace {
+
+using corvanta::testing::createQmlObjectFromSource;
+using corvanta::testing::findItem;
+using corvanta::testing::waitForFrame;
+
+class FormsQml : public ::testing::Test {
+protected:
+    void SetUp() override { m_engine.addImportPath("qrc:/"); }
+
+    std::unique_ptr<QObject> create(const QByteArray& body) {
+        return createQmlObjectFromSource(m_engine, "import QtQuick\nimport Tessera\n" + body);
+    }
+
+    // The object shown in a window, focused on its first text field.
+    QQuickItem* show(const QByteArray& body) {
+        m_object = create(body);
+        auto* item = qobject_cast<QQuickItem*>(m_object.get());
+        if (!item) {
+            return nullptr;
+        }
+        m_window.resize(500, 400);
+        item->setParentItem(m_window.contentItem());
+        m_window.show();
+        waitForFrame(m_window);
+        return item;
+    }
+
+    void type(const char* text) {
+        for (const char* c = text; *c; ++c) {
+            QTest::keyClick(&m_window, *c);
+        }
+    }
+
+    void click(QQuickItem* item) {
+        const QPointF center = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(&m_window, Qt::LeftButton, {}, center.toPoint());
+    }
+
+    QQmlEngine m_engine;
+    QQuickWindow m_window;
+    std::unique_ptr<QObject> m_object;
+};
+
+// GIVEN every input in its main settings WHEN each loads THEN no QML warning appears.
+TEST_F(FormsQml, EveryInputLoadsWithoutWarnings) {
+    const QByteArray inputs[] = {
+        "PInputText { placeholder: 'Email'; icon: 'mail'; size: PSize.Small; maxLength: 6 }",
+        "PInputText { value: 'x'; disabled: true; fillColor: 'white' }",
+        "PInputGroup { PInputGroupAddon { text: 'A' } PInputText { PInputGroup.flex: 2 } }",
+        "PSearchField { placeholder: 'Search'; height: 40; radius: 16; onClear: {} }",
+        "PSearchField { placeholder: 'Preview' }",
+        "PInputNumber { value: 3; min: 1; max: 100 }",
+        "PInputNumber { value: 3; label: 'Count'; suffix: 's'; stepperKey: 'pill' }",
+        "PAutoComplete { suggestions: ['a', 'b']; itemLabel: v => v; placeholder: 'p' }",
+        "PAutoComplete { multiple: true; values: ['a']; suggestions: ['a', 'b']; "
+        "itemLabel: v => v; placeholder: 'p' }",
+    };
+    for (const QByteArray& input : inputs) {
+        SCOPED_TRACE(input.constData());
+        ASSERT_NE(create(input), nullptr);
+    }
+}
+
+// GIVEN the gallery page WHEN it loads under `import Tessera` THEN no QML warning appears.
+TEST_F(FormsQml, GalleryLoadsWithoutWarnings) {
+    QFile file(QFileInfo(QStringLiteral(__FILE__))
+                   .dir()
+                   .filePath(QStringLiteral("../../../tessera_kit/gallery/GalleryForms.qml")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ASSERT_NE(createQmlObjectFromSource(m_engine, file.readAll()), nullptr);
+}
+
+// GIVEN a group of addon, input and button WHEN laid out THEN the input is in the middle: square
+// corners and no left border; the last child keeps only its right corners rounded.
+TEST_F(FormsQml, GroupShapesItsChildren) {
+    QQuickItem* root = show(
+        "PInputGroup { width: 400\n"
+        "  PInputGroupAddon { text: 'A' }\n"
+        "  PInputText { objectName: 'mid'; PInputGroup.flex: 2 }\n"
+        "  PInputText { objectName: 'last'; implicitWidth: 50 } }");
+    ASSERT_NE(root, nullptr);
+    QQuickItem* middleBox = findItem(findItem(root, "mid"), "p-input-text-box");
+    QQuickItem* lastBox = findItem(findItem(root, "last"), "p-input-text-box");
+    ASSERT_TRUE(middleBox && lastBox);
+    EXPECT_EQ(middleBox->property("radiusTopLeft").toDouble(), 0);
+    EXPECT_FALSE(middleBox->property("borderLeft").toBool());
+    EXPECT_EQ(lastBox->property("radiusTopLeft").toDouble(), 0);
+    EXPECT_EQ(lastBox->property("radiusTopRight").toDouble(), 6);
+    EXPECT_FALSE(findItem(findItem(root, "mid"), "p-input-text-shadow")->isVisible());
+    EXPECT_EQ(findItem(root, "mid")->width(),
+              400 - 50 - findItem(root, "p-input-group-addon-box")->parentItem()->width());
+}
+
+// GIVEN a number field with min 1 and max 100 WHEN 250 is typed THEN 100 is reported and the text
+// stays until Enter, which shows 100.
+TEST_F(FormsQml, NumberCommitsOnEnter) {
+    QQuickItem* root = show("PInputNumber { width: 120; value: 5; min: 1; max: 100 }");
+    ASSERT_NE(root, nullptr);
+    QSignalSpy changed(root, SIGNAL(changed(QVariant)));
+    QQuickItem* field = findItem(root, "p-input-number-field");
+    click(field);
+    ASSERT_TRUE(field->hasActiveFocus());
+    QTest::keyClick(&m_window, Qt::Key_A, Qt::ControlModifier);
+    type("250");
+    ASSERT_FALSE(changed.isEmpty());
+    EXPECT_EQ(changed.last().at(0).toDouble(), 100);
+    EXPECT_EQ(field->property("text").toString(), "250");
+    QTest::keyClick(&m_window, Qt::Key_Return);
+    EXPECT_EQ(field->property("text").toString(), "100");
+    EXPECT_FALSE(field->hasActiveFocus());
+}
+
+// GIVEN a search field with onClear and text WHEN the clear control is pressed THEN the text is
+// empty before onClear runs, and the control hides.
+TEST_F(FormsQml, SearchFieldClearEmptiesBeforeOnClear) {
+    QQuickItem* root = show(
+        "PSearchField { width: 300; height: 40; placeholder: 'Search'\n"
+        "  property string seen: 'none'\n"
+        "  onClear: seen = effectiveController.text }");
+    ASSERT_NE(root, nullptr);
+    QQuickItem* clear = findItem(root, "p-search-field-clear");
+    EXPECT_FALSE(clear->isVisible());
+    click(findItem(root, "p-search-field-input"));
+    type("cat");
+    ASSERT_TRUE(clear->isVisible());
+    click(clear);
+    EXPECT_EQ(root->property("seen").toString(), "");
+    EXPECT_EQ(findItem(root, "p-search-field-input")->property("text").toString(), "");
+    EXPECT_FALSE(clear->isVisible());
+}
+
+// GIVEN no controller and no callbacks THEN the field is the preview, unless autofocused; with
+// text but no onClear THEN no clear control.
+TEST_F(FormsQml, SearchFieldPreviewAndNoClearWithoutOnClear) {
+    auto preview = create("PSearchField { placeholder: 'S' }");
+    EXPECT_FALSE(qobject_cast<tessera::PSearchFieldState*>(preview.get())->editable());
+    auto autofocused = create("PSearchField { placeholder: 'S'; autofocus: true }");
+    EXPECT_TRUE(qobject_cast<tessera::PSearchFieldState*>(autofocused.get())->editable());
+    QQuickItem* root = show("PSearchField { width: 300; placeholder: 'S'; onChanged: {} }");
+    click(findItem(root, "p-search-field-input"));
+    type("dog");
+    EXPECT_FALSE(findItem(root, "p-search-field-clear")->isVisible());
+}
+
+// GIVEN text suggestions WHEN the learner types THEN the popup lists the typed text first; Down
+// is not needed: Enter takes the first, and a click takes any row.
+TEST_F(FormsQml, AutoCompleteSuggestsAndChoosesWithKeysAndMouse) {
+    QQuickItem* root = show(
+        "PAutoComplete { width: 300; multiple: true; placeholder: 'Tag'\n"
+        "  suggestions: ['Apple', 'Banana', 'Pineapple']; itemLabel: v => v\n"
+        "  property var chosen: []\n"
+        "  onSelectionChanged: values => chosen = values }");
+    ASSERT_NE(root, nullptr);
+    auto* state = qobject_cast<tessera::PAutoCompleteState*>(root);
+    QQuickItem* input = findItem(root, "p-auto-complete-chip-input");
+    click(input);
+    ASSERT_TRUE(input->hasActiveFocus());
+    type("app");
+    ASSERT_TRUE(state->overlayVisible());
+    EXPECT_EQ(state->shownSuggestions(), (QVariantList{"app", "Apple", "Pineapple"}));
+
+    QTest::keyClick(&m_window, Qt::Key_Return);
+    EXPECT_EQ(root->property("chosen").toList(), (QVariantList{"app"}));
+    EXPECT_FALSE(state->overlayVisible());
+
+    type("ban");
+    ASSERT_TRUE(state->overlayVisible());
+    waitForFrame(m_window);
+    QQuickItem* row = findItem(m_window.contentItem(), "p-auto-complete-option-1");
+    ASSERT_NE(row, nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(row->isVisible() && row->width() > 0, 2000);
+    waitForFrame(m_window);
+    click(row);
+    EXPECT_EQ(root->property("chosen").toList(), (QVariantList{"app", "Banana"}));
+    EXPECT_EQ(input->property("text").toString(), "");
+
+    // WHEN Backspace in the empty input THEN the last chip goes.
+    QTRY_VERIFY_WITH_TIMEOUT(input->hasActiveFocus(), 2000);
+    QTest::keyClick(&m_window, Qt::Key_Backspace);
+    EXPECT_EQ(root->property("chosen").toList(), (QVariantList{"app"}));
+}
+
+}  // namespace
