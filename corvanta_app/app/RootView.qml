@@ -1,17 +1,22 @@
 import QtQuick
+import Corvanta.Shell
 
-// Stands until the shell's root view replaces it.
-Rectangle {
+// Stands until the shell's root view replaces it: the message host and the processing overlay
+// around a placeholder page.
+AppRootOverlays {
     id: root
     objectName: "corvanta-root-view"
     anchors.fill: parent
-    color: "#ffffff"
 
-    Text {
-        anchors.centerIn: parent
-        text: "Corvanta"
-        textFormat: Text.PlainText
-        color: "#172033"
-        font.pixelSize: 32
+    page: Rectangle {
+        color: AppDesignTheme.canvas
+
+        UiText {
+            anchors.centerIn: parent
+            sourceText: "app.title"
+            translate: true
+            color: AppDesignTheme.textPrimary
+            font.pixelSize: 32
+        }
     }
 }

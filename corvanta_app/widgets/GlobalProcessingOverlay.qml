@@ -24,7 +24,8 @@ Item {
     property real topPadding: 0
 
     readonly property var controller: AppProcessingController
-    readonly property Window hostWindow: Window.window
+    // A QtObject, not a Window: the host creates its window in C++, not from QML.
+    readonly property QtObject hostWindow: Window.window
 
     onHostWindowChanged: AppProcessingController.attachWindow(root.hostWindow)
     Component.onCompleted: AppProcessingController.attachWindow(root.hostWindow)
