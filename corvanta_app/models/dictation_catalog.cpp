@@ -11,9 +11,10 @@ SpecialCorpusLabelResolver& labelResolver() {
     return resolver;
 }
 
-// No catalogue loaded: every key resolves to itself, so only the fallback or the built-in
-// Chinese label is left.
-QString defaultSpecialCorpusLabel(const QString& corpusName, const QString& fallback) {
+}  // namespace
+
+QString builtInCorpusLabel(const QString& corpusName, const QString& fallback,
+                           const CorpusKeyTranslator& translate) {
     QString key;
     QString builtIn;
     if (corpusName == QLatin1String("personal_corpus")) {
@@ -25,6 +26,13 @@ QString defaultSpecialCorpusLabel(const QString& corpusName, const QString& fall
     } else {
         return fallback;
     }
+    if (translate) {
+        // A missing text gives its key back, which is no label.
+        const QString resolved = jsTrim(translate(key));
+        if (!resolved.isEmpty() && resolved != key) {
+            return resolved;
+        }
+    }
     const QString trimmed = jsTrim(fallback);
     if (!trimmed.isEmpty() && trimmed != key) {
         return trimmed;
@@ -32,16 +40,13 @@ QString defaultSpecialCorpusLabel(const QString& corpusName, const QString& fall
     return builtIn;
 }
 
-}  // namespace
-
 void setSpecialCorpusLabelResolver(SpecialCorpusLabelResolver resolver) {
     labelResolver() = std::move(resolver);
 }
 
 QString specialCorpusLabel(const QString& corpusName, const QString& fallback) {
     const auto& resolver = labelResolver();
-    return resolver ? resolver(corpusName, fallback)
-                    : defaultSpecialCorpusLabel(corpusName, fallback);
+    return resolver ? resolver(corpusName, fallback) : builtInCorpusLabel(corpusName, fallback);
 }
 
 DictationChapterEntry DictationChapterEntry::copyWith(

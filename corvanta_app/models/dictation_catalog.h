@@ -19,6 +19,13 @@ using SpecialCorpusLabelResolver =
 void setSpecialCorpusLabelResolver(SpecialCorpusLabelResolver resolver);
 QString specialCorpusLabel(const QString& corpusName, const QString& fallback);
 
+// A built-in book's label: the translated text key, else the trimmed `fallback`, else the
+// built-in Chinese label; any other name gives `fallback` untouched. Without `translate` the
+// keys stay untranslated, as with no catalogue loaded.
+using CorpusKeyTranslator = std::function<QString(const QString& key)>;
+QString builtInCorpusLabel(const QString& corpusName, const QString& fallback,
+                           const CorpusKeyTranslator& translate = {});
+
 // Positions (chapterIndex, testIndex) refer to the stored lists, so they can have gaps.
 struct DictationTestEntry {
     int testIndex = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "kit_qml_helpers.h"
 #include "tessera_colors.h"
 #include "tessera_theme_data.h"
 
@@ -35,9 +36,7 @@ bool isFinite(double v) {
 }  // namespace
 
 QColor withAlpha(const QColor& color, double alpha) {
-    QColor c = color;
-    c.setAlphaF(static_cast<float>(alpha));
-    return c;
+    return tessera::withAlpha(color, alpha);
 }
 
 ButtonLook lookOf(bool text, bool outlined, bool soft) {

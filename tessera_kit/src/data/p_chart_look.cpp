@@ -1,11 +1,11 @@
 #include "p_chart_look.h"
 
+#include "kit_qml_helpers.h"
+
 namespace tessera {
 
 QColor PChartLook::withAlpha(const QColor& color, double alpha) {
-    QColor result = color;
-    result.setAlphaF(alpha);
-    return result;
+    return tessera::withAlpha(color, alpha);
 }
 
 QColor PChartLook::panelFill(const TesseraThemeData& theme, bool dark) {

@@ -2,6 +2,7 @@
 
 #include <QJSEngine>
 
+#include "kit_qml_helpers.h"
 #include "tessera_localization.h"
 #include "tessera_theme_provider.h"
 
@@ -173,14 +174,12 @@ AppAnchoredPopupMenuController* PAutoCompleteState::effectivePopupController() c
 }
 
 QColor PAutoCompleteState::borderColor() const {
-    const TesseraThemeData theme = TesseraThemeProvider::instance()->data();
+    const TesseraThemeData theme = kitTheme();
     return active() ? theme.primaryColor : theme.surfaceBorder;
 }
 
 QColor PAutoCompleteState::glowColor() const {
-    QColor color = TesseraThemeProvider::instance()->data().primaryColor;
-    color.setAlphaF(0.15f);
-    return color;
+    return withAlpha(kitTheme().primaryColor, 0.15);
 }
 
 QString PAutoCompleteState::hintText() const {

@@ -2,6 +2,7 @@
 
 #include <QQuickWindow>
 
+#include "kit_qml_helpers.h"
 #include "p_button_group.h"
 
 namespace tessera {
@@ -26,13 +27,9 @@ GroupAwareBox groupAwareBox(std::optional<PButtonGroupPosition::Value> position,
 PGroupAwareCorners::PGroupAwareCorners(QObject* parent) : QObject(parent) {}
 
 void PGroupAwareCorners::setItem(QQuickItem* item) {
-    if (m_item == item) {
+    if (!retargetItem(m_item, item, this)) {
         return;
     }
-    if (m_item) {
-        disconnect(m_item, nullptr, this, nullptr);
-    }
-    m_item = item;
     if (item) {
         // A group may be put around the item after it was made.
         connect(item, &QQuickItem::parentChanged, this, &PGroupAwareCorners::refresh);

@@ -1,5 +1,6 @@
 #include "p_input_text_state.h"
 
+#include "kit_qml_helpers.h"
 #include "tessera_theme_provider.h"
 
 namespace tessera {
@@ -25,7 +26,7 @@ InputTextMetrics PInputTextState::metricsFor(PSize::Value size) {
 
 InputTextColors PInputTextState::colorsFor(bool disabled, bool focused, bool inGroup,
                                            const QColor& fillColor) {
-    const TesseraThemeData theme = TesseraThemeProvider::instance()->data();
+    const TesseraThemeData theme = kitTheme();
     InputTextColors colors;
     colors.background = fillColor.isValid() ? fillColor
                         : disabled          ? theme.surface50
@@ -45,7 +46,7 @@ InputTextColors PInputTextState::colors() const {
 }
 
 QColor PInputTextState::hintColor() const {
-    return TesseraThemeProvider::instance()->data().textSecondaryColor;
+    return kitTheme().textSecondaryColor;
 }
 
 QString PInputTextState::valueText() const {

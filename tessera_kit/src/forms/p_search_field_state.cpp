@@ -2,6 +2,8 @@
 
 #include <QMetaMethod>
 
+#include "kit_qml_helpers.h"
+
 namespace tessera {
 
 PSearchFieldState::PSearchFieldState(QQuickItem* parent) : QQuickItem(parent) {
@@ -44,19 +46,17 @@ void PSearchFieldState::setController(PTextController* controller) {
 }
 
 void PSearchFieldState::refresh() {
-    const bool editable = isEditable(
-        m_external != nullptr,
-        isSignalConnected(QMetaMethod::fromSignal(&PSearchFieldState::changed)),
-        isSignalConnected(QMetaMethod::fromSignal(&PSearchFieldState::submitted)),
-        isSignalConnected(QMetaMethod::fromSignal(&PSearchFieldState::clear)), m_autofocus);
+    const bool editable =
+        isEditable(m_external != nullptr, hasHandler(this, &PSearchFieldState::changed),
+                   hasHandler(this, &PSearchFieldState::submitted),
+                   hasHandler(this, &PSearchFieldState::clear), m_autofocus);
     if (editable != m_editable) {
         m_editable = editable;
         emit editableChanged();
     }
     const PTextController* controller = m_slot.effective();
     const bool clearVisible =
-        isSignalConnected(QMetaMethod::fromSignal(&PSearchFieldState::clear)) && controller &&
-        !controller->text().isEmpty();
+        hasHandler(this, &PSearchFieldState::clear) && controller && !controller->text().isEmpty();
     if (clearVisible != m_clearVisible) {
         m_clearVisible = clearVisible;
         emit clearVisibleChanged();

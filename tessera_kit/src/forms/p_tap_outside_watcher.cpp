@@ -2,18 +2,16 @@
 
 #include <QMouseEvent>
 
+#include "kit_qml_helpers.h"
+
 namespace tessera {
 
 PTapOutsideWatcher::PTapOutsideWatcher(QObject* parent) : QObject(parent) {}
 
 void PTapOutsideWatcher::setItem(QQuickItem* item) {
-    if (m_item == item) {
+    if (!retargetItem(m_item, item, this)) {
         return;
     }
-    if (m_item) {
-        disconnect(m_item, nullptr, this, nullptr);
-    }
-    m_item = item;
     if (item) {
         connect(item, &QQuickItem::windowChanged, this, &PTapOutsideWatcher::rewatch);
     }

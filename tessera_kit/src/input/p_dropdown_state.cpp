@@ -2,24 +2,12 @@
 
 #include <QQmlEngine>
 
+#include "kit_qml_helpers.h"
 #include "p_choice_rules.h"
 #include "tessera_theme_data.h"
 #include "tessera_theme_provider.h"
 
 namespace tessera {
-
-namespace {
-
-QColor withAlpha(QColor color, double alpha) {
-    color.setAlphaF(float(alpha));
-    return color;
-}
-
-TesseraThemeData theme() {
-    return TesseraThemeProvider::instance()->data();
-}
-
-}  // namespace
 
 PDropdownState::PDropdownState(QQuickItem* parent)
     : QQuickItem(parent), m_controller(new AppAnchoredPopupMenuController(this)) {
@@ -80,24 +68,24 @@ int PDropdownState::iconCodePoint() const {
 }
 
 QColor PDropdownState::backgroundColor() const {
-    return theme().surface0;
+    return kitTheme().surface0;
 }
 
 QColor PDropdownState::foregroundColor() const {
-    return m_disabled ? withAlpha(theme().textSecondaryColor, 0.45) : theme().textColor;
+    return m_disabled ? withAlpha(kitTheme().textSecondaryColor, 0.45) : kitTheme().textColor;
 }
 
 QColor PDropdownState::borderColor() const {
-    const QColor border = theme().surfaceBorder;
+    const QColor border = kitTheme().surfaceBorder;
     return m_disabled ? withAlpha(border, 0.45) : border;
 }
 
 QColor PDropdownState::iconColor() const {
-    return m_disabled ? withAlpha(theme().textSecondaryColor, 0.45) : theme().primaryColor;
+    return m_disabled ? withAlpha(kitTheme().textSecondaryColor, 0.45) : kitTheme().primaryColor;
 }
 
 QColor PDropdownState::arrowColor() const {
-    const QColor secondary = theme().textSecondaryColor;
+    const QColor secondary = kitTheme().textSecondaryColor;
     return m_disabled ? withAlpha(secondary, 0.45) : secondary;
 }
 

@@ -2,24 +2,12 @@
 
 #include <QMetaMethod>
 
+#include "kit_qml_helpers.h"
 #include "p_button_style.h"
 #include "tessera_theme_data.h"
 #include "tessera_theme_provider.h"
 
 namespace tessera {
-
-namespace {
-
-QColor withAlpha(QColor color, double alpha) {
-    color.setAlphaF(float(alpha));
-    return color;
-}
-
-TesseraThemeData theme() {
-    return TesseraThemeProvider::instance()->data();
-}
-
-}  // namespace
 
 PInputSwitchBase::PInputSwitchBase(QQuickItem* parent) : QQuickItem(parent) {
     connect(TesseraThemeProvider::instance(), &TesseraThemeProvider::changed, this,
@@ -99,32 +87,33 @@ bool PInputSwitchBase::dark() const {
 }
 
 QColor PInputSwitchBase::thumbColor() const {
-    return theme().primaryColorText;
+    return kitTheme().primaryColorText;
 }
 
 QColor PInputSwitchBase::trackColor() const {
-    return m_value ? theme().primaryColor : theme().surface200;
+    return m_value ? kitTheme().primaryColor : kitTheme().surface200;
 }
 
 QColor PInputSwitchBase::trackOutlineColor() const {
-    return m_value ? withAlpha(theme().primaryColor, 0.18) : theme().surfaceBorder;
+    return m_value ? withAlpha(kitTheme().primaryColor, 0.18) : kitTheme().surfaceBorder;
 }
 
 QColor PInputSwitchBase::pressedOverlayColor() const {
-    return withAlpha(theme().primaryColor, 0.1);
+    return withAlpha(kitTheme().primaryColor, 0.1);
 }
 
 QColor PInputSwitchBase::tileBackground() const {
     if (m_value)
-        return m_activeBackgroundColor.isValid() ? m_activeBackgroundColor : theme().surfaceHover;
-    return m_inactiveBackgroundColor.isValid() ? m_inactiveBackgroundColor : theme().surface0;
+        return m_activeBackgroundColor.isValid() ? m_activeBackgroundColor
+                                                 : kitTheme().surfaceHover;
+    return m_inactiveBackgroundColor.isValid() ? m_inactiveBackgroundColor : kitTheme().surface0;
 }
 
 QColor PInputSwitchBase::tileBorderColor() const {
     if (m_value)
         return m_activeBorderColor.isValid() ? m_activeBorderColor
-                                             : withAlpha(theme().primaryColor, 0.48);
-    return m_inactiveBorderColor.isValid() ? m_inactiveBorderColor : theme().surfaceBorder;
+                                             : withAlpha(kitTheme().primaryColor, 0.48);
+    return m_inactiveBorderColor.isValid() ? m_inactiveBorderColor : kitTheme().surfaceBorder;
 }
 
 QVariantList PInputSwitchBase::tileShadows() const {
@@ -137,23 +126,23 @@ QVariantList PInputSwitchBase::tileShadows() const {
 }
 
 QColor PInputSwitchBase::titleColor() const {
-    return m_value ? theme().primaryColor : theme().textColor;
+    return m_value ? kitTheme().primaryColor : kitTheme().textColor;
 }
 
 QColor PInputSwitchBase::descriptionColor() const {
-    return theme().textSecondaryColor;
+    return kitTheme().textSecondaryColor;
 }
 
 QColor PInputSwitchBase::hoverTint() const {
-    return withAlpha(theme().primaryColor, dark() ? 0.1 : 0.055);
+    return withAlpha(kitTheme().primaryColor, dark() ? 0.1 : 0.055);
 }
 
 QColor PInputSwitchBase::pressTint() const {
-    return withAlpha(theme().primaryColor, 0.04);
+    return withAlpha(kitTheme().primaryColor, 0.04);
 }
 
 QColor PInputSwitchBase::splashTint() const {
-    return withAlpha(theme().primaryColor, 0.06);
+    return withAlpha(kitTheme().primaryColor, 0.06);
 }
 
 void PInputSwitchBase::toggle() {
@@ -175,11 +164,8 @@ void PInputSwitchBase::disconnectNotify(const QMetaMethod& signal) {
 }
 
 void PInputSwitchBase::updateHandler() {
-    const bool has = isSignalConnected(QMetaMethod::fromSignal(&PInputSwitchBase::changed));
-    if (has == m_hasHandler)
-        return;
-    m_hasHandler = has;
-    Q_EMIT stateChanged();
+    syncHandlerFlag(this, &PInputSwitchBase::changed, m_hasHandler,
+                    &PInputSwitchBase::stateChanged);
 }
 
 }  // namespace tessera

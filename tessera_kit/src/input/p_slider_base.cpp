@@ -4,24 +4,12 @@
 #include <QMetaMethod>
 #include <QQmlEngine>
 
+#include "kit_qml_helpers.h"
 #include "p_button_style.h"
 #include "p_slider_logic.h"
 #include "tessera_theme_provider.h"
 
 namespace tessera {
-
-namespace {
-
-QColor withAlpha(QColor color, double alpha) {
-    color.setAlphaF(float(alpha));
-    return color;
-}
-
-TesseraThemeData theme() {
-    return TesseraThemeProvider::instance()->data();
-}
-
-}  // namespace
 
 PSliderBase::PSliderBase(QQuickItem* parent) : QQuickItem(parent) {
     connect(TesseraThemeProvider::instance(), &TesseraThemeProvider::changed, this,
@@ -107,12 +95,12 @@ double PSliderBase::position() const {
 }
 
 QColor PSliderBase::resolvedActiveTrackColor() const {
-    return m_activeTrackColor.isValid() ? m_activeTrackColor : theme().primaryColor;
+    return m_activeTrackColor.isValid() ? m_activeTrackColor : kitTheme().primaryColor;
 }
 
 QColor PSliderBase::resolvedInactiveTrackColor() const {
     return m_inactiveTrackColor.isValid() ? m_inactiveTrackColor
-                                          : withAlpha(theme().primaryColor, 0.2);
+                                          : withAlpha(kitTheme().primaryColor, 0.2);
 }
 
 QColor PSliderBase::resolvedActiveTickMarkColor() const {
@@ -121,15 +109,15 @@ QColor PSliderBase::resolvedActiveTickMarkColor() const {
 }
 
 QColor PSliderBase::resolvedInactiveTickMarkColor() const {
-    return m_inactiveTickMarkColor.isValid() ? m_inactiveTickMarkColor : theme().surfaceBorder;
+    return m_inactiveTickMarkColor.isValid() ? m_inactiveTickMarkColor : kitTheme().surfaceBorder;
 }
 
 QColor PSliderBase::resolvedThumbColor() const {
-    return m_thumbColor.isValid() ? m_thumbColor : theme().primaryColor;
+    return m_thumbColor.isValid() ? m_thumbColor : kitTheme().primaryColor;
 }
 
 QColor PSliderBase::resolvedOverlayColor() const {
-    return m_overlayColor.isValid() ? m_overlayColor : withAlpha(theme().primaryColor, 0.12);
+    return m_overlayColor.isValid() ? m_overlayColor : withAlpha(kitTheme().primaryColor, 0.12);
 }
 
 void PSliderBase::moveTo(double p) {
@@ -180,7 +168,7 @@ QString PSliderBase::stopLabelKeyAt(int index, int) const {
 
 QVariantMap PSliderBase::stopLabelStyleAt(int index, int) const {
     const bool selected = isStopSelected(index);
-    const TesseraThemeData data = theme();
+    const TesseraThemeData data = kitTheme();
     QVariantMap style{{"pixelSize", 14},
                       {"color", selected ? data.primaryColor : data.textSecondaryColor},
                       {"weight", selected ? 700 : 500}};
@@ -206,11 +194,7 @@ void PSliderBase::disconnectNotify(const QMetaMethod& signal) {
 }
 
 void PSliderBase::updateInteractive() {
-    const bool interactive = isSignalConnected(QMetaMethod::fromSignal(&PSliderBase::changed));
-    if (interactive == m_interactive)
-        return;
-    m_interactive = interactive;
-    Q_EMIT interactiveChanged();
+    syncHandlerFlag(this, &PSliderBase::changed, m_interactive, &PSliderBase::interactiveChanged);
 }
 
 }  // namespace tessera

@@ -1,6 +1,6 @@
 #include "p_sidebar_navigation_base.h"
 
-#include <QMetaMethod>
+#include "kit_qml_helpers.h"
 
 namespace tessera {
 
@@ -16,8 +16,7 @@ void PSidebarNavigationBase::setExtended(bool extended) {
 
 void PSidebarNavigationBase::toggleExtended() {
     const bool next = !m_internalExtended;
-    if (isSignalConnected(
-            QMetaMethod::fromSignal(&PSidebarNavigationBase::extendedToggleRequested))) {
+    if (hasHandler(this, &PSidebarNavigationBase::extendedToggleRequested)) {
         Q_EMIT extendedToggleRequested(next);
         return;
     }

@@ -1,18 +1,10 @@
 #include "p_feedback_style.h"
 
+#include "kit_qml_helpers.h"
 #include "tessera_colors.h"
 #include "tessera_enums.h"
 
 namespace tessera {
-
-namespace {
-
-QColor withAlpha(QColor color, double alpha) {
-    color.setAlphaF(static_cast<float>(alpha));
-    return color;
-}
-
-}  // namespace
 
 QString PFeedbackStyle::toastIcon(int severity) {
     switch (severity) {

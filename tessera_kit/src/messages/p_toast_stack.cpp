@@ -2,6 +2,8 @@
 
 #include <QQuickWindow>
 
+#include "kit_qml_helpers.h"
+
 namespace tessera {
 
 int PToastEntryModel::rowCount(const QModelIndex& parent) const {
@@ -264,7 +266,7 @@ void PToastStack::close(const QString& id) {
 }
 
 void PToastStack::dismiss(const QString& id) {
-    if (isSignalConnected(QMetaMethod::fromSignal(&PToastStack::remove))) {
+    if (hasHandler(this, &PToastStack::remove)) {
         Q_EMIT remove(id);
     } else {
         close(id);

@@ -2,6 +2,8 @@
 
 #include <QMetaMethod>
 
+#include "kit_qml_helpers.h"
+
 namespace tessera {
 
 namespace {
@@ -32,11 +34,11 @@ void PArticleChapterData::appendSection(PArticleSectionData* section) {
 }
 
 bool PBookDetailTodayPlanItem::hasListen() const {
-    return isSignalConnected(QMetaMethod::fromSignal(&PBookDetailTodayPlanItem::listen));
+    return hasHandler(this, &PBookDetailTodayPlanItem::listen);
 }
 
 bool PBookDetailTodayPlanItem::hasDictation() const {
-    return isSignalConnected(QMetaMethod::fromSignal(&PBookDetailTodayPlanItem::dictation));
+    return hasHandler(this, &PBookDetailTodayPlanItem::dictation);
 }
 
 void PBookDetailTodayPlanItem::connectNotify(const QMetaMethod& signal) {

@@ -2,6 +2,8 @@
 
 #include <QMetaMethod>
 
+#include "kit_qml_helpers.h"
+
 namespace tessera {
 
 PDialogBase::PDialogBase(QQuickItem* parent) : QQuickItem(parent) {}
@@ -24,11 +26,8 @@ void PDialogBase::disconnectNotify(const QMetaMethod& signal) {
 }
 
 void PDialogBase::refreshCloseHandler() {
-    const bool connected = isSignalConnected(QMetaMethod::fromSignal(&PDialogBase::close));
-    if (connected != m_hasCloseHandler) {
-        m_hasCloseHandler = connected;
-        Q_EMIT hasCloseHandlerChanged();
-    }
+    syncHandlerFlag(this, &PDialogBase::close, m_hasCloseHandler,
+                    &PDialogBase::hasCloseHandlerChanged);
 }
 
 }  // namespace tessera

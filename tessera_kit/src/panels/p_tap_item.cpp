@@ -2,6 +2,8 @@
 
 #include <QMetaMethod>
 
+#include "kit_qml_helpers.h"
+
 namespace tessera {
 
 PTapItem::PTapItem(QQuickItem* parent) : QQuickItem(parent) {}
@@ -19,11 +21,7 @@ void PTapItem::disconnectNotify(const QMetaMethod& signal) {
 }
 
 void PTapItem::updateTappable() {
-    const bool tappable = isSignalConnected(QMetaMethod::fromSignal(&PTapItem::tap));
-    if (tappable == m_tappable)
-        return;
-    m_tappable = tappable;
-    Q_EMIT tappableChanged();
+    syncHandlerFlag(this, &PTapItem::tap, m_tappable, &PTapItem::tappableChanged);
 }
 
 }  // namespace tessera

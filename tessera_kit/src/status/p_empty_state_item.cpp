@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kit_qml_helpers.h"
+
 namespace tessera {
 
 PEmptyStateItem::PEmptyStateItem(QQuickItem* parent) : QQuickItem(parent) {}
@@ -16,9 +18,7 @@ double PEmptyStateItem::iconSizeFor(double availableWidth) {
 }
 
 QColor PEmptyStateItem::iconColorFor(const QColor& primaryColor) {
-    QColor color = primaryColor;
-    color.setAlphaF(0.7f);
-    return color;
+    return withAlpha(primaryColor, 0.7);
 }
 
 void PEmptyStateItem::tapArea() {
@@ -60,9 +60,9 @@ void PEmptyStateItem::updateAvailableWidth() {
 }
 
 void PEmptyStateItem::updateHandlers() {
-    const bool hasTap = isSignalConnected(QMetaMethod::fromSignal(&PEmptyStateItem::tap));
-    const bool hasRetry = isSignalConnected(QMetaMethod::fromSignal(&PEmptyStateItem::retry));
-    const bool hasBack = isSignalConnected(QMetaMethod::fromSignal(&PEmptyStateItem::back));
+    const bool hasTap = hasHandler(this, &PEmptyStateItem::tap);
+    const bool hasRetry = hasHandler(this, &PEmptyStateItem::retry);
+    const bool hasBack = hasHandler(this, &PEmptyStateItem::back);
     if (hasTap == m_hasTap && hasRetry == m_hasRetry && hasBack == m_hasBack)
         return;
     m_hasTap = hasTap;

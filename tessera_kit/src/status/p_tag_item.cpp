@@ -2,6 +2,7 @@
 
 #include <QMetaMethod>
 
+#include "kit_qml_helpers.h"
 #include "tessera_colors.h"
 #include "tessera_enums.h"
 
@@ -120,11 +121,7 @@ void PTagItem::disconnectNotify(const QMetaMethod& signal) {
 }
 
 void PTagItem::updateTappable() {
-    const bool tappable = isSignalConnected(QMetaMethod::fromSignal(&PTagItem::tap));
-    if (tappable == m_tappable)
-        return;
-    m_tappable = tappable;
-    Q_EMIT tappableChanged();
+    syncHandlerFlag(this, &PTagItem::tap, m_tappable, &PTagItem::tappableChanged);
 }
 
 }  // namespace tessera

@@ -1,5 +1,6 @@
 #include "tessera_colors.h"
 
+#include "kit_qml_helpers.h"
 #include "tessera_theme_data.h"
 
 namespace tessera {
@@ -46,9 +47,7 @@ QColor TesseraColors::severitySoftColor(const QString& name) {
 }
 
 QColor TesseraColors::severityDarkSoftColor(const QString& name) {
-    QColor colour = severityColor(name);
-    colour.setAlphaF(0.18f);
-    return colour;
+    return withAlpha(severityColor(name), 0.18);
 }
 
 }  // namespace tessera
