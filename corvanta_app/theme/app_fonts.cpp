@@ -2,17 +2,16 @@
 
 #include <QGuiApplication>
 
+#include "tessera_localization.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace corvanta {
 
+// The application's styles and the kit's texts fall back through the same list.
 QStringList AppFonts::fallbackFamilies() {
-    return {QStringLiteral("Microsoft YaHei"),    QStringLiteral("Segoe UI"),
-            QStringLiteral("PingFang SC"),        QStringLiteral("Heiti SC"),
-            QStringLiteral("Noto Sans CJK SC"),   QStringLiteral("Noto Sans SC"),
-            QStringLiteral("Source Han Sans SC"), QStringLiteral("SimHei"),
-            QStringLiteral("sans-serif")};
+    return tessera::TesseraLocalization::fallbackFamilies();
 }
 
 AppTextStyle AppFonts::style(const QString& family, const AppTextStyleOptions& options) {
