@@ -113,15 +113,15 @@ QSslConfiguration DevServer::sslConfiguration() const {
     return configuration;
 }
 
-QString DevServer::lastLoginCode(const QString& email) {
+QString DevServer::lastLoginCode(const QString& email, qsizetype fromLine) {
     const QString prefix = QStringLiteral("login code for %1: ").arg(email.trimmed().toLower());
     const QDeadlineTimer deadline(kOutputWaitMs);
     // The server prints the code before it answers, but the pipe may lag behind the reply.
     do {
         drainOutput();
-        for (auto it = m_lines.crbegin(); it != m_lines.crend(); ++it) {
-            if (it->startsWith(prefix)) {
-                return it->mid(prefix.size());
+        for (qsizetype i = m_lines.size() - 1; i >= fromLine; --i) {
+            if (m_lines.at(i).startsWith(prefix)) {
+                return m_lines.at(i).mid(prefix.size());
             }
         }
     } while (m_process.waitForReadyRead(static_cast<int>(deadline.remainingTime())) &&

@@ -34,8 +34,9 @@ public:
     // A client configuration that trusts the test CA, with verification left on.
     QSslConfiguration sslConfiguration() const;
 
-    // The newest code printed for the e-mail (lower-cased), or empty after a bounded wait.
-    QString lastLoginCode(const QString& email);
+    // The newest code printed for the e-mail (lower-cased) at or after output line `fromLine`,
+    // or empty after a bounded wait.
+    QString lastLoginCode(const QString& email, qsizetype fromLine = 0);
     bool confirmWeChat(const QString& uuid, const QString& email);
     // Moves the server's clock forward, so expiry can be tested without waiting.
     bool advanceClock(qint64 seconds);

@@ -223,7 +223,9 @@ QStringList CorpusReplyNormalizer::wordsToSplit(const QStringList& words) {
 
 QHash<QString, QStringList> CorpusReplyNormalizer::wordSplits(const Json& data) {
     QHash<QString, QStringList> splits;
-    for (const auto& [word, parts] : splitsFromData(data).items()) {
+    // Named, since the range-for would not keep a temporary alive through items().
+    const Json all = splitsFromData(data);
+    for (const auto& [word, parts] : all.items()) {
         QStringList texts;
         for (const Json& part : parts) {
             texts.append(QString::fromStdString(part.get<std::string>()));

@@ -6,7 +6,9 @@
 #include "services/network/wire_network_client.h"
 
 #include <QCoroTask>
+#include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QSslCertificate>
 
 #include <gtest/gtest.h>
@@ -42,6 +44,24 @@ Outcome<T> run(QCoro::Task<T> task) {
     return QCoro::waitFor(catching(std::move(task)));
 }
 
+std::optional<int> errorCode(const std::exception_ptr& error) {
+    if (!error) {
+        return std::nullopt;
+    }
+    try {
+        std::rethrow_exception(error);
+    } catch (const BackendApiException& exception) {
+        return exception.code();
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+// A cookie is "<e-mail>#<token>".
+QString tokenOf(const LoginUser& user) {
+    return user.cookie.section(QLatin1Char('#'), -1);
+}
+
 QString errorText(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
@@ -67,15 +87,34 @@ protected:
         clearCorvantaAuthorization();
     }
 
-    LoginUser givenSignedInDemoUser() {
-        const auto code = run(m_api->requestVerifyCode(kDemoEmail, QStringLiteral(" en ")));
+    LoginUser givenSignedInDemoUser() { return givenSignedIn(kDemoEmail); }
+
+    // Signs in with the code the server e-mailed, so accounts without a fixed code work too.
+    LoginUser givenSignedIn(const QString& email) {
+        const qsizetype seen = m_server.outputLines().size();
+        const auto code = run(m_api->requestVerifyCode(email, QStringLiteral(" en ")));
         EXPECT_FALSE(code.error) << errorText(code.error).toStdString();
-        const QString sent = m_server.lastLoginCode(kDemoEmail);
-        auto login = run(m_api->emailLogin(kDemoEmail, sent.isEmpty() ? "246810" : sent));
+        const QString sent = m_server.lastLoginCode(email, seen);
+        EXPECT_EQ(sent.size(), 6);
+        auto login = run(m_api->emailLogin(email, sent));
         EXPECT_FALSE(login.error) << errorText(login.error).toStdString();
         const LoginUser user = login.value.value_or(LoginUser{});
         writeCorvantaAuthorization(user.cookie);
         return user;
+    }
+
+    // The stand-in keeps its accounts in a plain file it reads on every request.
+    void givenStoredAccountFlag(const QString& email, const char* key, const Json& value) {
+        QFile file(QDir(m_server.stateDir()).filePath(QStringLiteral("accounts.json")));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        Json accounts = Json::parse(file.readAll().toStdString());
+        file.close();
+        ASSERT_TRUE(accounts["accounts"].contains(email.toStdString()));
+        accounts["accounts"][email.toStdString()][key] = value;
+        QSaveFile out(file.fileName());
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QByteArray::fromStdString(accounts.dump()));
+        ASSERT_TRUE(out.commit());
     }
 
     testing::DevServer m_server;
@@ -197,6 +236,338 @@ TEST_F(BackendApiDevServerTest, corpusCallsWithBlankInputsSendNothing) {
         co_return true;
     }());
     EXPECT_FALSE(crash.error);
+}
+
+TEST_F(BackendApiDevServerTest, tokenCheckAcceptsTheIssuedTokenAndRefusesForgedOnes) {
+    // GIVEN a learner signed in by e-mail, holding the token of that login
+    const LoginUser user = givenSignedInDemoUser();
+    const QString token = tokenOf(user);
+    ASSERT_FALSE(token.isEmpty());
+
+    // WHEN the token is checked THEN the same account comes back with a working cookie
+    const auto accepted = run(m_api->tokenLogin(kDemoEmail, QStringLiteral("email_login"), token));
+    ASSERT_FALSE(accepted.error) << errorText(accepted.error).toStdString();
+    EXPECT_EQ(accepted.value->email, kDemoEmail);
+    EXPECT_EQ(accepted.value->memberId, QStringLiteral("10001"));
+    EXPECT_EQ(accepted.value->cookie, user.cookie);
+
+    // AND every forged pairing is refused as unauthorised
+    QString flipped = token;
+    flipped[0] = flipped[0] == QLatin1Char('a') ? QLatin1Char('b') : QLatin1Char('a');
+    const struct {
+        const char* name;
+        QString email;
+        QString token;
+    } forged[] = {
+        {"one character changed", kDemoEmail, flipped},
+        {"another account's e-mail", QStringLiteral("other@corvanta.test"), token},
+        {"no token", kDemoEmail, QString()},
+    };
+    for (const auto& forgery : forged) {
+        const auto refused =
+            run(m_api->tokenLogin(forgery.email, QStringLiteral("email_login"), forgery.token));
+        ASSERT_TRUE(refused.error) << forgery.name;
+        EXPECT_EQ(errorCode(refused.error), 401) << forgery.name;
+    }
+}
+
+TEST_F(BackendApiDevServerTest, wechatLoginQrExpiresAfterSixtySeconds) {
+    // GIVEN a login QR code that nobody scans
+    const auto qr = run(m_api->getWechatQrCode());
+    ASSERT_FALSE(qr.error) << errorText(qr.error).toStdString();
+    ASSERT_TRUE(qr.value->isValid());
+
+    // WHEN polled just inside its lifetime and again just past it
+    ASSERT_TRUE(m_server.advanceClock(59));
+    const auto inside = run(m_api->pollWechatLoginStatus(qr.value->uuid));
+    ASSERT_TRUE(m_server.advanceClock(2));
+    const auto past = run(m_api->pollWechatLoginStatus(qr.value->uuid));
+
+    // THEN it still waits first, then reports the expiry and signs nobody in
+    ASSERT_FALSE(inside.error || past.error);
+    EXPECT_EQ(inside.value->state, WechatAuthPollState::waiting);
+    EXPECT_EQ(past.value->state, WechatAuthPollState::failed);
+    EXPECT_TRUE(past.value->message.contains(QStringLiteral("过期")))
+        << past.value->message.toStdString();
+    EXPECT_FALSE(past.value->user.has_value());
+    // AND a late scan can no longer confirm it
+    EXPECT_FALSE(m_server.confirmWeChat(qr.value->uuid, kDemoEmail));
+}
+
+TEST_F(BackendApiDevServerTest, accountDeletionNeedsTheMailedCodeAndEndsTheLogin) {
+    // GIVEN a learner without a fixed code, signed in with a mailed code
+    const QString email = QStringLiteral("leaving@corvanta.test");
+    const LoginUser user = givenSignedIn(email);
+    ASSERT_FALSE(user.cookie.isEmpty());
+
+    // WHEN a deletion code is requested and a wrong code tried first
+    const qsizetype seen = m_server.outputLines().size();
+    const auto requested = run(m_api->requestAccountDeletionCode(user, QStringLiteral("en")));
+    ASSERT_FALSE(requested.error) << errorText(requested.error).toStdString();
+    const QString code = m_server.lastLoginCode(email, seen);
+    ASSERT_EQ(code.size(), 6);
+    const QString wrong =
+        code == QStringLiteral("000000") ? QStringLiteral("111111") : QStringLiteral("000000");
+    const auto refused = run(m_api->deleteAccount(user, wrong));
+
+    // THEN the wrong code is refused and the account stays usable
+    EXPECT_EQ(errorCode(refused.error), 403);
+    ASSERT_FALSE(run(m_api->getAllMemberInfo(user)).error);
+
+    // WHEN the mailed code is used
+    const auto deleted = run(m_api->deleteAccount(user, code));
+
+    // THEN the server reports the account gone and its token no longer logs in
+    ASSERT_FALSE(deleted.error) << errorText(deleted.error).toStdString();
+    EXPECT_EQ(deleted.value->deletedEmail, email);
+    EXPECT_EQ(deleted.value->databaseChanges.value(QStringLiteral("accounts")), 1);
+    EXPECT_EQ(deleted.value->databaseChanges.value(QStringLiteral("login_tokens")), 1);
+    const auto again = run(m_api->tokenLogin(email, QStringLiteral("email_login"), tokenOf(user)));
+    EXPECT_EQ(errorCode(again.error), 401);
+    EXPECT_EQ(errorCode(run(m_api->getAllMemberInfo(user)).error), 401);
+}
+
+TEST_F(BackendApiDevServerTest, guestDeletionRemovesOnlyAGuestAccount) {
+    // GIVEN two signed-in learners, one of whom the server knows as a guest
+    const QString guestEmail = QStringLiteral("guest-1@corvanta.test");
+    const LoginUser guestLogin = givenSignedIn(guestEmail);
+    const LoginUser member = givenSignedIn(QStringLiteral("member@corvanta.test"));
+    givenStoredAccountFlag(guestEmail, "is_guest", true);
+    const auto guest = run(m_api->getAllMemberInfo(guestLogin));
+    ASSERT_FALSE(guest.error) << errorText(guest.error).toStdString();
+    ASSERT_TRUE(guest.value->isGuest);
+
+    // WHEN the ordinary member claims to be a guest THEN the server refuses the deletion
+    LoginUser pretender = member;
+    pretender.isGuest = true;
+    EXPECT_EQ(errorCode(run(m_api->deleteGuestAccount(pretender)).error), 403);
+    EXPECT_FALSE(run(m_api->getAllMemberInfo(member)).error);
+
+    // WHEN the guest deletes its account
+    const auto deleted = run(m_api->deleteGuestAccount(*guest.value));
+
+    // THEN it is gone and its token no longer logs in
+    ASSERT_FALSE(deleted.error) << errorText(deleted.error).toStdString();
+    EXPECT_EQ(deleted.value->deletedEmail, guestEmail);
+    const auto again =
+        run(m_api->tokenLogin(guestEmail, QStringLiteral("email_login"), tokenOf(guestLogin)));
+    EXPECT_EQ(errorCode(again.error), 401);
+}
+
+struct DemoBook {
+    const char* corpusName;
+    const char* name;
+    const char* type;
+    int sections;
+    int words;
+    const char* firstSection;
+    int firstSectionWords;
+    const char* firstWord;
+    const char* firstTranslation;
+};
+
+// As in tools/devserver/demo/books.
+constexpr DemoBook kDemoBooks[] = {
+    {"everyday-english-words", "Everyday English Words", "word", 9, 90, "Fruit", 10, "apple",
+     "n. 苹果"},
+    {"short-english-stories", "Short English Stories", "article", 3, 16, "A Rainy Morning", 6,
+     "It was raining when Tom woke up.", "汤姆醒来的时候正在下雨。"},
+};
+
+const Json* bookNamed(const Json& books, const char* corpusName) {
+    for (const Json& book : books) {
+        if (book.value("corpus_name", "") == corpusName) {
+            return &book;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(BackendApiDevServerTest, onlineBooksListTheDemoBooksFilteredByLanguageAndType) {
+    // GIVEN the demo books WHEN listed without a filter
+    const auto all = run(m_api->getOnlineCorpusBooks(QStringLiteral("english")));
+    ASSERT_FALSE(all.error) << errorText(all.error).toStdString();
+
+    // THEN each comes with its name, type and counts
+    ASSERT_EQ(all.value->size(), std::size(kDemoBooks));
+    for (const DemoBook& expected : kDemoBooks) {
+        const Json* book = bookNamed(*all.value, expected.corpusName);
+        ASSERT_NE(book, nullptr) << expected.corpusName;
+        EXPECT_EQ(book->value("name", ""), expected.name);
+        EXPECT_EQ(book->value("type", ""), expected.type);
+        EXPECT_EQ(book->value("section_count", 0), expected.sections) << expected.corpusName;
+        EXPECT_EQ(book->value("words_number", 0), expected.words) << expected.corpusName;
+    }
+
+    // AND the filters narrow the list
+    const struct {
+        QString language;
+        QString type;
+        std::vector<const char*> books;
+    } filters[] = {
+        {QStringLiteral("en"), QStringLiteral("word"), {"everyday-english-words"}},
+        {QStringLiteral("english"), QStringLiteral("article"), {"short-english-stories"}},
+        {QStringLiteral("japanese"), QString(), {}},
+    };
+    for (const auto& filter : filters) {
+        const auto listed = run(m_api->getOnlineCorpusBooks(filter.language, filter.type));
+        ASSERT_FALSE(listed.error) << errorText(listed.error).toStdString();
+        ASSERT_EQ(listed.value->size(), filter.books.size()) << filter.language.toStdString();
+        for (const char* corpusName : filter.books) {
+            EXPECT_NE(bookNamed(*listed.value, corpusName), nullptr) << corpusName;
+        }
+    }
+}
+
+TEST_F(BackendApiDevServerTest, bookIndexListsEverySectionWithItsWordCount) {
+    for (const DemoBook& expected : kDemoBooks) {
+        // GIVEN a demo book WHEN its index is fetched
+        const auto index =
+            run(m_api->getOnlineCorpusBookIndex(QString::fromLatin1(expected.corpusName)));
+        ASSERT_FALSE(index.error) << errorText(index.error).toStdString();
+
+        // THEN there is one entry per section, numbered in order, adding up to the book's words
+        ASSERT_EQ(index.value->size(), static_cast<std::size_t>(expected.sections));
+        int words = 0;
+        for (const Json& entry : *index.value) {
+            EXPECT_EQ(entry.value("corpus_name", ""), expected.corpusName);
+            words += entry.value("words_number", 0);
+        }
+        EXPECT_EQ(words, expected.words) << expected.corpusName;
+        EXPECT_EQ(index.value->front().value("corpus_id", ""),
+                  std::string(expected.corpusName) + "-c1-s1");
+        EXPECT_EQ(index.value->front().value("name", ""), expected.firstSection);
+        EXPECT_EQ(index.value->front().value("words_number", 0), expected.firstSectionWords);
+    }
+
+    // AND an unknown book is refused
+    const auto unknown = run(m_api->getOnlineCorpusBookIndex(QStringLiteral("no-such-book")));
+    EXPECT_EQ(errorCode(unknown.error), 404);
+}
+
+TEST_F(BackendApiDevServerTest, corpusByIdAndOnlineSectionGiveTheSectionWords) {
+    const Json languages = Json::array({"zh_cn"});
+    for (const DemoBook& expected : kDemoBooks) {
+        // GIVEN the first section of a demo book
+        const QString id = QString::fromLatin1(expected.corpusName) + QStringLiteral("-c1-s1");
+
+        // WHEN it is fetched by id, as words by id, and as an online section
+        const auto byId = run(m_api->getCorpusSectionById(id, std::nullopt, languages));
+        const auto words = run(m_api->getCorpusWordsById(id, languages));
+        const auto online = run(m_api->getOnlineCorpusSection(id));
+
+        // THEN all three carry the section's words in order, with their translations
+        ASSERT_FALSE(byId.error || words.error || online.error) << expected.corpusName;
+        EXPECT_EQ(byId.value->value("name", ""), expected.firstSection);
+        EXPECT_EQ(*words.value, (*byId.value)["words_data"]);
+        EXPECT_EQ((*online.value)["words_data"], (*byId.value)["words_data"]);
+        ASSERT_EQ(words.value->size(), static_cast<std::size_t>(expected.firstSectionWords));
+        EXPECT_EQ(words.value->front().value("word", ""), expected.firstWord);
+        EXPECT_EQ(words.value->front().value("trans_str", ""), expected.firstTranslation);
+    }
+
+    // AND an unknown section is refused
+    const auto unknown =
+        run(m_api->getCorpusSectionById(QStringLiteral("no-such-c1-s1"), std::nullopt, languages));
+    EXPECT_EQ(errorCode(unknown.error), 404);
+}
+
+TEST_F(BackendApiDevServerTest, wordSplitCutsCjkByCharacterAndOtherTextByBlank) {
+    // GIVEN CJK and spaced words, with a blank entry and a repeat
+    const QStringList words = {QStringLiteral("你好世界"), QStringLiteral("ice cream"),
+                               QStringLiteral("  "), QStringLiteral("你好世界")};
+
+    // WHEN they are split
+    const auto splits = run(m_api->splitCjkWords(words));
+
+    // THEN each distinct word maps to its parts
+    ASSERT_FALSE(splits.error) << errorText(splits.error).toStdString();
+    const QHash<QString, QStringList> expected = {
+        {QStringLiteral("你好世界"),
+         {QStringLiteral("你"), QStringLiteral("好"), QStringLiteral("世"), QStringLiteral("界")}},
+        {QStringLiteral("ice cream"), {QStringLiteral("ice"), QStringLiteral("cream")}},
+    };
+    EXPECT_EQ(*splits.value, expected);
+}
+
+TEST_F(BackendApiDevServerTest, wordAudioUpdateShowsInTheNextSectionFetch) {
+    // GIVEN an audio source for one word and an update without a source
+    const QString id = QStringLiteral("everyday-english-words-c1-s1");
+    const Json updates = Json::parse(R"([
+        {"corpus_id": "everyday-english-words-c1-s1", "word": "apple",
+         "audio_src": "https://audio.corvanta.test/apple.mp3"},
+        {"corpus_id": "everyday-english-words-c1-s1", "word": "banana", "audio_src": "  "}])");
+
+    // WHEN the updates are sent
+    const auto applied = run(m_api->updateWordAudioSources(updates));
+
+    // THEN only the complete one counts, and the section now carries it for that word alone
+    ASSERT_FALSE(applied.error) << errorText(applied.error).toStdString();
+    EXPECT_EQ(applied.value->value("updated", -1), 1);
+    const auto words = run(m_api->getCorpusWordsById(id, Json::array()));
+    ASSERT_FALSE(words.error) << errorText(words.error).toStdString();
+    ASSERT_GE(words.value->size(), 2U);
+    EXPECT_EQ((*words.value)[0].value("word", ""), "apple");
+    EXPECT_EQ((*words.value)[0].value("audio_src", ""), "https://audio.corvanta.test/apple.mp3");
+    EXPECT_EQ((*words.value)[1].value("audio_src", "?"), "");
+}
+
+TEST_F(BackendApiDevServerTest, practiceDataPatchShowsInTheNextDownload) {
+    // GIVEN a signed-in learner with one practice map in the cloud
+    const LoginUser user = givenSignedInDemoUser();
+    const Json data = Json::parse(R"({"word_stats": {"apple": 3}, "streak": 1})");
+    ASSERT_FALSE(run(m_api->uploadPracticeData(data, user.email, {}, "1700000000000")).error);
+    const auto before = run(m_api->getPracticeDataHistoryFiles(user.email));
+    ASSERT_FALSE(before.error) << errorText(before.error).toStdString();
+    ASSERT_EQ(before.value->size(), 1U);
+    const PracticeDataFile base = before.value->front();
+
+    // WHEN a JSON Patch against that file is uploaded
+    const Json patch = Json::parse(R"([
+        {"op": "replace", "path": "/word_stats/apple", "value": 4},
+        {"op": "add", "path": "/word_stats/pear", "value": 1},
+        {"op": "remove", "path": "/streak"}])");
+    std::vector<BackendTransferProgress> reports;
+    const auto uploaded = run(m_api->uploadPracticeDataPatch(
+        base.name, user.email,
+        [&reports](const BackendTransferProgress& report) { reports.push_back(report); }, patch,
+        "1700000001000"));
+    ASSERT_FALSE(uploaded.error) << errorText(uploaded.error).toStdString();
+    EXPECT_FALSE(reports.empty());
+
+    // THEN the newest history file holds the patched map
+    const auto after = run(m_api->getPracticeDataHistoryFiles(user.email));
+    ASSERT_FALSE(after.error) << errorText(after.error).toStdString();
+    ASSERT_EQ(after.value->size(), 2U);
+    EXPECT_NE(after.value->front().name, base.name);
+    const auto downloaded = run(m_api->downloadPracticeDataFile(user.email, after.value->front()));
+    ASSERT_FALSE(downloaded.error) << errorText(downloaded.error).toStdString();
+    Json content = *downloaded.value;
+    content.erase("__corvanta_downloaded_file");
+    EXPECT_EQ(content, Json::parse(R"({"word_stats": {"apple": 4, "pear": 1}})"));
+}
+
+TEST_F(BackendApiDevServerTest, practiceDataPatchThatCannotApplyLeavesTheCloudAsItWas) {
+    // GIVEN a signed-in learner with one practice map in the cloud
+    const LoginUser user = givenSignedInDemoUser();
+    const Json data = Json::parse(R"({"word_stats": {"apple": 3}})");
+    ASSERT_FALSE(run(m_api->uploadPracticeData(data, user.email, {}, "1700000000000")).error);
+    const auto before = run(m_api->getPracticeDataHistoryFiles(user.email));
+    ASSERT_FALSE(before.error || before.value->empty());
+    const Json badPatch = Json::parse(R"([{"op": "remove", "path": "/missing"}])");
+
+    // WHEN patches go to an unknown base file and against a path the base lacks
+    const auto unknownBase = run(m_api->uploadPracticeDataPatch(
+        QStringLiteral("practiced_data_0.json"), user.email, {}, badPatch, "1700000001000"));
+    const auto conflicting = run(m_api->uploadPracticeDataPatch(
+        before.value->front().name, user.email, {}, badPatch, "1700000001000"));
+
+    // THEN both fail with the server's code and no new file appears
+    EXPECT_EQ(errorCode(unknownBase.error), 404);
+    EXPECT_EQ(errorCode(conflicting.error), 409);
+    const auto after = run(m_api->getPracticeDataHistoryFiles(user.email));
+    ASSERT_FALSE(after.error);
+    EXPECT_EQ(*after.value, *before.value);
 }
 
 }  // namespace
