@@ -51,3 +51,26 @@ function(corvanta_add_gtest target)
         PROPERTIES LABELS "${ARG_LABELS}"
     )
 endfunction()
+
+# corvanta_add_gtest_folders(PREFIX <p> LABELS <label> [LIBS ...] [SOURCES ...] [DEPENDS ...])
+# One test executable per sub-folder of the current source folder: <p>_<folder>_tests from the
+# folder's *.cpp plus SOURCES, so the areas of a subsystem build and fail apart.
+function(corvanta_add_gtest_folders)
+    cmake_parse_arguments(ARG "" "PREFIX;LABELS" "LIBS;SOURCES;DEPENDS" ${ARGN})
+    file(GLOB areas LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
+    foreach(area IN LISTS areas)
+        if(IS_DIRECTORY "${area}")
+            get_filename_component(name "${area}" NAME)
+            file(GLOB sources CONFIGURE_DEPENDS "${area}/*.cpp")
+            if(sources)
+                set(target ${ARG_PREFIX}_${name}_tests)
+                corvanta_add_gtest(${target} LABELS ${ARG_LABELS}
+                    SOURCES ${sources} ${ARG_SOURCES} LIBS ${ARG_LIBS})
+                target_include_directories(${target} PRIVATE "${area}")
+                if(ARG_DEPENDS)
+                    add_dependencies(${target} ${ARG_DEPENDS})
+                endif()
+            endif()
+        endif()
+    endforeach()
+endfunction()
