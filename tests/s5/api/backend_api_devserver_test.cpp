@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "task_outcome.h"
+
 #include <exception>
 #include <optional>
 
@@ -21,27 +23,11 @@ namespace {
 
 const QString kDemoEmail = QStringLiteral("demo@corvanta.test");
 
-// QCoro::waitFor hangs on a throwing task, so the task is wrapped in one that catches.
-template <typename T>
-struct Outcome {
-    std::optional<T> value;
-    std::exception_ptr error;
-};
-
-template <typename T>
-QCoro::Task<Outcome<T>> catching(QCoro::Task<T> task) {
-    Outcome<T> outcome;
-    try {
-        outcome.value.emplace(co_await std::move(task));
-    } catch (...) {
-        outcome.error = std::current_exception();
-    }
-    co_return outcome;
-}
+using corvanta::test::Outcome;
 
 template <typename T>
 Outcome<T> run(QCoro::Task<T> task) {
-    return QCoro::waitFor(catching(std::move(task)));
+    return corvanta::test::awaitOutcome(std::move(task));
 }
 
 std::optional<int> errorCode(const std::exception_ptr& error) {

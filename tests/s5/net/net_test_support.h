@@ -19,43 +19,9 @@
 #include <utility>
 #include <vector>
 
+#include "task_outcome.h"
+
 namespace corvanta::test {
-
-template <typename T>
-struct Outcome {
-    std::optional<T> value;
-    std::exception_ptr error;
-};
-
-// Runs `task` to its end on a local event loop, bounded so that a hang fails the test.
-template <typename T>
-Outcome<T> awaitOutcome(QCoro::Task<T> task,
-                        std::chrono::milliseconds bound = std::chrono::seconds(20)) {
-    Outcome<T> outcome;
-    QEventLoop loop;
-    bool done = false;
-    auto runner = [&](QCoro::Task<T> inner) -> QCoro::Task<> {
-        try {
-            outcome.value.emplace(co_await std::move(inner));
-        } catch (...) {
-            outcome.error = std::current_exception();
-        }
-        done = true;
-        loop.quit();
-    };
-    runner(std::move(task));
-    if (!done) {
-        QTimer::singleShot(bound, &loop, [&] {
-            ADD_FAILURE() << "task did not finish within the bound";
-            loop.quit();
-        });
-        loop.exec();
-    }
-    if (!done) {
-        std::abort();
-    }
-    return outcome;
-}
 
 // Spins the event loop until `condition` holds or the bound passes.
 inline bool waitUntil(const std::function<bool()>& condition,
@@ -73,20 +39,6 @@ inline bool waitUntil(const std::function<bool()>& condition,
         loop.exec();
     }
     return condition();
-}
-
-template <typename E, typename T>
-std::optional<E> errorAs(const Outcome<T>& outcome) {
-    if (!outcome.error) {
-        return std::nullopt;
-    }
-    try {
-        std::rethrow_exception(outcome.error);
-    } catch (const E& error) {
-        return error;
-    } catch (...) {
-        return std::nullopt;
-    }
 }
 
 struct RecordedRequest {

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <exception>
+#include <optional>
+#include <utility>
+
+namespace corvanta::test {
+
+// QCoro::waitFor never returns from a task that throws: these run a task to its end and hand
+// back its value or its error.
+template <typename T>
+struct Outcome {
+    std::optional<T> value;
+    std::exception_ptr error;
+};
+
+// Runs `task` to its end on a local event loop, bounded so that a hang fails the test.
+template <typename T>
+Outcome<T> awaitOutcome(QCoro::Task<T> task,
+                        std::chrono::milliseconds bound = std::chrono::seconds(20)) {
+    Outcome<T> outcome;
+    QEventLoop loop;
+    bool done = false;
+    auto runner = [&](QCoro::Task<T> inner) -> QCoro::Task<> {
+        try {
+            outcome.value.emplace(co_await std::move(inner));
+        } catch (...) {
+            outcome.error = std::current_exception();
+        }
+        done = true;
+        loop.quit();
+    };
+    runner(std::move(task));
+    if (!done) {
+        QTimer::singleShot(bound, &loop, [&] {
+            ADD_FAILURE() << "task did not finish within the bound";
+            loop.quit();
+        });
+        loop.exec();
+    }
+    if (!done) {
+        std::abort();
+    }
+    return outcome;
+}
+
+template <typename E, typename T>
+std::optional<E> errorAs(const Outcome<T>& outcome) {
+    if (!outcome.error) {
+        return std::nullopt;
+    }
+    try {
+        std::rethrow_exception(outcome.error);
+    } catch (const E& error) {
+        return error;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace corvanta::test
