@@ -11,13 +11,16 @@
 #include "l10n/uii18n.h"
 #include "l10n/uii18n_remote_catalog.h"
 #include "locale_controller.h"
+#include "secure_image/secure_image_provider.h"
 #include "tessera_icons.h"
 #include "theme/app_theme_builder.h"
 #include "theme_controller.h"
+#include "widgets/word_card_popup.h"
 
 Q_IMPORT_QML_PLUGIN(Corvanta_AppPlugin)
 Q_IMPORT_QML_PLUGIN(TesseraPlugin)
 Q_IMPORT_QML_PLUGIN(Corvanta_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Corvanta_SecureImagePlugin)
 
 namespace {
 
@@ -44,10 +47,13 @@ extern "C" Q_DECL_EXPORT int velo_module_main(velo::Engine* engine, int argc,
     Q_UNUSED(argv);
     tessera::TesseraIcons::load();
     corvanta::installShellTextHooks();
+    corvanta::installWordCardFileHost();
     corvanta::AppThemeBuilder::attach(corvanta::ThemeController::instance());
     corvanta::UiI18n::setRemoteCatalogLoader(
         corvanta::UiI18nRemoteCatalog::createDefault(engine)->loader());
     initializeTexts();
+
+    corvanta::SecureImageProvider::registerOn(engine->qmlEngine());
 
     QQmlComponent component(engine->qmlEngine(), kRootViewUrl);
     if (component.isError()) {

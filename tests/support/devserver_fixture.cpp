@@ -158,4 +158,84 @@ bool DevServer::advanceClock(qint64 seconds) {
                     QStringLiteral("{\"seconds\":%1}").arg(seconds).toUtf8());
 }
 
+namespace {
+
+QByteArray jsonText(const QString& text) {
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    escaped.replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    return (QLatin1Char('"') + escaped + QLatin1Char('"')).toUtf8();
+}
+
+}  // namespace
+
+bool DevServer::revokeDevice(const QString& email, const QString& deviceId) {
+    return postHook(QStringLiteral("/__devserver/device/revoke"),
+                    "{\"email\":" + jsonText(email) + ",\"device_id\":" + jsonText(deviceId) + "}");
+}
+
+bool DevServer::confirmDeviceQr(const QString& loginId, const QString& email) {
+    return postHook(QStringLiteral("/__devserver/device/qr/confirm"),
+                    "{\"login_id\":" + jsonText(loginId) + ",\"email\":" + jsonText(email) + "}");
+}
+
+bool DevServer::rejectDeviceRegistration(const QString& authorization) {
+    return postHook(QStringLiteral("/__devserver/device/register/reject"),
+                    "{\"authorization\":" + jsonText(authorization) + "}");
+}
+
+QString DevServer::regionLookupUrl() const {
+    return origin() + QStringLiteral("/__geo/ip");
+}
+
+bool DevServer::setRegionLookupReply(int status, const QByteArray& jsonBody) {
+    QByteArray body = "{\"status\":" + QByteArray::number(status);
+    if (!jsonBody.isEmpty()) {
+        body += ",\"body\":" + jsonBody;
+    }
+    return postHook(QStringLiteral("/__devserver/geo"), body + "}");
+}
+
+std::optional<QByteArray> DevServer::postHookForBody(const QString& path, const QByteArray& body) {
+    QNetworkAccessManager manager;
+    QNetworkRequest request(QUrl(origin() + path));
+    request.setSslConfiguration(sslConfiguration());
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    QNetworkReply* reply = manager.post(request, body);
+    QEventLoop loop;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timeout.start(kHookTimeoutMs);
+    loop.exec();
+    std::optional<QByteArray> answer;
+    if (reply->isFinished() && reply->error() == QNetworkReply::NoError) {
+        answer = reply->readAll();
+    }
+    reply->abort();
+    reply->deleteLater();
+    return answer;
+}
+
+bool DevServer::failNextRequests(const QString& path, int count, int status) {
+    const QString body =
+        QStringLiteral("{\"path\":\"%1\",\"count\":%2,\"status\":%3}").arg(path).arg(count).arg(
+            status);
+    return postHook(QStringLiteral("/__devserver/secure-images/fail"), body.toUtf8());
+}
+
+bool DevServer::setSecureImageOptions(const QByteArray& options) {
+    return postHook(QStringLiteral("/__devserver/secure-images/options"), options);
+}
+
+bool DevServer::rotateSecureImageKey() {
+    return postHook(QStringLiteral("/__devserver/secure-images/rotate-key"), "{}");
+}
+
+QByteArray DevServer::secureImageCounters() {
+    return postHookForBody(QStringLiteral("/__devserver/secure-images/counters"), "{}")
+        .value_or(QByteArray());
+}
+
 }  // namespace corvanta::testing

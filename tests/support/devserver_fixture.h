@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 
 namespace corvanta::testing {
 
@@ -43,12 +44,36 @@ public:
     // Everything the server printed so far.
     QStringList outputLines();
 
+    // Secure images: the next `count` requests of `path` (for example
+    // "/api/images/<id>/metadata") answer `status`.
+    bool failNextRequests(const QString& path, int count, int status);
+    // Reply options as a JSON object: "session_life_seconds", "wrong_content_key_aad",
+    // "wrong_image_key_aad".
+    bool setSecureImageOptions(const QByteArray& options);
+    // A new image key under the next version; sessions made before hold the old one.
+    bool rotateSecureImageKey();
+    // The counters as JSON text: "sessions_created", "sessions_deleted",
+    // "deletes_with_credentials", "live_sessions", and "requests" per path. Empty on failure.
+    QByteArray secureImageCounters();
+
+    // Device hooks: revoke one of an account's devices, confirm a device QR login as an
+    // account, and make "/device/register" answer 401 whenever this authorization is presented.
+    bool revokeDevice(const QString& email, const QString& deviceId);
+    bool confirmDeviceQr(const QString& loginId, const QString& email);
+    bool rejectDeviceRegistration(const QString& authorization);
+    // The stand-in's IP geolocation endpoint and its answer: an HTTP status and, unless empty,
+    // a JSON body in place of the default place. (200, {}) restores the default.
+    QString regionLookupUrl() const;
+    bool setRegionLookupReply(int status, const QByteArray& jsonBody = {});
+
     void stop();
 
 private:
     void start();
     void drainOutput();
     bool postHook(const QString& path, const QByteArray& body);
+    // The hook's reply body, or nothing when it failed.
+    std::optional<QByteArray> postHookForBody(const QString& path, const QByteArray& body);
 
     std::unique_ptr<QTemporaryDir> m_ownedState;
     QString m_stateDir;

@@ -52,6 +52,16 @@ Outcome<T> awaitOutcome(QCoro::Task<T> task,
     return outcome;
 }
 
+// A task without a value: the outcome's value is true when it completed.
+inline Outcome<bool> awaitOutcome(QCoro::Task<> task,
+                                  std::chrono::milliseconds bound = std::chrono::seconds(20)) {
+    auto completed = [](QCoro::Task<> inner) -> QCoro::Task<bool> {
+        co_await std::move(inner);
+        co_return true;
+    };
+    return awaitOutcome<bool>(completed(std::move(task)), bound);
+}
+
 template <typename E, typename T>
 std::optional<E> errorAs(const Outcome<T>& outcome) {
     if (!outcome.error) {

@@ -1,6 +1,7 @@
 #include "dev_backend.h"
 
 #include "dev_codec.h"
+#include "dev_secure_images.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -231,7 +232,26 @@ bool isCjk(QChar c) {
 }  // namespace
 
 DevBackend::DevBackend(DevBackendOptions options, QObject* parent)
-    : QObject(parent), m_options(std::move(options)), m_store(m_options.stateDir) {}
+    : QObject(parent),
+      m_options(std::move(options)),
+      m_store(m_options.stateDir),
+      m_devices(
+          m_store, [this] { return nowSeconds(); },
+          [this](const QString& email, bool issueLogin) -> DevJson {
+              const DevJson accounts = loadAccounts();
+              const auto it = accounts["accounts"].find(utf8(email));
+              if (email.isEmpty() || it == accounts["accounts"].end()) {
+                  return nullptr;
+              }
+              const QString cookie = issueLogin
+                                         ? email + '#' + issueToken(email, "device_qr_login")
+                                         : QString();
+              return userPayload(*it, cookie);
+          }) {}
+
+DevReply DevBackend::deviceRequest(const DevRequest& request) {
+    return m_devices.handle(request);
+}
 
 qint64 DevBackend::nowSeconds() const {
     return QDateTime::currentSecsSinceEpoch() + m_clockOffsetSeconds;
@@ -269,6 +289,11 @@ quint16 DevBackend::start(QString* error) {
     if (m_options.testHooks) {
         registerTestHooks();
     }
+    registerSecureImageRoutes(
+        m_server,
+        {m_options.demoDir, [this] { return nowSeconds(); },
+         [this](const QString& authorization) { return authenticate(authorization); }},
+        m_options.testHooks);
     m_port = m_server.listen(QHostAddress::LocalHost, m_options.port);
     if (m_port == 0) {
         *error = QStringLiteral("cannot listen on 127.0.0.1:%1").arg(m_options.port);
@@ -351,6 +376,13 @@ void DevBackend::registerRoutes() {
                            return dispatch(request, endpoint, bound);
                        });
     }
+    for (const QString& endpoint : DevDevices::paths()) {
+        m_server.route(QStringLiteral("/api") + endpoint, QHttpServerRequest::Method::Post,
+                       [this, endpoint](const QHttpServerRequest& request) {
+                           return dispatch(request, endpoint, &DevBackend::deviceRequest);
+                       });
+    }
+    m_devices.registerPublicRoutes(m_server);
     m_server.route(
         QStringLiteral("/static/<arg>"), QHttpServerRequest::Method::Get,
         [this](const QString& name) {
@@ -402,6 +434,7 @@ void DevBackend::registerTestHooks() {
                    : jsonResponse(DevJson{{"code", kCodeNotFound}, {"msg", utf8(error)}},
                                   Status::NotFound);
     });
+    m_devices.registerTestHooks(hook);
     hook(QStringLiteral("/__devserver/clock/advance"), [this](const DevJson& input) {
         if (input.is_object() && input.contains("seconds") &&
             input["seconds"].is_number_integer()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dev_devices.h"
 #include "dev_state_store.h"
 
 #include <QHttpServer>
@@ -118,6 +119,9 @@ private:
     DevReply updateWordAudio(const DevRequest& request);
     DevReply wordErrorReport(const DevRequest& request);
 
+    // Devices: registrations, sessions, device QR logins and the region report.
+    DevReply deviceRequest(const DevRequest& request);
+
     DevBackendOptions m_options;
     DevStateStore m_store;
     QHttpServer m_server;
@@ -125,6 +129,7 @@ private:
     qint64 m_clockOffsetSeconds = 0;
     QSocketNotifier* m_stdinNotifier = nullptr;
     QByteArray m_stdinBuffer;
+    DevDevices m_devices;
 };
 
 }  // namespace corvanta::devserver

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QLoggingCategory>
+#include <QUrl>
 #include <QtGlobal>
 
 namespace corvanta {
@@ -51,6 +52,22 @@ void applyConfigFile(AppConfig& config, const QString& path) {
     if (const QString ca = text("backend_ca_file"); !ca.isEmpty()) {
         config.caCertificateFile = ca;
     }
+    if (const QString host = text("file_host_base_url"); !host.isEmpty()) {
+        config.fileHostBaseUrl = host;
+    }
+    if (const QString region = text("region_lookup_url"); !region.isEmpty()) {
+        config.regionLookupUrl = region;
+    }
+    if (const QString domain = text("guest_email_domain"); !domain.isEmpty()) {
+        config.guestEmailDomain = domain;
+    }
+}
+
+// The stand-in answers the region lookup on the backend's own origin.
+QString standInRegionLookupUrl(const QString& backendBaseUrl) {
+    const QUrl base(backendBaseUrl);
+    return base.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment).toString() +
+           QStringLiteral("/__geo/ip");
 }
 
 }  // namespace
@@ -59,11 +76,16 @@ AppConfig AppConfig::defaults() {
     AppConfig config;
     config.backendBaseUrl = QStringLiteral("https://127.0.0.1:8443/api");
     config.backendKey = QByteArrayLiteral("CorvantaDevServerKey2026");
+    config.fileHostBaseUrl = QStringLiteral("https://127.0.0.1:8443/static");
+    config.regionLookupUrl = standInRegionLookupUrl(config.backendBaseUrl);
+    config.guestEmailDomain = QStringLiteral("guest.corvanta.app");
     return config;
 }
 
 AppConfig AppConfig::load() {
     AppConfig config = defaults();
+    // Follows the backend's origin unless the file or the environment names one.
+    config.regionLookupUrl.clear();
     applyConfigFile(config,
                     AppDirectories::applicationSupport() + QStringLiteral("/corvanta_config.json"));
     if (const QByteArray url = qgetenv("CORVANTA_BACKEND_BASE_URL"); !url.isEmpty()) {
@@ -74,6 +96,19 @@ AppConfig AppConfig::load() {
     }
     if (const QByteArray ca = qgetenv("CORVANTA_BACKEND_CA_FILE"); !ca.isEmpty()) {
         config.caCertificateFile = QString::fromUtf8(ca);
+    }
+    if (const QByteArray host = qgetenv("CORVANTA_FILE_HOST_BASE_URL"); !host.isEmpty()) {
+        config.fileHostBaseUrl = QString::fromUtf8(host);
+    }
+    if (const QByteArray region = qgetenv("CORVANTA_REGION_LOOKUP_URL"); !region.isEmpty()) {
+        config.regionLookupUrl = QString::fromUtf8(region);
+    }
+    if (config.regionLookupUrl.isEmpty()) {
+        config.regionLookupUrl = standInRegionLookupUrl(config.backendBaseUrl);
+    }
+    // Set but empty switches the rule off.
+    if (qEnvironmentVariableIsSet("CORVANTA_GUEST_EMAIL_DOMAIN")) {
+        config.guestEmailDomain = qEnvironmentVariable("CORVANTA_GUEST_EMAIL_DOMAIN");
     }
     return config;
 }

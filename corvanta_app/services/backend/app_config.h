@@ -23,7 +23,7 @@ struct SignConstants {
 // Settings the implementer supplies. Built-in defaults point at the local stand-in backend;
 // the config file "corvanta_config.json" in the application-support folder overrides them,
 // and the environment (CORVANTA_BACKEND_BASE_URL, CORVANTA_BACKEND_KEY,
-// CORVANTA_BACKEND_CA_FILE) overrides both. The key is never logged.
+// CORVANTA_BACKEND_CA_FILE, CORVANTA_REGION_LOOKUP_URL) overrides both. The key is never logged.
 class AppConfig {
 public:
     static AppConfig defaults();
@@ -36,6 +36,14 @@ public:
     QByteArray backendKey;  // 24 bytes: AES-192
     SignConstants sign;
     QString caCertificateFile;  // empty: only the system CAs
+    // The IP geolocation endpoint (https only). Unless set, the stand-in's "/__geo/ip" on the
+    // backend's origin.
+    QString regionLookupUrl;
+    // Where word-card pictures given as relative paths live (CORVANTA_FILE_HOST_BASE_URL).
+    QString fileHostBaseUrl;
+    // The domain of the addresses the backend gives guest accounts ("guest_email_domain",
+    // CORVANTA_GUEST_EMAIL_DOMAIN); an empty value switches the guest-address rule off.
+    QString guestEmailDomain;
 
     // The certificates of `caCertificateFile`; empty when unset or unreadable.
     QList<QSslCertificate> trustedCaCertificates() const;

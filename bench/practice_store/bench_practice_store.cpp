@@ -1,0 +1,187 @@
+// A learner with 40 books of 3000 words: what a cold start costs until the first section shows,
+// and what one field save and one book save cost, each beside the floor of reading and parsing
+// the same bytes once. A book save must grow with that book, not with all 40.
+#include "services/practice_data/practice_data_layout.h"
+#include "services/practice_data/practice_data_storage.h"
+#include "services/storage/app_directories.h"
+#include "services/storage/app_file_store_io.h"
+#include "services/storage/app_preferences.h"
+
+#include "memory_preference_store.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <optional>
+
+namespace {
+
+using corvanta::Json;
+using corvanta::PracticeDataAccountScope;
+using corvanta::PracticeDataStorage;
+namespace layout = corvanta::practice_layout;
+
+constexpr int kBooks = 40;
+constexpr int kChapters = 10;
+constexpr int kSections = 15;
+constexpr int kWords = 20;  // 10 x 15 x 20 = 3000 words a book
+
+template <typename T>
+T await(QCoro::Task<T> task) {
+    std::optional<T> result;
+    QEventLoop loop;
+    auto runner = [&](QCoro::Task<T> inner) -> QCoro::Task<> {
+        result.emplace(co_await std::move(inner));
+        loop.quit();
+    };
+    runner(std::move(task));
+    if (!result) {
+        loop.exec();
+    }
+    return std::move(*result);
+}
+
+Json makeBook(int book, int revision) {
+    Json chapters = Json::array();
+    for (int c = 0; c < kChapters; ++c) {
+        Json sections = Json::array();
+        for (int t = 0; t < kSections; ++t) {
+            Json words = Json::array();
+            for (int w = 0; w < kWords; ++w) {
+                words.push_back(
+                    {{"id", std::to_string(book * 100000 + c * 1000 + t * 100 + w)},
+                     {"word", "word" + std::to_string(w)},
+                     {"trans_str", "词语" + std::to_string(w)},
+                     {"input_value", w == 0 ? std::to_string(revision) : ""},
+                     {"correct", w % 3 == 0},
+                     {"input_history", Json::array({{{"t", 1717000000 + w}, {"v", "x"}}})}});
+            }
+            sections.push_back({{"id", "s" + std::to_string(book) + "-" + std::to_string(c) + "-" +
+                                           std::to_string(t)},
+                                {"name", "Section " + std::to_string(t)},
+                                {"words_data", std::move(words)},
+                                {"words_number", kWords}});
+        }
+        chapters.push_back(
+            {{"name", "Chapter " + std::to_string(c)}, {"chapter_data", std::move(sections)}});
+    }
+    return chapters;
+}
+
+std::string bookKey(int book) {
+    return "book_" + std::to_string(book);
+}
+
+struct Learner {
+    QTemporaryDir root;
+    Learner() {
+        corvanta::AppDirectories::setRootOverride(root.path());
+        corvanta::installAppPreferenceStore(std::make_unique<corvanta::MemoryPreferenceStore>());
+        PracticeDataStorage::bindAccount(QStringLiteral("bench@example.com"));
+        Json data = {{"timestamp", "1700000000"}, {"corpus_info", {{"n", kBooks}}}};
+        for (int b = 0; b < kBooks; ++b) {
+            data[bookKey(b)] = makeBook(b, 0);
+        }
+        data["review_data"] = {{"wrong_words", Json::array()}, {"words_number", 0}};
+        PracticeDataStorage storage;
+        await(storage.saveCorpusData(std::move(data)));
+    }
+};
+
+Learner& learner() {
+    static Learner instance;
+    return instance;
+}
+
+QByteArray storedBytes(const QString& base) {
+    QFile file(corvanta::AppDirectories::applicationSupport() + "/practice_storage/" +
+               corvanta::fileNameForKey(PracticeDataAccountScope::keyFor(base)));
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+void readAndParse(std::initializer_list<QString> bases) {
+    for (const QString& base : bases) {
+        const QByteArray bytes = storedBytes(base);
+        benchmark::DoNotOptimize(Json::parse(bytes.constData(), bytes.constData() + bytes.size()));
+    }
+}
+
+const QString kBook = QString::fromStdString(bookKey(17));
+
+void BM_ColdStartToFirstSectionRead(benchmark::State& state) {
+    learner();
+    for (auto _ : state) {
+        // Dropping the cache of the set-up save is not part of a cold start.
+        state.PauseTiming();
+        PracticeDataStorage::clearMemoryCacheOnly();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(await(PracticeDataStorage::readCorpusSectionData(5, kBook, 7)));
+    }
+}
+
+void BM_Floor_SectionReadBytes(benchmark::State& state) {
+    learner();
+    for (auto _ : state) {
+        readAndParse({layout::kMetadataKey, layout::sectionManifestBase(kBook),
+                      layout::sectionShardBase(kBook, 5, 7)});
+    }
+}
+
+void BM_FieldSave(benchmark::State& state) {
+    learner();
+    PracticeDataStorage storage;
+    int revision = 0;
+    for (auto _ : state) {
+        Json review = {{"wrong_words", Json::array({{{"id", std::to_string(++revision)}}})},
+                       {"words_number", 1}};
+        benchmark::DoNotOptimize(await(storage.saveField("review_data", std::move(review), true)));
+    }
+}
+
+void BM_Floor_FieldSaveBytes(benchmark::State& state) {
+    learner();
+    for (auto _ : state) {
+        readAndParse({layout::kMetadataKey, layout::shardBase("review_data")});
+    }
+}
+
+void BM_BookSave(benchmark::State& state) {
+    learner();
+    PracticeDataStorage storage;
+    int revision = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Json book = makeBook(17, ++revision);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(await(storage.saveField(kBook, std::move(book), true)));
+    }
+}
+
+void BM_Floor_BookBytes(benchmark::State& state) {
+    learner();
+    for (auto _ : state) {
+        readAndParse({layout::shardBase(kBook)});
+    }
+}
+
+BENCHMARK(BM_ColdStartToFirstSectionRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor_SectionReadBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FieldSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor_FieldSaveBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BookSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor_BookBytes)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,249 @@
+#include "secure_image_provider.h"
+
+#include "services/secure_image/secure_image_crypto.h"
+#include "services/secure_image/secure_image_errors.h"
+#include "services/secure_image/secure_image_repository.h"
+#include "services/utils/background_task.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImageReader>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QQuickTextureFactory>
+
+#include <cmath>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+
+namespace corvanta {
+
+namespace {
+
+struct DecodeWork {
+    QByteArray bytes;
+    int width = 0;
+};
+
+// Runs on a worker; the plaintext copy is wiped once decoded.
+QImage decodeImage(DecodeWork work) {
+    QImage image;
+    QString error;
+    {
+        QBuffer buffer(&work.bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        const QSize natural = reader.size();
+        if (work.width > 0 && natural.width() > 0 && natural.height() > 0) {
+            const int height =
+                std::max(1, static_cast<int>(std::lround(static_cast<double>(natural.height()) *
+                                                         work.width / natural.width())));
+            reader.setScaledSize(QSize(work.width, height));
+        }
+        image = reader.read();
+        error = reader.errorString();
+    }
+    wipeBytes(work.bytes);
+    if (image.isNull()) {
+        throw std::runtime_error("secure image could not be decoded: " + error.toStdString());
+    }
+    return image;
+}
+
+// Links a response (on the reader's thread) with its load (on the UI thread). The response
+// clears `response` when it goes away; the lock keeps it alive while `finished` is raised.
+struct ResponseLink {
+    std::recursive_mutex mutex;
+    QQuickImageResponse* response = nullptr;
+    QImage image;
+    QString error;
+};
+
+class SecureImageResponse : public QQuickImageResponse {
+public:
+    explicit SecureImageResponse(std::shared_ptr<ResponseLink> link) : m_link(std::move(link)) {
+        const std::lock_guard lock(m_link->mutex);
+        m_link->response = this;
+    }
+    ~SecureImageResponse() override {
+        const std::lock_guard lock(m_link->mutex);
+        m_link->response = nullptr;
+    }
+    QQuickTextureFactory* textureFactory() const override {
+        const std::lock_guard lock(m_link->mutex);
+        return QQuickTextureFactory::textureFactoryForImage(m_link->image);
+    }
+    QString errorString() const override {
+        const std::lock_guard lock(m_link->mutex);
+        return m_link->error;
+    }
+
+private:
+    std::shared_ptr<ResponseLink> m_link;
+};
+
+QCoro::Task<> serve(std::shared_ptr<ResponseLink> link, SecureImageProviderKey key) {
+    QImage image;
+    QString error;
+    try {
+        image = co_await SecureImageDecodedCache::shared().load(key);
+    } catch (const std::exception& failure) {
+        error = QString::fromUtf8(failure.what());
+    }
+    const std::lock_guard lock(link->mutex);
+    link->image = image;
+    link->error = error;
+    if (link->response != nullptr) {
+        emit link->response->finished();
+    }
+}
+
+}  // namespace
+
+QString SecureImageProviderKey::toString() const {
+    return QStringLiteral("SecureImageProvider(") + imageId + QLatin1Char(')');
+}
+
+QUrl SecureImageProviderKey::url(int retry) const {
+    QString text = QStringLiteral("image://%1/%2/%3/%4")
+                       .arg(QLatin1String(SecureImageProvider::kProviderName))
+                       .arg(repositoryId)
+                       .arg(decodeWidth)
+                       .arg(QString::fromLatin1(QUrl::toPercentEncoding(imageId)));
+    if (retry > 0) {
+        text += QStringLiteral("?retry=%1").arg(retry);
+    }
+    return QUrl(text);
+}
+
+std::optional<SecureImageProviderKey> SecureImageProviderKey::fromProviderId(const QString& id,
+                                                                             int requestedWidth) {
+    QString path = id;
+    const qsizetype query = path.indexOf(QLatin1Char('?'));
+    if (query >= 0) {
+        path.truncate(query);
+    }
+    const QStringList parts = path.split(QLatin1Char('/'));
+    if (parts.size() != 3) {
+        return std::nullopt;
+    }
+    bool repositoryOk = false;
+    bool widthOk = false;
+    SecureImageProviderKey key;
+    key.repositoryId = parts.at(0).toULongLong(&repositoryOk);
+    key.decodeWidth = parts.at(1).toInt(&widthOk);
+    key.imageId = QUrl::fromPercentEncoding(parts.at(2).toUtf8());
+    if (!repositoryOk || !widthOk || key.decodeWidth < 0 || key.imageId.isEmpty()) {
+        return std::nullopt;
+    }
+    if (key.decodeWidth == 0 && requestedWidth > 0) {
+        key.decodeWidth = requestedWidth;
+    }
+    return key;
+}
+
+SecureImageDecodedCache& SecureImageDecodedCache::shared() {
+    static SecureImageDecodedCache cache;
+    return cache;
+}
+
+bool SecureImageDecodedCache::contains(const SecureImageProviderKey& key) const {
+    for (const Entry& entry : m_entries) {
+        if (entry.key == key) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QCoro::Task<QImage> SecureImageDecodedCache::load(SecureImageProviderKey key) {
+    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+        if (it->key == key) {
+            m_entries.splice(m_entries.end(), m_entries, it);
+            co_return m_entries.back().image;
+        }
+    }
+    const auto running = m_inFlight.find(key);
+    if (running != m_inFlight.end()) {
+        const SharedTask<QImage> joined = running->second;
+        co_return co_await joined.result();
+    }
+    const SharedTask<QImage> started = SharedTask<QImage>::start(decode(key));
+    if (!started.isDone()) {
+        m_inFlight[key] = started;
+    }
+    co_return co_await started.result();
+}
+
+QCoro::Task<QImage> SecureImageDecodedCache::decode(SecureImageProviderKey key) {
+    struct Release {
+        SecureImageDecodedCache* cache;
+        SecureImageProviderKey key;
+        ~Release() { cache->m_inFlight.erase(key); }
+    };
+    const Release release{this, key};
+    QPointer<SecureImageRepository> repository =
+        SecureImageRepository::byInstanceId(key.repositoryId);
+    if (!repository) {
+        throw SecureImageStateException(QStringLiteral("secure image repository is disposed"));
+    }
+    DecodeWork work;
+    work.bytes = co_await repository->loadPlaintextImage(key.imageId);
+    work.width = key.decodeWidth;
+    const QImage image = co_await runBackgroundTask(&decodeImage, std::move(work));
+    store(key, image);
+    co_return image;
+}
+
+void SecureImageDecodedCache::store(const SecureImageProviderKey& key, const QImage& image) {
+    evict(key);
+    m_entries.push_back(Entry{key, image});
+    m_totalBytes += image.sizeInBytes();
+    while (m_entries.size() > 1 &&
+           (m_entries.size() > static_cast<size_t>(kMaxEntries) || m_totalBytes > kMaxBytes)) {
+        m_totalBytes -= m_entries.front().image.sizeInBytes();
+        m_entries.pop_front();
+    }
+}
+
+void SecureImageDecodedCache::evict(const SecureImageProviderKey& key) {
+    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+        if (it->key == key) {
+            m_totalBytes -= it->image.sizeInBytes();
+            m_entries.erase(it);
+            return;
+        }
+    }
+}
+
+void SecureImageDecodedCache::clear() {
+    m_entries.clear();
+    m_totalBytes = 0;
+}
+
+QQuickImageResponse* SecureImageProvider::requestImageResponse(const QString& id,
+                                                               const QSize& requestedSize) {
+    auto link = std::make_shared<ResponseLink>();
+    auto* response = new SecureImageResponse(link);
+    const auto key = SecureImageProviderKey::fromProviderId(id, requestedSize.width());
+    if (!key) {
+        {
+            const std::lock_guard lock(link->mutex);
+            link->error = QStringLiteral("invalid secure image reference");
+        }
+        emit response->finished();
+        return response;
+    }
+    // The repository and its caches live on the UI thread.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [link, key = *key] { serve(link, key); },
+        Qt::QueuedConnection);
+    return response;
+}
+
+void SecureImageProvider::registerOn(QQmlEngine* engine) {
+    engine->addImageProvider(QLatin1String(kProviderName), new SecureImageProvider());
+}
+
+}  // namespace corvanta

@@ -1,0 +1,337 @@
+// The cloud baseline, the last cloud file name, and the removal of an account's data.
+#include "services/backend/backend_interface_text.h"
+#include "services/backend/backend_payload_codec.h"
+#include "services/practice_data/practice_data_files.h"
+#include "services/practice_data/practice_data_sanitizer.h"
+#include "services/practice_data/practice_data_storage.h"
+#include "services/practice_data/practice_data_storage_internal.h"
+#include "services/storage/app_preferences.h"
+#include "services/utils/text_semantics.h"
+
+#include "preference_store.h"
+
+#include <set>
+
+namespace corvanta {
+
+using namespace practice_layout;
+using practice_store::readFile;
+using practice_store::Step;
+using practice_store::store;
+
+namespace {
+
+struct PreparedBaseline {
+    Json decoded;
+    QString storedEncoded;
+};
+
+PreparedBaseline prepareBaselineWork(Json baseline) {
+    const std::string text = jsonDump(sanitizePracticeDataForPersistence(baseline));
+    PreparedBaseline prepared;
+    prepared.decoded = parseJsonText(text);
+    prepared.storedEncoded = PracticePayloadCodec().encodeJsonText(QString::fromStdString(text));
+    return prepared;
+}
+
+QCoro::Task<std::optional<QString>> readCloudStorageValue(QString key) {
+    const std::optional<QString> file = co_await readFile(key);
+    if (hasStoredText(file)) {
+        co_return file;
+    }
+    co_return appPreferenceStore().getString(key);
+}
+
+QCoro::Task<> writeCloudStorageValue(Step step, QString key, QString text) {
+    if (!co_await practice_store::writeFile(step, key, std::move(text))) {
+        throw PracticeDataStorageException(
+            BackendInterfaceText::tr(QStringLiteral("common.db.indexed.cloudStorage")));
+    }
+    PreferenceStore& preferences = appPreferenceStore();
+    if (preferences.contains(key)) {
+        preferences.remove(key);
+    }
+}
+
+}  // namespace
+
+QCoro::Task<> PracticeDataStorage::saveCloudData(Json baseline) {
+    const Step step;
+    if (step.scope.refusesData()) {
+        co_return;
+    }
+    PreparedBaseline prepared =
+        co_await runBackgroundTask(&prepareBaselineWork, std::move(baseline));
+    if (!step.isCurrent()) {
+        co_return;
+    }
+    const QString cloudKey = step.key(kCloudDataKey);
+    store().cloudCaches[cloudKey] = std::make_shared<Json>(std::move(prepared.decoded));
+    try {
+        co_await writeCloudStorageValue(step, cloudKey, prepared.storedEncoded);
+        if (!step.isCurrent()) {
+            co_return;
+        }
+        const QString legacyKey = step.key(kLegacyCloudBaselineKey);
+        const std::optional<QString> legacy = co_await readCloudStorageValue(legacyKey);
+        if (hasStoredText(legacy) && step.isCurrent()) {
+            co_await writeCloudStorageValue(step, legacyKey, prepared.storedEncoded);
+        }
+    } catch (const practice_store::StepAbandoned&) {
+    }
+}
+
+QCoro::Task<std::optional<Json>> PracticeDataStorage::readCloudData() {
+    const Step step;
+    if (step.scope.refusesData()) {
+        co_return std::nullopt;
+    }
+    const QString cloudKey = step.key(kCloudDataKey);
+    if (const auto it = store().cloudCaches.find(cloudKey);
+        it != store().cloudCaches.end() && it->second) {
+        Json copy = *it->second;
+        co_return copy;
+    }
+    // Baselines from before accounts were separated stay unadopted: one learner's baseline must
+    // not steer another account's uploads. Such an account has none and uploads in full.
+    QStringList candidates{cloudKey};
+    const QString legacyKey = step.key(kLegacyCloudBaselineKey);
+    if (!candidates.contains(legacyKey)) {
+        candidates.append(legacyKey);
+    }
+    for (const QString& key : candidates) {
+        const std::optional<QString> value = co_await readCloudStorageValue(key);
+        if (!step.isCurrent()) {
+            co_return std::nullopt;
+        }
+        if (!hasStoredText(value)) {
+            continue;
+        }
+        Json decoded = co_await runBackgroundTask(&practice_store::decodePracticeDataJson, *value);
+        if (!decoded.is_object()) {
+            continue;
+        }
+        if (!step.isCurrent()) {
+            co_return std::nullopt;
+        }
+        store().cloudCaches[cloudKey] = std::make_shared<Json>(decoded);
+        if (key != cloudKey) {
+            co_await saveCloudData(decoded);
+        }
+        co_return decoded;
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<> PracticeDataStorage::saveLatestCloudFileName(QString name) {
+    const Step step;
+    if (step.scope.refusesData() || !step.isCurrent()) {
+        co_return;
+    }
+    appPreferenceStore().setString(step.key(kLatestCloudFileKey), name);
+}
+
+QCoro::Task<std::optional<QString>> PracticeDataStorage::readLatestCloudFileName() {
+    const Step step;
+    if (step.scope.refusesData()) {
+        co_return std::nullopt;
+    }
+    const std::optional<QString> value =
+        co_await readCloudStorageValue(step.key(kLatestCloudFileKey));
+    if (!value) {
+        co_return std::nullopt;
+    }
+    const QString trimmed = jsTrim(*value);
+    if (trimmed.isEmpty()) {
+        co_return std::nullopt;
+    }
+    co_return trimmed;
+}
+
+bool PracticeDataStorage::isActiveAccount(const std::optional<QString>& email) {
+    // Unbound, the data belongs to no account, so none may act on it as its own.
+    if (!PracticeDataAccountScope::isBound()) {
+        return false;
+    }
+    return PracticeDataAccountScope::boundEmail() ==
+           PracticeDataAccountScope::normalizeEmail(email);
+}
+
+// ---- Account data deletion ----
+
+namespace {
+
+const QStringList& accountBaseKeys() {
+    static const QStringList keys = {
+        QStringLiteral("corvanta_practice_corpus_data"),
+        QStringLiteral("corvanta_latest_cloud_file"),
+        QStringLiteral("corvanta_cloud_practice_baseline_data"),
+        QStringLiteral("cloud_data"),
+        QStringLiteral("corvanta_practice_browser_corpus_fallback"),
+        QStringLiteral("corvanta_practice_corpus_metadata"),
+        QStringLiteral("corvanta_corpus_metadata"),
+        QStringLiteral("corvanta_corpus_manifest"),
+        QStringLiteral("corvanta_pending_practice_drafts_v1"),
+        QStringLiteral("corvanta_learning_plan_progress_v1"),
+        QStringLiteral("corvanta_learning_schedule_settings_v1"),
+        QStringLiteral("corvanta_daily_dictation_duration"),
+        QStringLiteral("corvanta_daily_dictation_duration_by_corpus"),
+        QStringLiteral("corvanta_learning_statistics"),
+        QStringLiteral("corvanta_history_selection_v1"),
+        QStringLiteral("practiced_tests"),
+    };
+    return keys;
+}
+
+Json decodeQuietlyWork(QString text) {
+    try {
+        return PracticePayloadCodec().decode(text);
+    } catch (...) {
+        return Json();
+    }
+}
+
+// Every section id of a book value, for the dictation-session keys derived from them.
+void collectSectionIds(const Json& book, QSet<QString>& ids) {
+    const std::optional<Json> chapters = practiceDataList(book);
+    if (!chapters) {
+        return;
+    }
+    for (const Json& chapter : *chapters) {
+        const Json* entry = chapterSectionsEntry(chapter);
+        const std::optional<Json> sections = entry ? practiceDataList(*entry) : std::nullopt;
+        if (!sections) {
+            continue;
+        }
+        for (const Json& section : *sections) {
+            if (section.is_object() && section.contains("id") && !section["id"].is_null()) {
+                const QString id = jsTrim(jsonTextForm(section["id"]));
+                if (!id.isEmpty()) {
+                    ids.insert(id);
+                }
+            }
+        }
+    }
+}
+
+struct AccountKeys {
+    std::set<QString> exact;
+    std::set<QString> prefixes;
+};
+
+// The account's books: from its manifest's shards, or from its legacy payload when it has none.
+QCoro::Task<> collectBookKeys(QString email, AccountKeys& keys) {
+    auto scoped = [&email](const QString& base) {
+        return PracticeDataAccountScope::keyForAccount(base, email);
+    };
+    std::vector<std::pair<QString, Json>> books;
+    const std::optional<QString> manifestText = co_await readFile(scoped(kManifestKey));
+    const Json manifest = hasStoredText(manifestText) ? parseJsonText(*manifestText) : Json();
+    if (manifest.is_array()) {
+        for (const Json& element : manifest) {
+            const QString name = jsTrim(jsonTextForm(element));
+            if (name.isEmpty()) {
+                continue;
+            }
+            keys.exact.insert(scoped(shardBase(name)));
+            const std::optional<QString> text = co_await readFile(scoped(shardBase(name)));
+            Json value;
+            if (hasStoredText(text)) {
+                value = co_await runBackgroundTask(&decodeQuietlyWork, *text);
+            }
+            books.emplace_back(name, std::move(value));
+        }
+    } else {
+        std::optional<QString> legacy = co_await readFile(scoped(kDataKey));
+        if (!hasStoredText(legacy)) {
+            legacy = appPreferenceStore().getString(scoped(kDataKey));
+        }
+        if (hasStoredText(legacy)) {
+            const Json whole = co_await runBackgroundTask(&decodeQuietlyWork, *legacy);
+            if (whole.is_object()) {
+                for (const auto& [key, value] : whole.items()) {
+                    if (!isMetadataKey(key)) {
+                        books.emplace_back(QString::fromStdString(key), value);
+                    }
+                }
+            }
+        }
+    }
+    QSet<QString> sectionIds;
+    for (const auto& book : books) {
+        const QString& name = book.first;
+        const Json& value = book.second;
+        const QString manifestKey = scoped(sectionManifestBase(name));
+        QStringList entries = decodeSectionManifest(co_await readFile(manifestKey));
+        // Shards a stopped rewrite left behind are listed nowhere; the book still names them.
+        entries.append(sectionManifestEntriesOf(value));
+        for (const QString& entry : entries) {
+            if (const auto position = parseSectionManifestEntry(entry)) {
+                keys.exact.insert(
+                    scoped(sectionShardBase(name, position->first, position->second)));
+            }
+        }
+        keys.exact.insert(manifestKey);
+        collectSectionIds(value, sectionIds);
+    }
+    for (const QString& id : sectionIds) {
+        keys.exact.insert(scoped(QStringLiteral("dictation_session_") + id));
+    }
+}
+
+}  // namespace
+
+QCoro::Task<> PracticeDataStorage::deleteAccountData(QStringList emails) {
+    QStringList accounts;
+    for (const QString& email : emails) {
+        const std::optional<QString> normalized = PracticeDataAccountScope::normalizeEmail(email);
+        if (normalized && !accounts.contains(*normalized)) {
+            accounts.append(*normalized);
+        }
+    }
+    if (accounts.isEmpty()) {
+        co_return;
+    }
+    clearMemoryCacheOnly();
+    const std::shared_ptr<PracticeDataFiles> files = PracticeDataFiles::current();
+    for (const QString& email : accounts) {
+        AccountKeys keys;
+        for (const QString& base : accountBaseKeys()) {
+            const QString key = PracticeDataAccountScope::keyForAccount(base, email);
+            keys.exact.insert(key);
+            keys.prefixes.insert(key);
+        }
+        try {
+            co_await collectBookKeys(email, keys);
+        } catch (...) {
+        }
+        // Each removal is tried on its own: one failure must not leave the rest behind.
+        for (const QString& key : keys.exact) {
+            try {
+                co_await files->remove(key);
+            } catch (...) {
+            }
+            appPreferenceStore().remove(key);
+        }
+        for (const QString& prefix : keys.prefixes) {
+            try {
+                co_await files->removeWithPrefix(prefix);
+            } catch (...) {
+            }
+            PreferenceStore& preferences = appPreferenceStore();
+            for (const QString& key : preferences.keys()) {
+                if (key.startsWith(prefix)) {
+                    preferences.remove(key);
+                }
+            }
+        }
+        if (store().hooks.accountDataDeleted) {
+            try {
+                store().hooks.accountDataDeleted(email);
+            } catch (...) {
+            }
+        }
+    }
+}
+
+}  // namespace corvanta

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+namespace corvanta {
+
+// The files the practice data store reads and writes, by storage key. The default goes to the
+// app file store; a test installs one that fails or records chosen writes.
+class PracticeDataFiles {
+public:
+    virtual ~PracticeDataFiles() = default;
+
+    virtual QCoro::Task<std::optional<QString>> read(QString key);
+    // False when the file could not be replaced; the old content then stays.
+    virtual QCoro::Task<bool> write(QString key, QString text);
+    virtual QCoro::Task<bool> remove(QString key);
+    virtual QCoro::Task<> removeWithPrefix(QString prefix);
+
+    static std::shared_ptr<PracticeDataFiles> current();
+    // nullptr restores the app file store.
+    static void install(std::shared_ptr<PracticeDataFiles> files);
+};
+
+}  // namespace corvanta

@@ -1,0 +1,316 @@
+#include "services/practice_data/practice_data_layout.h"
+
+#include "services/utils/text_semantics.h"
+
+#include <QCryptographicHash>
+
+#include <cmath>
+#include <unordered_set>
+
+namespace corvanta::practice_layout {
+
+const std::vector<std::string>& metadataKeys() {
+    static const std::vector<std::string> keys = {
+        "version",        "timestamp",           "selected_corpus_name",   "config",
+        "corpus_info",    "article_corpus_info", "online_corpus_info",     "cloud_file_name",
+        "learning_plans", "personal_book_ids",   "learning_plan_progress", "dictation_duration",
+        "backup_info"};
+    return keys;
+}
+
+bool isMetadataKey(const std::string& key) {
+    static const std::unordered_set<std::string> keys(metadataKeys().begin(), metadataKeys().end());
+    return keys.count(key) > 0;
+}
+
+QString bookStorageId(const QString& book) {
+    return QString::fromLatin1(jsTrim(book).toUtf8().toBase64(QByteArray::Base64UrlEncoding |
+                                                              QByteArray::OmitTrailingEquals));
+}
+
+QString shardBase(const QString& key) {
+    return QStringLiteral("corvanta_corpus_shard_") + key;
+}
+
+QString sectionShardBase(const QString& book, int chapterIndex, int testIndex) {
+    return QStringLiteral("corvanta_corpus_section_") + bookStorageId(book) + QLatin1Char('_') +
+           QString::number(chapterIndex) + QLatin1Char('_') + QString::number(testIndex);
+}
+
+QString sectionManifestBase(const QString& book) {
+    return QStringLiteral("corvanta_corpus_section_manifest_") + bookStorageId(book);
+}
+
+QString sectionManifestEntry(int chapterIndex, int testIndex) {
+    return QString::number(chapterIndex) + QLatin1Char(':') + QString::number(testIndex);
+}
+
+std::optional<std::pair<int, int>> parseSectionManifestEntry(const QString& entry) {
+    const QStringList parts = entry.split(QLatin1Char(':'));
+    if (parts.size() != 2) {
+        return std::nullopt;
+    }
+    const std::optional<qint64> c = parseIntegerText(parts[0]);
+    const std::optional<qint64> t = parseIntegerText(parts[1]);
+    if (!c || !t || *c < INT_MIN || *c > INT_MAX || *t < INT_MIN || *t > INT_MAX) {
+        return std::nullopt;
+    }
+    return std::make_pair(static_cast<int>(*c), static_cast<int>(*t));
+}
+
+QStringList decodeSectionManifest(const std::optional<QString>& text) {
+    QStringList entries;
+    if (!hasStoredText(text)) {
+        return entries;
+    }
+    const Json decoded = parseJsonText(*text);
+    if (!decoded.is_array()) {
+        return entries;
+    }
+    for (const Json& element : decoded) {
+        entries.append(jsonTextForm(element));
+    }
+    return entries;
+}
+
+bool hasStoredText(const std::optional<QString>& text) {
+    return text.has_value() && !jsIsBlank(*text);
+}
+
+Json parseJsonText(const std::string& text) {
+    return Json::parse(text, nullptr, false);
+}
+
+Json parseJsonText(const QString& text) {
+    return parseJsonText(text.toStdString());
+}
+
+QString jsonTextForm(const Json& value) {
+    if (value.is_string()) {
+        return QString::fromStdString(value.get<std::string>());
+    }
+    return QString::fromStdString(jsonDump(value));
+}
+
+std::optional<Json> practiceDataList(const Json& value) {
+    if (value.is_array()) {
+        return value;
+    }
+    if (value.is_string()) {
+        const std::string& text = value.get_ref<const std::string&>();
+        if (jsIsBlank(QString::fromStdString(text))) {
+            return std::nullopt;
+        }
+        Json decoded = parseJsonText(text);
+        if (decoded.is_array()) {
+            return decoded;
+        }
+    }
+    return std::nullopt;
+}
+
+const Json* chapterSectionsEntry(const Json& chapter) {
+    if (!chapter.is_object()) {
+        return nullptr;
+    }
+    for (const char* key : {"chapter_data", "chapterData", "chapters"}) {
+        const auto it = chapter.find(key);
+        if (it != chapter.end() && !it->is_null()) {
+            return &*it;
+        }
+    }
+    return nullptr;
+}
+
+bool looksLikeCorpusBookValue(const Json& value) {
+    if (!value.is_array()) {
+        return false;
+    }
+    for (const Json& chapter : value) {
+        const Json* sections = chapterSectionsEntry(chapter);
+        if (sections == nullptr) {
+            continue;
+        }
+        if (sections->is_array() && !sections->empty()) {
+            return true;
+        }
+        if (sections->is_string() &&
+            !jsIsBlank(QString::fromStdString(sections->get<std::string>()))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+Json metadataTestWithOptionalWords(const Json& section, bool selected) {
+    if (!section.is_object() || selected) {
+        return section;
+    }
+    Json copy = section;
+    const auto words = section.find("words_data");
+    copy["words_data"] = Json::array();
+    if (!copy.contains("words_number") && words != section.end() && words->is_array()) {
+        copy["words_number"] = words->size();
+    }
+    return copy;
+}
+
+Json chapterWithSections(const Json& chapter, const Json& sections, int testIndex) {
+    Json copy = chapter;
+    Json list = Json::array();
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        list.push_back(
+            metadataTestWithOptionalWords(sections[i], static_cast<int>(i) == testIndex));
+    }
+    copy["chapter_data"] = std::move(list);
+    return copy;
+}
+
+}  // namespace
+
+std::optional<Json> chapterWithSelectedTestOnly(const Json& chapter, int testIndex) {
+    const Json* entry = chapterSectionsEntry(chapter);
+    if (entry == nullptr) {
+        return std::nullopt;
+    }
+    const std::optional<Json> sections = practiceDataList(*entry);
+    if (!sections || testIndex < 0 || testIndex >= static_cast<int>(sections->size())) {
+        return std::nullopt;
+    }
+    return chapterWithSections(chapter, *sections, testIndex);
+}
+
+SectionShards encodeCorpusSectionShards(const Json& book) {
+    SectionShards shards;
+    const std::optional<Json> chapters = practiceDataList(book);
+    if (!chapters) {
+        return shards;
+    }
+    for (std::size_t c = 0; c < chapters->size(); ++c) {
+        const Json& chapter = (*chapters)[c];
+        const Json* entry = chapterSectionsEntry(chapter);
+        const std::optional<Json> sections = entry ? practiceDataList(*entry) : std::nullopt;
+        if (!sections) {
+            continue;
+        }
+        for (std::size_t t = 0; t < sections->size(); ++t) {
+            shards.manifest.append(sectionManifestEntry(static_cast<int>(c), static_cast<int>(t)));
+            shards.texts.push_back(
+                jsonDump(chapterWithSections(chapter, *sections, static_cast<int>(t))));
+        }
+    }
+    return shards;
+}
+
+QStringList sectionManifestEntriesOf(const Json& book) {
+    QStringList entries;
+    const std::optional<Json> chapters = practiceDataList(book);
+    if (!chapters) {
+        return entries;
+    }
+    for (std::size_t c = 0; c < chapters->size(); ++c) {
+        const Json* entry = chapterSectionsEntry((*chapters)[c]);
+        const std::optional<Json> sections = entry ? practiceDataList(*entry) : std::nullopt;
+        for (std::size_t t = 0; sections && t < sections->size(); ++t) {
+            entries.append(sectionManifestEntry(static_cast<int>(c), static_cast<int>(t)));
+        }
+    }
+    return entries;
+}
+
+Json assembleShardedCorpus(const std::vector<std::pair<std::string, QString>>& raw) {
+    Json map = Json::object();
+    for (const auto& [key, text] : raw) {
+        if (key != "metadata") {
+            continue;
+        }
+        Json metadata = parseJsonText(text);
+        if (metadata.is_object()) {
+            for (auto& [name, value] : metadata.items()) {
+                map[name] = std::move(value);
+            }
+        }
+        break;
+    }
+    bool metadataSeen = false;
+    for (const auto& [key, text] : raw) {
+        if (key == "metadata" && !metadataSeen) {
+            metadataSeen = true;
+            continue;
+        }
+        Json value = parseJsonText(text);
+        if (!value.is_discarded()) {
+            map[key] = std::move(value);
+        }
+    }
+    return map;
+}
+
+Json extractMetadata(const Json& map) {
+    Json metadata = Json::object();
+    if (!map.is_object()) {
+        return metadata;
+    }
+    for (const std::string& key : metadataKeys()) {
+        const auto it = map.find(key);
+        if (it != map.end()) {
+            metadata[key] = *it;
+        }
+    }
+    return metadata;
+}
+
+Json withoutSyncMetadata(const Json& map) {
+    Json copy = map;
+    if (copy.is_object()) {
+        copy.erase("timestamp");
+        copy.erase("cloud_file_name");
+    }
+    return copy;
+}
+
+const Json& extractBaselineCorpus(const Json& baseline) {
+    if (baseline.is_object()) {
+        const auto it = baseline.find("corpus_data");
+        if (it != baseline.end() && it->is_object()) {
+            return *it;
+        }
+    }
+    return baseline;
+}
+
+qint64 positiveInt(const Json& value) {
+    if (value.is_null()) {
+        return 0;
+    }
+    const std::optional<qint64> parsed = parseIntegerText(jsonTextForm(value));
+    return parsed && *parsed > 0 ? *parsed : 0;
+}
+
+qint64 jsonIntValue(const Json& value) {
+    if (value.is_number_integer()) {
+        return value.get<qint64>();
+    }
+    if (value.is_number_float()) {
+        const double number = value.get<double>();
+        return std::isfinite(number) ? static_cast<qint64>(std::llround(number)) : -1;
+    }
+    if (value.is_null()) {
+        return -1;
+    }
+    return parseIntegerText(jsonTextForm(value)).value_or(-1);
+}
+
+QByteArray contentDigest(const std::string& text) {
+    return QCryptographicHash::hash(
+        QByteArrayView(text.data(), static_cast<qsizetype>(text.size())),
+        QCryptographicHash::Sha256);
+}
+
+QByteArray contentDigest(const QString& text) {
+    return QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256);
+}
+
+}  // namespace corvanta::practice_layout

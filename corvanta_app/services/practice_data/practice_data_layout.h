@@ -1,0 +1,89 @@
+#pragma once
+
+#include "services/utils/json.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace corvanta::practice_layout {
+
+// How one account's practice-data map lies in storage: the metadata keys in one file, every
+// other top-level key in a shard of its own listed by a manifest, and per-book section shards
+// with their section manifests. Pure functions; the storage keys here are unscoped bases.
+
+inline const QString kDataKey = QStringLiteral("corvanta_practice_corpus_data");
+inline const QString kMetadataKey = QStringLiteral("corvanta_corpus_metadata");
+inline const QString kManifestKey = QStringLiteral("corvanta_corpus_manifest");
+inline const QString kLegacyMetadataKey = QStringLiteral("corvanta_practice_corpus_metadata");
+inline const QString kLegacyFallbackKey =
+    QStringLiteral("corvanta_practice_browser_corpus_fallback");
+inline const QString kCloudDataKey = QStringLiteral("cloud_data");
+inline const QString kLegacyCloudBaselineKey =
+    QStringLiteral("corvanta_cloud_practice_baseline_data");
+inline const QString kLatestCloudFileKey = QStringLiteral("corvanta_latest_cloud_file");
+
+// The 13 metadata keys in their fixed order.
+const std::vector<std::string>& metadataKeys();
+bool isMetadataKey(const std::string& key);
+
+// base64url of the trimmed book key's UTF-8, without "=".
+QString bookStorageId(const QString& book);
+QString shardBase(const QString& key);
+QString sectionShardBase(const QString& book, int chapterIndex, int testIndex);
+QString sectionManifestBase(const QString& book);
+QString sectionManifestEntry(int chapterIndex, int testIndex);
+// "c:t" with exactly two integer parts.
+std::optional<std::pair<int, int>> parseSectionManifestEntry(const QString& entry);
+// Each element's text form; empty for a missing, blank, undecodable or non-array text.
+QStringList decodeSectionManifest(const std::optional<QString>& text);
+
+bool hasStoredText(const std::optional<QString>& text);
+// Parses without throwing; a discarded value on bad text.
+Json parseJsonText(const QString& text);
+Json parseJsonText(const std::string& text);
+// A string as itself, anything else as its JSON text.
+QString jsonTextForm(const Json& value);
+
+// A list copied, or a non-blank text that decodes to a list; none otherwise.
+std::optional<Json> practiceDataList(const Json& value);
+// The chapter's sections entry: chapter_data, else chapterData, else chapters (the first that
+// is present and not null), or nullptr.
+const Json* chapterSectionsEntry(const Json& chapter);
+bool looksLikeCorpusBookValue(const Json& value);
+// A copy of the chapter in which only section `testIndex` keeps its words; none when the chapter
+// has no sections list or the index is outside it.
+std::optional<Json> chapterWithSelectedTestOnly(const Json& chapter, int testIndex);
+
+struct SectionShards {
+    QStringList manifest;
+    std::vector<std::string> texts;  // in manifest order
+};
+SectionShards encodeCorpusSectionShards(const Json& book);
+// Section positions of a book value, maps or not, without building shards.
+QStringList sectionManifestEntriesOf(const Json& book);
+
+// Assembles the map from the raw sharded form: the metadata object's entries first, then every
+// other entry decoded; undecodable entries are left out, a shard replaces a metadata key.
+Json assembleShardedCorpus(const std::vector<std::pair<std::string, QString>>& raw);
+
+Json extractMetadata(const Json& map);
+Json withoutSyncMetadata(const Json& map);
+// The baseline's corpus_data map when it has one, else the baseline.
+const Json& extractBaselineCorpus(const Json& baseline);
+
+// The integer of the value's trimmed text form when above 0, else 0.
+qint64 positiveInt(const Json& value);
+// A number rounded, other values parsed from their trimmed text form, else -1.
+qint64 jsonIntValue(const Json& value);
+
+// Unchanged-content detection compares these digests (SHA-256 of the UTF-8 text).
+QByteArray contentDigest(const std::string& text);
+QByteArray contentDigest(const QString& text);
+
+}  // namespace corvanta::practice_layout

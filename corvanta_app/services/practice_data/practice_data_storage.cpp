@@ -1,0 +1,767 @@
+#include "services/practice_data/practice_data_storage.h"
+
+#include "services/backend/backend_interface_text.h"
+#include "services/practice_data/practice_data_files.h"
+#include "services/practice_data/practice_data_sanitizer.h"
+#include "services/practice_data/practice_data_storage_internal.h"
+#include "services/storage/app_preferences.h"
+#include "services/utils/json_patch_compare.h"
+#include "services/utils/text_semantics.h"
+
+#include "preference_store.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+
+namespace corvanta {
+
+using namespace practice_layout;
+using practice_store::AccountState;
+using practice_store::LayoutStatus;
+using practice_store::Step;
+using practice_store::StepAbandoned;
+using practice_store::store;
+
+PracticeDataStorageException::PracticeDataStorageException(const QString& message)
+    : std::runtime_error(message.toStdString()), m_message(message) {}
+
+PracticeDataRevisions& PracticeDataRevisions::instance() {
+    static PracticeDataRevisions* revisions = new PracticeDataRevisions;
+    return *revisions;
+}
+
+void PracticeDataRevisions::bumpPracticeData() {
+    emit practiceDataRevisionChanged(++m_practiceData);
+}
+
+void PracticeDataRevisions::bumpLocalMutation() {
+    emit localMutationRevisionChanged(++m_localMutation);
+}
+
+void PracticeDataRevisions::bumpReplacement() {
+    emit replacementRevisionChanged(++m_replacement);
+}
+
+namespace practice_store {
+
+StoreState& store() {
+    static StoreState* state = new StoreState;
+    return *state;
+}
+
+QCoro::Task<std::optional<QString>> readFile(QString key) {
+    const std::shared_ptr<PracticeDataFiles> files = PracticeDataFiles::current();
+    co_return co_await files->read(std::move(key));
+}
+
+QCoro::Task<bool> writeFile(const Step& step, QString key, QString text) {
+    requireCurrent(step);
+    const std::shared_ptr<PracticeDataFiles> files = PracticeDataFiles::current();
+    co_return co_await files->write(std::move(key), std::move(text));
+}
+
+QCoro::Task<> removeFile(const Step& step, QString key) {
+    requireCurrent(step);
+    const std::shared_ptr<PracticeDataFiles> files = PracticeDataFiles::current();
+    co_await files->remove(std::move(key));
+}
+
+void markDirty(const QString& key) {
+    StoreState& state = store();
+    auto add = [&state](const QString& name) {
+        if (!state.dirty.contains(name)) {
+            state.dirty.insert(name);
+            state.dirtyOrder.push_back(name);
+        }
+    };
+    if (key == QLatin1String("metadata")) {
+        for (const std::string& name : metadataKeys()) {
+            add(QString::fromStdString(name));
+        }
+    } else {
+        add(key);
+    }
+}
+
+qint64 nextTimestamp(const Step& step, qint64 current) {
+    const StoreState& state = store();
+    const qint64 now = state.clock ? state.clock() : QDateTime::currentMSecsSinceEpoch() / 1000;
+    qint64 baseline = 0;
+    const auto it = state.cloudCaches.find(step.key(kCloudDataKey));
+    if (it != state.cloudCaches.end() && it->second) {
+        const Json& corpus = extractBaselineCorpus(*it->second);
+        if (corpus.is_object() && corpus.contains("timestamp")) {
+            baseline = positiveInt(corpus["timestamp"]);
+        }
+    }
+    return std::max(now, std::max(baseline, current) + 1);
+}
+
+std::string encodeJsonValue(Json value) {
+    return jsonDump(value);
+}
+
+SectionShards encodeSectionShards(Json book) {
+    return encodeCorpusSectionShards(book);
+}
+
+QCoro::Task<std::optional<Json>> readCanonicalMetadata(Step step) {
+    const std::optional<QString> text = co_await readFile(step.key(kMetadataKey));
+    if (!hasStoredText(text)) {
+        co_return std::nullopt;
+    }
+    Json decoded = parseJsonText(*text);
+    if (!decoded.is_object()) {
+        co_return std::nullopt;
+    }
+    co_return decoded;
+}
+
+QCoro::Task<> clearBookSectionShards(Step step, QString book) {
+    const QString manifestKey = step.key(sectionManifestBase(book));
+    const QStringList old = decodeSectionManifest(co_await readFile(manifestKey));
+    if (!co_await writeFile(step, manifestKey, QStringLiteral("[]"))) {
+        co_return;
+    }
+    for (const QString& entry : old) {
+        if (const auto position = parseSectionManifestEntry(entry)) {
+            co_await removeFile(
+                step, step.key(sectionShardBase(book, position->first, position->second)));
+        }
+    }
+}
+
+QCoro::Task<bool> writeBookSectionShards(Step step, QString book, Json bookValue) {
+    if (jsTrim(book).isEmpty()) {
+        co_return false;
+    }
+    const SectionShards shards =
+        co_await runBackgroundTask(&encodeSectionShards, std::move(bookValue));
+    const QString manifestKey = step.key(sectionManifestBase(book));
+    const QStringList old = decodeSectionManifest(co_await readFile(manifestKey));
+    if (!co_await writeFile(step, manifestKey, QStringLiteral("[]"))) {
+        co_return false;
+    }
+    const QSet<QString> kept(shards.manifest.begin(), shards.manifest.end());
+    for (const QString& entry : old) {
+        if (kept.contains(entry)) {
+            continue;
+        }
+        if (const auto position = parseSectionManifestEntry(entry)) {
+            co_await removeFile(
+                step, step.key(sectionShardBase(book, position->first, position->second)));
+        }
+    }
+    for (qsizetype i = 0; i < shards.manifest.size(); ++i) {
+        const auto position = parseSectionManifestEntry(shards.manifest[i]);
+        if (!position) {
+            co_return false;
+        }
+        const QString key = step.key(sectionShardBase(book, position->first, position->second));
+        if (!co_await writeFile(step, key,
+                                QString::fromStdString(shards.texts[static_cast<size_t>(i)]))) {
+            co_return false;
+        }
+    }
+    Json manifest = Json::array();
+    for (const QString& entry : shards.manifest) {
+        manifest.push_back(entry.toStdString());
+    }
+    co_return co_await writeFile(step, manifestKey, QString::fromStdString(jsonDump(manifest)));
+}
+
+}  // namespace practice_store
+
+namespace {
+
+using practice_store::readFile;
+using practice_store::writeFile;
+
+QString writeFailedMessage() {
+    return BackendInterfaceText::tr(QStringLiteral("practiceData.save.failed"));
+}
+
+// Runs `step` on the write queue and hands back its own result or error.
+template <typename Fn>
+QCoro::Task<bool> queued(Fn step) {
+    auto result = std::make_shared<bool>(false);
+    SerialQueue::Job job = [step, result]() -> QCoro::Task<> {
+        return [](Fn inner, std::shared_ptr<bool> out) -> QCoro::Task<> {
+            *out = co_await inner();
+        }(step, result);
+    };
+    co_await store().queue.enqueue(std::move(job));
+    co_return *result;
+}
+
+struct PreparedCorpus {
+    Json sanitized;
+    std::vector<std::string> shardTexts;  // non-metadata keys in map order
+};
+
+PreparedCorpus sanitizeCorpusWork(Json data) {
+    PreparedCorpus prepared;
+    prepared.sanitized = sanitizePracticeDataForPersistence(data);
+    for (const auto& [key, value] : prepared.sanitized.items()) {
+        if (!isMetadataKey(key)) {
+            prepared.shardTexts.push_back(jsonDump(value));
+        }
+    }
+    return prepared;
+}
+
+struct PreparedField {
+    Json sanitized;
+    std::string text;
+};
+
+struct FieldInput {
+    Json value;
+    QString key;
+};
+
+PreparedField sanitizeFieldWork(FieldInput input) {
+    PreparedField prepared;
+    prepared.sanitized = sanitizePracticeCorpusValue(input.value, input.key);
+    prepared.text = jsonDump(prepared.sanitized);
+    return prepared;
+}
+
+Json patchWork(std::pair<Json, Json> sides) {
+    return buildJsonPatch(sides.first, sides.second);
+}
+
+QCoro::Task<bool> metadataDiffers(Json stored, Json target) {
+    std::pair<Json, Json> sides(std::move(stored), std::move(target));
+    const Json patch = co_await runBackgroundTask(&patchWork, std::move(sides));
+    co_return !patch.empty();
+}
+
+void removeLegacyPreferences(const Step& step) {
+    PreferenceStore& preferences = appPreferenceStore();
+    for (const QString& base : {kLegacyFallbackKey, kDataKey, kLegacyMetadataKey}) {
+        const QString key = step.key(base);
+        if (preferences.contains(key)) {
+            preferences.remove(key);
+        }
+    }
+}
+
+// A key that stopped being a book keeps no section shards that cold reads would prefer.
+QCoro::Task<> dropStaleSectionShards(Step step, QString key) {
+    const QStringList entries =
+        decodeSectionManifest(co_await readFile(step.key(sectionManifestBase(key))));
+    if (!entries.isEmpty()) {
+        co_await practice_store::clearBookSectionShards(step, key);
+    }
+}
+
+QCoro::Task<bool> persistPreparedCorpus(Step step, std::shared_ptr<Json> map,
+                                        std::vector<std::string> shardTexts,
+                                        PracticeDataSaveOptions options) {
+    practice_store::requireCurrent(step);
+    co_await practice_store::ensurePersistedHashesLoaded(step);
+    practice_store::requireCurrent(step);
+    const std::optional<Json> storedMetadata = co_await practice_store::readCanonicalMetadata(step);
+
+    bool failed = false;
+    for (auto entry = map->begin(); entry != map->end(); ++entry) {
+        const std::string& key = entry.key();
+        const Json& value = entry.value();
+        if (!isMetadataKey(key) && looksLikeCorpusBookValue(value)) {
+            const QString book = QString::fromStdString(key);
+            failed |= !co_await writeFile(step, step.key(sectionManifestBase(book)),
+                                          QStringLiteral("[]"));
+        }
+    }
+
+    bool wroteFile = false;
+    Json manifestList = Json::array();
+    std::size_t shardIndex = 0;
+    for (auto entry = map->begin(); entry != map->end(); ++entry) {
+        const std::string& key = entry.key();
+        const Json& value = entry.value();
+        if (isMetadataKey(key)) {
+            continue;
+        }
+        manifestList.push_back(key);
+        const std::string& text = shardTexts[shardIndex++];
+        const QByteArray digest = contentDigest(text);
+        {
+            AccountState& account = step.account();
+            const auto it = account.shardHashes.find(key);
+            if (it != account.shardHashes.end() && it->second == digest) {
+                continue;
+            }
+        }
+        const QString name = QString::fromStdString(key);
+        if (!co_await writeFile(step, step.key(shardBase(name)), QString::fromStdString(text))) {
+            failed = true;
+            continue;
+        }
+        step.account().shardHashes[key] = digest;
+        practice_store::markDirty(name);
+        wroteFile = true;
+        if (!looksLikeCorpusBookValue(value)) {
+            co_await dropStaleSectionShards(step, name);
+        }
+    }
+
+    const std::string manifestText = jsonDump(manifestList);
+    const QByteArray manifestDigest = contentDigest(manifestText);
+    if (step.account().manifestHash != manifestDigest) {
+        const std::optional<QString> oldText = co_await readFile(step.key(kManifestKey));
+        if (co_await writeFile(step, step.key(kManifestKey),
+                               QString::fromStdString(manifestText))) {
+            step.account().manifestHash = manifestDigest;
+            wroteFile = true;
+            // Removed keys go only once the new manifest no longer lists them.
+            const Json old = hasStoredText(oldText) ? parseJsonText(*oldText) : Json();
+            if (old.is_array()) {
+                QSet<QString> kept;
+                for (const Json& name : manifestList) {
+                    kept.insert(QString::fromStdString(name.get<std::string>()));
+                }
+                for (const Json& element : old) {
+                    const QString name = jsonTextForm(element);
+                    if (kept.contains(name)) {
+                        continue;
+                    }
+                    step.account().shardHashes.erase(name.toStdString());
+                    practice_store::markDirty(name);
+                    co_await practice_store::removeFile(step, step.key(shardBase(name)));
+                    co_await practice_store::clearBookSectionShards(step, name);
+                }
+            }
+        } else {
+            failed = true;
+        }
+    }
+
+    for (auto entry = map->begin(); entry != map->end(); ++entry) {
+        const std::string& key = entry.key();
+        const Json& value = entry.value();
+        if (!isMetadataKey(key) && looksLikeCorpusBookValue(value)) {
+            // A failed rewrite leaves "[]": reads then use the book's shard.
+            co_await practice_store::writeBookSectionShards(step, QString::fromStdString(key),
+                                                            value);
+        }
+    }
+
+    const Json newMetadata = extractMetadata(*map);
+    const bool metadataChanged =
+        co_await metadataDiffers(withoutSyncMetadata(storedMetadata.value_or(Json::object())),
+                                 withoutSyncMetadata(newMetadata));
+    const bool changed = wroteFile || metadataChanged;
+    const qint64 storedTimestamp = storedMetadata && storedMetadata->contains("timestamp")
+                                       ? positiveInt((*storedMetadata)["timestamp"])
+                                       : 0;
+    if (options.touchTimestamp && !changed && storedTimestamp > 0 && !options.persistSyncMetadata &&
+        !failed) {
+        co_return false;
+    }
+    Json metadataToWrite = newMetadata;
+    if (options.touchTimestamp && (changed || storedTimestamp == 0)) {
+        const qint64 own = map->contains("timestamp") ? positiveInt((*map)["timestamp"]) : 0;
+        const qint64 timestamp =
+            practice_store::nextTimestamp(step, std::max(storedTimestamp, own));
+        (*map)["timestamp"] = std::to_string(timestamp);
+        map->erase("cloud_file_name");
+        metadataToWrite = extractMetadata(*map);
+    }
+    const std::string metadataText = jsonDump(metadataToWrite);
+    const QByteArray metadataDigest = contentDigest(metadataText);
+    if (options.persistSyncMetadata || wroteFile || step.account().metadataHash != metadataDigest) {
+        if (co_await writeFile(step, step.key(kMetadataKey),
+                               QString::fromStdString(metadataText))) {
+            step.account().metadataHash = metadataDigest;
+            practice_store::markDirty(QStringLiteral("metadata"));
+            wroteFile = true;
+        } else {
+            failed = true;
+        }
+    }
+
+    practice_store::requireCurrent(step);
+    if (failed) {
+        // Memory must not claim what the disk lacks; the next read assembles the files.
+        step.account().cache.reset();
+        co_return false;
+    }
+    removeLegacyPreferences(step);
+    step.account().cache = map;
+    co_return wroteFile;
+}
+
+QCoro::Task<bool> saveCorpusStep(Step step, Json data, PracticeDataSaveOptions options) {
+    try {
+        practice_store::requireCurrent(step);
+        PreparedCorpus prepared = co_await runBackgroundTask(&sanitizeCorpusWork, std::move(data));
+        practice_store::requireCurrent(step);
+        auto map = std::make_shared<Json>(std::move(prepared.sanitized));
+        const bool wrote =
+            co_await persistPreparedCorpus(step, map, std::move(prepared.shardTexts), options);
+        if (!wrote) {
+            co_return false;
+        }
+        if (options.touchTimestamp && options.notifyCloudSync) {
+            PracticeDataRevisions::instance().bumpLocalMutation();
+        }
+        if (options.notifyPracticeData) {
+            PracticeDataRevisions::instance().bumpPracticeData();
+        }
+        co_return true;
+    } catch (...) {
+        co_return false;
+    }
+}
+
+struct FieldToSave {
+    QString key;
+    Json value;
+    std::optional<QString> suppliedText;
+};
+
+QCoro::Task<bool> ensureManifestContains(Step step, QString key) {
+    const std::optional<QString> text = co_await readFile(step.key(kManifestKey));
+    Json manifest = Json::array();
+    QSet<QString> names;
+    if (hasStoredText(text)) {
+        const Json decoded = parseJsonText(*text);
+        if (!decoded.is_array()) {
+            throw PracticeDataStorageException(writeFailedMessage());
+        }
+        for (const Json& element : decoded) {
+            const QString name = jsonTextForm(element);
+            if (!names.contains(name)) {
+                names.insert(name);
+                manifest.push_back(name.toStdString());
+            }
+        }
+    }
+    if (names.contains(key)) {
+        co_return true;
+    }
+    manifest.push_back(key.toStdString());
+    const std::string manifestText = jsonDump(manifest);
+    if (!co_await writeFile(step, step.key(kManifestKey), QString::fromStdString(manifestText))) {
+        co_return false;
+    }
+    step.account().manifestHash = contentDigest(manifestText);
+    co_return true;
+}
+
+// The queued step of every field save. Write failures raise, so that callers keep what they
+// meant to store.
+QCoro::Task<bool> saveFieldsStep(Step step, std::vector<FieldToSave> fields,
+                                 PracticeDataSaveOptions options) {
+    if (!step.isCurrent()) {
+        co_return false;
+    }
+    try {
+        const LayoutStatus layout = co_await practice_store::ensureShardedLayout(step);
+        if (layout == LayoutStatus::Undecodable || layout == LayoutStatus::NotMigrated) {
+            // A manifest written now would hide whatever the unreadable layout still holds.
+            throw PracticeDataStorageException(writeFailedMessage());
+        }
+        practice_store::requireCurrent(step);
+        const std::optional<Json> stored = co_await practice_store::readCanonicalMetadata(step);
+        Json working = stored.value_or(Json::object());
+        practice_store::requireCurrent(step);
+
+        for (const FieldToSave& field : fields) {
+            if (!isMetadataKey(field.key.toStdString()) && looksLikeCorpusBookValue(field.value)) {
+                if (!co_await writeFile(step, step.key(sectionManifestBase(field.key)),
+                                        QStringLiteral("[]"))) {
+                    throw PracticeDataStorageException(writeFailedMessage());
+                }
+            }
+        }
+
+        bool wroteShard = false;
+        Json givenMetadata = Json::object();
+        std::vector<std::pair<QString, Json>> savedValues;
+        for (FieldToSave& field : fields) {
+            const std::string key = field.key.toStdString();
+            if (isMetadataKey(key)) {
+                working[key] = field.value;
+                givenMetadata[key] = field.value;
+                continue;
+            }
+            Json sanitized;
+            std::string text;
+            if (field.suppliedText) {
+                sanitized = field.value;
+                text = field.suppliedText->toStdString();
+            } else {
+                FieldInput input{field.value, field.key};
+                PreparedField prepared =
+                    co_await runBackgroundTask(&sanitizeFieldWork, std::move(input));
+                sanitized = std::move(prepared.sanitized);
+                text = std::move(prepared.text);
+            }
+            savedValues.emplace_back(field.key, sanitized);
+            const QByteArray digest = contentDigest(text);
+            {
+                AccountState& account = step.account();
+                const auto it = account.shardHashes.find(key);
+                if (it != account.shardHashes.end() && it->second == digest) {
+                    continue;
+                }
+            }
+            if (!co_await writeFile(step, step.key(shardBase(field.key)),
+                                    QString::fromStdString(text))) {
+                throw PracticeDataStorageException(writeFailedMessage());
+            }
+            step.account().shardHashes[key] = digest;
+            practice_store::markDirty(field.key);
+            if (!co_await ensureManifestContains(step, field.key)) {
+                throw PracticeDataStorageException(writeFailedMessage());
+            }
+            wroteShard = true;
+            if (!looksLikeCorpusBookValue(sanitized)) {
+                co_await dropStaleSectionShards(step, field.key);
+            }
+        }
+
+        for (const auto& saved : savedValues) {
+            const QString& key = saved.first;
+            const Json& value = saved.second;
+            if (looksLikeCorpusBookValue(value)) {
+                co_await practice_store::writeBookSectionShards(step, key, value);
+            }
+        }
+
+        bool metadataChanged = false;
+        if (!givenMetadata.empty()) {
+            const std::optional<Json> fresh = co_await practice_store::readCanonicalMetadata(step);
+            Json source = Json::object();
+            for (const auto& [key, value] : givenMetadata.items()) {
+                if (fresh && fresh->contains(key)) {
+                    source[key] = (*fresh)[key];
+                }
+            }
+            metadataChanged = co_await metadataDiffers(std::move(source), givenMetadata);
+        }
+        if (!wroteShard && !metadataChanged) {
+            co_return false;
+        }
+        if (options.touchTimestamp) {
+            const qint64 current =
+                givenMetadata.contains("timestamp")
+                    ? positiveInt(givenMetadata["timestamp"])
+                    : (working.contains("timestamp") ? positiveInt(working["timestamp"]) : 0);
+            working["timestamp"] = std::to_string(practice_store::nextTimestamp(step, current));
+            working.erase("cloud_file_name");
+        }
+        if (options.touchTimestamp || metadataChanged) {
+            const std::string text = jsonDump(extractMetadata(working));
+            const QByteArray digest = contentDigest(text);
+            if (step.account().metadataHash != digest) {
+                if (!co_await writeFile(step, step.key(kMetadataKey),
+                                        QString::fromStdString(text))) {
+                    throw PracticeDataStorageException(writeFailedMessage());
+                }
+                step.account().metadataHash = digest;
+                practice_store::markDirty(QStringLiteral("metadata"));
+            }
+        }
+        practice_store::requireCurrent(step);
+        if (const std::shared_ptr<Json> cache = step.account().cache) {
+            for (const auto& [key, value] : givenMetadata.items()) {
+                (*cache)[key] = working[key];
+            }
+            if (options.touchTimestamp) {
+                (*cache)["timestamp"] = working["timestamp"];
+                cache->erase("cloud_file_name");
+            }
+            for (auto& [key, value] : savedValues) {
+                (*cache)[key.toStdString()] = std::move(value);
+            }
+        }
+        if (options.touchTimestamp && options.notifyCloudSync) {
+            PracticeDataRevisions::instance().bumpLocalMutation();
+        }
+        if (options.notifyPracticeData) {
+            PracticeDataRevisions::instance().bumpPracticeData();
+        }
+        co_return true;
+    } catch (const StepAbandoned&) {
+        co_return false;
+    }
+}
+
+Json decodeFieldWork(QString text) {
+    return practice_store::decodePracticeJsonValue(std::move(text));
+}
+
+QCoro::Task<std::optional<Json>> readCanonicalFieldForUpdate(Step step, QString key) {
+    if (isMetadataKey(key.toStdString())) {
+        const std::optional<Json> metadata = co_await practice_store::readCanonicalMetadata(step);
+        if (metadata && metadata->contains(key.toStdString())) {
+            co_return (*metadata)[key.toStdString()];
+        }
+        co_return std::nullopt;
+    }
+    const std::optional<QString> text = co_await readFile(step.key(shardBase(key)));
+    if (hasStoredText(text)) {
+        try {
+            co_return co_await runBackgroundTask(&decodeFieldWork, *text);
+        } catch (...) {
+        }
+    }
+    const practice_store::UncachedRead whole =
+        co_await practice_store::readCorpusDataUncached(step);
+    if (whole.map && whole.map->contains(key.toStdString())) {
+        co_return (*whole.map)[key.toStdString()];
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<bool> updateFieldStep(Step step, QString key, PracticeDataStorage::Updater updater,
+                                  PracticeDataSaveOptions options) {
+    if (!step.isCurrent()) {
+        co_return false;
+    }
+    const std::optional<Json> stored = co_await readCanonicalFieldForUpdate(step, key);
+    if (!step.isCurrent()) {
+        co_return false;
+    }
+    std::optional<Json> updated = updater(stored);
+    if (!updated) {
+        co_return false;
+    }
+    std::vector<FieldToSave> fields;
+    fields.push_back(FieldToSave{key, std::move(*updated), std::nullopt});
+    co_return co_await saveFieldsStep(step, std::move(fields), options);
+}
+
+}  // namespace
+
+QCoro::Task<bool> PracticeDataStorage::saveCorpusData(Json data, PracticeDataSaveOptions options) {
+    if (PracticeDataAccountScope::isBoundWithoutAccount()) {
+        co_return false;
+    }
+    const Step step;
+    auto owned = std::make_shared<Json>(std::move(data));
+    auto job = [step, owned, options]() {
+        return saveCorpusStep(step, std::move(*owned), options);
+    };
+    co_return co_await queued(std::move(job));
+}
+
+QCoro::Task<bool> PracticeDataStorage::saveFields(Json fields, bool notifyCloudSync,
+                                                  bool touchTimestamp, bool notifyPracticeData) {
+    if (PracticeDataAccountScope::isBoundWithoutAccount() || !fields.is_object() ||
+        fields.empty()) {
+        co_return false;
+    }
+    std::vector<FieldToSave> list;
+    for (auto& [key, value] : fields.items()) {
+        list.push_back(FieldToSave{QString::fromStdString(key), std::move(value), std::nullopt});
+    }
+    const Step step;
+    const PracticeDataSaveOptions options{notifyCloudSync, notifyPracticeData, false,
+                                          touchTimestamp};
+    auto job = [step, list = std::move(list), options]() {
+        return saveFieldsStep(step, list, options);
+    };
+    co_return co_await queued(std::move(job));
+}
+
+QCoro::Task<bool> PracticeDataStorage::saveField(QString key, Json value, bool touchTimestamp,
+                                                 bool notifyCloudSync, bool notifyPracticeData) {
+    Json fields = Json::object();
+    fields[key.toStdString()] = std::move(value);
+    co_return co_await saveFields(std::move(fields), notifyCloudSync, touchTimestamp,
+                                  notifyPracticeData);
+}
+
+QCoro::Task<bool> PracticeDataStorage::saveEncodedField(QString key, QString jsonText, Json value,
+                                                        bool notifyCloudSync, bool touchTimestamp) {
+    const QString trimmed = jsTrim(key);
+    if (PracticeDataAccountScope::isBoundWithoutAccount() || trimmed.isEmpty() ||
+        isMetadataKey(trimmed.toStdString())) {
+        co_return false;
+    }
+    std::vector<FieldToSave> list;
+    list.push_back(FieldToSave{key, std::move(value), std::move(jsonText)});
+    const Step step;
+    const PracticeDataSaveOptions options{notifyCloudSync, true, false, touchTimestamp};
+    auto job = [step, list = std::move(list), options]() {
+        return saveFieldsStep(step, list, options);
+    };
+    co_return co_await queued(std::move(job));
+}
+
+QCoro::Task<bool> PracticeDataStorage::updateCorpusField(QString key, Updater updater,
+                                                         bool notifyCloudSync,
+                                                         bool notifyPracticeData,
+                                                         bool touchTimestamp) {
+    const QString trimmed = jsTrim(key);
+    if (trimmed.isEmpty() || PracticeDataAccountScope::isBoundWithoutAccount()) {
+        co_return false;
+    }
+    const Step step;
+    const PracticeDataSaveOptions options{notifyCloudSync, notifyPracticeData, false,
+                                          touchTimestamp};
+    auto job = [step, trimmed, updater = std::move(updater), options]() {
+        return updateFieldStep(step, trimmed, updater, options);
+    };
+    co_return co_await queued(std::move(job));
+}
+
+void PracticeDataStorage::bindAccount(const std::optional<QString>& email) {
+    const int before = PracticeDataAccountScope::revision();
+    PracticeDataAccountScope::bind(email);
+    if (PracticeDataAccountScope::revision() == before) {
+        return;
+    }
+    clearDirtyShardKeys();
+    PracticeDataRevisions::instance().bumpReplacement();
+    PracticeDataRevisions::instance().bumpPracticeData();
+}
+
+void PracticeDataStorage::markShardDirty(const QString& key) {
+    practice_store::markDirty(key);
+}
+
+std::optional<QStringList> PracticeDataStorage::dirtyShardKeys() {
+    const auto& order = store().dirtyOrder;
+    if (order.empty()) {
+        return std::nullopt;
+    }
+    return QStringList(order.begin(), order.end());
+}
+
+void PracticeDataStorage::clearDirtyShardKeys() {
+    store().dirty.clear();
+    store().dirtyOrder.clear();
+}
+
+void PracticeDataStorage::notifyPracticeDataChanged() {
+    PracticeDataRevisions::instance().bumpPracticeData();
+}
+
+void PracticeDataStorage::notifyLocalMutation() {
+    PracticeDataRevisions::instance().bumpLocalMutation();
+}
+
+void PracticeDataStorage::notifyCorpusDataReplaced() {
+    PracticeDataRevisions::instance().bumpReplacement();
+}
+
+void PracticeDataStorage::installHooks(PracticeDataStorageHooks hooks) {
+    store().hooks = std::move(hooks);
+}
+
+void PracticeDataStorage::setClock(std::function<qint64()> nowSeconds) {
+    store().clock = std::move(nowSeconds);
+}
+
+QCoro::Task<> PracticeDataStorage::whenWritesIdle() {
+    co_await store().queue.whenIdle();
+}
+
+}  // namespace corvanta

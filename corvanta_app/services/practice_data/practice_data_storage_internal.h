@@ -1,0 +1,112 @@
+#pragma once
+
+// Shared internals of PracticeDataStorage, split over several files; not for other callers.
+
+#include "services/practice_data/practice_data_account_scope.h"
+#include "services/practice_data/practice_data_layout.h"
+#include "services/practice_data/practice_data_storage.h"
+#include "services/utils/serial_queue.h"
+
+#include <QByteArray>
+#include <QSet>
+
+#include <coroutine>
+#include <exception>
+#include "services/utils/shared_task.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace corvanta::practice_store {
+
+
+struct AccountState {
+    std::shared_ptr<Json> cache;
+    // The one whole-data read under way, which every concurrent caller joins.
+    SharedTask<std::shared_ptr<Json>> read;
+    // Digests of the stored texts as last read or written, to skip unchanged writes.
+    std::unordered_map<std::string, QByteArray> shardHashes;
+    bool hashesLoaded = false;
+    std::optional<QByteArray> metadataHash;
+    std::optional<QByteArray> manifestHash;
+};
+
+struct StoreState {
+    std::map<QString, AccountState> accounts;              // by data key
+    std::map<QString, std::shared_ptr<Json>> cloudCaches;  // by scoped cloud_data key
+    std::vector<QString> dirtyOrder;
+    QSet<QString> dirty;
+    // Moves when the memory state is dropped, so running work stops writing.
+    quint64 generation = 0;
+    quint64 nextReadId = 0;
+    SerialQueue queue;
+    PracticeDataStorageHooks hooks;
+    std::function<qint64()> clock;
+};
+
+StoreState& store();
+
+// The binding and memory generation a piece of work started under; every key it touches is
+// scoped through it.
+struct Step {
+    PracticeDataScopeToken scope;
+    quint64 generation = store().generation;
+
+    QString key(const QString& base) const { return scope.keyFor(base); }
+    QString dataKey() const { return key(practice_layout::kDataKey); }
+    bool isCurrent() const { return scope.isCurrent() && generation == store().generation; }
+    AccountState& account() const { return store().accounts[dataKey()]; }
+};
+
+// Thrown inside a step when its binding moved: the step writes nothing more.
+struct StepAbandoned {};
+
+inline void requireCurrent(const Step& step) {
+    if (!step.isCurrent()) {
+        throw StepAbandoned{};
+    }
+}
+
+QCoro::Task<std::optional<QString>> readFile(QString key);
+// Checks the step before writing; false when the file store refused the write.
+QCoro::Task<bool> writeFile(const Step& step, QString key, QString text);
+QCoro::Task<> removeFile(const Step& step, QString key);
+
+enum class LayoutStatus {
+    Sharded,      // a usable manifest
+    Empty,        // nothing stored at all
+    Migrated,     // a legacy payload was moved into shards
+    NotMigrated,  // a legacy payload exists but could not be moved
+    Undecodable,  // a manifest that is not a JSON array
+};
+
+struct UncachedRead {
+    std::shared_ptr<Json> map;
+    LayoutStatus status = LayoutStatus::Empty;
+};
+
+QCoro::Task<UncachedRead> readCorpusDataUncached(Step step);
+// Loads the digests of the stored texts (whole saves), migrating a legacy payload first.
+QCoro::Task<LayoutStatus> ensurePersistedHashesLoaded(Step step);
+// Makes sure the sharded layout is in place before a field save, without reading shards.
+QCoro::Task<LayoutStatus> ensureShardedLayout(Step step);
+
+// Section shards of one book; the section manifest is written last, only after every shard.
+QCoro::Task<bool> writeBookSectionShards(Step step, QString book, Json bookValue);
+// Empties the book's section manifest and deletes the shards it listed.
+QCoro::Task<> clearBookSectionShards(Step step, QString book);
+QCoro::Task<std::optional<Json>> readCanonicalMetadata(Step step);
+
+qint64 nextTimestamp(const Step& step, qint64 current);
+void markDirty(const QString& key);
+
+// Worker-thread functions.
+Json decodePracticeDataJson(QString text);
+Json decodePracticeJsonValue(QString text);
+std::string encodeJsonValue(Json value);
+practice_layout::SectionShards encodeSectionShards(Json book);
+
+}  // namespace corvanta::practice_store

@@ -1,0 +1,788 @@
+#include "services/backend/backend_payload_codec.h"
+#include "services/practice_data/practice_data_drafts_apply.h"
+#include "services/practice_data/practice_data_files.h"
+#include "services/practice_data/practice_data_sanitizer.h"
+#include "services/practice_data/practice_data_storage.h"
+#include "services/practice_data/practice_data_storage_internal.h"
+#include "services/storage/app_preferences.h"
+#include "services/utils/text_semantics.h"
+
+#include "preference_store.h"
+
+#include <QTimer>
+
+#include <utility>
+
+namespace corvanta {
+
+using namespace practice_layout;
+using practice_store::AccountState;
+using practice_store::LayoutStatus;
+using practice_store::readFile;
+using practice_store::Step;
+using practice_store::StepAbandoned;
+using practice_store::store;
+using practice_store::StoreState;
+using practice_store::UncachedRead;
+
+namespace practice_store {
+
+Json decodePracticeDataJson(QString text) {
+    Json value = PracticePayloadCodec().decode(text);
+    if (value.is_object()) {
+        return sanitizePracticeDataForPersistence(value);
+    }
+    return value;
+}
+
+Json decodePracticeJsonValue(QString text) {
+    return PracticePayloadCodec().decode(text);
+}
+
+}  // namespace practice_store
+
+namespace {
+
+using RawForm = std::vector<std::pair<std::string, QString>>;
+
+Json assembleWork(RawForm raw) {
+    return assembleShardedCorpus(raw);
+}
+
+std::string encodeAssembledWork(RawForm raw) {
+    return jsonDump(assembleShardedCorpus(raw));
+}
+
+QString decodeStoragePayloadWork(QString text) {
+    return PracticePayloadCodec().decodeJsonText(text);
+}
+
+Json plainJsonWork(QString text) {
+    return parseJsonText(text);
+}
+
+std::vector<std::string> encodeValuesWork(Json map) {
+    std::vector<std::string> texts;
+    for (const auto& [key, value] : map.items()) {
+        if (!isMetadataKey(key)) {
+            texts.push_back(jsonDump(value));
+        }
+    }
+    return texts;
+}
+
+struct RawRead {
+    RawForm raw;
+    std::optional<QString> manifestText;
+    std::optional<QString> metadataText;
+    std::vector<std::pair<std::string, QString>> shards;
+};
+
+// The texts a manifest lists, as stored (untrimmed).
+QCoro::Task<RawRead> readRawTexts(Step step, QString manifestText, QStringList names) {
+    RawRead read;
+    read.manifestText = manifestText;
+    const std::optional<QString> metadata = co_await readFile(step.key(kMetadataKey));
+    if (hasStoredText(metadata)) {
+        read.metadataText = metadata;
+        read.raw.emplace_back("metadata", *metadata);
+    }
+    for (const QString& name : names) {
+        const std::optional<QString> text = co_await readFile(step.key(shardBase(name)));
+        if (hasStoredText(text)) {
+            read.raw.emplace_back(name.toStdString(), *text);
+            read.shards.emplace_back(name.toStdString(), *text);
+        }
+    }
+    co_return read;
+}
+
+QStringList namesOf(const Json& manifest) {
+    QStringList names;
+    if (manifest.is_array()) {
+        for (const Json& element : manifest) {
+            names.append(jsonTextForm(element));
+        }
+    }
+    return names;
+}
+
+// The legacy payload of the data key: its file, else its preference (moved into the file).
+// Data from before accounts were separated is not handed to an account.
+QCoro::Task<std::optional<QString>> readCorpusStorageValue(Step step) {
+    const QString key = step.dataKey();
+    const std::optional<QString> file = co_await readFile(key);
+    if (hasStoredText(file)) {
+        co_return file;
+    }
+    PreferenceStore& preferences = appPreferenceStore();
+    const std::optional<QString> preference = preferences.getString(key);
+    if (!hasStoredText(preference)) {
+        co_return std::nullopt;
+    }
+    try {
+        if (co_await practice_store::writeFile(step, key, *preference)) {
+            appPreferenceStore().remove(key);
+        }
+    } catch (const StepAbandoned&) {
+    }
+    co_return preference;
+}
+
+// Moves a decoded legacy payload into shards. The manifest is written last and only when every
+// shard was written: before that, reads keep using the legacy payload.
+QCoro::Task<bool> migrateToShardedStorage(Step step, std::shared_ptr<Json> map) {
+    try {
+        Json copy = *map;
+        const std::vector<std::string> texts =
+            co_await runBackgroundTask(&encodeValuesWork, std::move(copy));
+        Json metadata = Json::object();
+        Json manifest = Json::array();
+        std::size_t index = 0;
+        for (auto entry = map->begin(); entry != map->end(); ++entry) {
+            const std::string& key = entry.key();
+            const Json& value = entry.value();
+            if (isMetadataKey(key)) {
+                metadata[key] = value;
+                continue;
+            }
+            manifest.push_back(key);
+            const QString name = QString::fromStdString(key);
+            const bool book = looksLikeCorpusBookValue(value);
+            if (book && !co_await practice_store::writeFile(
+                            step, step.key(sectionManifestBase(name)), QStringLiteral("[]"))) {
+                co_return false;
+            }
+            const std::string& text = texts[index++];
+            if (!co_await practice_store::writeFile(step, step.key(shardBase(name)),
+                                                    QString::fromStdString(text))) {
+                co_return false;
+            }
+            step.account().shardHashes[key] = contentDigest(text);
+            if (book) {
+                co_await practice_store::writeBookSectionShards(step, name, value);
+            }
+        }
+        const std::string metadataText = jsonDump(metadata);
+        if (!co_await practice_store::writeFile(step, step.key(kMetadataKey),
+                                                QString::fromStdString(metadataText))) {
+            co_return false;
+        }
+        step.account().metadataHash = contentDigest(metadataText);
+        const std::string manifestText = jsonDump(manifest);
+        if (!co_await practice_store::writeFile(step, step.key(kManifestKey),
+                                                QString::fromStdString(manifestText))) {
+            co_return false;
+        }
+        AccountState& account = step.account();
+        account.manifestHash = contentDigest(manifestText);
+        account.hashesLoaded = true;
+        co_return true;
+    } catch (...) {
+        co_return false;
+    }
+}
+
+// Runs the uncached read and caches its map when the binding held.
+QCoro::Task<std::shared_ptr<Json>> runRead(Step step) {
+    const UncachedRead result = co_await practice_store::readCorpusDataUncached(step);
+    std::shared_ptr<Json> value;
+    if (step.isCurrent()) {
+        value = result.map;
+        if (result.map) {
+            step.account().cache = result.map;
+        }
+    }
+    co_return value;
+}
+
+QCoro::Task<std::shared_ptr<Json>> readCorpusDataShared() {
+    const Step step;
+    if (step.scope.refusesData()) {
+        co_return std::shared_ptr<Json>();
+    }
+    if (std::shared_ptr<Json> cached = step.account().cache) {
+        co_return cached;
+    }
+    // A finished read is not joined: its map is in the cache, or it failed and is asked again.
+    SharedTask<std::shared_ptr<Json>> read = step.account().read;
+    if (!read.isValid() || read.isDone()) {
+        read = SharedTask<std::shared_ptr<Json>>::start(runRead(step));
+        step.account().read = read;
+    }
+    std::shared_ptr<Json> value = co_await read.result();
+    if (step.isCurrent() && step.account().read.isSameAs(read)) {
+        step.account().read = {};
+    }
+    co_return value;
+}
+
+// The raw sharded form for whole-text reads; empty without a usable manifest.
+QCoro::Task<RawForm> readRawShardedCorpus(Step step) {
+    const std::optional<QString> manifest = co_await readFile(step.key(kManifestKey));
+    if (!hasStoredText(manifest)) {
+        co_return RawForm{};
+    }
+    const Json decoded = parseJsonText(*manifest);
+    if (!decoded.is_array()) {
+        co_return RawForm{};
+    }
+    RawRead read = co_await readRawTexts(step, *manifest, namesOf(decoded));
+    co_return std::move(read.raw);
+}
+
+std::optional<Json> extractMetadataProjection(QString text) {
+    Json result = Json::object();
+    const Json decoded = parseJsonText(text);
+    if (decoded.is_object()) {
+        for (const char* key : {"corpus_info", "article_corpus_info"}) {
+            if (decoded.contains(key)) {
+                result[key] = decoded[key];
+            }
+        }
+    }
+    return result;
+}
+
+std::optional<Json> extractPersonalCorpusProjection(QString text) {
+    try {
+        const Json decoded = PracticePayloadCodec().decode(text);
+        if (!decoded.is_object() || !decoded.contains("personal_corpus")) {
+            return std::nullopt;
+        }
+        const Json& value = decoded["personal_corpus"];
+        if (value.is_array()) {
+            return value;
+        }
+        if (value.is_string()) {
+            return practiceDataList(value);
+        }
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+namespace practice_store {
+
+QCoro::Task<UncachedRead> readCorpusDataUncached(Step step) {
+    UncachedRead result;
+    if (step.scope.refusesData()) {
+        co_return result;
+    }
+    const std::optional<QString> manifestText = co_await readFile(step.key(kManifestKey));
+    bool undecodable = false;
+    if (hasStoredText(manifestText)) {
+        const Json manifest = parseJsonText(*manifestText);
+        if (!manifest.is_discarded()) {
+            RawRead read = co_await readRawTexts(step, *manifestText, namesOf(manifest));
+            std::vector<std::pair<std::string, QString>> shards = read.shards;
+            std::optional<QString> metadataText = read.metadataText;
+            Json map = co_await runBackgroundTask(&assembleWork, std::move(read.raw));
+            if (step.isCurrent()) {
+                AccountState& account = step.account();
+                if (metadataText) {
+                    account.metadataHash = contentDigest(*metadataText);
+                }
+                for (const auto& [name, text] : shards) {
+                    account.shardHashes[name] = contentDigest(text);
+                }
+                account.manifestHash = contentDigest(*manifestText);
+                account.hashesLoaded = true;
+            }
+            result.map = std::make_shared<Json>(std::move(map));
+            result.status = LayoutStatus::Sharded;
+            co_return result;
+        }
+        undecodable = true;
+    }
+    const std::optional<QString> legacy = co_await readCorpusStorageValue(step);
+    if (legacy) {
+        Json decoded = co_await runBackgroundTask(&decodePracticeDataJson, *legacy);
+        if (decoded.is_object()) {
+            result.map = std::make_shared<Json>(std::move(decoded));
+            const bool migrated = co_await migrateToShardedStorage(step, result.map);
+            result.status = migrated ? LayoutStatus::Migrated : LayoutStatus::NotMigrated;
+            co_return result;
+        }
+    }
+    result.status = undecodable ? LayoutStatus::Undecodable : LayoutStatus::Empty;
+    co_return result;
+}
+
+QCoro::Task<LayoutStatus> ensurePersistedHashesLoaded(Step step) {
+    if (step.account().hashesLoaded) {
+        co_return LayoutStatus::Sharded;
+    }
+    const std::optional<QString> manifestText = co_await readFile(step.key(kManifestKey));
+    requireCurrent(step);
+    const Json manifest = hasStoredText(manifestText) ? parseJsonText(*manifestText) : Json();
+    if (!manifest.is_array()) {
+        const UncachedRead read = co_await readCorpusDataUncached(step);
+        co_return read.status;
+    }
+    const QStringList names = namesOf(manifest);
+    {
+        AccountState& account = step.account();
+        const QSet<QString> listed(names.begin(), names.end());
+        for (auto it = account.shardHashes.begin(); it != account.shardHashes.end();) {
+            it = listed.contains(QString::fromStdString(it->first)) ? std::next(it)
+                                                                    : account.shardHashes.erase(it);
+        }
+    }
+    for (const QString& name : names) {
+        const std::optional<QString> text = co_await readFile(step.key(shardBase(name)));
+        requireCurrent(step);
+        if (hasStoredText(text)) {
+            step.account().shardHashes[name.toStdString()] = contentDigest(*text);
+        } else {
+            step.account().shardHashes.erase(name.toStdString());
+        }
+    }
+    const std::optional<QString> metadata = co_await readFile(step.key(kMetadataKey));
+    requireCurrent(step);
+    AccountState& account = step.account();
+    if (hasStoredText(metadata)) {
+        account.metadataHash = contentDigest(*metadata);
+    }
+    account.manifestHash = contentDigest(*manifestText);
+    account.hashesLoaded = true;
+    co_return LayoutStatus::Sharded;
+}
+
+QCoro::Task<LayoutStatus> ensureShardedLayout(Step step) {
+    if (step.account().hashesLoaded) {
+        co_return LayoutStatus::Sharded;
+    }
+    const std::optional<QString> manifestText = co_await readFile(step.key(kManifestKey));
+    requireCurrent(step);
+    if (hasStoredText(manifestText)) {
+        co_return parseJsonText(*manifestText).is_array() ? LayoutStatus::Sharded
+                                                          : LayoutStatus::Undecodable;
+    }
+    const UncachedRead read = co_await readCorpusDataUncached(step);
+    co_return read.status;
+}
+
+}  // namespace practice_store
+
+QCoro::Task<std::shared_ptr<const Json>> PracticeDataStorage::readCorpusData() {
+    if (PracticeDataAccountScope::isBoundWithoutAccount()) {
+        co_return std::shared_ptr<const Json>();
+    }
+    co_await yieldToUiIdle();
+    co_return co_await readCorpusDataShared();
+}
+
+std::shared_ptr<const Json> PracticeDataStorage::cachedCorpusData() {
+    const Step step;
+    if (step.scope.refusesData()) {
+        return nullptr;
+    }
+    const auto it = store().accounts.find(step.dataKey());
+    return it == store().accounts.end() ? nullptr : it->second.cache;
+}
+
+QCoro::Task<Json> PracticeDataStorage::readCorpusMetadata() {
+    const Step step;
+    if (step.scope.refusesData()) {
+        co_return Json::object();
+    }
+    if (const std::shared_ptr<const Json> cached = cachedCorpusData()) {
+        co_return extractMetadata(*cached);
+    }
+    const std::optional<QString> text = co_await readFile(step.key(kMetadataKey));
+    if (hasStoredText(text)) {
+        Json decoded = parseJsonText(*text);
+        if (decoded.is_object()) {
+            co_return decoded;
+        }
+    }
+    const std::optional<Json> projected =
+        co_await readCorpusStoredProjection<Json>(&extractMetadataProjection);
+    co_return projected.value_or(Json::object());
+}
+
+QCoro::Task<std::optional<QString>> PracticeDataStorage::readCorpusTimestamp() {
+    const Step step;
+    if (step.scope.refusesData()) {
+        co_return std::nullopt;
+    }
+    if (const std::shared_ptr<const Json> cached = cachedCorpusData()) {
+        if (cached->contains("timestamp") && !(*cached)["timestamp"].is_null()) {
+            const QString text = jsTrim(jsonTextForm((*cached)["timestamp"]));
+            if (!text.isEmpty()) {
+                co_return text;
+            }
+        }
+    }
+    const std::optional<QString> legacy =
+        appPreferenceStore().getString(step.key(kLegacyMetadataKey));
+    if (hasStoredText(legacy)) {
+        const Json decoded = parseJsonText(*legacy);
+        if (decoded.is_object() && decoded.contains("timestamp") &&
+            !decoded["timestamp"].is_null()) {
+            const QString text = jsTrim(jsonTextForm(decoded["timestamp"]));
+            if (!text.isEmpty()) {
+                co_return text;
+            }
+        }
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<Json>> PracticeDataStorage::readCorpusField(QString key) {
+    const Step step;
+    const QString trimmed = jsTrim(key);
+    if (step.scope.refusesData() || trimmed.isEmpty()) {
+        co_return std::nullopt;
+    }
+    const std::string name = key.toStdString();
+    if (const std::shared_ptr<const Json> cached = cachedCorpusData()) {
+        if (cached->contains(name)) {
+            co_return (*cached)[name];
+        }
+    }
+    if (isMetadataKey(name)) {
+        const Json metadata = co_await readCorpusMetadata();
+        if (metadata.contains(name)) {
+            co_return metadata[name];
+        }
+        co_return std::nullopt;
+    }
+    const std::optional<QString> text = co_await readFile(step.key(shardBase(key)));
+    if (hasStoredText(text)) {
+        try {
+            co_return co_await runBackgroundTask(&practice_store::decodePracticeJsonValue, *text);
+        } catch (...) {
+        }
+    }
+    const std::shared_ptr<const Json> whole = co_await readCorpusData();
+    if (whole && whole->contains(name)) {
+        co_return (*whole)[name];
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> PracticeDataStorage::readCorpusDataJson() {
+    const Step step;
+    if (step.scope.refusesData()) {
+        co_return std::nullopt;
+    }
+    co_await yieldToUiIdle();
+    if (!step.isCurrent()) {
+        co_return std::nullopt;
+    }
+    RawForm raw = co_await readRawShardedCorpus(step);
+    if (!raw.empty()) {
+        const std::string text = co_await runBackgroundTask(&encodeAssembledWork, std::move(raw));
+        QString result = QString::fromStdString(text);
+        if (!jsIsBlank(result)) {
+            co_return result;
+        }
+        co_return std::nullopt;
+    }
+    const std::optional<QString> legacy = co_await readCorpusStorageValue(step);
+    if (legacy) {
+        const QString text = co_await runBackgroundTask(&decodeStoragePayloadWork, *legacy);
+        if (!jsIsBlank(text)) {
+            co_return text;
+        }
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<Json>> PracticeDataStorage::readPersonalCorpusRaw() {
+    const Step step;
+    if (step.scope.refusesData()) {
+        co_return std::nullopt;
+    }
+    if (const std::shared_ptr<const Json> cached = cachedCorpusData()) {
+        if (cached->contains("personal_corpus") && (*cached)["personal_corpus"].is_array()) {
+            co_return (*cached)["personal_corpus"];
+        }
+    }
+    const std::optional<QString> text =
+        co_await readFile(step.key(shardBase(QStringLiteral("personal_corpus"))));
+    if (hasStoredText(text)) {
+        try {
+            Json decoded =
+                co_await runBackgroundTask(&practice_store::decodePracticeDataJson, *text);
+            if (decoded.is_array()) {
+                co_return decoded;
+            }
+        } catch (...) {
+        }
+    }
+    co_return co_await readCorpusStoredProjection<Json>(&extractPersonalCorpusProjection);
+}
+
+void PracticeDataStorage::clearMemoryCacheOnly() {
+    StoreState& state = store();
+    if (state.hooks.cancelScheduledFlush) {
+        state.hooks.cancelScheduledFlush();
+    }
+    state.accounts.clear();
+    state.cloudCaches.clear();
+    ++state.generation;
+    clearDirtyShardKeys();
+    PracticeDataRevisions::instance().bumpReplacement();
+}
+
+// ---- Section reads ----
+
+namespace {
+
+struct SectionCut {
+    QString raw;
+    QString book;
+    int chapterIndex = -1;
+    int testIndex = -1;
+};
+
+std::optional<Json> cutSectionWork(SectionCut input) {
+    try {
+        if (jsIsBlank(input.raw) || input.chapterIndex < 0 || input.testIndex < 0) {
+            return std::nullopt;
+        }
+        Json decoded = PracticePayloadCodec().decode(input.raw);
+        const std::string book = input.book.toStdString();
+        if (decoded.is_object() && decoded.contains(book)) {
+            Json inner = std::move(decoded[book]);
+            decoded = std::move(inner);
+        }
+        const std::optional<Json> chapters = practiceDataList(decoded);
+        if (!chapters || input.chapterIndex >= static_cast<int>(chapters->size())) {
+            return std::nullopt;
+        }
+        const Json& chapter = (*chapters)[static_cast<std::size_t>(input.chapterIndex)];
+        if (!chapter.is_object()) {
+            return std::nullopt;
+        }
+        return chapterWithSelectedTestOnly(chapter, input.testIndex);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+std::optional<Json> selectSectionFromDecoded(const Json& decoded, int chapterIndex,
+                                             const QString& book, int testIndex) {
+    const std::string name = book.toStdString();
+    if (!decoded.is_object() || !decoded.contains(name)) {
+        return std::nullopt;
+    }
+    const std::optional<Json> chapters = practiceDataList(decoded[name]);
+    if (!chapters || chapterIndex < 0 || chapterIndex >= static_cast<int>(chapters->size())) {
+        return std::nullopt;
+    }
+    const Json& chapter = (*chapters)[static_cast<std::size_t>(chapterIndex)];
+    if (!chapter.is_object()) {
+        return std::nullopt;
+    }
+    std::optional<Json> selected = chapterWithSelectedTestOnly(chapter, testIndex);
+    if (!selected) {
+        return std::nullopt;
+    }
+    Json section = Json::object();
+    section["chapter"] = std::move(*selected);
+    section["corpus_info"] = decoded.contains("corpus_info") ? decoded["corpus_info"] : Json();
+    section["article_corpus_info"] =
+        decoded.contains("article_corpus_info") ? decoded["article_corpus_info"] : Json();
+    return section;
+}
+
+Json sectionData(Json chapter, const Json& metadata) {
+    Json section = Json::object();
+    section["chapter"] = std::move(chapter);
+    section["corpus_info"] = metadata.contains("corpus_info") ? metadata["corpus_info"] : Json();
+    section["article_corpus_info"] =
+        metadata.contains("article_corpus_info") ? metadata["article_corpus_info"] : Json();
+    return section;
+}
+
+QCoro::Task<std::optional<Json>> readPersistedCorpusSection(Step step, QString book,
+                                                            int chapterIndex, int testIndex) {
+    const QStringList manifest =
+        decodeSectionManifest(co_await readFile(step.key(sectionManifestBase(book))));
+    if (!manifest.contains(sectionManifestEntry(chapterIndex, testIndex))) {
+        co_return std::nullopt;
+    }
+    const std::optional<QString> text =
+        co_await readFile(step.key(sectionShardBase(book, chapterIndex, testIndex)));
+    if (!hasStoredText(text)) {
+        co_return std::nullopt;
+    }
+    Json decoded = co_await runBackgroundTask(&plainJsonWork, *text);
+    if (!decoded.is_object()) {
+        co_return std::nullopt;
+    }
+    co_return decoded;
+}
+
+QCoro::Task<bool> cacheSectionProjectionStep(Step step, QString book, int chapterIndex,
+                                             int testIndex, Json chapter, QByteArray cutFrom) {
+    if (!step.isCurrent()) {
+        co_return false;
+    }
+    try {
+        // A save queued before this step may have stored newer answers for the book.
+        const std::optional<QString> shard = co_await readFile(step.key(shardBase(book)));
+        if (!shard || contentDigest(*shard) != cutFrom) {
+            co_return false;
+        }
+        if (!co_await practice_store::writeFile(
+                step, step.key(sectionShardBase(book, chapterIndex, testIndex)),
+                QString::fromStdString(jsonDump(chapter)))) {
+            co_return false;
+        }
+        const QString manifestKey = step.key(sectionManifestBase(book));
+        QStringList entries = decodeSectionManifest(co_await readFile(manifestKey));
+        const QString entry = sectionManifestEntry(chapterIndex, testIndex);
+        if (!entries.contains(entry)) {
+            entries.append(entry);
+        }
+        entries.sort();
+        Json manifest = Json::array();
+        for (const QString& name : entries) {
+            manifest.push_back(name.toStdString());
+        }
+        co_return co_await practice_store::writeFile(step, manifestKey,
+                                                     QString::fromStdString(jsonDump(manifest)));
+    } catch (...) {
+        co_return false;
+    }
+}
+
+void cacheCorpusSectionProjection(QString book, int chapterIndex, int testIndex, Json chapter,
+                                  QByteArray cutFrom) {
+    const Step step;
+    auto job = [step, book, chapterIndex, testIndex, chapter = std::move(chapter),
+                cutFrom]() -> QCoro::Task<> {
+        return [](Step s, QString b, int c, int t, Json ch, QByteArray digest) -> QCoro::Task<> {
+            co_await cacheSectionProjectionStep(s, b, c, t, std::move(ch), digest);
+        }(step, book, chapterIndex, testIndex, chapter, cutFrom);
+    };
+    // Not awaited: the read answers at once and the write follows the queued saves.
+    [](QCoro::Task<> task) -> QCoro::Task<> {
+        try {
+            co_await std::move(task);
+        } catch (...) {
+        }
+    }(store().queue.enqueue(std::move(job)));
+}
+
+QCoro::Task<std::optional<Json>> applyPendingDraftToSection(std::optional<Json> section,
+                                                            int chapterIndex, QString book,
+                                                            Step step, int testIndex) {
+    if (!section || !step.isCurrent() || !store().hooks.pendingDrafts) {
+        co_return section;
+    }
+    const Json& chapter = (*section)["chapter"];
+    const Json* entry = chapterSectionsEntry(chapter);
+    const std::optional<Json> sections = entry ? practiceDataList(*entry) : std::nullopt;
+    if (!sections || testIndex < 0 || testIndex >= static_cast<int>(sections->size()) ||
+        !(*sections)[static_cast<std::size_t>(testIndex)].is_object()) {
+        co_return section;
+    }
+    const Json& test = (*sections)[static_cast<std::size_t>(testIndex)];
+    const QString testId =
+        test.contains("id") && !test["id"].is_null() ? jsonTextForm(test["id"]) : QString();
+    const QString key = practiceDataDraftKey(book, chapterIndex, testIndex, testId);
+    const auto pendingDrafts = store().hooks.pendingDrafts;
+    QStringList onlyKeys;
+    onlyKeys.append(key);
+    const PracticeDataDraftSnapshot snapshot = co_await pendingDrafts(onlyKeys);
+    if (!step.isCurrent()) {
+        co_return section;
+    }
+    co_return applyPracticeDataDraftToSection(std::move(*section), snapshot, key);
+}
+
+}  // namespace
+
+QCoro::Task<std::optional<Json>> PracticeDataStorage::readCorpusSectionData(int chapterIndex,
+                                                                            QString book,
+                                                                            int testIndex) {
+    const Step step;
+    if (step.scope.refusesData()) {
+        co_return std::nullopt;
+    }
+    std::optional<Json> section;
+    if (const std::shared_ptr<const Json> cached = cachedCorpusData()) {
+        section = selectSectionFromDecoded(*cached, chapterIndex, book, testIndex);
+        co_return co_await applyPendingDraftToSection(std::move(section), chapterIndex, book, step,
+                                                      testIndex);
+    }
+    const QString trimmed = jsTrim(book);
+    std::optional<Json> chapter =
+        co_await readPersistedCorpusSection(step, trimmed, chapterIndex, testIndex);
+    if (chapter) {
+        const Json metadata = co_await readCorpusMetadata();
+        if (!step.isCurrent()) {
+            co_return std::nullopt;
+        }
+        section = sectionData(std::move(*chapter), metadata);
+    } else {
+        const std::optional<QString> shard = co_await readFile(step.key(shardBase(trimmed)));
+        bool found = false;
+        if (hasStoredText(shard)) {
+            SectionCut request{*shard, trimmed, chapterIndex, testIndex};
+            std::optional<Json> cut =
+                co_await runBackgroundTask(&cutSectionWork, std::move(request));
+            const Json metadata = co_await readCorpusMetadata();
+            if (!step.isCurrent()) {
+                co_return std::nullopt;
+            }
+            if (cut) {
+                cacheCorpusSectionProjection(trimmed, chapterIndex, testIndex, *cut,
+                                             contentDigest(*shard));
+                section = sectionData(std::move(*cut), metadata);
+                found = true;
+            }
+        }
+        if (!found) {
+            const std::optional<Json> bookValue = co_await readCorpusBookShard(book);
+            if (!bookValue) {
+                co_return std::nullopt;
+            }
+            const Json metadata = co_await readCorpusMetadata();
+            Json decoded = Json::object();
+            decoded[book.toStdString()] = *bookValue;
+            decoded["corpus_info"] =
+                metadata.contains("corpus_info") ? metadata["corpus_info"] : Json();
+            decoded["article_corpus_info"] =
+                metadata.contains("article_corpus_info") ? metadata["article_corpus_info"] : Json();
+            section = selectSectionFromDecoded(decoded, chapterIndex, book, testIndex);
+        }
+    }
+    co_return co_await applyPendingDraftToSection(std::move(section), chapterIndex, book, step,
+                                                  testIndex);
+}
+
+QCoro::Task<std::optional<Json>> PracticeDataStorage::readCorpusBookShard(QString book) {
+    const Step step;
+    if (step.scope.refusesData() || jsTrim(book).isEmpty()) {
+        co_return std::nullopt;
+    }
+    const std::string name = book.toStdString();
+    if (const std::shared_ptr<const Json> cached = cachedCorpusData()) {
+        if (cached->contains(name)) {
+            co_return (*cached)[name];
+        }
+    }
+    const std::optional<QString> text = co_await readFile(step.key(shardBase(book)));
+    if (hasStoredText(text)) {
+        try {
+            co_return co_await runBackgroundTask(&practice_store::decodePracticeDataJson, *text);
+        } catch (...) {
+        }
+    }
+    const std::shared_ptr<const Json> whole = co_await readCorpusData();
+    if (whole && whole->contains(name)) {
+        co_return (*whole)[name];
+    }
+    co_return std::nullopt;
+}
+
+}  // namespace corvanta

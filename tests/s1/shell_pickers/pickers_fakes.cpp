@@ -1,0 +1,2 @@
+// Gives the fakes' header its moc output.
+#include "pickers_fakes.h"

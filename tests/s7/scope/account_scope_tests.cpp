@@ -1,0 +1,161 @@
+// The account scope and the storage layout derived from it.
+#include "services/practice_data/practice_data_account_scope.h"
+#include "services/practice_data/practice_data_layout.h"
+#include "services/practice_data/practice_data_storage.h"
+
+#include <QCryptographicHash>
+
+#include <gtest/gtest.h>
+
+namespace corvanta {
+namespace {
+
+using namespace practice_layout;
+
+QString sha256Hex(const QString& text) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+TEST(PracticeDataAccountScope, KeysAndFoldersFollowTheBindingThroughItsThreeStates) {
+    // GIVEN a fresh process THEN keys are unscoped and the folder is "legacy"
+    EXPECT_EQ(PracticeDataAccountScope::keyFor(kManifestKey), kManifestKey);
+    EXPECT_EQ(PracticeDataAccountScope::directoryName(), "legacy");
+    EXPECT_FALSE(PracticeDataStorage::isActiveAccount(QStringLiteral("a@b.c")));
+    EXPECT_EQ(PracticeDataAccountScope::revision(), 0);
+
+    // WHEN bound with nobody signed in
+    PracticeDataAccountScope::bind(std::nullopt);
+    EXPECT_EQ(PracticeDataAccountScope::keyFor(kManifestKey), kManifestKey + "_guest");
+    EXPECT_EQ(PracticeDataAccountScope::directoryName(), "guest");
+    EXPECT_TRUE(PracticeDataAccountScope::isBoundWithoutAccount());
+    EXPECT_EQ(PracticeDataAccountScope::revision(), 1);
+    PracticeDataAccountScope::bind(QStringLiteral("   "));  // blank is none: no change
+    EXPECT_EQ(PracticeDataAccountScope::revision(), 1);
+
+    // WHEN bound to an e-mail written with spaces and capitals
+    PracticeDataAccountScope::bind(QStringLiteral("  Learner@Example.COM\u3000"));
+    const QString hash = sha256Hex(QStringLiteral("learner@example.com"));
+    EXPECT_EQ(PracticeDataAccountScope::keyFor(kManifestKey), kManifestKey + "_account_" + hash);
+    EXPECT_EQ(PracticeDataAccountScope::directoryName(), hash);
+    EXPECT_EQ(PracticeDataAccountScope::revision(), 2);
+    EXPECT_TRUE(PracticeDataStorage::isActiveAccount(QStringLiteral(" LEARNER@example.com")));
+    EXPECT_FALSE(PracticeDataStorage::isActiveAccount(QStringLiteral("other@example.com")));
+
+    // THEN the same account in another spelling changes nothing; none after it does
+    PracticeDataAccountScope::bind(QStringLiteral("learner@example.com"));
+    EXPECT_EQ(PracticeDataAccountScope::revision(), 2);
+    PracticeDataAccountScope::bind(std::nullopt);
+    EXPECT_EQ(PracticeDataAccountScope::revision(), 3);
+}
+
+TEST(PracticeDataAccountScope, AccountKeysDoNotDependOnTheBinding) {
+    PracticeDataAccountScope::bind(QStringLiteral("someone@else.org"));
+    EXPECT_EQ(PracticeDataAccountScope::keyForAccount(QStringLiteral("k"), QStringLiteral(" \t")),
+              "k_guest");
+    EXPECT_EQ(PracticeDataAccountScope::directoryNameForAccount(QStringLiteral(" ")), "guest");
+    EXPECT_EQ(PracticeDataAccountScope::keyForAccount(QStringLiteral("k"), QStringLiteral("A@B.C")),
+              "k_account_" + sha256Hex(QStringLiteral("a@b.c")));
+}
+
+TEST(PracticeDataLayout, BookKeysAreTrimmedAndBase64UrlWithoutPadding) {
+    // "书?" has bytes that need the URL-safe alphabet and padding in plain base64.
+    const QString id = bookStorageId(QStringLiteral("  书?>  "));
+    EXPECT_EQ(id, QString::fromLatin1(QStringLiteral("书?>").toUtf8().toBase64(
+                      QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)));
+    EXPECT_FALSE(id.contains('=') || id.contains('+') || id.contains('/'));
+    EXPECT_EQ(sectionShardBase(QStringLiteral(" b "), 2, 5),
+              sectionShardBase(QStringLiteral("b"), 2, 5));
+    EXPECT_EQ(sectionShardBase(QStringLiteral("b"), 2, 5), "corvanta_corpus_section_Yg_2_5");
+    EXPECT_EQ(sectionManifestBase(QStringLiteral("b")), "corvanta_corpus_section_manifest_Yg");
+}
+
+struct EntryCase {
+    const char* entry;
+    std::optional<std::pair<int, int>> expected;
+};
+
+class SectionManifestEntry : public ::testing::TestWithParam<EntryCase> {};
+
+TEST_P(SectionManifestEntry, CountsOnlyTwoIntegerParts) {
+    EXPECT_EQ(parseSectionManifestEntry(QString::fromUtf8(GetParam().entry)), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, SectionManifestEntry,
+                         ::testing::Values(EntryCase{"2:5", std::make_pair(2, 5)},
+                                           EntryCase{"02:1", std::make_pair(2, 1)},
+                                           EntryCase{"1:2:3", std::nullopt},
+                                           EntryCase{"7", std::nullopt},
+                                           EntryCase{"a:1", std::nullopt},
+                                           EntryCase{"1:", std::nullopt}));
+
+Json section(int words, bool withCount) {
+    Json test = {{"id", "s"}, {"words_data", Json::array()}};
+    for (int i = 0; i < words; ++i) {
+        test["words_data"].push_back({{"word", "w" + std::to_string(i)}});
+    }
+    if (withCount) {
+        test["words_number"] = 99;
+    }
+    return test;
+}
+
+TEST(PracticeDataLayout, SectionShardKeepsOnlyItsOwnWordsAndEveryCount) {
+    // GIVEN a chapter of three sections, the first with a stored count
+    const Json chapter = {
+        {"name", "c"},
+        {"chapter_data", Json::array({section(2, true), section(3, false), section(4, false)})}};
+    const Json book = Json::array({chapter});
+
+    const SectionShards shards = encodeCorpusSectionShards(book);
+
+    ASSERT_EQ(shards.manifest, (QStringList{"0:0", "0:1", "0:2"}));
+    const Json middle = parseJsonText(shards.texts[1]);
+    EXPECT_EQ(middle["name"], "c");
+    const Json& sections = middle["chapter_data"];
+    ASSERT_EQ(sections.size(), 3u);
+    EXPECT_EQ(sections[0]["words_data"], Json::array());
+    EXPECT_EQ(sections[0]["words_number"], 99);
+    EXPECT_EQ(sections[1]["words_data"].size(), 3u);
+    EXPECT_FALSE(sections[1].contains("words_number"));
+    EXPECT_EQ(sections[2]["words_data"], Json::array());
+    EXPECT_EQ(sections[2]["words_number"], 4);
+}
+
+TEST(PracticeDataLayout, SkippedChaptersKeepTheirPositionsAndTextSectionsCount) {
+    // GIVEN a first element that is no chapter, and a chapter keeping its sections as JSON text
+    const Json sections = Json::array({section(1, false)});
+    const Json book = Json::array({"not a chapter", {{"chapterData", jsonDump(sections)}}});
+
+    const SectionShards shards = encodeCorpusSectionShards(book);
+
+    ASSERT_EQ(shards.manifest, QStringList{"1:0"});
+    const Json shard = parseJsonText(shards.texts[0]);
+    EXPECT_TRUE(shard.contains("chapterData"));  // the original key stays beside chapter_data
+    EXPECT_EQ(shard["chapter_data"][0]["words_data"].size(), 1u);
+}
+
+TEST(PracticeDataLayout, OnlyListsWithSectionsAreBooks) {
+    const Json withSections = Json::array({{{"chapter_data", Json::array({section(1, false)})}}});
+    EXPECT_TRUE(looksLikeCorpusBookValue(withSections));
+    EXPECT_TRUE(looksLikeCorpusBookValue(Json::array({{{"chapters", "[{}]"}}})));
+    for (const Json& value :
+         {Json(jsonDump(withSections)), Json::array(),
+          Json::array({{{"chapter_data", Json::array()}}, {{"chapter_data", "  "}}}),
+          Json::object({{"chapter_data", Json::array({1})}})}) {
+        EXPECT_FALSE(looksLikeCorpusBookValue(value)) << value.dump();
+    }
+}
+
+TEST(PracticeDataLayout, AssemblyPutsShardsOverMetadataAndDropsBrokenShards) {
+    const std::vector<std::pair<std::string, QString>> raw = {
+        {"metadata", R"({"timestamp":"5","review_data":{"old":true}})"},
+        {"review_data", R"({"new":true})"},
+        {"broken", "{not json"},
+        {"book", "[1,2]"}};
+    const Json map = assembleShardedCorpus(raw);
+    EXPECT_EQ(jsonDump(map), R"({"timestamp":"5","review_data":{"new":true},"book":[1,2]})");
+}
+
+}  // namespace
+}  // namespace corvanta

@@ -1,0 +1,423 @@
+// The practice data store's write and read paths against a temporary folder.
+#include "practice_store_fixture.h"
+
+#include "services/backend/backend_payload_codec.h"
+#include "services/practice_data/practice_data_layout.h"
+#include "services/practice_data/practice_data_sanitizer.h"
+
+#include "preference_store.h"
+
+#include <QSignalSpy>
+
+namespace corvanta::testing {
+namespace {
+
+using namespace practice_layout;
+
+const QString kEmail = QStringLiteral("learner@example.com");
+
+Json sampleData() {
+    return Json{{"timestamp", "100"},
+                {"corpus_info", {{"books", Json::array({"b1"})}}},
+                {"b1", makeBook("b1", 2, 3, 4)},
+                {"review_data", {{"wrong_words", Json::array()}}}};
+}
+
+Json answered(Json book, int chapter, int section, const std::string& answer) {
+    book[chapter]["chapter_data"][section]["words_data"][0]["input_value"] = answer;
+    return book;
+}
+
+class PracticeDataStorageTest : public PracticeStoreTest {
+protected:
+    void SetUp() override {
+        PracticeStoreTest::SetUp();
+        PracticeDataStorage::bindAccount(kEmail);
+    }
+    PracticeDataStorage storage;
+};
+
+TEST_F(PracticeDataStorageTest, WholeSaveRoundTripsThroughShardsAfterTheCacheIsDropped) {
+    // GIVEN a saved map
+    ASSERT_TRUE(run(storage.saveCorpusData(sampleData())));
+
+    // THEN its layout is on disk: metadata, manifest in map order, one shard per other key
+    EXPECT_EQ(stored(kMetadataKey), R"({"timestamp":"100","corpus_info":{"books":["b1"]}})");
+    EXPECT_EQ(stored(kManifestKey), R"(["b1","review_data"])");
+    EXPECT_EQ(stored(sectionManifestBase("b1")), R"(["0:0","0:1","0:2","1:0","1:1","1:2"])");
+    EXPECT_TRUE(stored(sectionShardBase("b1", 1, 2)));
+
+    // WHEN the memory is dropped and the data read again
+    PracticeDataStorage::clearMemoryCacheOnly();
+    const std::shared_ptr<const Json> read = run(PracticeDataStorage::readCorpusData());
+
+    // THEN the stored (sanitised) map comes back in the same order
+    ASSERT_TRUE(read);
+    EXPECT_EQ(jsonDump(*read), jsonDump(sanitizePracticeDataForPersistence(sampleData())));
+}
+
+TEST_F(PracticeDataStorageTest, UnchangedSaveWritesNothingButTheSectionShards) {
+    Json data = sampleData();
+    ASSERT_TRUE(run(storage.saveCorpusData(data, {.touchTimestamp = true})));
+    const std::optional<QString> metadata = stored(kMetadataKey);
+    files->writes.clear();
+
+    // WHEN the same map is saved again as a local change
+    data["timestamp"] = parseJsonText(*metadata)["timestamp"];
+    EXPECT_FALSE(run(storage.saveCorpusData(data, {.touchTimestamp = true})));
+
+    // THEN no shard, manifest or metadata was written, and the timestamp stays
+    EXPECT_TRUE(writesOf(shardBase("b1")).isEmpty());
+    EXPECT_TRUE(writesOf(shardBase("review_data")).isEmpty());
+    EXPECT_TRUE(writesOf(kManifestKey).isEmpty());
+    EXPECT_TRUE(writesOf(kMetadataKey).isEmpty());
+    EXPECT_EQ(stored(kMetadataKey), metadata);
+    EXPECT_FALSE(writesOf(sectionManifestBase("b1")).isEmpty());
+
+    // AND a sync save of it rewrites the metadata file
+    EXPECT_TRUE(run(storage.saveCorpusData(data, {.persistSyncMetadata = true})));
+    EXPECT_EQ(writesOf(kMetadataKey).size(), 1);
+}
+
+TEST_F(PracticeDataStorageTest, FieldSavesSkipUnchangedShardsOnceHashesAreKnown) {
+    ASSERT_TRUE(run(storage.saveCorpusData(sampleData())));
+    const Json book = answered(makeBook("b1", 2, 3, 4), 0, 1, "apple");
+    ASSERT_TRUE(run(storage.saveField("b1", book, false)));
+    files->writes.clear();
+
+    EXPECT_FALSE(run(storage.saveField("b1", book, false)));
+
+    EXPECT_TRUE(writesOf(shardBase("b1")).isEmpty());
+    EXPECT_TRUE(writesOf(kMetadataKey).isEmpty());
+    EXPECT_FALSE(writesOf(sectionManifestBase("b1")).isEmpty());
+}
+
+TEST_F(PracticeDataStorageTest, FieldSaveOfANewKeyExtendsTheManifestAndPatchesTheCache) {
+    ASSERT_TRUE(run(storage.saveCorpusData(sampleData())));
+    ASSERT_TRUE(run(PracticeDataStorage::readCorpusData()));
+    QSignalSpy practice(&PracticeDataStorage::revisions(),
+                        &PracticeDataRevisions::practiceDataRevisionChanged);
+    QSignalSpy local(&PracticeDataStorage::revisions(),
+                     &PracticeDataRevisions::localMutationRevisionChanged);
+
+    ASSERT_TRUE(run(storage.saveField("personal_corpus", Json::array({1}), false)));
+
+    EXPECT_EQ(stored(kManifestKey), R"(["b1","review_data","personal_corpus"])");
+    EXPECT_EQ((*PracticeDataStorage::cachedCorpusData())["personal_corpus"], Json::array({1}));
+    EXPECT_EQ(practice.count(), 1);
+    EXPECT_EQ(local.count(), 0);  // not a local change
+    EXPECT_EQ(parseJsonText(*stored(kMetadataKey))["timestamp"], "100");
+}
+
+struct TimestampCase {
+    qint64 clock;
+    std::optional<qint64> storedTimestamp;
+    std::optional<qint64> baseline;
+    qint64 expected;
+};
+
+class TimestampRule : public PracticeDataStorageTest,
+                      public ::testing::WithParamInterface<TimestampCase> {};
+
+TEST_P(TimestampRule, LocalChangeIsLaterThanStoredAndBaselineAndNeverBeforeTheClock) {
+    const TimestampCase& rule = GetParam();
+    Json data = sampleData();
+    data.erase("timestamp");
+    if (rule.storedTimestamp) {
+        data["timestamp"] = std::to_string(*rule.storedTimestamp);
+    }
+    data["cloud_file_name"] = "cloud.json";
+    ASSERT_TRUE(run(storage.saveCorpusData(data)));
+    if (rule.baseline) {
+        run(PracticeDataStorage::saveCloudData(
+            {{"corpus_data", {{"timestamp", std::to_string(*rule.baseline)}}}}));
+    }
+    now = rule.clock;
+
+    ASSERT_TRUE(run(storage.saveField("b1", answered(makeBook("b1", 2, 3, 4), 1, 1, "x"), true)));
+
+    const Json metadata = parseJsonText(*stored(kMetadataKey));
+    EXPECT_EQ(metadata["timestamp"], std::to_string(rule.expected));
+    EXPECT_FALSE(metadata.contains("cloud_file_name"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TimestampRule,
+                         ::testing::Values(TimestampCase{1000, 1500, 2000, 2001},
+                                           TimestampCase{3000, 1500, 2000, 3000},
+                                           TimestampCase{1000, 1500, std::nullopt, 1501},
+                                           TimestampCase{1000, std::nullopt, std::nullopt, 1000}));
+
+TEST_F(PracticeDataStorageTest, RemovedKeyLosesItsShardAndSectionShards) {
+    ASSERT_TRUE(run(storage.saveCorpusData(sampleData())));
+    PracticeDataStorage::clearDirtyShardKeys();
+
+    Json data = sampleData();
+    data.erase("b1");
+    ASSERT_TRUE(run(storage.saveCorpusData(data)));
+
+    EXPECT_EQ(stored(kManifestKey), R"(["review_data"])");
+    EXPECT_FALSE(stored(shardBase("b1")));
+    EXPECT_EQ(stored(sectionManifestBase("b1")), "[]");
+    EXPECT_FALSE(stored(sectionShardBase("b1", 0, 0)));
+    EXPECT_TRUE(PracticeDataStorage::dirtyShardKeys()->contains("b1"));
+}
+
+TEST_F(PracticeDataStorageTest, BookThatStopsBeingABookKeepsNoStaleSectionShards) {
+    ASSERT_TRUE(run(storage.saveCorpusData(sampleData())));
+
+    // WHEN the book is saved empty
+    ASSERT_TRUE(run(storage.saveField("b1", Json::array(), false)));
+    PracticeDataStorage::clearMemoryCacheOnly();
+
+    // THEN a cold section read finds nothing rather than the old answers
+    EXPECT_FALSE(stored(sectionShardBase("b1", 0, 0)));
+    EXPECT_FALSE(run(PracticeDataStorage::readCorpusSectionData(0, "b1", 0)));
+}
+
+TEST_F(PracticeDataStorageTest, DirtyKeysExpandMetadataAndClearOnRebind) {
+    EXPECT_FALSE(PracticeDataStorage::dirtyShardKeys());
+    ASSERT_TRUE(run(storage.saveField("corpus_info", Json::object({{"a", 1}}), false)));
+    const QStringList dirty = *PracticeDataStorage::dirtyShardKeys();
+    EXPECT_EQ(dirty.size(), 13);
+    EXPECT_EQ(dirty.first(), "version");
+
+    QSignalSpy replaced(&PracticeDataStorage::revisions(),
+                        &PracticeDataRevisions::replacementRevisionChanged);
+    PracticeDataStorage::bindAccount(QStringLiteral("other@example.com"));
+    EXPECT_FALSE(PracticeDataStorage::dirtyShardKeys());
+    EXPECT_EQ(replaced.count(), 1);
+}
+
+TEST_F(PracticeDataStorageTest, SaveQueuedBeforeASwitchWritesNothingForEitherAccount) {
+    // GIVEN a save holding the queue and a second one waiting behind it
+    files->holdWrites = true;
+    QCoro::Task<bool> first = storage.saveCorpusData(sampleData());
+    QCoro::Task<bool> second = storage.saveField("b1", makeBook("b1", 1, 1, 1), false);
+
+    // WHEN another account signs in meanwhile
+    PracticeDataStorage::bindAccount(QStringLiteral("other@example.com"));
+    files->holdWrites = false;
+
+    // THEN both saves answer false and no file was written at all
+    EXPECT_FALSE(run(std::move(first)));
+    EXPECT_FALSE(run(std::move(second)));
+    EXPECT_TRUE(files->writes.isEmpty());
+    EXPECT_TRUE(storedFileNames().isEmpty());
+}
+
+TEST_F(PracticeDataStorageTest, SwitchDuringARunningSaveStopsItBeforeItsNextWrite) {
+    // GIVEN a save that is part-way through its writes when the account changes
+    int writesBeforeSwitch = -1;
+    files->beforeWrite = [&](const QString& key) {
+        if (writesBeforeSwitch < 0 && key.startsWith(shardBase("b1"))) {
+            writesBeforeSwitch = static_cast<int>(files->writes.size());
+            PracticeDataStorage::bindAccount(QStringLiteral("other@example.com"));
+        }
+    };
+
+    EXPECT_FALSE(run(storage.saveCorpusData(sampleData())));
+
+    // THEN nothing followed the write under way, and the new account got no file
+    EXPECT_EQ(files->writes.size(), writesBeforeSwitch);
+    const QString otherHash = PracticeDataAccountScope::directoryName();
+    for (const QString& key : files->writes) {
+        EXPECT_FALSE(key.endsWith(otherHash)) << key.toStdString();
+    }
+}
+
+TEST_F(PracticeDataStorageTest, ConcurrentReadsShareOneLoad) {
+    ASSERT_TRUE(run(storage.saveCorpusData(sampleData())));
+    PracticeDataStorage::clearMemoryCacheOnly();
+    files->reads.clear();
+
+    QCoro::Task<std::shared_ptr<const Json>> a = PracticeDataStorage::readCorpusData();
+    QCoro::Task<std::shared_ptr<const Json>> b = PracticeDataStorage::readCorpusData();
+    const std::shared_ptr<const Json> first = run(std::move(a));
+    const std::shared_ptr<const Json> second = run(std::move(b));
+    const std::shared_ptr<const Json> third = run(PracticeDataStorage::readCorpusData());
+
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first.get(), second.get());
+    EXPECT_EQ(first.get(), third.get());
+    EXPECT_EQ(files->reads[PracticeDataAccountScope::keyFor(kManifestKey)], 1);
+    EXPECT_EQ(files->reads[PracticeDataAccountScope::keyFor(shardBase("b1"))], 1);
+}
+
+TEST_F(PracticeDataStorageTest, ReadSpanningASwitchYieldsNothingAndCachesNothing) {
+    ASSERT_TRUE(run(storage.saveCorpusData(sampleData())));
+    PracticeDataStorage::clearMemoryCacheOnly();
+
+    QCoro::Task<std::shared_ptr<const Json>> read = PracticeDataStorage::readCorpusData();
+    PracticeDataStorage::bindAccount(QStringLiteral("other@example.com"));
+    EXPECT_FALSE(run(std::move(read)));
+    PracticeDataStorage::bindAccount(kEmail);
+    EXPECT_FALSE(PracticeDataStorage::cachedCorpusData());
+}
+
+TEST_F(PracticeDataStorageTest, ColdSectionReadUsesOnlyTheSectionShard) {
+    ASSERT_TRUE(run(storage.saveCorpusData(sampleData())));
+    PracticeDataStorage::clearMemoryCacheOnly();
+    files->reads.clear();
+
+    const std::optional<Json> section = run(PracticeDataStorage::readCorpusSectionData(1, "b1", 2));
+
+    ASSERT_TRUE(section);
+    EXPECT_EQ((*section)["corpus_info"], sampleData()["corpus_info"]);
+    const Json& sections = (*section)["chapter"]["chapter_data"];
+    EXPECT_EQ(sections[2]["words_data"].size(), 4u);
+    EXPECT_EQ(sections[0]["words_data"], Json::array());
+    EXPECT_EQ(files->reads.count(PracticeDataAccountScope::keyFor(shardBase("b1"))), 0u);
+}
+
+TEST_F(PracticeDataStorageTest, SectionCutFromTheBookShardIsWrittenBackInTextOrder) {
+    // GIVEN a book of 11 chapters whose section manifest lists only 1:0
+    Json data = {{"b1", makeBook("b1", 11, 1, 2)}};
+    ASSERT_TRUE(run(storage.saveCorpusData(data)));
+    givenStored(sectionManifestBase("b1"), R"(["1:0"])");
+    PracticeDataStorage::clearMemoryCacheOnly();
+
+    // WHEN section 10:0 is read
+    const std::optional<Json> section =
+        run(PracticeDataStorage::readCorpusSectionData(10, "b1", 0));
+    run(PracticeDataStorage::whenWritesIdle());
+
+    // THEN it came from the book shard and is stored for next time, the manifest sorted as text
+    ASSERT_TRUE(section);
+    EXPECT_EQ((*section)["chapter"]["name"], "b1 chapter 10");
+    EXPECT_EQ(stored(sectionManifestBase("b1")), R"(["10:0","1:0"])");
+    EXPECT_EQ(parseJsonText(*stored(sectionShardBase("b1", 10, 0))), (*section)["chapter"]);
+
+    // AND out-of-range positions give nothing
+    EXPECT_FALSE(run(PracticeDataStorage::readCorpusSectionData(11, "b1", 0)));
+    EXPECT_FALSE(run(PracticeDataStorage::readCorpusSectionData(0, "b1", -1)));
+    EXPECT_FALSE(run(PracticeDataStorage::readCorpusSectionData(0, "b1", 1)));
+}
+
+TEST_F(PracticeDataStorageTest, WriteBackNeverReplacesTheSectionOfANewerSave) {
+    ASSERT_TRUE(run(storage.saveCorpusData(sampleData())));
+    givenStored(sectionManifestBase("b1"), "[]");
+    PracticeDataStorage::clearMemoryCacheOnly();
+
+    // GIVEN a save of a newer answer that is queued but not yet written
+    files->holdWrites = true;
+    QCoro::Task<bool> save =
+        storage.saveField("b1", answered(makeBook("b1", 2, 3, 4), 0, 1, "newer"), false);
+    // WHEN a cold read cuts the old section out of the book shard meanwhile
+    const std::optional<Json> old = run(PracticeDataStorage::readCorpusSectionData(0, "b1", 1));
+    ASSERT_TRUE(old);
+    files->holdWrites = false;
+    ASSERT_TRUE(run(std::move(save)));
+    run(PracticeDataStorage::whenWritesIdle());
+    PracticeDataStorage::clearMemoryCacheOnly();
+
+    // THEN the section shard holds the newer answer
+    const std::optional<Json> section = run(PracticeDataStorage::readCorpusSectionData(0, "b1", 1));
+    ASSERT_TRUE(section);
+    EXPECT_EQ((*section)["chapter"]["chapter_data"][1]["words_data"][0]["input_value"], "newer");
+}
+
+TEST_F(PracticeDataStorageTest, SectionReadAppliesThePendingDraft) {
+    ASSERT_TRUE(run(storage.saveCorpusData(sampleData())));
+    QStringList asked;
+    PracticeDataStorage::installHooks(
+        {.pendingDrafts = [&asked](QStringList keys) -> QCoro::Task<PracticeDataDraftSnapshot> {
+            asked = keys;
+            Json draft = newPracticeDataDraft("b1", 0, 1, "b1-0-1");
+            draft["words"] = {{"0", {{"input_value", "drafted"}}}};
+            Json drafts = Json::object();
+            drafts[keys.first().toStdString()] = draft;
+            co_return PracticeDataDraftSnapshot(drafts);
+        }});
+
+    const std::optional<Json> section = run(PracticeDataStorage::readCorpusSectionData(0, "b1", 1));
+
+    EXPECT_EQ(asked, QStringList{practiceDataDraftKey("b1", 0, 1, "b1-0-1")});
+    ASSERT_TRUE(section);
+    EXPECT_EQ((*section)["chapter"]["chapter_data"][1]["words_data"][0]["input_value"], "drafted");
+}
+
+TEST_F(PracticeDataStorageTest, CloudBaselineRoundTripsCompressed) {
+    const Json baseline = {{"corpus_data", sampleData()}};
+    run(PracticeDataStorage::saveCloudData(baseline));
+
+    EXPECT_TRUE(stored(kCloudDataKey)->startsWith("CV-GZIP:"));
+    PracticeDataStorage::clearMemoryCacheOnly();
+    const std::optional<Json> read = run(PracticeDataStorage::readCloudData());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, sanitizePracticeDataForPersistence(baseline));
+}
+
+TEST_F(PracticeDataStorageTest, BaselineUnderTheLegacyKeyMovesToCloudData) {
+    const QString encoded = PracticePayloadCodec().encode(Json{{"timestamp", "7"}});
+    givenStored(kLegacyCloudBaselineKey, encoded);
+    // A baseline from before accounts were separated belongs to nobody in particular.
+    ASSERT_TRUE(run(writeAppFileString(kCloudDataKey,
+                                       PracticePayloadCodec().encode(Json{{"timestamp", "999"}}))));
+
+    const std::optional<Json> read = run(PracticeDataStorage::readCloudData());
+
+    ASSERT_TRUE(read);
+    EXPECT_EQ((*read)["timestamp"], "7");
+    EXPECT_EQ(stored(kCloudDataKey), stored(kLegacyCloudBaselineKey));
+}
+
+TEST_F(PracticeDataStorageTest, LatestCloudFileNameIsTrimmed) {
+    run(PracticeDataStorage::saveLatestCloudFileName("  cloud-7.json "));
+    EXPECT_EQ(run(PracticeDataStorage::readLatestCloudFileName()), "cloud-7.json");
+    run(PracticeDataStorage::saveLatestCloudFileName("   "));
+    EXPECT_FALSE(run(PracticeDataStorage::readLatestCloudFileName()));
+}
+
+TEST_F(PracticeDataStorageTest, NobodySignedInStoresAndYieldsNothing) {
+    ASSERT_TRUE(run(storage.saveCorpusData(sampleData())));
+    PracticeDataStorage::bindAccount(std::nullopt);
+    files->writes.clear();
+
+    EXPECT_FALSE(run(storage.saveCorpusData(sampleData())));
+    EXPECT_FALSE(run(storage.saveField("b1", Json::array(), true)));
+    EXPECT_FALSE(run(storage.updateCorpusField(
+        "b1", [](const std::optional<Json>&) { return Json::array(); }, true, true, true)));
+    run(PracticeDataStorage::saveCloudData({{"a", 1}}));
+    run(PracticeDataStorage::saveLatestCloudFileName("x"));
+    EXPECT_TRUE(files->writes.isEmpty());
+
+    EXPECT_FALSE(run(PracticeDataStorage::readCorpusData()));
+    EXPECT_FALSE(run(PracticeDataStorage::readCorpusField("b1")));
+    EXPECT_FALSE(run(PracticeDataStorage::readCorpusDataJson()));
+    EXPECT_FALSE(run(PracticeDataStorage::readCorpusSectionData(0, "b1", 0)));
+    EXPECT_TRUE(run(PracticeDataStorage::readCorpusMetadata()).empty());
+    EXPECT_FALSE(run(PracticeDataStorage::readCloudData()));
+}
+
+TEST_F(PracticeDataStorageTest, UpdateCorpusFieldReadsTheStoredValue) {
+    ASSERT_TRUE(run(storage.saveCorpusData(sampleData())));
+    PracticeDataStorage::clearMemoryCacheOnly();
+
+    EXPECT_FALSE(run(storage.updateCorpusField(
+        "review_data", [](const std::optional<Json>&) { return std::nullopt; }, true, true, true)));
+    std::optional<Json> seen;
+    EXPECT_TRUE(run(storage.updateCorpusField(
+        "corpus_info",
+        [&seen](const std::optional<Json>& stored) {
+            seen = stored;
+            return Json{{"books", Json::array({"b1", "b2"})}};
+        },
+        false, true, false)));
+
+    EXPECT_EQ(seen, sampleData()["corpus_info"]);
+    EXPECT_EQ(parseJsonText(*stored(kMetadataKey))["corpus_info"]["books"].size(), 2u);
+}
+
+TEST_F(PracticeDataStorageTest, ColdFieldReadTouchesOnlyThatShard) {
+    ASSERT_TRUE(run(storage.saveCorpusData(sampleData())));
+    PracticeDataStorage::clearMemoryCacheOnly();
+    files->reads.clear();
+
+    EXPECT_EQ(run(PracticeDataStorage::readCorpusField("review_data")),
+              sampleData()["review_data"]);
+    EXPECT_EQ(files->reads.size(), 1u);
+    EXPECT_FALSE(run(PracticeDataStorage::readCorpusTimestamp()));  // cold: only the cache knows
+}
+
+}  // namespace
+}  // namespace corvanta::testing
