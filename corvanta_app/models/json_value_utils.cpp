@@ -219,7 +219,7 @@ std::optional<Json> jsonDecode(const QString& text) {
     return decoded;
 }
 
-Json jsonList(const Json& value) {
+std::optional<Json> jsonListIfAny(const Json& value) {
     if (value.is_array()) {
         return value;
     }
@@ -228,11 +228,16 @@ Json jsonList(const Json& value) {
         if (!text.isEmpty()) {
             auto decoded = jsonDecode(text);
             if (decoded && decoded->is_array()) {
-                return *decoded;
+                return std::move(*decoded);
             }
         }
     }
-    return Json::array();
+    return std::nullopt;
+}
+
+Json jsonList(const Json& value) {
+    auto list = jsonListIfAny(value);
+    return list ? std::move(*list) : Json::array();
 }
 
 }  // namespace corvanta

@@ -66,7 +66,10 @@ const Json& jsonFirstPresentOrNull(const Json& object,
 // jsonString of the first present key, or "" when none is.
 QString jsonStringOf(const Json& object, std::initializer_list<std::string_view> keys);
 
-// A list unchanged; a non-blank text decoded as JSON when it holds a list; else an empty list.
+// A list unchanged; a non-blank text decoded as JSON when it holds a list (older data stored
+// nested lists as text); else nothing.
+std::optional<Json> jsonListIfAny(const Json& value);
+// As jsonListIfAny, with an empty list for nothing.
 Json jsonList(const Json& value);
 // Decodes text as JSON; nullopt when it does not parse.
 std::optional<Json> jsonDecode(const QString& text);

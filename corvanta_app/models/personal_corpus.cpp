@@ -67,28 +67,10 @@ double readDouble(const Json& value) {
     return std::isfinite(real) ? real : 0;
 }
 
-// A list, or a text holding the JSON of a list (older exports stored nested
-// lists as text).
-std::optional<Json> readJsonList(const Json& value) {
-    if (value.is_array()) {
-        return value;
-    }
-    if (value.is_string()) {
-        const std::string& text = value.get_ref<const std::string&>();
-        if (jsIsBlank(QString::fromStdString(text))) {
-            return std::nullopt;
-        }
-        Json decoded = Json::parse(text, nullptr, false);
-        if (decoded.is_array()) {
-            return decoded;
-        }
-    }
-    return std::nullopt;
-}
 
 QStringList readWordSplit(const Json& value) {
     QStringList parts;
-    const auto list = readJsonList(value);
+    const auto list = jsonListIfAny(value);
     if (!list) {
         return parts;
     }
@@ -326,7 +308,7 @@ PersonalWord PersonalWord::copyWith(const Changes& changes) const {
 
 PersonalTest PersonalTest::fromJson(const Json& object) {
     std::vector<PersonalWord> words;
-    if (const auto list = readJsonList(
+    if (const auto list = jsonListIfAny(
             jsonFirstPresentOrNull(object, {"words_data", "wordsData", "word_data", "words"}))) {
         words.reserve(list->size());
         for (const Json& entry : *list) {
@@ -405,7 +387,7 @@ PersonalTest PersonalTest::copyWith(const Changes& changes) const {
 
 PersonalChapter PersonalChapter::fromJson(const Json& object) {
     std::vector<PersonalTest> sections;
-    if (const auto list = readJsonList(
+    if (const auto list = jsonListIfAny(
             jsonFirstPresentOrNull(object, {"chapter_data", "chapterData", "chapters"}))) {
         sections.reserve(list->size());
         for (const Json& entry : *list) {
@@ -416,7 +398,7 @@ PersonalChapter PersonalChapter::fromJson(const Json& object) {
     PersonalChapter chapter(
         std::move(sections),
         jsonString(jsonFirstPresentOrNull(object, {"chapter_name", "chapterName", "name"})));
-    if (const auto list = readJsonList(jsonValueAt(object, "tags"))) {
+    if (const auto list = jsonListIfAny(jsonValueAt(object, "tags"))) {
         for (const Json& entry : *list) {
             const QString tag = jsTrim(jsonString(entry));
             if (!tag.isEmpty() && !chapter.tags.contains(tag)) {

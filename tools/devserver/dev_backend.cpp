@@ -2,6 +2,7 @@
 
 #include "dev_codec.h"
 #include "dev_secure_images.h"
+#include "dev_util.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -38,34 +39,6 @@ constexpr qint64 kLoginCodeLifeSeconds = 600;
 constexpr qint64 kWeChatQrLifeSeconds = 60;
 constexpr const char* kDemoEmail = "demo@corvanta.test";
 
-void printLine(const QString& line) {
-    const QByteArray bytes = line.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
-    std::fflush(stdout);
-}
-
-QString text(const DevJson& object, const char* key) {
-    if (!object.is_object()) {
-        return {};
-    }
-    const auto it = object.find(key);
-    if (it == object.end() || it->is_null()) {
-        return {};
-    }
-    if (it->is_string()) {
-        return QString::fromStdString(it->get<std::string>());
-    }
-    return QString::fromStdString(it->dump());
-}
-
-std::string utf8(const QString& value) {
-    return value.toStdString();
-}
-
-QString normalizedEmail(const QString& email) {
-    return email.trimmed().toLower();
-}
-
 bool plausibleEmail(const QString& email) {
     static const QRegularExpression pattern(QStringLiteral("^[^@\\s#]+@[^@\\s#]+$"));
     return email.size() <= 254 && pattern.match(email).hasMatch();
@@ -75,11 +48,6 @@ QString randomHex(int bytes) {
     QByteArray raw(bytes, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(raw.data()), bytes / 4);
     return QString::fromLatin1(raw.toHex());
-}
-
-QString sha256Hex(const QString& value) {
-    return QString::fromLatin1(
-        QCryptographicHash::hash(value.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
 QByteArray headerValue(const QHttpServerRequest& request, const QByteArray& name) {

@@ -1,6 +1,7 @@
 #include "dev_devices.h"
 
 #include "dev_backend.h"
+#include "dev_util.h"
 
 #include <QCryptographicHash>
 #include <QHttpServer>
@@ -22,37 +23,6 @@ constexpr int kCodeGone = 410;
 
 constexpr qint64 kQrLifeSeconds = 120;
 const QString kStateFile = QStringLiteral("devices.json");
-
-void printLine(const QString& line) {
-    const QByteArray bytes = line.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
-    std::fflush(stdout);
-}
-
-QString text(const DevJson& object, const char* key) {
-    if (!object.is_object()) {
-        return {};
-    }
-    const auto it = object.find(key);
-    if (it == object.end() || it->is_null()) {
-        return {};
-    }
-    return it->is_string() ? QString::fromStdString(it->get<std::string>())
-                           : QString::fromStdString(it->dump());
-}
-
-std::string utf8(const QString& value) {
-    return value.toStdString();
-}
-
-QString normalizedEmail(const QString& email) {
-    return email.trimmed().toLower();
-}
-
-QString sha256Hex(const QString& value) {
-    return QString::fromLatin1(
-        QCryptographicHash::hash(value.toUtf8(), QCryptographicHash::Sha256).toHex());
-}
 
 QString randomHex(int words) {
     QByteArray raw(words * 4, Qt::Uninitialized);

@@ -1,6 +1,7 @@
 #include "dev_secure_images.h"
 
 #include "dev_codec.h"
+#include "dev_util.h"
 
 #include <nlohmann/json.hpp>
 
@@ -28,12 +29,6 @@ using Json = nlohmann::ordered_json;
 using Status = QHttpServerResponse::StatusCode;
 
 constexpr qint64 kDefaultSessionLifeSeconds = 3600;
-
-void printLine(const QString& line) {
-    const QByteArray bytes = line.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
-    std::fflush(stdout);
-}
 
 // ---- the stand-in's own primitives (never the client's) ----
 

@@ -18,29 +18,18 @@ int intValue(const Json& value) {
     return static_cast<int>(std::clamp<qint64>(jsonInt(value), INT_MIN, INT_MAX));
 }
 
-std::optional<Json> listValue(const Json& value) {
-    if (value.is_array()) {
-        return value;
-    }
-    if (value.is_string() && !jsIsBlank(jsonString(value))) {
-        if (auto decoded = jsonDecode(jsonString(value)); decoded && decoded->is_array()) {
-            return std::move(*decoded);
-        }
-    }
-    return std::nullopt;
-}
 
 std::optional<Json> bookChapters(const Json& practiceData, const QString& corpusName) {
-    return listValue(jsonValueAt(practiceData, corpusName.toStdString()));
+    return jsonListIfAny(jsonValueAt(practiceData, corpusName.toStdString()));
 }
 
 Json chapterSections(const Json& chapter) {
-    return listValue(jsonFirstPresentOrNull(chapter, {"chapter_data", "chapterData", "chapters"}))
+    return jsonListIfAny(jsonFirstPresentOrNull(chapter, {"chapter_data", "chapterData", "chapters"}))
         .value_or(Json::array());
 }
 
 Json testWords(const Json& section) {
-    return listValue(
+    return jsonListIfAny(
                jsonFirstPresentOrNull(section, {"words_data", "wordsData", "word_data", "words"}))
         .value_or(Json::array());
 }
@@ -61,7 +50,7 @@ bool wordHasPractice(const Json& word) {
         LearningPlanPracticeData::asBool(jsonValueAt(word, "is_practiced"))) {
         return true;
     }
-    const std::optional<Json> history = listValue(jsonValueAt(word, "input_history"));
+    const std::optional<Json> history = jsonListIfAny(jsonValueAt(word, "input_history"));
     return history && !history->empty();
 }
 

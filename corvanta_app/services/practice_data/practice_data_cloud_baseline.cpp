@@ -193,13 +193,13 @@ Json decodeQuietlyWork(QString text) {
 
 // Every section id of a book value, for the dictation-session keys derived from them.
 void collectSectionIds(const Json& book, QSet<QString>& ids) {
-    const std::optional<Json> chapters = practiceDataList(book);
+    const std::optional<Json> chapters = jsonListIfAny(book);
     if (!chapters) {
         return;
     }
     for (const Json& chapter : *chapters) {
         const Json* entry = chapterSectionsEntry(chapter);
-        const std::optional<Json> sections = entry ? practiceDataList(*entry) : std::nullopt;
+        const std::optional<Json> sections = entry ? jsonListIfAny(*entry) : std::nullopt;
         if (!sections) {
             continue;
         }

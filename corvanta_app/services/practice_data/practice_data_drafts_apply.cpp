@@ -14,20 +14,9 @@ namespace corvanta {
 
 namespace {
 
-std::optional<Json> draftList(const Json& value) {
-    if (value.is_array()) {
-        return value;
-    }
-    if (value.is_string() && !jsIsBlank(jsonString(value))) {
-        if (auto decoded = jsonDecode(jsonString(value)); decoded && decoded->is_array()) {
-            return std::move(*decoded);
-        }
-    }
-    return std::nullopt;
-}
 
 Json draftWords(const Json& value) {
-    return draftList(value).value_or(Json::array());
+    return jsonListIfAny(value).value_or(Json::array());
 }
 
 qint64 draftInt(const Json& value) {
@@ -221,12 +210,12 @@ Json applyPracticeDataDrafts(Json practiceData, const PracticeDataDraftSnapshot&
         const std::string corpusKey = corpusName.toStdString();
         const qint64 chapterIndex = draftInt(jsonValueAt(draft, "chapter_index"));
 
-        std::optional<Json> book = draftList(jsonValueAt(practiceData, corpusKey));
+        std::optional<Json> book = jsonListIfAny(jsonValueAt(practiceData, corpusKey));
         if (!book || !isMapAt(*book, chapterIndex)) {
             continue;
         }
         Json chapter = (*book)[chapterIndex];
-        std::optional<Json> sections = draftList(chapterSectionsValue(chapter));
+        std::optional<Json> sections = jsonListIfAny(chapterSectionsValue(chapter));
         if (!sections) {
             continue;
         }
@@ -265,7 +254,7 @@ Json applyPracticeDataDraftToSection(Json sectionData, const PracticeDataDraftSn
         return sectionData;
     }
     Json chapter = *chapterValue;
-    std::optional<Json> sections = draftList(chapterSectionsValue(chapter));
+    std::optional<Json> sections = jsonListIfAny(chapterSectionsValue(chapter));
     if (!sections) {
         return sectionData;
     }

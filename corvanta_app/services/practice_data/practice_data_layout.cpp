@@ -92,22 +92,6 @@ QString jsonTextForm(const Json& value) {
     return QString::fromStdString(jsonDump(value));
 }
 
-std::optional<Json> practiceDataList(const Json& value) {
-    if (value.is_array()) {
-        return value;
-    }
-    if (value.is_string()) {
-        const std::string& text = value.get_ref<const std::string&>();
-        if (jsIsBlank(QString::fromStdString(text))) {
-            return std::nullopt;
-        }
-        Json decoded = parseJsonText(text);
-        if (decoded.is_array()) {
-            return decoded;
-        }
-    }
-    return std::nullopt;
-}
 
 const Json* chapterSectionsEntry(const Json& chapter) {
     if (!chapter.is_object()) {
@@ -175,7 +159,7 @@ std::optional<Json> chapterWithSelectedTestOnly(const Json& chapter, int testInd
     if (entry == nullptr) {
         return std::nullopt;
     }
-    const std::optional<Json> sections = practiceDataList(*entry);
+    const std::optional<Json> sections = jsonListIfAny(*entry);
     if (!sections || testIndex < 0 || testIndex >= static_cast<int>(sections->size())) {
         return std::nullopt;
     }
@@ -184,14 +168,14 @@ std::optional<Json> chapterWithSelectedTestOnly(const Json& chapter, int testInd
 
 SectionShards encodeCorpusSectionShards(const Json& book) {
     SectionShards shards;
-    const std::optional<Json> chapters = practiceDataList(book);
+    const std::optional<Json> chapters = jsonListIfAny(book);
     if (!chapters) {
         return shards;
     }
     for (std::size_t c = 0; c < chapters->size(); ++c) {
         const Json& chapter = (*chapters)[c];
         const Json* entry = chapterSectionsEntry(chapter);
-        const std::optional<Json> sections = entry ? practiceDataList(*entry) : std::nullopt;
+        const std::optional<Json> sections = entry ? jsonListIfAny(*entry) : std::nullopt;
         if (!sections) {
             continue;
         }
@@ -206,13 +190,13 @@ SectionShards encodeCorpusSectionShards(const Json& book) {
 
 QStringList sectionManifestEntriesOf(const Json& book) {
     QStringList entries;
-    const std::optional<Json> chapters = practiceDataList(book);
+    const std::optional<Json> chapters = jsonListIfAny(book);
     if (!chapters) {
         return entries;
     }
     for (std::size_t c = 0; c < chapters->size(); ++c) {
         const Json* entry = chapterSectionsEntry((*chapters)[c]);
-        const std::optional<Json> sections = entry ? practiceDataList(*entry) : std::nullopt;
+        const std::optional<Json> sections = entry ? jsonListIfAny(*entry) : std::nullopt;
         for (std::size_t t = 0; sections && t < sections->size(); ++t) {
             entries.append(sectionManifestEntry(static_cast<int>(c), static_cast<int>(t)));
         }

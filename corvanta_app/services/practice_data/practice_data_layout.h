@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/json_value_utils.h"
 #include "services/utils/json.h"
 
 #include <QByteArray>
@@ -50,8 +51,6 @@ Json parseJsonText(const std::string& text);
 // A string as itself, anything else as its JSON text.
 QString jsonTextForm(const Json& value);
 
-// A list copied, or a non-blank text that decodes to a list; none otherwise.
-std::optional<Json> practiceDataList(const Json& value);
 // The chapter's sections entry: chapter_data, else chapterData, else chapters (the first that
 // is present and not null), or nullptr.
 const Json* chapterSectionsEntry(const Json& chapter);

@@ -255,7 +255,7 @@ std::optional<Json> extractPersonalCorpusProjection(QString text) {
             return value;
         }
         if (value.is_string()) {
-            return practiceDataList(value);
+            return jsonListIfAny(value);
         }
     } catch (...) {
     }
@@ -552,7 +552,7 @@ std::optional<Json> cutSectionWork(SectionCut input) {
             Json inner = std::move(decoded[book]);
             decoded = std::move(inner);
         }
-        const std::optional<Json> chapters = practiceDataList(decoded);
+        const std::optional<Json> chapters = jsonListIfAny(decoded);
         if (!chapters || input.chapterIndex >= static_cast<int>(chapters->size())) {
             return std::nullopt;
         }
@@ -572,7 +572,7 @@ std::optional<Json> selectSectionFromDecoded(const Json& decoded, int chapterInd
     if (!decoded.is_object() || !decoded.contains(name)) {
         return std::nullopt;
     }
-    const std::optional<Json> chapters = practiceDataList(decoded[name]);
+    const std::optional<Json> chapters = jsonListIfAny(decoded[name]);
     if (!chapters || chapterIndex < 0 || chapterIndex >= static_cast<int>(chapters->size())) {
         return std::nullopt;
     }
@@ -680,7 +680,7 @@ QCoro::Task<std::optional<Json>> applyPendingDraftToSection(std::optional<Json> 
     }
     const Json& chapter = (*section)["chapter"];
     const Json* entry = chapterSectionsEntry(chapter);
-    const std::optional<Json> sections = entry ? practiceDataList(*entry) : std::nullopt;
+    const std::optional<Json> sections = entry ? jsonListIfAny(*entry) : std::nullopt;
     if (!sections || testIndex < 0 || testIndex >= static_cast<int>(sections->size()) ||
         !(*sections)[static_cast<std::size_t>(testIndex)].is_object()) {
         co_return section;

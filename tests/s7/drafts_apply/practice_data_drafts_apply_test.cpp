@@ -5,37 +5,12 @@
 
 #include "services/practice_data/practice_data_draft.h"
 #include "services/practice_data/practice_data_drafts_apply.h"
+#include "practice_json.h"
 
 namespace corvanta {
 namespace {
 
-Json j(const std::string& text) {
-    return Json::parse(text);
-}
-
-std::string text(const Json& value) {
-    return jsonDump(value);
-}
-
-// Built step by step: nested braces around one Json are read as a copy or as a list
-// depending on the compiler.
-Json listOf(const Json& element) {
-    Json list = Json::array();
-    list.push_back(element);
-    return list;
-}
-
-Json chapterWith(const Json& sections) {
-    Json chapter = Json::object();
-    chapter["chapter_data"] = sections;
-    return chapter;
-}
-
-Json bookData(const Json& chapters) {
-    Json data = Json::object();
-    data["book"] = chapters;
-    return data;
-}
+using namespace testing_json;
 
 Json draft(const std::string& corpus, int chapter, int test, const std::string& testId,
            const std::string& extra = "{}") {

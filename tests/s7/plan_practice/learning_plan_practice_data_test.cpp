@@ -5,36 +5,15 @@
 
 #include "services/backend/backend_interface_text.h"
 #include "services/practice_data/learning_plan_practice_data.h"
+#include "practice_json.h"
 
 namespace corvanta {
 namespace {
 
-Json j(const std::string& text) {
-    return Json::parse(text);
-}
+using namespace testing_json;
 
 QDateTime local(const char* text) {
     return QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate);
-}
-
-// Built step by step: nested braces around one Json are read as a copy or as a list
-// depending on the compiler.
-Json listOf(const Json& element) {
-    Json list = Json::array();
-    list.push_back(element);
-    return list;
-}
-
-Json chapterWith(const Json& sections) {
-    Json chapter = Json::object();
-    chapter["chapter_data"] = sections;
-    return chapter;
-}
-
-Json bookData(const Json& chapters) {
-    Json data = Json::object();
-    data["book"] = chapters;
-    return data;
 }
 
 // A practice-data map with one book of one chapter holding the given sections.

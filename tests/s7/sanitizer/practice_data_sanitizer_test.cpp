@@ -4,32 +4,12 @@
 #include <string>
 
 #include "services/practice_data/practice_data_sanitizer.h"
+#include "practice_json.h"
 
 namespace corvanta {
 namespace {
 
-Json j(const std::string& text) {
-    return Json::parse(text);
-}
-
-// Compared as text so that key order counts.
-std::string text(const Json& value) {
-    return jsonDump(value);
-}
-
-// Built step by step: nested braces around one Json are read as a copy or as a list
-// depending on the compiler.
-Json listOf(const Json& element) {
-    Json list = Json::array();
-    list.push_back(element);
-    return list;
-}
-
-Json chapterWith(const Json& sections) {
-    Json chapter = Json::object();
-    chapter["chapter_data"] = sections;
-    return chapter;
-}
+using namespace testing_json;
 
 TEST(PracticeWordSanitizerTest, RemovesEveryTransientKeyAndKeepsTheRest) {
     const char* transient[] = {
