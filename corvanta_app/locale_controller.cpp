@@ -3,7 +3,6 @@
 #include "preference_store.h"
 #include "services/storage/app_preferences.h"
 
-#include <QCoreApplication>
 #include <QLocale>
 #include <QQmlEngine>
 #include <QVariantMap>
@@ -29,7 +28,8 @@ LocaleController::LocaleController(QObject* parent) : QObject(parent) {}
 
 LocaleController* LocaleController::instance() {
     static LocaleController* controller = [] {
-        auto* created = new LocaleController(QCoreApplication::instance());
+        // Never freed: items torn down with the application still read it.
+        auto* created = new LocaleController();
         QQmlEngine::setObjectOwnership(created, QQmlEngine::CppOwnership);
         return created;
     }();

@@ -3,7 +3,6 @@
 #include "special_corpus_localization.h"
 #include "uii18n.h"
 
-#include <QCoreApplication>
 #include <QQmlEngine>
 
 #include <algorithm>
@@ -14,7 +13,8 @@ UiI18nState::UiI18nState(QObject* parent) : QObject(parent) {}
 
 UiI18nState* UiI18nState::instance() {
     static UiI18nState* state = [] {
-        auto* created = new UiI18nState(QCoreApplication::instance());
+        // Never freed: items torn down with the application still read it.
+        auto* created = new UiI18nState();
         QQmlEngine::setObjectOwnership(created, QQmlEngine::CppOwnership);
         return created;
     }();

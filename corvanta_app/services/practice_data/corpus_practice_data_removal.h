@@ -11,8 +11,8 @@
 
 namespace corvanta {
 
-// The learning-statistics write that clears a book's calendar marks. The statistics store
-// installs itself with setCorpusCalendarDataWriter; until then clearing does nothing.
+// The learning-statistics write that clears a book's calendar marks: by default the statistics
+// store's own; tests replace it with setCorpusCalendarDataWriter.
 class CorpusCalendarDataWriter {
 public:
     virtual ~CorpusCalendarDataWriter() = default;
