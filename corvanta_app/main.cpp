@@ -8,10 +8,12 @@
 #include "services/storage/app_file_store_io.h"
 #include "services/storage/app_preferences.h"
 #include "l10n/shell_text_hooks.h"
+#include "auth/auth_session_scope.h"
 #include "l10n/uii18n.h"
 #include "l10n/uii18n_remote_catalog.h"
 #include "locale_controller.h"
 #include "secure_image/secure_image_provider.h"
+#include "services/auth/auth_session_controller.h"
 #include "tessera_icons.h"
 #include "theme/app_theme_builder.h"
 #include "theme_controller.h"
@@ -67,6 +69,9 @@ extern "C" Q_DECL_EXPORT int velo_module_main(velo::Engine* engine, int argc,
         return 2;
     }
     root->setParentItem(engine->window()->contentItem());
+    // One session controller for the whole run; the views find it through their scope.
+    corvanta::AuthSessionScope::provide(root,
+                                        corvanta::AuthSessionController::createInstance(engine));
     component.completeCreate();
     engine->addShutdownHook([root = QPointer<QQuickItem>(root)] { delete root.data(); });
 

@@ -166,6 +166,9 @@ DevReply DevDevices::registerDevice(const DevRequest& request) {
     }
     const QString token =
         issueDeviceToken(state, email, request.fields, text(request.fields, "login_type"));
+    // The session hands this login back on validation, so a device token alone restores it.
+    state["accounts"][utf8(email)][utf8(text(request.fields, "device_id").trimmed())]["login"] =
+        utf8(request.authorization);
     save(state);
     return DevReply{kCodeOk, QStringLiteral("设备已登记"), DevJson{{"device_token", utf8(token)}}};
 }
@@ -185,6 +188,9 @@ DevReply DevDevices::validateSession(const DevRequest& request) {
             (*device)["last_seen_at"] = m_now();
             save(state);
             DevJson user = m_userOf(QString::fromStdString(email), false);
+            if (user.is_object() && device->contains("login")) {
+                user["cookie"] = (*device)["login"];
+            }
             return DevReply{kCodeOk, QString(),
                             DevJson{{"account_email", email}, {"user", std::move(user)}}};
         }

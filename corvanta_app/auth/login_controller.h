@@ -1,0 +1,255 @@
+#pragma once
+
+#include "kit_timer.h"
+#include "login_qr_flow.h"
+#include "models/agreement_consent_record.h"
+#include "models/login_user.h"
+#include "services/auth/login_auto_record.h"
+#include "services/auth/login_session.h"
+
+#include <QtQml/qqmlregistration.h>
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace corvanta {
+
+class AppProcessingController;
+class AppProcessingTask;
+class AppStartupProgress;
+class AuthSessionController;
+class DeviceManagementClient;
+class LoginStorage;
+using AppProcessingTaskPtr = std::shared_ptr<AppProcessingTask>;
+enum class AppInfoMessageType;
+
+// The state holder of the login screen: the visible method, the busy flags and the locks derived
+// from them, the scoped requests under the processing overlay, and the hand-over of a finished
+// login to the session controller. The flows plug in through `Flows`.
+class LoginController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool deviceScanMode READ deviceScanMode NOTIFY changed)
+    Q_PROPERTY(MobileLoginView mobileView READ mobileView NOTIFY changed)
+    Q_PROPERTY(bool hasLoginRecord READ hasLoginRecord NOTIFY changed)
+    Q_PROPERTY(bool autoLogin READ autoLogin WRITE setAutoLogin NOTIFY changed)
+    Q_PROPERTY(bool agreementAccepted READ agreementAccepted NOTIFY changed)
+    Q_PROPERTY(QString emailText READ emailText WRITE setEmailText NOTIFY changed)
+    Q_PROPERTY(QString codeText READ codeText WRITE setCodeText NOTIFY changed)
+    Q_PROPERTY(bool submitInProgress READ submitInProgress NOTIFY changed)
+    Q_PROPERTY(bool emailLoginBusy READ emailLoginBusy NOTIFY changed)
+    Q_PROPERTY(bool sendingCode READ sendingCode NOTIFY changed)
+    Q_PROPERTY(bool tokenLoginBusy READ tokenLoginBusy NOTIFY changed)
+    Q_PROPERTY(bool codeCountdownActive READ codeCountdownActive NOTIFY changed)
+    Q_PROPERTY(int codeCountdownSeconds READ codeCountdownSeconds NOTIFY changed)
+    Q_PROPERTY(bool helpLoading READ helpLoading NOTIFY changed)
+    Q_PROPERTY(QString wechatQrCodeUrl READ wechatQrCodeUrl NOTIFY changed)
+    Q_PROPERTY(int wechatQrSeconds READ wechatQrSeconds NOTIFY changed)
+    Q_PROPERTY(bool wechatQrLoading READ wechatQrLoading NOTIFY changed)
+    Q_PROPERTY(bool wechatQrCounting READ wechatQrCounting NOTIFY changed)
+    Q_PROPERTY(bool wechatQrExpired READ wechatQrExpired NOTIFY changed)
+    Q_PROPERTY(QString deviceQrPayload READ deviceQrPayload NOTIFY changed)
+    Q_PROPERTY(int deviceQrSeconds READ deviceQrSeconds NOTIFY changed)
+    Q_PROPERTY(bool deviceQrLoading READ deviceQrLoading NOTIFY changed)
+    Q_PROPERTY(bool deviceQrCounting READ deviceQrCounting NOTIFY changed)
+    Q_PROPERTY(bool deviceQrExpired READ deviceQrExpired NOTIFY changed)
+    Q_PROPERTY(bool scanBusy READ scanBusy NOTIFY changed)
+    Q_PROPERTY(bool hasActiveQrSession READ hasActiveQrSession NOTIFY changed)
+    Q_PROPERTY(bool emailPanelLockedByScan READ emailPanelLockedByScan NOTIFY changed)
+    Q_PROPERTY(bool scanTabsLocked READ scanTabsLocked NOTIFY changed)
+    Q_PROPERTY(bool scanPanelLockedByEmail READ scanPanelLockedByEmail NOTIFY changed)
+    Q_PROPERTY(bool deviceQrAvailable READ deviceQrAvailable CONSTANT)
+
+public:
+    enum class MobileLoginView { choice, wechat, email, device };
+    Q_ENUM(MobileLoginView)
+
+    static constexpr std::chrono::seconds kDeviceLocationTimeout{8};
+    static constexpr std::chrono::milliseconds kPanelLockedMessageThrottle{800};
+    static constexpr int kCodeCountdownStart = 20;
+    static inline const QString kDeviceLocationStage = QStringLiteral("查询设备地区");
+
+    // The three flows and the page operations of the flow-specific work; each is optional.
+    struct Flows {
+        std::function<WechatLoginFlowHandle*(LoginController&)> createWechatFlow;
+        std::function<DeviceLoginFlowHandle*(LoginController&)> createDeviceFlow;
+        // Fills the form from storage.
+        std::function<QCoro::Task<>(LoginController&)> restoreLoginInputs;
+        std::function<QCoro::Task<>(LoginController&)> restorePendingWechatQrSession;
+        std::function<QCoro::Task<>(LoginController&)> tokenLogin;
+        // Asks for the agreement; answers whether it was accepted.
+        std::function<QCoro::Task<bool>(LoginController&, bool accountKnown)> ensureAgreement;
+    };
+
+    struct Dependencies {
+        AppProcessingController* processing = nullptr;
+        AppStartupProgress* startupProgress = nullptr;
+        std::function<QDateTime()> clock;
+        tessera::KitTimerFactory timers;
+        // The device's location of the day; the default asks the device client with a new
+        // region service.
+        std::function<QCoro::Task<DeviceLocation>(LoginUser user)> lookupDeviceLocation;
+        std::function<void(const QString& text, AppInfoMessageType type)> showMessage;
+        // Whether the page is still in the view tree; the default: the context still exists.
+        std::function<bool()> isMounted;
+    };
+
+    explicit LoginController(QObject* parent = nullptr);
+    LoginController(Dependencies dependencies, Flows flows, QObject* parent = nullptr);
+    ~LoginController() override;
+
+    // Stores the page on every call; only the first sets up the flows over the session found
+    // through AuthSessionScope, and schedules initializeLoginInputs.
+    Q_INVOKABLE void attach(QObject* context);
+    QCoro::Task<> initializeLoginInputs();
+    Q_INVOKABLE void cancelPageOperations();
+    Q_INVOKABLE void dispose();
+
+    QCoro::Task<> runScopedRequest(std::function<QCoro::Task<>(AppProcessingTaskPtr)> action,
+                                   std::function<void(bool)> setBusy,
+                                   std::function<QCoro::Task<>(std::exception_ptr)> onError,
+                                   QString message, std::function<void()> onCancelled = {},
+                                   std::optional<QString> startupStageKey = std::nullopt);
+    // Nothing when the task was cancelled; errors reach the caller.
+    QCoro::Task<std::optional<LoginCompletionResult>> completeLogin(
+        LoginUser user, QString cookieType, bool autoLogin,
+        std::function<void()> onCredentialsAccepted, AppProcessingTaskPtr task,
+        bool registerDevice = true, LoginCompletionRequest::ResolveUser resolveUser = {});
+
+    Q_INVOKABLE void selectScanMode(bool device);
+    Q_INVOKABLE void showMobileChoice();
+    QCoro::Task<> openMobileWechat();
+    QCoro::Task<> openMobileEmail();
+    QCoro::Task<> openMobileDevice();
+    Q_INVOKABLE void showPanelLockedMessage(const QString& text);
+    void handleQrFlowMessage(const QString& text);
+    void handleWechatFlowError(const std::exception_ptr& error);
+    void showMessage(const QString& text, AppInfoMessageType type);
+    void safeNotify();
+
+    // Whether a login that started under `generation` of the session controller was overtaken
+    // by a logout or a return to login since. A login started after such a return is not.
+    bool sessionChangedSince(qint64 generation) const;
+
+    bool isAttached() const { return m_attached; }
+    bool isDisposed() const { return m_disposed; }
+    bool hasContext() const;
+    AuthSessionController* authSession() const { return m_authSession; }
+    LoginStorage* storage() const;
+    DeviceManagementClient* deviceSessions() const;
+    WechatLoginFlowHandle* wechatFlow() const { return m_wechatFlow; }
+    DeviceLoginFlowHandle* deviceFlow() const { return m_deviceFlow; }
+
+    bool deviceScanMode() const { return m_deviceScanMode; }
+    MobileLoginView mobileView() const { return m_mobileView; }
+    bool hasLoginRecord() const { return m_hasLoginRecord; }
+    const std::optional<LoginAutoRecord>& loginRecord() const { return m_loginRecord; }
+    void setLoginRecord(std::optional<LoginAutoRecord> record);
+    bool autoLogin() const { return m_autoLogin; }
+    void setAutoLogin(bool value);
+    bool agreementAccepted() const { return m_agreementAccepted; }
+    void setAgreementAccepted(bool value);
+    const std::optional<AgreementConsentRecord>& agreementRecord() const {
+        return m_agreementRecord;
+    }
+    void setAgreementRecord(std::optional<AgreementConsentRecord> record);
+    QString emailText() const { return m_emailText; }
+    void setEmailText(const QString& text);
+    QString codeText() const { return m_codeText; }
+    void setCodeText(const QString& text);
+
+    bool submitInProgress() const { return m_submitInProgress; }
+    void setSubmitInProgress(bool value) { m_submitInProgress = value; }
+    bool emailLoginBusy() const { return m_emailLoginBusy; }
+    void setEmailLoginBusy(bool value) { m_emailLoginBusy = value; }
+    bool sendingCode() const { return m_sendingCode; }
+    void setSendingCode(bool value) { m_sendingCode = value; }
+    bool tokenLoginBusy() const { return m_tokenLoginBusy; }
+    void setTokenLoginBusy(bool value) { m_tokenLoginBusy = value; }
+    bool codeCountdownActive() const { return m_codeCountdownActive; }
+    void setCodeCountdownActive(bool value) { m_codeCountdownActive = value; }
+    int codeCountdownSeconds() const { return m_codeCountdownSeconds; }
+    void setCodeCountdownSeconds(int value) { m_codeCountdownSeconds = value; }
+    bool helpLoading() const { return m_helpLoading; }
+    void setHelpLoading(bool value) { m_helpLoading = value; }
+    // The resend countdown's timer, cancelled with the page operations.
+    void setCodeCountdownTimer(std::unique_ptr<tessera::KitTimer> timer);
+
+    QString wechatQrCodeUrl() const { return wechatState().qrCodeUrl; }
+    int wechatQrSeconds() const { return wechatState().seconds; }
+    bool wechatQrLoading() const { return wechatState().loading; }
+    bool wechatQrCounting() const { return wechatState().counting; }
+    bool wechatQrExpired() const { return wechatState().expired; }
+    std::optional<DeviceQrLoginRequest> deviceQrRequest() const { return deviceState().request; }
+    QString deviceQrPayload() const;
+    int deviceQrSeconds() const { return deviceState().seconds; }
+    bool deviceQrLoading() const { return deviceState().phase == DeviceQrPhase::loading; }
+    bool deviceQrCounting() const { return deviceState().counting; }
+    bool deviceQrExpired() const { return deviceState().phase == DeviceQrPhase::expired; }
+    bool scanBusy() const { return wechatQrLoading() || deviceQrLoading(); }
+    bool hasActiveQrSession() const;
+    bool emailPanelLockedByScan() const { return scanBusy() || hasActiveQrSession(); }
+    bool scanTabsLocked() const {
+        return wechatQrLoading() || deviceQrLoading() || hasActiveQrSession();
+    }
+    bool scanPanelLockedByEmail() const {
+        return m_submitInProgress || m_emailLoginBusy || m_sendingCode || m_tokenLoginBusy ||
+               m_codeCountdownActive;
+    }
+    bool deviceQrAvailable() const { return true; }
+
+Q_SIGNALS:
+    void changed();
+    // The e-mail panel just locked: the view takes keyboard focus away from its fields.
+    void focusRemovalRequested();
+
+private:
+    WechatQrState wechatState() const;
+    DeviceQrSnapshot deviceState() const;
+    void onQrFlowChanged();
+    void cancelQrFlows();
+    QCoro::Task<bool> askAgreement(bool accountKnown);
+    QCoro::Task<DeviceLocation> lookupLocationBounded(LoginUser user);
+
+    Dependencies m_deps;
+    Flows m_flows;
+    QPointer<QObject> m_context;
+    bool m_hadContext = false;
+    QPointer<AuthSessionController> m_authSession;
+    QPointer<WechatLoginFlowHandle> m_wechatFlow;
+    QPointer<DeviceLoginFlowHandle> m_deviceFlow;
+    bool m_attached = false;
+    bool m_disposed = false;
+
+    bool m_deviceScanMode = false;
+    MobileLoginView m_mobileView = MobileLoginView::choice;
+    bool m_hasLoginRecord = false;
+    std::optional<LoginAutoRecord> m_loginRecord;
+    bool m_autoLogin = false;
+    bool m_agreementAccepted = false;
+    std::optional<AgreementConsentRecord> m_agreementRecord;
+    QString m_emailText;
+    QString m_codeText;
+    bool m_submitInProgress = false;
+    bool m_emailLoginBusy = false;
+    bool m_sendingCode = false;
+    bool m_tokenLoginBusy = false;
+    bool m_codeCountdownActive = false;
+    int m_codeCountdownSeconds = kCodeCountdownStart;
+    std::unique_ptr<tessera::KitTimer> m_codeCountdownTimer;
+    bool m_helpLoading = false;
+    bool m_emailPanelWasLocked = false;
+    std::optional<QString> m_lastLockedMessage;
+    std::optional<QDateTime> m_lastLockedMessageAt;
+};
+
+}  // namespace corvanta

@@ -1,0 +1,111 @@
+// The one place where the session controller meets the application's real services.
+
+#include "services/auth/auth_session_controller.h"
+
+#include "app_info_message.h"
+#include "app_processing_controller.h"
+#include "services/auth/app_secure_store.h"
+#include "services/auth/app_startup_progress.h"
+#include "services/device_management/device_management_client.h"
+#include "services/practice_data/practice_data_storage.h"
+#include "services/secure_image/secure_image_service.h"
+#include "services/storage/app_preferences.h"
+
+#include <QPointer>
+#include <QTimer>
+
+#include <QCoro/QCoroTimer>
+
+namespace corvanta {
+
+namespace {
+
+QPointer<AuthSessionController>& processController() {
+    static QPointer<AuthSessionController> controller;
+    return controller;
+}
+
+}  // namespace
+
+AuthSessionController* AuthSessionController::createInstance(QObject* owner,
+                                                             CloudFileSelector cloudFileSelector) {
+    QPointer<AuthSessionController>& controller = processController();
+    if (!controller) {
+        controller = new AuthSessionController(std::move(cloudFileSelector), owner);
+    }
+    return controller;
+}
+
+AuthSessionController* AuthSessionController::instance() {
+    return processController();
+}
+
+AuthSessionController::Dependencies AuthSessionController::Dependencies::withAppDefaults() const {
+    Dependencies filled = *this;
+    if (!filled.secureStore) {
+        filled.secureStore = &appSecureStore();
+    }
+    if (!filled.preferences) {
+        filled.preferences = &appPreferenceStore();
+    }
+    if (!filled.startupProgress) {
+        filled.startupProgress = &AppStartupProgress::instance();
+        // The device client's own start-up failures land in the same diagnostics.
+        DeviceManagementClient::setErrorRecorder(
+            [](const std::exception_ptr& error, const QString& stage) {
+                AppStartupProgress::instance().recordError(error, QString(), stage);
+            });
+    }
+    if (!filled.processing) {
+        filled.processing = AppProcessingController::instance();
+    }
+    if (!filled.syncFactory) {
+        filled.syncFactory = &PracticeDataSyncFactory::instance();
+    }
+    if (!filled.clock) {
+        filled.clock = [] { return QDateTime::currentDateTimeUtc(); };
+    }
+    if (!filled.timers) {
+        filled.timers = tessera::qtKitTimerFactory();
+    }
+    if (!filled.prepareSecureImageSession) {
+        filled.prepareSecureImageSession = [](QString authorization) -> QCoro::Task<> {
+            co_await SecureImageService::instance()->prepareSession(authorization);
+        };
+    }
+    if (!filled.closeSecureImageSession) {
+        filled.closeSecureImageSession = []() -> QCoro::Task<> {
+            co_await SecureImageService::instance()->closeSession();
+        };
+    }
+    if (!filled.removeLegacyDemoData) {
+        // The personal vocabulary keeps no demo data of earlier versions any more.
+        filled.removeLegacyDemoData = []() -> QCoro::Task<bool> { co_return false; };
+    }
+    if (!filled.bindPracticeAccount) {
+        filled.bindPracticeAccount = [](const std::optional<QString>& email) {
+            PracticeDataStorage::bindAccount(email);
+        };
+    }
+    if (!filled.clearPracticeMemoryCache) {
+        filled.clearPracticeMemoryCache = [] { PracticeDataStorage::clearMemoryCacheOnly(); };
+    }
+    if (!filled.endOfFrame) {
+        filled.endOfFrame = []() -> QCoro::Task<> {
+            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        };
+    }
+    if (!filled.showSuccessMessage) {
+        filled.showSuccessMessage = [](const QString& message) {
+            AppInfoMessage::showSuccessWithoutContext(message);
+        };
+    }
+    if (!filled.showErrorMessage) {
+        filled.showErrorMessage = [](const QString& message) {
+            AppInfoMessage::showError(message);
+        };
+    }
+    return filled;
+}
+
+}  // namespace corvanta
