@@ -14,6 +14,7 @@
 #include "locale_controller.h"
 #include "secure_image/secure_image_provider.h"
 #include "services/auth/auth_session_controller.h"
+#include "services/practice_data/practice_data_store_wiring.h"
 #include "tessera_icons.h"
 #include "theme/app_theme_builder.h"
 #include "theme_controller.h"
@@ -50,6 +51,7 @@ extern "C" Q_DECL_EXPORT int velo_module_main(velo::Engine* engine, int argc,
     tessera::TesseraIcons::load();
     corvanta::installShellTextHooks();
     corvanta::installWordCardFileHost();
+    corvanta::installPracticeDataStoreWiring();
     corvanta::AppThemeBuilder::attach(corvanta::ThemeController::instance());
     corvanta::UiI18n::setRemoteCatalogLoader(
         corvanta::UiI18nRemoteCatalog::createDefault(engine)->loader());

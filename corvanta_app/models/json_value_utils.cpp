@@ -240,4 +240,33 @@ Json jsonList(const Json& value) {
     return list ? std::move(*list) : Json::array();
 }
 
+// Maps with the same keys and equal values in any order; lists item by item; anything else by
+// value.
+bool jsonContentEqual(const Json& a, const Json& b) {
+    if (a.is_object() && b.is_object()) {
+        if (a.size() != b.size()) {
+            return false;
+        }
+        for (const auto& [key, value] : a.items()) {
+            const Json* other = jsonFind(b, key);
+            if (other == nullptr || !jsonContentEqual(value, *other)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    if (a.is_array() && b.is_array()) {
+        if (a.size() != b.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (!jsonContentEqual(a[i], b[i])) {
+                return false;
+            }
+        }
+        return true;
+    }
+    return a == b;
+}
+
 }  // namespace corvanta

@@ -71,6 +71,9 @@ QString jsonStringOf(const Json& object, std::initializer_list<std::string_view>
 std::optional<Json> jsonListIfAny(const Json& value);
 // As jsonListIfAny, with an empty list for nothing.
 Json jsonList(const Json& value);
+// Maps with the same keys and equal values in any order; lists item by item; anything else by
+// value.
+bool jsonContentEqual(const Json& a, const Json& b);
 // Decodes text as JSON; nullopt when it does not parse.
 std::optional<Json> jsonDecode(const QString& text);
 

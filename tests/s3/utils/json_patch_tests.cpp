@@ -1,3 +1,4 @@
+#include "models/json_value_utils.h"
 #include "services/utils/json_patch_compare.h"
 
 #include <gtest/gtest.h>
@@ -78,33 +79,6 @@ void applyPatch(Json& document, const Json& patch) {
     }
 }
 
-// Content equality as RFC 6902 sees it: map key order does not count, and 1 equals 1.0.
-bool sameContent(const Json& a, const Json& b) {
-    if (a.is_object() && b.is_object()) {
-        if (a.size() != b.size()) {
-            return false;
-        }
-        for (const auto& [key, value] : a.items()) {
-            if (!b.contains(key) || !sameContent(value, b.at(key))) {
-                return false;
-            }
-        }
-        return true;
-    }
-    if (a.is_array() && b.is_array()) {
-        if (a.size() != b.size()) {
-            return false;
-        }
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            if (!sameContent(a[i], b[i])) {
-                return false;
-            }
-        }
-        return true;
-    }
-    return a == b;
-}
-
 struct PatchCase {
     const char* name;
     const char* source;
@@ -127,7 +101,7 @@ TEST_P(JsonPatchCaseTest, BuildsTheExpectedOperations) {
     // AND applied to the source it gives the target's content
     Json applied = source;
     applyPatch(applied, patch);
-    EXPECT_TRUE(sameContent(applied, target)) << jsonDump(applied);
+    EXPECT_TRUE(jsonContentEqual(applied, target)) << jsonDump(applied);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -243,7 +217,8 @@ TEST(JsonPatchTest, AnyPatchReproducesItsTarget) {
         }
 
         // THEN the result has the target's content, and nothing is left to patch
-        EXPECT_TRUE(sameContent(applied, target)) << jsonDump(source) << " -> " << jsonDump(target);
+        EXPECT_TRUE(jsonContentEqual(applied, target))
+            << jsonDump(source) << " -> " << jsonDump(target);
         EXPECT_TRUE(buildJsonPatch(applied, target).empty());
     }
 }

@@ -1,0 +1,397 @@
+// Drafts across real process deaths: a child process records answers into a preference file and
+// practice-data folder of its own and is killed; the parent then reads what a restart finds.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../storage/practice_store_fixture.h"
+#include "json_file_preference_store.h"
+#include "services/practice_data/practice_data_draft_store.h"
+#include "services/practice_data/practice_data_drafts_apply.h"
+#include "services/practice_data/practice_data_flush.h"
+#include "services/practice_data/practice_data_store_wiring.h"
+#include "task_outcome.h"
+
+namespace corvanta {
+namespace {
+
+constexpr char kRootVariable[] = "CORVANTA_DRAFT_CRASH_ROOT";
+constexpr char kScenarioVariable[] = "CORVANTA_DRAFT_CRASH_SCENARIO";
+constexpr char kStartVariable[] = "CORVANTA_DRAFT_CRASH_START";
+constexpr char kCountVariable[] = "CORVANTA_DRAFT_CRASH_COUNT";
+constexpr char kSeedVariable[] = "CORVANTA_DRAFT_CRASH_SEED";
+constexpr const char* kBook = "book";
+constexpr int kSections = 2;
+constexpr int kWordsPerSection = 16;
+constexpr int kWords = kSections * kWordsPerSection;
+// Each word keeps its last few answers; older ones fall out of its history.
+constexpr std::size_t kHistoryLength = 6;
+
+using Histories = std::map<int, std::vector<qint64>>;
+
+// Delegates to the file store; once armed, the process kills itself on the first removal of a
+// journal entry, which comes right after a snapshot has been written.
+class KillingPreferenceStore final : public PreferenceStore {
+public:
+    explicit KillingPreferenceStore(const QString& path) : m_inner(path) {}
+    void arm() { m_armed = true; }
+
+    std::optional<QString> getString(const QString& k) const override {
+        return m_inner.getString(k);
+    }
+    std::optional<bool> getBool(const QString& k) const override { return m_inner.getBool(k); }
+    std::optional<qint64> getInt(const QString& k) const override { return m_inner.getInt(k); }
+    std::optional<double> getDouble(const QString& k) const override {
+        return m_inner.getDouble(k);
+    }
+    std::optional<QStringList> getStringList(const QString& k) const override {
+        return m_inner.getStringList(k);
+    }
+    bool contains(const QString& k) const override { return m_inner.contains(k); }
+    QStringList keys() const override { return m_inner.keys(); }
+    bool setString(const QString& k, const QString& v) override { return m_inner.setString(k, v); }
+    bool setBool(const QString& k, bool v) override { return m_inner.setBool(k, v); }
+    bool setInt(const QString& k, qint64 v) override { return m_inner.setInt(k, v); }
+    bool setDouble(const QString& k, double v) override { return m_inner.setDouble(k, v); }
+    bool setStringList(const QString& k, const QStringList& v) override {
+        return m_inner.setStringList(k, v);
+    }
+    bool remove(const QString& k) override {
+        if (m_armed && k.contains(QStringLiteral(".journal."))) {
+            std::raise(SIGKILL);
+        }
+        return m_inner.remove(k);
+    }
+    bool clear() override { return m_inner.clear(); }
+    bool reload() override { return m_inner.reload(); }
+
+private:
+    JsonFilePreferenceStore m_inner;
+    bool m_armed = false;
+};
+
+// The journal wait shortened a hundredfold, so that the child writes often.
+class FastTimer final : public tessera::KitTimer {
+public:
+    void start(int intervalMs, bool repeating, std::function<void()> fire) override {
+        m_timer.stop();
+        QObject::disconnect(&m_timer, nullptr, nullptr, nullptr);
+        m_timer.setSingleShot(!repeating);
+        QObject::connect(&m_timer, &QTimer::timeout, std::move(fire));
+        m_timer.start(std::max(1, intervalMs / 100));
+    }
+    void stop() override { m_timer.stop(); }
+    bool isActive() const override { return m_timer.isActive(); }
+
+private:
+    QTimer m_timer;
+};
+
+// A journal wait that only a request to write now ends, so that the scenarios decide what the
+// journal holds.
+class EndlessTimer final : public tessera::KitTimer {
+public:
+    void start(int, bool, std::function<void()>) override { m_active = true; }
+    void stop() override { m_active = false; }
+    bool isActive() const override { return m_active; }
+
+private:
+    bool m_active = false;
+};
+
+KillingPreferenceStore* openStore(const QString& root) {
+    AppDirectories::setRootOverride(root);
+    auto store =
+        std::make_unique<KillingPreferenceStore>(root + QStringLiteral("/preferences.json"));
+    KillingPreferenceStore* raw = store.get();
+    installAppPreferenceStore(std::move(store));
+    installPracticeDataStoreWiring();
+    // One account per writer folder, so that cases run in one process stay apart.
+    PracticeDataStorage::bindAccount(
+        QStringLiteral("crash-%1@example.com").arg(QDir(root).dirName()));
+    return raw;
+}
+
+template <typename T>
+T await(QCoro::Task<T> task) {
+    test::Outcome<T> outcome = test::awaitOutcome(std::move(task));
+    if (outcome.error) {
+        ADD_FAILURE() << "a task raised";
+        return T{};
+    }
+    return std::move(*outcome.value);
+}
+void await(QCoro::Task<> task) {
+    EXPECT_FALSE(test::awaitOutcome(std::move(task)).error);
+}
+
+QCoro::Task<bool> ensureBook() {
+    if (co_await PracticeDataStorage::readCorpusField(QString::fromLatin1(kBook))) {
+        co_return true;
+    }
+    Json data = Json::object();
+    data[kBook] = testing::makeBook(kBook, 1, kSections, kWordsPerSection);
+    co_return co_await PracticeDataStorage().saveCorpusData(std::move(data));
+}
+
+// What a restarted dictation sees: the stored book with the pending drafts applied.
+QCoro::Task<Histories> visibleHistories() {
+    const std::shared_ptr<const Json> stored = co_await PracticeDataStorage::readCorpusData();
+    const PracticeDataDraftSnapshot drafts = co_await PracticeDataDraftStore::snapshot();
+    QSet<QString> applied;
+    const Json data = applyPracticeDataDrafts(stored ? *stored : Json::object(), drafts, applied);
+    Histories histories;
+    const Json& sections = data[kBook][0]["chapter_data"];
+    for (int t = 0; t < kSections; ++t) {
+        const Json& words = sections[t]["words_data"];
+        for (int i = 0; i < kWordsPerSection; ++i) {
+            std::vector<qint64>& history = histories[t * kWordsPerSection + i];
+            for (const Json& item : words[i].value("input_history", Json::array())) {
+                history.push_back(item.value("t", qint64(-1)));
+            }
+        }
+    }
+    co_return histories;
+}
+
+void answer(int word, qint64 event, std::vector<qint64>& history) {
+    history.push_back(event);
+    if (history.size() > kHistoryLength) {
+        history.erase(history.begin());
+    }
+    Json items = Json::array();
+    for (const qint64 id : history) {
+        items.push_back({{"t", id}, {"v", "e" + std::to_string(id)}});
+    }
+    const int section = word / kWordsPerSection;
+    const int index = word % kWordsPerSection;
+    PracticeDataDraftStore::recordWord(
+        kBook, 0, section,
+        QString::fromStdString(std::string(kBook) + "-0-" + std::to_string(section)), index, false,
+        Json(0), Json::object(), std::nullopt, index,
+        Json{{"input_value", "e" + std::to_string(event)}, {"input_history", std::move(items)}});
+}
+
+void report(const char* what, qint64 event) {
+    std::printf("%s %lld\n", what, static_cast<long long>(event));
+    std::fflush(stdout);
+}
+
+// ---- the child ----
+
+void runCrashScenario(KillingPreferenceStore& store, const QString& scenario) {
+    Histories histories;
+    answer(0, 1, histories[0]);
+    await(PracticeDataDraftStore::persistPendingJournalNow());
+    answer(1, 2, histories[1]);
+    await(PracticeDataDraftStore::persistPendingJournalNow());
+    answer(0, 3, histories[0]);
+    store.arm();
+    if (scenario == QStringLiteral("snapshot")) {
+        await(PracticeDataDraftStore::persistPendingNow());
+    } else {
+        await(PracticeDataFlush::instance().flushPendingPracticeData(true));
+    }
+    report("survived", 0);
+}
+
+void runSoak(qint64 start, qint64 count, quint32 seed) {
+    Histories histories = await(visibleHistories());
+    std::mt19937 random(seed);
+    qint64 untilBoundary = 1 + random() % 40;
+    for (qint64 event = start; event < start + count; ++event) {
+        const int word = static_cast<int>(random() % kWords);
+        std::printf("rec %lld %d\n", static_cast<long long>(event), word);
+        std::fflush(stdout);
+        answer(word, event, histories[word]);
+        if (--untilBoundary == 0) {
+            untilBoundary = 1 + random() % 40;
+            if (random() % 16 != 0) {
+                await(PracticeDataDraftStore::persistPendingJournalNow());
+            } else {
+                await(PracticeDataFlush::instance().flushPendingPracticeData(true));
+            }
+            report("durable", event);
+        }
+    }
+    await(PracticeDataFlush::instance().flushPendingPracticeData(true));
+    report("durable", start + count - 1);
+}
+
+TEST(PracticeDraftCrashChild, RecordsUntilKilled) {
+    const QString root = qEnvironmentVariable(kRootVariable);
+    if (root.isEmpty()) {
+        GTEST_SKIP() << "run by the PracticeDraftCrash tests as their writer process";
+    }
+    KillingPreferenceStore* store = openStore(root);
+    const QString scenario = qEnvironmentVariable(kScenarioVariable);
+    if (scenario == QStringLiteral("soak")) {
+        PracticeDataDraftStore::setTimerFactory([] { return std::make_unique<FastTimer>(); });
+    } else {
+        PracticeDataDraftStore::setTimerFactory([] { return std::make_unique<EndlessTimer>(); });
+    }
+    ASSERT_TRUE(await(ensureBook()));
+    if (scenario == QStringLiteral("soak")) {
+        runSoak(qEnvironmentVariable(kStartVariable).toLongLong(),
+                qEnvironmentVariable(kCountVariable).toLongLong(),
+                qEnvironmentVariable(kSeedVariable).toUInt());
+    } else {
+        runCrashScenario(*store, scenario);
+    }
+}
+
+// ---- the parent ----
+
+class PracticeDraftCrashTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_root.isValid()); }
+    void TearDown() override { AppDirectories::setRootOverride(std::nullopt); }
+
+    QProcess* startWriter(const QString& scenario,
+                          const std::map<const char*, QString>& extra = {}) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(kRootVariable, m_root.path());
+        environment.insert(kScenarioVariable, scenario);
+        for (const auto& [name, value] : extra) {
+            environment.insert(name, value);
+        }
+        auto* child = new QProcess;
+        m_children.emplace_back(child);
+        child->setProcessEnvironment(environment);
+        child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child->start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--gtest_filter=PracticeDraftCrashChild.*")});
+        EXPECT_TRUE(child->waitForStarted());
+        return child;
+    }
+
+    // What a restart finds, read in this process from the writer's files.
+    Histories restartAndRead() {
+        openStore(m_root.path());
+        return await(visibleHistories());
+    }
+
+    QTemporaryDir m_root;
+    std::vector<std::unique_ptr<QProcess>> m_children;
+};
+
+class PracticeDraftCrashScenarioTest : public PracticeDraftCrashTest,
+                                       public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PracticeDraftCrashScenarioTest, AKillBetweenSnapshotAndJournalCleanUpLosesNothing) {
+    // GIVEN a writer that journals answers 1 and 2, records 3 and is killed right after the
+    // snapshot holding all three was written, before its journal entries were removed
+    QProcess* child = startWriter(QString::fromLatin1(GetParam()));
+    ASSERT_TRUE(child->waitForFinished(60000));
+    ASSERT_EQ(child->exitStatus(), QProcess::CrashExit)
+        << child->readAllStandardOutput().toStdString();
+
+    // WHEN the application starts again
+    const Histories histories = restartAndRead();
+
+    // THEN every answer is there exactly once; no older journal entry overrides the snapshot
+    EXPECT_EQ(histories.at(0), (std::vector<qint64>{1, 3}));
+    EXPECT_EQ(histories.at(1), (std::vector<qint64>{2}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, PracticeDraftCrashScenarioTest,
+                         ::testing::Values("snapshot", "acknowledged"));
+
+TEST_F(PracticeDraftCrashTest, TenThousandAnswersWithRandomKillsLoseAndDoubleNothingDurable) {
+    constexpr qint64 kEvents = 10000;
+    const quint32 runSeed = QRandomGenerator::global()->generate();
+    SCOPED_TRACE("seed " + std::to_string(runSeed));
+    std::mt19937 random(runSeed);
+    std::map<qint64, int> wordOf;  // every answer a writer began to record, and its word
+    std::set<qint64> durable;      // those a writer reported written
+
+    qint64 next = 0;
+    int runs = 0;
+    while (next < kEvents) {
+        // The last writer is left to finish and flush.
+        const bool last = kEvents - next <= 600;
+        QProcess* child =
+            startWriter(QStringLiteral("soak"), {{kStartVariable, QString::number(next)},
+                                                 {kCountVariable, QString::number(kEvents - next)},
+                                                 {kSeedVariable, QString::number(random())}});
+        const qint64 killAfter = last ? -1 : 50 + static_cast<qint64>(random() % 550);
+        std::vector<qint64> recordedHere;
+        qint64 durableHere = -1;
+        bool killed = false;
+        auto readLines = [&] {
+            while (child->canReadLine()) {
+                const QList<QByteArray> parts = child->readLine().trimmed().split(' ');
+                if (parts.size() == 3 && parts[0] == "rec") {
+                    recordedHere.push_back(parts[1].toLongLong());
+                    wordOf[parts[1].toLongLong()] = parts[2].toInt();
+                } else if (parts.size() == 2 && parts[0] == "durable") {
+                    durableHere = parts[1].toLongLong();
+                }
+            }
+        };
+        while (child->state() != QProcess::NotRunning) {
+            if (!child->canReadLine() && !child->waitForReadyRead(30000)) {
+                break;
+            }
+            readLines();
+            if (!killed && killAfter >= 0 &&
+                static_cast<qint64>(recordedHere.size()) >= killAfter) {
+                child->kill();
+                killed = true;
+            }
+        }
+        ASSERT_TRUE(child->state() == QProcess::NotRunning || child->waitForFinished(30000));
+        readLines();
+        ASSERT_TRUE(killed ||
+                    (child->exitStatus() == QProcess::NormalExit && child->exitCode() == 0))
+            << "writer failed at answer " << next;
+        for (const qint64 event : recordedHere) {
+            if (event <= durableHere) {
+                durable.insert(event);
+            }
+        }
+        next += static_cast<qint64>(recordedHere.size());
+        m_children.clear();
+        ++runs;
+    }
+    EXPECT_GT(runs, 2);
+
+    const Histories histories = restartAndRead();
+    for (const auto& [word, history] : histories) {
+        // Only answers recorded for this word, none twice, in the order answered.
+        for (std::size_t i = 0; i < history.size(); ++i) {
+            const auto it = wordOf.find(history[i]);
+            ASSERT_TRUE(it != wordOf.end() && it->second == word)
+                << "word " << word << " shows answer " << history[i];
+            if (i > 0) {
+                EXPECT_LT(history[i - 1], history[i]) << "word " << word;
+            }
+        }
+    }
+    // A durable answer is missing only when enough newer answers of its word pushed it out of
+    // the word's history.
+    for (const qint64 event : durable) {
+        const std::vector<qint64>& history = histories.at(wordOf.at(event));
+        const auto newer =
+            std::count_if(history.begin(), history.end(), [&](qint64 t) { return t > event; });
+        EXPECT_TRUE(std::find(history.begin(), history.end(), event) != history.end() ||
+                    newer == static_cast<long>(kHistoryLength))
+            << "durable answer " << event << " lost";
+    }
+}
+
+}  // namespace
+}  // namespace corvanta
