@@ -4,7 +4,10 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include "app_router_controller.h"
+#include "app_startup_progress_view.h"
 #include "engine.h"
+#include "services/diagnostics/crash_reporter.h"
 #include "services/storage/app_file_store_io.h"
 #include "services/storage/app_preferences.h"
 #include "l10n/shell_text_hooks.h"
@@ -24,40 +27,38 @@ Q_IMPORT_QML_PLUGIN(Corvanta_AppPlugin)
 Q_IMPORT_QML_PLUGIN(TesseraPlugin)
 Q_IMPORT_QML_PLUGIN(Corvanta_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Corvanta_SecureImagePlugin)
+Q_IMPORT_QML_PLUGIN(Corvanta_StartupPlugin)
+Q_IMPORT_QML_PLUGIN(Corvanta_RouterPlugin)
 
 namespace {
 
 const QUrl kRootViewUrl(QStringLiteral("qrc:/Corvanta/App/RootView.qml"));
+const QString kNativeStartupChannel = QStringLiteral("corvanta/native_startup");
 
-// Locale first, then the texts of that locale; failures leave the built-in catalogues in force.
-// The start-up sequence of the shell takes this over with its time-outs and progress.
-QCoro::Task<> initializeTexts() {
+// After the first frame and awaited by no one; whatever goes wrong stays inside it.
+QCoro::Task<> moveLegacyPreferences() {
     try {
-        co_await corvanta::LocaleController::instance()->initialize();
-        co_await corvanta::UiI18n::initialize();
-    } catch (const std::exception& error) {
-        qWarning().noquote() << "interface texts:" << error.what();
+        co_await corvanta::cleanupLegacyLargePreferences(corvanta::appPreferenceStore());
+    } catch (...) {
     }
 }
 
-}  // namespace
+void recordUncaught(const std::exception_ptr& error) {
+    corvanta::CrashReporter::instance().recordError(error, QString(),
+                                                    QStringLiteral("main.runZonedGuarded"));
+}
 
-// The module's one entry: it puts the root view into the engine's window and hands the engine a
-// hook that frees it again.
-extern "C" Q_DECL_EXPORT int velo_module_main(velo::Engine* engine, int argc,
-                                              const char* const* argv) {
-    Q_UNUSED(argc);
-    Q_UNUSED(argv);
-    tessera::TesseraIcons::load();
-    corvanta::installShellTextHooks();
-    corvanta::installWordCardFileHost();
-    corvanta::installPracticeDataStoreWiring();
-    corvanta::AppThemeBuilder::attach(corvanta::ThemeController::instance());
-    corvanta::UiI18n::setRemoteCatalogLoader(
-        corvanta::UiI18nRemoteCatalog::createDefault(engine)->loader());
-    initializeTexts();
-
+// Puts the root view, with its router controller, into the engine's window.
+int mountRootView(velo::Engine* engine) {
     corvanta::SecureImageProvider::registerOn(engine->qmlEngine());
+    // The host registers no handler: the call only tells an interested host that the module
+    // is up, and its "not implemented" answer is dropped.
+    velo::Messenger* messenger = engine->messenger();
+    corvanta::NativeStartup::setSender([messenger = QPointer<velo::Messenger>(messenger)] {
+        if (messenger) {
+            messenger->invokeMethod(kNativeStartupChannel, QStringLiteral("engineReady"));
+        }
+    });
 
     QQmlComponent component(engine->qmlEngine(), kRootViewUrl);
     if (component.isError()) {
@@ -71,20 +72,51 @@ extern "C" Q_DECL_EXPORT int velo_module_main(velo::Engine* engine, int argc,
         return 2;
     }
     root->setParentItem(engine->window()->contentItem());
-    // One session controller for the whole run; the views find it through their scope.
-    corvanta::AuthSessionScope::provide(root,
-                                        corvanta::AuthSessionController::createInstance(engine));
+    // The controller owns the session controller and the router and starts them after the
+    // first frame; the views find the session controller through their scope.
+    auto* controller = new corvanta::AppRouterController(engine->window());
+    root->setProperty("routerController", QVariant::fromValue(controller));
+    corvanta::AuthSessionScope::provide(root, controller->authSession());
     component.completeCreate();
-    engine->addShutdownHook([root = QPointer<QQuickItem>(root)] { delete root.data(); });
+    engine->addShutdownHook([root = QPointer<QQuickItem>(root),
+                             controller = QPointer<corvanta::AppRouterController>(controller)] {
+        delete root.data();
+        delete controller.data();
+    });
 
-    // After the first frame, so that start-up never waits on it; errors stay inside the move.
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = QObject::connect(
         engine->window(), &QQuickWindow::frameSwapped, engine,
         [connection] {
             QObject::disconnect(*connection);
-            corvanta::cleanupLegacyLargePreferences(corvanta::appPreferenceStore());
+            moveLegacyPreferences();
         },
         Qt::QueuedConnection);
     return 0;
+}
+
+}  // namespace
+
+// The module's one entry: everything after the crash reporter's installation runs guarded, so
+// an error on the way is recorded rather than ending the process.
+extern "C" Q_DECL_EXPORT int velo_module_main(velo::Engine* engine, int argc,
+                                              const char* const* argv) {
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+    corvanta::CrashReporter& crashReporter = corvanta::CrashReporter::instance();
+    crashReporter.install();
+    try {
+        crashReporter.initialize();
+        tessera::TesseraIcons::load();
+        corvanta::installShellTextHooks();
+        corvanta::installWordCardFileHost();
+        corvanta::installPracticeDataStoreWiring();
+        corvanta::AppThemeBuilder::attach(corvanta::ThemeController::instance());
+        corvanta::UiI18n::setRemoteCatalogLoader(
+            corvanta::UiI18nRemoteCatalog::createDefault(engine)->loader());
+        return mountRootView(engine);
+    } catch (...) {
+        recordUncaught(std::current_exception());
+        return 3;
+    }
 }

@@ -1,22 +1,39 @@
 import QtQuick
 import Corvanta.Shell
+import Corvanta.Router
 
-// Stands until the shell's root view replaces it: the message host and the processing overlay
-// around a placeholder page.
+// The application's one root view: the message host and the processing overlay around the
+// routed pages. The routed view is built anew whenever a setting that affects every screen
+// changes (locale, theme mode, theme family, primary colour, catalogue revision); the router
+// itself stays, so the location survives. The text scale is applied without a rebuild.
 AppRootOverlays {
     id: root
     objectName: "corvanta-root-view"
     anchors.fill: parent
 
-    page: Rectangle {
-        color: AppDesignTheme.canvas
+    // Set once by the module entry before the view completes.
+    property QtObject routerController: null
+    readonly property var router: root.routerController ? root.routerController.router : null
 
-        UiText {
-            anchors.centerIn: parent
-            sourceText: "app.title"
-            translate: true
-            color: AppDesignTheme.textPrimary
-            font.pixelSize: 32
+    readonly property var appSettings: [
+        LocaleController.localeTag,
+        ThemeController.themeMode,
+        ThemeController.themeFamily.name,
+        ThemeController.primaryColor.toString(),
+        UiI18n.catalogRevision
+    ]
+    property int buildRevision: 0
+    onAppSettingsChanged: root.buildRevision += 1
+
+    page: Item {
+        Repeater {
+            model: [root.buildRevision]
+            delegate: AppRouterView {
+                objectName: "app-routed-view"
+                width: parent ? parent.width : 0
+                height: parent ? parent.height : 0
+                router: root.router
+            }
         }
     }
 }

@@ -1,0 +1,150 @@
+#include "app_router_controller.h"
+
+#include "app_startup_sequence.h"
+#include "l10n/uii18n.h"
+#include "locale_controller.h"
+#include "secure_store.h"
+#include "router/app_route_pages.h"
+#include "router/app_router.h"
+#include "services/auth/app_secure_store.h"
+#include "services/auth/app_startup_progress.h"
+#include "services/auth/auth_session_controller.h"
+#include "services/backend/backend_api.h"
+#include "services/device_management/device_management_client.h"
+#include "services/diagnostics/crash_reporter.h"
+
+#include <QQuickWindow>
+#include <QTimer>
+
+namespace corvanta {
+
+namespace {
+
+// No picker for several cloud practice files exists yet, so none is chosen.
+QCoro::Task<std::optional<PracticeDataFile>> selectNoCloudFile(std::vector<PracticeDataFile>) {
+    co_return std::nullopt;
+}
+
+}  // namespace
+
+AppRouterController::AppRouterController(QQuickWindow* window, QObject* parent) : QObject(parent) {
+    // The start-up pages of the route table, unless something registered its own already.
+    const auto provide = [](const QString& pattern, const char* url) {
+        if (!AppRoutePages::page(pattern)) {
+            AppRoutePages::registerPage(pattern, QUrl(QString::fromLatin1(url)));
+        }
+    };
+    provide(QStringLiteral("/loading"), "qrc:/Corvanta/App/StartupLoadingRoutePage.qml");
+    provide(QStringLiteral("/404"), "qrc:/Corvanta/App/NetworkUnavailableRoutePage.qml");
+
+    m_authSession = AuthSessionController::createInstance(this, selectNoCloudFile);
+    m_router = createAppRouter(m_authSession);
+    if (StartupProgressTracker* progress = StartupProgressTracker::shared()) {
+        // The diagnostic shown on the loading page never carries the account's credentials.
+        progress->setSecretSource([self = QPointer(this)] {
+            QStringList secrets;
+            if (self && self->m_authSession && self->m_authSession->currentUser()) {
+                secrets << self->m_authSession->currentUser()->cookie;
+            }
+            if (self) {
+                secrets << self->m_deviceToken;
+            }
+            return secrets;
+        });
+    }
+    if (window) {
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = connect(
+            window, &QQuickWindow::frameSwapped, this,
+            [this, connection] {
+                disconnect(*connection);
+                runStartup();
+            },
+            Qt::QueuedConnection);
+        window->update();
+    } else {
+        QTimer::singleShot(0, this, [this] { runStartup(); });
+    }
+}
+
+AppRouterController::~AppRouterController() {
+    dispose();
+}
+
+void AppRouterController::dispose() {
+    if (m_disposed) {
+        return;
+    }
+    m_disposed = true;
+    m_router.reset();
+    if (m_authSession) {
+        m_authSession->dispose();
+    }
+}
+
+void AppRouterController::runStartup() {
+    if (m_startupStarted || m_disposed) {
+        return;
+    }
+    m_startupStarted = true;
+    StartupProgressTracker* progress = StartupProgressTracker::shared();
+    if (!progress) {
+        return;
+    }
+    QPointer self(this);
+    AppStartupSteps steps;
+    steps.progress = progress;
+    steps.timers = tessera::qtKitTimerFactory();
+    steps.initializeLocale = []() -> QCoro::Task<> {
+        co_await LocaleController::instance()->initialize();
+    };
+    steps.initializeTexts = []() -> QCoro::Task<> { co_await UiI18n::initialize(); };
+    steps.setCrashPhase = [](const QString& phase) { CrashReporter::instance().setPhase(phase); };
+    steps.initializeSession = [self]() -> QCoro::Task<> {
+        if (!self || !self->m_authSession) {
+            co_return;
+        }
+        QPointer<AuthSessionController> session = self->m_authSession;
+        // Read before the restore reports anything, and kept only to mask it in diagnostics.
+        std::optional<QString> token;
+        try {
+            token = co_await appSecureStore().read(DeviceManagementClient::kDeviceTokenKey);
+        } catch (...) {
+        }
+        if (self && token) {
+            self->m_deviceToken = *token;
+        }
+        if (session) {
+            co_await session->initialize();
+        }
+    };
+    steps.configureCrashUpload = [self] {
+        if (!self || !self->m_authSession) {
+            return;
+        }
+        AuthSessionController* session = self->m_authSession;
+        std::optional<QString> email;
+        if (session->currentUser()) {
+            email = session->currentUser()->email;
+        }
+        QPointer<AuthSessionController> weak = session;
+        CrashReporter::instance().configureUpload(
+            [weak](const QString& platform, const Json& reports,
+                   const std::optional<QString>& userEmail) -> QCoro::Task<> {
+                if (weak && weak->backendApi()) {
+                    co_await weak->backendApi()->uploadCrashReports(platform, reports, userEmail);
+                }
+            },
+            email);
+    };
+    [](QPointer<AppRouterController> owner, AppStartupSteps run) -> QCoro::Task<> {
+        const bool succeeded = co_await runAppStartupSequence(std::move(run));
+        if (owner) {
+            owner->m_startupFinished = true;
+            owner->m_startupSucceeded = succeeded;
+            Q_EMIT owner->startupFinishedChanged();
+        }
+    }(self, std::move(steps));
+}
+
+}  // namespace corvanta

@@ -1,0 +1,106 @@
+import QtQuick
+import Tessera
+import Corvanta.Shell
+import Corvanta.Startup
+
+// The full-window splash with the current start-up stage or processing message and its
+// progress: the "/loading" route, the full-screen processing page and the loading view of
+// feature pages. Each page, once drawn, tells the host the module is ready.
+Rectangle {
+    id: root
+    objectName: "app-startup-loading-page"
+
+    property string message: ""
+    property var progress: undefined
+    property bool followProcessingOverlay: false
+    property bool showBrandName: false
+    property var backAction: null
+    property var tapAction: null
+    property var signInAgainAction: null
+
+    color: AppDesignTheme.canvas
+
+    // Read only when followed, so a task shown elsewhere never changes an unfollowing page.
+    readonly property bool processingCounts: root.followProcessingOverlay
+        && AppProcessingController.visible
+        && (AppProcessingController.showInStartupLoadingPage
+            || AppProcessingController.showInFullScreenLoadingPage)
+    readonly property string stageMessage: AppStartupProgress.active
+        ? AppStartupProgress.message.trim() : ""
+    readonly property string processingMessage: root.processingCounts
+        ? AppProcessingController.message.trim() : ""
+    readonly property string ownMessage: root.message ? root.message.trim() : ""
+    readonly property string shownMessage: root.processingMessage !== "" ? root.processingMessage
+        : (root.stageMessage !== "" ? root.stageMessage
+            : (!root.processingCounts ? root.ownMessage : ""))
+    readonly property var shownProgress: root.processingCounts ? AppProcessingController.progress
+                                                               : root.progress
+    readonly property bool hasProgress: root.shownProgress !== undefined && root.shownProgress !== null
+
+    function tr(key) { return UiI18n.catalogRevision >= 0 ? UiI18n.tr(key) : key }
+    readonly property string brandName: root.tr("app.brand.chineseName")
+    readonly property bool hasBrandName: root.brandName !== "" && root.brandName !== "app.brand.chineseName"
+    function logoWord(key, fallback) {
+        const text = root.tr(key)
+        return text === key || text === "" ? fallback : text
+    }
+    readonly property var shownMessages: root.shownMessage !== "" ? [root.shownMessage]
+        : (root.showBrandName && root.hasBrandName ? [root.brandName] : [])
+    readonly property bool diagnosticsVisible: typeof root.signInAgainAction === "function"
+        && AppStartupProgress.shouldShowDiagnostics
+
+    MouseArea {
+        anchors.fill: parent
+        onClicked: if (typeof root.tapAction === "function") root.tapAction()
+    }
+
+    PSplashAnimated {
+        id: splash
+        objectName: "app-startup-loading-splash"
+        anchors.centerIn: parent
+        messages: root.shownMessages
+        progress: root.hasProgress ? root.shownProgress : undefined
+        showSubtitle: root.showBrandName && !root.hasBrandName
+        showProgress: root.hasProgress
+        logoFirst: root.logoWord("app.brand.corv", "Corv")
+        logoSecond: root.logoWord("app.brand.anta", "Anta")
+    }
+
+    AppTopIconButton {
+        objectName: "app-startup-loading-back-button"
+        visible: typeof root.backAction === "function"
+        x: 20
+        y: 10
+        tooltip: root.tr("common.back")
+        onPressed: root.backAction()
+    }
+
+    Loader {
+        active: root.diagnosticsVisible
+        anchors.top: parent.top
+        anchors.topMargin: 8
+        anchors.right: parent.right
+        anchors.rightMargin: 12
+        sourceComponent: AppStartupDiagnosticBanner {
+            signInAgainAction: root.signInAgainAction
+        }
+    }
+
+    // After this page's first frame; the call may fail, which changes nothing.
+    property bool announced: false
+    function announceReady() {
+        if (root.announced)
+            return
+        root.announced = true
+        NativeStartup.notifyReady()
+    }
+    Connections {
+        target: root.Window.window
+        enabled: !root.announced
+        function onFrameSwapped() { root.announceReady() }
+    }
+    Component.onCompleted: {
+        if (root.Window.window)
+            root.Window.window.update()
+    }
+}

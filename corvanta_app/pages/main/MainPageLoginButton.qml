@@ -1,0 +1,15 @@
+import QtQuick
+import Tessera
+import Corvanta.Shell
+
+// The rail's entry for visitors without a session: opens the account centre.
+PSidebarNavigationItem {
+    objectName: "main-page-login-button"
+    icon: 62825
+    label: UiI18n.catalogRevision >= 0 ? UiI18n.tr("accountCenter.label") : ""
+    selected: false
+    tooltip: extended ? undefined : label
+    height: 52
+    Accessible.role: Accessible.Button
+    Accessible.name: label
+}

@@ -1,0 +1,83 @@
+#include "main_page_account_actions.h"
+
+#include "account_menu.h"
+#include "app_dialogs.h"
+#include "app_route_pages.h"
+#include "app_router.h"
+#include "services/auth/auth_session_controller.h"
+#include "uii18n.h"
+
+#include <QUrl>
+
+namespace corvanta {
+namespace {
+
+// The page of a secondary destination, or the placeholder until its subsystem registers one.
+QVariant secondaryPage(const QString& name) {
+    if (const auto url = AppRoutePages::page(name)) {
+        return *url;
+    }
+    return QUrl(QStringLiteral("qrc:/Corvanta/Router/AppPendingPage.qml"));
+}
+
+}  // namespace
+
+MainPageAccountActions::MainPageAccountActions(QObject* parent) : QObject(parent) {}
+
+void MainPageAccountActions::setRouter(AppRouter* router) {
+    if (m_router == router) {
+        return;
+    }
+    m_router = router;
+    emit routerChanged();
+}
+
+void MainPageAccountActions::handle(int action, QQuickItem* context) {
+    handleAction(action, QPointer<QQuickItem>(context));
+}
+
+QCoro::Task<> MainPageAccountActions::handleAction(int action, QPointer<QQuickItem> context) {
+    QPointer self(this);
+    AppRouter* router = m_router.data();
+    AuthSessionController* session = router ? router->authSession() : nullptr;
+    if (!router || !session || !session->currentUser() || !context) {
+        co_return;
+    }
+    switch (static_cast<AccountMenuAction>(action)) {
+        case AccountMenuAction::Profile:
+            router->go(QStringLiteral("/profile"));
+            break;
+        case AccountMenuAction::ColorConfig:
+            emit colorConfigRequested();
+            break;
+        case AccountMenuAction::ClientDownload:
+            emit clientDownloadRequested();
+            break;
+        case AccountMenuAction::Settings:
+            router->pushSecondaryPage(secondaryPage(QStringLiteral("page:settings")),
+                                      QStringLiteral("settings.label"));
+            break;
+        case AccountMenuAction::Help:
+            router->pushSecondaryPage(secondaryPage(QStringLiteral("page:help-center")),
+                                      QStringLiteral("help-center"));
+            break;
+        case AccountMenuAction::Logout: {
+            const QString title = UiI18n::tr(QStringLiteral("account.main.logout"));
+            const bool confirmed = co_await showAppConfirm(
+                context.data(), title, UiI18n::tr(QStringLiteral("account.main.logoutConfirm")),
+                title);
+            if (!self || !confirmed) {
+                co_return;
+            }
+            QPointer<AuthSessionController> guardedSession(session);
+            co_await guardedSession->logout();
+            if (!self || !context || !m_router) {
+                co_return;
+            }
+            m_router->go(QStringLiteral("/login"));
+            break;
+        }
+    }
+}
+
+}  // namespace corvanta

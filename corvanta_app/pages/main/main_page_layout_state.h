@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <optional>
+
+namespace corvanta {
+
+// How the main page reads the route: the metadata flags and the location rules.
+class MainPageRouteOptions : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+
+    // The flag of the route's metadata (an AppRouteEntry map); anything not a boolean is false.
+    Q_INVOKABLE static bool hidePrimaryNavigationFor(const QVariantMap& entry);
+    Q_INVOKABLE static bool hideMobileBottomNavigationFor(const QVariantMap& entry);
+    // Exactly "/", "/study", "/vocabulary" or "/profile" (the path of the location).
+    Q_INVOKABLE static bool isPrimaryRootLocation(const QString& location);
+    // The rail entry a path belongs to.
+    Q_INVOKABLE static QString selectedDesktopPath(const QString& path);
+};
+
+struct MainPageDesktopItem {
+    QString path;
+    QString labelKey;
+    int iconCodePoint = 0;
+    QString lucideName;  // the same icon by name in the Lucide font that ships
+};
+
+struct MainPageMobileItem {
+    QString labelKey;
+    QString icon;  // Material glyph name
+};
+
+const QList<MainPageDesktopItem>& mainPageDesktopItems();
+const QList<MainPageMobileItem>& mainPageMobileItems();
+// The rail entry for a path: the first item whose path is selectedDesktopPath(path), else 0.
+int mainPageSelectedDesktopIndex(const QString& path);
+
+// The branch a finished swipe across the bottom-bar pages moves to, or none: 56 px of drag
+// or 700 px/s decide its direction; leftwards is the next branch.
+std::optional<int> mainPageSwipeTarget(double distance, double velocity, int currentBranch);
+
+// The layout rules of the main page for a width and a route.
+class MainPageLayoutState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(double width READ width WRITE setWidth NOTIFY changed)
+    Q_PROPERTY(QString location READ location WRITE setLocation NOTIFY changed)
+    Q_PROPERTY(bool hidePrimaryNavigation READ hidePrimaryNavigation WRITE setHidePrimaryNavigation
+                   NOTIFY changed)
+    Q_PROPERTY(bool hideMobileBottomNavigation READ hideMobileBottomNavigation WRITE
+                   setHideMobileBottomNavigation NOTIFY changed)
+    Q_PROPERTY(int currentBranch READ currentBranch WRITE setCurrentBranch NOTIFY changed)
+    Q_PROPERTY(Layout layout READ layout NOTIFY changed)
+    Q_PROPERTY(bool railExtended READ railExtended NOTIFY changed)
+    Q_PROPERTY(double railWidth READ railWidth NOTIFY changed)
+    Q_PROPERTY(int selectedDesktopIndex READ selectedDesktopIndex NOTIFY changed)
+    Q_PROPERTY(bool showBottomBar READ showBottomBar NOTIFY changed)
+    Q_PROPERTY(QVariantList desktopItems READ desktopItems NOTIFY itemsChanged)
+    Q_PROPERTY(QVariantList mobileItems READ mobileItems NOTIFY itemsChanged)
+
+public:
+    enum Layout { Narrow, Secondary, Wide };
+    Q_ENUM(Layout)
+
+    static constexpr double kWideFrom = 900;
+    static constexpr double kExtendedFrom = 1200;
+    static constexpr double kRailExtendedWidth = 250;
+    static constexpr double kRailCollapsedWidth = 72;
+    static constexpr double kSwipeDistance = 56;
+    static constexpr double kSwipeVelocity = 700;
+
+    explicit MainPageLayoutState(QObject* parent = nullptr);
+
+    double width() const { return m_width; }
+    void setWidth(double width);
+    QString location() const { return m_location; }
+    void setLocation(const QString& location);
+    bool hidePrimaryNavigation() const { return m_hidePrimary; }
+    void setHidePrimaryNavigation(bool hide);
+    bool hideMobileBottomNavigation() const { return m_hideBottom; }
+    void setHideMobileBottomNavigation(bool hide);
+    int currentBranch() const { return m_currentBranch; }
+    void setCurrentBranch(int branch);
+
+    Layout layout() const;
+    bool railExtended() const;
+    double railWidth() const { return railExtended() ? kRailExtendedWidth : kRailCollapsedWidth; }
+    int selectedDesktopIndex() const;
+    bool showBottomBar() const;
+    QVariantList desktopItems() const;
+    QVariantList mobileItems() const;
+
+    Q_INVOKABLE void toggleExtended();
+    Q_INVOKABLE void swipeStarted() { m_drag = 0; }
+    Q_INVOKABLE void swipeUpdated(double dx) { m_drag += dx; }
+    Q_INVOKABLE void swipeCancelled() { m_drag = 0; }
+    // The branch to switch to, or -1.
+    Q_INVOKABLE int swipeEnded(double velocity);
+
+Q_SIGNALS:
+    void changed();
+    void itemsChanged();
+
+private:
+    double m_width = 0;
+    QString m_location;
+    bool m_hidePrimary = false;
+    bool m_hideBottom = false;
+    int m_currentBranch = 0;
+    std::optional<bool> m_expandedOverride;
+    double m_drag = 0;
+};
+
+}  // namespace corvanta

@@ -1,0 +1,71 @@
+import QtQuick
+import Corvanta.Router
+
+// One page of a route: the page its route registered, the builder of a secondary page, the
+// shell, or a neutral placeholder. Secondary pages of narrow windows and plan-stage pages get
+// the back swipe from the left edge.
+Item {
+    id: host
+    objectName: "app-route-page:" + (entry ? entry.location : "")
+
+    property var entry: null
+    property var router: null
+    readonly property string pageKey: entry ? entry.pageKey : ""
+    readonly property var page: host.router && host.entry ? host.router.pageFor(host.entry) : ({})
+    readonly property bool narrow: (host.Window.width > 0 ? host.Window.width : host.width) < 900
+
+    AppEdgeBackSwipe {
+        id: swipe
+        anchors.fill: parent
+        edgeWidth: 96
+        active: host.page.edgeSwipe === "always"
+                || (host.page.edgeSwipe === "narrow" && host.narrow
+                    && !(loader.item && loader.item.hasOwnBackSwipe === true))
+        onBack: if (host.router) host.router.maybePopAppPage()
+
+        Loader {
+            id: loader
+            anchors.fill: parent
+            sourceComponent: {
+                if (!host.entry)
+                    return null
+                if (host.entry.isShell)
+                    return null
+                switch (host.page.kind) {
+                case "page":
+                case "secondary":
+                    return host.page.component ? host.page.component : null
+                case "invalid":
+                    return invalid
+                case "error":
+                    return routeError
+                default:
+                    return pending
+                }
+            }
+            // The shell by URL: it draws page hosts itself, and types may not depend in a circle.
+            source: host.entry && host.entry.isShell ? Qt.resolvedUrl("MainPage.qml")
+                    : (host.page.kind === "page" || host.page.kind === "secondary") && host.page.url
+                      ? host.page.url : ""
+            onLoaded: {
+                if (item.hasOwnProperty("routeState"))
+                    item.routeState = host.entry
+                if (item.hasOwnProperty("router"))
+                    item.router = host.router
+            }
+        }
+    }
+
+    Component {
+        id: pending
+        AppPendingPage {}
+    }
+    Component {
+        id: invalid
+        AppPendingPage { messageKey: "page.state.invalid.returnAndReopen" }
+    }
+    Component {
+        id: routeError
+        AppPendingPage { messageKey: "app.route.error" }
+    }
+}

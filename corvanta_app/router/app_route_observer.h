@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace corvanta {
+
+// A route as the observer sees it: a page of a stack, a dialog or a bottom sheet.
+struct AppObservedRoute {
+    enum class Kind { page, dialog, bottomSheet };
+    Kind kind = Kind::page;
+    QString name;  // the location for pages, the dialog's label otherwise
+
+    bool isDialogOrSheet() const { return kind != Kind::page; }
+    bool operator==(const AppObservedRoute&) const = default;
+};
+
+// A subscriber that follows one route's life: pushed, covered, uncovered, popped.
+class AppRouteAware {
+public:
+    virtual ~AppRouteAware() = default;
+    virtual void didPush() {}
+    virtual void didPushNext() {}
+    virtual void didPopNext() {}
+    virtual void didPop() {}
+};
+
+// The single route observer: announces navigation to lifecycle listeners (every report) and to
+// navigation listeners (every report except dialogs and bottom sheets), and tells route-aware
+// subscribers about their route.
+class AppRouteObserver {
+public:
+    using Listener = std::function<void()>;
+    using ListenerId = quint64;
+
+    static AppRouteObserver& instance();
+
+    void addLifecycleListener(Listener listener);
+    ListenerId addNavigationListener(Listener listener);
+    void removeNavigationListener(ListenerId id);
+
+    // The lifecycle listeners, then the navigation listeners.
+    void notifyNavigationChanged();
+
+    void didPush(const AppObservedRoute& route, const std::optional<AppObservedRoute>& previous);
+    void didPop(const AppObservedRoute& route, const std::optional<AppObservedRoute>& previous);
+    void didRemove(const AppObservedRoute& route, const std::optional<AppObservedRoute>& previous);
+    void didReplace(const std::optional<AppObservedRoute>& newRoute,
+                    const std::optional<AppObservedRoute>& oldRoute);
+
+    void subscribe(AppRouteAware* subscriber, const AppObservedRoute& route);
+    void unsubscribe(AppRouteAware* subscriber);
+
+    // The route whose push or pop is being reported; set only while subscribers hear of it.
+    const std::optional<AppObservedRoute>& transitionRoute() const { return m_transitionRoute; }
+
+private:
+    void callLifecycleListeners();
+    void callNavigationListeners();
+    void reportRouteChange(const AppObservedRoute& route);
+    QList<AppRouteAware*> subscribersOf(const AppObservedRoute& route) const;
+
+    QList<std::shared_ptr<Listener>> m_lifecycleListeners;
+    QList<std::pair<ListenerId, std::shared_ptr<Listener>>> m_navigationListeners;
+    ListenerId m_nextListenerId = 1;
+    QList<std::pair<AppRouteAware*, AppObservedRoute>> m_subscriptions;
+    std::optional<AppObservedRoute> m_transitionRoute;
+};
+
+inline AppRouteObserver& appRouteObserver() {
+    return AppRouteObserver::instance();
+}
+
+}  // namespace corvanta

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <optional>
+
+namespace corvanta {
+
+// The pages of the route table, by route pattern ("/home/history", "/study/plan/:stage",
+// "/loading", ...). Each subsystem registers its page as it lands; a route without one shows
+// the neutral placeholder page.
+class AppRoutePages {
+public:
+    static void registerPage(const QString& pattern, const QUrl& page);
+    static std::optional<QUrl> page(const QString& pattern);
+    // Every route that builds a page of its own, in table order.
+    static const QStringList& pagePatterns();
+    // Those of pagePatterns() with no page registered yet.
+    static QStringList pendingPatterns();
+    static void unregisterPage(const QString& pattern);
+};
+
+}  // namespace corvanta
