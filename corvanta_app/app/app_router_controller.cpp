@@ -6,7 +6,6 @@
 #include "secure_store.h"
 #include "router/app_route_pages.h"
 #include "router/app_router.h"
-#include "services/auth/app_secure_store.h"
 #include "services/auth/app_startup_progress.h"
 #include "services/auth/auth_session_controller.h"
 #include "services/backend/backend_api.h"
@@ -43,11 +42,11 @@ AppRouterController::AppRouterController(QQuickWindow* window, QObject* parent) 
         // The diagnostic shown on the loading page never carries the account's credentials.
         progress->setSecretSource([self = QPointer(this)] {
             QStringList secrets;
-            if (self && self->m_authSession && self->m_authSession->currentUser()) {
-                secrets << self->m_authSession->currentUser()->cookie;
-            }
-            if (self) {
-                secrets << self->m_deviceToken;
+            if (self && self->m_authSession) {
+                if (self->m_authSession->currentUser()) {
+                    secrets << self->m_authSession->currentUser()->cookie;
+                }
+                secrets << self->m_authSession->deviceManagementClient().knownToken();
             }
             return secrets;
         });
@@ -105,18 +104,7 @@ void AppRouterController::runStartup() {
             co_return;
         }
         QPointer<AuthSessionController> session = self->m_authSession;
-        // Read before the restore reports anything, and kept only to mask it in diagnostics.
-        std::optional<QString> token;
-        try {
-            token = co_await appSecureStore().read(DeviceManagementClient::kDeviceTokenKey);
-        } catch (...) {
-        }
-        if (self && token) {
-            self->m_deviceToken = *token;
-        }
-        if (session) {
-            co_await session->initialize();
-        }
+        co_await session->initialize();
     };
     steps.configureCrashUpload = [self] {
         if (!self || !self->m_authSession) {

@@ -47,7 +47,6 @@ private:
 
     QPointer<AuthSessionController> m_authSession;
     std::unique_ptr<AppRouter> m_router;
-    QString m_deviceToken;
     bool m_startupStarted = false;
     bool m_startupFinished = false;
     bool m_startupSucceeded = false;

@@ -8,6 +8,7 @@
 #include <QVariantMap>
 
 #include "app_design_theme.h"
+#include "p_navigation_records.h"
 
 class QQmlEngine;
 class QJSEngine;
@@ -15,22 +16,14 @@ class QJSEngine;
 namespace corvanta {
 
 // One destination of a soft 3D navigation bar: its icon (Material glyph name or Lucide code
-// point) and its translated label, which is also the rail's tooltip.
-class Soft3DNavigationItem : public QObject {
+// point) and its translated label, which is also the rail's tooltip. The kit's bottom-bar entry
+// under the name the soft 3D bars use.
+class Soft3DNavigationItem : public tessera::PBottomNavigationItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariant icon MEMBER m_icon NOTIFY changed)
-    Q_PROPERTY(QString label MEMBER m_label NOTIFY changed)
 
 public:
-    using QObject::QObject;
-
-Q_SIGNALS:
-    void changed();
-
-private:
-    QVariant m_icon;
-    QString m_label;
+    explicit Soft3DNavigationItem(QObject* parent = nullptr) : PBottomNavigationItem(parent) {}
 };
 
 // `limit` when the width is unbounded or not a number, else the width clamped to 0..limit.

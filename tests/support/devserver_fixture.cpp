@@ -130,22 +130,7 @@ QString DevServer::lastLoginCode(const QString& email, qsizetype fromLine) {
 }
 
 bool DevServer::postHook(const QString& path, const QByteArray& body) {
-    QNetworkAccessManager manager;
-    QNetworkRequest request(QUrl(origin() + path));
-    request.setSslConfiguration(sslConfiguration());
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    QNetworkReply* reply = manager.post(request, body);
-    QEventLoop loop;
-    QTimer timeout;
-    timeout.setSingleShot(true);
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timeout.start(kHookTimeoutMs);
-    loop.exec();
-    const bool ok = reply->isFinished() && reply->error() == QNetworkReply::NoError;
-    reply->abort();
-    reply->deleteLater();
-    return ok;
+    return postHookForBody(path, body).has_value();
 }
 
 bool DevServer::confirmWeChat(const QString& uuid, const QString& email) {

@@ -68,6 +68,8 @@ public:
     ~DeviceManagementClient() override;
 
     const DeviceIdentity& identity() const { return m_identity; }
+    // The device token as far as this client has read or saved it; empty before that.
+    QString knownToken() const { return m_cachedToken.value_or(QString()); }
 
     // The new device token, or nothing when the user has no account e-mail or no usable
     // authorization (then nothing is sent). Throws DeviceLoginRejected when every
