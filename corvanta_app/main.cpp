@@ -12,11 +12,14 @@
 #include "services/storage/app_preferences.h"
 #include "l10n/shell_text_hooks.h"
 #include "auth/auth_session_scope.h"
+#include "config/app_qml_network_access.h"
 #include "l10n/uii18n.h"
 #include "l10n/uii18n_remote_catalog.h"
 #include "locale_controller.h"
+#include "login_profile_wiring.h"
 #include "secure_image/secure_image_provider.h"
 #include "services/auth/auth_session_controller.h"
+#include "services/backend/app_config.h"
 #include "services/practice_data/practice_data_store_wiring.h"
 #include "tessera_icons.h"
 #include "theme/app_theme_builder.h"
@@ -29,6 +32,8 @@ Q_IMPORT_QML_PLUGIN(Corvanta_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Corvanta_SecureImagePlugin)
 Q_IMPORT_QML_PLUGIN(Corvanta_StartupPlugin)
 Q_IMPORT_QML_PLUGIN(Corvanta_RouterPlugin)
+Q_IMPORT_QML_PLUGIN(Corvanta_LoginPlugin)
+Q_IMPORT_QML_PLUGIN(Corvanta_ProfilePlugin)
 
 namespace {
 
@@ -50,6 +55,10 @@ void recordUncaught(const std::exception_ptr& error) {
 
 // Puts the root view, with its router controller, into the engine's window.
 int mountRootView(velo::Engine* engine) {
+    // Before anything in QML reaches the network; the factory outlives the engine.
+    static corvanta::AppQmlNetworkAccessFactory networkAccess(
+        corvanta::AppConfig::current().trustedCaCertificates());
+    engine->qmlEngine()->setNetworkAccessManagerFactory(&networkAccess);
     corvanta::SecureImageProvider::registerOn(engine->qmlEngine());
     // The host registers no handler: the call only tells an interested host that the module
     // is up, and its "not implemented" answer is dropped.
@@ -111,6 +120,7 @@ extern "C" Q_DECL_EXPORT int velo_module_main(velo::Engine* engine, int argc,
         corvanta::installShellTextHooks();
         corvanta::installWordCardFileHost();
         corvanta::installPracticeDataStoreWiring();
+        corvanta::installLoginProfileServices();
         corvanta::AppThemeBuilder::attach(corvanta::ThemeController::instance());
         corvanta::UiI18n::setRemoteCatalogLoader(
             corvanta::UiI18nRemoteCatalog::createDefault(engine)->loader());

@@ -3,6 +3,8 @@
 #include <array>
 
 #include "engine.h"
+#include "url_launcher_plugin.h"
+#include "web_view_plugin.h"
 
 namespace corvanta::host {
 
@@ -13,7 +15,7 @@ constexpr std::array kPlugins{
     PluginEntry{"CorvantaFileDropPlugin", nullptr},
     PluginEntry{"CorvantaFfmpegRunnerPlugin", nullptr},
     PluginEntry{"CorvantaFileSelectorPlugin", nullptr},
-    PluginEntry{"CorvantaWebViewPlugin", nullptr},
+    PluginEntry{"CorvantaWebViewPlugin", &corvanta::registerWebViewPlugin},
     PluginEntry{"CorvantaSecureStoragePlugin", nullptr},
     PluginEntry{"CorvantaTimezonePlugin", nullptr},
     PluginEntry{"CorvantaMediaPlayerPlugin", nullptr},
@@ -21,7 +23,7 @@ constexpr std::array kPlugins{
     PluginEntry{"CorvantaPrintingPlugin", nullptr},
     PluginEntry{"CorvantaRecorderPlugin", nullptr},
     PluginEntry{"CorvantaSpeechRecognitionPlugin", nullptr},
-    PluginEntry{"CorvantaUrlLauncherPlugin", nullptr},
+    PluginEntry{"CorvantaUrlLauncherPlugin", &corvanta::registerUrlLauncherPlugin},
 };
 
 }  // namespace

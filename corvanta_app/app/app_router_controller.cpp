@@ -35,6 +35,7 @@ AppRouterController::AppRouterController(QQuickWindow* window, QObject* parent) 
     };
     provide(QStringLiteral("/loading"), "qrc:/Corvanta/App/StartupLoadingRoutePage.qml");
     provide(QStringLiteral("/404"), "qrc:/Corvanta/App/NetworkUnavailableRoutePage.qml");
+    provide(QStringLiteral("/login"), "qrc:/Corvanta/Login/LoginPage.qml");
 
     m_authSession = AuthSessionController::createInstance(this, selectNoCloudFile);
     m_router = createAppRouter(m_authSession);

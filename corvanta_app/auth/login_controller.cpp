@@ -77,10 +77,32 @@ LoginController::LoginController(Dependencies dependencies, Flows flows, QObject
             co_return location;
         };
     }
+    if (!m_flows.createWechatFlow) {
+        m_flows.createWechatFlow = [](LoginController& login) {
+            return login.createDefaultWechatFlow();
+        };
+    }
+    if (!m_flows.createDeviceFlow) {
+        m_flows.createDeviceFlow = [](LoginController& login) {
+            return login.createDefaultDeviceFlow();
+        };
+    }
+    if (!m_flows.restoreLoginInputs) {
+        m_flows.restoreLoginInputs = [](LoginController& login) {
+            return login.restoreLoginInputs();
+        };
+    }
+    if (!m_flows.restorePendingWechatQrSession) {
+        m_flows.restorePendingWechatQrSession = [](LoginController& login) -> QCoro::Task<> {
+            co_await login.restorePendingWechatQrSession();
+        };
+    }
+    if (!m_flows.tokenLogin) {
+        m_flows.tokenLogin = [](LoginController& login) { return login.tokenLogin(); };
+    }
     if (!m_flows.ensureAgreement) {
-        // Until the consent prompt is wired, switching asks nothing.
-        m_flows.ensureAgreement = [](LoginController&, bool) -> QCoro::Task<bool> {
-            co_return true;
+        m_flows.ensureAgreement = [](LoginController& login, bool accountKnown) {
+            return login.ensureAgreementAccepted(accountKnown);
         };
     }
 }
@@ -329,6 +351,7 @@ void LoginController::onQrFlowChanged() {
         Q_EMIT focusRemovalRequested();
     }
     m_emailPanelWasLocked = locked;
+    syncPendingWechatQrSession();
     safeNotify();
 }
 

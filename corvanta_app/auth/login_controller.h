@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit_timer.h"
+#include "login_prompts.h"
 #include "login_qr_flow.h"
 #include "models/agreement_consent_record.h"
 #include "models/login_user.h"
@@ -68,6 +69,9 @@ class LoginController : public QObject {
     Q_PROPERTY(bool scanTabsLocked READ scanTabsLocked NOTIFY changed)
     Q_PROPERTY(bool scanPanelLockedByEmail READ scanPanelLockedByEmail NOTIFY changed)
     Q_PROPERTY(bool deviceQrAvailable READ deviceQrAvailable CONSTANT)
+    Q_PROPERTY(QString helpImageUrl READ helpImageUrl NOTIFY changed)
+    // A saved-record login failed for another reason than an expired token: offer it again.
+    Q_PROPERTY(bool tokenLoginRetryAvailable READ tokenLoginRetryAvailable NOTIFY changed)
 
 public:
     enum class MobileLoginView { choice, wechat, email, device };
@@ -78,7 +82,8 @@ public:
     static constexpr int kCodeCountdownStart = 20;
     static inline const QString kDeviceLocationStage = QStringLiteral("查询设备地区");
 
-    // The three flows and the page operations of the flow-specific work; each is optional.
+    // The flows and the page operations of the flow-specific work. Each one left empty is the
+    // controller's own; tests replace them with fakes.
     struct Flows {
         std::function<WechatLoginFlowHandle*(LoginController&)> createWechatFlow;
         std::function<DeviceLoginFlowHandle*(LoginController&)> createDeviceFlow;
@@ -101,6 +106,8 @@ public:
         std::function<void(const QString& text, AppInfoMessageType type)> showMessage;
         // Whether the page is still in the view tree; the default: the context still exists.
         std::function<bool()> isMounted;
+        // The dialogs of the screen; the login page supplies them.
+        LoginPrompts prompts;
     };
 
     explicit LoginController(QObject* parent = nullptr);
@@ -135,6 +142,39 @@ public:
     void handleWechatFlowError(const std::exception_ptr& error);
     void showMessage(const QString& text, AppInfoMessageType type);
     void safeNotify();
+
+    // The WeChat QR login: fetch a code, and the flow's outcomes.
+    QCoro::Task<> getWechatQrCode();
+    QCoro::Task<> handleWechatLoginSucceeded(LoginUser user);
+    void handleWechatEmailBindingRequired();
+    // The device QR login.
+    QCoro::Task<> getDeviceQrCode();
+    QCoro::Task<> handleDeviceLoginSucceeded(LoginUser user);
+    // The e-mail code login.
+    QCoro::Task<> requestVerifyCode();
+    void startVerifyCodeCountdown();
+    QCoro::Task<> emailLoginSubmit();
+    QCoro::Task<std::optional<LoginUser>> showBindWechatDialog(LoginUser user);
+    QCoro::Task<> showHelpDialog();
+    // The agreement and the auto-login offer.
+    QString agreementAccountId() const;
+    QCoro::Task<bool> ensureAgreementAccepted(bool accountKnown = true);
+    void handleAgreementChanged(bool ticked);
+    void handleLoginEmailChanged(const QString& text);
+    QCoro::Task<> openLegalDocument(LegalDocumentType type);
+    QCoro::Task<bool> ensureLoginOptionsSelected();
+    QCoro::Task<bool> promptAutoLoginIfNeeded();
+    void toggleAutoLogin();
+    // The saved login record.
+    QCoro::Task<> tokenLogin();
+    QCoro::Task<> clearLoginRecord();
+    QCoro::Task<> confirmClearLoginRecord();
+    // Fills the form from the saved record, the last e-mail and the consent.
+    QCoro::Task<> restoreLoginInputs();
+    // Resumes a WeChat QR code that was waiting when the application closed.
+    QCoro::Task<bool> restorePendingWechatQrSession();
+    QString helpImageUrl() const { return m_helpImageUrl; }
+    bool tokenLoginRetryAvailable() const { return m_tokenLoginRetryAvailable; }
 
     // Whether a login that started under `generation` of the session controller was overtaken
     // by a logout or a return to login since. A login started after such a return is not.
@@ -213,6 +253,9 @@ Q_SIGNALS:
     void focusRemovalRequested();
 
 private:
+    // The real flows over the attached session.
+    WechatLoginFlowHandle* createDefaultWechatFlow();
+    DeviceLoginFlowHandle* createDefaultDeviceFlow();
     WechatQrState wechatState() const;
     DeviceQrSnapshot deviceState() const;
     void onQrFlowChanged();
@@ -250,6 +293,40 @@ private:
     bool m_emailPanelWasLocked = false;
     std::optional<QString> m_lastLockedMessage;
     std::optional<QDateTime> m_lastLockedMessageAt;
+    QString m_helpImageUrl = QStringLiteral("assets/app_images/help_center/wechat_group.webp");
+    bool m_tokenLoginRetryAvailable = false;
+
+    // QR flows
+    QCoro::Task<std::optional<DeviceLocation>> lookupDeviceQrLocation();
+    // Loads a code under the overlay `message`; a failure shows as `failureText(error)`.
+    QCoro::Task<> loadQrCodeUnderOverlay(LoginQrFlow* flow, QString message,
+                                         std::function<QString(std::exception_ptr)> failureText);
+    QCoro::Task<> completeQrLogin(LoginUser user, QString cookieType, bool registerDevice);
+    // Writes or clears the stored pending WeChat code after a change of the WeChat flow.
+    void syncPendingWechatQrSession();
+    void enqueuePendingWechatQrStorage(std::function<QCoro::Task<>(LoginStorage&)> write);
+    std::optional<QString> m_syncedWechatUuid;
+    std::shared_ptr<class SerialQueue> m_pendingQrWriteChain;
+    QPointer<class ClientRegionService> m_regionService;
+
+    // e-mail, agreement and saved record
+    std::shared_ptr<class EmailLoginFlow> m_emailFlow;
+    std::shared_ptr<class SerialQueue> m_agreementWriteChain;
+    int m_submitGeneration = 0;
+    bool m_autoLoginPromptOpen = false;
+    // Made on first use over the attached session.
+    EmailLoginFlow* emailFlow();
+    QQuickItem* contextItem() const;
+    bool isCompactLayout() const;
+    // The page's locale as a BCP 47 tag, empty while none is chosen.
+    static QString currentLocaleTag();
+    // The WeChat binding offer after an e-mail login, handed to the session as `resolveUser`.
+    QCoro::Task<std::optional<LoginUser>> offerWechatBinding(LoginUser user,
+                                                             AppProcessingTaskPtr task);
+    QCoro::Task<> persistAgreementConsent(AgreementConsentRecord record);
+    QCoro::Task<> clearAgreementConsent();
+    // Runs after every write queued before, whatever their outcome; never fails.
+    QCoro::Task<> enqueueAgreementWrite(std::function<void(LoginStorage&)> write);
 };
 
 }  // namespace corvanta

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include <qcoro/qcorotask.h>
+
 #include <optional>
 
 namespace corvanta {
@@ -16,6 +18,11 @@ struct WechatQrState {
     bool loading = false;
     bool counting = false;
     bool expired = false;
+    bool waiting = false;
+    // The login ticket the polls send, empty when none.
+    QString uuid;
+    // Whole seconds since the epoch, 0 when none.
+    qint64 expiresAt = 0;
 };
 
 enum class DeviceQrPhase { idle, loading, counting, expired };
@@ -34,6 +41,8 @@ class LoginQrFlow : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
+    // Fetches a new code; fails with the backend's error. The default does nothing.
+    virtual QCoro::Task<> loadQrCode();
     virtual void cancel() = 0;
     virtual void dispose() = 0;
 
@@ -46,6 +55,9 @@ class WechatLoginFlowHandle : public LoginQrFlow {
 public:
     using LoginQrFlow::LoginQrFlow;
     virtual WechatQrState state() const = 0;
+    // Resumes a code that was waiting when the application closed; false when it has no time
+    // left. The default resumes nothing.
+    virtual QCoro::Task<bool> restoreQrCode(qint64 expiresAt, QString url, QString uuid);
 };
 
 class DeviceLoginFlowHandle : public LoginQrFlow {

@@ -16,4 +16,8 @@ QString AppAssetPaths::normalizeBundledAssetPath(const QString& path) const {
     return corvanta::normalizeBundledAssetPath(path);
 }
 
+QUrl AppAssetPaths::assetUrl(const QString& assetPath) {
+    return QUrl(QStringLiteral("qrc:/") + assetPath);
+}
+
 }  // namespace corvanta

@@ -3,6 +3,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
+#include <QUrl>
 
 class QQmlEngine;
 class QJSEngine;
@@ -19,6 +20,8 @@ public:
     static AppAssetPaths* create(QQmlEngine*, QJSEngine*);
 
     Q_INVOKABLE QString normalizeBundledAssetPath(const QString& path) const;
+    // The packaged picture of an "assets/..." path, from the module's resources.
+    Q_INVOKABLE static QUrl assetUrl(const QString& assetPath);
 
 private:
     AppAssetPaths() = default;

@@ -19,6 +19,11 @@ TEST(AppModule, ShowsItsRootViewWithoutQmlWarnings) {
         controller = std::make_unique<velo::ViewController>(400, 300, project);
         warnings = collector.warnings();
     }
+    // Loading the module after the application object exists starts the web view's library
+    // late; the host starts it first, this test process cannot.
+    warnings.removeIf([](const QString& warning) {
+        return warning.startsWith(QStringLiteral("Qt WebEngine seems to be initialized from a plugin"));
+    });
 
     // THEN its entry put the root view into the window, filling it, and said nothing
     ASSERT_NE(controller->engine(), nullptr) << controller->errorString().toStdString();

@@ -3,6 +3,7 @@
 #include "dev_codec.h"
 #include "dev_secure_images.h"
 #include "dev_util.h"
+#include "dev_web_app.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -262,6 +263,7 @@ quint16 DevBackend::start(QString* error) {
         {m_options.demoDir, [this] { return nowSeconds(); },
          [this](const QString& authorization) { return authenticate(authorization); }},
         m_options.testHooks);
+    registerWebAppRoutes(m_server, m_options.demoDir);
     m_port = m_server.listen(QHostAddress::LocalHost, m_options.port);
     if (m_port == 0) {
         *error = QStringLiteral("cannot listen on 127.0.0.1:%1").arg(m_options.port);

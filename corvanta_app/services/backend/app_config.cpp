@@ -61,6 +61,9 @@ void applyConfigFile(AppConfig& config, const QString& path) {
     if (const QString domain = text("guest_email_domain"); !domain.isEmpty()) {
         config.guestEmailDomain = domain;
     }
+    if (const QString origin = text("web_app_origin"); !origin.isEmpty()) {
+        config.webAppOrigin = origin;
+    }
 }
 
 // The stand-in answers the region lookup on the backend's own origin.
@@ -68,6 +71,19 @@ QString standInRegionLookupUrl(const QString& backendBaseUrl) {
     const QUrl base(backendBaseUrl);
     return base.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment).toString() +
            QStringLiteral("/__geo/ip");
+}
+
+// The origin of an http or https address ("https://host:port"), or empty for anything else.
+QString originOf(const QString& address) {
+    const QUrl url(address.trimmed());
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() ||
+        (scheme != QLatin1String("https") && scheme != QLatin1String("http"))) {
+        return {};
+    }
+    return url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment |
+                        QUrl::RemoveUserInfo)
+        .toString();
 }
 
 }  // namespace
@@ -79,6 +95,7 @@ AppConfig AppConfig::defaults() {
     config.fileHostBaseUrl = QStringLiteral("https://127.0.0.1:8443/static");
     config.regionLookupUrl = standInRegionLookupUrl(config.backendBaseUrl);
     config.guestEmailDomain = QStringLiteral("guest.corvanta.app");
+    config.webAppOrigin = originOf(config.backendBaseUrl);
     return config;
 }
 
@@ -86,6 +103,7 @@ AppConfig AppConfig::load() {
     AppConfig config = defaults();
     // Follows the backend's origin unless the file or the environment names one.
     config.regionLookupUrl.clear();
+    config.webAppOrigin.clear();
     applyConfigFile(config,
                     AppDirectories::applicationSupport() + QStringLiteral("/corvanta_config.json"));
     if (const QByteArray url = qgetenv("CORVANTA_BACKEND_BASE_URL"); !url.isEmpty()) {
@@ -105,6 +123,19 @@ AppConfig AppConfig::load() {
     }
     if (config.regionLookupUrl.isEmpty()) {
         config.regionLookupUrl = standInRegionLookupUrl(config.backendBaseUrl);
+    }
+    if (const QByteArray origin = qgetenv("CORVANTA_WEB_APP_ORIGIN"); !origin.isEmpty()) {
+        config.webAppOrigin = QString::fromUtf8(origin);
+    }
+    if (!config.webAppOrigin.isEmpty()) {
+        const QString origin = originOf(config.webAppOrigin);
+        if (origin.isEmpty()) {
+            qCWarning(lcAppConfig) << "web app origin ignored: not an http or https origin";
+        }
+        config.webAppOrigin = origin;
+    }
+    if (config.webAppOrigin.isEmpty()) {
+        config.webAppOrigin = originOf(config.backendBaseUrl);
     }
     // Set but empty switches the rule off.
     if (qEnvironmentVariableIsSet("CORVANTA_GUEST_EMAIL_DOMAIN")) {

@@ -23,7 +23,8 @@ struct SignConstants {
 // Settings the implementer supplies. Built-in defaults point at the local stand-in backend;
 // the config file "corvanta_config.json" in the application-support folder overrides them,
 // and the environment (CORVANTA_BACKEND_BASE_URL, CORVANTA_BACKEND_KEY,
-// CORVANTA_BACKEND_CA_FILE, CORVANTA_REGION_LOOKUP_URL) overrides both. The key is never logged.
+// CORVANTA_BACKEND_CA_FILE, CORVANTA_REGION_LOOKUP_URL, CORVANTA_WEB_APP_ORIGIN) overrides both.
+// The key is never logged.
 class AppConfig {
 public:
     static AppConfig defaults();
@@ -44,6 +45,10 @@ public:
     // The domain of the addresses the backend gives guest accounts ("guest_email_domain",
     // CORVANTA_GUEST_EMAIL_DOMAIN); an empty value switches the guest-address rule off.
     QString guestEmailDomain;
+    // The web app's origin ("web_app_origin", CORVANTA_WEB_APP_ORIGIN): scheme, host and port,
+    // no path; it serves the legal documents. Only http and https origins are taken. Unless
+    // set, the backend's origin, where the stand-in serves them.
+    QString webAppOrigin;
 
     // The certificates of `caCertificateFile`; empty when unset or unreadable.
     QList<QSslCertificate> trustedCaCertificates() const;

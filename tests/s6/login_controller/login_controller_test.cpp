@@ -79,6 +79,11 @@ protected:
         deps.clock = [this] { return m_now; };
         deps.timers = m_timers.factory();
         deps.showMessage = [this](const QString& text, AppInfoMessageType) { m_messages << text; };
+        // The learner agrees whenever asked.
+        deps.prompts.askAgreement =
+            [](bool, std::function<void(LegalDocumentType)>) -> QCoro::Task<bool> {
+            co_return true;
+        };
         if (!flows.createWechatFlow) {
             flows.createWechatFlow = [this](LoginController&) {
                 m_wechat = new FakeWechatFlow;

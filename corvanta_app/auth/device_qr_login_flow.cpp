@@ -1,0 +1,309 @@
+#include "device_qr_login_flow.h"
+
+#include "services/device_management/device_management_client.h"
+#include "services/utils/user_facing_error_message.h"
+#include "uii18n.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace corvanta {
+
+namespace {
+
+QCoro::Task<DeviceQrLoginRequest> createTicket(QPointer<DeviceManagementClient> client,
+                                               DeviceLocation location) {
+    if (!client) {
+        throw std::runtime_error("the device client has closed");
+    }
+    QCoro::Task<DeviceQrLoginRequest> creating = client->createQrLogin(std::move(location));
+    co_return co_await std::move(creating);
+}
+
+QCoro::Task<DeviceQrLoginStatus> pollTicket(QPointer<DeviceManagementClient> client,
+                                            DeviceQrLoginRequest request) {
+    if (!client) {
+        throw std::runtime_error("the device client has closed");
+    }
+    QCoro::Task<DeviceQrLoginStatus> polling = client->pollQrLogin(std::move(request));
+    co_return co_await std::move(polling);
+}
+
+}  // namespace
+
+DeviceQrLoginSnapshot DeviceQrLoginSnapshot::copyWith(std::optional<DeviceQrLoginPhase> newPhase,
+                                                      std::optional<bool> newCounting,
+                                                      std::optional<int> newSeconds) const {
+    DeviceQrLoginSnapshot next = *this;
+    next.phase = newPhase.value_or(phase);
+    next.counting = newCounting.value_or(counting);
+    next.seconds = newSeconds.value_or(seconds);
+    return next;
+}
+
+DeviceQrLoginFlow::Client DeviceQrLoginFlow::Client::over(DeviceManagementClient& client) {
+    QPointer<DeviceManagementClient> target(&client);
+    Client bound;
+    bound.createQrLogin = [target](DeviceLocation location) {
+        return createTicket(target, std::move(location));
+    };
+    bound.pollQrLogin = [target](DeviceQrLoginRequest request) {
+        return pollTicket(target, std::move(request));
+    };
+    return bound;
+}
+
+DeviceQrLoginFlow::DeviceQrLoginFlow(Client client, LocationLookup lookupLocation,
+                                     std::function<QCoro::Task<>(LoginUser)> onSucceeded,
+                                     std::function<void(const QString&)> onMessage,
+                                     std::function<QDateTime()> clock,
+                                     tessera::KitTimerFactory timers, QObject* parent)
+    : DeviceLoginFlowHandle(parent),
+      m_client(std::move(client)),
+      m_lookupLocation(std::move(lookupLocation)),
+      m_onSucceeded(std::move(onSucceeded)),
+      m_onMessage(std::move(onMessage)),
+      m_clock(std::move(clock)),
+      m_timers(std::move(timers)) {
+    if (!m_clock) {
+        m_clock = [] { return QDateTime::currentDateTimeUtc(); };
+    }
+    if (!m_timers) {
+        m_timers = tessera::qtKitTimerFactory();
+    }
+}
+
+DeviceQrLoginFlow::~DeviceQrLoginFlow() {
+    dispose();
+}
+
+DeviceQrSnapshot DeviceQrLoginFlow::snapshot() const {
+    DeviceQrSnapshot snapshot;
+    snapshot.request = m_snapshot.request;
+    snapshot.seconds = m_snapshot.seconds;
+    snapshot.counting = m_snapshot.counting;
+    switch (m_snapshot.phase) {
+        case DeviceQrLoginPhase::idle:
+            snapshot.phase = DeviceQrPhase::idle;
+            break;
+        case DeviceQrLoginPhase::loading:
+            snapshot.phase = DeviceQrPhase::loading;
+            break;
+        case DeviceQrLoginPhase::waiting:
+            snapshot.phase = DeviceQrPhase::counting;
+            break;
+        case DeviceQrLoginPhase::expired:
+            snapshot.phase = DeviceQrPhase::expired;
+            break;
+    }
+    return snapshot;
+}
+
+void DeviceQrLoginFlow::setState(DeviceQrLoginSnapshot snapshot) {
+    if (m_disposed) {
+        return;
+    }
+    m_snapshot = std::move(snapshot);
+    Q_EMIT changed();
+}
+
+QCoro::Task<> DeviceQrLoginFlow::loadQrCode() {
+    if (m_snapshot.phase == DeviceQrLoginPhase::loading) {
+        co_return;
+    }
+    QPointer self(this);
+    const int generation = ++m_generation;
+    cancelTimers();
+    setState(DeviceQrLoginSnapshot::loading());
+
+    DeviceQrLoginRequest request;
+    try {
+        std::optional<DeviceLocation> location;
+        if (m_lookupLocation) {
+            QCoro::Task<std::optional<DeviceLocation>> looking = m_lookupLocation();
+            location = co_await std::move(looking);
+        }
+        if (!self || m_disposed || m_generation != generation) {
+            co_return;
+        }
+        QCoro::Task<DeviceQrLoginRequest> creating =
+            m_client.createQrLogin(location.value_or(DeviceLocation{}));
+        request = co_await std::move(creating);
+    } catch (...) {
+        if (self && !m_disposed && m_generation == generation) {
+            setState(DeviceQrLoginSnapshot::idle());
+        }
+        throw;
+    }
+    if (!self || m_disposed || m_generation != generation) {
+        co_return;
+    }
+    const qint64 now = m_clock().toSecsSinceEpoch();
+    const int seconds = static_cast<int>(
+        std::clamp<qint64>(request.expiresAt - now, 1, DeviceQrLoginSnapshot::kLifetimeSeconds));
+    DeviceQrLoginSnapshot next;
+    next.phase = DeviceQrLoginPhase::waiting;
+    next.request = std::move(request);
+    next.counting = true;
+    next.seconds = seconds;
+    setState(std::move(next));
+    startCountdown(seconds, generation);
+    startPolling(generation);
+}
+
+void DeviceQrLoginFlow::startCountdown(int initial, int generation) {
+    if (!m_countdownTimer) {
+        m_countdownTimer = m_timers();
+    }
+    QPointer self(this);
+    m_countdownTimer->start(kTickMs, true, [self, initial, generation] {
+        if (self) {
+            self->countdownTick(initial, generation);
+        }
+    });
+}
+
+void DeviceQrLoginFlow::countdownTick(int initial, int generation) {
+    if (m_disposed || m_generation != generation) {
+        m_countdownTimer->stop();
+        return;
+    }
+    if (m_snapshot.seconds > 1) {
+        setState(m_snapshot.copyWith(std::nullopt, std::nullopt, m_snapshot.seconds - 1));
+        return;
+    }
+    m_countdownTimer->stop();
+    if (m_pollTimer) {
+        m_pollTimer->stop();
+    }
+    ++m_generation;
+    setState(m_snapshot.copyWith(DeviceQrLoginPhase::expired, false, initial));
+}
+
+void DeviceQrLoginFlow::startPolling(int generation) {
+    schedulePoll(generation, kPollMs);
+}
+
+void DeviceQrLoginFlow::schedulePoll(int generation, int delayMs) {
+    if (!m_pollTimer) {
+        m_pollTimer = m_timers();
+    }
+    QPointer self(this);
+    m_pollTimer->start(delayMs, false, [self, generation] {
+        if (self) {
+            self->pollOnce(generation);
+        }
+    });
+}
+
+QCoro::Task<> DeviceQrLoginFlow::pollOnce(int generation) {
+    if (m_disposed || m_generation != generation || !m_snapshot.counting || !m_snapshot.request) {
+        co_return;
+    }
+    if (m_pollInFlight) {
+        schedulePoll(generation, kBusyRetryMs);
+        co_return;
+    }
+    QPointer self(this);
+    m_pollInFlight = true;
+    DeviceQrLoginStatus status;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<DeviceQrLoginStatus> polling = m_client.pollQrLogin(*m_snapshot.request);
+        status = co_await std::move(polling);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) {
+        co_return;
+    }
+    if (m_disposed || m_generation != generation) {
+        m_pollInFlight = false;
+        co_return;
+    }
+    if (failure) {
+        stopQrTimers();
+        setState(DeviceQrLoginSnapshot::idle());
+        m_pollInFlight = false;
+        if (m_onMessage) {
+            m_onMessage(UiI18n::tr(QStringLiteral("common.equipment.scan.codeLogFailure"),
+                                   {UserFacingErrorMessage::from(failure)}));
+        }
+        co_return;
+    }
+    if (status.isWaiting()) {
+        startPolling(generation);
+        m_pollInFlight = false;
+        co_return;
+    }
+    if (status.isExpired()) {
+        stopQrTimers();
+        // The server's word ends the code at once; the seconds on show stay.
+        setState(m_snapshot.copyWith(DeviceQrLoginPhase::expired, false));
+        m_pollInFlight = false;
+        co_return;
+    }
+    stopQrTimers();
+    setState(DeviceQrLoginSnapshot::idle());
+    if (!status.isSucceeded()) {
+        m_pollInFlight = false;
+        if (m_onMessage) {
+            m_onMessage(status.message.isEmpty()
+                            ? UiI18n::tr(QStringLiteral("common.installation.code.failure"))
+                            : status.message);
+        }
+        co_return;
+    }
+    std::exception_ptr completionFailure;
+    if (m_onSucceeded) {
+        try {
+            QCoro::Task<> completing = m_onSucceeded(*status.user);
+            co_await std::move(completing);
+        } catch (...) {
+            completionFailure = std::current_exception();
+        }
+    }
+    if (!self) {
+        co_return;
+    }
+    m_pollInFlight = false;
+    if (completionFailure && m_onMessage) {
+        m_onMessage(UserFacingErrorMessage::from(completionFailure));
+    }
+}
+
+void DeviceQrLoginFlow::stopQrTimers() {
+    ++m_generation;
+    cancelTimers();
+}
+
+void DeviceQrLoginFlow::cancelTimers() {
+    if (m_countdownTimer) {
+        m_countdownTimer->stop();
+    }
+    if (m_pollTimer) {
+        m_pollTimer->stop();
+    }
+}
+
+void DeviceQrLoginFlow::cancel() {
+    ++m_generation;
+    cancelTimers();
+    m_pollInFlight = false;
+    setState(DeviceQrLoginSnapshot::idle());
+}
+
+void DeviceQrLoginFlow::dispose() {
+    if (m_disposed) {
+        return;
+    }
+    m_disposed = true;
+    ++m_generation;
+    cancelTimers();
+}
+
+}  // namespace corvanta
+
+#include "moc_device_qr_login_flow.cpp"

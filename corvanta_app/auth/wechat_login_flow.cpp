@@ -1,0 +1,381 @@
+#include "wechat_login_flow.h"
+
+#include "services/backend/backend_api.h"
+#include "services/utils/text_semantics.h"
+#include "uii18n.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace corvanta {
+
+namespace {
+
+QCoro::Task<WechatQrCodeResult> fetchCode(QPointer<BackendApi> api) {
+    if (!api) {
+        throw std::runtime_error("the backend client has closed");
+    }
+    QCoro::Task<WechatQrCodeResult> fetching = api->getWechatQrCode();
+    co_return co_await std::move(fetching);
+}
+
+QCoro::Task<WechatAuthPollResult> pollStatus(QPointer<BackendApi> api, QString uuid) {
+    if (!api) {
+        throw std::runtime_error("the backend client has closed");
+    }
+    QCoro::Task<WechatAuthPollResult> polling = api->pollWechatLoginStatus(uuid);
+    co_return co_await std::move(polling);
+}
+
+int clampSeconds(qint64 seconds) {
+    return static_cast<int>(std::clamp<qint64>(seconds, 1, WechatLoginSnapshot::kLifetimeSeconds));
+}
+
+}  // namespace
+
+WechatLoginSnapshot WechatLoginSnapshot::copyWith(std::optional<WechatLoginPhase> newPhase,
+                                                  std::optional<bool> newCounting,
+                                                  std::optional<int> newSeconds) const {
+    WechatLoginSnapshot next = *this;
+    next.phase = newPhase.value_or(phase);
+    next.counting = newCounting.value_or(counting);
+    next.seconds = newSeconds.value_or(seconds);
+    return next;
+}
+
+WechatLoginFlow::Backend WechatLoginFlow::Backend::over(BackendApi& api) {
+    QPointer<BackendApi> target(&api);
+    Backend backend;
+    backend.getWechatQrCode = [target] { return fetchCode(target); };
+    backend.pollWechatLoginStatus = [target](QString uuid) {
+        return pollStatus(target, std::move(uuid));
+    };
+    return backend;
+}
+
+WechatLoginFlow::WechatLoginFlow(Backend backend, Callbacks callbacks,
+                                 std::function<QDateTime()> clock, tessera::KitTimerFactory timers,
+                                 QObject* parent)
+    : QObject(parent),
+      m_backend(std::move(backend)),
+      m_callbacks(std::move(callbacks)),
+      m_clock(std::move(clock)),
+      m_timers(std::move(timers)) {
+    if (!m_clock) {
+        m_clock = [] { return QDateTime::currentDateTimeUtc(); };
+    }
+    if (!m_timers) {
+        m_timers = tessera::qtKitTimerFactory();
+    }
+}
+
+WechatLoginFlow::~WechatLoginFlow() {
+    dispose();
+}
+
+void WechatLoginFlow::setState(WechatLoginSnapshot snapshot) {
+    if (m_disposed) {
+        return;
+    }
+    m_snapshot = std::move(snapshot);
+    Q_EMIT changed();
+}
+
+qint64 WechatLoginFlow::nowSeconds() const {
+    return m_clock().toSecsSinceEpoch();
+}
+
+QCoro::Task<> WechatLoginFlow::loadQrCode() {
+    if (m_snapshot.phase == WechatLoginPhase::loading) {
+        co_return;
+    }
+    QPointer self(this);
+    const int generation = ++m_generation;
+    cancelTimers();
+    setState(WechatLoginSnapshot::loading());
+
+    WechatQrCodeResult code;
+    try {
+        QCoro::Task<WechatQrCodeResult> fetching = m_backend.getWechatQrCode();
+        code = co_await std::move(fetching);
+    } catch (...) {
+        if (self && !m_disposed && m_generation == generation) {
+            setState(WechatLoginSnapshot::idle());
+        }
+        throw;
+    }
+    if (!self || m_disposed || m_generation != generation) {
+        co_return;
+    }
+    const qint64 now = nowSeconds();
+    // The issue time is the server's: a code issued a while ago has only the rest of its life.
+    const qint64 expiresAt = code.issueTime.value_or(now) + WechatLoginSnapshot::kLifetimeSeconds;
+    const int seconds = clampSeconds(expiresAt - now);
+    WechatLoginSnapshot next;
+    next.phase = WechatLoginPhase::waiting;
+    next.url = code.url;
+    next.uuid = code.uuid;
+    next.counting = true;
+    next.seconds = seconds;
+    next.expiresAt = expiresAt;
+    setState(std::move(next));
+    startCountdown(seconds, generation);
+    startPolling(generation);
+}
+
+QCoro::Task<bool> WechatLoginFlow::restoreQrCode(qint64 expiresAt, QString url, QString uuid) {
+    url = jsTrim(url);
+    uuid = jsTrim(uuid);
+    const qint64 remaining = expiresAt - nowSeconds();
+    if (url.isEmpty() || uuid.isEmpty() || expiresAt <= 0 || remaining <= 0) {
+        co_return false;
+    }
+    const int generation = ++m_generation;
+    cancelTimers();
+    const int seconds = clampSeconds(remaining);
+    WechatLoginSnapshot next;
+    next.phase = WechatLoginPhase::waiting;
+    next.url = url;
+    next.uuid = uuid;
+    next.counting = true;
+    next.seconds = seconds;
+    next.expiresAt = expiresAt;
+    setState(std::move(next));
+    startCountdown(seconds, generation);
+    startPolling(generation);
+    co_return true;
+}
+
+void WechatLoginFlow::startCountdown(int initial, int generation) {
+    if (!m_countdownTimer) {
+        m_countdownTimer = m_timers();
+    }
+    QPointer self(this);
+    m_countdownTimer->start(kTickMs, true, [self, initial, generation] {
+        if (self) {
+            self->countdownTick(initial, generation);
+        }
+    });
+}
+
+void WechatLoginFlow::countdownTick(int initial, int generation) {
+    if (m_disposed || m_generation != generation) {
+        m_countdownTimer->stop();
+        return;
+    }
+    if (m_snapshot.seconds > 1) {
+        setState(m_snapshot.copyWith(std::nullopt, std::nullopt, m_snapshot.seconds - 1));
+        return;
+    }
+    m_countdownTimer->stop();
+    if (m_pollTimer) {
+        m_pollTimer->stop();
+    }
+    ++m_generation;
+    // An expired code shows its initial number of seconds again under the refresh prompt.
+    setState(m_snapshot.copyWith(WechatLoginPhase::expired, false, initial));
+}
+
+void WechatLoginFlow::startPolling(int generation) {
+    schedulePoll(generation, kFirstPollMs);
+}
+
+void WechatLoginFlow::schedulePoll(int generation, int delayMs) {
+    if (!m_pollTimer) {
+        m_pollTimer = m_timers();
+    }
+    QPointer self(this);
+    m_pollTimer->start(delayMs, false, [self, generation] {
+        if (self) {
+            self->pollOnce(generation);
+        }
+    });
+}
+
+QCoro::Task<> WechatLoginFlow::pollOnce(int generation) {
+    if (m_disposed || m_generation != generation || !m_snapshot.counting ||
+        m_snapshot.uuid.isEmpty()) {
+        co_return;
+    }
+    if (m_pollInFlight) {
+        schedulePoll(generation, kBusyRetryMs);
+        co_return;
+    }
+    QPointer self(this);
+    m_pollInFlight = true;
+    WechatAuthPollResult result;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<WechatAuthPollResult> polling =
+            m_backend.pollWechatLoginStatus(m_snapshot.uuid);
+        result = co_await std::move(polling);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) {
+        co_return;
+    }
+    if (m_disposed || m_generation != generation) {
+        m_pollInFlight = false;
+        co_return;
+    }
+    if (failure) {
+        stopQrTimers();
+        setState(WechatLoginSnapshot::idle());
+        if (m_callbacks.onError) {
+            m_callbacks.onError(failure);
+        }
+        if (self) {
+            m_pollInFlight = false;
+        }
+        co_return;
+    }
+    if (result.state == WechatAuthPollState::waiting) {
+        schedulePoll(generation, kNextPollMs);
+        m_pollInFlight = false;
+        co_return;
+    }
+
+    stopQrTimers();
+    setState(WechatLoginSnapshot::idle());
+    // A success without a credential would sign in an empty account: it counts as failed.
+    const bool signedIn = result.state == WechatAuthPollState::succeeded && result.user &&
+                          !jsTrim(result.user->cookie).isEmpty();
+    if (signedIn) {
+        if (m_callbacks.onSucceeded) {
+            std::exception_ptr completionFailure;
+            try {
+                QCoro::Task<> completing = m_callbacks.onSucceeded(*result.user);
+                co_await std::move(completing);
+            } catch (...) {
+                completionFailure = std::current_exception();
+            }
+            if (!self) {
+                co_return;
+            }
+            if (completionFailure && m_callbacks.onError) {
+                m_callbacks.onError(completionFailure);
+            }
+        }
+    } else if (result.state == WechatAuthPollState::requiresEmailBinding) {
+        if (m_callbacks.onEmailBindingRequired) {
+            m_callbacks.onEmailBindingRequired();
+        }
+        if (self && m_callbacks.onMessage) {
+            m_callbacks.onMessage(UiI18n::tr(QStringLiteral("message.linked.mailbox.yetFirstLog")));
+        }
+    } else if (m_callbacks.onMessage) {
+        m_callbacks.onMessage(result.message);
+    }
+    if (self) {
+        m_pollInFlight = false;
+    }
+}
+
+void WechatLoginFlow::stopQrTimers() {
+    ++m_generation;
+    cancelTimers();
+}
+
+void WechatLoginFlow::cancelTimers() {
+    if (m_countdownTimer) {
+        m_countdownTimer->stop();
+    }
+    if (m_pollTimer) {
+        m_pollTimer->stop();
+    }
+}
+
+void WechatLoginFlow::cancel() {
+    ++m_generation;
+    cancelTimers();
+    m_pollInFlight = false;
+    setState(WechatLoginSnapshot::idle());
+}
+
+void WechatLoginFlow::dispose() {
+    if (m_disposed) {
+        return;
+    }
+    m_disposed = true;
+    ++m_generation;
+    cancelTimers();
+}
+
+EnabledWechatLoginFlow::EnabledWechatLoginFlow(WechatLoginFlow* flow, QObject* parent)
+    : WechatLoginFlowHandle(parent), m_flow(flow) {
+    if (m_flow) {
+        m_flow->setParent(this);
+        connect(m_flow, &WechatLoginFlow::changed, this, &LoginQrFlow::changed);
+    }
+}
+
+WechatQrState EnabledWechatLoginFlow::state() const {
+    if (!m_flow) {
+        return {};
+    }
+    const WechatLoginSnapshot& snapshot = m_flow->snapshot();
+    WechatQrState state;
+    state.qrCodeUrl = snapshot.url;
+    state.seconds = snapshot.seconds;
+    state.loading = snapshot.phase == WechatLoginPhase::loading;
+    state.counting = snapshot.counting;
+    state.expired = snapshot.phase == WechatLoginPhase::expired;
+    state.waiting = snapshot.phase == WechatLoginPhase::waiting;
+    state.uuid = snapshot.uuid;
+    state.expiresAt = snapshot.expiresAt;
+    return state;
+}
+
+QCoro::Task<> EnabledWechatLoginFlow::loadQrCode() {
+    if (!m_flow) {
+        co_return;
+    }
+    QCoro::Task<> loading = m_flow->loadQrCode();
+    co_await std::move(loading);
+}
+
+QCoro::Task<bool> EnabledWechatLoginFlow::restoreQrCode(qint64 expiresAt, QString url,
+                                                        QString uuid) {
+    if (!m_flow) {
+        co_return false;
+    }
+    QCoro::Task<bool> restoring = m_flow->restoreQrCode(expiresAt, std::move(url), std::move(uuid));
+    co_return co_await std::move(restoring);
+}
+
+void EnabledWechatLoginFlow::cancel() {
+    if (m_flow) {
+        m_flow->cancel();
+    }
+}
+
+void EnabledWechatLoginFlow::dispose() {
+    if (m_disposed) {
+        return;
+    }
+    m_disposed = true;
+    if (m_flow) {
+        disconnect(m_flow, nullptr, this, nullptr);
+        m_flow->dispose();
+    }
+}
+
+EnabledWechatLoginFlow* createWechatLoginFlow(
+    BackendApi& api, std::function<void(const std::exception_ptr&)> onError,
+    std::function<QCoro::Task<>(LoginUser)> onSucceeded,
+    std::function<void(const QString&)> onMessage, std::function<void()> onEmailBindingRequired,
+    std::function<QDateTime()> clock, tessera::KitTimerFactory timers, QObject* parent) {
+    WechatLoginFlow::Callbacks callbacks;
+    callbacks.onSucceeded = std::move(onSucceeded);
+    callbacks.onEmailBindingRequired = std::move(onEmailBindingRequired);
+    callbacks.onMessage = std::move(onMessage);
+    callbacks.onError = std::move(onError);
+    auto* flow = new WechatLoginFlow(WechatLoginFlow::Backend::over(api), std::move(callbacks),
+                                     std::move(clock), std::move(timers));
+    return new EnabledWechatLoginFlow(flow, parent);
+}
+
+}  // namespace corvanta
+
+#include "moc_wechat_login_flow.cpp"

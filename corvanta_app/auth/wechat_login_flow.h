@@ -1,0 +1,144 @@
+#pragma once
+
+#include "kit_timer.h"
+#include "login_qr_flow.h"
+#include "models/login_user.h"
+#include "services/backend/wechat_results.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace corvanta {
+
+class BackendApi;
+
+enum class WechatLoginPhase { idle, loading, waiting, expired };
+
+struct WechatLoginSnapshot {
+    static constexpr int kLifetimeSeconds = 60;
+
+    WechatLoginPhase phase = WechatLoginPhase::idle;
+    QString url;
+    QString uuid;
+    bool counting = false;
+    int seconds = kLifetimeSeconds;
+    // Whole seconds since the epoch, 0 when none.
+    qint64 expiresAt = 0;
+
+    static WechatLoginSnapshot idle() { return {}; }
+    static WechatLoginSnapshot loading() {
+        WechatLoginSnapshot snapshot;
+        snapshot.phase = WechatLoginPhase::loading;
+        return snapshot;
+    }
+    // Keeps the code: url, uuid and expiresAt.
+    WechatLoginSnapshot copyWith(std::optional<WechatLoginPhase> phase,
+                                 std::optional<bool> counting = std::nullopt,
+                                 std::optional<int> seconds = std::nullopt) const;
+
+    bool operator==(const WechatLoginSnapshot&) const = default;
+};
+
+// The WeChat QR login: fetches a code, counts its life down and polls for the scan's outcome,
+// which it hands to the callbacks. Every load, restore, stop, expiry and cancel moves the
+// generation, so timers and answers of an older one are dropped.
+class WechatLoginFlow : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kFirstPollMs = 1000;
+    static constexpr int kNextPollMs = 5000;
+    static constexpr int kBusyRetryMs = 500;
+    static constexpr int kTickMs = 1000;
+
+    // The two backend calls; `over` binds them to the session's API.
+    struct Backend {
+        std::function<QCoro::Task<WechatQrCodeResult>()> getWechatQrCode;
+        std::function<QCoro::Task<WechatAuthPollResult>(QString uuid)> pollWechatLoginStatus;
+
+        static Backend over(BackendApi& api);
+    };
+
+    struct Callbacks {
+        std::function<QCoro::Task<>(LoginUser user)> onSucceeded;
+        std::function<void()> onEmailBindingRequired;
+        std::function<void(const QString& text)> onMessage;
+        std::function<void(const std::exception_ptr& error)> onError;
+    };
+
+    WechatLoginFlow(Backend backend, Callbacks callbacks, std::function<QDateTime()> clock,
+                    tessera::KitTimerFactory timers, QObject* parent = nullptr);
+    ~WechatLoginFlow() override;
+
+    const WechatLoginSnapshot& snapshot() const { return m_snapshot; }
+    bool pollInFlight() const { return m_pollInFlight; }
+    int generation() const { return m_generation; }
+    bool isDisposed() const { return m_disposed; }
+
+    QCoro::Task<> loadQrCode();
+    QCoro::Task<bool> restoreQrCode(qint64 expiresAt, QString url, QString uuid);
+    void cancel();
+    void dispose();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void setState(WechatLoginSnapshot snapshot);
+    qint64 nowSeconds() const;
+    void startCountdown(int initial, int generation);
+    void countdownTick(int initial, int generation);
+    void startPolling(int generation);
+    void schedulePoll(int generation, int delayMs);
+    QCoro::Task<> pollOnce(int generation);
+    void stopQrTimers();
+    void cancelTimers();
+
+    Backend m_backend;
+    Callbacks m_callbacks;
+    std::function<QDateTime()> m_clock;
+    tessera::KitTimerFactory m_timers;
+    WechatLoginSnapshot m_snapshot;
+    std::unique_ptr<tessera::KitTimer> m_countdownTimer;
+    std::unique_ptr<tessera::KitTimer> m_pollTimer;
+    bool m_pollInFlight = false;
+    int m_generation = 0;
+    bool m_disposed = false;
+};
+
+// The flow as the login controller sees it: forwards its notifications and gives a read-only
+// state built afresh on every read.
+class EnabledWechatLoginFlow final : public WechatLoginFlowHandle {
+    Q_OBJECT
+public:
+    // Takes ownership of `flow`.
+    explicit EnabledWechatLoginFlow(WechatLoginFlow* flow, QObject* parent = nullptr);
+
+    WechatLoginFlow* flow() const { return m_flow; }
+
+    WechatQrState state() const override;
+    QCoro::Task<> loadQrCode() override;
+    QCoro::Task<bool> restoreQrCode(qint64 expiresAt, QString url, QString uuid) override;
+    void cancel() override;
+    void dispose() override;
+
+private:
+    QPointer<WechatLoginFlow> m_flow;
+    bool m_disposed = false;
+};
+
+EnabledWechatLoginFlow* createWechatLoginFlow(
+    BackendApi& api, std::function<void(const std::exception_ptr&)> onError,
+    std::function<QCoro::Task<>(LoginUser)> onSucceeded,
+    std::function<void(const QString&)> onMessage, std::function<void()> onEmailBindingRequired,
+    std::function<QDateTime()> clock, tessera::KitTimerFactory timers, QObject* parent = nullptr);
+
+}  // namespace corvanta
