@@ -66,12 +66,9 @@ DeviceQrLoginFlow::DeviceQrLoginFlow(Client client, LocationLookup lookupLocatio
       m_onSucceeded(std::move(onSucceeded)),
       m_onMessage(std::move(onMessage)),
       m_clock(std::move(clock)),
-      m_timers(std::move(timers)) {
+      m_ticker(this, std::move(timers), [this](int generation) { pollOnce(generation); }) {
     if (!m_clock) {
         m_clock = [] { return QDateTime::currentDateTimeUtc(); };
-    }
-    if (!m_timers) {
-        m_timers = tessera::qtKitTimerFactory();
     }
 }
 
@@ -102,7 +99,7 @@ DeviceQrSnapshot DeviceQrLoginFlow::snapshot() const {
 }
 
 void DeviceQrLoginFlow::setState(DeviceQrLoginSnapshot snapshot) {
-    if (m_disposed) {
+    if (m_ticker.isDisposed()) {
         return;
     }
     m_snapshot = std::move(snapshot);
@@ -114,8 +111,8 @@ QCoro::Task<> DeviceQrLoginFlow::loadQrCode() {
         co_return;
     }
     QPointer self(this);
-    const int generation = ++m_generation;
-    cancelTimers();
+    const int generation = m_ticker.advance();
+    m_ticker.cancelTimers();
     setState(DeviceQrLoginSnapshot::loading());
 
     DeviceQrLoginRequest request;
@@ -125,19 +122,19 @@ QCoro::Task<> DeviceQrLoginFlow::loadQrCode() {
             QCoro::Task<std::optional<DeviceLocation>> looking = m_lookupLocation();
             location = co_await std::move(looking);
         }
-        if (!self || m_disposed || m_generation != generation) {
+        if (!self || !m_ticker.isCurrent(generation)) {
             co_return;
         }
         QCoro::Task<DeviceQrLoginRequest> creating =
             m_client.createQrLogin(location.value_or(DeviceLocation{}));
         request = co_await std::move(creating);
     } catch (...) {
-        if (self && !m_disposed && m_generation == generation) {
+        if (self && m_ticker.isCurrent(generation)) {
             setState(DeviceQrLoginSnapshot::idle());
         }
         throw;
     }
-    if (!self || m_disposed || m_generation != generation) {
+    if (!self || !m_ticker.isCurrent(generation)) {
         co_return;
     }
     const qint64 now = m_clock().toSecsSinceEpoch();
@@ -149,65 +146,28 @@ QCoro::Task<> DeviceQrLoginFlow::loadQrCode() {
     next.counting = true;
     next.seconds = seconds;
     setState(std::move(next));
-    startCountdown(seconds, generation);
-    startPolling(generation);
+    m_ticker.startCountdown(generation, kTickMs, [this, seconds] { countdownTick(seconds); });
+    m_ticker.schedulePoll(generation, kPollMs);
 }
 
-void DeviceQrLoginFlow::startCountdown(int initial, int generation) {
-    if (!m_countdownTimer) {
-        m_countdownTimer = m_timers();
-    }
-    QPointer self(this);
-    m_countdownTimer->start(kTickMs, true, [self, initial, generation] {
-        if (self) {
-            self->countdownTick(initial, generation);
-        }
-    });
-}
-
-void DeviceQrLoginFlow::countdownTick(int initial, int generation) {
-    if (m_disposed || m_generation != generation) {
-        m_countdownTimer->stop();
-        return;
-    }
+void DeviceQrLoginFlow::countdownTick(int initial) {
     if (m_snapshot.seconds > 1) {
         setState(m_snapshot.copyWith(std::nullopt, std::nullopt, m_snapshot.seconds - 1));
         return;
     }
-    m_countdownTimer->stop();
-    if (m_pollTimer) {
-        m_pollTimer->stop();
-    }
-    ++m_generation;
+    m_ticker.stop();
     setState(m_snapshot.copyWith(DeviceQrLoginPhase::expired, false, initial));
 }
 
-void DeviceQrLoginFlow::startPolling(int generation) {
-    schedulePoll(generation, kPollMs);
-}
-
-void DeviceQrLoginFlow::schedulePoll(int generation, int delayMs) {
-    if (!m_pollTimer) {
-        m_pollTimer = m_timers();
-    }
-    QPointer self(this);
-    m_pollTimer->start(delayMs, false, [self, generation] {
-        if (self) {
-            self->pollOnce(generation);
-        }
-    });
-}
-
 QCoro::Task<> DeviceQrLoginFlow::pollOnce(int generation) {
-    if (m_disposed || m_generation != generation || !m_snapshot.counting || !m_snapshot.request) {
+    if (!m_ticker.isCurrent(generation) || !m_snapshot.counting || !m_snapshot.request) {
         co_return;
     }
-    if (m_pollInFlight) {
-        schedulePoll(generation, kBusyRetryMs);
+    if (m_ticker.deferPollWhileBusy(generation, kBusyRetryMs)) {
         co_return;
     }
     QPointer self(this);
-    m_pollInFlight = true;
+    m_ticker.setPollInFlight(true);
     DeviceQrLoginStatus status;
     std::exception_ptr failure;
     try {
@@ -219,41 +179,46 @@ QCoro::Task<> DeviceQrLoginFlow::pollOnce(int generation) {
     if (!self) {
         co_return;
     }
-    if (m_disposed || m_generation != generation) {
-        m_pollInFlight = false;
+    if (!m_ticker.isCurrent(generation)) {
+        m_ticker.setPollInFlight(false);
         co_return;
     }
     if (failure) {
-        stopQrTimers();
+        m_ticker.stop();
+        // Cleared before the change is announced: a listener may delete the flow.
+        m_ticker.setPollInFlight(false);
         setState(DeviceQrLoginSnapshot::idle());
-        m_pollInFlight = false;
-        if (m_onMessage) {
+        if (self && m_onMessage) {
             m_onMessage(UiI18n::tr(QStringLiteral("common.equipment.scan.codeLogFailure"),
                                    {UserFacingErrorMessage::from(failure)}));
         }
         co_return;
     }
     if (status.isWaiting()) {
-        startPolling(generation);
-        m_pollInFlight = false;
+        m_ticker.schedulePoll(generation, kPollMs);
+        m_ticker.setPollInFlight(false);
         co_return;
     }
     if (status.isExpired()) {
-        stopQrTimers();
+        m_ticker.stop();
         // The server's word ends the code at once; the seconds on show stay.
+        m_ticker.setPollInFlight(false);
         setState(m_snapshot.copyWith(DeviceQrLoginPhase::expired, false));
-        m_pollInFlight = false;
         co_return;
     }
-    stopQrTimers();
-    setState(DeviceQrLoginSnapshot::idle());
+    m_ticker.stop();
     if (!status.isSucceeded()) {
-        m_pollInFlight = false;
-        if (m_onMessage) {
+        m_ticker.setPollInFlight(false);
+        setState(DeviceQrLoginSnapshot::idle());
+        if (self && m_onMessage) {
             m_onMessage(status.message.isEmpty()
                             ? UiI18n::tr(QStringLiteral("common.installation.code.failure"))
                             : status.message);
         }
+        co_return;
+    }
+    setState(DeviceQrLoginSnapshot::idle());
+    if (!self) {
         co_return;
     }
     std::exception_ptr completionFailure;
@@ -268,40 +233,20 @@ QCoro::Task<> DeviceQrLoginFlow::pollOnce(int generation) {
     if (!self) {
         co_return;
     }
-    m_pollInFlight = false;
+    m_ticker.setPollInFlight(false);
     if (completionFailure && m_onMessage) {
         m_onMessage(UserFacingErrorMessage::from(completionFailure));
     }
 }
 
-void DeviceQrLoginFlow::stopQrTimers() {
-    ++m_generation;
-    cancelTimers();
-}
-
-void DeviceQrLoginFlow::cancelTimers() {
-    if (m_countdownTimer) {
-        m_countdownTimer->stop();
-    }
-    if (m_pollTimer) {
-        m_pollTimer->stop();
-    }
-}
-
 void DeviceQrLoginFlow::cancel() {
-    ++m_generation;
-    cancelTimers();
-    m_pollInFlight = false;
+    m_ticker.stop();
+    m_ticker.setPollInFlight(false);
     setState(DeviceQrLoginSnapshot::idle());
 }
 
 void DeviceQrLoginFlow::dispose() {
-    if (m_disposed) {
-        return;
-    }
-    m_disposed = true;
-    ++m_generation;
-    cancelTimers();
+    m_ticker.dispose();
 }
 
 }  // namespace corvanta

@@ -3,6 +3,7 @@
 #include "kit_timer.h"
 #include "login_qr_flow.h"
 #include "models/login_user.h"
+#include "qr_code_ticker.h"
 #include "services/device_management/device_location.h"
 #include "services/device_management/device_management_models.h"
 
@@ -13,7 +14,6 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 namespace corvanta {
@@ -70,9 +70,9 @@ public:
     ~DeviceQrLoginFlow() override;
 
     const DeviceQrLoginSnapshot& loginSnapshot() const { return m_snapshot; }
-    bool pollInFlight() const { return m_pollInFlight; }
-    int generation() const { return m_generation; }
-    bool isDisposed() const { return m_disposed; }
+    bool pollInFlight() const { return m_ticker.pollInFlight(); }
+    int generation() const { return m_ticker.generation(); }
+    bool isDisposed() const { return m_ticker.isDisposed(); }
 
     DeviceQrSnapshot snapshot() const override;
     QCoro::Task<> loadQrCode() override;
@@ -81,26 +81,16 @@ public:
 
 private:
     void setState(DeviceQrLoginSnapshot snapshot);
-    void startCountdown(int initial, int generation);
-    void countdownTick(int initial, int generation);
-    void startPolling(int generation);
-    void schedulePoll(int generation, int delayMs);
+    void countdownTick(int initial);
     QCoro::Task<> pollOnce(int generation);
-    void stopQrTimers();
-    void cancelTimers();
 
     Client m_client;
     LocationLookup m_lookupLocation;
     std::function<QCoro::Task<>(LoginUser)> m_onSucceeded;
     std::function<void(const QString&)> m_onMessage;
     std::function<QDateTime()> m_clock;
-    tessera::KitTimerFactory m_timers;
     DeviceQrLoginSnapshot m_snapshot;
-    std::unique_ptr<tessera::KitTimer> m_countdownTimer;
-    std::unique_ptr<tessera::KitTimer> m_pollTimer;
-    bool m_pollInFlight = false;
-    int m_generation = 0;
-    bool m_disposed = false;
+    QrCodeTicker m_ticker;
 };
 
 }  // namespace corvanta

@@ -323,6 +323,9 @@ private:
     // The WeChat binding offer after an e-mail login, handed to the session as `resolveUser`.
     QCoro::Task<std::optional<LoginUser>> offerWechatBinding(LoginUser user,
                                                              AppProcessingTaskPtr task);
+    // Shows the login's last step on the overlay; the call it returns closes the overlay while
+    // it is still open.
+    static std::function<void()> showLoggingIn(const AppProcessingTaskPtr& task);
     QCoro::Task<> persistAgreementConsent(AgreementConsentRecord record);
     QCoro::Task<> clearAgreementConsent();
     // Runs after every write queued before, whatever their outcome; never fails.

@@ -180,13 +180,7 @@ QCoro::Task<> LoginController::emailLoginSubmit() {
                             !self->hasContext()) {
                             co_return;
                         }
-                        task->update(messageUpdate(QStringLiteral("common.logging")));
-                        const std::weak_ptr<AppProcessingTask> shown = task;
-                        std::function<void()> closeOverlay = [shown] {
-                            if (const auto open = shown.lock()) {
-                                open->close();
-                            }
-                        };
+                        std::function<void()> closeOverlay = showLoggingIn(task);
                         LoginCompletionRequest::ResolveUser resolve =
                             [self,
                              task](LoginUser refreshed) -> QCoro::Task<std::optional<LoginUser>> {

@@ -26,6 +26,16 @@ AppProcessingUpdate messageUpdate(const QString& key) {
 
 }  // namespace
 
+std::function<void()> LoginController::showLoggingIn(const AppProcessingTaskPtr& task) {
+    task->update(messageUpdate(QStringLiteral("common.logging")));
+    const std::weak_ptr<AppProcessingTask> shown = task;
+    return [shown] {
+        if (const auto open = shown.lock()) {
+            open->close();
+        }
+    };
+}
+
 QCoro::Task<> LoginController::restoreLoginInputs() {
     QPointer self(this);
     QPointer<AuthSessionController> session = m_authSession;
@@ -93,13 +103,7 @@ QCoro::Task<> LoginController::tokenLogin() {
             self->sessionChangedSince(generation)) {
             co_return;
         }
-        task->update(messageUpdate(QStringLiteral("common.logging")));
-        const std::weak_ptr<AppProcessingTask> shown = task;
-        std::function<void()> closeOverlay = [shown] {
-            if (const auto open = shown.lock()) {
-                open->close();
-            }
-        };
+        std::function<void()> closeOverlay = showLoggingIn(task);
         auto completing = self->completeLogin(user, record.cookieType, self->m_autoLogin,
                                               std::move(closeOverlay), task);
         const std::optional<LoginCompletionResult> result = co_await std::move(completing);

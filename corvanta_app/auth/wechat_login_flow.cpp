@@ -60,12 +60,9 @@ WechatLoginFlow::WechatLoginFlow(Backend backend, Callbacks callbacks,
       m_backend(std::move(backend)),
       m_callbacks(std::move(callbacks)),
       m_clock(std::move(clock)),
-      m_timers(std::move(timers)) {
+      m_ticker(this, std::move(timers), [this](int generation) { pollOnce(generation); }) {
     if (!m_clock) {
         m_clock = [] { return QDateTime::currentDateTimeUtc(); };
-    }
-    if (!m_timers) {
-        m_timers = tessera::qtKitTimerFactory();
     }
 }
 
@@ -74,7 +71,7 @@ WechatLoginFlow::~WechatLoginFlow() {
 }
 
 void WechatLoginFlow::setState(WechatLoginSnapshot snapshot) {
-    if (m_disposed) {
+    if (m_ticker.isDisposed()) {
         return;
     }
     m_snapshot = std::move(snapshot);
@@ -90,8 +87,8 @@ QCoro::Task<> WechatLoginFlow::loadQrCode() {
         co_return;
     }
     QPointer self(this);
-    const int generation = ++m_generation;
-    cancelTimers();
+    const int generation = m_ticker.advance();
+    m_ticker.cancelTimers();
     setState(WechatLoginSnapshot::loading());
 
     WechatQrCodeResult code;
@@ -99,28 +96,18 @@ QCoro::Task<> WechatLoginFlow::loadQrCode() {
         QCoro::Task<WechatQrCodeResult> fetching = m_backend.getWechatQrCode();
         code = co_await std::move(fetching);
     } catch (...) {
-        if (self && !m_disposed && m_generation == generation) {
+        if (self && m_ticker.isCurrent(generation)) {
             setState(WechatLoginSnapshot::idle());
         }
         throw;
     }
-    if (!self || m_disposed || m_generation != generation) {
+    if (!self || !m_ticker.isCurrent(generation)) {
         co_return;
     }
     const qint64 now = nowSeconds();
     // The issue time is the server's: a code issued a while ago has only the rest of its life.
     const qint64 expiresAt = code.issueTime.value_or(now) + WechatLoginSnapshot::kLifetimeSeconds;
-    const int seconds = clampSeconds(expiresAt - now);
-    WechatLoginSnapshot next;
-    next.phase = WechatLoginPhase::waiting;
-    next.url = code.url;
-    next.uuid = code.uuid;
-    next.counting = true;
-    next.seconds = seconds;
-    next.expiresAt = expiresAt;
-    setState(std::move(next));
-    startCountdown(seconds, generation);
-    startPolling(generation);
+    showCode(code.url, code.uuid, expiresAt, clampSeconds(expiresAt - now), generation);
 }
 
 QCoro::Task<bool> WechatLoginFlow::restoreQrCode(qint64 expiresAt, QString url, QString uuid) {
@@ -130,79 +117,45 @@ QCoro::Task<bool> WechatLoginFlow::restoreQrCode(qint64 expiresAt, QString url, 
     if (url.isEmpty() || uuid.isEmpty() || expiresAt <= 0 || remaining <= 0) {
         co_return false;
     }
-    const int generation = ++m_generation;
-    cancelTimers();
-    const int seconds = clampSeconds(remaining);
+    const int generation = m_ticker.advance();
+    m_ticker.cancelTimers();
+    showCode(std::move(url), std::move(uuid), expiresAt, clampSeconds(remaining), generation);
+    co_return true;
+}
+
+void WechatLoginFlow::showCode(QString url, QString uuid, qint64 expiresAt, int seconds,
+                               int generation) {
     WechatLoginSnapshot next;
     next.phase = WechatLoginPhase::waiting;
-    next.url = url;
-    next.uuid = uuid;
+    next.url = std::move(url);
+    next.uuid = std::move(uuid);
     next.counting = true;
     next.seconds = seconds;
     next.expiresAt = expiresAt;
     setState(std::move(next));
-    startCountdown(seconds, generation);
-    startPolling(generation);
-    co_return true;
+    m_ticker.startCountdown(generation, kTickMs, [this, seconds] { countdownTick(seconds); });
+    m_ticker.schedulePoll(generation, kFirstPollMs);
 }
 
-void WechatLoginFlow::startCountdown(int initial, int generation) {
-    if (!m_countdownTimer) {
-        m_countdownTimer = m_timers();
-    }
-    QPointer self(this);
-    m_countdownTimer->start(kTickMs, true, [self, initial, generation] {
-        if (self) {
-            self->countdownTick(initial, generation);
-        }
-    });
-}
-
-void WechatLoginFlow::countdownTick(int initial, int generation) {
-    if (m_disposed || m_generation != generation) {
-        m_countdownTimer->stop();
-        return;
-    }
+void WechatLoginFlow::countdownTick(int initial) {
     if (m_snapshot.seconds > 1) {
         setState(m_snapshot.copyWith(std::nullopt, std::nullopt, m_snapshot.seconds - 1));
         return;
     }
-    m_countdownTimer->stop();
-    if (m_pollTimer) {
-        m_pollTimer->stop();
-    }
-    ++m_generation;
+    m_ticker.stop();
     // An expired code shows its initial number of seconds again under the refresh prompt.
     setState(m_snapshot.copyWith(WechatLoginPhase::expired, false, initial));
 }
 
-void WechatLoginFlow::startPolling(int generation) {
-    schedulePoll(generation, kFirstPollMs);
-}
-
-void WechatLoginFlow::schedulePoll(int generation, int delayMs) {
-    if (!m_pollTimer) {
-        m_pollTimer = m_timers();
-    }
-    QPointer self(this);
-    m_pollTimer->start(delayMs, false, [self, generation] {
-        if (self) {
-            self->pollOnce(generation);
-        }
-    });
-}
-
 QCoro::Task<> WechatLoginFlow::pollOnce(int generation) {
-    if (m_disposed || m_generation != generation || !m_snapshot.counting ||
-        m_snapshot.uuid.isEmpty()) {
+    if (!m_ticker.isCurrent(generation) || !m_snapshot.counting || m_snapshot.uuid.isEmpty()) {
         co_return;
     }
-    if (m_pollInFlight) {
-        schedulePoll(generation, kBusyRetryMs);
+    if (m_ticker.deferPollWhileBusy(generation, kBusyRetryMs)) {
         co_return;
     }
     QPointer self(this);
-    m_pollInFlight = true;
+    m_ticker.setPollInFlight(true);
     WechatAuthPollResult result;
     std::exception_ptr failure;
     try {
@@ -215,28 +168,28 @@ QCoro::Task<> WechatLoginFlow::pollOnce(int generation) {
     if (!self) {
         co_return;
     }
-    if (m_disposed || m_generation != generation) {
-        m_pollInFlight = false;
+    if (!m_ticker.isCurrent(generation)) {
+        m_ticker.setPollInFlight(false);
         co_return;
     }
     if (failure) {
-        stopQrTimers();
+        m_ticker.stop();
         setState(WechatLoginSnapshot::idle());
         if (m_callbacks.onError) {
             m_callbacks.onError(failure);
         }
         if (self) {
-            m_pollInFlight = false;
+            m_ticker.setPollInFlight(false);
         }
         co_return;
     }
     if (result.state == WechatAuthPollState::waiting) {
-        schedulePoll(generation, kNextPollMs);
-        m_pollInFlight = false;
+        m_ticker.schedulePoll(generation, kNextPollMs);
+        m_ticker.setPollInFlight(false);
         co_return;
     }
 
-    stopQrTimers();
+    m_ticker.stop();
     setState(WechatLoginSnapshot::idle());
     // A success without a credential would sign in an empty account: it counts as failed.
     const bool signedIn = result.state == WechatAuthPollState::succeeded && result.user &&
@@ -268,38 +221,18 @@ QCoro::Task<> WechatLoginFlow::pollOnce(int generation) {
         m_callbacks.onMessage(result.message);
     }
     if (self) {
-        m_pollInFlight = false;
-    }
-}
-
-void WechatLoginFlow::stopQrTimers() {
-    ++m_generation;
-    cancelTimers();
-}
-
-void WechatLoginFlow::cancelTimers() {
-    if (m_countdownTimer) {
-        m_countdownTimer->stop();
-    }
-    if (m_pollTimer) {
-        m_pollTimer->stop();
+        m_ticker.setPollInFlight(false);
     }
 }
 
 void WechatLoginFlow::cancel() {
-    ++m_generation;
-    cancelTimers();
-    m_pollInFlight = false;
+    m_ticker.stop();
+    m_ticker.setPollInFlight(false);
     setState(WechatLoginSnapshot::idle());
 }
 
 void WechatLoginFlow::dispose() {
-    if (m_disposed) {
-        return;
-    }
-    m_disposed = true;
-    ++m_generation;
-    cancelTimers();
+    m_ticker.dispose();
 }
 
 EnabledWechatLoginFlow::EnabledWechatLoginFlow(WechatLoginFlow* flow, QObject* parent)

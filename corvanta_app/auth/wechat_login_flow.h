@@ -3,6 +3,7 @@
 #include "kit_timer.h"
 #include "login_qr_flow.h"
 #include "models/login_user.h"
+#include "qr_code_ticker.h"
 #include "services/backend/wechat_results.h"
 
 #include <QDateTime>
@@ -79,9 +80,9 @@ public:
     ~WechatLoginFlow() override;
 
     const WechatLoginSnapshot& snapshot() const { return m_snapshot; }
-    bool pollInFlight() const { return m_pollInFlight; }
-    int generation() const { return m_generation; }
-    bool isDisposed() const { return m_disposed; }
+    bool pollInFlight() const { return m_ticker.pollInFlight(); }
+    int generation() const { return m_ticker.generation(); }
+    bool isDisposed() const { return m_ticker.isDisposed(); }
 
     QCoro::Task<> loadQrCode();
     QCoro::Task<bool> restoreQrCode(qint64 expiresAt, QString url, QString uuid);
@@ -94,24 +95,16 @@ Q_SIGNALS:
 private:
     void setState(WechatLoginSnapshot snapshot);
     qint64 nowSeconds() const;
-    void startCountdown(int initial, int generation);
-    void countdownTick(int initial, int generation);
-    void startPolling(int generation);
-    void schedulePoll(int generation, int delayMs);
+    // Shows a code with `seconds` to go and starts its countdown and polls.
+    void showCode(QString url, QString uuid, qint64 expiresAt, int seconds, int generation);
+    void countdownTick(int initial);
     QCoro::Task<> pollOnce(int generation);
-    void stopQrTimers();
-    void cancelTimers();
 
     Backend m_backend;
     Callbacks m_callbacks;
     std::function<QDateTime()> m_clock;
-    tessera::KitTimerFactory m_timers;
     WechatLoginSnapshot m_snapshot;
-    std::unique_ptr<tessera::KitTimer> m_countdownTimer;
-    std::unique_ptr<tessera::KitTimer> m_pollTimer;
-    bool m_pollInFlight = false;
-    int m_generation = 0;
-    bool m_disposed = false;
+    QrCodeTicker m_ticker;
 };
 
 // The flow as the login controller sees it: forwards its notifications and gives a read-only

@@ -39,10 +39,7 @@ class AppStartupEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(server.isRunning()) << server.startError().toStdString();
-        qputenv("CORVANTA_BACKEND_BASE_URL", server.baseUrl().toUtf8());
-        qputenv("CORVANTA_BACKEND_CA_FILE", server.caFile().toUtf8());
-        qputenv("CORVANTA_FILE_HOST_BASE_URL", server.baseUrl().toUtf8());
-        qputenv("CORVANTA_REGION_LOOKUP_URL", server.regionLookupUrl().toUtf8());
+        server.exportAppEnvironment();
         auto secure = std::make_unique<MemorySecureStore>();
         secureStore = secure.get();
         installAppSecureStore(std::move(secure));

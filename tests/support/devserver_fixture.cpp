@@ -173,6 +173,13 @@ QString DevServer::regionLookupUrl() const {
     return origin() + QStringLiteral("/__geo/ip");
 }
 
+void DevServer::exportAppEnvironment() const {
+    qputenv("CORVANTA_BACKEND_BASE_URL", baseUrl().toUtf8());
+    qputenv("CORVANTA_BACKEND_CA_FILE", caFile().toUtf8());
+    qputenv("CORVANTA_FILE_HOST_BASE_URL", baseUrl().toUtf8());
+    qputenv("CORVANTA_REGION_LOOKUP_URL", regionLookupUrl().toUtf8());
+}
+
 bool DevServer::setRegionLookupReply(int status, const QByteArray& jsonBody) {
     QByteArray body = "{\"status\":" + QByteArray::number(status);
     if (!jsonBody.isEmpty()) {

@@ -65,6 +65,9 @@ public:
     // a JSON body in place of the default place. (200, {}) restores the default.
     QString regionLookupUrl() const;
     bool setRegionLookupReply(int status, const QByteArray& jsonBody = {});
+    // Points the app's backend, its CA, the file host and the region lookup at the stand-in,
+    // through the environment; before anything reads the configuration.
+    void exportAppEnvironment() const;
 
     void stop();
 

@@ -1,5 +1,7 @@
 #include "qml_test_helpers.h"
 
+#include <QDir>
+#include <QImage>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -119,6 +121,21 @@ bool waitForFrame(QQuickWindow& window, int timeoutMs) {
     QSignalSpy frames(&window, &QQuickWindow::frameSwapped);
     window.update();
     return frames.count() > 0 || frames.wait(timeoutMs);
+}
+
+void clickCentre(QQuickWindow* window, QQuickItem* target) {
+    ASSERT_TRUE(target);
+    const QPoint point =
+        target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, point);
+}
+
+void saveScreenshot(QQuickWindow& window, const QString& fileName, int settleMs) {
+    QTest::qWait(settleMs);
+    ASSERT_TRUE(waitForFrame(window));
+    const QImage image = window.grabWindow();
+    ASSERT_FALSE(image.isNull());
+    ASSERT_TRUE(image.save(QDir::current().filePath(fileName)));
 }
 
 }  // namespace corvanta::testing

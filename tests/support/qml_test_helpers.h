@@ -42,4 +42,11 @@ QQuickItem* findItem(QQuickItem* root, const QString& objectName);
 // Runs the event loop until the window has drawn a frame, at most for the bound.
 bool waitForFrame(QQuickWindow& window, int timeoutMs = 5000);
 
+// A left click in the middle of the item; fails the running test when there is no item.
+void clickCentre(QQuickWindow* window, QQuickItem* target);
+
+// After `settleMs` and a drawn frame, saves the window in the working folder for a look by eye;
+// fails the running test when nothing was grabbed or written.
+void saveScreenshot(QQuickWindow& window, const QString& fileName, int settleMs);
+
 }  // namespace corvanta::testing

@@ -88,11 +88,12 @@ WechatBindingDialogState::WechatBindingDialogState(QObject* parent)
 
 WechatBindingDialogState::WechatBindingDialogState(WechatBindingDependencies dependencies,
                                                    QObject* parent)
-    : QObject(parent), m_dependencies(completed(std::move(dependencies))) {}
+    : QObject(parent),
+      m_dependencies(completed(std::move(dependencies))),
+      m_ticker(this, m_dependencies.timers, [this](int generation) { pollOnce(generation); }) {}
 
 WechatBindingDialogState::~WechatBindingDialogState() {
-    ++m_generation;
-    cancelTimers();
+    m_ticker.stop();
     if (m_backend) {
         m_backend->dispose();
     }
@@ -193,8 +194,8 @@ void WechatBindingDialogState::neverShowAgain() {
 
 QCoro::Task<> WechatBindingDialogState::runBinding() {
     QPointer self(this);
-    const int generation = ++m_generation;
-    cancelTimers();
+    const int generation = m_ticker.advance();
+    m_ticker.cancelTimers();
     m_viewState = ViewState::loading;
     m_failureMessage.clear();
     m_qrCodeUrl.clear();
@@ -209,7 +210,7 @@ QCoro::Task<> WechatBindingDialogState::runBinding() {
     } catch (...) {
         error = std::current_exception();
     }
-    if (!self || generation != m_generation) {
+    if (!self || !m_ticker.isCurrent(generation)) {
         co_return;
     }
     if (error || !result) {
@@ -222,44 +223,27 @@ QCoro::Task<> WechatBindingDialogState::runBinding() {
     m_uuid = result->uuid;
     m_viewState = ViewState::waiting;
     startCountdown(generation, static_cast<int>(result->remainingSeconds(nowSeconds())));
-    schedulePoll(generation, kFirstPollMs);
+    m_ticker.schedulePoll(generation, kFirstPollMs);
     Q_EMIT changed();
 }
 
 void WechatBindingDialogState::startCountdown(int generation, int seconds) {
-    if (m_countdownTimer) {
-        m_countdownTimer->stop();
-    }
-    if (generation != m_generation) {
+    m_ticker.stopCountdown();
+    if (!m_ticker.isCurrent(generation)) {
         return;
     }
     m_remainingSeconds = seconds;
-    if (!m_countdownTimer) {
-        m_countdownTimer = m_dependencies.timers();
-    }
-    QPointer self(this);
-    m_countdownTimer->start(kCountdownTickMs, true, [self, generation] {
-        if (self) {
-            self->countdownTick(generation);
-        }
-    });
+    m_ticker.startCountdown(generation, kCountdownTickMs, [this] { countdownTick(); });
 }
 
-void WechatBindingDialogState::countdownTick(int generation) {
-    if (generation != m_generation) {
-        if (m_countdownTimer) {
-            m_countdownTimer->stop();
-        }
-        return;
-    }
+void WechatBindingDialogState::countdownTick() {
     if (m_remainingSeconds > 1) {
         --m_remainingSeconds;
         Q_EMIT changed();
         return;
     }
     // Out of time: polling stops until the learner asks for a new code.
-    cancelTimers();
-    ++m_generation;
+    m_ticker.stop();
     m_viewState = ViewState::expired;
     m_remainingSeconds = kLifetimeSeconds;
     m_qrCodeUrl.clear();
@@ -267,29 +251,16 @@ void WechatBindingDialogState::countdownTick(int generation) {
     Q_EMIT changed();
 }
 
-void WechatBindingDialogState::schedulePoll(int generation, int delayMs) {
-    if (!m_pollTimer) {
-        m_pollTimer = m_dependencies.timers();
-    }
-    QPointer self(this);
-    m_pollTimer->start(delayMs, false, [self, generation] {
-        if (self) {
-            self->pollOnce(generation);
-        }
-    });
-}
-
 QCoro::Task<> WechatBindingDialogState::pollOnce(int generation) {
-    if (generation != m_generation || m_uuid.isEmpty()) {
+    if (!m_ticker.isCurrent(generation) || m_uuid.isEmpty()) {
         co_return;
     }
     // One status request at a time.
-    if (m_polling) {
-        schedulePoll(generation, kBusyRetryMs);
+    if (m_ticker.deferPollWhileBusy(generation, kBusyRetryMs)) {
         co_return;
     }
     QPointer self(this);
-    m_polling = true;
+    m_ticker.setPollInFlight(true);
     const LoginUser user = m_user;
     const QString uuid = m_uuid;
     std::optional<WechatAuthPollResult> result;
@@ -302,8 +273,8 @@ QCoro::Task<> WechatBindingDialogState::pollOnce(int generation) {
     if (!self) {
         co_return;
     }
-    m_polling = false;
-    if (generation != m_generation) {
+    m_ticker.setPollInFlight(false);
+    if (!m_ticker.isCurrent(generation)) {
         co_return;
     }
     if (error || !result) {
@@ -311,7 +282,7 @@ QCoro::Task<> WechatBindingDialogState::pollOnce(int generation) {
         co_return;
     }
     if (result->state == WechatAuthPollState::succeeded && result->user) {
-        cancelTimers();
+        m_ticker.cancelTimers();
         m_boundUser = result->user;
         m_viewState = ViewState::succeeded;
         Q_EMIT changed();
@@ -319,14 +290,14 @@ QCoro::Task<> WechatBindingDialogState::pollOnce(int generation) {
         co_return;
     }
     if (result->state == WechatAuthPollState::waiting) {
-        schedulePoll(generation, kNextPollMs);
+        m_ticker.schedulePoll(generation, kNextPollMs);
         co_return;
     }
     failWith(result->message);
 }
 
 void WechatBindingDialogState::failWith(const QString& message) {
-    cancelTimers();
+    m_ticker.cancelTimers();
     m_viewState = ViewState::failed;
     m_failureMessage = message;
     m_qrCodeUrl.clear();
@@ -340,16 +311,6 @@ QCoro::Task<> WechatBindingDialogState::handleNeverShowAgain() {
     co_await WechatBindingPreferences().setSuppressed(email);
     if (self) {
         Q_EMIT closeRequested();
-    }
-}
-
-void WechatBindingDialogState::cancelTimers() {
-    // Stopped, not destroyed: a timer may be the one whose callback is running.
-    if (m_countdownTimer) {
-        m_countdownTimer->stop();
-    }
-    if (m_pollTimer) {
-        m_pollTimer->stop();
     }
 }
 

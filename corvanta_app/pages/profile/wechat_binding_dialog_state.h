@@ -1,5 +1,6 @@
 #pragma once
 
+#include "auth/qr_code_ticker.h"
 #include "kit_timer.h"
 #include "models/login_user.h"
 #include "services/backend/wechat_results.h"
@@ -97,8 +98,8 @@ public:
     QString uuid() const { return m_uuid; }
     QString failureMessage() const { return m_failureMessage; }
     int remainingSeconds() const { return m_remainingSeconds; }
-    int generation() const { return m_generation; }
-    bool polling() const { return m_polling; }
+    int generation() const { return m_ticker.generation(); }
+    bool polling() const { return m_ticker.pollInFlight(); }
     const std::optional<LoginUser>& boundUser() const { return m_boundUser; }
     QVariant boundUserValue() const;
 
@@ -133,17 +134,14 @@ private:
     QCoro::Task<> pollOnce(int generation);
     QCoro::Task<> handleNeverShowAgain();
     void startCountdown(int generation, int seconds);
-    void countdownTick(int generation);
-    void schedulePoll(int generation, int delayMs);
-    void cancelTimers();
+    void countdownTick();
     void failWith(const QString& message);
     WechatBindingBackend& backend();
     qint64 nowSeconds() const;
 
     WechatBindingDependencies m_dependencies;
     std::unique_ptr<WechatBindingBackend> m_backend;
-    std::unique_ptr<tessera::KitTimer> m_countdownTimer;
-    std::unique_ptr<tessera::KitTimer> m_pollTimer;
+    QrCodeTicker m_ticker;
     QPointer<QQuickItem> m_view;
     LoginUser m_user;
     ViewState m_viewState = ViewState::idle;
@@ -151,8 +149,6 @@ private:
     QString m_uuid;
     QString m_failureMessage;
     int m_remainingSeconds = kLifetimeSeconds;
-    int m_generation = 0;
-    bool m_polling = false;
     bool m_attached = false;
     std::optional<LoginUser> m_boundUser;
 };

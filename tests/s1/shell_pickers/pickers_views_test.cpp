@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -11,6 +10,7 @@
 
 #include "account_menu.h"
 #include "app_theme_builder.h"
+#include "chinese_texts.h"
 #include "l10n/uii18n.h"
 #include "locale_controller.h"
 #include "pickers_fakes.h"
@@ -43,14 +43,7 @@ protected:
     void SetUp() override {
         AppThemeBuilder::attach(ThemeController::instance());
         ThemeController::instance()->setThemeMode(ThemeController::ThemeMode::Light);
-        // The Chinese source texts, as a learner sees them first.
-        auto loadChinese = []() -> QCoro::Task<int> {
-            const AppLocale chinese{QStringLiteral("zh"), {}, {}};
-            LocaleController::instance()->setLocale(chinese);
-            co_await UiI18n::loadLocale(chinese);
-            co_return 0;
-        };
-        ASSERT_FALSE(test::awaitOutcome(loadChinese()).error);
+        ASSERT_FALSE(test::awaitOutcome(test::loadChineseTexts()).error);
         engine.addImportPath("qrc:/");
         warnings = std::make_unique<testing::QmlWarningCollector>(&engine);
     }
@@ -101,21 +94,12 @@ protected:
     }
 
     void click(QQuickItem* target) {
-        ASSERT_TRUE(target);
-        const QPoint point =
-            target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
-        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, point);
+        testing::clickCentre(window, target);
         QCoreApplication::processEvents();
     }
 
     // Lets opening animations end before a screenshot.
-    void screenshot(const QString& fileName) {
-        QTest::qWait(400);
-        ASSERT_TRUE(testing::waitForFrame(*window));
-        const QImage image = window->grabWindow();
-        ASSERT_FALSE(image.isNull());
-        image.save(QDir::current().filePath(fileName));
-    }
+    void screenshot(const QString& fileName) { testing::saveScreenshot(*window, fileName, 400); }
 
     QQmlEngine engine;
     std::unique_ptr<testing::QmlWarningCollector> warnings;

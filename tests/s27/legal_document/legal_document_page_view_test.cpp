@@ -1,3 +1,4 @@
+#include "chinese_texts.h"
 #include "fake_timers.h"
 #include "fake_url_launcher.h"
 #include "l10n/uii18n.h"
@@ -48,13 +49,7 @@ class LegalDocumentPageViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
         AppThemeBuilder::attach(ThemeController::instance());
-        auto loadChinese = []() -> QCoro::Task<int> {
-            const AppLocale chinese{QStringLiteral("zh"), {}, {}};
-            LocaleController::instance()->setLocale(chinese);
-            co_await UiI18n::loadLocale(chinese);
-            co_return 0;
-        };
-        ASSERT_FALSE(test::awaitOutcome(loadChinese()).error);
+        ASSERT_FALSE(test::awaitOutcome(test::loadChineseTexts()).error);
         setLegalDocumentTimerFactory(m_timers.factory());
         installWebViewPlatform(nullptr);
         installUrlLauncher(m_launcher);
@@ -84,12 +79,7 @@ protected:
         QQuickItem* found = item(name);
         return found ? found->property("text").toString() : QString();
     }
-    void click(QQuickItem* target) {
-        ASSERT_TRUE(target);
-        const QPoint point =
-            target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
-        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, point);
-    }
+    void click(QQuickItem* target) { testing::clickCentre(m_window, target); }
     void saveScreenshot(const QString& name) {
         testing::waitForFrame(*m_window, 1000);
         const QString folder =

@@ -1,3 +1,4 @@
+#include "case_names.h"
 #include "desktop_url_launcher.h"
 #include "fake_url_launcher.h"
 #include "legal_document_links.h"
@@ -60,11 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkCase{"zh-TW", kTerms, kTermsPath}, LinkCase{"de", kTerms, kTermsPath},
                       LinkCase{"iw", kTerms, kTermsPath}),
     [](const ::testing::TestParamInfo<LinkCase>& info) {
-        std::string name =
-            std::string(info.param.type == kTerms ? "terms_" : "policy_") + info.param.locale;
-        std::replace_if(
-            name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
-        return name;
+        return testing::caseName(std::string(info.param.type == kTerms ? "terms_" : "policy_") +
+                                 info.param.locale);
     });
 
 // GIVEN a deprecated code given as it is WHEN the address is built THEN it is read in its

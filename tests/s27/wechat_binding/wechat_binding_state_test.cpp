@@ -14,19 +14,14 @@ namespace {
 using State = WechatBindingDialogState::ViewState;
 using test::BindingLog;
 using test::learner;
-using test::pollAnswer;
 using test::qrCode;
+using test::wechatPollAnswer;
 
 class WechatBindingStateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        WechatBindingDependencies dependencies;
-        dependencies.createBackend = [log = m_log] {
-            return std::make_unique<test::FakeBindingBackend>(log);
-        };
-        dependencies.timers = m_timers.factory();
-        dependencies.clock = m_timers.clock();
-        m_state = std::make_unique<WechatBindingDialogState>(dependencies);
+        m_state = std::make_unique<WechatBindingDialogState>(
+            test::fakeBindingDependencies(m_log, m_timers));
         m_state->setUser(learner());
     }
     // The state holds timers of the fake: it goes first.
@@ -128,7 +123,7 @@ TEST_F(WechatBindingStateTest, countsDownEverySecondAndPollsAfterOneThenFiveSeco
     EXPECT_TRUE(m_state->polling());
 
     // WHEN the answer is "waiting" THEN the next poll comes five seconds later
-    m_log->polls[0]->answerWith(pollAnswer(WechatAuthPollState::waiting));
+    m_log->polls[0]->answerWith(wechatPollAnswer(WechatAuthPollState::waiting));
     EXPECT_FALSE(m_state->polling());
     m_timers.advance(4999);
     EXPECT_EQ(m_log->polls.size(), 1u);
@@ -145,7 +140,7 @@ TEST_F(WechatBindingStateTest, aBoundAnswerEndsWithTheMergedUser) {
     LoginUser merged = learner(QStringLiteral("wx_123"));
 
     // WHEN the server reports the binding
-    m_log->polls[0]->answerWith(pollAnswer(WechatAuthPollState::succeeded, {}, merged));
+    m_log->polls[0]->answerWith(wechatPollAnswer(WechatAuthPollState::succeeded, {}, merged));
 
     // THEN the state holds the merged user, reports it once, and stops its timers
     EXPECT_EQ(m_state->viewState(), State::succeeded);
@@ -179,7 +174,7 @@ TEST_P(Refusal, failsWithTheServerTextOrTheFallback) {
         m_log->polls[0]->failWith(QString::fromUtf8(c.message));
     } else {
         m_log->polls[0]->answerWith(
-            pollAnswer(WechatAuthPollState::failed, QString::fromUtf8(c.message)));
+            wechatPollAnswer(WechatAuthPollState::failed, QString::fromUtf8(c.message)));
     }
     EXPECT_EQ(m_state->viewState(), State::failed);
     const QString expected = c.expectedKey ? UiI18n::tr(QString::fromLatin1(c.expectedKey))
@@ -250,7 +245,7 @@ TEST_F(WechatBindingStateTest, aStatusAnswerStillInFlightAtExpiryIsIgnored) {
     m_timers.advance(1000);
     ASSERT_EQ(m_state->viewState(), State::expired);
     m_log->polls[0]->answerWith(
-        pollAnswer(WechatAuthPollState::succeeded, {}, learner(QStringLiteral("wx_late"))));
+        wechatPollAnswer(WechatAuthPollState::succeeded, {}, learner(QStringLiteral("wx_late"))));
 
     // THEN the answer is dropped; only the polling flag is cleared
     EXPECT_EQ(m_state->viewState(), State::expired);
@@ -276,7 +271,7 @@ TEST_F(WechatBindingStateTest, aPollWhileAnotherIsInFlightRetriesEveryHalfSecond
     EXPECT_EQ(m_timers.activeTimers(500), 1);
 
     // WHEN the old answer arrives (and is dropped) THEN the next retry sends the new ticket
-    m_log->polls[0]->answerWith(pollAnswer(WechatAuthPollState::waiting));
+    m_log->polls[0]->answerWith(wechatPollAnswer(WechatAuthPollState::waiting));
     EXPECT_EQ(m_state->viewState(), State::waiting);
     m_timers.advance(500);
     ASSERT_EQ(m_log->polls.size(), 2u);

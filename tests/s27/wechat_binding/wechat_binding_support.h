@@ -1,6 +1,8 @@
 #pragma once
 
+#include "fake_timers.h"
 #include "wechat_binding_dialog_state.h"
+#include "wechat_poll_answer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -107,20 +109,23 @@ private:
     std::shared_ptr<BindingLog> m_log;
 };
 
+// A binding over the fake backend, on the fake timers and their clock.
+inline WechatBindingDependencies fakeBindingDependencies(std::shared_ptr<BindingLog> log,
+                                                         testing::FakeTimers& timers) {
+    WechatBindingDependencies dependencies;
+    dependencies.createBackend = [log = std::move(log)] {
+        return std::make_unique<FakeBindingBackend>(log);
+    };
+    dependencies.timers = timers.factory();
+    dependencies.clock = timers.clock();
+    return dependencies;
+}
+
 inline WechatQrCodeResult qrCode(const QString& uuid, std::optional<qint64> issueTime) {
     WechatQrCodeResult result;
     result.url = QStringLiteral("https://qr.test/") + uuid + QStringLiteral(".png");
     result.uuid = uuid;
     result.issueTime = issueTime;
-    return result;
-}
-
-inline WechatAuthPollResult pollAnswer(WechatAuthPollState state, QString message = {},
-                                       std::optional<LoginUser> user = std::nullopt) {
-    WechatAuthPollResult result;
-    result.state = state;
-    result.message = std::move(message);
-    result.user = std::move(user);
     return result;
 }
 

@@ -17,9 +17,9 @@ namespace corvanta {
 namespace {
 
 using test::learner;
-using test::pollAnswer;
 using test::qrCode;
 using test::spinUntil;
+using test::wechatPollAnswer;
 using testing::findItem;
 
 const QByteArray kWindow = R"(
@@ -45,13 +45,7 @@ WechatQrCodeResult localQr(const QString& uuid) {
 class WechatBindingViewsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        WechatBindingDependencies dependencies;
-        dependencies.createBackend = [log = m_log] {
-            return std::make_unique<test::FakeBindingBackend>(log);
-        };
-        dependencies.timers = m_timers.factory();
-        dependencies.clock = m_timers.clock();
-        setWechatBindingDependencies(dependencies);
+        setWechatBindingDependencies(test::fakeBindingDependencies(m_log, m_timers));
         setAppDialogTimerFactory(m_timers.factory());
         m_engine.addImportPath("qrc:/");
         m_warnings = std::make_unique<testing::QmlWarningCollector>(&m_engine);
@@ -81,10 +75,7 @@ protected:
     }
 
     void click(QQuickItem* target) {
-        ASSERT_TRUE(target);
-        const QPoint point =
-            target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
-        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, point);
+        testing::clickCentre(m_window, target);
         QCoreApplication::processEvents();
     }
 
@@ -154,7 +145,7 @@ TEST_F(WechatBindingViewsTest, dialogFinishesWithTheBoundUser) {
     m_timers.advance(1000);
     ASSERT_EQ(m_log->polls.size(), 1u);
     const LoginUser merged = learner(QStringLiteral("wx_9"));
-    m_log->polls[0]->answerWith(pollAnswer(WechatAuthPollState::succeeded, {}, merged));
+    m_log->polls[0]->answerWith(wechatPollAnswer(WechatAuthPollState::succeeded, {}, merged));
     settle();
 
     // THEN the success view offers "finish", which closes with the updated user
@@ -215,7 +206,7 @@ TEST_F(WechatBindingViewsTest, pageHandsTheBoundUserToTheHub) {
     m_timers.advance(1000);
     ASSERT_EQ(m_log->polls.size(), 1u);
     const LoginUser merged = learner(QStringLiteral("wx_2"));
-    m_log->polls[0]->answerWith(pollAnswer(WechatAuthPollState::succeeded, {}, merged));
+    m_log->polls[0]->answerWith(wechatPollAnswer(WechatAuthPollState::succeeded, {}, merged));
     settle();
 
     // THEN the hub receives the new user and the page shows the bound state

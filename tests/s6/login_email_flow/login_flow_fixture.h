@@ -7,6 +7,7 @@
 #include "auth/auth_session_scope.h"
 #include "auth/login_controller.h"
 #include "auth/login_profile_services.h"
+#include "chinese_texts.h"
 #include "fake_timers.h"
 #include "locale_controller.h"
 #include "uii18n.h"
@@ -146,13 +147,6 @@ inline QCoro::Task<> countedTokenLogin(LoginController& login, TokenLoginRuns* r
         co_await login.tokenLogin();
     }
     ++runs->finished;
-}
-
-inline QCoro::Task<int> loadChineseTexts() {
-    const AppLocale chinese{QStringLiteral("zh"), {}, {}};
-    LocaleController::instance()->setLocale(chinese);
-    co_await UiI18n::loadLocale(chinese);
-    co_return 0;
 }
 
 inline QString tr(const char* key) {

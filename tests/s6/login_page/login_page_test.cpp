@@ -4,6 +4,8 @@
 #include "app_info_message.h"
 #include "app_theme_builder.h"
 #include "auth/auth_session_scope.h"
+#include "case_names.h"
+#include "chinese_texts.h"
 #include "l10n/uii18n.h"
 #include "locale_controller.h"
 #include "login_help_dialog_state.h"
@@ -15,7 +17,6 @@
 #include "theme_controller.h"
 #include "wechat_qr_image_source.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -196,15 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      i.scanBusy = true;
                                  }),
                                  false, false, false, true, true, true, true, true}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& ch : name) {
-            if (!std::isalnum(static_cast<unsigned char>(ch))) {
-                ch = '_';
-            }
-        }
-        return name;
-    });
+    testing::NameOfCase());
 
 // GIVEN a saved record THEN the code input, the submit button and the auto-login toggle are gone
 // and the footer holds only the clear-record button, with the retry when the last try failed.
@@ -431,13 +424,7 @@ protected:
         session.open();
         AppThemeBuilder::attach(ThemeController::instance());
         ThemeController::instance()->setThemeMode(ThemeController::ThemeMode::Light);
-        auto loadChinese = []() -> QCoro::Task<int> {
-            const AppLocale chinese{QStringLiteral("zh"), {}, {}};
-            LocaleController::instance()->setLocale(chinese);
-            co_await UiI18n::loadLocale(chinese);
-            co_return 0;
-        };
-        ASSERT_FALSE(test::awaitOutcome(loadChinese()).error);
+        ASSERT_FALSE(test::awaitOutcome(test::loadChineseTexts()).error);
         engine.addImportPath(QStringLiteral("qrc:/"));
         warnings = std::make_unique<testing::QmlWarningCollector>(&engine);
     }
@@ -482,10 +469,7 @@ protected:
     }
 
     void click(QQuickItem* target) {
-        ASSERT_TRUE(target);
-        const QPoint point =
-            target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
-        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, point);
+        testing::clickCentre(window, target);
         QCoreApplication::processEvents();
     }
 
@@ -496,13 +480,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    void screenshot(const QString& fileName) {
-        QTest::qWait(300);
-        ASSERT_TRUE(testing::waitForFrame(*window));
-        const QImage image = window->grabWindow();
-        ASSERT_FALSE(image.isNull());
-        ASSERT_TRUE(image.save(QDir::current().filePath(fileName)));
-    }
+    void screenshot(const QString& fileName) { testing::saveScreenshot(*window, fileName, 300); }
 
     // The messages shown so far with this text, repeats included.
     int messagesWith(const QString& text) {

@@ -14,20 +14,9 @@ using test::Gate;
 
 const QString kEmail = QStringLiteral("device.flow@corvanta.test");
 
-struct Reports {
-    QList<LoginUser> succeeded;
-    QStringList messages;
+struct Reports : test::FlowReports {
     int lookups = 0;
-    bool failCompletion = false;
 };
-
-QCoro::Task<> recordSuccess(std::shared_ptr<Reports> reports, LoginUser user) {
-    reports->succeeded << user;
-    if (reports->failCompletion) {
-        throw std::runtime_error("completion failed");
-    }
-    co_return;
-}
 
 QCoro::Task<std::optional<DeviceLocation>> lookUp(std::shared_ptr<Reports> reports,
                                                   std::shared_ptr<Gate> gate,
@@ -46,7 +35,7 @@ protected:
             return lookUp(reports, gate, location);
         };
         auto onSucceeded = [reports = m_reports](LoginUser user) {
-            return recordSuccess(reports, std::move(user));
+            return test::recordSuccess(reports, std::move(user));
         };
         auto onMessage = [reports = m_reports](const QString& text) { reports->messages << text; };
         return std::make_unique<DeviceQrLoginFlow>(std::move(client), std::move(lookup),

@@ -325,8 +325,8 @@ TEST_F(LoginControllerQrTest, dismissingTheLoadingOverlayDropsTheCodeOnItsWay) {
 TEST_F(LoginControllerQrTest, aWechatAccountWithoutEmailSendsTheCompactPageToTheEmailCard) {
     auto wechat = std::make_shared<test::WechatScript>();
     wechat->codes.push_back(test::wechatCode(QStringLiteral("unbound"), std::nullopt));
-    wechat->polls.push_back(test::wechatAnswer(WechatAuthPollState::requiresEmailBinding,
-                                               QStringLiteral("未绑定邮箱")));
+    wechat->polls.push_back(test::wechatPollAnswer(WechatAuthPollState::requiresEmailBinding,
+                                                   QStringLiteral("未绑定邮箱")));
     LoginController& login = make(scriptedFlows(wechat, std::make_shared<test::DeviceScript>(),
                                                 m_clock.clock(), m_timers.factory()));
     attachAndInitialize(login);

@@ -7,6 +7,7 @@
 #include "fake_timers.h"
 #include "services/backend/wechat_results.h"
 #include "services/device_management/device_management_models.h"
+#include "wechat_poll_answer.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -133,15 +134,6 @@ inline WechatQrCodeResult wechatCode(const QString& uuid, std::optional<qint64> 
     return code;
 }
 
-inline WechatAuthPollResult wechatAnswer(WechatAuthPollState state, QString message = {},
-                                         std::optional<LoginUser> user = std::nullopt) {
-    WechatAuthPollResult result;
-    result.state = state;
-    result.message = std::move(message);
-    result.user = std::move(user);
-    return result;
-}
-
 // A device client that answers from a script. An empty poll script answers pending.
 struct DeviceScript {
     std::deque<Answer<DeviceQrLoginRequest>> tickets;
@@ -196,6 +188,22 @@ inline LoginUser learner(const QString& email, const QString& cookie) {
     user.email = email;
     user.cookie = cookie;
     return user;
+}
+
+// What a flow hands its callbacks; each flow's test adds its own.
+struct FlowReports {
+    QList<LoginUser> succeeded;
+    QStringList messages;
+    bool failCompletion = false;
+};
+
+// The completion of a sign-in: recorded, and failed when the test asks it to.
+inline QCoro::Task<> recordSuccess(std::shared_ptr<FlowReports> reports, LoginUser user) {
+    reports->succeeded << user;
+    if (reports->failCompletion) {
+        throw std::runtime_error("completion failed");
+    }
+    co_return;
 }
 
 // Pumps the event loop until `done` holds, for at most `boundMs`.

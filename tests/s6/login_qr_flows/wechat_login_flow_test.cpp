@@ -13,28 +13,17 @@ using test::Gate;
 using test::WechatScript;
 
 // What the flow reports to the controller.
-struct Reports {
-    QList<LoginUser> succeeded;
+struct Reports : test::FlowReports {
     int bindingRequired = 0;
-    QStringList messages;
     QStringList errors;
-    bool failCompletion = false;
 };
-
-QCoro::Task<> recordSuccess(std::shared_ptr<Reports> reports, LoginUser user) {
-    reports->succeeded << user;
-    if (reports->failCompletion) {
-        throw std::runtime_error("completion failed");
-    }
-    co_return;
-}
 
 class WechatLoginFlowTest : public ::testing::Test {
 protected:
     std::unique_ptr<WechatLoginFlow> make(WechatLoginFlow::Backend backend) {
         WechatLoginFlow::Callbacks callbacks;
         callbacks.onSucceeded = [reports = m_reports](LoginUser user) {
-            return recordSuccess(reports, std::move(user));
+            return test::recordSuccess(reports, std::move(user));
         };
         callbacks.onEmailBindingRequired = [reports = m_reports] { ++reports->bindingRequired; };
         callbacks.onMessage = [reports = m_reports](const QString& text) {
@@ -131,7 +120,7 @@ TEST_F(WechatLoginFlowTest, aPollDueWhileOneIsInFlightIsRetriedEvery500Ms) {
 
     // THEN the late answer of the old code is dropped, and the next retry polls the new one
     m_script->polls.push_back(
-        test::wechatAnswer(WechatAuthPollState::failed, QStringLiteral("old code")));
+        test::wechatPollAnswer(WechatAuthPollState::failed, QStringLiteral("old code")));
     held->release();
     EXPECT_FALSE(flow->pollInFlight());
     EXPECT_EQ(flow->snapshot().uuid, QStringLiteral("second"));
@@ -242,14 +231,14 @@ TEST_F(WechatLoginFlowTest, eachPollOutcomeEndsIdleAndReachesItsCallback) {
     };
     const Case cases[] = {
         {"succeeded",
-         test::wechatAnswer(WechatAuthPollState::succeeded, {}, signedIn),
+         test::wechatPollAnswer(WechatAuthPollState::succeeded, {}, signedIn),
          false,
          1,
          0,
          {},
          {}},
         {"completion fails",
-         test::wechatAnswer(WechatAuthPollState::succeeded, {}, signedIn),
+         test::wechatPollAnswer(WechatAuthPollState::succeeded, {}, signedIn),
          true,
          1,
          0,
@@ -257,28 +246,29 @@ TEST_F(WechatLoginFlowTest, eachPollOutcomeEndsIdleAndReachesItsCallback) {
          {"completion failed"}},
         // A success without a credential would sign in an empty account.
         {"succeeded without a credential",
-         test::wechatAnswer(WechatAuthPollState::succeeded, {}, LoginUser{}),
+         test::wechatPollAnswer(WechatAuthPollState::succeeded, {}, LoginUser{}),
          false,
          0,
          0,
          {""},
          {}},
         {"needs an e-mail first",
-         test::wechatAnswer(WechatAuthPollState::requiresEmailBinding, QStringLiteral("未绑定")),
+         test::wechatPollAnswer(WechatAuthPollState::requiresEmailBinding,
+                                QStringLiteral("未绑定")),
          false,
          0,
          1,
          {bindFirst},
          {}},
         {"failed with a message",
-         test::wechatAnswer(WechatAuthPollState::failed, QStringLiteral("二维码无效")),
+         test::wechatPollAnswer(WechatAuthPollState::failed, QStringLiteral("二维码无效")),
          false,
          0,
          0,
          {"二维码无效"},
          {}},
         {"failed without a message",
-         test::wechatAnswer(WechatAuthPollState::failed),
+         test::wechatPollAnswer(WechatAuthPollState::failed),
          false,
          0,
          0,

@@ -5,6 +5,7 @@
 
 #include "services/backend/backend_interface_text.h"
 #include "services/practice_data/learning_plan_practice_data.h"
+#include "case_names.h"
 #include "practice_json.h"
 
 namespace corvanta {
@@ -75,15 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         CompletionCase{"no words, no count", R"({"words_number":0,"practiced_index":9})", false,
                        false},
         CompletionCase{"no words, no index", R"({"word_number":1})", false, false}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& ch : name) {
-            if (!std::isalnum(static_cast<unsigned char>(ch))) {
-                ch = '_';
-            }
-        }
-        return name;
-    });
+    testing::NameOfCase());
 
 TEST(SectionPracticesTest, StudyingCountAndCompletionTimePerSection) {
     // GIVEN a book whose chapters and sections include non-maps, and sections in every state

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "kit_timer.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+namespace corvanta {
+
+// The timing a QR code on show shares wherever it is used: a countdown, a status poll with one
+// request in flight at a time, and the generation that every load, expiry, stop and cancel
+// moves, so that the ticks and answers of an older code are dropped. The timers are made on
+// first use; a stopped one is kept, as it may be the one whose callback is running.
+class QrCodeTicker {
+public:
+    // `poll` runs one status request of a generation; neither it nor a tick runs once `owner`
+    // is gone. Without a factory the timers are Qt's.
+    QrCodeTicker(QObject* owner, tessera::KitTimerFactory timers,
+                 std::function<void(int generation)> poll);
+
+    QrCodeTicker(const QrCodeTicker&) = delete;
+    QrCodeTicker& operator=(const QrCodeTicker&) = delete;
+
+    int generation() const { return m_generation; }
+    // A new generation, which it returns.
+    int advance() { return ++m_generation; }
+    // The latest generation, and not disposed.
+    bool isCurrent(int generation) const { return !m_disposed && generation == m_generation; }
+    bool isDisposed() const { return m_disposed; }
+
+    bool pollInFlight() const { return m_pollInFlight; }
+    void setPollInFlight(bool inFlight) { m_pollInFlight = inFlight; }
+
+    // `tick` runs every `tickMs` while `generation` is current; the first tick after it moved on
+    // stops the countdown instead.
+    void startCountdown(int generation, int tickMs, std::function<void()> tick);
+    void stopCountdown();
+    // One poll of `generation` after `delayMs`.
+    void schedulePoll(int generation, int delayMs);
+    // While a request is in flight the poll is put off by `retryMs`; true when it was.
+    bool deferPollWhileBusy(int generation, int retryMs);
+    void cancelTimers();
+    // Ends the code on show: a new generation and no timer running.
+    void stop();
+    // For good, as `stop`; false when it was disposed before.
+    bool dispose();
+
+private:
+    QPointer<QObject> m_owner;
+    tessera::KitTimerFactory m_timers;
+    std::function<void(int)> m_poll;
+    std::unique_ptr<tessera::KitTimer> m_countdownTimer;
+    std::unique_ptr<tessera::KitTimer> m_pollTimer;
+    bool m_pollInFlight = false;
+    int m_generation = 0;
+    bool m_disposed = false;
+};
+
+}  // namespace corvanta
