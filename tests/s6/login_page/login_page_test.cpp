@@ -17,6 +17,7 @@
 #include "theme_controller.h"
 #include "wechat_qr_image_source.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -733,6 +734,38 @@ TEST_F(LoginPageTest, typedTextIsFilteredAndReachesTheController) {
     QTest::qWait(20);
     EXPECT_FALSE(emailField->hasActiveFocus());
     EXPECT_FALSE(codeField->hasActiveFocus());
+}
+
+// GIVEN a WeChat code on show, kept in the secure store WHEN the page goes THEN leaving the page
+// deletes the stored code, while quitting the application keeps it for the next start.
+TEST_F(LoginPageTest, aWechatCodeOnShowOutlivesQuittingButNotLeavingThePage) {
+    for (const bool quitting : {false, true}) {
+        SCOPED_TRACE(quitting ? "quitting" : "leaving");
+        openPage(1280);
+        ASSERT_TRUE(controller().wechatFlow());
+        const qint64 expiresAt = QDateTime::currentSecsSinceEpoch() + 40;
+        const auto restored = test::awaitOutcome(controller().wechatFlow()->restoreQrCode(
+            expiresAt, QStringLiteral("https://127.0.0.1/qr.png"), QStringLiteral("uuid-1")));
+        ASSERT_TRUE(restored.value.value_or(false));
+        const auto stored = [this] {
+            const auto read =
+                test::awaitOutcome(session.controller->loginStorage().readPendingWechatQrSession());
+            return read.value && read.value->has_value();
+        };
+        ASSERT_TRUE(QTest::qWaitFor(stored));
+
+        if (quitting) {
+            QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit");
+        }
+        delete page.data();
+        QTest::qWait(100);
+        EXPECT_EQ(stored(), quitting);
+        object.reset();
+        window = nullptr;
+        const auto cleared =
+            test::awaitOutcome(session.controller->loginStorage().clearPendingWechatQrSession());
+        ASSERT_FALSE(cleared.error);
+    }
 }
 
 }  // namespace
