@@ -167,14 +167,13 @@ QCoro::Task<> LoginController::initializeLoginInputs() {
             co_await m_flows.restoreLoginInputs(*this);
         }
         if (self && !m_disposed && hasContext() && !task->isCancelled()) {
-            if (!m_hasLoginRecord) {
+            if (!m_loginRecord) {
                 if (m_flows.restorePendingWechatQrSession) {
                     co_await m_flows.restorePendingWechatQrSession(*this);
                 }
             } else if (m_authSession && m_authSession->sessionVerificationFailed()) {
                 // The last restore or login failed: show the saved e-mail, keep the record stored
                 // for the next start, and do not try its token again now.
-                m_hasLoginRecord = false;
                 m_loginRecord.reset();
                 m_codeText.clear();
                 safeNotify();
@@ -461,7 +460,6 @@ void LoginController::safeNotify() {
 }
 
 void LoginController::setLoginRecord(std::optional<LoginAutoRecord> record) {
-    m_hasLoginRecord = record.has_value();
     m_loginRecord = std::move(record);
 }
 

@@ -191,7 +191,7 @@ public:
 
     bool deviceScanMode() const { return m_deviceScanMode; }
     MobileLoginView mobileView() const { return m_mobileView; }
-    bool hasLoginRecord() const { return m_hasLoginRecord; }
+    bool hasLoginRecord() const { return m_loginRecord.has_value(); }
     const std::optional<LoginAutoRecord>& loginRecord() const { return m_loginRecord; }
     void setLoginRecord(std::optional<LoginAutoRecord> record);
     bool autoLogin() const { return m_autoLogin; }
@@ -238,9 +238,8 @@ public:
     bool scanBusy() const { return wechatQrLoading() || deviceQrLoading(); }
     bool hasActiveQrSession() const;
     bool emailPanelLockedByScan() const { return scanBusy() || hasActiveQrSession(); }
-    bool scanTabsLocked() const {
-        return wechatQrLoading() || deviceQrLoading() || hasActiveQrSession();
-    }
+    // The QR work that locks the e-mail panel locks the tabs too.
+    bool scanTabsLocked() const { return emailPanelLockedByScan(); }
     bool scanPanelLockedByEmail() const {
         return m_submitInProgress || m_emailLoginBusy || m_sendingCode || m_tokenLoginBusy ||
                m_codeCountdownActive;
@@ -275,7 +274,6 @@ private:
 
     bool m_deviceScanMode = false;
     MobileLoginView m_mobileView = MobileLoginView::choice;
-    bool m_hasLoginRecord = false;
     std::optional<LoginAutoRecord> m_loginRecord;
     bool m_autoLogin = false;
     bool m_agreementAccepted = false;

@@ -65,7 +65,6 @@ QCoro::Task<> LoginController::restoreLoginInputs() {
     m_agreementAccepted = consent && consent->isValidForAccount(shownAccount);
     if (record && !record->authorization.isEmpty()) {
         m_loginRecord = record;
-        m_hasLoginRecord = true;
         m_autoLogin = record->autoLogin;
         m_emailText = recordEmail;
         m_codeText = kMaskedToken;
@@ -135,7 +134,7 @@ QCoro::Task<> LoginController::tokenLogin() {
     };
     // A dismissed overlay stops the login too; it must not leave the page without a way on.
     auto onCancelled = [self] {
-        if (self && self->m_hasLoginRecord) {
+        if (self && self->m_loginRecord) {
             self->m_tokenLoginRetryAvailable = true;
         }
     };
@@ -166,7 +165,6 @@ QCoro::Task<> LoginController::clearLoginRecord() {
             co_await std::move(forgetting);
         }
         if (self && !m_disposed && hasContext() && !task->isCancelled()) {
-            m_hasLoginRecord = false;
             m_loginRecord.reset();
             m_autoLogin = false;
             m_tokenLoginRetryAvailable = false;

@@ -1,4 +1,5 @@
 import QtQuick
+import Corvanta.Shell
 import Corvanta.Router
 
 // One page of a route: the page its route registered, the builder of a secondary page, the
@@ -12,7 +13,12 @@ Item {
     property var router: null
     readonly property string pageKey: entry ? entry.pageKey : ""
     readonly property var page: host.router && host.entry ? host.router.pageFor(host.entry) : ({})
-    readonly property bool narrow: (host.Window.width > 0 ? host.Window.width : host.width) < 900
+    readonly property bool narrow: responsive.isMobileNav
+
+    AppResponsiveContext {
+        id: responsive
+        width: host.Window.width > 0 ? host.Window.width : host.width
+    }
 
     AppEdgeBackSwipe {
         id: swipe

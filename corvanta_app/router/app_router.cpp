@@ -433,8 +433,7 @@ QVariant AppRouter::pageFor(const QVariantMap& entry) const {
         page.insert(QStringLiteral("error"), m_routingError);
         return page;
     }
-    if (pattern.contains(QStringLiteral("/secondary/")) ||
-        pattern.startsWith(QStringLiteral("/secondary/"))) {
+    if (pattern.contains(QStringLiteral("/secondary/"))) {
         const QVariant builder = SecondaryPageRegistry::instance().builder(
             entry.value(QStringLiteral("extra")).toString());
         if (builder.userType() == QMetaType::QUrl || builder.userType() == QMetaType::QString) {

@@ -14,8 +14,10 @@ QCoro::Task<qint64> DictationImageCacheMaintenance::imageCacheSizeBytes() {
     const qint64 decoded = SecureImageDecodedCache::shared().sizeBytes();
     qint64 disk = 0;
     try {
-        disk = co_await withNetworkTimeout(m_encryptedCache.encryptedImageCacheSizeBytes(),
-                                           kDiskWait, {});
+        // Bound to locals: this compiler destroys temporaries of a co_await operand twice.
+        auto measured =
+            withNetworkTimeout(m_encryptedCache.encryptedImageCacheSizeBytes(), kDiskWait, {});
+        disk = co_await std::move(measured);
     } catch (...) {
         disk = 0;
     }
@@ -23,13 +25,13 @@ QCoro::Task<qint64> DictationImageCacheMaintenance::imageCacheSizeBytes() {
 }
 
 QCoro::Task<> DictationImageCacheMaintenance::clearImageCache() {
+    const auto clearDisk = [](EncryptedImageCache cache) -> QCoro::Task<bool> {
+        co_await cache.clearEncryptedImageCache();
+        co_return true;
+    };
     try {
-        co_await withNetworkTimeout(
-            [](EncryptedImageCache cache) -> QCoro::Task<bool> {
-                co_await cache.clearEncryptedImageCache();
-                co_return true;
-            }(m_encryptedCache),
-            kDiskWait, {});
+        auto cleared = withNetworkTimeout(clearDisk(m_encryptedCache), kDiskWait, {});
+        co_await std::move(cleared);
     } catch (...) {
         // A slow disk does not keep the decoded images.
     }

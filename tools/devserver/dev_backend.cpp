@@ -45,21 +45,6 @@ bool plausibleEmail(const QString& email) {
     return email.size() <= 254 && pattern.match(email).hasMatch();
 }
 
-QString randomHex(int bytes) {
-    QByteArray raw(bytes, Qt::Uninitialized);
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(raw.data()), bytes / 4);
-    return QString::fromLatin1(raw.toHex());
-}
-
-QByteArray headerValue(const QHttpServerRequest& request, const QByteArray& name) {
-    for (const auto& [key, value] : request.headers()) {
-        if (key.compare(name, Qt::CaseInsensitive) == 0) {
-            return value;
-        }
-    }
-    return {};
-}
-
 QByteArray formDecode(QByteArray value) {
     value.replace('+', ' ');
     return QByteArray::fromPercentEncoding(value);
@@ -155,11 +140,6 @@ std::optional<DevJson> decryptFields(const QByteArray& cipherText) {
         return std::nullopt;
     }
     return value;
-}
-
-QHttpServerResponse jsonResponse(const DevJson& body, QHttpServerResponse::StatusCode status) {
-    return QHttpServerResponse(QByteArrayLiteral("application/json"),
-                               QByteArray::fromStdString(body.dump()), status);
 }
 
 DevReply fail(int code, const QString& msg) {
@@ -534,9 +514,7 @@ bool DevBackend::parseBody(const QHttpServerRequest& request, const QString& pat
 QHttpServerResponse DevBackend::dispatch(const QHttpServerRequest& request, const QString& path,
                                          Handler handler) {
     using Status = QHttpServerResponse::StatusCode;
-    const QString timeStamp = QString::fromLatin1(headerValue(request, "timestamp")).trimmed();
-    const QString sign = QString::fromLatin1(headerValue(request, "sign")).trimmed();
-    if (timeStamp.isEmpty() || sign != DevCodec::createSignature(timeStamp)) {
+    if (!hasValidSign(request)) {
         printLine(QStringLiteral("POST /api%1 -> 401 invalid sign").arg(path));
         return jsonResponse(DevJson{{"code", kCodeUnauthorized}, {"msg", "invalid sign"}},
                             Status::Unauthorized);

@@ -7,7 +7,6 @@
 #include <QHttpServer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponse>
-#include <QRandomGenerator>
 
 #include <cstdio>
 
@@ -24,20 +23,8 @@ constexpr int kCodeGone = 410;
 constexpr qint64 kQrLifeSeconds = 120;
 const QString kStateFile = QStringLiteral("devices.json");
 
-QString randomHex(int words) {
-    QByteArray raw(words * 4, Qt::Uninitialized);
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(raw.data()), words);
-    return QString::fromLatin1(raw.toHex());
-}
-
 DevReply fail(int code, const QString& msg) {
     return DevReply{code, msg, nullptr};
-}
-
-QHttpServerResponse jsonAnswer(const DevJson& body, int status) {
-    return QHttpServerResponse(QByteArrayLiteral("application/json"),
-                               QByteArray::fromStdString(body.dump()),
-                               static_cast<QHttpServerResponse::StatusCode>(status));
 }
 
 DevJson publicDevice(const DevJson& device, bool isCurrent) {
@@ -61,16 +48,8 @@ DevJson defaultGeoBody() {
 DevDevices::DevDevices(const DevStateStore& store, Clock now, UserLookup userOf)
     : m_store(store), m_now(std::move(now)), m_userOf(std::move(userOf)) {}
 
-QStringList DevDevices::paths() {
-    return {QStringLiteral("/device/register"),       QStringLiteral("/device/session/validate"),
-            QStringLiteral("/device/sessions"),       QStringLiteral("/device/sessions/revoke"),
-            QStringLiteral("/device/session/logout"), QStringLiteral("/device/qr/create"),
-            QStringLiteral("/device/qr/status"),      QStringLiteral("/device/location/update")};
-}
-
-DevReply DevDevices::handle(const DevRequest& request) {
-    using Handler = DevReply (DevDevices::*)(const DevRequest&);
-    static const std::pair<const char*, Handler> handlers[] = {
+const std::vector<DevDevices::Route>& DevDevices::routes() {
+    static const std::vector<Route> table = {
         {"/device/register", &DevDevices::registerDevice},
         {"/device/session/validate", &DevDevices::validateSession},
         {"/device/sessions", &DevDevices::listSessions},
@@ -80,9 +59,21 @@ DevReply DevDevices::handle(const DevRequest& request) {
         {"/device/qr/status", &DevDevices::qrStatus},
         {"/device/location/update", &DevDevices::updateLocation},
     };
-    for (const auto& [path, handler] : handlers) {
-        if (request.path == QLatin1String(path)) {
-            return (this->*handler)(request);
+    return table;
+}
+
+QStringList DevDevices::paths() {
+    QStringList paths;
+    for (const Route& route : routes()) {
+        paths << QString::fromLatin1(route.path);
+    }
+    return paths;
+}
+
+DevReply DevDevices::handle(const DevRequest& request) {
+    for (const Route& route : routes()) {
+        if (request.path == QLatin1String(route.path)) {
+            return (this->*route.handler)(request);
         }
     }
     return fail(kCodeNotFound, QStringLiteral("unknown device path"));
@@ -130,7 +121,7 @@ DevJson* DevDevices::findDevice(DevJson& state, const QString& email, const QStr
 
 QString DevDevices::issueDeviceToken(DevJson& state, const QString& email, const DevJson& fields,
                                      const QString& loginType) {
-    const QString token = randomHex(8);
+    const QString token = randomHex(32);
     const QString deviceId = text(fields, "device_id").trimmed();
     // A new registration replaces the device's earlier one, revoked or not: it follows a login.
     state["accounts"][utf8(email)][utf8(deviceId)] =
@@ -271,8 +262,8 @@ DevReply DevDevices::createQr(const DevRequest& request) {
             ++it;
         }
     }
-    const QString loginId = randomHex(4);
-    const QString secret = randomHex(8);
+    const QString loginId = randomHex(16);
+    const QString secret = randomHex(32);
     DevJson ticket = request.fields;
     ticket["secret_hash"] = utf8(sha256Hex(secret));
     ticket["expires_at"] = now + kQrLifeSeconds;
@@ -381,26 +372,29 @@ void DevDevices::registerTestHooks(const HookRegistrar& hook) {
         const QString error = revoke(text(input, "email"), text(input, "device_id"));
         printLine(QStringLiteral("hook device revoke -> %1").arg(error.isEmpty() ? "ok" : error));
         return error.isEmpty()
-                   ? jsonAnswer(DevJson{{"code", kCodeOk}}, 200)
-                   : jsonAnswer(DevJson{{"code", kCodeNotFound}, {"msg", utf8(error)}}, 404);
+                   ? jsonResponse(DevJson{{"code", kCodeOk}})
+                   : jsonResponse(DevJson{{"code", kCodeNotFound}, {"msg", utf8(error)}},
+                                  QHttpServerResponse::StatusCode::NotFound);
     });
     hook(QStringLiteral("/__devserver/device/qr/confirm"), [this](const DevJson& input) {
         const QString error = confirmQr(text(input, "login_id"), text(input, "email"));
         printLine(
             QStringLiteral("hook device qr confirm -> %1").arg(error.isEmpty() ? "ok" : error));
         return error.isEmpty()
-                   ? jsonAnswer(DevJson{{"code", kCodeOk}}, 200)
-                   : jsonAnswer(DevJson{{"code", kCodeNotFound}, {"msg", utf8(error)}}, 404);
+                   ? jsonResponse(DevJson{{"code", kCodeOk}})
+                   : jsonResponse(DevJson{{"code", kCodeNotFound}, {"msg", utf8(error)}},
+                                  QHttpServerResponse::StatusCode::NotFound);
     });
     hook(QStringLiteral("/__devserver/device/register/reject"), [this](const DevJson& input) {
         const QString authorization = text(input, "authorization").trimmed();
         if (authorization.isEmpty()) {
-            return jsonAnswer(DevJson{{"code", kCodeBadRequest}}, 400);
+            return jsonResponse(DevJson{{"code", kCodeBadRequest}},
+                                QHttpServerResponse::StatusCode::BadRequest);
         }
         DevJson state = load();
         state["rejected_authorizations"].push_back(utf8(sha256Hex(authorization)));
         save(state);
-        return jsonAnswer(DevJson{{"code", kCodeOk}}, 200);
+        return jsonResponse(DevJson{{"code", kCodeOk}});
     });
     // {"status": 429} or {"body": <JSON or text>} changes the answer; {} restores the default.
     hook(QStringLiteral("/__devserver/geo"), [this](const DevJson& input) {
@@ -414,7 +408,7 @@ void DevDevices::registerTestHooks(const HookRegistrar& hook) {
             m_geoBody = body.is_string() ? QByteArray::fromStdString(body.get<std::string>())
                                          : QByteArray::fromStdString(body.dump());
         }
-        return jsonAnswer(DevJson{{"code", kCodeOk}}, 200);
+        return jsonResponse(DevJson{{"code", kCodeOk}});
     });
 }
 

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 class QHttpServer;
 class QHttpServerResponse;
@@ -40,6 +41,13 @@ public:
     void registerTestHooks(const HookRegistrar& hook);
 
 private:
+    using Handler = DevReply (DevDevices::*)(const DevRequest&);
+    struct Route {
+        const char* path;
+        Handler handler;
+    };
+    static const std::vector<Route>& routes();
+
     DevReply registerDevice(const DevRequest& request);
     DevReply validateSession(const DevRequest& request);
     DevReply listSessions(const DevRequest& request);

@@ -1,6 +1,5 @@
 #include "dev_secure_images.h"
 
-#include "dev_codec.h"
 #include "dev_util.h"
 
 #include <nlohmann/json.hpp>
@@ -115,24 +114,8 @@ std::string b64(const QByteArray& bytes) {
     return bytes.toBase64().toStdString();
 }
 
-QByteArray header(const QHttpServerRequest& request, const QByteArray& name) {
-    for (const auto& [key, value] : request.headers()) {
-        if (key.compare(name, Qt::CaseInsensitive) == 0) {
-            return value;
-        }
-    }
-    return {};
-}
-
-QHttpServerResponse json(const Json& body, Status status = Status::Ok) {
-    return QHttpServerResponse(QByteArrayLiteral("application/json"),
-                               QByteArray::fromStdString(body.dump()), status);
-}
-
 QHttpServerResponse errorReply(int status, const char* message) {
-    return QHttpServerResponse(QByteArrayLiteral("application/json"),
-                               QByteArray::fromStdString(Json{{"error", message}}.dump()),
-                               static_cast<Status>(status));
+    return jsonResponse(Json{{"error", message}}, static_cast<Status>(status));
 }
 
 // ---- state ----
@@ -171,14 +154,10 @@ struct State {
     int deletesWithCredentials = 0;
     std::map<QString, int> requests;
 
-    bool signed_(const QHttpServerRequest& request) const {
-        const QString timeStamp = QString::fromLatin1(header(request, "timestamp")).trimmed();
-        const QString sign = QString::fromLatin1(header(request, "sign")).trimmed();
-        return !timeStamp.isEmpty() && sign == DevCodec::createSignature(timeStamp);
-    }
+    bool signed_(const QHttpServerRequest& request) const { return hasValidSign(request); }
 
     QString account(const QHttpServerRequest& request) const {
-        return context.authenticate(QString::fromUtf8(header(request, "authorization")));
+        return context.authenticate(QString::fromUtf8(headerValue(request, "authorization")));
     }
 
     // Counts the request, and answers it with an injected failure while one is pending.
@@ -255,21 +234,22 @@ QHttpServerResponse createSession(State& state, const QHttpServerRequest& reques
     ++state.sessionsCreated;
     printLine(
         QStringLiteral("POST /api/crypto/session -> 200 (%1 sessions)").arg(state.sessionsCreated));
-    return json(Json{{"session_id", sessionId.toStdString()},
-                     {"server_public_key", b64(agreement->publicKey)},
-                     {"salt", b64(salt)},
-                     {"expires_at", expiresAt},
-                     {"image_key_version", state.imageKeyVersion},
-                     {"image_key_nonce", b64(nonce)},
-                     {"image_key_aad", b64(aad)},
-                     {"wrapped_image_key", b64(wrapped)}});
+    return jsonResponse(Json{{"session_id", sessionId.toStdString()},
+                             {"server_public_key", b64(agreement->publicKey)},
+                             {"salt", b64(salt)},
+                             {"expires_at", expiresAt},
+                             {"image_key_version", state.imageKeyVersion},
+                             {"image_key_nonce", b64(nonce)},
+                             {"image_key_aad", b64(aad)},
+                             {"wrapped_image_key", b64(wrapped)}});
 }
 
 QHttpServerResponse deleteSession(State& state, const QHttpServerRequest& request) {
     if (auto injected = state.intercept(request)) {
         return std::move(*injected);
     }
-    const QString sessionId = QString::fromLatin1(header(request, "x-crypto-session")).trimmed();
+    const QString sessionId =
+        QString::fromLatin1(headerValue(request, "x-crypto-session")).trimmed();
     const auto it = state.sessions.find(sessionId);
     if (it == state.sessions.end()) {
         return errorReply(404, "unknown session");
@@ -282,7 +262,7 @@ QHttpServerResponse deleteSession(State& state, const QHttpServerRequest& reques
     state.sessions.erase(it);
     ++state.sessionsDeleted;
     printLine(QStringLiteral("DELETE /api/crypto/session -> 200"));
-    return json(Json{{"deleted", true}});
+    return jsonResponse(Json{{"deleted", true}});
 }
 
 QHttpServerResponse imageMetadata(State& state, const QString& rawId,
@@ -305,16 +285,16 @@ QHttpServerResponse imageMetadata(State& state, const QString& rawId,
         keyAad += "-other";
     }
     const QByteArray wrapped = gcmSeal(state.imageKey, keyNonce, record->contentKey, keyAad);
-    return json(Json{{"image_id", imageId.toStdString()},
-                     {"version", record->version},
-                     {"mime", record->mime.toStdString()},
-                     {"nonce", b64(record->nonce)},
-                     {"aad", b64(record->aad)},
-                     {"ciphertext_size", static_cast<qint64>(record->sealed.size())},
-                     {"image_key_version", state.imageKeyVersion},
-                     {"content_key_nonce", b64(keyNonce)},
-                     {"content_key_aad", b64(keyAad)},
-                     {"wrapped_content_key", b64(wrapped)}});
+    return jsonResponse(Json{{"image_id", imageId.toStdString()},
+                             {"version", record->version},
+                             {"mime", record->mime.toStdString()},
+                             {"nonce", b64(record->nonce)},
+                             {"aad", b64(record->aad)},
+                             {"ciphertext_size", static_cast<qint64>(record->sealed.size())},
+                             {"image_key_version", state.imageKeyVersion},
+                             {"content_key_nonce", b64(keyNonce)},
+                             {"content_key_aad", b64(keyAad)},
+                             {"wrapped_content_key", b64(wrapped)}});
 }
 
 QHttpServerResponse imageCiphertext(State& state, const QString& rawId,
@@ -350,7 +330,7 @@ void registerHooks(QHttpServer& server, const std::shared_ptr<State>& state) {
         }
         const QString path = QString::fromStdString(input["path"].get<std::string>());
         state->failures[path] = Failure{input.value("count", 1), input.value("status", 503)};
-        return json(Json{{"ok", true}});
+        return jsonResponse(Json{{"ok", true}});
     });
     hook(QStringLiteral("/__devserver/secure-images/options"), [state](const Json& input) {
         if (input.is_object()) {
@@ -360,23 +340,23 @@ void registerHooks(QHttpServer& server, const std::shared_ptr<State>& state) {
                 input.value("wrong_content_key_aad", state->wrongContentKeyAad);
             state->wrongImageKeyAad = input.value("wrong_image_key_aad", state->wrongImageKeyAad);
         }
-        return json(Json{{"ok", true}});
+        return jsonResponse(Json{{"ok", true}});
     });
     hook(QStringLiteral("/__devserver/secure-images/rotate-key"), [state](const Json&) {
         state->imageKey = randomBytes(32);
         ++state->imageKeyVersion;
-        return json(Json{{"image_key_version", state->imageKeyVersion}});
+        return jsonResponse(Json{{"image_key_version", state->imageKeyVersion}});
     });
     hook(QStringLiteral("/__devserver/secure-images/counters"), [state](const Json&) {
         Json requests = Json::object();
         for (const auto& [path, count] : state->requests) {
             requests[path.toStdString()] = count;
         }
-        return json(Json{{"sessions_created", state->sessionsCreated},
-                         {"sessions_deleted", state->sessionsDeleted},
-                         {"deletes_with_credentials", state->deletesWithCredentials},
-                         {"live_sessions", static_cast<qint64>(state->sessions.size())},
-                         {"requests", requests}});
+        return jsonResponse(Json{{"sessions_created", state->sessionsCreated},
+                                 {"sessions_deleted", state->sessionsDeleted},
+                                 {"deletes_with_credentials", state->deletesWithCredentials},
+                                 {"live_sessions", static_cast<qint64>(state->sessions.size())},
+                                 {"requests", requests}});
     });
 }
 

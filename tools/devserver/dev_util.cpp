@@ -1,7 +1,11 @@
 #include "dev_util.h"
 
+#include "dev_codec.h"
+
 #include <QByteArray>
 #include <QCryptographicHash>
+#include <QHttpServerRequest>
+#include <QRandomGenerator>
 
 #include <cstdio>
 
@@ -36,6 +40,32 @@ QString normalizedEmail(const QString& email) {
 QString sha256Hex(const QString& value) {
     return QString::fromLatin1(
         QCryptographicHash::hash(value.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+QString randomHex(int bytes) {
+    QByteArray raw(bytes, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(raw.data()), bytes / 4);
+    return QString::fromLatin1(raw.toHex());
+}
+
+QByteArray headerValue(const QHttpServerRequest& request, const QByteArray& name) {
+    for (const auto& [key, value] : request.headers()) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0) {
+            return value;
+        }
+    }
+    return {};
+}
+
+bool hasValidSign(const QHttpServerRequest& request) {
+    const QString timeStamp = QString::fromLatin1(headerValue(request, "timestamp")).trimmed();
+    const QString sign = QString::fromLatin1(headerValue(request, "sign")).trimmed();
+    return !timeStamp.isEmpty() && sign == DevCodec::createSignature(timeStamp);
+}
+
+QHttpServerResponse jsonResponse(const DevJson& body, QHttpServerResponse::StatusCode status) {
+    return QHttpServerResponse(QByteArrayLiteral("application/json"),
+                               QByteArray::fromStdString(body.dump()), status);
 }
 
 }  // namespace corvanta::devserver

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+#include "responsive_breakpoints.h"
+
 namespace corvanta {
 
 // How the main page reads the route: the metadata flags and the location rules.
@@ -73,8 +75,10 @@ public:
     enum Layout { Narrow, Secondary, Wide };
     Q_ENUM(Layout)
 
-    static constexpr double kWideFrom = 900;
-    static constexpr double kExtendedFrom = 1200;
+    // The window's width classes: the rail from the mobile-navigation breakpoint on, extended
+    // from the desktop one.
+    static constexpr double kWideFrom = AppResponsiveContext::kMobileNavBelowWidth;
+    static constexpr double kExtendedFrom = AppResponsiveContext::kDesktopMinWidth;
     static constexpr double kRailExtendedWidth = 250;
     static constexpr double kRailCollapsedWidth = 72;
     static constexpr double kSwipeDistance = 56;

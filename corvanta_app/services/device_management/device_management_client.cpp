@@ -8,8 +8,8 @@
 #include "services/backend/backend_response.h"
 #include "services/backend/corvanta_authorization.h"
 #include "services/device_management/device_management_exception.h"
-#include "services/utils/shared_task.h"
 #include "services/storage/app_preferences.h"
+#include "services/utils/shared_task.h"
 #include "services/utils/text_semantics.h"
 #include "services/utils/user_facing_error_message.h"
 
@@ -121,6 +121,14 @@ bool needsRecovery(const DeviceManagementException& failure) {
     return false;
 }
 
+Json identityFields(Json fields, const DeviceIdentity& identity) {
+    fields["device_id"] = utf8(identity.deviceId);
+    fields["device_type"] = utf8(identity.deviceType);
+    fields["environment"] = utf8(identity.environment);
+    fields["device_name"] = utf8(identity.deviceName);
+    return fields;
+}
+
 Json locationFields(Json fields, const DeviceLocation& location) {
     fields["country"] = utf8(location.country);
     fields["region"] = utf8(location.region);
@@ -159,9 +167,7 @@ QCoro::Task<DeviceLocation> runDailyLocationLookup(PreferenceStore& preferences,
     }
     Json entry = Json::object();
     entry["day"] = utf8(day);
-    entry["country"] = utf8(location.country);
-    entry["region"] = utf8(location.region);
-    entry["city"] = utf8(location.city);
+    entry = locationFields(std::move(entry), location);
     preferences.setString(Client::kLocationCachePrefix + scope,
                           QString::fromStdString(jsonDump(entry)));
     co_return location;
@@ -410,10 +416,7 @@ QCoro::Task<std::optional<QString>> DeviceManagementClient::registerLogin(LoginU
     }
     Json fields = Json::object();
     fields["account_email"] = utf8(email);
-    fields["device_id"] = utf8(m_identity.deviceId);
-    fields["device_type"] = utf8(m_identity.deviceType);
-    fields["environment"] = utf8(m_identity.environment);
-    fields["device_name"] = utf8(m_identity.deviceName);
+    fields = identityFields(std::move(fields), m_identity);
     fields["login_type"] = utf8(loginType);
     fields["user_snapshot"] = user.toJson();
     fields = locationFields(std::move(fields), location);
@@ -655,11 +658,7 @@ QCoro::Task<> DeviceManagementClient::logoutCurrentDevice(LoginUser user) {
 }
 
 QCoro::Task<DeviceQrLoginRequest> DeviceManagementClient::createQrLogin(DeviceLocation location) {
-    Json fields = Json::object();
-    fields["device_id"] = utf8(m_identity.deviceId);
-    fields["device_type"] = utf8(m_identity.deviceType);
-    fields["environment"] = utf8(m_identity.environment);
-    fields["device_name"] = utf8(m_identity.deviceName);
+    Json fields = identityFields(Json::object(), m_identity);
     fields = locationFields(std::move(fields), location);
     auto pending = post(kQrCreatePath, std::move(fields), PostOptions());
     const Json reply = co_await std::move(pending);

@@ -381,10 +381,6 @@ LearningPlanProgressRevision& LearningPlanProgressRevision::instance() {
     return *revision;
 }
 
-void LearningPlanProgressRevision::bump() {
-    emit valueChanged(++m_value);
-}
-
 QCoro::Task<> LearningPlanProgressStorage::recordPosition(QString corpusName, int chapterIndex,
                                                           int testIndex, int wordIndex,
                                                           bool completed) {

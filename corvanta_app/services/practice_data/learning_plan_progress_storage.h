@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "kit_timer.h"
+#include "services/practice_data/practice_data_storage.h"
 #include "services/utils/json.h"
 
 namespace corvanta {
@@ -55,21 +56,12 @@ private:
 };
 
 // Rises by one after every successful write of the plan progress.
-class LearningPlanProgressRevision : public QObject {
-    Q_OBJECT
-    Q_PROPERTY(int value READ value NOTIFY valueChanged)
-
+class LearningPlanProgressRevision : public RevisionCounter {
 public:
     static LearningPlanProgressRevision& instance();
-    int value() const { return m_value; }
-    void bump();
-
-signals:
-    void valueChanged(int value);
 
 private:
     LearningPlanProgressRevision() = default;
-    int m_value = 0;
 };
 
 // Where the learner stands in each book, in the practice-data field `learning_plan_progress`.

@@ -34,11 +34,6 @@ LearningScheduleSettingsRevision& LearningScheduleSettingsRevision::instance() {
     return revision;
 }
 
-void LearningScheduleSettingsRevision::bump() {
-    ++m_value;
-    emit valueChanged(m_value);
-}
-
 QCoro::Task<std::optional<LearningScheduleSettings>> LearningScheduleSettingsStorage::read() const {
     if (PracticeDataAccountScope::isBoundWithoutAccount()) {
         co_return std::nullopt;

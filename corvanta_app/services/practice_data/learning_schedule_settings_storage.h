@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "models/learning_schedule_settings.h"
+#include "services/practice_data/practice_data_storage.h"
 
 namespace corvanta {
 
@@ -17,21 +18,12 @@ public:
 };
 
 // Rises by one after every save, changed or not.
-class LearningScheduleSettingsRevision : public QObject {
-    Q_OBJECT
-    Q_PROPERTY(int value READ value NOTIFY valueChanged)
-
+class LearningScheduleSettingsRevision : public RevisionCounter {
 public:
     static LearningScheduleSettingsRevision& instance();
-    int value() const { return m_value; }
-    void bump();
-
-signals:
-    void valueChanged(int value);
 
 private:
     LearningScheduleSettingsRevision() = default;
-    int m_value = 0;
 };
 
 // The account's reminder and word-card schedule in the preference store. Holds nothing:

@@ -26,6 +26,10 @@ using practice_store::store;
 PracticeDataStorageException::PracticeDataStorageException(const QString& message)
     : std::runtime_error(message.toStdString()), m_message(message) {}
 
+void RevisionCounter::bump() {
+    emit valueChanged(++m_value);
+}
+
 PracticeDataRevisions& PracticeDataRevisions::instance() {
     static PracticeDataRevisions* revisions = new PracticeDataRevisions;
     return *revisions;

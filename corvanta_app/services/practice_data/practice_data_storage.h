@@ -29,6 +29,26 @@ private:
     QString m_message;
 };
 
+// A number that rises by one on every bump, for views that reload when a store changes. Each
+// store derives its own process-wide instance.
+class RevisionCounter : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int value READ value NOTIFY valueChanged)
+
+public:
+    int value() const { return m_value; }
+    void bump();
+
+signals:
+    void valueChanged(int value);
+
+protected:
+    RevisionCounter() = default;
+
+private:
+    int m_value = 0;
+};
+
 // The store's revision counters, for C++ listeners and QML bindings alike.
 class PracticeDataRevisions : public QObject {
     Q_OBJECT

@@ -262,6 +262,24 @@ std::optional<Json> extractPersonalCorpusProjection(QString text) {
     return std::nullopt;
 }
 
+// The key's own shard when it decodes, else its entry in the whole corpus.
+QCoro::Task<std::optional<Json>> readShardOrWholeEntry(Step step, QString key,
+                                                      Json (*decode)(QString)) {
+    const std::optional<QString> text = co_await readFile(step.key(shardBase(key)));
+    if (hasStoredText(text)) {
+        try {
+            co_return co_await runBackgroundTask(decode, *text);
+        } catch (...) {
+        }
+    }
+    const std::string name = key.toStdString();
+    const std::shared_ptr<const Json> whole = co_await PracticeDataStorage::readCorpusData();
+    if (whole && whole->contains(name)) {
+        co_return (*whole)[name];
+    }
+    co_return std::nullopt;
+}
+
 }  // namespace
 
 namespace practice_store {
@@ -451,18 +469,7 @@ QCoro::Task<std::optional<Json>> PracticeDataStorage::readCorpusField(QString ke
         }
         co_return std::nullopt;
     }
-    const std::optional<QString> text = co_await readFile(step.key(shardBase(key)));
-    if (hasStoredText(text)) {
-        try {
-            co_return co_await runBackgroundTask(&practice_store::decodePracticeJsonValue, *text);
-        } catch (...) {
-        }
-    }
-    const std::shared_ptr<const Json> whole = co_await readCorpusData();
-    if (whole && whole->contains(name)) {
-        co_return (*whole)[name];
-    }
-    co_return std::nullopt;
+    co_return co_await readShardOrWholeEntry(step, key, &practice_store::decodePracticeJsonValue);
 }
 
 QCoro::Task<std::optional<QString>> PracticeDataStorage::readCorpusDataJson() {
@@ -771,18 +778,7 @@ QCoro::Task<std::optional<Json>> PracticeDataStorage::readCorpusBookShard(QStrin
             co_return (*cached)[name];
         }
     }
-    const std::optional<QString> text = co_await readFile(step.key(shardBase(book)));
-    if (hasStoredText(text)) {
-        try {
-            co_return co_await runBackgroundTask(&practice_store::decodePracticeDataJson, *text);
-        } catch (...) {
-        }
-    }
-    const std::shared_ptr<const Json> whole = co_await readCorpusData();
-    if (whole && whole->contains(name)) {
-        co_return (*whole)[name];
-    }
-    co_return std::nullopt;
+    co_return co_await readShardOrWholeEntry(step, book, &practice_store::decodePracticeDataJson);
 }
 
 }  // namespace corvanta

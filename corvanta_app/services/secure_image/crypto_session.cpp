@@ -10,6 +10,7 @@
 #include "services/utils/text_semantics.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 
 #include <chrono>
 #include <exception>
@@ -130,92 +131,85 @@ QCoro::Task<bool> CryptoSession::connectOnce(std::optional<QString> authorizatio
     QPointer self(this);
     const auto wait = m_timing.wait;
     // Frees the in-flight slot when this connect ends, either way, if it still holds it.
-    const auto release = [self, connectId] {
+    const auto release = qScopeGuard([self, connectId] {
         if (self && self->m_inFlightId == connectId) {
             self->m_inFlight = SharedTask<bool>();
             self->m_inFlightId = 0;
         }
-    };
-    try {
-        secure_image_crypto::X25519KeyPair pair = secure_image_crypto::generateX25519KeyPair();
-        Json request = Json::object();
-        request["client_public_key"] = pair.publicKey.toBase64().toStdString();
-        const QByteArray body = QByteArray::fromStdString(jsonDump(request));
+    });
+    secure_image_crypto::X25519KeyPair pair = secure_image_crypto::generateX25519KeyPair();
+    Json request = Json::object();
+    request["client_public_key"] = pair.publicKey.toBase64().toStdString();
+    const QByteArray body = QByteArray::fromStdString(jsonDump(request));
 
-        NetworkResponse response;
-        for (int attempt = 1;; ++attempt) {
-            response = co_await postSession(authorization, body);
-            if (!self) {
-                throwCleared();
-            }
-            if (!isTransientStatus(response.statusCode()) || attempt == kMaxCreateTries) {
-                break;
-            }
-            co_await wait(attempt == 1 ? 200ms : 400ms);
-            if (!self) {
-                throwCleared();
-            }
-        }
-        const int status = response.statusCode();
-        if (status < 200 || status > 299) {
-            throw SecureImageStateException(
-                QStringLiteral("secure image crypto session failed: %1 %2")
-                    .arg(status)
-                    .arg(secureImageShortBody(response.bodyText())));
-        }
-
-        const Json reply = parseJsonStrict(response.bodyText());
-        if (!reply.is_object()) {
-            throw FormatException(QStringLiteral("secure image session response is invalid"));
-        }
-        using backend_reply::textAt;
-        using backend_reply::tolerantInt;
-        const QString sessionId = jsTrim(textAt(reply, "session_id"));
-        const qint64 expiresAt = tolerantInt(jsonValueAt(reply, "expires_at"), 0);
-        const qint64 keyVersion = tolerantInt(jsonValueAt(reply, "image_key_version"), 0);
-        for (const char* key : {"server_public_key", "salt", "image_key_nonce", "image_key_aad",
-                                "wrapped_image_key"}) {
-            if (textAt(reply, key).isEmpty()) {
-                throwIncomplete();
-            }
-        }
-        if (sessionId.isEmpty() || expiresAt <= 0 || keyVersion <= 0) {
-            throwIncomplete();
-        }
-
-        const QByteArray serverPublicKey = base64Field(reply, "server_public_key");
-        const QByteArray salt = base64Field(reply, "salt");
-        const SecureBytes sharedSecret =
-            secure_image_crypto::x25519SharedSecret(pair.privateKey.view(), serverPublicKey);
-        pair.privateKey.wipe();
-        const SecureBytes sessionKey = secure_image_crypto::hkdfSha256(
-            sharedSecret.view(), salt, kHkdfInfo, secure_image_crypto::kKeyBytes);
-
-        const QByteArray nonce = base64Field(reply, "image_key_nonce");
-        const QByteArray aad = base64Field(reply, "image_key_aad");
-        if (aad != QByteArrayLiteral("wrapped-image-key:v") + QByteArray::number(keyVersion)) {
-            throw FormatException(QStringLiteral("secure image delivery key AAD is invalid"));
-        }
-        const AesGcmMaterial material = secure_image_crypto::splitAesGcmMaterial(
-            nonce, base64Field(reply, "wrapped_image_key"));
-        QByteArray unwrapped = secure_image_crypto::aesGcmDecrypt(
-            sessionKey.view(), nonce, material.ciphertext, material.tag, aad);
-        SecureBytes imageKey = SecureBytes::takeAndWipe(unwrapped);
-        if (imageKey.size() != secure_image_crypto::kKeyBytes) {
-            throw FormatException(QStringLiteral("secure image delivery key length is invalid"));
-        }
-        if (!self || self->m_disposed || self->m_generation != generation) {
+    NetworkResponse response;
+    for (int attempt = 1;; ++attempt) {
+        response = co_await postSession(authorization, body);
+        if (!self) {
             throwCleared();
         }
-        m_imageKey = std::move(imageKey);
-        m_imageKeyVersion = keyVersion;
-        m_sessionId = sessionId;
-        m_expiresAtMs = expiresAt * 1000;
-    } catch (...) {
-        release();
-        throw;
+        if (!isTransientStatus(response.statusCode()) || attempt == kMaxCreateTries) {
+            break;
+        }
+        co_await wait(attempt == 1 ? 200ms : 400ms);
+        if (!self) {
+            throwCleared();
+        }
     }
-    release();
+    const int status = response.statusCode();
+    if (status < 200 || status > 299) {
+        throw SecureImageStateException(QStringLiteral("secure image crypto session failed: %1 %2")
+                                            .arg(status)
+                                            .arg(secureImageShortBody(response.bodyText())));
+    }
+
+    const Json reply = parseJsonStrict(response.bodyText());
+    if (!reply.is_object()) {
+        throw FormatException(QStringLiteral("secure image session response is invalid"));
+    }
+    using backend_reply::textAt;
+    using backend_reply::tolerantInt;
+    const QString sessionId = jsTrim(textAt(reply, "session_id"));
+    const qint64 expiresAt = tolerantInt(jsonValueAt(reply, "expires_at"), 0);
+    const qint64 keyVersion = tolerantInt(jsonValueAt(reply, "image_key_version"), 0);
+    for (const char* key :
+         {"server_public_key", "salt", "image_key_nonce", "image_key_aad", "wrapped_image_key"}) {
+        if (textAt(reply, key).isEmpty()) {
+            throwIncomplete();
+        }
+    }
+    if (sessionId.isEmpty() || expiresAt <= 0 || keyVersion <= 0) {
+        throwIncomplete();
+    }
+
+    const QByteArray serverPublicKey = base64Field(reply, "server_public_key");
+    const QByteArray salt = base64Field(reply, "salt");
+    const SecureBytes sharedSecret =
+        secure_image_crypto::x25519SharedSecret(pair.privateKey.view(), serverPublicKey);
+    pair.privateKey.wipe();
+    const SecureBytes sessionKey = secure_image_crypto::hkdfSha256(
+        sharedSecret.view(), salt, kHkdfInfo, secure_image_crypto::kKeyBytes);
+
+    const QByteArray nonce = base64Field(reply, "image_key_nonce");
+    const QByteArray aad = base64Field(reply, "image_key_aad");
+    if (aad != QByteArrayLiteral("wrapped-image-key:v") + QByteArray::number(keyVersion)) {
+        throw FormatException(QStringLiteral("secure image delivery key AAD is invalid"));
+    }
+    const AesGcmMaterial material =
+        secure_image_crypto::splitAesGcmMaterial(nonce, base64Field(reply, "wrapped_image_key"));
+    QByteArray unwrapped = secure_image_crypto::aesGcmDecrypt(
+        sessionKey.view(), nonce, material.ciphertext, material.tag, aad);
+    SecureBytes imageKey = SecureBytes::takeAndWipe(unwrapped);
+    if (imageKey.size() != secure_image_crypto::kKeyBytes) {
+        throw FormatException(QStringLiteral("secure image delivery key length is invalid"));
+    }
+    if (!self || self->m_disposed || self->m_generation != generation) {
+        throwCleared();
+    }
+    m_imageKey = std::move(imageKey);
+    m_imageKeyVersion = keyVersion;
+    m_sessionId = sessionId;
+    m_expiresAtMs = expiresAt * 1000;
     co_return true;
 }
 

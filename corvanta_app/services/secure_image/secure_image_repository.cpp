@@ -8,11 +8,11 @@
 #include "services/utils/text_semantics.h"
 
 #include <QHash>
+#include <QScopeGuard>
 #include <QUrl>
 
 #include <chrono>
 #include <exception>
-#include <functional>
 #include <optional>
 #include <utility>
 
@@ -74,17 +74,15 @@ bool passesSizeTest(const QByteArray& ciphertext, qint64 expectedSize) {
     return !ciphertext.isEmpty() && (expectedSize == 0 || ciphertext.size() == expectedSize);
 }
 
-// Runs the callback when the scope ends, also when a coroutine body ends by an exception.
-class ScopeExit {
-public:
-    explicit ScopeExit(std::function<void()> callback) : m_callback(std::move(callback)) {}
-    ~ScopeExit() { m_callback(); }
-    ScopeExit(const ScopeExit&) = delete;
-    ScopeExit& operator=(const ScopeExit&) = delete;
-
-private:
-    std::function<void()> m_callback;
-};
+// The ciphertext of a successful, non-empty response of the expected size.
+QByteArray checkedCiphertext(const NetworkResponse& response, const CachedImageMetadata& metadata) {
+    requireSuccess(response, QStringLiteral("ciphertext"));
+    if (!passesSizeTest(response.bodyBytes(), metadata.ciphertextSize)) {
+        throw SecureImageStateException(
+            QStringLiteral("secure image ciphertext response is empty"));
+    }
+    return response.bodyBytes();
+}
 
 struct DecryptWork {
     QByteArray key;
@@ -207,7 +205,8 @@ QCoro::Task<SecureImageRepository::Plaintext> SecureImageRepository::runLoad(QSt
                                                                              int generation,
                                                                              quint64 loadId) {
     QPointer self(this);
-    const ScopeExit release([self, imageId, loadId] {
+    // Also when the body ends by an exception.
+    const auto release = qScopeGuard([self, imageId, loadId] {
         if (!self) {
             return;
         }
@@ -312,7 +311,7 @@ QCoro::Task<> SecureImageRepository::recoverSession() {
 
 QCoro::Task<bool> SecureImageRepository::runRecovery(quint64 recoveryId) {
     QPointer self(this);
-    const ScopeExit release([self, recoveryId] {
+    const auto release = qScopeGuard([self, recoveryId] {
         if (self && self->m_recoveryId == recoveryId) {
             self->m_recovery = SharedTask<bool>();
             self->m_recoveryId = 0;
@@ -425,12 +424,7 @@ QCoro::Task<CachedEncryptedImage> SecureImageRepository::getCiphertext(QString i
         ciphertextTask.emplace(requestCiphertext(imageId));
     }
     const NetworkResponse response = co_await std::move(*ciphertextTask);
-    requireSuccess(response, QStringLiteral("ciphertext"));
-    if (!passesSizeTest(response.bodyBytes(), metadata.ciphertextSize)) {
-        throw SecureImageStateException(
-            QStringLiteral("secure image ciphertext response is empty"));
-    }
-    CachedEncryptedImage image{metadata, response.bodyBytes()};
+    CachedEncryptedImage image{metadata, checkedCiphertext(response, metadata)};
     if (self) {
         try {
             co_await m_disk.writeEncryptedImageCache(image);
@@ -445,12 +439,7 @@ QCoro::Task<CachedEncryptedImage> SecureImageRepository::fetchFresh(QString imag
     QCoro::Task<NetworkResponse> ciphertextTask = requestCiphertext(imageId);
     const CachedImageMetadata metadata = co_await std::move(metadataTask);
     const NetworkResponse response = co_await std::move(ciphertextTask);
-    requireSuccess(response, QStringLiteral("ciphertext"));
-    if (!passesSizeTest(response.bodyBytes(), metadata.ciphertextSize)) {
-        throw SecureImageStateException(
-            QStringLiteral("secure image ciphertext response is empty"));
-    }
-    co_return CachedEncryptedImage{metadata, response.bodyBytes()};
+    co_return CachedEncryptedImage{metadata, checkedCiphertext(response, metadata)};
 }
 
 QCoro::Task<SecureBytes> SecureImageRepository::unwrapContentKey(CachedImageMetadata metadata) {

@@ -6,6 +6,21 @@
 
 namespace corvanta {
 
+namespace {
+
+void retire(SecureImageRepository* repository, CryptoSession* session) {
+    if (repository) {
+        repository->dispose();
+        repository->deleteLater();
+    }
+    if (session) {
+        session->dispose();
+        session->deleteLater();
+    }
+}
+
+}  // namespace
+
 SecureImageService::SecureImageService() : m_sessionFactory([] { return new CryptoSession(); }) {}
 
 SecureImageService* SecureImageService::instance() {
@@ -29,14 +44,7 @@ void SecureImageService::ensurePair() {
 }
 
 void SecureImageService::forgetPair() {
-    if (m_repository) {
-        m_repository->dispose();
-        m_repository->deleteLater();
-    }
-    if (m_session) {
-        m_session->dispose();
-        m_session->deleteLater();
-    }
+    retire(m_repository, m_session);
     m_repository.clear();
     m_session.clear();
 }
@@ -69,14 +77,7 @@ QCoro::Task<> SecureImageService::closeSession() {
     if (m_session == session && m_repository == repository) {
         forgetPair();
     } else {
-        if (repository) {
-            repository->dispose();
-            repository->deleteLater();
-        }
-        if (session) {
-            session->dispose();
-            session->deleteLater();
-        }
+        retire(repository, session);
     }
     if (failure) {
         std::rethrow_exception(failure);

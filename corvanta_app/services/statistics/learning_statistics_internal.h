@@ -58,8 +58,6 @@ StatisticsState& state();
 
 // Reading stored values the tolerant way.
 QStringList stringList(const Json& value);
-qint64 readInt(const Json& value);
-Json toJsonList(const QStringList& texts);
 // The day record, with `corpora`, the corpus and the day created as maps where needed.
 Json& dayForUpdate(Json& statistics, const std::string& corpusId, const std::string& day);
 

@@ -105,14 +105,6 @@ QStringList stringList(const Json& value) {
     return texts;
 }
 
-qint64 readInt(const Json& value) {
-    return jsonInt(value);
-}
-
-Json toJsonList(const QStringList& texts) {
-    return jsonStringList(texts);
-}
-
 Json& dayForUpdate(Json& statistics, const std::string& corpusId, const std::string& day) {
     auto mutableMap = [](Json& parent, const std::string& key) -> Json& {
         Json& entry = parent[key];
@@ -221,12 +213,30 @@ bool countWord(Json& day, WordIndex& index, const std::string& corpusId, const s
         index.addPracticed(wordKey);
         counted = true;
     }
-    day["learned_word_keys"] = toJsonList(learned);
-    day["reviewed_word_keys"] = toJsonList(reviewed);
+    day["learned_word_keys"] = jsonStringList(learned);
+    day["reviewed_word_keys"] = jsonStringList(reviewed);
     if (isReview && counted && reviewDayKey && *reviewDayKey == QString::fromStdString(dayKey)) {
-        day["pending_review_words"] = std::max<qint64>(0, readInt(day["pending_review_words"]) - 1);
+        day["pending_review_words"] = std::max<qint64>(0, jsonInt(day["pending_review_words"]) - 1);
     }
     return counted;
+}
+
+// A saved field raises the revision and retires the legacy copy. A failed save is lost; the
+// next build recovers the counts from the practice data.
+QCoro::Task<> saveStatistics(Json statistics, PracticeDataScopeToken scope,
+                             bool notifyPracticeData) {
+    bool saved = false;
+    try {
+        saved = co_await PracticeDataStorage().saveField(
+            QString::fromLatin1(LearningStatisticsStorage::kFieldKey), std::move(statistics), false,
+            false, notifyPracticeData);
+    } catch (...) {
+        co_return;
+    }
+    if (saved) {
+        LearningStatisticsRevision::instance().bump();
+        co_await removeLegacyStatistics(scope);
+    }
 }
 
 QCoro::Task<> executeBatch(std::vector<BatchUpdate> batch, PracticeDataScopeToken scope,
@@ -249,19 +259,7 @@ QCoro::Task<> executeBatch(std::vector<BatchUpdate> batch, PracticeDataScopeToke
     } catch (...) {
         co_return;
     }
-    bool saved = false;
-    try {
-        saved = co_await PracticeDataStorage().saveField(
-            QString::fromLatin1(LearningStatisticsStorage::kFieldKey), std::move(working), false,
-            false, notifyPracticeData);
-    } catch (...) {
-        // A failed batch is lost; the next build recovers the counts from the practice data.
-        co_return;
-    }
-    if (saved) {
-        LearningStatisticsRevision::instance().bump();
-        co_await removeLegacyStatistics(scope);
-    }
+    co_await saveStatistics(std::move(working), scope, notifyPracticeData);
 }
 
 QCoro::Task<bool> runBatch(std::vector<BatchUpdate> batch, PracticeDataScopeToken scope,
@@ -281,18 +279,7 @@ QCoro::Task<> saveStatisticsStep(Json statistics, PracticeDataScopeToken scope) 
     if (!scope.isCurrent()) {
         co_return;
     }
-    bool saved = false;
-    try {
-        saved = co_await PracticeDataStorage().saveField(
-            QString::fromLatin1(LearningStatisticsStorage::kFieldKey), std::move(statistics), false,
-            false, false);
-    } catch (...) {
-        co_return;
-    }
-    if (saved) {
-        LearningStatisticsRevision::instance().bump();
-        co_await removeLegacyStatistics(scope);
-    }
+    co_await saveStatistics(std::move(statistics), scope, false);
 }
 
 QCoro::Task<> invalidateStep(PracticeDataScopeToken scope) {
@@ -330,18 +317,7 @@ QCoro::Task<> clearCalendarStep(QString corpusId, PracticeDataScopeToken scope) 
         timestamp.is_null() ? QString() : practice_layout::jsonTextForm(timestamp);
     Json cleared = clearCorpusCalendarDays(*statistics, corpusId, stamp,
                                            PracticeDataStorage::revisions().replacementRevision());
-    bool saved = false;
-    try {
-        saved = co_await PracticeDataStorage().saveField(
-            QString::fromLatin1(LearningStatisticsStorage::kFieldKey), std::move(cleared), false,
-            false, true);
-    } catch (...) {
-        co_return;
-    }
-    if (saved) {
-        LearningStatisticsRevision::instance().bump();
-        co_await removeLegacyStatistics(scope);
-    }
+    co_await saveStatistics(std::move(cleared), scope, true);
 }
 
 // The calendar clear of a book's reset reaches the statistics store through here.
@@ -361,10 +337,6 @@ std::shared_ptr<CorpusCalendarDataWriter> learningStatisticsCalendarWriter() {
 LearningStatisticsRevision& LearningStatisticsRevision::instance() {
     static auto* revision = new LearningStatisticsRevision;
     return *revision;
-}
-
-void LearningStatisticsRevision::bump() {
-    emit valueChanged(++m_value);
 }
 
 QCoro::Task<> LearningStatisticsStorage::recordWordAttempt(QString attemptKey, QString corpusId,
@@ -389,11 +361,11 @@ QCoro::Task<> LearningStatisticsStorage::recordWordAttempt(QString attemptKey, Q
         while (attempts.size() > kMaxAttemptKeysPerDay) {
             attempts.removeFirst();
         }
-        record["attempt_keys"] = toJsonList(attempts);
+        record["attempt_keys"] = jsonStringList(attempts);
         countWord(record, index, corpus, day, word, isReview, reviewDayKey);
-        record["practice_attempts"] = readInt(jsonValueAt(record, "practice_attempts")) + 1;
+        record["practice_attempts"] = jsonInt(jsonValueAt(record, "practice_attempts")) + 1;
         if (correct) {
-            record["correct_attempts"] = readInt(jsonValueAt(record, "correct_attempts")) + 1;
+            record["correct_attempts"] = jsonInt(jsonValueAt(record, "correct_attempts")) + 1;
         }
     });
 }
@@ -430,7 +402,7 @@ QCoro::Task<> LearningStatisticsStorage::recordSectionActivity(QString corpusId,
             if (!keys.contains(section)) {
                 keys.append(section);
             }
-            record[list] = toJsonList(keys);
+            record[list] = jsonStringList(keys);
         };
         addTo("started_section_keys");
         if (completed) {
@@ -547,7 +519,7 @@ bool LearningStatisticsStorage::isLearningStatisticsInitialized(const Json& valu
     }
     const Json& initialized = jsonValueAt(value, "initialized");
     return initialized.is_boolean() && initialized.get<bool>() &&
-           readInt(jsonValueAt(value, "version")) > 2;
+           jsonInt(jsonValueAt(value, "version")) > 2;
 }
 
 QCoro::Task<> LearningStatisticsStorage::invalidateCorpusDataSnapshot() {

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "kit_timer.h"
+#include "services/practice_data/practice_data_storage.h"
 #include "services/utils/json.h"
 
 namespace corvanta {
@@ -20,21 +21,12 @@ class CorpusCalendarDataWriter;
 
 // Rises by one after every successful save of the statistics or practice-time field made by
 // the statistics store (not the snapshot invalidation nor the legacy-duration migration).
-class LearningStatisticsRevision : public QObject {
-    Q_OBJECT
-    Q_PROPERTY(int value READ value NOTIFY valueChanged)
-
+class LearningStatisticsRevision : public RevisionCounter {
 public:
     static LearningStatisticsRevision& instance();
-    int value() const { return m_value; }
-    void bump();
-
-signals:
-    void valueChanged(int value);
 
 private:
     LearningStatisticsRevision() = default;
-    int m_value = 0;
 };
 
 using DailyDurationSeconds = QMap<QString, qint64>;

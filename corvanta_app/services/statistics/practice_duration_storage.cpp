@@ -28,7 +28,7 @@ Json readDurationMap(const Json& value) {
         return days;
     }
     for (auto entry = value.begin(); entry != value.end(); ++entry) {
-        days[entry.key()] = readInt(entry.value());
+        days[entry.key()] = jsonInt(entry.value());
     }
     return days;
 }
@@ -98,7 +98,7 @@ void removeLegacyDuration(const PracticeDataScopeToken& scope) {
 }
 
 void addSeconds(Json& days, const std::string& day, qint64 seconds) {
-    days[day] = readInt(jsonValueAt(days, day)) + seconds;
+    days[day] = jsonInt(jsonValueAt(days, day)) + seconds;
 }
 
 // Seconds of a failed save go back into the queue of the account they were counted for; when
@@ -118,7 +118,7 @@ void requeueSegments(const std::string& corpusId, const Json& days, int scopeRev
         book = Json::object();
     }
     for (const auto& [day, seconds] : days.items()) {
-        addSeconds(book, day, readInt(seconds));
+        addSeconds(book, day, jsonInt(seconds));
     }
 }
 
@@ -143,13 +143,13 @@ QCoro::Task<> persistSegmentsStep(std::string corpusId, Json days, int scopeRevi
         DurationSnapshot snapshot =
             metadata.contains(durationKey) ? durationSnapshot(metadata[durationKey]) : legacy;
         for (const auto& [day, seconds] : days.items()) {
-            addSeconds(snapshot.global, day, readInt(seconds));
+            addSeconds(snapshot.global, day, jsonInt(seconds));
             if (!corpusId.empty()) {
                 Json& book = snapshot.byCorpus[corpusId];
                 if (!book.is_object()) {
                     book = Json::object();
                 }
-                addSeconds(book, day, readInt(seconds));
+                addSeconds(book, day, jsonInt(seconds));
             }
         }
         std::optional<Json> statistics;
@@ -166,7 +166,7 @@ QCoro::Task<> persistSegmentsStep(std::string corpusId, Json days, int scopeRevi
             for (const auto& [day, seconds] : days.items()) {
                 Json& record = dayForUpdate(*statistics, book, day);
                 record["practice_duration_seconds"] =
-                    readInt(jsonValueAt(record, "practice_duration_seconds")) + readInt(seconds);
+                    jsonInt(jsonValueAt(record, "practice_duration_seconds")) + jsonInt(seconds);
             }
             fields[LearningStatisticsStorage::kFieldKey] = std::move(*statistics);
         }
@@ -207,7 +207,7 @@ void queueSegments(const std::string& corpusId, const Json& days) {
         book = Json::object();
     }
     for (const auto& [day, seconds] : days.items()) {
-        addSeconds(book, day, readInt(seconds));
+        addSeconds(book, day, jsonInt(seconds));
     }
 }
 
@@ -261,7 +261,7 @@ QCoro::Task<DurationSnapshot> readDurationSnapshot() {
 DailyDurationSeconds toDailySeconds(const Json& days) {
     DailyDurationSeconds seconds;
     for (const auto& [day, value] : days.items()) {
-        seconds.insert(QString::fromStdString(day), readInt(value));
+        seconds.insert(QString::fromStdString(day), jsonInt(value));
     }
     return seconds;
 }
