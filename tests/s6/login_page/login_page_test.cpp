@@ -17,7 +17,6 @@
 #include "theme_controller.h"
 #include "wechat_qr_image_source.h"
 
-#include <QDateTime>
 #include <QElapsedTimer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -731,9 +730,8 @@ TEST_F(LoginPageTest, typedTextIsFilteredAndReachesTheController) {
     click(emailField);
     EXPECT_TRUE(emailField->hasActiveFocus());
     click(item(QStringLiteral("login-brand-subtitle")));
-    QTest::qWait(20);
-    EXPECT_FALSE(emailField->hasActiveFocus());
-    EXPECT_FALSE(codeField->hasActiveFocus());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !emailField->hasActiveFocus() && !codeField->hasActiveFocus(); }));
 }
 
 // GIVEN a WeChat code on show, kept in the secure store WHEN the page goes THEN leaving the page
@@ -743,10 +741,10 @@ TEST_F(LoginPageTest, aWechatCodeOnShowOutlivesQuittingButNotLeavingThePage) {
         SCOPED_TRACE(quitting ? "quitting" : "leaving");
         openPage(1280);
         ASSERT_TRUE(controller().wechatFlow());
-        const qint64 expiresAt = QDateTime::currentSecsSinceEpoch() + 40;
-        const auto restored = test::awaitOutcome(controller().wechatFlow()->restoreQrCode(
-            expiresAt, QStringLiteral("https://127.0.0.1/qr.png"), QStringLiteral("uuid-1")));
-        ASSERT_TRUE(restored.value.value_or(false));
+        // A code the stand-in issued: its polls answer "waiting" however slow the run, where an
+        // unknown one would fail the code at the first poll and clear it.
+        ASSERT_FALSE(test::awaitOutcome(controller().wechatFlow()->loadQrCode()).error);
+        ASSERT_TRUE(controller().wechatFlow()->state().waiting);
         const auto stored = [this] {
             const auto read =
                 test::awaitOutcome(session.controller->loginStorage().readPendingWechatQrSession());
@@ -758,8 +756,12 @@ TEST_F(LoginPageTest, aWechatCodeOnShowOutlivesQuittingButNotLeavingThePage) {
             QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit");
         }
         delete page.data();
-        QTest::qWait(100);
-        EXPECT_EQ(stored(), quitting);
+        if (quitting) {
+            QTest::qWait(200);
+            EXPECT_TRUE(stored());
+        } else {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !stored(); }));
+        }
         object.reset();
         window = nullptr;
         const auto cleared =
