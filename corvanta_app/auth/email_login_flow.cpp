@@ -4,6 +4,7 @@
 #include "services/backend/backend_api.h"
 #include "services/backend/backend_api_exception.h"
 #include "services/utils/text_semantics.h"
+#include "services/utils/web_address.h"
 #include "uii18n.h"
 
 #include <QRegularExpression>
@@ -117,13 +118,7 @@ QString resolveHelpImageUrl(const QString& text) {
     if (trimmed.isEmpty()) {
         return {};
     }
-    const QUrl url(trimmed, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
-        url.host().isEmpty()) {
-        return {};
-    }
-    return trimmed;
+    return isWebAddress(QUrl(trimmed, QUrl::StrictMode)) ? trimmed : QString();
 }
 
 }  // namespace corvanta

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "app_asset_paths.h"
+#include "services/utils/web_address.h"
 
 namespace corvanta {
 
@@ -33,9 +34,7 @@ WechatQrImageSource::Resolved WechatQrImageSource::resolve(const QString& source
         return {Kind::Asset, AppAssetPaths::assetUrl(source)};
     }
     const QUrl url(source, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
-        url.host().isEmpty()) {
+    if (!isWebAddress(url)) {
         return {};
     }
     return {Kind::Network, url};

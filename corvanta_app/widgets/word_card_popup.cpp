@@ -13,6 +13,7 @@
 #include "models/bundled_asset_path.h"
 #include "services/backend/app_config.h"
 #include "services/utils/text_semantics.h"
+#include "services/utils/web_address.h"
 #include "services/utils/user_facing_error_message.h"
 
 namespace corvanta {
@@ -66,12 +67,7 @@ QUrl WordCardPopupState::pictureUrl(const QString& imageSource) {
         return applicationAssetUrl(source);
     }
     const QUrl url(source, QUrl::StrictMode);
-    if (!url.isValid() ||
-        (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")) ||
-        url.host().isEmpty()) {
-        return {};
-    }
-    return url;
+    return isWebAddress(url) ? url : QUrl();
 }
 
 void WordCardPopupState::setCard(const WordCardData& card) {

@@ -1,14 +1,10 @@
 #include "legal_document_navigation.h"
 
+#include "services/utils/web_address.h"
+
 namespace corvanta {
 
 namespace {
-
-bool isWebAddress(const QUrl& address) {
-    const QString scheme = address.scheme().toLower();
-    return address.isValid() && !address.host().isEmpty() &&
-           (scheme == QLatin1String("https") || scheme == QLatin1String("http"));
-}
 
 int effectivePort(const QUrl& address) {
     return address.port(address.scheme().toLower() == QLatin1String("https") ? 443 : 80);

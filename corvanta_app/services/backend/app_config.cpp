@@ -2,6 +2,7 @@
 
 #include "services/storage/app_directories.h"
 #include "services/utils/json.h"
+#include "services/utils/web_address.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -76,9 +77,7 @@ QString standInRegionLookupUrl(const QString& backendBaseUrl) {
 // The origin of an http or https address ("https://host:port"), or empty for anything else.
 QString originOf(const QString& address) {
     const QUrl url(address.trimmed());
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() ||
-        (scheme != QLatin1String("https") && scheme != QLatin1String("http"))) {
+    if (!isWebAddress(url)) {
         return {};
     }
     return url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment |

@@ -2,6 +2,7 @@
 
 #include "models/json_value_utils.h"
 #include "services/utils/text_semantics.h"
+#include "services/utils/web_address.h"
 
 #include <QUrl>
 
@@ -80,8 +81,7 @@ bool isAllowedImageReference(const QString& reference) {
 
 bool isAllowedLink(const QString& link) {
     const QString trimmed = jsTrim(link);
-    const QUrl url(trimmed, QUrl::StrictMode);
-    return url.isValid() && isWebScheme(url.scheme().toLower()) && !url.host().isEmpty();
+    return isWebAddress(QUrl(trimmed, QUrl::StrictMode));
 }
 
 }  // namespace corvanta::backend_reply
