@@ -146,17 +146,10 @@ QCoro::Task<> DeviceQrLoginFlow::loadQrCode() {
     next.counting = true;
     next.seconds = seconds;
     setState(std::move(next));
-    m_ticker.startCountdown(generation, kTickMs, [this, seconds] { countdownTick(seconds); });
+    m_ticker.startCountdown(generation, kTickMs, [this, seconds] {
+        setState(m_ticker.countDown(m_snapshot, DeviceQrLoginPhase::expired, seconds));
+    });
     m_ticker.schedulePoll(generation, kPollMs);
-}
-
-void DeviceQrLoginFlow::countdownTick(int initial) {
-    if (m_snapshot.seconds > 1) {
-        setState(m_snapshot.copyWith(std::nullopt, std::nullopt, m_snapshot.seconds - 1));
-        return;
-    }
-    m_ticker.stop();
-    setState(m_snapshot.copyWith(DeviceQrLoginPhase::expired, false, initial));
 }
 
 QCoro::Task<> DeviceQrLoginFlow::pollOnce(int generation) {

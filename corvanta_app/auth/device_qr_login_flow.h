@@ -81,7 +81,6 @@ public:
 
 private:
     void setState(DeviceQrLoginSnapshot snapshot);
-    void countdownTick(int initial);
     QCoro::Task<> pollOnce(int generation);
 
     Client m_client;

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace corvanta {
 
@@ -38,6 +39,16 @@ public:
     // stops the countdown instead.
     void startCountdown(int generation, int tickMs, std::function<void()> tick);
     void stopCountdown();
+    // A login code's snapshot one tick on: a second less, or after the last one the code ends
+    // and shows its initial seconds again under the refresh prompt.
+    template <typename Snapshot, typename Phase>
+    Snapshot countDown(const Snapshot& shown, Phase expired, int initial) {
+        if (shown.seconds > 1) {
+            return shown.copyWith(std::nullopt, std::nullopt, shown.seconds - 1);
+        }
+        stop();
+        return shown.copyWith(expired, false, initial);
+    }
     // One poll of `generation` after `delayMs`.
     void schedulePoll(int generation, int delayMs);
     // While a request is in flight the poll is put off by `retryMs`; true when it was.

@@ -133,18 +133,10 @@ void WechatLoginFlow::showCode(QString url, QString uuid, qint64 expiresAt, int 
     next.seconds = seconds;
     next.expiresAt = expiresAt;
     setState(std::move(next));
-    m_ticker.startCountdown(generation, kTickMs, [this, seconds] { countdownTick(seconds); });
+    m_ticker.startCountdown(generation, kTickMs, [this, seconds] {
+        setState(m_ticker.countDown(m_snapshot, WechatLoginPhase::expired, seconds));
+    });
     m_ticker.schedulePoll(generation, kFirstPollMs);
-}
-
-void WechatLoginFlow::countdownTick(int initial) {
-    if (m_snapshot.seconds > 1) {
-        setState(m_snapshot.copyWith(std::nullopt, std::nullopt, m_snapshot.seconds - 1));
-        return;
-    }
-    m_ticker.stop();
-    // An expired code shows its initial number of seconds again under the refresh prompt.
-    setState(m_snapshot.copyWith(WechatLoginPhase::expired, false, initial));
 }
 
 QCoro::Task<> WechatLoginFlow::pollOnce(int generation) {
@@ -174,12 +166,11 @@ QCoro::Task<> WechatLoginFlow::pollOnce(int generation) {
     }
     if (failure) {
         m_ticker.stop();
+        // Cleared before the change is announced: a listener may delete the flow.
+        m_ticker.setPollInFlight(false);
         setState(WechatLoginSnapshot::idle());
-        if (m_callbacks.onError) {
+        if (self && m_callbacks.onError) {
             m_callbacks.onError(failure);
-        }
-        if (self) {
-            m_ticker.setPollInFlight(false);
         }
         co_return;
     }
@@ -190,38 +181,47 @@ QCoro::Task<> WechatLoginFlow::pollOnce(int generation) {
     }
 
     m_ticker.stop();
-    setState(WechatLoginSnapshot::idle());
     // A success without a credential would sign in an empty account: it counts as failed.
     const bool signedIn = result.state == WechatAuthPollState::succeeded && result.user &&
                           !jsTrim(result.user->cookie).isEmpty();
-    if (signedIn) {
-        if (m_callbacks.onSucceeded) {
-            std::exception_ptr completionFailure;
-            try {
-                QCoro::Task<> completing = m_callbacks.onSucceeded(*result.user);
-                co_await std::move(completing);
-            } catch (...) {
-                completionFailure = std::current_exception();
-            }
-            if (!self) {
-                co_return;
-            }
-            if (completionFailure && m_callbacks.onError) {
-                m_callbacks.onError(completionFailure);
-            }
-        }
-    } else if (result.state == WechatAuthPollState::requiresEmailBinding) {
-        if (m_callbacks.onEmailBindingRequired) {
-            m_callbacks.onEmailBindingRequired();
-        }
-        if (self && m_callbacks.onMessage) {
-            m_callbacks.onMessage(UiI18n::tr(QStringLiteral("message.linked.mailbox.yetFirstLog")));
-        }
-    } else if (m_callbacks.onMessage) {
-        m_callbacks.onMessage(result.message);
-    }
-    if (self) {
+    if (!signedIn) {
         m_ticker.setPollInFlight(false);
+        setState(WechatLoginSnapshot::idle());
+        if (!self) {
+            co_return;
+        }
+        if (result.state == WechatAuthPollState::requiresEmailBinding) {
+            if (m_callbacks.onEmailBindingRequired) {
+                m_callbacks.onEmailBindingRequired();
+            }
+            if (self && m_callbacks.onMessage) {
+                m_callbacks.onMessage(
+                    UiI18n::tr(QStringLiteral("message.linked.mailbox.yetFirstLog")));
+            }
+        } else if (m_callbacks.onMessage) {
+            m_callbacks.onMessage(result.message);
+        }
+        co_return;
+    }
+    setState(WechatLoginSnapshot::idle());
+    if (!self) {
+        co_return;
+    }
+    std::exception_ptr completionFailure;
+    if (m_callbacks.onSucceeded) {
+        try {
+            QCoro::Task<> completing = m_callbacks.onSucceeded(*result.user);
+            co_await std::move(completing);
+        } catch (...) {
+            completionFailure = std::current_exception();
+        }
+    }
+    if (!self) {
+        co_return;
+    }
+    m_ticker.setPollInFlight(false);
+    if (completionFailure && m_callbacks.onError) {
+        m_callbacks.onError(completionFailure);
     }
 }
 

@@ -97,7 +97,6 @@ private:
     qint64 nowSeconds() const;
     // Shows a code with `seconds` to go and starts its countdown and polls.
     void showCode(QString url, QString uuid, qint64 expiresAt, int seconds, int generation);
-    void countdownTick(int initial);
     QCoro::Task<> pollOnce(int generation);
 
     Backend m_backend;

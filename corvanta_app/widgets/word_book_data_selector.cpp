@@ -1,7 +1,6 @@
 #include "word_book_data_selector.h"
 
 #include <QQmlComponent>
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -10,6 +9,7 @@
 #include "app_design_theme.h"
 #include "app_dialogs.h"
 #include "l10n/uii18n.h"
+#include "qml_object_creation.h"
 #include "theme_controller.h"
 
 namespace corvanta {
@@ -155,16 +155,12 @@ QCoro::Task<std::optional<WordBookDataSelectorState::Choice>> showWordBookDataSe
 
     auto state =
         std::make_unique<WordBookDataSelectorState>(std::move(tree), initial, heading, compact);
-    QQmlComponent launcherComponent(engine, kLauncherUrl);
     QVariantMap properties;
     properties.insert(QStringLiteral("selectorState"), QVariant::fromValue(state.get()));
     properties.insert(QStringLiteral("barrierColor"), barrier);
-    QQmlContext* creationContext = qmlContext(context);
-    std::unique_ptr<QObject> launcher(launcherComponent.createWithInitialProperties(
-        properties, creationContext ? creationContext : engine->rootContext()));
+    const std::unique_ptr<QObject> launcher = createQmlObjectFor(context, kLauncherUrl, properties);
     auto* builder = launcher ? launcher->property("builder").value<QQmlComponent*>() : nullptr;
     if (builder == nullptr) {
-        qWarning() << launcherComponent.errors();
         co_return std::nullopt;
     }
     if (compact) {

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QQmlComponent>
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QtDebug>
@@ -11,6 +10,7 @@
 #include "app_dialogs.h"
 #include "l10n/uii18n.h"
 #include "models/bundled_asset_path.h"
+#include "qml_object_creation.h"
 #include "services/backend/app_config.h"
 #include "services/utils/text_semantics.h"
 #include "services/utils/web_address.h"
@@ -194,16 +194,12 @@ QCoro::Task<> showWordCardPopup(QQuickItem* context, WordCardData card) {
     }
     auto state = std::make_unique<WordCardPopupState>();
     state->setCard(card);
-    QQmlComponent launcherComponent(engine, kLauncherUrl);
     QVariantMap properties;
     properties.insert(QStringLiteral("popupState"), QVariant::fromValue(state.get()));
     properties.insert(QStringLiteral("barrierColor"), QColor::fromRgbF(0, 0, 0, kBarrierOpacity));
-    QQmlContext* creationContext = qmlContext(context);
-    std::unique_ptr<QObject> launcher(launcherComponent.createWithInitialProperties(
-        properties, creationContext ? creationContext : engine->rootContext()));
+    const std::unique_ptr<QObject> launcher = createQmlObjectFor(context, kLauncherUrl, properties);
     auto* builder = launcher ? launcher->property("builder").value<QQmlComponent*>() : nullptr;
     if (builder == nullptr) {
-        qWarning() << launcherComponent.errors();
         co_return;
     }
     co_await showAppCustomDialog(builder, context);

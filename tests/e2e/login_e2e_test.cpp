@@ -69,9 +69,7 @@ protected:
     void click(const QString& name) {
         QQuickItem* target = item(name);
         ASSERT_TRUE(target) << name.toStdString();
-        const QPoint point =
-            target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
-        QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, point);
+        testing::clickCentre(window.get(), target);
         QCoreApplication::processEvents();
     }
 
@@ -91,10 +89,7 @@ protected:
         for (int i = 0; i < 5; ++i) {
             testing::waitForFrame(*window, 100);
         }
-        QTest::qWait(300);
-        const QImage image = window->grabWindow();
-        ASSERT_FALSE(image.isNull());
-        ASSERT_TRUE(image.save(QDir::current().filePath(fileName)));
+        testing::saveScreenshot(*window, fileName, 300);
     }
 
     testing::DevServer server;

@@ -88,15 +88,18 @@ void LegalDocumentPageState::cancelFallbackTimer() {
     }
 }
 
-void LegalDocumentPageState::onLoadStart() {
-    if (!m_mounted) {
-        return;
-    }
+void LegalDocumentPageState::showLoading() {
     m_loading = true;
     m_hasError = false;
     m_errorText.clear();
     emit displayChanged();
     startFallbackTimer();
+}
+
+void LegalDocumentPageState::onLoadStart() {
+    if (m_mounted) {
+        showLoading();
+    }
 }
 
 void LegalDocumentPageState::onLoadStop() {
@@ -121,15 +124,11 @@ void LegalDocumentPageState::onError(const QString& text) {
 }
 
 void LegalDocumentPageState::reload() {
-    if (!m_mounted) {
-        return;
+    if (m_mounted) {
+        // The new count names a new view, which loads the address afresh.
+        ++m_reloadCount;
+        showLoading();
     }
-    m_loading = true;
-    m_hasError = false;
-    m_errorText.clear();
-    ++m_reloadCount;
-    emit displayChanged();
-    startFallbackTimer();
 }
 
 void LegalDocumentPageState::openInExternalBrowser() {

@@ -70,6 +70,8 @@ Q_SIGNALS:
     void displayChanged();
 
 private:
+    // The bar back, the error gone and the fallback running again.
+    void showLoading();
     void startFallbackTimer();
     void cancelFallbackTimer();
 

@@ -38,14 +38,8 @@ Rectangle {
     readonly property bool hasProgress: root.shownProgress !== undefined && root.shownProgress !== null
 
     function tr(key) { return UiI18n.catalogRevision >= 0 ? UiI18n.tr(key) : key }
-    readonly property string brandName: root.tr("app.brand.chineseName")
-    readonly property bool hasBrandName: root.brandName !== "" && root.brandName !== "app.brand.chineseName"
-    function logoWord(key, fallback) {
-        const text = root.tr(key)
-        return text === key || text === "" ? fallback : text
-    }
     readonly property var shownMessages: root.shownMessage !== "" ? [root.shownMessage]
-        : (root.showBrandName && root.hasBrandName ? [root.brandName] : [])
+        : (root.showBrandName && AppStartupBrand.name !== "" ? [AppStartupBrand.name] : [])
     readonly property bool diagnosticsVisible: typeof root.signInAgainAction === "function"
         && AppStartupProgress.shouldShowDiagnostics
 
@@ -60,10 +54,10 @@ Rectangle {
         anchors.centerIn: parent
         messages: root.shownMessages
         progress: root.hasProgress ? root.shownProgress : undefined
-        showSubtitle: root.showBrandName && !root.hasBrandName
+        showSubtitle: root.showBrandName && AppStartupBrand.name === ""
         showProgress: root.hasProgress
-        logoFirst: root.logoWord("app.brand.corv", "Corv")
-        logoSecond: root.logoWord("app.brand.anta", "Anta")
+        logoFirst: AppStartupBrand.logoFirst
+        logoSecond: AppStartupBrand.logoSecond
     }
 
     AppTopIconButton {

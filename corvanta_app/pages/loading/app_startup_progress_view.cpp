@@ -1,5 +1,7 @@
 #include "app_startup_progress_view.h"
 
+#include "l10n/uii18n.h"
+#include "l10n/uii18n_state.h"
 #include "services/auth/app_startup_progress.h"
 
 #include <QQmlEngine>
@@ -13,6 +15,12 @@ namespace {
 std::function<void()>& readySender() {
     static std::function<void()> sender;
     return sender;
+}
+
+// The catalogue's text for `key`, or `fallback` while it has none.
+QString catalogueText(const QString& key, const QString& fallback) {
+    const QString text = UiI18n::tr(key);
+    return text.isEmpty() || text == key ? fallback : text;
 }
 
 qint64 wholeSeconds(std::chrono::microseconds elapsed) {
@@ -74,6 +82,29 @@ QString AppStartupProgressView::formatDuration(qint64 seconds) {
         return QStringLiteral("%1s").arg(seconds);
     }
     return QStringLiteral("%1m %2s").arg(seconds / 60).arg(seconds % 60);
+}
+
+AppStartupBrand* AppStartupBrand::create(QQmlEngine*, QJSEngine*) {
+    static AppStartupBrand* brand = [] {
+        auto* created = new AppStartupBrand();
+        QObject::connect(UiI18nState::instance(), &UiI18nState::catalogRevisionChanged, created,
+                         &AppStartupBrand::changed);
+        return created;
+    }();
+    QQmlEngine::setObjectOwnership(brand, QQmlEngine::CppOwnership);
+    return brand;
+}
+
+QString AppStartupBrand::name() const {
+    return catalogueText(QStringLiteral("app.brand.chineseName"), QString());
+}
+
+QString AppStartupBrand::logoFirst() const {
+    return catalogueText(QStringLiteral("app.brand.corv"), QStringLiteral("Corv"));
+}
+
+QString AppStartupBrand::logoSecond() const {
+    return catalogueText(QStringLiteral("app.brand.anta"), QStringLiteral("Anta"));
 }
 
 NativeStartup* NativeStartup::instance() {

@@ -54,6 +54,30 @@ private:
     QPointer<StartupProgressTracker> m_tracker;
 };
 
+// The brand texts of the splash pages, following the catalogue: the Chinese name (empty while
+// the catalogue has none) and the two logo words, which fall back to "Corv" and "Anta".
+class AppStartupBrand : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QString name READ name NOTIFY changed)
+    Q_PROPERTY(QString logoFirst READ logoFirst NOTIFY changed)
+    Q_PROPERTY(QString logoSecond READ logoSecond NOTIFY changed)
+
+public:
+    static AppStartupBrand* create(QQmlEngine*, QJSEngine*);
+
+    QString name() const;
+    QString logoFirst() const;
+    QString logoSecond() const;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    using QObject::QObject;
+};
+
 // The module's readiness call to the host ("engineReady" on "corvanta/native_startup"). The
 // module entry installs the sender; without one the call goes nowhere.
 class NativeStartup : public QObject {

@@ -3,6 +3,7 @@
 #include "app_dialogs.h"
 #include "app_font_sizes.h"
 #include "auth/auth_session_scope.h"
+#include "qml_object_creation.h"
 #include "router/app_route_observer.h"
 #include "theme_controller.h"
 #include "uii18n.h"
@@ -10,7 +11,6 @@
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QQmlComponent>
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickWindow>
 
@@ -146,26 +146,12 @@ LoginPrompts LoginPageState::makePrompts() {
     return prompts;
 }
 
-QObject* LoginPageState::createLauncher(const QVariantMap& properties) {
-    QQmlEngine* engine = qmlEngine(this);
-    if (!engine || !window()) {
+std::unique_ptr<QObject> LoginPageState::createLauncher(const QVariantMap& properties) {
+    if (!qmlEngine(this) || !window()) {
         qCWarning(lcLoginPage) << "a login prompt needs the page shown in a QML window";
         return nullptr;
     }
-    QQmlComponent component(engine, kLauncherUrl);
-    if (!component.isReady()) {
-        qCWarning(lcLoginPage) << component.errors();
-        return nullptr;
-    }
-    QQmlContext* context = qmlContext(this);
-    QObject* launcher = component.createWithInitialProperties(
-        properties, context ? context : engine->rootContext());
-    if (!launcher) {
-        qCWarning(lcLoginPage) << component.errors();
-        return nullptr;
-    }
-    QQmlEngine::setObjectOwnership(launcher, QQmlEngine::CppOwnership);
-    return launcher;
+    return createQmlObjectFor(this, kLauncherUrl, properties);
 }
 
 QCoro::Task<bool> LoginPageState::askAgreement(
@@ -175,7 +161,7 @@ QCoro::Task<bool> LoginPageState::askAgreement(
     properties.insert(QStringLiteral("asSheet"), compact);
     properties.insert(QStringLiteral("barrierColor"), barrierColor());
     properties.insert(QStringLiteral("dialogMaxWidth"), kAgreementDialogMaxWidth);
-    std::unique_ptr<QObject> launcher(createLauncher(properties));
+    const std::unique_ptr<QObject> launcher = createLauncher(properties);
     auto* builder =
         launcher ? launcher->property("agreementBuilder").value<QQmlComponent*>() : nullptr;
     if (!builder) {
@@ -228,7 +214,7 @@ QCoro::Task<> LoginPageState::presentHelpDialog(LoginHelpDialogRequest request) 
     properties.insert(QStringLiteral("helpDescription"), request.description);
     properties.insert(QStringLiteral("helpGroupImageUrl"), request.groupImageUrl);
     properties.insert(QStringLiteral("helpPersonalImageAsset"), request.personalImageAsset);
-    std::unique_ptr<QObject> launcher(createLauncher(properties));
+    const std::unique_ptr<QObject> launcher = createLauncher(properties);
     auto* builder = launcher ? launcher->property("helpBuilder").value<QQmlComponent*>() : nullptr;
     if (!builder) {
         co_return;

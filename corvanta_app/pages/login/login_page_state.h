@@ -13,6 +13,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QQuickWindow;
@@ -93,7 +94,7 @@ private:
     void updateView();
     void syncTextControllers();
     // Builds the launcher of the login prompts with the given properties; null on failure.
-    QObject* createLauncher(const QVariantMap& properties);
+    std::unique_ptr<QObject> createLauncher(const QVariantMap& properties);
 
     QPointer<LoginController> m_controller;
     tessera::PTextController* m_emailController = nullptr;

@@ -10,6 +10,18 @@ bool isQrScreen(MobileView view) {
     return view == MobileView::wechat || view == MobileView::device;
 }
 
+// The footer's busy flag: the saved-record login, else on a compact QR screen the QR fetch,
+// else the e-mail work.
+bool footerBusyOf(const LoginViewInputs& in) {
+    if (in.tokenLoginBusy) {
+        return true;
+    }
+    if (in.compact && isQrScreen(in.mobileView)) {
+        return in.scanBusy;
+    }
+    return in.submitInProgress || in.emailLoginBusy || in.sendingCode;
+}
+
 }  // namespace
 
 LoginViewInputs LoginViewInputs::of(const LoginController& c, bool compact) {
@@ -37,16 +49,6 @@ LoginViewInputs LoginViewInputs::of(const LoginController& c, bool compact) {
     return in;
 }
 
-bool LoginViewState::footerBusyOf(const LoginViewInputs& in) {
-    if (in.tokenLoginBusy) {
-        return true;
-    }
-    if (in.compact && isQrScreen(in.mobileView)) {
-        return in.scanBusy;
-    }
-    return in.submitInProgress || in.emailLoginBusy || in.sendingCode;
-}
-
 LoginViewState LoginViewState::from(const LoginViewInputs& in) {
     LoginViewState s;
     const bool qrLocksEmail = in.scanBusy || in.hasActiveQrSession;
@@ -60,9 +62,9 @@ LoginViewState LoginViewState::from(const LoginViewInputs& in) {
     s.submitEnabled = !(in.submitInProgress || in.emailLoginBusy || in.sendingCode || qrLocksEmail);
     s.submitLoading = in.emailLoginBusy;
 
-    s.footerBusy = footerBusyOf(in);
-    s.autoLoginEnabled = !(s.footerBusy || in.hasActiveQrSession);
-    s.clearRecordEnabled = !s.footerBusy;
+    const bool footerBusy = footerBusyOf(in);
+    s.autoLoginEnabled = !(footerBusy || in.hasActiveQrSession);
+    s.clearRecordEnabled = !footerBusy;
     s.helpEnabled = !in.helpLoading;
 
     if (isQrScreen(in.mobileView)) {
@@ -77,8 +79,8 @@ LoginViewState LoginViewState::from(const LoginViewInputs& in) {
     s.showSubmit = !in.hasLoginRecord;
     s.showAutoLoginToggle = !in.hasLoginRecord;
     // The wide layout's footer sits under the e-mail form; the compact one follows the screen.
-    s.footerEmailContext = !in.compact || in.mobileView == MobileView::email;
-    s.showHelpButton = s.footerEmailContext && !in.hasLoginRecord;
+    const bool footerEmailContext = !in.compact || in.mobileView == MobileView::email;
+    s.showHelpButton = footerEmailContext && !in.hasLoginRecord;
     s.showClearRecordButton = !s.showHelpButton;
     // A saved-record login that failed for another reason than an expired token can be tried
     // again, so that an offline start is never a dead end.

@@ -46,7 +46,6 @@ class LoginViewState {
     Q_PROPERTY(bool getCodeCountingDown MEMBER getCodeCountingDown CONSTANT)
     Q_PROPERTY(bool submitEnabled MEMBER submitEnabled CONSTANT)
     Q_PROPERTY(bool submitLoading MEMBER submitLoading CONSTANT)
-    Q_PROPERTY(bool footerBusy MEMBER footerBusy CONSTANT)
     Q_PROPERTY(bool autoLoginEnabled MEMBER autoLoginEnabled CONSTANT)
     Q_PROPERTY(bool clearRecordEnabled MEMBER clearRecordEnabled CONSTANT)
     Q_PROPERTY(bool helpEnabled MEMBER helpEnabled CONSTANT)
@@ -55,7 +54,6 @@ class LoginViewState {
     Q_PROPERTY(bool showCodeInput MEMBER showCodeInput CONSTANT)
     Q_PROPERTY(bool showSubmit MEMBER showSubmit CONSTANT)
     Q_PROPERTY(bool showAutoLoginToggle MEMBER showAutoLoginToggle CONSTANT)
-    Q_PROPERTY(bool footerEmailContext MEMBER footerEmailContext CONSTANT)
     Q_PROPERTY(bool showHelpButton MEMBER showHelpButton CONSTANT)
     Q_PROPERTY(bool showClearRecordButton MEMBER showClearRecordButton CONSTANT)
     Q_PROPERTY(bool showTokenRetryButton MEMBER showTokenRetryButton CONSTANT)
@@ -76,9 +74,6 @@ class LoginViewState {
 
 public:
     static LoginViewState from(const LoginViewInputs& in);
-    // The footer's busy flag: the saved-record login, else on a compact QR screen the QR fetch,
-    // else the e-mail work.
-    static bool footerBusyOf(const LoginViewInputs& in);
 
     bool operator==(const LoginViewState&) const = default;
 
@@ -88,7 +83,6 @@ public:
     bool getCodeCountingDown = false;
     bool submitEnabled = true;
     bool submitLoading = false;
-    bool footerBusy = false;
     bool autoLoginEnabled = true;
     bool clearRecordEnabled = true;
     bool helpEnabled = true;
@@ -97,7 +91,6 @@ public:
     bool showCodeInput = true;
     bool showSubmit = true;
     bool showAutoLoginToggle = true;
-    bool footerEmailContext = true;
     bool showHelpButton = true;
     bool showClearRecordButton = false;
     bool showTokenRetryButton = false;

@@ -79,12 +79,11 @@ void MainPageState::update() {
         return;
     }
     const std::optional<QString> account = identity();
-    const bool visitor = !account.has_value();
-    if (!m_loaded || account != m_lastIdentity || visitor != m_lastVisitor) {
+    // A visitor has no identity, so a change between visitor and learner changes it too.
+    if (!m_loaded || account != m_lastIdentity) {
         m_loaded = true;
         m_lastIdentity = account;
-        m_lastVisitor = visitor;
-        emit learningPlanLoadRequested(visitor);
+        emit learningPlanLoadRequested(!account.has_value());
     }
     const QString path = appLocationPath(m_router->location());
     if (m_plan.visit(path)) {
@@ -109,13 +108,11 @@ void MainPageState::scheduleRefresh() {
 }
 
 QCoro::Task<> MainPageState::refreshRegion(QString expectedIdentity) {
-    QPointer self(this);
     const std::optional<QString> account = identity();
     AuthSessionController* session = m_router ? m_router->authSession() : nullptr;
     if (!session || !account || jsToLowerCase(*account) != expectedIdentity) {
         co_return;
     }
-    QPointer<AuthSessionController> guardedSession(session);
     const LoginUser user = *session->currentUser();
     auto service = std::make_unique<ClientRegionService>();
     ClientRegionService* lookup = service.get();
@@ -127,7 +124,6 @@ QCoro::Task<> MainPageState::refreshRegion(QString expectedIdentity) {
     } catch (...) {
     }
     service->dispose();
-    Q_UNUSED(self);
 }
 
 }  // namespace corvanta

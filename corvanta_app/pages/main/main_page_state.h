@@ -72,7 +72,6 @@ private:
     bool m_refreshScheduled = false;
     bool m_loaded = false;
     std::optional<QString> m_lastIdentity;
-    bool m_lastVisitor = false;
 };
 
 }  // namespace corvanta

@@ -222,18 +222,10 @@ QCoro::Task<> WechatBindingDialogState::runBinding() {
     m_qrCodeUrl = result->url;
     m_uuid = result->uuid;
     m_viewState = ViewState::waiting;
-    startCountdown(generation, static_cast<int>(result->remainingSeconds(nowSeconds())));
+    m_remainingSeconds = static_cast<int>(result->remainingSeconds(nowSeconds()));
+    m_ticker.startCountdown(generation, kCountdownTickMs, [this] { countdownTick(); });
     m_ticker.schedulePoll(generation, kFirstPollMs);
     Q_EMIT changed();
-}
-
-void WechatBindingDialogState::startCountdown(int generation, int seconds) {
-    m_ticker.stopCountdown();
-    if (!m_ticker.isCurrent(generation)) {
-        return;
-    }
-    m_remainingSeconds = seconds;
-    m_ticker.startCountdown(generation, kCountdownTickMs, [this] { countdownTick(); });
 }
 
 void WechatBindingDialogState::countdownTick() {

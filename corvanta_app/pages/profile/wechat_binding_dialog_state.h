@@ -133,7 +133,6 @@ private:
     QCoro::Task<> runBinding();
     QCoro::Task<> pollOnce(int generation);
     QCoro::Task<> handleNeverShowAgain();
-    void startCountdown(int generation, int seconds);
     void countdownTick();
     void failWith(const QString& message);
     WechatBindingBackend& backend();

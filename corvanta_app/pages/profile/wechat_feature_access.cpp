@@ -2,11 +2,11 @@
 
 #include "app_dialogs.h"
 #include "preference_store.h"
+#include "qml_object_creation.h"
 #include "services/storage/app_preferences.h"
 #include "services/utils/text_semantics.h"
 
 #include <QQmlComponent>
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -43,24 +43,6 @@ std::optional<LoginUser> userFrom(const QVariant& value) {
         return value.value<LoginUser>();
     }
     return std::nullopt;
-}
-
-std::unique_ptr<QObject> createFrom(QQmlEngine* engine, QQuickItem* context, const QUrl& url,
-                                    const QVariantMap& properties) {
-    QQmlComponent component(engine, url);
-    if (!component.isReady()) {
-        qWarning() << component.errors();
-        return nullptr;
-    }
-    QQmlContext* creationContext = qmlContext(context);
-    std::unique_ptr<QObject> object(component.createWithInitialProperties(
-        properties, creationContext ? creationContext : engine->rootContext()));
-    if (!object) {
-        qWarning() << component.errors();
-        return nullptr;
-    }
-    QQmlEngine::setObjectOwnership(object.get(), QQmlEngine::CppOwnership);
-    return object;
 }
 
 }  // namespace
@@ -115,8 +97,8 @@ QCoro::Task<std::optional<LoginUser>> openWechatBindingDialogIfEnabled(QQuickIte
         co_return std::nullopt;
     }
     // The content is built by the dialog later; the host keeps the user for it until then.
-    std::unique_ptr<QObject> host = createFrom(
-        engine, context, kDialogHostUrl, {{QStringLiteral("user"), QVariant::fromValue(user)}});
+    std::unique_ptr<QObject> host = createQmlObjectFor(
+        context, kDialogHostUrl, {{QStringLiteral("user"), QVariant::fromValue(user)}});
     if (!host) {
         co_return std::nullopt;
     }
@@ -134,8 +116,8 @@ std::unique_ptr<QQuickItem> buildWechatBindingPageIfEnabled(
         qWarning() << "The WeChat binding page needs a QML engine";
         return nullptr;
     }
-    std::unique_ptr<QObject> object = createFrom(
-        engine, context, kPageUrl, {{QStringLiteral("user"), QVariant::fromValue(user)}});
+    std::unique_ptr<QObject> object = createQmlObjectFor(
+        context, kPageUrl, {{QStringLiteral("user"), QVariant::fromValue(user)}});
     std::unique_ptr<QQuickItem> page(qobject_cast<QQuickItem*>(object.get()));
     if (!page) {
         return nullptr;

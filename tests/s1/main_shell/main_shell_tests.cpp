@@ -1,14 +1,11 @@
 #include <QtQml/qqmlextensionplugin.h>
 
-#include <QDeadlineTimer>
 #include <QQmlContext>
 #include <QQmlExpression>
 #include <QQuickItem>
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-#include <functional>
 
 #include "../tool_chrome/chrome_test_support.h"
 #include "account_menu.h"
@@ -184,17 +181,6 @@ TEST(MainPageRefreshChecks, stateSchedulesAtMostOnePlanRefresh) {
 
 // ---- The shell in a window ---------------------------------------------------------------
 
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 3000) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QTest::qWait(10);
-    }
-    return true;
-}
-
 class MainShellView : public testing::ChromeViewTest {
 protected:
     void SetUp() override {
@@ -263,7 +249,7 @@ TEST_F(MainShellView, wideWindowNavigatesThroughTheRail) {
 
     // WHEN the rail is collapsed THEN it narrows to 72 over its animation
     click("p-sidebar-navigation-toggle");
-    EXPECT_TRUE(waitUntil([&] { return railBox->width() == 72; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return railBox->width() == 72; }, 3000));
 
     // WHEN the login button is tapped THEN the profile branch shows
     click("main-page-login-button");

@@ -10,12 +10,12 @@
 
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -47,15 +47,6 @@ Window {
     }
 }
 )";
-
-template <typename Predicate>
-bool spinUntil(Predicate done, int timeoutMs) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    return done();
-}
 
 // GIVEN the stand-in serving the terms over HTTPS with the test CA configured WHEN the page
 // loads them in a real web view THEN the bar goes on the view's own reports (the fallback
@@ -95,18 +86,18 @@ TEST(LegalDocumentWebView, loadsTheStandInsTermsAndTheBarGoes) {
 
     int starts = 0;
     QObject::connect(viewState, &LegalDocumentViewState::loadStart, [&starts] { ++starts; });
-    const bool reported = spinUntil([&] { return starts > 0; }, 30000);
+    const bool reported = QTest::qWaitFor([&] { return starts > 0; }, 30000);
     if (!reported) {
         object.reset();
         setLegalDocumentTimerFactory(nullptr);
         GTEST_SKIP() << "QtWebEngine reported no load here (it could not start headless)";
     }
-    EXPECT_TRUE(spinUntil([&] { return !pageState->loading(); }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !pageState->loading(); }, 30000));
     EXPECT_FALSE(pageState->hasError()) << pageState->errorText().toStdString();
     EXPECT_FALSE(pageState->loadingBarShown());
     EXPECT_TRUE(launcher->launches.isEmpty());
     // The stand-in's own page, not an error page, is what loaded.
-    EXPECT_TRUE(spinUntil(
+    EXPECT_TRUE(QTest::qWaitFor(
         [&] { return webView->property("title").toString().contains(QStringLiteral("terms")); },
         10000))
         << webView->property("title").toString().toStdString();

@@ -5,8 +5,8 @@
 #include "wechat_poll_answer.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QObject>
+#include <QTest>
 
 #include <QCoro/QCoroSignal>
 
@@ -35,38 +35,39 @@ Q_SIGNALS:
     void ready();
 };
 
-struct QrCall {
-    QString email;
-    std::optional<WechatQrCodeResult> value;
+// One request of the fake backend: it resumes with a value or fails with a text, when the test
+// gives either.
+template <typename Result>
+struct PendingCall {
+    std::optional<Result> value;
     QString error;
     PendingAnswer answer;
 
-    void answerWith(WechatQrCodeResult result) {
+    void answerWith(Result result) {
         value = std::move(result);
         answer.give();
     }
     void failWith(QString text) {
         error = std::move(text);
         answer.give();
+    }
+    QCoro::Task<Result> awaitAnswer() {
+        co_await qCoro(&answer, &PendingAnswer::ready);
+        if (!error.isEmpty()) {
+            throw std::runtime_error(error.toStdString());
+        }
+        co_return *value;
     }
 };
 
-struct PollCall {
+struct QrCall : PendingCall<WechatQrCodeResult> {
+    QString email;
+};
+
+struct PollCall : PendingCall<WechatAuthPollResult> {
     LoginUser user;
     QString email;
     QString uuid;
-    std::optional<WechatAuthPollResult> value;
-    QString error;
-    PendingAnswer answer;
-
-    void answerWith(WechatAuthPollResult result) {
-        value = std::move(result);
-        answer.give();
-    }
-    void failWith(QString text) {
-        error = std::move(text);
-        answer.give();
-    }
 };
 
 // Everything the fake backend was asked, in order; answers stay open until the test gives them.
@@ -84,11 +85,7 @@ public:
         auto call = std::make_shared<QrCall>();
         call->email = email;
         m_log->qr.push_back(call);
-        co_await qCoro(&call->answer, &PendingAnswer::ready);
-        if (!call->error.isEmpty()) {
-            throw std::runtime_error(call->error.toStdString());
-        }
-        co_return *call->value;
+        co_return co_await call->awaitAnswer();
     }
     QCoro::Task<WechatAuthPollResult> pollWechatBindStatus(LoginUser user, QString email,
                                                            QString uuid) override {
@@ -97,11 +94,7 @@ public:
         call->email = email;
         call->uuid = uuid;
         m_log->polls.push_back(call);
-        co_await qCoro(&call->answer, &PendingAnswer::ready);
-        if (!call->error.isEmpty()) {
-            throw std::runtime_error(call->error.toStdString());
-        }
-        co_return *call->value;
+        co_return co_await call->awaitAnswer();
     }
     void dispose() override { ++m_log->disposed; }
 
@@ -141,15 +134,7 @@ inline LoginUser learner(QString openid = {}) {
 // Runs the event loop until the condition holds, at most for the bound.
 template <typename Condition>
 bool spinUntil(Condition condition, int boundMs = 10000) {
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!condition()) {
-        if (elapsed.elapsed() > boundMs) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+    return QTest::qWaitFor(std::move(condition), boundMs);
 }
 
 }  // namespace corvanta::test

@@ -3,6 +3,8 @@
 #include "services/utils/user_facing_error_message.h"
 #include "uii18n.h"
 
+#include <QPointer>
+
 #include <gtest/gtest.h>
 
 namespace corvanta {
@@ -292,6 +294,42 @@ TEST_F(WechatLoginFlowTest, eachPollOutcomeEndsIdleAndReachesItsCallback) {
         EXPECT_EQ(m_reports->errors, c.errors);
         EXPECT_EQ(flow->snapshot(), WechatLoginSnapshot::idle());
         EXPECT_FALSE(flow->pollInFlight());
+        EXPECT_EQ(m_timers.activeCount(), 0);
+    }
+}
+
+// GIVEN a listener that deletes the flow as soon as it goes idle WHEN a poll ends the code THEN
+// nothing more runs on the deleted flow and none of its callbacks is reached.
+TEST_F(WechatLoginFlowTest, aListenerMayDeleteTheFlowWhenAPollEndsTheCode) {
+    const LoginUser signedIn =
+        test::learner(QStringLiteral("a@corvanta.test"), QStringLiteral("a@corvanta.test#t"));
+    const std::pair<const char*, test::Answer<WechatAuthPollResult>> cases[] = {
+        {"succeeded", test::wechatPollAnswer(WechatAuthPollState::succeeded, {}, signedIn)},
+        {"needs an e-mail first",
+         test::wechatPollAnswer(WechatAuthPollState::requiresEmailBinding, QStringLiteral("x"))},
+        {"failed", test::wechatPollAnswer(WechatAuthPollState::failed, QStringLiteral("x"))},
+        {"poll request fails", test::failure("poll failed")},
+    };
+    for (const auto& [name, answer] : cases) {
+        SCOPED_TRACE(name);
+        *m_reports = Reports{};
+        WechatLoginFlow* flow = makeScripted().release();
+        givenCodeWithSecondsLeft(*flow, QStringLiteral("code"), 60);
+        QPointer<WechatLoginFlow> watched(flow);
+        QObject::connect(flow, &WechatLoginFlow::changed, [flow] {
+            if (flow->snapshot() == WechatLoginSnapshot::idle()) {
+                delete flow;
+            }
+        });
+        m_script->polls.push_back(answer);
+
+        m_timers.advance(1000);
+
+        ASSERT_TRUE(test::settle([&] { return watched.isNull(); }));
+        EXPECT_TRUE(m_reports->succeeded.isEmpty());
+        EXPECT_EQ(m_reports->bindingRequired, 0);
+        EXPECT_TRUE(m_reports->messages.isEmpty());
+        EXPECT_TRUE(m_reports->errors.isEmpty());
         EXPECT_EQ(m_timers.activeCount(), 0);
     }
 }
