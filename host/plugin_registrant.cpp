@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine.h"
+#include "secure_storage_plugin.h"
 #include "url_launcher_plugin.h"
 #include "web_view_plugin.h"
 
@@ -16,7 +17,7 @@ constexpr std::array kPlugins{
     PluginEntry{"CorvantaFfmpegRunnerPlugin", nullptr},
     PluginEntry{"CorvantaFileSelectorPlugin", nullptr},
     PluginEntry{"CorvantaWebViewPlugin", &corvanta::registerWebViewPlugin},
-    PluginEntry{"CorvantaSecureStoragePlugin", nullptr},
+    PluginEntry{"CorvantaSecureStoragePlugin", &corvanta::registerSecureStoragePlugin},
     PluginEntry{"CorvantaTimezonePlugin", nullptr},
     PluginEntry{"CorvantaMediaPlayerPlugin", nullptr},
     PluginEntry{"CorvantaPermissionPlugin", nullptr},

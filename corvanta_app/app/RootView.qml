@@ -1,6 +1,7 @@
 import QtQuick
 import Corvanta.Shell
 import Corvanta.Router
+import Corvanta.Startup
 
 // The application's one root view: the message host and the processing overlay around the
 // routed pages. The routed view is built anew whenever a setting that affects every screen
@@ -22,6 +23,24 @@ AppRootOverlays {
         ThemeController.primaryColor.toString(),
         UiI18n.catalogRevision
     ]
+    // The full-screen processing page is the start-up loading page on the surface colour, showing
+    // the processing task's own message and progress; the diagnostic banner offers the way back
+    // to login once start-up has run for 30 s.
+    fullScreenPage: Component {
+        AppStartupLoadingPage {
+            color: AppDesignTheme.surface
+            message: AppProcessingController.message
+            progress: AppProcessingController.progress
+        }
+    }
+    diagnosticBanner: Component {
+        AppStartupDiagnosticBanner {
+            signInAgainAction: function() { root.session.returnToLogin() }
+        }
+    }
+    diagnosticsVisible: root.session.available && AppStartupProgress.shouldShowDiagnostics
+    readonly property AppSessionActions session: AppSessionActions { item: root }
+
     property int buildRevision: 0
     onAppSettingsChanged: root.buildRevision += 1
 

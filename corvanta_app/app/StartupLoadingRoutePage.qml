@@ -1,14 +1,18 @@
 import QtQuick
+import Corvanta.Shell
 import Corvanta.Startup
 
-// "/loading": the start-up splash. While the start-up hangs, its banner's button (and a tap
-// once the account data cannot be synchronised) abandons the session for the login.
+// "/loading": the start-up splash. Once the account data cannot be synchronised it shows the
+// retry text instead of the processing overlay's, and a tap anywhere abandons the session for
+// the login, as does the banner's button while the start-up hangs.
 AppStartupLoadingPage {
     id: page
     property var router: null
     property var routeState: null
 
-    followProcessingOverlay: true
+    color: AppDesignTheme.surface
+    message: UiI18n.catalogRevision >= 0 ? session.accountDataMessage : ""
+    followProcessingOverlay: !session.accountDataSyncFailed
     showBrandName: true
     signInAgainAction: function() { session.returnToLogin() }
     tapAction: function() {

@@ -1,6 +1,7 @@
 #include "app_router.h"
 
 #include "app_info_message.h"
+#include "app_route_hooks.h"
 #include "app_route_observer.h"
 #include "app_route_pages.h"
 #include "dictation_route_request_store.h"
@@ -9,6 +10,8 @@
 #include "uii18n.h"
 
 #include <QJSEngine>
+
+#include <algorithm>
 #include <QQmlEngine>
 #include <QUrl>
 
@@ -69,6 +72,7 @@ AppRouter::AppRouter(SessionStateReader session, QString initialLocation, QObjec
 }
 
 void AppRouter::start(const QString& initialLocation) {
+    installAppRouteHooks();
     g_current = this;
     setAppShellNavigator(this);
     emit AppNavigation::instance()->routerChanged();
@@ -121,6 +125,14 @@ const AppRouteEntry* AppRouter::currentEntry() const {
     }
     const auto& stack = branchStack(m_currentBranch);
     return stack.isEmpty() ? nullptr : &stack.last();
+}
+
+bool AppRouter::containsPage(const QString& pageKey) const {
+    const auto holds = [&pageKey](const QList<AppRouteEntry>& stack) {
+        return std::any_of(stack.begin(), stack.end(),
+                           [&pageKey](const AppRouteEntry& entry) { return entry.pageKey == pageKey; });
+    };
+    return holds(m_rootStack) || std::any_of(m_branchStacks.begin(), m_branchStacks.end(), holds);
 }
 
 QString AppRouter::location() const {

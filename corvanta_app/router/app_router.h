@@ -97,6 +97,8 @@ public:
     const QList<AppRouteEntry>& rootStack() const { return m_rootStack; }
     const QList<AppRouteEntry>& branchStack(int branch) const;
     const AppRouteEntry* currentEntry() const;
+    // Whether a page with this key is on the root stack or any branch stack.
+    bool containsPage(const QString& pageKey) const;
 
     // Replaces the location (and the stack that leads to it).
     Q_INVOKABLE void go(const QString& location) override { go(location, QVariant()); }

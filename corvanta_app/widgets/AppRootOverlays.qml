@@ -8,6 +8,11 @@ AppInfoMessageHost {
 
     property Item page: null
     readonly property alias processingOverlay: overlay
+    // The application's full-screen loading page and start-up diagnostic banner, which live
+    // above this layer.
+    property alias fullScreenPage: overlay.fullScreenPage
+    property alias diagnosticBanner: overlay.diagnosticBanner
+    property alias diagnosticsVisible: overlay.diagnosticsVisible
 
     content: GlobalProcessingOverlay {
         id: overlay

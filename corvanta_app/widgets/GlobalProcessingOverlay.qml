@@ -8,19 +8,18 @@ Item {
     id: root
 
     property Item content: null
-    // The router replaces the built-in splash page with its start-up loading page.
+    // The application supplies its start-up loading page; the plain splash serves without one.
     property Component fullScreenPage: defaultFullScreenPage
-    // Supplied by start-up once a session controller and the progress tracker exist.
+    // Supplied with the session controller in scope; shown while `diagnosticsVisible` holds.
     property Component diagnosticBanner: null
     property bool diagnosticsVisible: false
 
-    // Design-theme colours; the theme builder binds them.
-    property color surfaceColor: TesseraThemeProvider.data.surface0
-    property color shadowColor: "black"
-    property color primaryBorderColor: TesseraThemeProvider.data.surfaceBorder
-    property color primaryColor: TesseraThemeProvider.data.primaryColor
-    property color textPrimaryColor: TesseraThemeProvider.data.textColor
-    property color textMutedColor: TesseraThemeProvider.data.textSecondaryColor
+    readonly property color surfaceColor: AppDesignTheme.surface
+    readonly property color shadowColor: AppDesignTheme.shadow
+    readonly property color primaryBorderColor: AppDesignTheme.primaryBorder
+    readonly property color primaryColor: AppDesignTheme.primary
+    readonly property color textPrimaryColor: AppDesignTheme.textPrimary
+    readonly property color textMutedColor: AppDesignTheme.textMuted
     property real topPadding: 0
 
     readonly property var controller: AppProcessingController

@@ -27,6 +27,17 @@ AppPageOwnerGuardProvider& ownerProvider() {
     return provider;
 }
 
+AppDialogRouteReporter& routeReporter() {
+    static AppDialogRouteReporter reporter;
+    return reporter;
+}
+
+void reportDialogRoute(const AppDialogRouteEvent& event) {
+    if (const AppDialogRouteReporter& reporter = routeReporter()) {
+        reporter(event);
+    }
+}
+
 tessera::KitTimerFactory& timerFactory() {
     static tessera::KitTimerFactory factory = tessera::qtKitTimerFactory();
     return factory;
@@ -105,11 +116,20 @@ QCoro::Task<QVariant> openPopup(QQuickItem* context, const QString& file, QVaria
     // A window that goes away takes the dialog with it; the caller still gets its answer.
     QObject::connect(window, &QObject::destroyed, session,
                      [session] { session->finish(QVariant()); });
+    static quint64 openedDialogs = 0;
+    AppDialogRouteEvent route;
+    route.kind = file == QLatin1String("AppModalBottomSheet.qml")
+                     ? AppDialogRouteEvent::Kind::bottomSheet
+                     : AppDialogRouteEvent::Kind::dialog;
+    route.name = file + QLatin1Char('#') + QString::number(++openedDialogs);
     QMetaObject::invokeMethod(popup, "open");
+    reportDialogRoute(route);
     QVariant result;
     if (!session->isFinished()) {
         result = co_await qCoro(session, &AppDialogSession::finished);
     }
+    route.opened = false;
+    reportDialogRoute(route);
     if (sessionGuard) {
         sessionGuard->deleteLater();
     }
@@ -120,6 +140,10 @@ QCoro::Task<QVariant> openPopup(QQuickItem* context, const QString& file, QVaria
 
 void setAppPageOwnerGuardProvider(AppPageOwnerGuardProvider provider) {
     ownerProvider() = std::move(provider);
+}
+
+void setAppDialogRouteReporter(AppDialogRouteReporter reporter) {
+    routeReporter() = std::move(reporter);
 }
 
 void setAppDialogTimerFactory(tessera::KitTimerFactory factory) {

@@ -30,6 +30,17 @@ using AppPageOwnerGuard = std::function<bool()>;
 using AppPageOwnerGuardProvider = std::function<AppPageOwnerGuard(QQuickItem* context)>;
 
 void setAppPageOwnerGuardProvider(AppPageOwnerGuardProvider provider);
+
+// Dialogs and bottom sheets count as routes for the route observer: each one reports its opening
+// and its closing. The router installs the reporter; without one nothing is reported.
+struct AppDialogRouteEvent {
+    enum class Kind { dialog, bottomSheet };
+    Kind kind = Kind::dialog;
+    QString name;  // unique for each opened dialog
+    bool opened = true;
+};
+using AppDialogRouteReporter = std::function<void(const AppDialogRouteEvent&)>;
+void setAppDialogRouteReporter(AppDialogRouteReporter reporter);
 // The dialogs' timers (owner checks and the settle wait); Qt timers unless replaced.
 void setAppDialogTimerFactory(tessera::KitTimerFactory factory);
 

@@ -4,6 +4,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSslCertificate>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,10 @@
 #include "services/storage/app_preferences.h"
 #include "task_outcome.h"
 #include "theme_controller.h"
+#include "router/app_router.h"
+#include "services/auth/practice_data_sync_interface.h"
+#include "widgets/app_dialogs.h"
+#include "widgets/app_processing_controller.h"
 
 extern "C" int velo_module_main(velo::Engine* engine, int argc, const char* const* argv);
 
@@ -199,6 +204,162 @@ TEST_F(AppStartupEndToEnd, rootViewRebuildsForThemeChoicesButNotForTheTextScale)
     EXPECT_NE(routedView().data(), afterColour.data());
     EXPECT_EQ(currentRouter(), router);
     EXPECT_EQ(router->property("location").toString(), QStringLiteral("/"));
+}
+
+// A practice-data sync before home that always fails, as a broken cloud would.
+class FailingSync final : public PracticeDataSyncService {
+public:
+    QCoro::Task<PracticeDataSyncResult> syncBeforeHome(LoginUser) override {
+        throw std::runtime_error("cloud unavailable");
+        co_return {};
+    }
+    QCoro::Task<PracticeDataSyncResult> syncAfterResume(LoginUser) override { co_return {}; }
+    void dispose() override {}
+};
+
+class IdleCoordinator final : public PracticeDataSyncCoordinator {
+public:
+    void setUser(const std::optional<LoginUser>&) override {}
+    QCoro::Task<> waitForIdle() override { co_return; }
+    void dispose() override {}
+};
+
+class FailingSyncFactory final : public PracticeDataSyncFactory {
+public:
+    std::unique_ptr<PracticeDataSyncService> createService(CloudFileSelector) override {
+        return std::make_unique<FailingSync>();
+    }
+    std::unique_ptr<PracticeDataSyncCoordinator> createCoordinator(
+        PracticeDataSyncCoordinator::IdleWait) override {
+        return std::make_unique<IdleCoordinator>();
+    }
+};
+
+class ShellWiringEndToEnd : public AppStartupEndToEnd {
+protected:
+    // Signed in on the tools home, then on a page pushed over it.
+    AppRouter* givenPushedPage(const QString& location) {
+        givenStoredLogin(QStringLiteral("e2e.shell@example.com"));
+        startAndFollowTo(QStringLiteral("/"), QStringLiteral("shell_wiring_home.png"));
+        auto* router = qobject_cast<AppRouter*>(currentRouter());
+        if (!router) {
+            ADD_FAILURE() << "no router";
+            return nullptr;
+        }
+        EXPECT_FALSE(router->push(location).isEmpty());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return router->location() == location; }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return pageHost(location) != nullptr; }, 3000));
+        testing::waitForFrame(*window, 500);
+        return router;
+    }
+
+    QQuickItem* pageHost(const QString& location) const {
+        return testing::findItem(window->contentItem(), "app-route-page:" + location);
+    }
+
+    bool barrierShown() const {
+        QQuickItem* barrier = testing::findItem(window->contentItem(), "global-processing-barrier");
+        return barrier && barrier->isVisible();
+    }
+};
+
+// GIVEN a page-bound blocking task and an older one that crosses routes
+// WHEN the learner navigates back
+// THEN the page-bound task is cancelled and the crossing one is shown again
+TEST_F(ShellWiringEndToEnd, navigatingAwayEndsThePageBoundBlockingTask) {
+    AppRouter* router = givenPushedPage(QStringLiteral("/home/history"));
+    ASSERT_TRUE(router);
+    AppProcessingController* processing = AppProcessingController::instance();
+    AppProcessingOptions crossing;
+    crossing.blocksInteraction = true;
+    crossing.crossesRoutes = true;
+    const AppProcessingTaskPtr lasting = processing->show(QStringLiteral("导出中"), crossing);
+    bool cancelled = false;
+    AppProcessingOptions pageBound;
+    pageBound.blocksInteraction = true;
+    pageBound.onCancel = [&] { cancelled = true; };
+    const AppProcessingTaskPtr task = processing->show(QStringLiteral("保存中"), pageBound);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return barrierShown(); }, 3000));
+    QQuickItem* card = testing::findItem(window->contentItem(), "global-processing-card");
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return card->opacity() >= 1.0; }, 3000));
+    testing::waitForFrame(*window, 500);
+    window->grabWindow().save(QStringLiteral("shell_wiring_blocking_task.png"));
+
+    router->pop();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return router->location() == "/"; }, 3000));
+    EXPECT_TRUE(cancelled);
+    EXPECT_TRUE(task->isCancelled());
+    EXPECT_FALSE(lasting->isClosed());
+    EXPECT_EQ(processing->message(), QStringLiteral("导出中"));
+    EXPECT_TRUE(barrierShown());
+    lasting->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !barrierShown(); }, 3000));
+    window->grabWindow().save(QStringLiteral("shell_wiring_after_navigation.png"));
+}
+
+// GIVEN a confirm dialog opened from a pushed page
+// WHEN the page is popped under it
+// THEN the dialog closes by itself and answers "not confirmed"
+TEST_F(ShellWiringEndToEnd, poppingAPageClosesTheConfirmDialogItOpened) {
+    AppRouter* router = givenPushedPage(QStringLiteral("/home/history"));
+    ASSERT_TRUE(router);
+    QQuickItem* page = pageHost(QStringLiteral("/home/history"));
+    ASSERT_TRUE(page);
+    std::optional<bool> answer;
+    auto pending = showAppConfirm(page, QStringLiteral("删除"), QStringLiteral("确定删除？"),
+                                  QStringLiteral("确定"));
+    pending.then([&](bool value) { answer = value; });
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return testing::findItem(window->contentItem(), "app-confirm-confirm"); }, 3000));
+    testing::waitForFrame(*window, 500);
+    window->grabWindow().save(QStringLiteral("shell_wiring_confirm_open.png"));
+
+    router->pop();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 5000));
+    EXPECT_FALSE(*answer);
+    EXPECT_EQ(router->location(), QStringLiteral("/"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            QQuickItem* button = testing::findItem(window->contentItem(), "app-confirm-confirm");
+            return !button || !button->isVisible();
+        },
+        3000));
+    window->grabWindow().save(QStringLiteral("shell_wiring_confirm_closed.png"));
+}
+
+// GIVEN a stored login whose practice-data sync before home fails
+// WHEN the application starts
+// THEN "/loading" stays with the retry text, and a tap on it returns to the login
+TEST_F(ShellWiringEndToEnd, failedAccountDataSyncKeepsTheLoadingPageWithTheRetryText) {
+    givenStoredLogin(QStringLiteral("e2e.sync@example.com"));
+    PracticeDataSyncFactory::install(std::make_shared<FailingSyncFactory>());
+    startAndFollowTo(QStringLiteral("/loading"), QStringLiteral("shell_wiring_sync_failed.png"));
+    AuthSessionController* session = AuthSessionController::instance();
+    ASSERT_TRUE(session);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session->practiceDataSyncFailed(); }, 10000));
+    auto* router = qobject_cast<AppRouter*>(currentRouter());
+    ASSERT_TRUE(router);
+    EXPECT_EQ(router->location(), QStringLiteral("/loading"));
+    QQuickItem* splash = testing::findItem(window->contentItem(), "app-startup-loading-splash");
+    ASSERT_TRUE(splash);
+    const QString retry = AuthSessionController::accountDataSyncRetryMessage();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return splash->property("messages").toStringList().contains(retry); }, 5000))
+        << splash->property("messages").toStringList().join("|").toStdString();
+    testing::waitForFrame(*window, 500);
+    window->grabWindow().save(QStringLiteral("shell_wiring_sync_retry_text.png"));
+
+    QQuickItem* page = testing::findItem(window->contentItem(), "app-startup-loading-page");
+    ASSERT_TRUE(page);
+    testing::clickCentre(window.get(), page);
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return router->location() == "/login"; }, 5000))
+        << router->location().toStdString();
+    PracticeDataSyncFactory::install(nullptr);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QResizeEvent>
@@ -44,6 +45,14 @@ TEST_F(VeloWindowTest, RegistersEveryPlatformPluginInOrder) {
         "CorvantaUrlLauncherPlugin",
     };
     EXPECT_EQ(m_window->viewController()->engine()->pluginRegistrarNames(), expected);
+    // The built plug-ins publish their service as a child of the QML engine, named after them.
+    QQmlEngine* qml = m_window->viewController()->engine()->qmlEngine();
+    for (const char* built :
+         {"CorvantaWebViewPlugin", "CorvantaSecureStoragePlugin", "CorvantaUrlLauncherPlugin"}) {
+        EXPECT_NE(qml->findChild<QObject*>(QString::fromLatin1(built), Qt::FindDirectChildrenOnly),
+                  nullptr)
+            << built;
+    }
 }
 
 TEST_F(VeloWindowTest, SplashCoversTheViewFollowsResizesAndGoesWithTheFirstFrame) {

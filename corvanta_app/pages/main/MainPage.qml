@@ -155,14 +155,13 @@ Item {
                     enabled: layoutState.showBottomBar
                     yAxis.enabled: false
                     property real lastX: 0
-                    property real lastVelocity: 0
                     onActiveChanged: {
                         if (active) {
                             layoutState.swipeStarted()
                             lastX = 0
                             return
                         }
-                        const target = layoutState.swipeEnded(lastVelocity)
+                        const target = layoutState.swipeReleased()
                         if (target >= 0) {
                             root.router.notifyNavigationChanged()
                             root.router.goBranch(target)
@@ -172,7 +171,6 @@ Item {
                         layoutState.swipeUpdated(translation.x - lastX)
                         lastX = translation.x
                     }
-                    onCentroidChanged: if (active) lastVelocity = centroid.velocity.x
                     onCanceled: layoutState.swipeCancelled()
                 }
             }

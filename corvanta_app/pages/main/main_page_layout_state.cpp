@@ -220,10 +220,47 @@ void MainPageLayoutState::toggleExtended() {
     emit changed();
 }
 
+void MainPageLayoutState::swipeStarted() {
+    m_drag = 0;
+    m_tracker = AppScrollBehavior::velocityTrackerFor(MonotonicVelocityTracker::DeviceKind::touch);
+    m_tracker->addPosition(swipeTime(), QPointF(0, 0));
+}
+
+void MainPageLayoutState::swipeUpdated(double dx) {
+    m_drag += dx;
+    if (m_tracker) {
+        m_tracker->addPosition(swipeTime(), QPointF(m_drag, 0));
+    }
+}
+
+void MainPageLayoutState::swipeCancelled() {
+    m_drag = 0;
+    m_tracker.reset();
+}
+
+int MainPageLayoutState::swipeReleased() {
+    double velocity = 0.0;
+    if (m_tracker) {
+        // The release is a sample too, so a pointer that rested before lifting flings nothing.
+        m_tracker->addPosition(swipeTime(), QPointF(m_drag, 0));
+        velocity = m_tracker->velocity().x();
+    }
+    return swipeEnded(velocity);
+}
+
 int MainPageLayoutState::swipeEnded(double velocity) {
     const double distance = m_drag;
     m_drag = 0;
+    m_tracker.reset();
     return mainPageSwipeTarget(distance, velocity, m_currentBranch).value_or(-1);
+}
+
+MonotonicVelocityTracker::Time MainPageLayoutState::swipeTime() const {
+    if (m_clock) {
+        return m_clock();
+    }
+    return std::chrono::duration_cast<MonotonicVelocityTracker::Time>(
+        std::chrono::steady_clock::now().time_since_epoch());
 }
 
 }  // namespace corvanta

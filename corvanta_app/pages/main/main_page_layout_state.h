@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app_scroll_behavior.h"
+
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
@@ -106,17 +108,25 @@ public:
     QVariantList mobileItems() const;
 
     Q_INVOKABLE void toggleExtended();
-    Q_INVOKABLE void swipeStarted() { m_drag = 0; }
-    Q_INVOKABLE void swipeUpdated(double dx) { m_drag += dx; }
-    Q_INVOKABLE void swipeCancelled() { m_drag = 0; }
-    // The branch to switch to, or -1.
+    // The branch swipe: each update is a sample of the application's velocity tracker, taken
+    // at the swipe clock's time.
+    Q_INVOKABLE void swipeStarted();
+    Q_INVOKABLE void swipeUpdated(double dx);
+    Q_INVOKABLE void swipeCancelled();
+    // The branch to switch to, or -1: with the tracker's velocity, or with a given one.
+    Q_INVOKABLE int swipeReleased();
     Q_INVOKABLE int swipeEnded(double velocity);
+
+    using SwipeClock = std::function<MonotonicVelocityTracker::Time()>;
+    void setSwipeClock(SwipeClock clock) { m_clock = std::move(clock); }
 
 Q_SIGNALS:
     void changed();
     void itemsChanged();
 
 private:
+    MonotonicVelocityTracker::Time swipeTime() const;
+
     double m_width = 0;
     QString m_location;
     bool m_hidePrimary = false;
@@ -124,6 +134,8 @@ private:
     int m_currentBranch = 0;
     std::optional<bool> m_expandedOverride;
     double m_drag = 0;
+    SwipeClock m_clock;
+    std::unique_ptr<MonotonicVelocityTracker> m_tracker;
 };
 
 }  // namespace corvanta

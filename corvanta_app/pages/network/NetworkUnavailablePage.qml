@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Qt5Compat.GraphicalEffects
 import Tessera
 import Corvanta.Shell
 import Corvanta.Startup
@@ -22,22 +23,34 @@ Rectangle {
     }
 
     Flickable {
+        id: scroller
         anchors.fill: parent
-        contentHeight: Math.max(height, card.height + 2 * padding)
-        readonly property real padding: root.width < 600 ? 16 : 24
+        readonly property real padX: AppLayoutConstants.pageHorizontal(root.width)
+        readonly property real padY: AppLayoutConstants.pageVertical(root.width)
+        contentWidth: width
+        contentHeight: Math.max(height, card.height + 2 * padY)
         clip: true
+
+        DropShadow {
+            anchors.fill: card
+            source: card
+            horizontalOffset: 0
+            verticalOffset: 12
+            radius: 28
+            samples: 57
+            color: AppDesignTheme.shadow
+            transparentBorder: true
+        }
 
         Rectangle {
             id: card
             objectName: "network-unavailable-card"
-            width: Math.min(560, root.width - 2 * parent.parent.padding)
+            width: Math.min(560, Math.max(0, scroller.width - 2 * scroller.padX))
             height: column.implicitHeight + 34 + 30
-            anchors.horizontalCenter: parent.horizontalCenter
-            y: Math.max(parent.parent.padding, (root.height - height) / 2)
+            x: (scroller.width - width) / 2
+            y: Math.max(scroller.padY, (scroller.height - height) / 2)
             radius: 16
             color: AppDesignTheme.surface
-            border.color: AppDesignTheme.shadow
-            border.width: 0
 
             Column {
                 id: column
@@ -56,6 +69,7 @@ Rectangle {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
+                    textFormat: Text.PlainText
                     font.bold: true
                     font.pixelSize: AppFontSizes.size(22)
                     color: AppDesignTheme.textPrimary
@@ -65,6 +79,7 @@ Rectangle {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
+                    textFormat: Text.PlainText
                     font.pixelSize: AppFontSizes.size(15)
                     lineHeight: 1.55
                     color: AppDesignTheme.textSecondary
@@ -74,15 +89,22 @@ Rectangle {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
+                    textFormat: Text.PlainText
                     lineHeight: 1.5
                     color: AppDesignTheme.textSecondary
                     text: root.tr("login.verification.service.respondedApplicationStopped")
                 }
-                Flow {
-                    width: parent.width
+                // Side by side and centred when both fit, else one above the other.
+                Grid {
+                    id: actions
+                    readonly property bool sideBySide:
+                        retry.implicitWidth + 12 + back.implicitWidth <= column.width
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    columns: sideBySide ? 2 : 1
                     spacing: 12
-                    layoutDirection: Qt.LeftToRight
+                    horizontalItemAlignment: Grid.AlignHCenter
                     PButton {
+                        id: retry
                         objectName: "network-unavailable-retry"
                         icon: "refresh"
                         label: root.tr("common.reverified")
@@ -90,6 +112,7 @@ Rectangle {
                         onPressed: session.retrySessionVerification()
                     }
                     PButton {
+                        id: back
                         objectName: "network-unavailable-return-login"
                         outlined: true
                         label: root.tr("common.return.login")

@@ -57,6 +57,20 @@ QString AppSessionActions::verificationFailureMessage() const {
     return AuthSessionController::defaultSessionVerificationFailureMessage();
 }
 
+QString AppSessionActions::accountDataMessage() const {
+    const AuthSessionController* current = controller();
+    if (!current) {
+        return {};
+    }
+    if (current->practiceDataSyncFailed()) {
+        return AuthSessionController::accountDataSyncRetryMessage();
+    }
+    if (current->isLoadingAccountData()) {
+        return AuthSessionController::accountDataLoadingMessage();
+    }
+    return {};
+}
+
 void AppSessionActions::retrySessionVerification() {
     if (AuthSessionController* current = controller()) {
         current->retrySessionVerification();

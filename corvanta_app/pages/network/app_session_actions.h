@@ -20,6 +20,9 @@ class AppSessionActions : public QObject {
     Q_PROPERTY(bool restoring READ restoring NOTIFY stateChanged)
     Q_PROPERTY(bool accountDataSyncFailed READ accountDataSyncFailed NOTIFY stateChanged)
     Q_PROPERTY(QString verificationFailureMessage READ verificationFailureMessage CONSTANT)
+    // What "/loading" says of the account data: the retry text once its sync failed, the loading
+    // text while it loads, else nothing.
+    Q_PROPERTY(QString accountDataMessage READ accountDataMessage NOTIFY stateChanged)
 
 public:
     explicit AppSessionActions(QObject* parent = nullptr);
@@ -30,6 +33,7 @@ public:
     bool restoring() const;
     bool accountDataSyncFailed() const;
     QString verificationFailureMessage() const;
+    QString accountDataMessage() const;
 
     Q_INVOKABLE void retrySessionVerification();
     // Emits returnedToLogin once the session controller is done.

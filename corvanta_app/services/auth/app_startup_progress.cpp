@@ -72,7 +72,7 @@ std::chrono::microseconds since(const std::optional<QDateTime>& start, const QDa
 }  // namespace
 
 void AppStartupProgress::updateSessionLoading(const std::optional<LoginUser>& user) {
-    updateKey(user && user->isGuestOrigin() ? QStringLiteral("startup.loading.guestAccount")
+    updateKey(user && user->isGuest ? QStringLiteral("startup.loading.guestAccount")
                                             : QStringLiteral("startup.loading.session"));
 }
 

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
+
 #include "../tool_chrome/chrome_test_support.h"
 #include "account_menu.h"
 #include "app_router.h"
@@ -110,6 +113,62 @@ TEST(MainPageLayoutRules, branchSwipeNeedsDistanceOrSpeed) {
         EXPECT_EQ(mainPageSwipeTarget(row.distance, row.velocity, row.from).value_or(-1),
                   row.expected)
             << row.distance << "@" << row.velocity << " from " << row.from;
+    }
+}
+
+using std::chrono::milliseconds;
+using Tracker = MonotonicVelocityTracker;
+
+TEST(AppVelocityTracker, estimatesSteadyMotionAndIgnoresStaleOrTooFewSamples) {
+    // 2 px every 8 ms is 250 px/s.
+    Tracker steady;
+    for (int i = 0; i < 12; ++i) {
+        steady.addPosition(milliseconds(8 * i), QPointF(2.0 * i, -1.0 * i));
+    }
+    EXPECT_NEAR(steady.velocity().x(), 250.0, 0.5);
+    EXPECT_NEAR(steady.velocity().y(), -125.0, 0.5);
+
+    // A pause of more than 40 ms before the last sample leaves one sample: no fling.
+    Tracker paused;
+    for (int i = 0; i < 5; ++i) {
+        paused.addPosition(milliseconds(8 * i), QPointF(10.0 * i, 0));
+    }
+    paused.addPosition(milliseconds(8 * 4 + 41), QPointF(40, 0));
+    EXPECT_EQ(paused.velocity(), QPointF());
+
+    Tracker two;
+    two.addPosition(milliseconds(0), QPointF(0, 0));
+    two.addPosition(milliseconds(8), QPointF(5, 0));
+    EXPECT_EQ(two.velocity(), QPointF());
+}
+
+TEST(AppVelocityTracker, timeNeverGoesBackwards) {
+    Tracker tracker;
+    tracker.addPosition(milliseconds(100), QPointF(0, 0));
+    tracker.addPosition(milliseconds(116), QPointF(4, 0));
+    tracker.addPosition(milliseconds(90), QPointF(8, 0));  // an earlier stamp than the last one
+    EXPECT_EQ(tracker.lastAcceptedTime(), std::chrono::microseconds(milliseconds(116)));
+    tracker.addPosition(milliseconds(132), QPointF(12, 0));
+    const QPointF velocity = tracker.velocity();
+    EXPECT_TRUE(std::isfinite(velocity.x()));
+    EXPECT_GT(velocity.x(), 0);
+}
+
+// GIVEN a short but quick drag to the left on the second branch
+// WHEN it is released
+// THEN the tracker's fling speed, not the distance, moves to the next branch; a slow one stays
+TEST(MainPageLayoutRules, releasedSwipeUsesTheTrackedVelocity) {
+    for (const auto& [stepMs, expected] : {std::pair{4, 2}, std::pair{30, -1}}) {
+        MainPageLayoutState state;
+        state.setCurrentBranch(1);
+        milliseconds now{0};
+        state.setSwipeClock([&] { return std::chrono::microseconds(now); });
+        state.swipeStarted();
+        for (int i = 0; i < 5; ++i) {
+            now += milliseconds(stepMs);
+            state.swipeUpdated(-8);  // 40 px in all: short of the 56 px distance
+        }
+        EXPECT_EQ(state.swipeReleased(), expected) << stepMs << " ms steps";
     }
 }
 

@@ -60,6 +60,29 @@ TEST_F(StartupProgressTest, stageTextComesFromTheCatalogueThenTheFallbackThenThe
     }
 }
 
+// The guest stage follows the account's guest flag alone: a guest address on a full account
+// restores as a session.
+TEST_F(StartupProgressTest, sessionLoadingStageFollowsTheGuestFlag) {
+    LoginUser guest;
+    guest.isGuest = true;
+    LoginUser upgraded;
+    upgraded.guestEmail = QStringLiteral("guest_1@guest.example");
+    const struct {
+        std::optional<LoginUser> user;
+        const char* stage;
+    } cases[] = {
+        {guest, "startup.loading.guestAccount"},
+        {upgraded, "startup.loading.session"},
+        {LoginUser{}, "startup.loading.session"},
+        {std::nullopt, "startup.loading.session"},
+    };
+    progress.begin(QStringLiteral("loading.page.data"), true);
+    for (const auto& c : cases) {
+        progress.updateSessionLoading(c.user);
+        EXPECT_EQ(progress.stageKey(), QString::fromUtf8(c.stage));
+    }
+}
+
 TEST_F(StartupProgressTest, beginShowsOneBlockingTaskOnTheLoadingPageAndCloseEndsIt) {
     progress.begin();
     ASSERT_TRUE(progress.isActive());
