@@ -4,9 +4,10 @@ import Corvanta.Router
 import Corvanta.Startup
 
 // The application's one root view: the message host and the processing overlay around the
-// routed pages. The routed view is built anew whenever a setting that affects every screen
-// changes (locale, theme mode, theme family, primary colour, catalogue revision); the router
-// itself stays, so the location survives. The text scale is applied without a rebuild.
+// routed pages. The routed view is built once. A change of locale, theme mode, theme family,
+// primary colour or catalogue revision reaches every screen through bindings on the texts and
+// the theme, so the pages, what they hold (typed text, a running dictation) and the location
+// stay; the text scale is applied the same way.
 AppRootOverlays {
     id: root
     objectName: "corvanta-root-view"
@@ -16,13 +17,6 @@ AppRootOverlays {
     property QtObject routerController: null
     readonly property var router: root.routerController ? root.routerController.router : null
 
-    readonly property var appSettings: [
-        LocaleController.localeTag,
-        ThemeController.themeMode,
-        ThemeController.themeFamily.name,
-        ThemeController.primaryColor.toString(),
-        UiI18n.catalogRevision
-    ]
     // The full-screen processing page is the start-up loading page on the surface colour, showing
     // the processing task's own message and progress; the diagnostic banner offers the way back
     // to login once start-up has run for 30 s.
@@ -41,18 +35,8 @@ AppRootOverlays {
     diagnosticsVisible: root.session.available && AppStartupProgress.shouldShowDiagnostics
     readonly property AppSessionActions session: AppSessionActions { item: root }
 
-    property int buildRevision: 0
-    onAppSettingsChanged: root.buildRevision += 1
-
-    page: Item {
-        Repeater {
-            model: [root.buildRevision]
-            delegate: AppRouterView {
-                objectName: "app-routed-view"
-                width: parent ? parent.width : 0
-                height: parent ? parent.height : 0
-                router: root.router
-            }
-        }
+    page: AppRouterView {
+        objectName: "app-routed-view"
+        router: root.router
     }
 }

@@ -9,8 +9,6 @@ Text {
     property string sourceText: ""
     property bool translate: true
 
-    // Reading the revision and the locale makes the binding run again when either changes.
-    text: UiI18n.catalogRevision >= 0 && LocaleController.localeTag !== undefined
-          ? UiI18n.display(root.sourceText, root.translate) : ""
+    text: UiTexts.display(root.sourceText, root.translate)
     textFormat: Text.PlainText
 }

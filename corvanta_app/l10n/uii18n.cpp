@@ -382,6 +382,10 @@ int UiI18n::catalogRevision() {
     return state().revision;
 }
 
+void UiI18n::notifyLocaleChanged() {
+    raiseRevision();
+}
+
 QSet<QString> UiI18n::activeRemoteSyncs() {
     return state().activeRemoteSyncs;
 }

@@ -59,6 +59,8 @@ public:
     static QCoro::Task<> loadLocale(AppLocale locale);
 
     static int catalogRevision();
+    // Raises the revision: the same keys resolve to other texts in the new language.
+    static void notifyLocaleChanged();
     static QSet<QString> activeRemoteSyncs();
     static bool isRemoteSyncing(const AppLocale& locale);
 

@@ -1,5 +1,6 @@
 #include "uii18n_state.h"
 
+#include "locale_controller.h"
 #include "special_corpus_localization.h"
 #include "uii18n.h"
 
@@ -16,6 +17,10 @@ UiI18nState* UiI18nState::instance() {
         // Never freed: items torn down with the application still read it.
         auto* created = new UiI18nState();
         QQmlEngine::setObjectOwnership(created, QQmlEngine::CppOwnership);
+        // tr() reads the current language, so texts bound to the revision must run again when
+        // it changes, also when its catalogues were applied (and the revision raised) before.
+        QObject::connect(LocaleController::instance(), &LocaleController::localeChanged, created,
+                         [] { UiI18n::notifyLocaleChanged(); });
         return created;
     }();
     return state;

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <utility>
+
 class QQmlEngine;
 class QJSEngine;
 
@@ -16,12 +18,22 @@ class UiI18nState : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(UiI18n)
     QML_SINGLETON
+    // Also rises on a change of language, so that one revision serves every text binding.
     Q_PROPERTY(int catalogRevision READ catalogRevision NOTIFY catalogRevisionChanged)
     Q_PROPERTY(QStringList activeRemoteSyncs READ activeRemoteSyncs NOTIFY activeRemoteSyncsChanged)
 
 public:
     static UiI18nState* instance();
     static UiI18nState* create(QQmlEngine*, QJSEngine*);
+
+    // Runs `notify` on `receiver` whenever the interface texts may read differently: a catalogue
+    // change or a change of language. For getters that return translated text, whose NOTIFY
+    // signal must fire then so that the views showing them re-translate in place.
+    template <typename Notify>
+    static QMetaObject::Connection onTextsChanged(const QObject* receiver, Notify notify) {
+        return QObject::connect(instance(), &UiI18nState::catalogRevisionChanged, receiver,
+                                std::move(notify));
+    }
 
     int catalogRevision() const;
     QStringList activeRemoteSyncs() const;

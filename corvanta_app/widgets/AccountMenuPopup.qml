@@ -42,7 +42,7 @@ AppAnchoredPopupMenu {
                 objectName: "account-menu-profile"
                 // Lucide "circle-user-round".
                 lucideIcon: TesseraIcons.lucideCodePoint("circle-user-round")
-                entryLabel: UiI18n.tr("accountCenter.label")
+                entryLabel: UiTexts.tr("accountCenter.label")
                 showChevron: true
                 onTapped: panel.select(AccountMenuAction.Profile)
             }
@@ -50,27 +50,27 @@ AppAnchoredPopupMenu {
             MenuEntry {
                 objectName: "account-menu-color-config"
                 glyph: "palette"
-                entryLabel: UiI18n.tr("common.appearance")
+                entryLabel: UiTexts.tr("common.appearance")
                 onTapped: panel.select(AccountMenuAction.ColorConfig)
             }
             MenuEntry {
                 objectName: "account-menu-client-download"
                 glyph: "download_for_offline"
-                entryLabel: UiI18n.tr("common.download.app")
+                entryLabel: UiTexts.tr("common.download.app")
                 onTapped: panel.select(AccountMenuAction.ClientDownload)
             }
             Divider {}
             MenuEntry {
                 objectName: "account-menu-help"
                 glyph: "help_outline"
-                entryLabel: UiI18n.tr("common.help.center")
+                entryLabel: UiTexts.tr("common.help.center")
                 showChevron: true
                 onTapped: panel.select(AccountMenuAction.Help)
             }
             MenuEntry {
                 objectName: "account-menu-logout"
                 glyph: "logout"
-                entryLabel: UiI18n.tr("account.main.logout")
+                entryLabel: UiTexts.tr("account.main.logout")
                 danger: true
                 onTapped: panel.select(AccountMenuAction.Logout)
             }

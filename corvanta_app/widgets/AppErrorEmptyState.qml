@@ -23,8 +23,8 @@ ShellEmptyStateBase {
                                        : (root.hasBack ? backOnly : plain)
     }
 
-    readonly property string shownMessage: UiI18n.catalogRevision >= 0
-        ? UiI18n.trText(root.message !== "" ? root.message : "common.no.data.temporarilyTryLater") : ""
+    readonly property string shownMessage: UiTexts.trText(
+        root.message !== "" ? root.message : "common.no.data.temporarilyTryLater")
 
     component ErrorState: PEmptyState {
         objectName: "app-error-empty-state"

@@ -15,7 +15,7 @@ ShellEmptyStateBase {
         objectName: root.emptyStateKey
         anchors.fill: parent
         icon: root.icon
-        message: UiI18n.catalogRevision >= 0 ? UiI18n.trText(root.message) : ""
+        message: UiTexts.trText(root.message)
     }
 
     AppTopIconButton {

@@ -37,8 +37,7 @@ ToolPageAppBarState {
 
     readonly property color effectiveForeground: root.foregroundColor !== undefined
                                                  ? root.foregroundColor : AppDesignTheme.textPrimary
-    readonly property string translatedTitle: UiI18n.catalogRevision >= 0
-                                              ? UiI18n.trText(root.title) : ""
+    readonly property string translatedTitle: UiTexts.trText(root.title)
     readonly property var titleTextStyle: AppTokens.textStyle({
         color: root.titleStyle && root.titleStyle.color !== undefined
                ? root.titleStyle.color : AppDesignTheme.textPrimary,
@@ -54,7 +53,7 @@ ToolPageAppBarState {
     implicitHeight: 60
     implicitWidth: 600
 
-    function tr(key) { return UiI18n.catalogRevision >= 0 ? UiI18n.tr(key) : "" }
+    function tr(key) { return UiTexts.tr(key) }
 
     component SearchBox: Item {
         id: box

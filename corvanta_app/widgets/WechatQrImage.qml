@@ -39,7 +39,7 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 textFormat: Text.PlainText
-                text: UiI18n.catalogRevision >= 0 ? UiI18n.tr("client.list.load.failed") : ""
+                text: UiTexts.tr("client.list.load.failed")
                 color: "#FFB91C1C"
                 font.pixelSize: 12
                 font.weight: Font.Bold

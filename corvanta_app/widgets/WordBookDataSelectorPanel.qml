@@ -127,7 +127,7 @@ Item {
                 Item { implicitHeight: root.compact ? 18 : 24 }
 
                 SelectorRow {
-                    title: UiI18n.tr("words.text")
+                    title: UiTexts.tr("words.text")
                     labels: root.selectorState.bookLabels
                     currentIndex: root.selectorState.bookIndex
                     onPicked: index => root.selectorState.pickBook(index)
@@ -139,7 +139,7 @@ Item {
                 Repeater {
                     model: [root.selectorState.chapterRowKey]
                     delegate: SelectorRow {
-                        title: UiI18n.tr("chapter.text")
+                        title: UiTexts.tr("chapter.text")
                         labels: root.selectorState.chapterLabels
                         currentIndex: root.selectorState.chapterIndex
                         onPicked: index => root.selectorState.pickChapter(index)
@@ -151,7 +151,7 @@ Item {
                 Repeater {
                     model: [root.selectorState.sectionRowKey]
                     delegate: SelectorRow {
-                        title: UiI18n.tr("section.actions")
+                        title: UiTexts.tr("section.actions")
                         labels: root.selectorState.sectionLabels
                         currentIndex: root.selectorState.sectionIndex
                         onPicked: index => root.selectorState.pickSection(index)
@@ -232,7 +232,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     x: 12
                     width: parent.width - 24
-                    text: UiI18n.tr("common.option", [row.title])
+                    text: UiTexts.tr("common.option", [row.title])
                     textFormat: Text.PlainText
                     color: root.design.textMuted
                     font.pixelSize: AppFontSizes.size(15)

@@ -9,6 +9,7 @@
 
 #include "app_dialogs.h"
 #include "l10n/uii18n.h"
+#include "l10n/uii18n_state.h"
 #include "models/bundled_asset_path.h"
 #include "qml_object_creation.h"
 #include "services/backend/app_config.h"
@@ -33,6 +34,8 @@ WordCardPopupState::WordCardPopupState(QObject* parent)
 WordCardPopupState::WordCardPopupState(std::shared_ptr<WordAudioPlayer> player,
                                        std::shared_ptr<WordAudioService> service, QObject* parent)
     : QObject(parent), m_player(std::move(player)), m_service(std::move(service)) {
+    // The translation placeholder and the audio button's label are catalogue texts.
+    UiI18nState::onTextsChanged(this, [this] { Q_EMIT cardChanged(); });
     if (m_player) {
         connect(m_player.get(), &WordAudioPlayer::playingChanged, this, [this](bool playing) {
             if (m_playing != playing) {

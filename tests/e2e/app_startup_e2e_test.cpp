@@ -1,6 +1,8 @@
 // The module's entry, run in this process against the stand-in backend on the offscreen
 // platform: a cold start routes from "/loading" to the login, or home with a stored login.
 #include <QDir>
+#include <QImage>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSslCertificate>
@@ -167,43 +169,44 @@ TEST_F(AppStartupEndToEnd, storedLoginGoesFromLoadingToHome) {
               QStringLiteral("e2e.start@example.com"));
 }
 
-// The routed view is built anew for settings that touch every screen, never for the text scale;
-// the router, and so the location, survives every rebuild.
-TEST_F(AppStartupEndToEnd, rootViewRebuildsForThemeChoicesButNotForTheTextScale) {
-    startAndFollowTo(QStringLiteral("/"), QStringLiteral("app_startup_rebuild.png"));
+// Settings that touch every screen re-evaluate bindings in place: the routed view and the page
+// on show are the same items afterwards, and a dark mode recolours that page.
+TEST_F(AppStartupEndToEnd, themeChangesRecolourTheShownPageInPlace) {
+    startAndFollowTo(QStringLiteral("/"), QStringLiteral("app_startup_theme_light.png"));
     QObject* router = currentRouter();
     ASSERT_TRUE(router);
-    const auto routedView = [&] {
-        return QPointer<QQuickItem>(testing::findItem(window->contentItem(), "app-routed-view"));
+    const auto named = [&](const char* name) {
+        return QPointer<QQuickItem>(testing::findItem(window->contentItem(), name));
     };
-    // Texts that finish loading after the first route rebuild the view once more: start from a
-    // view that stays.
-    QPointer<QQuickItem> before = routedView();
-    for (int i = 0; i < 20; ++i) {
-        testing::waitForFrame(*window, 200);
-        if (routedView() == before && before) {
-            break;
-        }
-        before = routedView();
-    }
-    ASSERT_TRUE(before);
+    const QPointer<QQuickItem> routedView = named("app-routed-view");
+    const QPointer<QQuickItem> page = named("main-page");
+    ASSERT_TRUE(routedView);
+    ASSERT_TRUE(page);
+    const QImage light = window->grabWindow();
 
     ThemeController::instance()->setScale(1.1);
-    testing::waitForFrame(*window, 200);
-    EXPECT_EQ(routedView(), before);
-
     ThemeController::instance()->setPrimaryColor(QColor(0xFF10B981));
-    testing::waitForFrame(*window, 200);
-    QPointer<QQuickItem> afterColour = routedView();
-    ASSERT_TRUE(afterColour);
-    EXPECT_NE(afterColour.data(), before.data());
-    EXPECT_TRUE(before.isNull());
-
     ThemeController::instance()->setThemeMode(ThemeController::ThemeMode::Dark);
-    testing::waitForFrame(*window, 200);
-    EXPECT_NE(routedView().data(), afterColour.data());
+    for (int i = 0; i < 5; ++i) {
+        testing::waitForFrame(*window, 100);
+    }
+    const QImage dark = window->grabWindow();
+    dark.save(QStringLiteral("app_startup_theme_dark.png"));
+
+    EXPECT_EQ(named("app-routed-view"), routedView);
+    EXPECT_EQ(named("main-page"), page);
+    EXPECT_TRUE(page);
     EXPECT_EQ(currentRouter(), router);
     EXPECT_EQ(router->property("location").toString(), QStringLiteral("/"));
+    ASSERT_EQ(dark.size(), light.size());
+    qsizetype changed = 0;
+    for (int y = 0; y < light.height(); y += 4) {
+        for (int x = 0; x < light.width(); x += 4) {
+            changed += light.pixel(x, y) != dark.pixel(x, y) ? 1 : 0;
+        }
+    }
+    const qsizetype sampled = qsizetype(light.width() / 4) * (light.height() / 4);
+    EXPECT_GT(changed, sampled / 3) << changed << " of " << sampled;
 }
 
 // A practice-data sync before home that always fails, as a broken cloud would.

@@ -2,6 +2,7 @@
 // platform: from a fresh start to the login page, screenshots of both layouts, then a login by
 // e-mail code through the page's own controls into the main shell.
 #include <QDir>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -10,6 +11,8 @@
 
 #include "devserver_fixture.h"
 #include "engine.h"
+#include "l10n/uii18n.h"
+#include "locale_controller.h"
 #include "memory_preference_store.h"
 #include "memory_secure_store.h"
 #include "qml_test_helpers.h"
@@ -17,6 +20,7 @@
 #include "services/auth/auth_session_controller.h"
 #include "services/backend/corvanta_authorization.h"
 #include "services/storage/app_preferences.h"
+#include "task_outcome.h"
 
 extern "C" int velo_module_main(velo::Engine* engine, int argc, const char* const* argv);
 
@@ -85,6 +89,22 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // A fresh start, then the login as the login button opens it.
+    void openLoginPage() {
+        window = std::make_unique<QQuickWindow>();
+        window->resize(1280, 800);
+        engine = std::make_unique<velo::Engine>(velo::Project(QDir::tempPath()), window.get());
+        ASSERT_EQ(velo_module_main(engine.get(), 0, nullptr), 0);
+        window->show();
+        ASSERT_TRUE(waitFor([&] { return router() != nullptr; }));
+        // A fresh start ends on the tools home, which guests may see.
+        ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/"); }, 60000))
+            << location().toStdString();
+        QMetaObject::invokeMethod(router(), "go", Q_ARG(QString, QStringLiteral("/login")));
+        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("login-page")); }));
+        ASSERT_EQ(location(), QStringLiteral("/login"));
+    }
+
     void screenshot(const QString& fileName) {
         for (int i = 0; i < 5; ++i) {
             testing::waitForFrame(*window, 100);
@@ -100,18 +120,7 @@ protected:
 // GIVEN a fresh installation WHEN the learner goes to the login (as the login button does) and
 // signs in with the code the stand-in sends THEN the main shell opens as that account.
 TEST_F(LoginEndToEnd, freshStartToTheMainShellByEmailCode) {
-    window = std::make_unique<QQuickWindow>();
-    window->resize(1280, 800);
-    engine = std::make_unique<velo::Engine>(velo::Project(QDir::tempPath()), window.get());
-    ASSERT_EQ(velo_module_main(engine.get(), 0, nullptr), 0);
-    window->show();
-    ASSERT_TRUE(waitFor([&] { return router() != nullptr; }));
-    // A fresh start ends on the tools home, which guests may see.
-    ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/"); }, 60000))
-        << location().toStdString();
-    QMetaObject::invokeMethod(router(), "go", Q_ARG(QString, QStringLiteral("/login")));
-    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("login-page")); }));
-    ASSERT_EQ(location(), QStringLiteral("/login"));
+    ASSERT_NO_FATAL_FAILURE(openLoginPage());
 
     // Both layouts, as the learner sees them.
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("desktop-email-panel")); }));
@@ -163,6 +172,54 @@ TEST_F(LoginEndToEnd, freshStartToTheMainShellByEmailCode) {
     EXPECT_EQ(AuthSessionController::instance()->currentEmail(), email);
     EXPECT_EQ(location(), QStringLiteral("/"));
     screenshot(QStringLiteral("login_e2e_signed_in.png"));
+}
+
+// GIVEN an address typed into the login page WHEN the interface language changes as the
+// language picker changes it (its texts loaded first, then the locale set) THEN the page, the
+// field and the typed address stay, and the page's labels show the new language: texts bound in
+// QML, the page state's code-button label and the kit's button labels.
+TEST_F(LoginEndToEnd, aLanguageChangeKeepsThePageAndWhatWasTyped) {
+    ASSERT_NO_FATAL_FAILURE(openLoginPage());
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("login-email-field")); }));
+    const QString email = QStringLiteral("e2e.language@example.com");
+    type(QStringLiteral("login-email-field"), email);
+    QQuickItem* field = findItem(item(QStringLiteral("login-email-field")),
+                                 QStringLiteral("p-input-text-field"));
+    ASSERT_TRUE(field);
+    ASSERT_EQ(field->property("text").toString(), email);
+    const QPointer<QQuickItem> page = item(QStringLiteral("login-page"));
+    const QPointer<QQuickItem> fieldBefore = field;
+    const auto labels = [&] {
+        return QStringList{
+            item(QStringLiteral("login-brand-subtitle"))->property("text").toString(),
+            item(QStringLiteral("login-get-code-button"))->property("label").toString(),
+            item(QStringLiteral("login-user-agreement"))->property("translatedLabel").toString()};
+    };
+    const QStringList before = labels();
+    screenshot(QStringLiteral("login_e2e_language_before.png"));
+
+    const std::optional<AppLocale> start = LocaleController::instance()->locale();
+    const AppLocale target = start && start->languageCode == QStringLiteral("zh")
+                                 ? AppLocale{QStringLiteral("en"), {}, {}}
+                                 : AppLocale{QStringLiteral("zh"), QStringLiteral("Hans"), {}};
+    ASSERT_FALSE(test::awaitOutcome(UiI18n::loadLocale(target)).error);
+    ASSERT_FALSE(test::awaitOutcome(LocaleController::instance()->changeLocale(target)).error);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(page.data(), item(QStringLiteral("login-page")));
+    EXPECT_EQ(fieldBefore.data(), findItem(item(QStringLiteral("login-email-field")),
+                                           QStringLiteral("p-input-text-field")));
+    ASSERT_TRUE(fieldBefore);
+    EXPECT_EQ(fieldBefore->property("text").toString(), email);
+    EXPECT_EQ(location(), QStringLiteral("/login"));
+    const QStringList after = labels();
+    EXPECT_EQ(after, (QStringList{UiI18n::tr(QStringLiteral("app.title")),
+                                  UiI18n::tr(QStringLiteral("common.get.verification.code")),
+                                  UiI18n::tr(QStringLiteral("user.agreement"))}));
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        EXPECT_NE(after[i], before[i]) << after[i].toStdString();
+    }
+    screenshot(QStringLiteral("login_e2e_language_after.png"));
 }
 
 }  // namespace

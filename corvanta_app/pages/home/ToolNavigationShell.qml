@@ -20,7 +20,7 @@ ToolNavigationShellState {
 
     windowWidth: root.Window.width
 
-    function tr(key) { return UiI18n.catalogRevision >= 0 ? UiI18n.tr(key) : "" }
+    function tr(key) { return UiTexts.tr(key) }
 
     Item {
         id: pageHolder

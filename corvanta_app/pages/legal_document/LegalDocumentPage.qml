@@ -16,7 +16,7 @@ Rectangle {
     objectName: pageState.pageKey
     color: AppDesignTheme.surface
 
-    function tr(key, args) { return UiI18n.catalogRevision >= 0 ? UiI18n.tr(key, args || []) : "" }
+    function tr(key, args) { return UiTexts.tr(key, args) }
 
     LegalDocumentPageState {
         id: pageState

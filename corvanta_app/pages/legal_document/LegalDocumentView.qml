@@ -43,6 +43,6 @@ Item {
         textFormat: Text.PlainText
         color: "#64748B"
         font.pixelSize: AppFontSizes.size(14)
-        text: UiI18n.catalogRevision >= 0 ? UiI18n.tr("client.list.load.failed") : ""
+        text: UiTexts.tr("client.list.load.failed")
     }
 }

@@ -12,7 +12,7 @@ Rectangle {
 
     property var signInAgainAction: null
 
-    function tr(key, args) { return UiI18n.catalogRevision >= 0 ? UiI18n.tr(key, args || []) : key }
+    function tr(key, args) { return UiTexts.tr(key, args) }
 
     readonly property color textColor: AppDesignTheme.isDark ? "#FFDAD6" : "#410002"
     width: 360

@@ -37,7 +37,7 @@ Rectangle {
                                                                : root.progress
     readonly property bool hasProgress: root.shownProgress !== undefined && root.shownProgress !== null
 
-    function tr(key) { return UiI18n.catalogRevision >= 0 ? UiI18n.tr(key) : key }
+    function tr(key) { return UiTexts.tr(key) }
     readonly property var shownMessages: root.shownMessage !== "" ? [root.shownMessage]
         : (root.showBrandName && AppStartupBrand.name !== "" ? [AppStartupBrand.name] : [])
     readonly property bool diagnosticsVisible: typeof root.signInAgainAction === "function"

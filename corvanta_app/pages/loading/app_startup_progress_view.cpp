@@ -87,8 +87,7 @@ QString AppStartupProgressView::formatDuration(qint64 seconds) {
 AppStartupBrand* AppStartupBrand::create(QQmlEngine*, QJSEngine*) {
     static AppStartupBrand* brand = [] {
         auto* created = new AppStartupBrand();
-        QObject::connect(UiI18nState::instance(), &UiI18nState::catalogRevisionChanged, created,
-                         &AppStartupBrand::changed);
+        UiI18nState::onTextsChanged(created, [created] { Q_EMIT created->changed(); });
         return created;
     }();
     QQmlEngine::setObjectOwnership(brand, QQmlEngine::CppOwnership);

@@ -18,7 +18,7 @@ Item {
     // 0 for the user agreement, 1 for the privacy policy.
     signal openDocument(int type)
 
-    function tr(key) { return UiI18n.catalogRevision >= 0 ? UiI18n.tr(key) : key }
+    function tr(key) { return UiTexts.tr(key) }
 
     onDialogChanged: if (root.dialog) root.dialog.barrierColor = root.barrierColor
     onAgreed: if (root.dialog) root.dialog.done(true)

@@ -9,7 +9,7 @@ Column {
 
     property var metrics
 
-    function tr(key) { return UiI18n.catalogRevision >= 0 ? UiI18n.tr(key) : key }
+    function tr(key) { return UiTexts.tr(key) }
 
     readonly property bool compact: root.metrics ? root.metrics.compact : false
     spacing: 0

@@ -13,7 +13,7 @@ Column {
     readonly property var view: root.pageState.view
     readonly property var metrics: root.pageState.metrics
 
-    function tr(key) { return UiI18n.catalogRevision >= 0 ? UiI18n.tr(key) : key }
+    function tr(key) { return UiTexts.tr(key) }
     function removeFocus() {
         if (emailField.field.activeFocus || (codeLoader.item && codeLoader.item.field.activeFocus))
             root.forceActiveFocus()

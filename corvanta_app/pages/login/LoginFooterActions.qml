@@ -13,7 +13,7 @@ Item {
     readonly property var view: root.pageState.view
     readonly property var controller: root.pageState.controller
 
-    function tr(key) { return UiI18n.catalogRevision >= 0 ? UiI18n.tr(key) : key }
+    function tr(key) { return UiTexts.tr(key) }
 
     // Spread to both ends on one line, or one group a line when they do not fit.
     readonly property bool oneLine: leading.implicitWidth + trailing.implicitWidth + 12 <= root.width

@@ -22,7 +22,7 @@ Item {
     readonly property real windowWidth: root.Window.width > 0 ? root.Window.width : 600
     readonly property real windowHeight: root.Window.height > 0 ? root.Window.height : 800
 
-    function tr(key) { return UiI18n.catalogRevision >= 0 ? UiI18n.tr(key) : key }
+    function tr(key) { return UiTexts.tr(key) }
     function close() { if (root.dialog) root.dialog.done(undefined) }
 
     onDialogChanged: if (root.dialog && root.compact) root.dialog.barrierColor = root.barrierColor

@@ -12,7 +12,7 @@ PTabMenu {
     // True for the device QR.
     signal changed(bool device)
 
-    function tr(key) { return UiI18n.catalogRevision >= 0 ? UiI18n.tr(key) : key }
+    function tr(key) { return UiTexts.tr(key) }
 
     scrollable: false
     tabPadding: 24

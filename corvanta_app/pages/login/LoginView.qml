@@ -21,7 +21,7 @@ Item {
     readonly property color dividerColor: Qt.rgba(0x93 / 255, 0xC5 / 255, 0xFD / 255, 0.55)
     readonly property bool softwareScene: GraphicsInfo.api === GraphicsInfo.Software
 
-    function tr(key) { return UiI18n.catalogRevision >= 0 ? UiI18n.tr(key) : key }
+    function tr(key) { return UiTexts.tr(key) }
 
     implicitHeight: layout.item ? layout.item.implicitHeight : 0
 

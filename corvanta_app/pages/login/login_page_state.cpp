@@ -7,6 +7,7 @@
 #include "router/app_route_observer.h"
 #include "theme_controller.h"
 #include "uii18n.h"
+#include "uii18n_state.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -92,6 +93,8 @@ LoginPageState::LoginPageState(QQuickItem* parent) : QQuickItem(parent) {
             [this] { m_applicationQuitting = true; });
     connect(AppFontSizes::instance(), &AppFontSizes::scaleChanged, this,
             [this] { updateMetrics(); });
+    // The code button's label comes from here.
+    UiI18nState::onTextsChanged(this, [this] { Q_EMIT viewChanged(); });
 
     m_navigationListener = appRouteObserver().addNavigationListener([self] {
         if (self && self->m_controller) {

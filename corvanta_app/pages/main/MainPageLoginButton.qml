@@ -6,7 +6,7 @@ import Corvanta.Shell
 PSidebarNavigationItem {
     objectName: "main-page-login-button"
     icon: 62825
-    label: UiI18n.catalogRevision >= 0 ? UiI18n.tr("accountCenter.label") : ""
+    label: UiTexts.tr("accountCenter.label")
     selected: false
     tooltip: extended ? undefined : label
     height: 52

@@ -132,8 +132,7 @@ std::optional<int> mainPageSwipeTarget(double distance, double velocity, int cur
 }
 
 MainPageLayoutState::MainPageLayoutState(QObject* parent) : QObject(parent) {
-    connect(UiI18nState::instance(), &UiI18nState::catalogRevisionChanged, this,
-            &MainPageLayoutState::itemsChanged);
+    UiI18nState::onTextsChanged(this, [this] { Q_EMIT itemsChanged(); });
 }
 
 void MainPageLayoutState::setWidth(double width) {

@@ -14,7 +14,7 @@ Rectangle {
     // Where "back to login" goes once the session is abandoned; the router sets it.
     property var goToLogin: null
 
-    function tr(key) { return UiI18n.catalogRevision >= 0 ? UiI18n.tr(key) : key }
+    function tr(key) { return UiTexts.tr(key) }
 
     AppSessionActions {
         id: session

@@ -21,6 +21,6 @@ Rectangle {
         textFormat: Text.PlainText
         color: AppDesignTheme.textSecondary
         font.pixelSize: AppFontSizes.size(15)
-        text: UiI18n.catalogRevision >= 0 ? UiI18n.tr(root.messageKey) : ""
+        text: UiTexts.tr(root.messageKey)
     }
 }

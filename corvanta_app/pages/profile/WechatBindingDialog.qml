@@ -48,7 +48,7 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 textFormat: Text.PlainText
-                text: UiI18n.catalogRevision >= 0 ? UiI18n.tr("wechat.description") : ""
+                text: UiTexts.tr("wechat.description")
                 color: AppDesignTheme.textSecondary
                 font.pixelSize: AppFontSizes.size(14)
             }
@@ -62,7 +62,7 @@ Item {
                 refreshable: bindingState.refreshable
                 showCountdown: bindingState.ready
                 countdownSeconds: bindingState.remainingSeconds
-                caption: UiI18n.catalogRevision >= 0 ? UiI18n.tr("common.microsystems.linked") : ""
+                caption: UiTexts.tr("common.microsystems.linked")
                 qrBuilder: function(size) {
                     if (bindingState.loading)
                         return spinner
@@ -164,9 +164,8 @@ Item {
                 Layout.fillWidth: true
                 wrapMode: Text.Wrap
                 textFormat: Text.PlainText
-                text: UiI18n.catalogRevision < 0 ? ""
-                      : bindingState.wechatBound ? UiI18n.tr("wechat.success")
-                                                 : UiI18n.tr("common.connecting.microsoft")
+                text: bindingState.wechatBound ? UiTexts.tr("wechat.success")
+                                               : UiTexts.tr("common.connecting.microsoft")
                 color: AppDesignTheme.textPrimary
                 font.pixelSize: AppFontSizes.size(18)
                 font.weight: Font.Bold
@@ -190,7 +189,7 @@ Item {
                 visible: bindingState.wechatBound
                 anchors.right: parent.right
                 icon: "check"
-                label: UiI18n.catalogRevision >= 0 ? UiI18n.tr("common.finish") : ""
+                label: UiTexts.tr("common.finish")
                 onPressed: root.close(bindingState.boundUser)
             }
             PButton {
@@ -199,7 +198,7 @@ Item {
                 anchors.left: parent.left
                 severity: PSeverity.Danger
                 disabled: bindingState.loading
-                label: UiI18n.catalogRevision >= 0 ? UiI18n.tr("common.do.not.showAgain") : ""
+                label: UiTexts.tr("common.do.not.showAgain")
                 onPressed: bindingState.neverShowAgain()
             }
             PButton {
@@ -208,7 +207,7 @@ Item {
                 visible: !bindingState.wechatBound
                 anchors.right: parent.right
                 disabled: bindingState.loading
-                label: UiI18n.catalogRevision >= 0 ? UiI18n.tr("wechat.skip") : ""
+                label: UiTexts.tr("wechat.skip")
                 onPressed: root.close(undefined)
             }
         }
@@ -227,8 +226,7 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 textFormat: Text.PlainText
-                text: UiI18n.catalogRevision >= 0
-                      ? UiI18n.tr("common.microscope.connects.successfullyLogCode") : ""
+                text: UiTexts.tr("common.microscope.connects.successfullyLogCode")
                 color: AppDesignTheme.textPrimary
                 font.pixelSize: AppFontSizes.size(15)
             }
@@ -273,7 +271,7 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 textFormat: Text.PlainText
-                text: UiI18n.catalogRevision >= 0 ? UiI18n.tr("common.wechat.bound") : ""
+                text: UiTexts.tr("common.wechat.bound")
                 color: AppDesignTheme.textPrimary
                 font.pixelSize: 18
                 font.weight: Font.Bold

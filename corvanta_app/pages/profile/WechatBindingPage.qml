@@ -35,8 +35,8 @@ Rectangle {
             SettingsPageHeaderCard {
                 Layout.fillWidth: true
                 svgIcon: WechatBindingAssets.whiteIconUrl()
-                title: UiI18n.catalogRevision >= 0 ? UiI18n.tr("login.wechat") : ""
-                subtitle: UiI18n.catalogRevision >= 0 ? UiI18n.tr("wechat.description") : ""
+                title: UiTexts.tr("login.wechat")
+                subtitle: UiTexts.tr("wechat.description")
             }
             WechatBindingDialog {
                 Layout.fillWidth: true

@@ -1,6 +1,7 @@
 #include "wechat_binding_dialog_state.h"
 
 #include "l10n/uii18n.h"
+#include "l10n/uii18n_state.h"
 #include "services/backend/backend_api.h"
 #include "services/utils/text_semantics.h"
 #include "services/utils/user_facing_error_message.h"
@@ -90,7 +91,10 @@ WechatBindingDialogState::WechatBindingDialogState(WechatBindingDependencies dep
                                                    QObject* parent)
     : QObject(parent),
       m_dependencies(completed(std::move(dependencies))),
-      m_ticker(this, m_dependencies.timers, [this](int generation) { pollOnce(generation); }) {}
+      m_ticker(this, m_dependencies.timers, [this](int generation) { pollOnce(generation); }) {
+    // failureText falls back to a catalogue text.
+    UiI18nState::onTextsChanged(this, [this] { Q_EMIT changed(); });
+}
 
 WechatBindingDialogState::~WechatBindingDialogState() {
     m_ticker.stop();

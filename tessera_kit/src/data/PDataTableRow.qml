@@ -143,7 +143,7 @@ Rectangle {
                     if (row.header) {
                         if (item.hasOwnProperty("font")) {
                             item.font.weight = Font.Bold
-                            item.color = row.table.theme.textColor
+                            item.color = Qt.binding(() => row.table.theme.textColor)
                         }
                         return
                     }

@@ -67,7 +67,8 @@ PSearchFieldState {
         PText {
             width: parent.width - 32 - 18 - 8
             anchors.verticalCenter: parent.verticalCenter
-            text: root.placeholder
+            sourceText: root.placeholder
+            translate: true
             color: TesseraThemeProvider.data.textSecondaryColor
             font.pixelSize: 13
             font.weight: Font.Medium

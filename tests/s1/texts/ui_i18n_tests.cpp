@@ -221,5 +221,27 @@ TEST(SpecialCorpusLabel, choosesTextFallbackOrBuiltIn) {
     EXPECT_EQ(localizedSpecialCorpusLabel("personal_corpus", "x"), "Mein Wortschatz");
 }
 
+// GIVEN an object following the interface texts WHEN the language changes, the same language is
+// set again, and a language's texts are loaded THEN it is told of the change and of the load,
+// not of the unchanged language, and the kit's texts are told alike.
+TEST(UiI18nTextsChanged, followsLanguageAndCatalogueChanges) {
+    givenAssets(tinyCatalogues());
+    UiI18n::setRemoteCatalogLoader({});
+    LocaleController::instance()->setLocale(kGerman);
+    QObject receiver;
+    int told = 0;
+    UiI18nState::onTextsChanged(&receiver, [&told] { ++told; });
+    QSignalSpy kit(tessera::TesseraLocalization::instance(),
+                   &tessera::TesseraLocalization::revisionChanged);
+
+    LocaleController::instance()->setLocale(kEnglish);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(kit.count(), 1);
+    LocaleController::instance()->setLocale(kEnglish);
+    EXPECT_EQ(told, 1);
+    ASSERT_FALSE(runTask(UiI18n::loadLocale(kGerman)));
+    EXPECT_GE(told, 2);
+}
+
 }  // namespace
 }  // namespace corvanta

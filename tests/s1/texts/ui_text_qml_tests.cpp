@@ -51,5 +51,55 @@ TEST(UiTextQml, retranslatesOnLanguageChange) {
     EXPECT_EQ(testing::findItem(item, "selectable")->property("text").toString(), "hello.text");
 }
 
+// GIVEN German texts shown through the ways QML binds texts (UiTexts lookups, a page's own tr()
+// wrapper, UiText and the kit's PText) WHEN English is switched to as the language picker does
+// it, its texts loaded before the locale is set THEN every binding shows English in place.
+TEST(UiTextQml, everyTextBindingFollowsALanguageSwitch) {
+    testing::givenAssets({
+        {"lib/l10n/ui_source.json", R"({"hello.text": "你好", "count.text": "共{0}个"})"},
+        {"lib/l10n/ui_source_aliases.json", "{}"},
+        {"lib/l10n/ui_de.json", R"({"hello.text": "Hallo", "count.text": "{0} insgesamt"})"},
+        {"lib/l10n/ui_en.json", R"({"hello.text": "Hello", "count.text": "{0} in all"})"},
+    });
+    const AppLocale german{QStringLiteral("de"), {}, {}};
+    const AppLocale english{QStringLiteral("en"), {}, {}};
+    ASSERT_FALSE(testing::runTask(UiI18n::loadLocale(german)));
+    LocaleController::instance()->setLocale(german);
+
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    auto root = testing::createQmlObjectFromSource(engine, R"(
+        import QtQuick
+        import Tessera
+        import Corvanta.Shell
+        Item {
+            id: page
+            function tr(key) { return UiTexts.tr(key) }
+            Text { objectName: "tr"; text: UiTexts.tr("hello.text") }
+            Text { objectName: "args"; text: UiTexts.tr("count.text", [3]) }
+            Text { objectName: "trText"; text: UiTexts.trText("你好") }
+            Text { objectName: "wrapper"; text: page.tr("hello.text") }
+            UiText { objectName: "uiText"; sourceText: "hello.text" }
+            PText { objectName: "kit"; sourceText: "hello.text"; translate: true }
+        }
+    )");
+    ASSERT_TRUE(root);
+    auto* item = qobject_cast<QQuickItem*>(root.get());
+    const QStringList names{"tr", "args", "trText", "wrapper", "uiText", "kit"};
+    const auto shown = [&] {
+        QStringList texts;
+        for (const QString& name : names) {
+            QQuickItem* text = testing::findItem(item, name);
+            texts << (text ? text->property("text").toString() : QStringLiteral("<missing>"));
+        }
+        return texts;
+    };
+    ASSERT_EQ(shown(), QStringList({"Hallo", "3 insgesamt", "Hallo", "Hallo", "Hallo", "Hallo"}));
+
+    ASSERT_FALSE(testing::runTask(UiI18n::loadLocale(english)));
+    ASSERT_FALSE(testing::runTask(LocaleController::instance()->changeLocale(english)));
+    EXPECT_EQ(shown(), QStringList({"Hello", "3 in all", "Hello", "Hello", "Hello", "Hello"}));
+}
+
 }  // namespace
 }  // namespace corvanta
