@@ -163,15 +163,39 @@ TEST_F(PracticeDataStorageTest, RemovedKeyLosesItsShardAndSectionShards) {
 }
 
 TEST_F(PracticeDataStorageTest, BookThatStopsBeingABookKeepsNoStaleSectionShards) {
-    ASSERT_TRUE(run(storage.saveCorpusData(sampleData())));
+    struct Case {
+        const char* name;
+        std::function<QCoro::Task<bool>(PracticeDataStorage&, Json)> save;
+        Json value;
+    };
+    auto field = [](PracticeDataStorage& s, Json value) {
+        return s.saveField("b1", std::move(value), false);
+    };
+    auto whole = [](PracticeDataStorage& s, Json value) {
+        Json data = sampleData();
+        data["b1"] = std::move(value);
+        return s.saveCorpusData(std::move(data));
+    };
+    const std::vector<Case> cases = {
+        {"field save of an empty book", field, Json::array()},
+        {"whole save of an empty book", whole, Json::array()},
+        {"whole save of the book as JSON text", whole, Json("[]")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(run(storage.saveCorpusData(sampleData())));
+        ASSERT_TRUE(stored(sectionShardBase("b1", 0, 0)));
 
-    // WHEN the book is saved empty
-    ASSERT_TRUE(run(storage.saveField("b1", Json::array(), false)));
-    PracticeDataStorage::clearMemoryCacheOnly();
+        // WHEN the book is saved as something that is no book value
+        ASSERT_TRUE(run(c.save(storage, c.value)));
+        PracticeDataStorage::clearMemoryCacheOnly();
 
-    // THEN a cold section read finds nothing rather than the old answers
-    EXPECT_FALSE(stored(sectionShardBase("b1", 0, 0)));
-    EXPECT_FALSE(run(PracticeDataStorage::readCorpusSectionData(0, "b1", 0)));
+        // THEN a cold section read finds nothing rather than the old answers
+        EXPECT_EQ(stored(sectionManifestBase("b1")), "[]");
+        EXPECT_FALSE(stored(sectionShardBase("b1", 0, 0)));
+        EXPECT_FALSE(stored(sectionShardBase("b1", 1, 2)));
+        EXPECT_FALSE(run(PracticeDataStorage::readCorpusSectionData(0, "b1", 0)));
+    }
 }
 
 TEST_F(PracticeDataStorageTest, DirtyKeysExpandMetadataAndClearOnRebind) {
