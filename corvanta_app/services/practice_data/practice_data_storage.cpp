@@ -131,8 +131,9 @@ QCoro::Task<qsizetype> applyBatch(const Step& step, FileBatch batch) {
     co_return co_await files->apply(std::move(batch.changes), batch.together);
 }
 
-QCoro::Task<QStringList> readSectionManifest(const Step& step, const QString& book) {
-    co_return decodeSectionManifest(co_await readFile(step.key(sectionManifestBase(book))));
+QCoro::Task<QStringList> readSectionManifest(Step step, QString book) {
+    const std::optional<QString> text = co_await readFile(step.key(sectionManifestBase(book)));
+    co_return decodeSectionManifest(text);
 }
 
 QCoro::Task<> addClearedSectionShards(Step step, QString book, FileBatch& batch) {
@@ -266,7 +267,8 @@ void removeLegacyPreferences(const Step& step) {
 
 // A key that stopped being a book keeps no section shards that cold reads would prefer.
 QCoro::Task<> addStaleSectionShardsDrop(Step step, QString key, practice_store::FileBatch& batch) {
-    if (!(co_await practice_store::readSectionManifest(step, key)).isEmpty()) {
+    const QStringList entries = co_await practice_store::readSectionManifest(step, key);
+    if (!entries.isEmpty()) {
         co_await practice_store::addClearedSectionShards(step, key, batch);
     }
 }
@@ -290,9 +292,10 @@ QCoro::Task<std::vector<BookSections>> addEmptiedSectionManifests(Step step, QSt
                                                                   practice_store::FileBatch& batch) {
     std::vector<BookSections> books;
     for (const QString& key : keys) {
-        BookSections book{key, co_await practice_store::readSectionManifest(step, key)};
+        // Awaited into a named local: GCC 12 destroys a braced temporary around a co_await twice.
+        QStringList oldEntries = co_await practice_store::readSectionManifest(step, key);
         batch.write(step.key(sectionManifestBase(key)), QStringLiteral("[]"));
-        books.push_back(std::move(book));
+        books.push_back(BookSections{key, std::move(oldEntries)});
     }
     co_return books;
 }

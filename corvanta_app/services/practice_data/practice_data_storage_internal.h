@@ -122,7 +122,7 @@ QCoro::Task<> addBookSectionShards(Step step, QString book, Json bookValue, QStr
                                    FileBatch& batch);
 // Adds emptying the book's section manifest and deleting the shards it lists now.
 QCoro::Task<> addClearedSectionShards(Step step, QString book, FileBatch& batch);
-QCoro::Task<QStringList> readSectionManifest(const Step& step, const QString& book);
+QCoro::Task<QStringList> readSectionManifest(Step step, QString book);
 QCoro::Task<std::optional<Json>> readCanonicalMetadata(Step step);
 
 qint64 nextTimestamp(const Step& step, qint64 current);

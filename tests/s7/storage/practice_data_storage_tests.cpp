@@ -230,19 +230,20 @@ TEST_F(PracticeDataStorageTest, SaveQueuedBeforeASwitchWritesNothingForEitherAcc
 }
 
 TEST_F(PracticeDataStorageTest, SwitchDuringARunningSaveStopsItBeforeItsNextWrite) {
-    // GIVEN a save that is part-way through its writes when the account changes
-    int writesBeforeSwitch = -1;
+    // GIVEN a save whose files are going out when the account changes
+    int batchesAtSwitch = -1;
     files->beforeWrite = [&](const QString& key) {
-        if (writesBeforeSwitch < 0 && key.startsWith(shardBase("b1"))) {
-            writesBeforeSwitch = static_cast<int>(files->writes.size());
+        if (batchesAtSwitch < 0 && key.startsWith(shardBase("b1"))) {
+            batchesAtSwitch = files->batches;
             PracticeDataStorage::bindAccount(QStringLiteral("other@example.com"));
         }
     };
 
     EXPECT_FALSE(run(storage.saveCorpusData(sampleData())));
 
-    // THEN nothing followed the write under way, and the new account got no file
-    EXPECT_EQ(files->writes.size(), writesBeforeSwitch);
+    // THEN nothing followed the batch under way, whose keys were all the old account's, and the
+    // new account got no file
+    EXPECT_EQ(files->batches, batchesAtSwitch);
     const QString otherHash = PracticeDataAccountScope::directoryName();
     for (const QString& key : files->writes) {
         EXPECT_FALSE(key.endsWith(otherHash)) << key.toStdString();

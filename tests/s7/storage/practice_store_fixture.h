@@ -52,6 +52,7 @@ public:
         while (holdWrites) {
             co_await QCoro::sleepFor(std::chrono::milliseconds(2));
         }
+        ++batches;
         qsizetype writable = static_cast<qsizetype>(changes.size());
         for (qsizetype i = 0; i < writable; ++i) {
             const AppFileChange& change = changes[static_cast<std::size_t>(i)];
@@ -75,6 +76,7 @@ public:
 
     std::map<QString, int> reads;
     QStringList writes;
+    int batches = 0;
     bool holdWrites = false;
     std::function<bool(const QString&)> failWrite;
     std::function<void(const QString&)> beforeWrite;
