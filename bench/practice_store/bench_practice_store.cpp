@@ -1,6 +1,7 @@
 // A learner with 40 books of 3000 words: what a cold start costs until the first section shows,
-// and what one field save and one book save cost, each beside the floor of reading and parsing
-// the same bytes once. A book save must grow with that book, not with all 40.
+// and what one field save and one book save cost, each beside its floor: reading and parsing the
+// same bytes once, and for the book save writing its bytes once into one file with one flush.
+// A book save must grow with that book, not with all 40.
 #include "services/practice_data/practice_data_layout.h"
 #include "services/practice_data/practice_data_storage.h"
 #include "services/storage/app_directories.h"
@@ -17,6 +18,9 @@
 #include <benchmark/benchmark.h>
 
 #include <optional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -162,11 +166,27 @@ void BM_BookSave(benchmark::State& state) {
     }
 }
 
-void BM_Floor_BookBytes(benchmark::State& state) {
+// The bytes one book save writes: the book's shard, its section manifest and shards, and the
+// metadata, written once into one file and flushed once.
+void BM_Floor_BookSaveBytes(benchmark::State& state) {
     learner();
-    for (auto _ : state) {
-        readAndParse({layout::shardBase(kBook)});
+    QByteArray bytes = storedBytes(layout::shardBase(kBook)) +
+                       storedBytes(layout::sectionManifestBase(kBook)) +
+                       storedBytes(layout::kMetadataKey);
+    for (int c = 0; c < kChapters; ++c) {
+        for (int t = 0; t < kSections; ++t) {
+            bytes += storedBytes(layout::sectionShardBase(kBook, c, t));
+        }
     }
+    const QByteArray path =
+        QFile::encodeName(corvanta::AppDirectories::applicationSupport() + "/floor.tmp");
+    for (auto _ : state) {
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        benchmark::DoNotOptimize(::write(fd, bytes.constData(), static_cast<size_t>(bytes.size())));
+        ::fsync(fd);
+        ::close(fd);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 
 BENCHMARK(BM_ColdStartToFirstSectionRead)->Unit(benchmark::kMillisecond);
@@ -174,7 +194,7 @@ BENCHMARK(BM_Floor_SectionReadBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FieldSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Floor_FieldSaveBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BookSave)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Floor_BookBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor_BookSaveBytes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

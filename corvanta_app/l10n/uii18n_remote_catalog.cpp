@@ -28,10 +28,8 @@ QCoro::Task<std::optional<UiCatalog>> UiI18nRemoteCatalog::load(QString catalogu
     try {
         Json fields = Json::object();
         fields["locale"] = catalogueName.toStdString();
-        BackendPostOptions options;
-        options.timeout = kTimeout;
         const QString path = QStringLiteral("/member/get-ui-i18n");
-        const Json reply = co_await m_client->post(path, std::move(fields), std::move(options));
+        const Json reply = co_await m_client->post(path, std::move(fields));
         if (!self) {
             co_return std::nullopt;
         }

@@ -21,8 +21,6 @@ class BackendHttpClient;
 class UiI18nRemoteCatalog : public QObject {
     Q_OBJECT
 public:
-    static constexpr std::chrono::milliseconds kTimeout{2000};
-
     // Takes ownership of `client`.
     explicit UiI18nRemoteCatalog(BackendHttpClient* client, QObject* parent = nullptr);
     // Over a new transport trusting AppConfig's CAs, against AppConfig's backend.

@@ -44,7 +44,6 @@ std::optional<QString> AccountApi::guestDeletionRefusal(const LoginUser& user) {
 QCoro::Task<LoginUser> AccountApi::getAllMemberInfo(const LoginUser& user) {
     BackendCall call;
     call.path = QStringLiteral("/member/get-all-info");
-    call.timeout = std::chrono::seconds(30);
     call.authorization = user.cookie;
     call.fields["user_email"] = user.email.toStdString();
     const LoginUser base = user;

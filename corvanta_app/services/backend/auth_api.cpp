@@ -8,8 +8,6 @@ namespace corvanta {
 
 namespace {
 
-constexpr std::chrono::seconds kLoginTimeout(30);
-
 QCoro::Task<QString> groupImage(BackendHttpClient& client, QString path, const char* key) {
     BackendCall call;
     call.path = std::move(path);
@@ -25,7 +23,6 @@ QCoro::Task<VerifyCodeResult> AuthApi::requestVerifyCode(const QString& email,
                                                          const QString& uiLocale) {
     BackendCall call;
     call.path = QStringLiteral("/member/get-verifycode");
-    call.timeout = kLoginTimeout;
     call.fields["user_email"] = email.toStdString();
     const QString locale = jsTrim(uiLocale);
     if (!locale.isEmpty()) {
@@ -38,7 +35,6 @@ QCoro::Task<VerifyCodeResult> AuthApi::requestVerifyCode(const QString& email,
 QCoro::Task<LoginUser> AuthApi::emailLogin(const QString& email, const QString& code) {
     BackendCall call;
     call.path = QStringLiteral("/member/email-login");
-    call.timeout = kLoginTimeout;
     call.fields["user_email"] = email.toStdString();
     call.fields["user_verify_code"] = code.toStdString();
     const Json reply = co_await backendPost(m_client, std::move(call));
@@ -49,7 +45,6 @@ QCoro::Task<LoginUser> AuthApi::tokenLogin(const QString& email, const QString& 
                                            const QString& token) {
     BackendCall call;
     call.path = QStringLiteral("/member/check-login-token");
-    call.timeout = kLoginTimeout;
     call.fields["user_email"] = email.toStdString();
     call.fields["user_token"] = token.toStdString();
     call.fields["login_type"] = loginType.toStdString();

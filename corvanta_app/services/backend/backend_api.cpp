@@ -177,7 +177,7 @@ QCoro::Task<Json> BackendApi::postRequestWithoutAuthorization(const QString& pat
 QCoro::Task<Json> BackendApi::postMultipartRequest(const Json& fields,
                                                    std::vector<MultipartUpload> uploads) {
     return m_client->postMultipart(QStringLiteral("/word/add-update-words-error"), fields,
-                                   std::move(uploads), BackendHttpClient::kDefaultTimeout);
+                                   std::move(uploads));
 }
 
 QCoro::Task<WechatAuthPollResult> BackendApi::pollWechatLoginStatus(const QString& uuid) {
@@ -209,7 +209,6 @@ QCoro::Task<> BackendApi::uploadCrashReports(const QString& platform, const Json
     }
     BackendCall call;
     call.path = QStringLiteral("/diagnostics/client-crash-reports-v3");
-    call.timeout = std::chrono::seconds(15);
     call.fields["platform"] = platform.toStdString();
     call.fields["reports"] = reports;
     if (userEmail && !jsIsBlank(*userEmail)) {

@@ -17,7 +17,8 @@ namespace corvanta {
 struct BackendCall {
     QString path;
     Json fields = Json::object();
-    std::chrono::milliseconds timeout = std::chrono::seconds(600);
+    // Unset: the path's time-out (BackendHttpClient::timeoutForPath).
+    std::optional<std::chrono::milliseconds> timeout;
     // A user's cookie; blank falls back to the runtime authorization in the request layer.
     std::optional<QString> authorization;
     HeaderMap extraHeaders;

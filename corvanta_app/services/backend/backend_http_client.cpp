@@ -263,7 +263,8 @@ QCoro::Task<Json> BackendHttpClient::post(QString path, Json fields, BackendPost
     request->headers.addAll(options.extraHeaders);
 
     NetworkResponse response =
-        co_await exchange(request, std::move(options.onProgress), options.timeout, kDefaultTimeout);
+        co_await exchange(request, std::move(options.onProgress),
+                          options.timeout.value_or(timeoutForPath(path)), kDefaultTimeout);
     if (!self) {
         throwDisposed();
     }
@@ -285,6 +286,7 @@ QCoro::Task<NetworkResponse> BackendHttpClient::requestRaw(QString method, QStri
 QCoro::Task<NetworkResponse> BackendHttpClient::requestRaw(QString method, QString pathOrUrl,
                                                            HeaderMap headers,
                                                            BackendRawRequestOptions options) {
+    const std::chrono::milliseconds timeout = options.timeout.value_or(timeoutForPath(pathOrUrl));
     QPointer self(this);
     auto request = std::make_shared<BufferedNetworkRequest>(method.toUpper(), targetUrl(pathOrUrl));
     // The credential and signature go only to the configured backend: an absolute URL from
@@ -301,7 +303,7 @@ QCoro::Task<NetworkResponse> BackendHttpClient::requestRaw(QString method, QStri
     request->setBodyBytes(options.bodyBytes);
 
     if (options.onProgress) {
-        co_return co_await exchange(request, std::move(options.onProgress), options.timeout,
+        co_return co_await exchange(request, std::move(options.onProgress), timeout,
                                     std::chrono::milliseconds(120000));
     }
     QPointer<NetworkClient> network = m_network;
@@ -310,7 +312,7 @@ QCoro::Task<NetworkResponse> BackendHttpClient::requestRaw(QString method, QStri
     }
     // The time-out covers the sending and the response head; the body is read without one.
     NetworkStreamedResponse streamed = co_await withNetworkTimeout(
-        network->send(request), options.timeout, abortOf(network, request));
+        network->send(request), timeout, abortOf(network, request));
     if (!self) {
         throwDisposed();
     }
@@ -319,7 +321,8 @@ QCoro::Task<NetworkResponse> BackendHttpClient::requestRaw(QString method, QStri
 
 QCoro::Task<Json> BackendHttpClient::postMultipart(QString path, Json fields,
                                                    std::vector<MultipartUpload> uploads,
-                                                   std::chrono::milliseconds timeout) {
+                                                   std::optional<std::chrono::milliseconds> given) {
+    const std::chrono::milliseconds timeout = given.value_or(timeoutForPath(path));
     if (uploads.empty()) {
         BackendPostOptions options;
         options.timeout = timeout;

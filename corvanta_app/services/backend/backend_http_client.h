@@ -49,14 +49,16 @@ struct BackendPostOptions {
     bool includeAuthorization = true;
     // A callback that throws gets no further reports of that request.
     BackendProgressCallback onProgress;
-    std::chrono::milliseconds timeout{600000};
+    // Unset: the path's time-out (timeoutForPath).
+    std::optional<std::chrono::milliseconds> timeout;
 };
 
 struct BackendRawRequestOptions {
     std::optional<QString> authorization;
     QByteArray bodyBytes;
     BackendProgressCallback onProgress;
-    std::chrono::milliseconds timeout{600000};
+    // Unset: the path's time-out (timeoutForPath).
+    std::optional<std::chrono::milliseconds> timeout;
 };
 
 // Builds the backend envelope (TimeStamp, Sign, Authorization, encrypted body) over a
@@ -85,7 +87,7 @@ public:
                                             BackendRawRequestOptions options);
     // `data` holds the encrypted fields, then one file part per upload.
     QCoro::Task<Json> postMultipart(QString path, Json fields, std::vector<MultipartUpload> uploads,
-                                    std::chrono::milliseconds timeout);
+                                    std::optional<std::chrono::milliseconds> timeout = {});
 
     QUrl resolveUri(const QString& text) const;
     QUrl resolveBackendMediaPath(const QString& reference) const;
@@ -101,7 +103,8 @@ public:
 
     // Paths whose body is JSON rather than the encrypted form field.
     static bool isJsonPath(const QString& path);
-    // The time-out the calling code uses for a backend path (600 s when not listed).
+    // The one table of each backend call's time-out, used whenever a call names none (600 s when
+    // not listed).
     static std::chrono::milliseconds timeoutForPath(const QString& path);
     static bool isAbsoluteUrl(const QString& text);
 

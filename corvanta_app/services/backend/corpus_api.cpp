@@ -107,7 +107,6 @@ QCoro::Task<Json> CorpusApi::updateWordAudioSources(const Json& updates) {
     }
     BackendCall call;
     call.path = QStringLiteral("/corpus/v2/update-word-audio");
-    call.timeout = std::chrono::seconds(20);
     call.fields["updates"] = updates;
     const Json reply = co_await backendPost(m_client, std::move(call));
     co_return CorpusReplyNormalizer::dataMapOrEmpty(jsonValueAt(reply, "data"));

@@ -59,7 +59,6 @@ QCoro::Task<std::vector<PracticeDataFile>> PracticeDataApi::getPracticeDataHisto
     const QString& email) {
     BackendCall call;
     call.path = QStringLiteral("/member/get-history-files");
-    call.timeout = std::chrono::seconds(20);
     call.fields["user_email"] = email.toStdString();
     const Json reply = co_await backendPost(m_client, std::move(call));
     co_return PracticeDataReply::historyFiles(backendData(reply));

@@ -21,6 +21,11 @@ QCoro::Task<bool> PracticeDataFiles::write(QString key, QString text) {
     co_return co_await writeAppFileString(std::move(key), std::move(text));
 }
 
+QCoro::Task<qsizetype> PracticeDataFiles::apply(std::vector<AppFileChange> changes,
+                                                qsizetype together) {
+    co_return co_await applyAppFileChanges(std::move(changes), together);
+}
+
 QCoro::Task<bool> PracticeDataFiles::remove(QString key) {
     co_return co_await deleteAppFile(std::move(key));
 }

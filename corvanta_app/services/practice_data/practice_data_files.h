@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/storage/app_file_store_io.h"
+
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -18,6 +20,8 @@ public:
     virtual QCoro::Task<std::optional<QString>> read(QString key);
     // False when the file could not be replaced; the old content then stays.
     virtual QCoro::Task<bool> write(QString key, QString text);
+    // Many changes at the cost of about one flush; see applyAppFileChanges.
+    virtual QCoro::Task<qsizetype> apply(std::vector<AppFileChange> changes, qsizetype together);
     virtual QCoro::Task<bool> remove(QString key);
     virtual QCoro::Task<> removeWithPrefix(QString prefix);
 

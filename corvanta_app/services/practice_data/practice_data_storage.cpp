@@ -122,57 +122,70 @@ QCoro::Task<std::optional<Json>> readCanonicalMetadata(Step step) {
     co_return decoded;
 }
 
-QCoro::Task<> clearBookSectionShards(Step step, QString book) {
-    const QString manifestKey = step.key(sectionManifestBase(book));
-    const QStringList old = decodeSectionManifest(co_await readFile(manifestKey));
-    if (!co_await writeFile(step, manifestKey, QStringLiteral("[]"))) {
-        co_return;
+QCoro::Task<qsizetype> applyBatch(const Step& step, FileBatch batch) {
+    requireCurrent(step);
+    if (batch.changes.empty()) {
+        co_return 0;
     }
+    const std::shared_ptr<PracticeDataFiles> files = PracticeDataFiles::current();
+    co_return co_await files->apply(std::move(batch.changes), batch.together);
+}
+
+QCoro::Task<QStringList> readSectionManifest(Step step, QString book) {
+    const std::optional<QString> text = co_await readFile(step.key(sectionManifestBase(book)));
+    co_return decodeSectionManifest(text);
+}
+
+QCoro::Task<> addClearedSectionShards(Step step, QString book, FileBatch& batch) {
+    const QStringList old = co_await readSectionManifest(step, book);
+    batch.write(step.key(sectionManifestBase(book)), QStringLiteral("[]"));
     for (const QString& entry : old) {
         if (const auto position = parseSectionManifestEntry(entry)) {
-            co_await removeFile(
-                step, step.key(sectionShardBase(book, position->first, position->second)));
+            batch.remove(step.key(sectionShardBase(book, position->first, position->second)));
         }
     }
+}
+
+QCoro::Task<> addBookSectionShards(Step step, QString book, Json bookValue, QStringList oldEntries,
+                                   FileBatch& batch) {
+    if (jsTrim(book).isEmpty()) {
+        co_return;
+    }
+    const SectionShards shards =
+        co_await runBackgroundTask(&encodeSectionShards, std::move(bookValue));
+    const QSet<QString> kept(shards.manifest.begin(), shards.manifest.end());
+    for (const QString& entry : oldEntries) {
+        if (kept.contains(entry)) {
+            continue;
+        }
+        if (const auto position = parseSectionManifestEntry(entry)) {
+            batch.remove(step.key(sectionShardBase(book, position->first, position->second)));
+        }
+    }
+    Json manifest = Json::array();
+    for (qsizetype i = 0; i < shards.manifest.size(); ++i) {
+        const auto position = parseSectionManifestEntry(shards.manifest[i]);
+        if (!position) {
+            co_return;
+        }
+        batch.write(step.key(sectionShardBase(book, position->first, position->second)),
+                    QString::fromStdString(shards.texts[static_cast<size_t>(i)]));
+        manifest.push_back(shards.manifest[i].toStdString());
+    }
+    batch.write(step.key(sectionManifestBase(book)), QString::fromStdString(jsonDump(manifest)));
 }
 
 QCoro::Task<bool> writeBookSectionShards(Step step, QString book, Json bookValue) {
     if (jsTrim(book).isEmpty()) {
         co_return false;
     }
-    const SectionShards shards =
-        co_await runBackgroundTask(&encodeSectionShards, std::move(bookValue));
-    const QString manifestKey = step.key(sectionManifestBase(book));
-    const QStringList old = decodeSectionManifest(co_await readFile(manifestKey));
-    if (!co_await writeFile(step, manifestKey, QStringLiteral("[]"))) {
-        co_return false;
-    }
-    const QSet<QString> kept(shards.manifest.begin(), shards.manifest.end());
-    for (const QString& entry : old) {
-        if (kept.contains(entry)) {
-            continue;
-        }
-        if (const auto position = parseSectionManifestEntry(entry)) {
-            co_await removeFile(
-                step, step.key(sectionShardBase(book, position->first, position->second)));
-        }
-    }
-    for (qsizetype i = 0; i < shards.manifest.size(); ++i) {
-        const auto position = parseSectionManifestEntry(shards.manifest[i]);
-        if (!position) {
-            co_return false;
-        }
-        const QString key = step.key(sectionShardBase(book, position->first, position->second));
-        if (!co_await writeFile(step, key,
-                                QString::fromStdString(shards.texts[static_cast<size_t>(i)]))) {
-            co_return false;
-        }
-    }
-    Json manifest = Json::array();
-    for (const QString& entry : shards.manifest) {
-        manifest.push_back(entry.toStdString());
-    }
-    co_return co_await writeFile(step, manifestKey, QString::fromStdString(jsonDump(manifest)));
+    FileBatch batch;
+    const QStringList old = co_await readSectionManifest(step, book);
+    batch.write(step.key(sectionManifestBase(book)), QStringLiteral("[]"));
+    batch.closeTogether();
+    co_await addBookSectionShards(step, book, std::move(bookValue), old, batch);
+    const qsizetype size = batch.size();
+    co_return co_await applyBatch(step, std::move(batch)) == size;
 }
 
 }  // namespace practice_store
@@ -253,14 +266,66 @@ void removeLegacyPreferences(const Step& step) {
 }
 
 // A key that stopped being a book keeps no section shards that cold reads would prefer.
-QCoro::Task<> dropStaleSectionShards(Step step, QString key) {
-    const QStringList entries =
-        decodeSectionManifest(co_await readFile(step.key(sectionManifestBase(key))));
+QCoro::Task<> addStaleSectionShardsDrop(Step step, QString key, practice_store::FileBatch& batch) {
+    const QStringList entries = co_await practice_store::readSectionManifest(step, key);
     if (!entries.isEmpty()) {
-        co_await practice_store::clearBookSectionShards(step, key);
+        co_await practice_store::addClearedSectionShards(step, key, batch);
     }
 }
 
+// A book of the save, with the section manifest it had before.
+struct BookSections {
+    QString key;
+    QStringList oldEntries;
+};
+
+// A file of the batch whose digest is recorded once it landed.
+struct DigestAt {
+    qsizetype index = 0;
+    std::string key;
+    QByteArray digest;
+};
+
+// Adds each book's emptied section manifest, so that no crash can pair its new shard with its
+// old section shards: reads fall back to the book's shard until the new ones are complete.
+QCoro::Task<std::vector<BookSections>> addEmptiedSectionManifests(Step step, QStringList keys,
+                                                                  practice_store::FileBatch& batch) {
+    std::vector<BookSections> books;
+    for (const QString& key : keys) {
+        // Awaited into a named local: GCC 12 destroys a braced temporary around a co_await twice.
+        QStringList oldEntries = co_await practice_store::readSectionManifest(step, key);
+        batch.write(step.key(sectionManifestBase(key)), QStringLiteral("[]"));
+        books.push_back(BookSections{key, std::move(oldEntries)});
+    }
+    co_return books;
+}
+
+QStringList bookKeysOf(const Json& map) {
+    QStringList keys;
+    for (auto entry = map.begin(); entry != map.end(); ++entry) {
+        if (!isMetadataKey(entry.key()) && looksLikeCorpusBookValue(entry.value())) {
+            keys.append(QString::fromStdString(entry.key()));
+        }
+    }
+    return keys;
+}
+
+// Adds the section shards of the books, after everything that has to land first.
+QCoro::Task<> addSectionShardsOf(Step step, const std::vector<BookSections>& books,
+                                 const Json& values, practice_store::FileBatch& batch) {
+    batch.closeTogether();
+    for (const BookSections& book : books) {
+        const Json& value = values.at(book.key.toStdString());
+        if (looksLikeCorpusBookValue(value)) {
+            co_await practice_store::addBookSectionShards(step, book.key, value, book.oldEntries,
+                                                          batch);
+        }
+    }
+}
+
+// One batch per save: the books' emptied section manifests, their shards, the manifest and the
+// metadata land together or not at all, so a failed book write changes nothing a read sees;
+// the section shards follow behind them.
 QCoro::Task<bool> persistPreparedCorpus(Step step, std::shared_ptr<Json> map,
                                         std::vector<std::string> shardTexts,
                                         PracticeDataSaveOptions options) {
@@ -269,29 +334,21 @@ QCoro::Task<bool> persistPreparedCorpus(Step step, std::shared_ptr<Json> map,
     practice_store::requireCurrent(step);
     const std::optional<Json> storedMetadata = co_await practice_store::readCanonicalMetadata(step);
 
-    bool failed = false;
-    for (auto entry = map->begin(); entry != map->end(); ++entry) {
-        const std::string& key = entry.key();
-        const Json& value = entry.value();
-        if (!isMetadataKey(key) && looksLikeCorpusBookValue(value)) {
-            const QString book = QString::fromStdString(key);
-            failed |= !co_await writeFile(step, step.key(sectionManifestBase(book)),
-                                          QStringLiteral("[]"));
-        }
-    }
+    practice_store::FileBatch batch;
+    const std::vector<BookSections> books =
+        co_await addEmptiedSectionManifests(step, bookKeysOf(*map), batch);
 
-    bool wroteFile = false;
+    std::vector<DigestAt> shardWrites;
     Json manifestList = Json::array();
     std::size_t shardIndex = 0;
     for (auto entry = map->begin(); entry != map->end(); ++entry) {
         const std::string& key = entry.key();
-        const Json& value = entry.value();
         if (isMetadataKey(key)) {
             continue;
         }
         manifestList.push_back(key);
         const std::string& text = shardTexts[shardIndex++];
-        const QByteArray digest = contentDigest(text);
+        QByteArray digest = contentDigest(text);
         {
             AccountState& account = step.account();
             const auto it = account.shardHashes.find(key);
@@ -300,69 +357,54 @@ QCoro::Task<bool> persistPreparedCorpus(Step step, std::shared_ptr<Json> map,
             }
         }
         const QString name = QString::fromStdString(key);
-        if (!co_await writeFile(step, step.key(shardBase(name)), QString::fromStdString(text))) {
-            failed = true;
-            continue;
-        }
-        step.account().shardHashes[key] = digest;
-        practice_store::markDirty(name);
-        wroteFile = true;
-        if (!looksLikeCorpusBookValue(value)) {
-            co_await dropStaleSectionShards(step, name);
+        shardWrites.push_back(DigestAt{batch.size(), key, std::move(digest)});
+        batch.write(step.key(shardBase(name)), QString::fromStdString(text));
+        if (!looksLikeCorpusBookValue(entry.value())) {
+            co_await addStaleSectionShardsDrop(step, name, batch);
         }
     }
 
     const std::string manifestText = jsonDump(manifestList);
     const QByteArray manifestDigest = contentDigest(manifestText);
+    std::optional<qsizetype> manifestAt;
+    QStringList removed;
     if (step.account().manifestHash != manifestDigest) {
         const std::optional<QString> oldText = co_await readFile(step.key(kManifestKey));
-        if (co_await writeFile(step, step.key(kManifestKey),
-                               QString::fromStdString(manifestText))) {
-            step.account().manifestHash = manifestDigest;
-            wroteFile = true;
-            // Removed keys go only once the new manifest no longer lists them.
-            const Json old = hasStoredText(oldText) ? parseJsonText(*oldText) : Json();
-            if (old.is_array()) {
-                QSet<QString> kept;
-                for (const Json& name : manifestList) {
-                    kept.insert(QString::fromStdString(name.get<std::string>()));
-                }
-                for (const Json& element : old) {
-                    const QString name = jsonTextForm(element);
-                    if (kept.contains(name)) {
-                        continue;
-                    }
-                    step.account().shardHashes.erase(name.toStdString());
-                    practice_store::markDirty(name);
-                    co_await practice_store::removeFile(step, step.key(shardBase(name)));
-                    co_await practice_store::clearBookSectionShards(step, name);
-                }
+        manifestAt = batch.size();
+        batch.write(step.key(kManifestKey), QString::fromStdString(manifestText));
+        // Removed keys go in the same batch, after the manifest that no longer lists them.
+        const Json old = hasStoredText(oldText) ? parseJsonText(*oldText) : Json();
+        if (old.is_array()) {
+            QSet<QString> kept;
+            for (const Json& name : manifestList) {
+                kept.insert(QString::fromStdString(name.get<std::string>()));
             }
-        } else {
-            failed = true;
+            for (const Json& element : old) {
+                const QString name = jsonTextForm(element);
+                if (kept.contains(name) || removed.contains(name)) {
+                    continue;
+                }
+                removed.append(name);
+                batch.remove(step.key(shardBase(name)));
+                co_await practice_store::addClearedSectionShards(step, name, batch);
+            }
         }
     }
-
-    for (auto entry = map->begin(); entry != map->end(); ++entry) {
-        const std::string& key = entry.key();
-        const Json& value = entry.value();
-        if (!isMetadataKey(key) && looksLikeCorpusBookValue(value)) {
-            // A failed rewrite leaves "[]": reads then use the book's shard.
-            co_await practice_store::writeBookSectionShards(step, QString::fromStdString(key),
-                                                            value);
-        }
-    }
+    const bool writesFile = !shardWrites.empty() || manifestAt.has_value();
 
     const Json newMetadata = extractMetadata(*map);
     const bool metadataChanged =
         co_await metadataDiffers(withoutSyncMetadata(storedMetadata.value_or(Json::object())),
                                  withoutSyncMetadata(newMetadata));
-    const bool changed = wroteFile || metadataChanged;
+    const bool changed = writesFile || metadataChanged;
     const qint64 storedTimestamp = storedMetadata && storedMetadata->contains("timestamp")
                                        ? positiveInt((*storedMetadata)["timestamp"])
                                        : 0;
-    if (options.touchTimestamp && !changed && storedTimestamp > 0 && !options.persistSyncMetadata &&
-        !failed) {
+    if (options.touchTimestamp && !changed && storedTimestamp > 0 &&
+        !options.persistSyncMetadata) {
+        // Nothing changed, but the books' section shards are still rewritten.
+        co_await addSectionShardsOf(step, books, *map, batch);
+        co_await practice_store::applyBatch(step, std::move(batch));
         co_return false;
     }
     Json metadataToWrite = newMetadata;
@@ -376,19 +418,41 @@ QCoro::Task<bool> persistPreparedCorpus(Step step, std::shared_ptr<Json> map,
     }
     const std::string metadataText = jsonDump(metadataToWrite);
     const QByteArray metadataDigest = contentDigest(metadataText);
-    if (options.persistSyncMetadata || wroteFile || step.account().metadataHash != metadataDigest) {
-        if (co_await writeFile(step, step.key(kMetadataKey),
-                               QString::fromStdString(metadataText))) {
-            step.account().metadataHash = metadataDigest;
-            practice_store::markDirty(QStringLiteral("metadata"));
+    std::optional<qsizetype> metadataAt;
+    if (options.persistSyncMetadata || writesFile ||
+        step.account().metadataHash != metadataDigest) {
+        metadataAt = batch.size();
+        batch.write(step.key(kMetadataKey), QString::fromStdString(metadataText));
+    }
+    co_await addSectionShardsOf(step, books, *map, batch);
+
+    const qsizetype together = batch.together;
+    const qsizetype applied = co_await practice_store::applyBatch(step, std::move(batch));
+    bool wroteFile = false;
+    AccountState& account = step.account();
+    for (const DigestAt& shard : shardWrites) {
+        if (shard.index < applied) {
+            account.shardHashes[shard.key] = shard.digest;
+            practice_store::markDirty(QString::fromStdString(shard.key));
             wroteFile = true;
-        } else {
-            failed = true;
         }
+    }
+    if (manifestAt && *manifestAt < applied) {
+        account.manifestHash = manifestDigest;
+        wroteFile = true;
+        for (const QString& name : removed) {
+            account.shardHashes.erase(name.toStdString());
+            practice_store::markDirty(name);
+        }
+    }
+    if (metadataAt && *metadataAt < applied) {
+        account.metadataHash = metadataDigest;
+        practice_store::markDirty(QStringLiteral("metadata"));
+        wroteFile = true;
     }
 
     practice_store::requireCurrent(step);
-    if (failed) {
+    if (applied < together) {
         // Memory must not claim what the disk lacks; the next read assembles the files.
         step.account().cache.reset();
         co_return false;
@@ -427,7 +491,8 @@ struct FieldToSave {
     std::optional<QString> suppliedText;
 };
 
-QCoro::Task<bool> ensureManifestContains(Step step, QString key) {
+// The manifest text with `keys` added, or nothing when it lists them all already.
+QCoro::Task<std::optional<std::string>> manifestWith(Step step, QStringList keys) {
     const std::optional<QString> text = co_await readFile(step.key(kManifestKey));
     Json manifest = Json::array();
     QSet<QString> names;
@@ -444,20 +509,22 @@ QCoro::Task<bool> ensureManifestContains(Step step, QString key) {
             }
         }
     }
-    if (names.contains(key)) {
-        co_return true;
+    bool added = false;
+    for (const QString& key : keys) {
+        if (!names.contains(key)) {
+            names.insert(key);
+            manifest.push_back(key.toStdString());
+            added = true;
+        }
     }
-    manifest.push_back(key.toStdString());
-    const std::string manifestText = jsonDump(manifest);
-    if (!co_await writeFile(step, step.key(kManifestKey), QString::fromStdString(manifestText))) {
-        co_return false;
+    if (!added) {
+        co_return std::nullopt;
     }
-    step.account().manifestHash = contentDigest(manifestText);
-    co_return true;
+    co_return jsonDump(manifest);
 }
 
-// The queued step of every field save. Write failures raise, so that callers keep what they
-// meant to store.
+// The queued step of every field save: one batch, like a whole save. Write failures raise, so
+// that callers keep what they meant to store.
 QCoro::Task<bool> saveFieldsStep(Step step, std::vector<FieldToSave> fields,
                                  PracticeDataSaveOptions options) {
     if (!step.isCurrent()) {
@@ -474,18 +541,19 @@ QCoro::Task<bool> saveFieldsStep(Step step, std::vector<FieldToSave> fields,
         Json working = stored.value_or(Json::object());
         practice_store::requireCurrent(step);
 
+        QStringList bookKeys;
         for (const FieldToSave& field : fields) {
             if (!isMetadataKey(field.key.toStdString()) && looksLikeCorpusBookValue(field.value)) {
-                if (!co_await writeFile(step, step.key(sectionManifestBase(field.key)),
-                                        QStringLiteral("[]"))) {
-                    throw PracticeDataStorageException(writeFailedMessage());
-                }
+                bookKeys.append(field.key);
             }
         }
+        practice_store::FileBatch batch;
+        const std::vector<BookSections> books =
+            co_await addEmptiedSectionManifests(step, bookKeys, batch);
 
-        bool wroteShard = false;
+        std::vector<DigestAt> shardWrites;
         Json givenMetadata = Json::object();
-        std::vector<std::pair<QString, Json>> savedValues;
+        Json saved = Json::object();
         for (FieldToSave& field : fields) {
             const std::string key = field.key.toStdString();
             if (isMetadataKey(key)) {
@@ -505,8 +573,9 @@ QCoro::Task<bool> saveFieldsStep(Step step, std::vector<FieldToSave> fields,
                 sanitized = std::move(prepared.sanitized);
                 text = std::move(prepared.text);
             }
-            savedValues.emplace_back(field.key, sanitized);
-            const QByteArray digest = contentDigest(text);
+            QByteArray digest = contentDigest(text);
+            const bool book = looksLikeCorpusBookValue(sanitized);
+            saved[key] = std::move(sanitized);
             {
                 AccountState& account = step.account();
                 const auto it = account.shardHashes.find(key);
@@ -514,27 +583,19 @@ QCoro::Task<bool> saveFieldsStep(Step step, std::vector<FieldToSave> fields,
                     continue;
                 }
             }
-            if (!co_await writeFile(step, step.key(shardBase(field.key)),
-                                    QString::fromStdString(text))) {
-                throw PracticeDataStorageException(writeFailedMessage());
-            }
-            step.account().shardHashes[key] = digest;
-            practice_store::markDirty(field.key);
-            if (!co_await ensureManifestContains(step, field.key)) {
-                throw PracticeDataStorageException(writeFailedMessage());
-            }
-            wroteShard = true;
-            if (!looksLikeCorpusBookValue(sanitized)) {
-                co_await dropStaleSectionShards(step, field.key);
+            shardWrites.push_back(DigestAt{batch.size(), key, std::move(digest)});
+            batch.write(step.key(shardBase(field.key)), QString::fromStdString(text));
+            if (!book) {
+                co_await addStaleSectionShardsDrop(step, field.key, batch);
             }
         }
-
-        for (const auto& saved : savedValues) {
-            const QString& key = saved.first;
-            const Json& value = saved.second;
-            if (looksLikeCorpusBookValue(value)) {
-                co_await practice_store::writeBookSectionShards(step, key, value);
-            }
+        QStringList written;
+        for (const DigestAt& shard : shardWrites) {
+            written.append(QString::fromStdString(shard.key));
+        }
+        const std::optional<std::string> manifest = co_await manifestWith(step, written);
+        if (manifest) {
+            batch.write(step.key(kManifestKey), QString::fromStdString(*manifest));
         }
 
         bool metadataChanged = false;
@@ -548,7 +609,11 @@ QCoro::Task<bool> saveFieldsStep(Step step, std::vector<FieldToSave> fields,
             }
             metadataChanged = co_await metadataDiffers(std::move(source), givenMetadata);
         }
+        const bool wroteShard = !shardWrites.empty();
         if (!wroteShard && !metadataChanged) {
+            // Nothing to store, but the books' section shards are still rewritten.
+            co_await addSectionShardsOf(step, books, saved, batch);
+            co_await practice_store::applyBatch(step, std::move(batch));
             co_return false;
         }
         if (options.touchTimestamp) {
@@ -559,17 +624,34 @@ QCoro::Task<bool> saveFieldsStep(Step step, std::vector<FieldToSave> fields,
             working["timestamp"] = std::to_string(practice_store::nextTimestamp(step, current));
             working.erase("cloud_file_name");
         }
+        std::optional<QByteArray> metadataDigest;
         if (options.touchTimestamp || metadataChanged) {
             const std::string text = jsonDump(extractMetadata(working));
             const QByteArray digest = contentDigest(text);
             if (step.account().metadataHash != digest) {
-                if (!co_await writeFile(step, step.key(kMetadataKey),
-                                        QString::fromStdString(text))) {
-                    throw PracticeDataStorageException(writeFailedMessage());
-                }
-                step.account().metadataHash = digest;
-                practice_store::markDirty(QStringLiteral("metadata"));
+                metadataDigest = digest;
+                batch.write(step.key(kMetadataKey), QString::fromStdString(text));
             }
+        }
+        co_await addSectionShardsOf(step, books, saved, batch);
+
+        const qsizetype together = batch.together;
+        const qsizetype applied = co_await practice_store::applyBatch(step, std::move(batch));
+        if (applied < together) {
+            // Nothing of a save that lands only in part is recorded, so the next one retries.
+            throw PracticeDataStorageException(writeFailedMessage());
+        }
+        AccountState& account = step.account();
+        for (DigestAt& shard : shardWrites) {
+            account.shardHashes[shard.key] = std::move(shard.digest);
+            practice_store::markDirty(QString::fromStdString(shard.key));
+        }
+        if (manifest) {
+            account.manifestHash = contentDigest(*manifest);
+        }
+        if (metadataDigest) {
+            account.metadataHash = *metadataDigest;
+            practice_store::markDirty(QStringLiteral("metadata"));
         }
         practice_store::requireCurrent(step);
         if (const std::shared_ptr<Json> cache = step.account().cache) {
@@ -580,8 +662,8 @@ QCoro::Task<bool> saveFieldsStep(Step step, std::vector<FieldToSave> fields,
                 (*cache)["timestamp"] = working["timestamp"];
                 cache->erase("cloud_file_name");
             }
-            for (auto& [key, value] : savedValues) {
-                (*cache)[key.toStdString()] = std::move(value);
+            for (auto& [key, value] : saved.items()) {
+                (*cache)[key] = std::move(value);
             }
         }
         if (options.touchTimestamp && options.notifyCloudSync) {

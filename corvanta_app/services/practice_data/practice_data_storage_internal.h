@@ -5,6 +5,7 @@
 #include "services/practice_data/practice_data_account_scope.h"
 #include "services/practice_data/practice_data_layout.h"
 #include "services/practice_data/practice_data_storage.h"
+#include "services/storage/app_file_store_io.h"
 #include "services/utils/serial_queue.h"
 
 #include <QByteArray>
@@ -75,6 +76,24 @@ QCoro::Task<std::optional<QString>> readFile(QString key);
 QCoro::Task<bool> writeFile(const Step& step, QString key, QString text);
 QCoro::Task<> removeFile(const Step& step, QString key);
 
+// File changes that land together at the cost of about one flush (applyAppFileChanges): the
+// changes added before `closeTogether` land all or none, the later ones in order up to the first
+// that fails.
+struct FileBatch {
+    std::vector<AppFileChange> changes;
+    qsizetype together = 0;
+
+    void write(QString key, QString text) {
+        changes.push_back(AppFileChange{std::move(key), std::move(text)});
+    }
+    void remove(QString key) { changes.push_back(AppFileChange{std::move(key), std::nullopt}); }
+    qsizetype size() const { return static_cast<qsizetype>(changes.size()); }
+    void closeTogether() { together = size(); }
+};
+
+// Checks the step before writing; how many changes took effect.
+QCoro::Task<qsizetype> applyBatch(const Step& step, FileBatch batch);
+
 enum class LayoutStatus {
     Sharded,      // a usable manifest
     Empty,        // nothing stored at all
@@ -96,8 +115,14 @@ QCoro::Task<LayoutStatus> ensureShardedLayout(Step step);
 
 // Section shards of one book; the section manifest is written last, only after every shard.
 QCoro::Task<bool> writeBookSectionShards(Step step, QString book, Json bookValue);
-// Empties the book's section manifest and deletes the shards it listed.
-QCoro::Task<> clearBookSectionShards(Step step, QString book);
+// Adds what replaces a book's section shards once its section manifest reads "[]": the shards of
+// `oldEntries` the new manifest drops, every shard, then the new manifest. An entry that does
+// not parse ends the list early, so the manifest stays "[]".
+QCoro::Task<> addBookSectionShards(Step step, QString book, Json bookValue, QStringList oldEntries,
+                                   FileBatch& batch);
+// Adds emptying the book's section manifest and deleting the shards it lists now.
+QCoro::Task<> addClearedSectionShards(Step step, QString book, FileBatch& batch);
+QCoro::Task<QStringList> readSectionManifest(Step step, QString book);
 QCoro::Task<std::optional<Json>> readCanonicalMetadata(Step step);
 
 qint64 nextTimestamp(const Step& step, qint64 current);

@@ -281,10 +281,13 @@ QCoro::Task<> LearningStatisticsStorage::addPracticeInterval(QDateTime start, QD
     Json days = Json::object();
     QDateTime cursor = start.toLocalTime();
     const QDateTime last = end.toLocalTime();
-    while (cursor < last) {
+    // One segment per local date at most: a boundary that fails to move on cannot spin forever.
+    const qint64 dates = cursor.date().daysTo(last.date()) + 1;
+    for (qint64 segment = 0; cursor < last && segment < dates; ++segment) {
         // The local midnight that starts the next day; a daylight-saving day is 23 or 25 hours.
         const QDateTime boundary = cursor.date().addDays(1).startOfDay();
-        const QDateTime segmentEnd = boundary.isValid() && boundary < last ? boundary : last;
+        const QDateTime segmentEnd =
+            boundary.isValid() && boundary > cursor && boundary < last ? boundary : last;
         const qint64 seconds = (segmentEnd.toMSecsSinceEpoch() - cursor.toMSecsSinceEpoch()) / 1000;
         if (seconds > 0) {
             addSeconds(days, dayKey(cursor).toStdString(), seconds);

@@ -12,6 +12,7 @@
 #include <QRandomGenerator>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -89,46 +90,111 @@ QString temporaryPathFor(const QString& target) {
            QString::number(n) + QStringLiteral(".tmp");
 }
 
-struct WriteRequest {
-    QString directory;
-    QString target;
-    QByteArray bytes;
-};
+// Up to this many new files are flushed one by one; a larger batch flushes its file system once,
+// which costs about one flush however many files it holds.
+constexpr std::size_t kSeparateFlushLimit = 3;
 
-bool writeFileWork(WriteRequest request) {
-    if (!ensureDirectory(request.directory)) {
-        return false;
-    }
+// Writes the bytes to a fresh temporary sibling of the target; its path, or empty on failure.
+QByteArray writeTemporary(const QString& target, const QByteArray& bytes, bool flush) {
     QByteArray temporary;
     int fd = -1;
     // A name drawn twice within one microsecond is drawn again rather than shared.
     for (int attempt = 0; attempt < 4 && fd < 0; ++attempt) {
-        temporary = QFile::encodeName(temporaryPathFor(request.target));
+        temporary = QFile::encodeName(temporaryPathFor(target));
         fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0 && errno != EEXIST) {
-            return false;
+            return QByteArray();
         }
     }
     if (fd < 0) {
-        return false;
+        return QByteArray();
     }
-    // The data must be on disk before the rename, or a power cut could leave an empty file.
-    const bool written = writeAll(fd, request.bytes) && ::fsync(fd) == 0;
+    const bool written = writeAll(fd, bytes) && (!flush || ::fsync(fd) == 0);
     const bool closed = ::close(fd) == 0;
-    // No copy or delete-first fallback: either would expose a half-written or missing file.
-    if (!written || !closed ||
-        std::rename(temporary.constData(), QFile::encodeName(request.target).constData()) != 0) {
+    if (!written || !closed) {
         ::unlink(temporary.constData());
+        return QByteArray();
+    }
+    return temporary;
+}
+
+bool flushFileSystemOf(const QString& directory) {
+    const int fd =
+        ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
         return false;
     }
-    // Makes the rename itself durable; the new content is already in place either way.
-    const int directoryFd = ::open(QFile::encodeName(request.directory).constData(),
-                                   O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directoryFd >= 0) {
-        ::fsync(directoryFd);
-        ::close(directoryFd);
+    const bool flushed = ::syncfs(fd) == 0;
+    ::close(fd);
+    return flushed;
+}
+
+struct BatchRequest {
+    QString directory;
+    std::vector<std::pair<QString, std::optional<QString>>> changes;  // target, new text
+    qsizetype together = 0;
+};
+
+qsizetype applyChangesWork(BatchRequest request) {
+    const auto& changes = request.changes;
+    const qsizetype count = static_cast<qsizetype>(changes.size());
+    if (count == 0 || !ensureDirectory(request.directory)) {
+        return 0;
     }
-    return true;
+    const auto writes = static_cast<std::size_t>(
+        std::count_if(changes.begin(), changes.end(), [](const auto& c) { return c.second; }));
+    const bool flushEach = writes <= kSeparateFlushLimit;
+    std::vector<QByteArray> temporaries(changes.size());
+    auto discardFrom = [&temporaries](qsizetype first) {
+        for (auto i = static_cast<std::size_t>(first); i < temporaries.size(); ++i) {
+            if (!temporaries[i].isEmpty()) {
+                ::unlink(temporaries[i].constData());
+            }
+        }
+    };
+    qsizetype writable = count;
+    for (qsizetype i = 0; i < count; ++i) {
+        const auto& [target, text] = changes[static_cast<std::size_t>(i)];
+        if (!text) {
+            continue;
+        }
+        temporaries[static_cast<std::size_t>(i)] =
+            writeTemporary(target, text->toUtf8(), flushEach);
+        if (temporaries[static_cast<std::size_t>(i)].isEmpty()) {
+            writable = i;
+            break;
+        }
+    }
+    // The data must be on disk before any rename, or a power cut could leave an empty file.
+    if (writable < request.together || (!flushEach && !flushFileSystemOf(request.directory))) {
+        discardFrom(0);
+        return 0;
+    }
+    qsizetype applied = 0;
+    // No copy or delete-first fallback: either would expose a half-written or missing file.
+    for (; applied < writable; ++applied) {
+        const auto index = static_cast<std::size_t>(applied);
+        const QByteArray target = QFile::encodeName(changes[index].first);
+        if (changes[index].second) {
+            if (std::rename(temporaries[index].constData(), target.constData()) != 0) {
+                break;
+            }
+            temporaries[index].clear();
+        } else if (::unlink(target.constData()) != 0 && errno != ENOENT) {
+            break;
+        }
+    }
+    discardFrom(applied);
+    if (applied > 0) {
+        // Makes the renames themselves durable; the new content is already in place either way.
+        const int directoryFd = ::open(QFile::encodeName(request.directory).constData(),
+                                       O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (directoryFd >= 0) {
+            ::fsync(directoryFd);
+            ::close(directoryFd);
+        }
+    }
+    return applied;
 }
 
 std::optional<QString> readFileWork(QString path) {
@@ -225,12 +291,25 @@ QCoro::Task<std::optional<QString>> readAppFileString(QString key) {
 }
 
 QCoro::Task<bool> writeAppFileString(QString key, QString value) {
+    std::vector<AppFileChange> changes;
+    changes.push_back(AppFileChange{std::move(key), std::move(value)});
+    co_return co_await applyAppFileChanges(std::move(changes), 1) == 1;
+}
+
+QCoro::Task<qsizetype> applyAppFileChanges(std::vector<AppFileChange> changes,
+                                           qsizetype together) {
     const QString directory = storageDirectoryPath();
-    if (directory.isEmpty()) {
-        co_return false;
+    if (directory.isEmpty() || changes.empty()) {
+        co_return 0;
     }
-    WriteRequest request{directory, filePathFor(directory, key), value.toUtf8()};
-    co_return co_await runBackgroundTask(&writeFileWork, std::move(request));
+    BatchRequest request;
+    request.directory = directory;
+    request.together = together;
+    request.changes.reserve(changes.size());
+    for (AppFileChange& change : changes) {
+        request.changes.emplace_back(filePathFor(directory, change.key), std::move(change.text));
+    }
+    co_return co_await runBackgroundTask(&applyChangesWork, std::move(request));
 }
 
 QCoro::Task<bool> deleteAppFile(QString key) {

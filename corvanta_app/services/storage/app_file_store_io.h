@@ -5,6 +5,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <optional>
+#include <vector>
 
 namespace corvanta {
 
@@ -18,6 +19,21 @@ class PreferenceStore;
 QCoro::Task<std::optional<QString>> readAppFileString(QString key);
 // Replaces the key's file as a whole: the old content stays until the new one is on disk.
 QCoro::Task<bool> writeAppFileString(QString key, QString value);
+
+// One change of a batch: the key's new text, or no text to delete the key's file.
+struct AppFileChange {
+    QString key;
+    std::optional<QString> text;
+};
+
+// Applies many changes at the cost of about one flush: every new text goes to a temporary file,
+// the temporaries are flushed together, renamed over their targets in order (deletes at their
+// place in the order), and the folder is flushed once. So a crash at any moment leaves each
+// file whole, old or new, and only a prefix of the changes applied. The first `together`
+// changes take effect all or none; the others follow in order up to the first that cannot be
+// written. Returns how many changes took effect, counted from the first.
+QCoro::Task<qsizetype> applyAppFileChanges(std::vector<AppFileChange> changes,
+                                           qsizetype together);
 // True only when a file existed and was deleted.
 QCoro::Task<bool> deleteAppFile(QString key);
 QCoro::Task<bool> appFileExists(QString key);

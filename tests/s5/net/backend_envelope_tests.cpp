@@ -384,6 +384,21 @@ TEST_F(BackendEnvelopeTest, TimeOutAbortsTheExchange) {
     EXPECT_TRUE(test::waitUntil([&] { return server.disconnectedWhileHanging == 1; }));
 }
 
+TEST_F(BackendEnvelopeTest, ACallThatNamesNoTimeOutTakesItsPathsFromTheTable) {
+    // GIVEN a server that never answers, and a call to a path the table bounds at 2 s
+    RecordingServer server([](const test::RecordedRequest&) { return QByteArray(); });
+    BackendHttpClient& client = clientFor(server);
+    ASSERT_EQ(BackendHttpClient::timeoutForPath(QStringLiteral("/member/get-ui-i18n")),
+              std::chrono::seconds(2));
+
+    // WHEN it is posted without a time-out of its own
+    auto outcome = awaitOutcome(client.post(QStringLiteral("/member/get-ui-i18n"), Json::object()),
+                                std::chrono::seconds(15));
+
+    // THEN it ends with the time-out error at the table's bound, not the 600 s default
+    EXPECT_TRUE(test::errorAs<NetworkTimeoutException>(outcome));
+}
+
 TEST_F(BackendEnvelopeTest, DisposeAbortsCallsInFlight) {
     // GIVEN a post waiting on a silent server
     RecordingServer server([](const test::RecordedRequest&) { return QByteArray(); });

@@ -343,9 +343,12 @@ TEST_F(DraftStoreTest, JournalEntriesAtOrBelowTheSnapshotWatermarkAreNotReplayed
     ASSERT_TRUE(m_preferences->setString(prefix + "1900000000000000-5",
                                          QString::fromStdString(later.dump())));
 
-    // THEN the snapshot's answer stands and only the later entry applies
+    // THEN the snapshot's answer stands and only the later entry applies, and the watermark is
+    // no draft of its own
     EXPECT_EQ(snapshot().draft(sectionKey())->at("words"),
               (Json{{"0", {{"input_value", "newest"}}}, {"1", {{"input_value", "later"}}}}));
+    EXPECT_EQ(snapshot().drafts().size(), 1u);
+    EXPECT_FALSE(snapshot().draft(QString::fromLatin1(kDraftJournalWatermarkKey)));
 
     // AND a new entry is filed above the watermark although the clock is behind it
     answer(2, "fresh");

@@ -38,8 +38,14 @@ protected:
         PracticeDataStorage::bindAccount(kEmail);
     }
 
+    // Bounded, so that a cut at midnight that never ends fails here instead of hanging.
     void add(const QDateTime& start, const QDateTime& end, const QString& corpus = "b1") {
-        run(LearningStatisticsStorage::addPracticeInterval(start, end, corpus));
+        const test::Outcome<bool> outcome = test::awaitOutcome(
+            LearningStatisticsStorage::addPracticeInterval(start, end, corpus),
+            std::chrono::seconds(5));
+        EXPECT_TRUE(outcome.value && !outcome.error)
+            << "interval " << start.toString(Qt::ISODateWithMs).toStdString() << " to "
+            << end.toString(Qt::ISODateWithMs).toStdString();
     }
     // The field in the metadata file; null when it is not there.
     Json storedDuration() {
@@ -180,6 +186,26 @@ TEST_F(DurationTest, AFailedSaveKeepsItsSecondsQueuedForItsOwnAccount) {
     run(LearningStatisticsStorage::flushPendingPracticeIntervals(true));
     EXPECT_EQ(daily(), (DailyDurationSeconds{{"20240110", 42}}));
     LearningStatisticsStorage::endInteractivePracticeSession();
+}
+
+TEST_F(DurationTest, ASaveWhoseSecondWriteFailsCountsItsSecondsOnceWhenRetried) {
+    // GIVEN initialised statistics, so that a save writes their shard and the metadata
+    const Json statistics = {{"version", 3}, {"initialized", true}, {"corpora", Json::object()}};
+    ASSERT_TRUE(run(PracticeDataStorage().saveField("learning_statistics", statistics, false)));
+    const QString metadataKey = PracticeDataAccountScope::keyFor(kMetadataKey);
+
+    // WHEN 40 seconds are saved while the metadata cannot be written, then flushed again
+    files->failWrite = [&](const QString& key) { return key == metadataKey; };
+    add(at(2024, 1, 10, 8), at(2024, 1, 10, 8, 0, 40));
+    files->failWrite = nullptr;
+    run(LearningStatisticsStorage::flushPendingPracticeIntervals(true));
+
+    // THEN both records hold the 40 seconds once
+    EXPECT_EQ(daily(), (DailyDurationSeconds{{"20240110", 40}}));
+    PracticeDataStorage::clearMemoryCacheOnly();
+    const std::optional<Json> days = run(LearningStatisticsStorage::readLearningStatistics());
+    ASSERT_TRUE(days);
+    EXPECT_EQ((*days)["corpora"]["b1"]["20240110"]["practice_duration_seconds"], 40);
 }
 
 TEST_F(DurationTest, LegacyPreferencesAreReadMigratedAndRemoved) {

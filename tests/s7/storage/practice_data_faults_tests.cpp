@@ -78,6 +78,77 @@ TEST_F(PracticeDataFaultTest, FailedWholeSaveAnswersFalseAndIsRetried) {
     EXPECT_EQ(inputValueOnDisk(), "new");
 }
 
+TEST_F(PracticeDataFaultTest, FailedBookWriteLeavesEveryFileOfTheBookAndColdReadsOnTheOldAnswer) {
+    struct Case {
+        const char* name;
+        std::function<QCoro::Task<bool>(PracticeDataStorage&)> save;
+    };
+    const std::vector<Case> cases = {
+        {"whole save",
+         [](PracticeDataStorage& s) { return s.saveCorpusData({{"b1", withAnswer("new")}}); }},
+        {"field save",
+         [](PracticeDataStorage& s) { return s.saveField("b1", withAnswer("new"), true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // GIVEN a book stored with its section shards
+        ASSERT_TRUE(run(storage.saveCorpusData({{"b1", withAnswer("old")}})));
+        const std::optional<QString> sections = stored(sectionManifestBase("b1"));
+        const std::optional<QString> section = stored(sectionShardBase("b1", 0, 1));
+        ASSERT_TRUE(sections && section && *sections != "[]");
+
+        // WHEN a save of new answers cannot write the book's own file
+        const QString shardKey = PracticeDataAccountScope::keyFor(shardBase("b1"));
+        files->failWrite = [&](const QString& key) { return key == shardKey; };
+        const test::Outcome<bool> failed = test::awaitOutcome(c.save(storage));
+        files->failWrite = nullptr;
+        EXPECT_FALSE(failed.value.value_or(false));
+
+        // THEN nothing else of the book was written, and a cold section read, which prefers the
+        // section shard, still shows the old answer
+        EXPECT_EQ(stored(sectionManifestBase("b1")), sections);
+        EXPECT_EQ(stored(sectionShardBase("b1", 0, 1)), section);
+        PracticeDataStorage::clearMemoryCacheOnly();
+        files->reads.clear();
+        const std::optional<Json> cold =
+            run(PracticeDataStorage::readCorpusSectionData(0, "b1", 1));
+        ASSERT_TRUE(cold);
+        EXPECT_EQ((*cold)["chapter"]["chapter_data"][1]["words_data"][0]["input_value"], "old");
+        EXPECT_EQ(files->reads.count(shardKey), 0u);
+        EXPECT_EQ(inputValueOnDisk(), "old");
+    }
+}
+
+// Data stored before accounts were separated belongs to whoever used the device then: the
+// first account to sign in must not be handed it, nor steer its uploads by its baseline.
+TEST_F(PracticeStoreTest, TheFirstAccountIsNotHandedTheDeviceWideDataOrBaseline) {
+    // GIVEN practice data and a cloud baseline stored before any account was bound
+    PracticeDataStorage storage;
+    ASSERT_TRUE(run(storage.saveCorpusData({{"timestamp", "1800000000"}, {"b1", withAnswer("legacy")}})));
+    run(PracticeDataStorage::saveCloudData({{"corpus_data", {{"timestamp", "1900000000"}}}}));
+    const QStringList before = storedFileNames();
+    ASSERT_TRUE(before.contains("corvanta_corpus_manifest.json")) << before.join(' ').toStdString();
+
+    // WHEN the first account signs in
+    PracticeDataStorage::bindAccount(kEmail);
+    PracticeDataStorage::clearMemoryCacheOnly();
+
+    // THEN it reads none of that data and no baseline
+    const std::shared_ptr<const Json> data = run(PracticeDataStorage::readCorpusData());
+    EXPECT_FALSE(data && data->contains("b1"));
+    EXPECT_FALSE(run(PracticeDataStorage::readCorpusSectionData(0, "b1", 1)));
+    EXPECT_FALSE(run(PracticeDataStorage::readCloudData()));
+
+    // AND its first local change is timed by the clock, not after the old data or baseline
+    ASSERT_TRUE(run(storage.saveField("b2", withAnswer("mine"), true)));
+    EXPECT_EQ(parseJsonText(*stored(kMetadataKey))["timestamp"], std::to_string(now));
+
+    // AND the device-wide files stay as they were
+    for (const QString& name : before) {
+        EXPECT_TRUE(storedFileNames().contains(name)) << name.toStdString();
+    }
+}
+
 TEST_F(PracticeDataFaultTest, LegacyPreferencePayloadIsMovedAndMigrated) {
     const Json legacy = {{"timestamp", "9"}, {"b1", withAnswer("kept")}};
     appPreferenceStore().setString(PracticeDataAccountScope::keyFor(kDataKey),

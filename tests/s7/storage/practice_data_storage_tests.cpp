@@ -163,15 +163,39 @@ TEST_F(PracticeDataStorageTest, RemovedKeyLosesItsShardAndSectionShards) {
 }
 
 TEST_F(PracticeDataStorageTest, BookThatStopsBeingABookKeepsNoStaleSectionShards) {
-    ASSERT_TRUE(run(storage.saveCorpusData(sampleData())));
+    struct Case {
+        const char* name;
+        std::function<QCoro::Task<bool>(PracticeDataStorage&, Json)> save;
+        Json value;
+    };
+    auto field = [](PracticeDataStorage& s, Json value) {
+        return s.saveField("b1", std::move(value), false);
+    };
+    auto whole = [](PracticeDataStorage& s, Json value) {
+        Json data = sampleData();
+        data["b1"] = std::move(value);
+        return s.saveCorpusData(std::move(data));
+    };
+    const std::vector<Case> cases = {
+        {"field save of an empty book", field, Json::array()},
+        {"whole save of an empty book", whole, Json::array()},
+        {"whole save of the book as JSON text", whole, Json("[]")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(run(storage.saveCorpusData(sampleData())));
+        ASSERT_TRUE(stored(sectionShardBase("b1", 0, 0)));
 
-    // WHEN the book is saved empty
-    ASSERT_TRUE(run(storage.saveField("b1", Json::array(), false)));
-    PracticeDataStorage::clearMemoryCacheOnly();
+        // WHEN the book is saved as something that is no book value
+        ASSERT_TRUE(run(c.save(storage, c.value)));
+        PracticeDataStorage::clearMemoryCacheOnly();
 
-    // THEN a cold section read finds nothing rather than the old answers
-    EXPECT_FALSE(stored(sectionShardBase("b1", 0, 0)));
-    EXPECT_FALSE(run(PracticeDataStorage::readCorpusSectionData(0, "b1", 0)));
+        // THEN a cold section read finds nothing rather than the old answers
+        EXPECT_EQ(stored(sectionManifestBase("b1")), "[]");
+        EXPECT_FALSE(stored(sectionShardBase("b1", 0, 0)));
+        EXPECT_FALSE(stored(sectionShardBase("b1", 1, 2)));
+        EXPECT_FALSE(run(PracticeDataStorage::readCorpusSectionData(0, "b1", 0)));
+    }
 }
 
 TEST_F(PracticeDataStorageTest, DirtyKeysExpandMetadataAndClearOnRebind) {
@@ -206,19 +230,20 @@ TEST_F(PracticeDataStorageTest, SaveQueuedBeforeASwitchWritesNothingForEitherAcc
 }
 
 TEST_F(PracticeDataStorageTest, SwitchDuringARunningSaveStopsItBeforeItsNextWrite) {
-    // GIVEN a save that is part-way through its writes when the account changes
-    int writesBeforeSwitch = -1;
+    // GIVEN a save whose files are going out when the account changes
+    int batchesAtSwitch = -1;
     files->beforeWrite = [&](const QString& key) {
-        if (writesBeforeSwitch < 0 && key.startsWith(shardBase("b1"))) {
-            writesBeforeSwitch = static_cast<int>(files->writes.size());
+        if (batchesAtSwitch < 0 && key.startsWith(shardBase("b1"))) {
+            batchesAtSwitch = files->batches;
             PracticeDataStorage::bindAccount(QStringLiteral("other@example.com"));
         }
     };
 
     EXPECT_FALSE(run(storage.saveCorpusData(sampleData())));
 
-    // THEN nothing followed the write under way, and the new account got no file
-    EXPECT_EQ(files->writes.size(), writesBeforeSwitch);
+    // THEN nothing followed the batch under way, whose keys were all the old account's, and the
+    // new account got no file
+    EXPECT_EQ(files->batches, batchesAtSwitch);
     const QString otherHash = PracticeDataAccountScope::directoryName();
     for (const QString& key : files->writes) {
         EXPECT_FALSE(key.endsWith(otherHash)) << key.toStdString();

@@ -46,8 +46,37 @@ public:
         co_return co_await PracticeDataFiles::write(std::move(key), std::move(text));
     }
 
+    // Models the file store's batch: a failed write of the part that lands together changes
+    // nothing; a later one ends the batch there.
+    QCoro::Task<qsizetype> apply(std::vector<AppFileChange> changes, qsizetype together) override {
+        while (holdWrites) {
+            co_await QCoro::sleepFor(std::chrono::milliseconds(2));
+        }
+        ++batches;
+        qsizetype writable = static_cast<qsizetype>(changes.size());
+        for (qsizetype i = 0; i < writable; ++i) {
+            const AppFileChange& change = changes[static_cast<std::size_t>(i)];
+            if (!change.text) {
+                continue;
+            }
+            writes.append(change.key);
+            if (beforeWrite) {
+                beforeWrite(change.key);
+            }
+            if (failWrite && failWrite(change.key)) {
+                writable = i;
+            }
+        }
+        if (writable < together) {
+            co_return 0;
+        }
+        changes.resize(static_cast<std::size_t>(writable));
+        co_return co_await PracticeDataFiles::apply(std::move(changes), together);
+    }
+
     std::map<QString, int> reads;
     QStringList writes;
+    int batches = 0;
     bool holdWrites = false;
     std::function<bool(const QString&)> failWrite;
     std::function<void(const QString&)> beforeWrite;
