@@ -3,11 +3,10 @@
 #include "services/utils/json_parse.h"
 #include "services/utils/json_patch_compare.h"
 
+#include "floor_reporter.h"
+
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 
@@ -90,53 +89,38 @@ const std::string& documentText() {
     return text;
 }
 
-// Seconds per iteration of each measured step, for the summary against its floor.
-std::map<std::string, double> g_seconds;
-
 void setThroughput(benchmark::State& state, std::size_t bytes) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(bytes));
     state.counters["MB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
 
-// Google Benchmark runs each function several times while it settles the iteration count;
-// the last, longest run is the one kept.
-template <typename Step>
-void timed(benchmark::State& state, const char* name, Step step) {
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        step();
-    }
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    if (state.iterations() > 0) {
-        g_seconds[name] = elapsed.count() / static_cast<double>(state.iterations());
-    }
-}
-
 // The floor: the library's validating pass over the same bytes, building nothing.
 void BM_RawParseAccept(benchmark::State& state) {
     const std::string& text = documentText();
-    timed(state, "accept", [&] { benchmark::DoNotOptimize(Json::accept(text)); });
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Json::accept(text));
+    }
     setThroughput(state, text.size());
 }
 
 // What a load costs: the application's reader.
 void BM_Parse(benchmark::State& state) {
     const std::string& text = documentText();
-    timed(state, "jsonParse", [&] {
+    for (auto _ : state) {
         Json parsed = corvanta::jsonParse(text);
         benchmark::DoNotOptimize(parsed);
-    });
+    }
     setThroughput(state, text.size());
 }
 
 // The library's own parser into the same type, for comparison.
 void BM_LibraryParse(benchmark::State& state) {
     const std::string& text = documentText();
-    timed(state, "Json::parse", [&] {
+    for (auto _ : state) {
         Json parsed = Json::parse(text);
         benchmark::DoNotOptimize(parsed);
-    });
+    }
     setThroughput(state, text.size());
 }
 
@@ -198,28 +182,16 @@ BENCHMARK(BM_SaveJsonDump)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveLibraryDump)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildPatch)->Unit(benchmark::kMillisecond);
 
-void printAgainstFloor(const char* figure, const char* name, const char* floorName,
-                       double goal) {
-    if (!g_seconds.count(name) || !g_seconds.count(floorName)) {
-        return;
-    }
-    const double megabytes = static_cast<double>(documentText().size()) / (1024.0 * 1024.0);
-    const double ratio = g_seconds[name] / g_seconds[floorName];
-    std::printf("%s: %.0f ms (%.1f MB/s), accept pass %.0f ms (%.1f MB/s), %.2f× (goal ≤ %.1f×)\n",
-                figure, g_seconds[name] * 1e3, megabytes / g_seconds[name],
-                g_seconds[floorName] * 1e3, megabytes / g_seconds[floorName], ratio, goal);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    printAgainstFloor("load into Json (jsonParse)", "jsonParse", "accept", 1.5);
-    if (g_seconds.count("Json::parse") && g_seconds.count("accept")) {
-        std::printf("library parse into Json: %.0f ms, %.2f× the accept pass (no goal)\n",
-                    g_seconds["Json::parse"] * 1e3, g_seconds["Json::parse"] / g_seconds["accept"]);
-    }
+    corvanta::bench::FloorReporter reporter;
+    corvanta::bench::runWith(reporter, argc, argv);
+    reporter.printAgainstFloor("load into Json (jsonParse)", "BM_Parse", "accept pass",
+                               "BM_RawParseAccept", 1.5);
+    reporter.printAgainstFloor("library parse into Json (Json::parse)", "BM_LibraryParse",
+                               "accept pass", "BM_RawParseAccept");
+    reporter.printAgainstFloor("save (jsonDump)", "BM_SaveJsonDump", "library dump",
+                               "BM_SaveLibraryDump");
     return 0;
 }

@@ -47,7 +47,8 @@ std::optional<StartUp> runOnce(const std::string& program) {
                             const_cast<char*>("--print-start-up-marks"), nullptr};
     const Clock::time_point start = Clock::now();
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned =
+        posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(output[1]);
     if (spawned != 0) {
@@ -138,11 +139,12 @@ void printAgainstBare(const char* figure, Field field, Field bareField, double s
     }
     const double value = median(values);
     const double floorValue = median(floors);
-    std::printf("%s: corvanta_app %.1f %s, bare window %.1f %s, %.2f× (goal ≤ %.1f×; pairs "
-                "%.2f–%.2f×)\n",
-                figure, value * scale, unit, floorValue * scale, unit, value / floorValue, goal,
-                *std::min_element(ratios.begin(), ratios.end()),
-                *std::max_element(ratios.begin(), ratios.end()));
+    std::printf(
+        "%s: corvanta_app %.1f %s, bare window %.1f %s, %.2f× (goal ≤ %.1f×; pairs "
+        "%.2f–%.2f×)\n",
+        figure, value * scale, unit, floorValue * scale, unit, value / floorValue, goal,
+        *std::min_element(ratios.begin(), ratios.end()),
+        *std::max_element(ratios.begin(), ratios.end()));
 }
 
 }  // namespace
@@ -160,8 +162,8 @@ int main(int argc, char** argv) {
     // The bare window has no splash: its first frame is the floor of both times.
     printAgainstBare("native splash first paint", &StartUp::splashSeconds,
                      &StartUp::firstFrameSeconds, 1e3, "ms", 1.2);
-    printAgainstBare("engine first frame", &StartUp::firstFrameSeconds,
-                     &StartUp::firstFrameSeconds, 1e3, "ms", 2.5);
+    printAgainstBare("engine first frame", &StartUp::firstFrameSeconds, &StartUp::firstFrameSeconds,
+                     1e3, "ms", 2.5);
     printAgainstBare("peak memory", &StartUp::peakMiB, &StartUp::peakMiB, 1.0, "MiB", 2.0);
     return 0;
 }

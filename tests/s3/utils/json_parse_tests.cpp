@@ -63,7 +63,8 @@ TEST(JsonParseTest, ReadsEveryTextAsTheLibraryDoes) {
         "", "nul", "[1,]", "3 4", "01", "1.", ".5", "-", "1e400", R"("\ud800")", R"("\udc00")",
         "\"\xFF\"", "\"a\nb\"", "{\"a\" 1}", "\x0C[]", "[1]x"};
     for (const std::string& text : cases) {
-        // WHEN read THEN the tree, its kinds and key order, and its written text match the library's
+        // WHEN read THEN the tree, its kinds and key order, and its written text match the
+        // library's
         const Json expected = Json::parse(text, nullptr, false);
         const Json actual = jsonParse(text);
         EXPECT_EQ(actual.is_discarded(), expected.is_discarded()) << text;
