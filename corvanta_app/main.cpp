@@ -21,7 +21,6 @@
 #include "services/auth/auth_session_controller.h"
 #include "services/backend/app_config.h"
 #include "services/practice_data/practice_data_store_wiring.h"
-#include "tessera_icons.h"
 #include "theme/app_theme_builder.h"
 #include "theme_controller.h"
 #include "widgets/word_card_popup.h"
@@ -116,7 +115,6 @@ extern "C" Q_DECL_EXPORT int velo_module_main(velo::Engine* engine, int argc,
     crashReporter.install();
     try {
         crashReporter.initialize();
-        tessera::TesseraIcons::load();
         corvanta::installShellTextHooks();
         corvanta::installWordCardFileHost();
         corvanta::installPracticeDataStoreWiring();

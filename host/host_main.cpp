@@ -26,12 +26,16 @@ int RunHost(HostPlatform& platform, const QString& dataFolder) {
 
     velo::Project project(dataFolder);
     std::vector<std::string> arguments = platform.commandLineArguments();
-    const bool quitAfterFirstFrame =
-        std::find(arguments.begin(), arguments.end(), kQuitAfterFirstFrameFlag) != arguments.end();
+    auto hasFlag = [&arguments](const char* flag) {
+        return std::find(arguments.begin(), arguments.end(), flag) != arguments.end();
+    };
+    const bool quitAfterFirstFrame = hasFlag(kQuitAfterFirstFrameFlag);
+    const bool printStartUpMarks = hasFlag(kPrintStartUpMarksFlag);
     project.setEntrypointArguments(std::move(arguments));
 
     auto window = std::make_unique<VeloWindow>(platform, project);
     window->setQuitAfterFirstFrame(quitAfterFirstFrame);
+    window->setPrintStartUpMarks(printStartUpMarks);
     if (!window->Create(QStringLiteral("Corvanta"), {10, 10}, {1280, 720})) {
         window.reset();
         return 1;

@@ -8,6 +8,7 @@
 #include <QRasterWindow>
 
 #include <algorithm>
+#include <utility>
 
 namespace corvanta::host {
 
@@ -57,7 +58,13 @@ protected:
         const qreal ratio = devicePixelRatio();
         painter.scale(1.0 / ratio, 1.0 / ratio);
         Paint(painter, QSize(qRound(width() * ratio), qRound(height() * ratio)));
+        if (firstPaint) {
+            std::exchange(firstPaint, nullptr)();
+        }
     }
+
+public:
+    std::function<void()> firstPaint;
 };
 
 NativeSplashOverlay::~NativeSplashOverlay() {
@@ -104,6 +111,12 @@ void NativeSplashOverlay::Destroy() {
 
 QWindow* NativeSplashOverlay::window() const {
     return m_window.data();
+}
+
+void NativeSplashOverlay::setFirstPaintCallback(std::function<void()> callback) {
+    if (m_window) {
+        m_window->firstPaint = std::move(callback);
+    }
 }
 
 NativeSplashOverlay::FontSizes NativeSplashOverlay::FontSizesFor(int width) {

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QSize>
 
+#include <functional>
+
 class QPainter;
 class QWindow;
 
@@ -53,6 +55,8 @@ public:
     void Destroy();
 
     QWindow* window() const;
+    // Called once, when the splash has painted for the first time.
+    void setFirstPaintCallback(std::function<void()> callback);
 
     static FontSizes FontSizesFor(int width);
     static Layout LayoutFor(int width, int height, TextExtent corv, TextExtent anta,

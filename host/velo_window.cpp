@@ -5,9 +5,22 @@
 #include <QResizeEvent>
 #include <QTimer>
 
+#include <cstdio>
+
 #include "plugin_registrant.h"
 
 namespace corvanta::host {
+
+namespace {
+
+// Flushed at once: the reader timestamps the line when it arrives.
+void printStartUpMark(const char* mark) {
+    std::fputs(mark, stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+}  // namespace
 
 // A font change is announced to the application object, not to windows: pass it on to the main
 // window's handler as the other top-level events are.
@@ -56,10 +69,15 @@ bool VeloWindow::OnCreate() {
     m_splash = std::make_unique<NativeSplashOverlay>();
     if (!m_splash->Create(GetHandle(), client.width(), client.height())) {
         m_splash.reset();
+    } else if (m_printStartUpMarks) {
+        m_splash->setFirstPaintCallback([] { printStartUpMark("splash painted"); });
     }
 
     m_controller->engine()->setNextFrameCallback([this] {
         m_splash.reset();
+        if (m_printStartUpMarks) {
+            printStartUpMark("first frame");
+        }
         if (m_quitAfterFirstFrame) {
             QTimer::singleShot(0, GetHandle(), [window = GetHandle()] { window->close(); });
         }

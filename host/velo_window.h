@@ -17,6 +17,8 @@ public:
 
     // Closes the window once the first frame is drawn; for tests and benchmarks.
     void setQuitAfterFirstFrame(bool quit) { m_quitAfterFirstFrame = quit; }
+    // Reports the splash's first paint and the first frame on standard output; for benchmarks.
+    void setPrintStartUpMarks(bool print) { m_printStartUpMarks = print; }
 
     velo::ViewController* viewController() const { return m_controller.get(); }
     NativeSplashOverlay* splashOverlay() const { return m_splash.get(); }
@@ -36,6 +38,7 @@ private:
     std::unique_ptr<velo::ViewController> m_controller;
     std::unique_ptr<NativeSplashOverlay> m_splash;
     bool m_quitAfterFirstFrame = false;
+    bool m_printStartUpMarks = false;
 };
 
 }  // namespace corvanta::host

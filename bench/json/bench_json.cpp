@@ -1,10 +1,13 @@
 // Practice data reaches tens of megabytes; these measure what a load, an edit, a save and a
 // cloud patch cost on a document of that size, beside the bare parse speed of the same bytes.
-#include "services/utils/json.h"
+#include "services/utils/json_parse.h"
 #include "services/utils/json_patch_compare.h"
+
+#include "floor_reporter.h"
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <random>
 #include <string>
 
@@ -93,6 +96,17 @@ void setThroughput(benchmark::State& state, std::size_t bytes) {
     state.counters["MB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
 
+// A load keeps its tree: freeing it (about as long again for this document) is not timed.
+template <typename Load>
+void loadOnce(benchmark::State& state, Load load) {
+    auto parsed = std::make_unique<Json>(load());
+    benchmark::DoNotOptimize(*parsed);
+    state.PauseTiming();
+    parsed.reset();
+    state.ResumeTiming();
+}
+
+// The floor: the library's validating pass over the same bytes, building nothing.
 void BM_RawParseAccept(benchmark::State& state) {
     const std::string& text = documentText();
     for (auto _ : state) {
@@ -101,11 +115,20 @@ void BM_RawParseAccept(benchmark::State& state) {
     setThroughput(state, text.size());
 }
 
+// What a load costs: the application's reader.
 void BM_Parse(benchmark::State& state) {
     const std::string& text = documentText();
     for (auto _ : state) {
-        Json parsed = Json::parse(text);
-        benchmark::DoNotOptimize(parsed);
+        loadOnce(state, [&] { return corvanta::jsonParse(text); });
+    }
+    setThroughput(state, text.size());
+}
+
+// The library's own parser into the same type, for comparison.
+void BM_LibraryParse(benchmark::State& state) {
+    const std::string& text = documentText();
+    for (auto _ : state) {
+        loadOnce(state, [&] { return Json::parse(text); });
     }
     setThroughput(state, text.size());
 }
@@ -162,6 +185,7 @@ void BM_BuildPatch(benchmark::State& state) {
 
 BENCHMARK(BM_RawParseAccept)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Parse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibraryParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SmallEdit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveJsonDump)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveLibraryDump)->Unit(benchmark::kMillisecond);
@@ -169,4 +193,14 @@ BENCHMARK(BM_BuildPatch)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    corvanta::bench::FloorReporter reporter;
+    corvanta::bench::runWith(reporter, argc, argv);
+    reporter.printAgainstFloor("load into Json (jsonParse)", "BM_Parse", "accept pass",
+                               "BM_RawParseAccept", 1.5);
+    reporter.printAgainstFloor("library parse into Json (Json::parse)", "BM_LibraryParse",
+                               "accept pass", "BM_RawParseAccept");
+    reporter.printAgainstFloor("save (jsonDump)", "BM_SaveJsonDump", "library dump",
+                               "BM_SaveLibraryDump");
+    return 0;
+}

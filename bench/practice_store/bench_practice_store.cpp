@@ -8,6 +8,7 @@
 #include "services/storage/app_file_store_io.h"
 #include "services/storage/app_preferences.h"
 
+#include "floor_reporter.h"
 #include "memory_preference_store.h"
 
 #include <QCoreApplication>
@@ -200,8 +201,13 @@ BENCHMARK(BM_Floor_BookSaveBytes)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    corvanta::bench::FloorReporter reporter;
+    corvanta::bench::runWith(reporter, argc, argv);
+    reporter.printAgainstFloor("cold start to first section read", "BM_ColdStartToFirstSectionRead",
+                               "its files read and parsed", "BM_Floor_SectionReadBytes");
+    reporter.printAgainstFloor("field save", "BM_FieldSave", "its files read and parsed",
+                               "BM_Floor_FieldSaveBytes");
+    reporter.printAgainstFloor("book save", "BM_BookSave", "its files read and parsed",
+                               "BM_Floor_BookBytes");
     return 0;
 }

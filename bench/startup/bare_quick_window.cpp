@@ -4,6 +4,9 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 
+#include <cstdio>
+#include <utility>
+
 int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);
     const QString platformName = QGuiApplication::platformName();
@@ -11,18 +14,30 @@ int main(int argc, char** argv) {
         qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     }
-    const bool quitAfterFirstFrame =
-        QCoreApplication::arguments().contains(QStringLiteral("--quit-after-first-frame"));
+    const QStringList arguments = QCoreApplication::arguments();
+    const bool quitAfterFirstFrame = arguments.contains(QStringLiteral("--quit-after-first-frame"));
+    const bool printStartUpMarks = arguments.contains(QStringLiteral("--print-start-up-marks"));
 
     QQuickWindow window;
     window.setTitle(QStringLiteral("bare"));
     window.resize(1280, 720);
     window.setColor(Qt::white);
-    if (quitAfterFirstFrame) {
-        QObject::connect(
-            &window, &QQuickWindow::frameSwapped, &application, [] { QCoreApplication::quit(); },
-            Qt::QueuedConnection);
-    }
+    // The same marks as the host's, so the benchmark reads both programs alike.
+    QObject::connect(
+        &window, &QQuickWindow::frameSwapped, &application,
+        [quitAfterFirstFrame, printStartUpMarks, done = false]() mutable {
+            if (std::exchange(done, true)) {
+                return;
+            }
+            if (printStartUpMarks) {
+                std::fputs("first frame\n", stdout);
+                std::fflush(stdout);
+            }
+            if (quitAfterFirstFrame) {
+                QCoreApplication::quit();
+            }
+        },
+        Qt::QueuedConnection);
     window.show();
     return QGuiApplication::exec();
 }

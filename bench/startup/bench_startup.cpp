@@ -1,76 +1,169 @@
-// Time from process start to the first drawn frame, for the host with its module and for a bare
-// Qt Quick window, both on the offscreen platform; the ratio is printed at the end.
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QProcessEnvironment>
-
+// Start-up of the host with its module against a bare Qt Quick window, both on the offscreen
+// platform: time to the native splash's first paint, time to the engine's first frame and peak
+// memory. The two programs start in turns, so a load on the machine falls on both alike; the
+// summary prints each figure beside the bare window's from the same run, with its goal.
 #include <benchmark/benchmark.h>
 
+#include <poll.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
-#include <map>
+#include <cstdlib>
+#include <optional>
 #include <string>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
-std::map<std::string, double> g_meanSeconds;
+using Clock = std::chrono::steady_clock;
 
-double runOnce(const QString& program) {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (!environment.contains("QT_QPA_PLATFORM")) {
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
+struct StartUp {
+    double splashSeconds = -1;  // -1: the program printed no such mark
+    double firstFrameSeconds = -1;
+    double peakMiB = 0;
+};
+
+// Starts the program, timestamps its marks as they arrive on its output, and reads its peak
+// resident size from the kernel when it has exited.
+std::optional<StartUp> runOnce(const std::string& program) {
+    int output[2];
+    if (pipe(output) != 0) {
+        return std::nullopt;
     }
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer timer;
-    timer.start();
-    process.start(program, {QStringLiteral("--quit-after-first-frame")});
-    if (!process.waitForFinished(120000) || process.exitCode() != 0) {
-        return -1.0;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, output[0]);
+    posix_spawn_file_actions_addclose(&actions, output[1]);
+    std::vector<char*> argv{const_cast<char*>(program.c_str()),
+                            const_cast<char*>("--quit-after-first-frame"),
+                            const_cast<char*>("--print-start-up-marks"), nullptr};
+    const Clock::time_point start = Clock::now();
+    pid_t child = 0;
+    const int spawned =
+        posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(output[1]);
+    if (spawned != 0) {
+        close(output[0]);
+        return std::nullopt;
     }
-    return timer.nsecsElapsed() / 1e9;
+
+    StartUp result;
+    std::string pending;
+    char buffer[512];
+    pollfd readable{output[0], POLLIN, 0};
+    while (poll(&readable, 1, 120000) > 0) {
+        const ssize_t size = read(output[0], buffer, sizeof buffer);
+        if (size <= 0) {
+            break;
+        }
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        pending.append(buffer, static_cast<std::size_t>(size));
+        for (std::size_t end; (end = pending.find('\n')) != std::string::npos;) {
+            const std::string line = pending.substr(0, end);
+            pending.erase(0, end + 1);
+            if (line == "splash painted") {
+                result.splashSeconds = seconds;
+            } else if (line == "first frame") {
+                result.firstFrameSeconds = seconds;
+            }
+        }
+    }
+    close(output[0]);
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0 || result.firstFrameSeconds < 0) {
+        return std::nullopt;
+    }
+    result.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    return result;
 }
 
-void startUp(benchmark::State& state, const char* name, const char* program) {
-    const QString path = QStringLiteral(CORVANTA_BIN_DIR "/") + QLatin1String(program);
-    double total = 0;
-    std::int64_t runs = 0;
+std::vector<StartUp> g_bare;
+std::vector<StartUp> g_corvanta;
+
+void BM_StartUpInTurns(benchmark::State& state) {
+    const std::string folder = CORVANTA_BIN_DIR "/";
     for (auto _ : state) {
-        const double seconds = runOnce(path);
-        if (seconds < 0) {
-            state.SkipWithError("the program did not draw its first frame and exit with 0");
+        const auto bare = runOnce(folder + "bare_quick_window");
+        const auto corvanta = runOnce(folder + "corvanta_app");
+        if (!bare || !corvanta) {
+            state.SkipWithError("a program did not draw its first frame and exit with 0");
             return;
         }
-        state.SetIterationTime(seconds);
-        total += seconds;
-        ++runs;
-    }
-    if (runs > 0) {
-        g_meanSeconds[name] = total / runs;
+        g_bare.push_back(*bare);
+        g_corvanta.push_back(*corvanta);
+        state.SetIterationTime(corvanta->firstFrameSeconds);
     }
 }
 
-BENCHMARK_CAPTURE(startUp, bare_quick_window, "bare", "bare_quick_window")
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10);
-BENCHMARK_CAPTURE(startUp, corvanta_app, "corvanta", "corvanta_app")
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10);
+BENCHMARK(BM_StartUpInTurns)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+template <typename Field>
+std::vector<double> column(const std::vector<StartUp>& runs, Field field) {
+    std::vector<double> values;
+    for (const StartUp& run : runs) {
+        values.push_back(run.*field);
+    }
+    return values;
+}
+
+// Medians, and the range of the ratio of each pair of runs started one after the other.
+template <typename Field>
+void printAgainstBare(const char* figure, Field field, Field bareField, double scale,
+                      const char* unit, double goal) {
+    const std::vector<double> values = column(g_corvanta, field);
+    const std::vector<double> floors = column(g_bare, bareField);
+    if (*std::min_element(values.begin(), values.end()) < 0) {
+        std::printf("%s: not reported by corvanta_app\n", figure);
+        return;
+    }
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        ratios.push_back(values[i] / floors[i]);
+    }
+    const double value = median(values);
+    const double floorValue = median(floors);
+    std::printf(
+        "%s: corvanta_app %.1f %s, bare window %.1f %s, %.2f× (goal ≤ %.1f×; pairs "
+        "%.2f–%.2f×)\n",
+        figure, value * scale, unit, floorValue * scale, unit, value / floorValue, goal,
+        *std::min_element(ratios.begin(), ratios.end()),
+        *std::max_element(ratios.begin(), ratios.end()));
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Both programs run headless unless the caller chose a platform.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (g_meanSeconds.count("bare") && g_meanSeconds.count("corvanta")) {
-        std::printf(
-            "start-up to first frame: corvanta_app %.1f ms, bare window %.1f ms, ratio %.2f\n",
-            g_meanSeconds["corvanta"] * 1e3, g_meanSeconds["bare"] * 1e3,
-            g_meanSeconds["corvanta"] / g_meanSeconds["bare"]);
+    if (g_bare.empty() || g_bare.size() != g_corvanta.size()) {
+        return 1;
     }
+    std::printf("%zu runs of each, in turns\n", g_bare.size());
+    // The bare window has no splash: its first frame is the floor of both times.
+    printAgainstBare("native splash first paint", &StartUp::splashSeconds,
+                     &StartUp::firstFrameSeconds, 1e3, "ms", 1.2);
+    printAgainstBare("engine first frame", &StartUp::firstFrameSeconds, &StartUp::firstFrameSeconds,
+                     1e3, "ms", 2.5);
+    printAgainstBare("peak memory", &StartUp::peakMiB, &StartUp::peakMiB, 1.0, "MiB", 2.0);
     return 0;
 }

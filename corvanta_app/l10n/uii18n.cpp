@@ -1,7 +1,7 @@
 #include "uii18n.h"
 
 #include "locale_controller.h"
-#include "services/utils/json.h"
+#include "services/utils/json_parse.h"
 #include "services/utils/text_semantics.h"
 #include "services/utils/user_facing_error_message.h"
 #include "tessera_localization.h"
@@ -108,7 +108,7 @@ QString valueText(const Json& value) {
 }
 
 Json parseObject(const QByteArray& bytes, const QString& path) {
-    Json parsed = Json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
+    Json parsed = jsonParse(std::string_view(bytes.constData(), bytes.size()));
     if (parsed.is_discarded() || !parsed.is_object()) {
         throw std::runtime_error("Malformed interface-text catalogue: " + path.toStdString());
     }

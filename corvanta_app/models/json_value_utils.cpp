@@ -1,5 +1,7 @@
 #include "models/json_value_utils.h"
 
+#include "services/utils/json_parse.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -212,7 +214,7 @@ QString jsonStringOf(const Json& object, std::initializer_list<std::string_view>
 }
 
 std::optional<Json> jsonDecode(const QString& text) {
-    Json decoded = Json::parse(text.toStdString(), nullptr, false);
+    Json decoded = jsonParse(text.toStdString());
     if (decoded.is_discarded()) {
         return std::nullopt;
     }

@@ -1,6 +1,7 @@
 #include "models/personal_corpus.h"
 
 #include "models/json_value_utils.h"
+#include "services/utils/json_parse.h"
 #include "services/utils/text_semantics.h"
 
 #include <algorithm>
@@ -172,7 +173,7 @@ QStringList readImageSources(const Json& object) {
         return {};
     }
     if (text.startsWith(QLatin1Char('[')) && text.endsWith(QLatin1Char(']'))) {
-        const Json decoded = Json::parse(text.toStdString(), nullptr, false);
+        const Json decoded = jsonParse(text.toStdString());
         if (decoded.is_array()) {
             const QStringList images = imageTexts(decoded);
             if (!images.isEmpty()) {

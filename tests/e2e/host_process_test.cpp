@@ -9,25 +9,43 @@ QString hostExecutable() {
     return QStringLiteral(CORVANTA_TEST_BIN_DIR "/corvanta_app");
 }
 
-TEST(HostProcess, DrawsItsFirstFrameAndExitsWithZero) {
-    // GIVEN the built program with its module in data/, on the offscreen platform
-    QProcess process;
+// The built program with its module in data/, on the offscreen platform, until it ends.
+void runHost(QProcess& process, const QStringList& arguments) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     environment.remove("QT_QUICK_BACKEND");
     process.setProcessEnvironment(environment);
+    process.start(hostExecutable(), arguments);
+    ASSERT_TRUE(process.waitForStarted(10000)) << process.errorString().toStdString();
+    ASSERT_TRUE(process.waitForFinished(120000)) << process.readAll().toStdString();
+}
+
+TEST(HostProcess, DrawsItsFirstFrameAndExitsWithZero) {
+    // GIVEN the built program, its output and errors together
+    QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
 
     // WHEN it runs with the flag for tests
-    process.start(hostExecutable(), {"--quit-after-first-frame"});
-    ASSERT_TRUE(process.waitForStarted(10000)) << process.errorString().toStdString();
-    const bool finished = process.waitForFinished(120000);
+    runHost(process, {"--quit-after-first-frame"});
 
     // THEN it ends by itself, normally, with code 0
     const std::string output = process.readAll().toStdString();
-    ASSERT_TRUE(finished) << output;
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << output;
     EXPECT_EQ(process.exitCode(), 0) << output;
+}
+
+TEST(HostProcess, ReportsTheSplashPaintThenTheFirstFrameForTheStartUpBenchmark) {
+    // GIVEN the built program, its errors apart from its output
+    QProcess process;
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+
+    // WHEN it runs with the flags the start-up benchmark passes
+    runHost(process, {"--quit-after-first-frame", "--print-start-up-marks"});
+
+    // THEN its output holds the two marks, in the order they happen, and nothing else
+    EXPECT_EQ(process.readAllStandardOutput().toStdString(), "splash painted\nfirst frame\n")
+        << process.readAllStandardError().toStdString();
+    EXPECT_EQ(process.exitCode(), 0);
 }
 
 }  // namespace

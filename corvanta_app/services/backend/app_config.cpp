@@ -1,7 +1,7 @@
 #include "services/backend/app_config.h"
 
 #include "services/storage/app_directories.h"
-#include "services/utils/json.h"
+#include "services/utils/json_parse.h"
 #include "services/utils/web_address.h"
 
 #include <QFile>
@@ -32,7 +32,7 @@ void applyConfigFile(AppConfig& config, const QString& path) {
     if (!file.exists() || !file.open(QIODevice::ReadOnly)) {
         return;
     }
-    const Json root = Json::parse(file.readAll().toStdString(), nullptr, false);
+    const Json root = jsonParse(file.readAll().toStdString());
     if (!root.is_object()) {
         qCWarning(lcAppConfig) << "config file is not a JSON object:" << path;
         return;

@@ -5,7 +5,7 @@
 #include "services/utils/shared_task.h"
 #include "services/network/network_timeout.h"
 #include "services/network/wire_network_client.h"
-#include "services/utils/json.h"
+#include "services/utils/json_parse.h"
 #include "services/utils/text_semantics.h"
 
 #include <QLoggingCategory>
@@ -28,7 +28,7 @@ DeviceLocation locationOf(const NetworkResponse& response) {
         return {};
     }
     const QByteArray body = response.bodyBytes();
-    const Json reply = Json::parse(body.constBegin(), body.constEnd(), nullptr, false);
+    const Json reply = jsonParse(std::string_view(body.constData(), body.size()));
     if (!reply.is_object()) {
         return {};
     }

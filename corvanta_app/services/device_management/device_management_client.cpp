@@ -9,6 +9,7 @@
 #include "services/backend/corvanta_authorization.h"
 #include "services/device_management/device_management_exception.h"
 #include "services/storage/app_preferences.h"
+#include "services/utils/json_parse.h"
 #include "services/utils/shared_task.h"
 #include "services/utils/text_semantics.h"
 #include "services/utils/user_facing_error_message.h"
@@ -141,7 +142,7 @@ QCoro::Task<DeviceLocation> runDailyLocationLookup(PreferenceStore& preferences,
                                                    DeviceManagementClient::LocationLookup lookup) {
     using Client = DeviceManagementClient;
     if (const auto cached = preferences.getString(Client::kLocationCachePrefix + scope)) {
-        const Json entry = Json::parse(utf8(*cached), nullptr, false);
+        const Json entry = jsonParse(utf8(*cached));
         if (entry.is_object() && backend_reply::textAt(entry, "day") == day) {
             const DeviceLocation location{backend_reply::textAt(entry, "country"),
                                           backend_reply::textAt(entry, "region"),

@@ -1,5 +1,6 @@
 #include "services/practice_data/practice_data_layout.h"
 
+#include "services/utils/json_parse.h"
 #include "services/utils/text_semantics.h"
 
 #include <QCryptographicHash>
@@ -78,7 +79,7 @@ bool hasStoredText(const std::optional<QString>& text) {
 }
 
 Json parseJsonText(const std::string& text) {
-    return Json::parse(text, nullptr, false);
+    return jsonParse(text);
 }
 
 Json parseJsonText(const QString& text) {

@@ -5,6 +5,7 @@
 #include "services/network/network_errors.h"
 #include "services/storage/app_directories.h"
 #include "services/utils/background_task.h"
+#include "services/utils/json_parse.h"
 #include "services/utils/text_semantics.h"
 
 #include <QCryptographicHash>
@@ -95,7 +96,7 @@ std::optional<CachedEncryptedImage> readEntry(QString imageId) {
         return std::nullopt;
     }
     const QByteArray text = metadataFile.readAll();
-    const Json map = Json::parse(text.constBegin(), text.constEnd(), nullptr, false);
+    const Json map = jsonParse(std::string_view(text.constData(), text.size()));
     if (!map.is_object()) {
         return std::nullopt;
     }
