@@ -103,9 +103,9 @@ QCoro::Task<QVariant> openPopup(QQuickItem* context, const QString& file, QVaria
     QPointer<AppDialogSession> sessionGuard(session);
     properties.insert(QStringLiteral("session"), QVariant::fromValue(session));
     properties.insert(QStringLiteral("parent"), QVariant::fromValue(window->contentItem()));
-    QQmlContext* creationContext = qmlContext(context);
-    QObject* popup = component.createWithInitialProperties(
-        properties, creationContext ? creationContext : engine->rootContext());
+    // In the engine's context, not the opener's: the opener's page may go first, and a popup
+    // whose context is gone stops running its handlers, so it could never close.
+    QObject* popup = component.createWithInitialProperties(properties, engine->rootContext());
     if (!popup) {
         qWarning() << component.errors();
         delete session;

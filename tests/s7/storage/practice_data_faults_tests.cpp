@@ -91,8 +91,10 @@ TEST_F(PracticeDataFaultTest, FailedBookWriteLeavesEveryFileOfTheBookAndColdRead
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // GIVEN a book stored with its section shards
-        ASSERT_TRUE(run(storage.saveCorpusData({{"b1", withAnswer("old")}})));
+        // GIVEN a book stored with its section shards (the second case finds it stored already,
+        // and an unchanged save writes nothing)
+        run(storage.saveCorpusData({{"b1", withAnswer("old")}}));
+        ASSERT_EQ(inputValueOnDisk(), "old");
         const std::optional<QString> sections = stored(sectionManifestBase("b1"));
         const std::optional<QString> section = stored(sectionShardBase("b1", 0, 1));
         ASSERT_TRUE(sections && section && *sections != "[]");
