@@ -1,4 +1,5 @@
 import QtQuick
+import Tessera
 import Corvanta.Shell
 
 // The app's text view: its text passes through the interface texts unless `translate` is off,
@@ -13,4 +14,5 @@ Text {
     text: UiI18n.catalogRevision >= 0 && LocaleController.localeTag !== undefined
           ? UiI18n.display(root.sourceText, root.translate) : ""
     textFormat: Text.PlainText
+    font.pixelSize: TesseraThemeProvider.textScaler.px(14)
 }

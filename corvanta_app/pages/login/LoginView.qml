@@ -220,7 +220,7 @@ Item {
                                             textFormat: Text.PlainText
                                             text: root.tr("common.email.login.registration")
                                             color: "#FF172033"
-                                            font.pixelSize: root.metrics.panelTitleFontSize
+                                            font.pixelSize: TesseraThemeProvider.textScaler.px(root.metrics.panelTitleFontSize)
                                             font.weight: Font.DemiBold
                                         }
                                     }
@@ -312,13 +312,14 @@ Item {
                 width: parent.width
                 spacing: 0
                 Text {
+                    objectName: "login-method-title"
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     textFormat: Text.PlainText
                     text: root.tr("select.login.method")
                     color: "#FF172033"
-                    font.pixelSize: root.metrics.titleFontSize
+                    font.pixelSize: TesseraThemeProvider.textScaler.px(root.metrics.titleFontSize)
                     font.weight: Font.Bold
                 }
                 Item { width: 1; height: root.metrics.titleGap }
@@ -397,7 +398,7 @@ Item {
                         textFormat: Text.PlainText
                         text: root.view.methodTitleKey !== "" ? root.tr(root.view.methodTitleKey) : ""
                         color: "#FF172033"
-                        font.pixelSize: root.metrics.cardTitleFontSize
+                        font.pixelSize: TesseraThemeProvider.textScaler.px(root.metrics.cardTitleFontSize)
                         font.weight: Font.Bold
                     }
                 }

@@ -57,7 +57,7 @@ Rectangle {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     font.bold: true
-                    font.pixelSize: AppFontSizes.size(22)
+                    font.pixelSize: AppFontSizes.s22
                     color: AppDesignTheme.textPrimary
                     text: root.tr("common.unusual.network.connection")
                 }
@@ -65,7 +65,7 @@ Rectangle {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
-                    font.pixelSize: AppFontSizes.size(15)
+                    font.pixelSize: AppFontSizes.s15
                     lineHeight: 1.55
                     color: AppDesignTheme.textSecondary
                     text: root.tr(session.verificationFailureMessage)

@@ -20,7 +20,7 @@ Rectangle {
         wrapMode: Text.WordWrap
         textFormat: Text.PlainText
         color: AppDesignTheme.textSecondary
-        font.pixelSize: AppFontSizes.size(15)
+        font.pixelSize: AppFontSizes.s15
         text: UiI18n.catalogRevision >= 0 ? UiI18n.tr(root.messageKey) : ""
     }
 }

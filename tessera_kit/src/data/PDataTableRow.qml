@@ -142,8 +142,8 @@ Rectangle {
                 onLoaded: {
                     if (row.header) {
                         if (item.hasOwnProperty("font")) {
-                            item.font.weight = Font.Bold
-                            item.color = row.table.theme.textColor
+                            item.font.weight = TesseraThemeProvider.components.dataTableHeadingWeight
+                            item.color = TesseraThemeProvider.components.dataTableHeadingTextColor
                         }
                         return
                     }

@@ -5,7 +5,7 @@ import Tessera
 // The entries' scroll view: no padding, no default scroll bars, one thin bar in the thumb colour.
 Flickable {
     id: root
-    property color thumbColor: TesseraThemeProvider.data.primaryColor
+    property color thumbColor: TesseraThemeProvider.components.scrollbarThumb
     property bool scrolling: true
 
     clip: true
@@ -20,8 +20,8 @@ Flickable {
         padding: 0
         background: null
         contentItem: Rectangle {
-            implicitWidth: 4
-            radius: 2
+            implicitWidth: TesseraThemeProvider.components.scrollbarThickness
+            radius: Math.min(TesseraThemeProvider.components.scrollbarRadius, width / 2)
             color: root.thumbColor
             opacity: parent.active ? 1 : 0
             Behavior on opacity { NumberAnimation { duration: 200 } }
