@@ -139,7 +139,7 @@ Item {
                     contentHeight: fullDetail.implicitHeight
                     clip: true
                     boundsBehavior: Flickable.StopAtBounds
-                    ScrollBar.vertical: ScrollBar {}
+                    ScrollBar.vertical: PScrollBar {}
 
                     PText {
                         id: fullDetail

@@ -13,18 +13,10 @@ Flickable {
     boundsBehavior: Flickable.StopAtBounds
     flickableDirection: Flickable.VerticalFlick
 
-    ScrollBar.vertical: ScrollBar {
+    ScrollBar.vertical: PScrollBar {
         objectName: "app-anchored-popup-scroll-bar"
         visible: root.scrolling
         policy: ScrollBar.AsNeeded
-        padding: 0
-        background: null
-        contentItem: Rectangle {
-            implicitWidth: TesseraThemeProvider.components.scrollbarThickness
-            radius: Math.min(TesseraThemeProvider.components.scrollbarRadius, width / 2)
-            color: root.thumbColor
-            opacity: parent.active ? 1 : 0
-            Behavior on opacity { NumberAnimation { duration: 200 } }
-        }
+        thumbColor: root.thumbColor
     }
 }

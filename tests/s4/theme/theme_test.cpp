@@ -101,11 +101,11 @@ TEST(TesseraThemeProvider, FallsBackToTheAmbientPresetAndNotifiesOnlyOnChange) {
     EXPECT_EQ(provider.data().primaryColor, argb(0xFF818CF8));
     EXPECT_TRUE(provider.severity().isDark());
 
-    int changes = 0;
-    QObject::connect(&provider, &TesseraThemeProvider::changed, [&] { ++changes; });
+    // A spy, not a connection to a local: the provider outlives the test.
+    QSignalSpy changes(&provider, &TesseraThemeProvider::changed);
     provider.install(TesseraThemeData::light(), TesseraThemeProvider::ThemeMode::Light);
     provider.install(TesseraThemeData::light(), TesseraThemeProvider::ThemeMode::Light);
-    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(changes.count(), 1);
     EXPECT_FALSE(provider.isDark());
     EXPECT_FALSE(provider.severity().isDark());
 }
