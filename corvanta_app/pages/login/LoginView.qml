@@ -217,6 +217,7 @@ Item {
                                         Item { width: 8; height: 1 }
                                         Text {
                                             id: headingText
+                                            objectName: "login-email-panel-title"
                                             textFormat: Text.PlainText
                                             text: root.tr("common.email.login.registration")
                                             color: "#FF172033"
@@ -312,7 +313,6 @@ Item {
                 width: parent.width
                 spacing: 0
                 Text {
-                    objectName: "login-method-title"
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap

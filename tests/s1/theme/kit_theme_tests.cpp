@@ -248,6 +248,10 @@ struct KitButtonCase {
     QColor AppDesignTheme::*side;  // nullptr: no side
 };
 
+void PrintTo(const KitButtonCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class KitButtonLookTest : public ::testing::TestWithParam<KitButtonCase> {};
 
 TEST_P(KitButtonLookTest, kitLookIsTheToolkitLookOfTheState) {

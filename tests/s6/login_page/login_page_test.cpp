@@ -772,10 +772,12 @@ TEST_F(LoginPageTest, aWechatCodeOnShowOutlivesQuittingButNotLeavingThePage) {
     }
 }
 
-// The largest font among the texts at and under an item: a button's label, a text itself.
+// The largest font among the texts at and under an item: a button's label, a text itself. Icon
+// glyphs are not text and do not scale, so they are left out.
 int textPixelSize(QQuickItem* item) {
     int size = 0;
-    if (item->inherits("QQuickText")) {
+    if (item->inherits("QQuickText") &&
+        !QByteArray(item->metaObject()->className()).startsWith("PIcon")) {
         size = item->property("font").value<QFont>().pixelSize();
     }
     for (QQuickItem* child : item->childItems()) {
@@ -793,7 +795,7 @@ TEST_F(LoginPageTest, textsFollowTheInterfaceTextScaleInPlace) {
     const QPointer<LoginPageState> samePage(page);
     const QStringList names{QStringLiteral("login-user-agreement"),
                             QStringLiteral("login-agreement-text"),
-                            QStringLiteral("login-method-title")};
+                            QStringLiteral("login-email-panel-title")};
     QList<QPointer<QQuickItem>> items;
     QList<int> base;
     for (const QString& name : names) {
@@ -803,7 +805,7 @@ TEST_F(LoginPageTest, textsFollowTheInterfaceTextScaleInPlace) {
         base.append(textPixelSize(found));
         ASSERT_GT(base.constLast(), 0) << name.toStdString();
     }
-    EXPECT_EQ(base.at(2), page->metrics().titleFontSize);
+    EXPECT_EQ(base.at(2), page->metrics().panelTitleFontSize);
 
     for (const double scale : {17.0 / 14, 12.0 / 14}) {
         SCOPED_TRACE(scale);
