@@ -776,8 +776,10 @@ TEST_F(LoginPageTest, aWechatCodeOnShowOutlivesQuittingButNotLeavingThePage) {
 // glyphs are not text and do not scale, so they are left out.
 int textPixelSize(QQuickItem* item) {
     int size = 0;
-    if (item->inherits("QQuickText") &&
-        !QByteArray(item->metaObject()->className()).startsWith("PIcon")) {
+    const QFont font = item->property("font").value<QFont>();
+    const bool glyph = font.family().contains(QLatin1String("Material"), Qt::CaseInsensitive) ||
+                       font.family().contains(QLatin1String("lucide"), Qt::CaseInsensitive);
+    if (item->inherits("QQuickText") && !item->property("text").toString().isEmpty() && !glyph) {
         size = item->property("font").value<QFont>().pixelSize();
     }
     for (QQuickItem* child : item->childItems()) {
