@@ -1,4 +1,5 @@
 import QtQuick
+import Tessera
 import Corvanta.Shell
 
 // The app's text view: its text passes through the interface texts unless `translate` is off,
@@ -11,4 +12,5 @@ Text {
 
     text: UiTexts.display(root.sourceText, root.translate)
     textFormat: Text.PlainText
+    font.pixelSize: TesseraThemeProvider.textScaler.px(14)
 }

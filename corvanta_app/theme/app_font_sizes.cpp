@@ -2,13 +2,23 @@
 
 #include <QQmlEngine>
 
+#include "tessera_theme_provider.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace corvanta {
 
 AppFontSizes* AppFontSizes::instance() {
-    static AppFontSizes* sizes = new AppFontSizes;
+    static AppFontSizes* sizes = [] {
+        auto* created = new AppFontSizes;
+        QObject::connect(created, &AppFontSizes::scaleChanged, created,
+                         &AppFontSizes::sizesChanged);
+        QObject::connect(tessera::TesseraThemeProvider::instance(),
+                         &tessera::TesseraThemeProvider::textScalerChanged, created,
+                         &AppFontSizes::sizesChanged);
+        return created;
+    }();
     return sizes;
 }
 
@@ -42,6 +52,10 @@ void AppFontSizes::updateScale(double value) {
     }
     sizes->m_scale = normalized;
     Q_EMIT sizes->scaleChanged();
+}
+
+int AppFontSizes::rendered(double base) {
+    return tessera::TesseraThemeProvider::instance()->textScaler().px(scaled(base));
 }
 
 int AppFontSizes::scaled(double base) {

@@ -11,43 +11,46 @@ namespace corvanta {
 
 // The scaled font-size tokens. Pages read a token, never a raw size. The scale is the stored
 // dictation font scale, separate from the interface text scale of ThemeController.
+// In QML a token sN is the rendered size: round(N x scale) as the token rule says, then through
+// the kit's text scaler (x the interface text scale, rounded the same way, halves away from
+// zero). Use it for a Text's own font; a kit component's size parameter takes a base size.
 class AppFontSizes : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(double scale READ currentScale NOTIFY scaleChanged)
-    Q_PROPERTY(int s3 READ token3 NOTIFY scaleChanged)
-    Q_PROPERTY(int s4 READ token4 NOTIFY scaleChanged)
-    Q_PROPERTY(int s5 READ token5 NOTIFY scaleChanged)
-    Q_PROPERTY(int s6 READ token6 NOTIFY scaleChanged)
-    Q_PROPERTY(int s8 READ token8 NOTIFY scaleChanged)
-    Q_PROPERTY(int s9 READ token9 NOTIFY scaleChanged)
-    Q_PROPERTY(int s10 READ token10 NOTIFY scaleChanged)
-    Q_PROPERTY(int s11 READ token11 NOTIFY scaleChanged)
-    Q_PROPERTY(int s12 READ token12 NOTIFY scaleChanged)
-    Q_PROPERTY(int s13 READ token13 NOTIFY scaleChanged)
-    Q_PROPERTY(int s14 READ token14 NOTIFY scaleChanged)
-    Q_PROPERTY(int s15 READ token15 NOTIFY scaleChanged)
-    Q_PROPERTY(int s16 READ token16 NOTIFY scaleChanged)
-    Q_PROPERTY(int s17 READ token17 NOTIFY scaleChanged)
-    Q_PROPERTY(int s18 READ token18 NOTIFY scaleChanged)
-    Q_PROPERTY(int s19 READ token19 NOTIFY scaleChanged)
-    Q_PROPERTY(int s20 READ token20 NOTIFY scaleChanged)
-    Q_PROPERTY(int s21 READ token21 NOTIFY scaleChanged)
-    Q_PROPERTY(int s22 READ token22 NOTIFY scaleChanged)
-    Q_PROPERTY(int s24 READ token24 NOTIFY scaleChanged)
-    Q_PROPERTY(int s25 READ token25 NOTIFY scaleChanged)
-    Q_PROPERTY(int s26 READ token26 NOTIFY scaleChanged)
-    Q_PROPERTY(int s27 READ token27 NOTIFY scaleChanged)
-    Q_PROPERTY(int s28 READ token28 NOTIFY scaleChanged)
-    Q_PROPERTY(int s30 READ token30 NOTIFY scaleChanged)
-    Q_PROPERTY(int s32 READ token32 NOTIFY scaleChanged)
-    Q_PROPERTY(int s34 READ token34 NOTIFY scaleChanged)
-    Q_PROPERTY(int s38 READ token38 NOTIFY scaleChanged)
-    Q_PROPERTY(int s42 READ token42 NOTIFY scaleChanged)
-    Q_PROPERTY(int s46 READ token46 NOTIFY scaleChanged)
-    Q_PROPERTY(int s48 READ token48 NOTIFY scaleChanged)
-    Q_PROPERTY(int s50 READ token50 NOTIFY scaleChanged)
+    Q_PROPERTY(int s3 READ token3 NOTIFY sizesChanged)
+    Q_PROPERTY(int s4 READ token4 NOTIFY sizesChanged)
+    Q_PROPERTY(int s5 READ token5 NOTIFY sizesChanged)
+    Q_PROPERTY(int s6 READ token6 NOTIFY sizesChanged)
+    Q_PROPERTY(int s8 READ token8 NOTIFY sizesChanged)
+    Q_PROPERTY(int s9 READ token9 NOTIFY sizesChanged)
+    Q_PROPERTY(int s10 READ token10 NOTIFY sizesChanged)
+    Q_PROPERTY(int s11 READ token11 NOTIFY sizesChanged)
+    Q_PROPERTY(int s12 READ token12 NOTIFY sizesChanged)
+    Q_PROPERTY(int s13 READ token13 NOTIFY sizesChanged)
+    Q_PROPERTY(int s14 READ token14 NOTIFY sizesChanged)
+    Q_PROPERTY(int s15 READ token15 NOTIFY sizesChanged)
+    Q_PROPERTY(int s16 READ token16 NOTIFY sizesChanged)
+    Q_PROPERTY(int s17 READ token17 NOTIFY sizesChanged)
+    Q_PROPERTY(int s18 READ token18 NOTIFY sizesChanged)
+    Q_PROPERTY(int s19 READ token19 NOTIFY sizesChanged)
+    Q_PROPERTY(int s20 READ token20 NOTIFY sizesChanged)
+    Q_PROPERTY(int s21 READ token21 NOTIFY sizesChanged)
+    Q_PROPERTY(int s22 READ token22 NOTIFY sizesChanged)
+    Q_PROPERTY(int s24 READ token24 NOTIFY sizesChanged)
+    Q_PROPERTY(int s25 READ token25 NOTIFY sizesChanged)
+    Q_PROPERTY(int s26 READ token26 NOTIFY sizesChanged)
+    Q_PROPERTY(int s27 READ token27 NOTIFY sizesChanged)
+    Q_PROPERTY(int s28 READ token28 NOTIFY sizesChanged)
+    Q_PROPERTY(int s30 READ token30 NOTIFY sizesChanged)
+    Q_PROPERTY(int s32 READ token32 NOTIFY sizesChanged)
+    Q_PROPERTY(int s34 READ token34 NOTIFY sizesChanged)
+    Q_PROPERTY(int s38 READ token38 NOTIFY sizesChanged)
+    Q_PROPERTY(int s42 READ token42 NOTIFY sizesChanged)
+    Q_PROPERTY(int s46 READ token46 NOTIFY sizesChanged)
+    Q_PROPERTY(int s48 READ token48 NOTIFY sizesChanged)
+    Q_PROPERTY(int s50 READ token50 NOTIFY sizesChanged)
 
 public:
     static AppFontSizes* instance();
@@ -63,7 +66,8 @@ public:
     // base x scale, rounded to the nearest whole number, halves away from zero.
     static int scaled(double base);
 
-    Q_INVOKABLE int size(double base) const { return scaled(base); }
+    // The token through the interface text scale: what a Text draws.
+    static int rendered(double base);
 
     static int s3() { return scaled(3); }
     static int s4() { return scaled(4); }
@@ -99,41 +103,43 @@ public:
     static int s50() { return scaled(50); }
 
     double currentScale() const { return m_scale; }
-    int token3() const { return scaled(3); }
-    int token4() const { return scaled(4); }
-    int token5() const { return scaled(5); }
-    int token6() const { return scaled(6); }
-    int token8() const { return scaled(8); }
-    int token9() const { return scaled(9); }
-    int token10() const { return scaled(10); }
-    int token11() const { return scaled(11); }
-    int token12() const { return scaled(12); }
-    int token13() const { return scaled(13); }
-    int token14() const { return scaled(14); }
-    int token15() const { return scaled(15); }
-    int token16() const { return scaled(16); }
-    int token17() const { return scaled(17); }
-    int token18() const { return scaled(18); }
-    int token19() const { return scaled(19); }
-    int token20() const { return scaled(20); }
-    int token21() const { return scaled(21); }
-    int token22() const { return scaled(22); }
-    int token24() const { return scaled(24); }
-    int token25() const { return scaled(25); }
-    int token26() const { return scaled(26); }
-    int token27() const { return scaled(27); }
-    int token28() const { return scaled(28); }
-    int token30() const { return scaled(30); }
-    int token32() const { return scaled(32); }
-    int token34() const { return scaled(34); }
-    int token38() const { return scaled(38); }
-    int token42() const { return scaled(42); }
-    int token46() const { return scaled(46); }
-    int token48() const { return scaled(48); }
-    int token50() const { return scaled(50); }
+    int token3() const { return rendered(3); }
+    int token4() const { return rendered(4); }
+    int token5() const { return rendered(5); }
+    int token6() const { return rendered(6); }
+    int token8() const { return rendered(8); }
+    int token9() const { return rendered(9); }
+    int token10() const { return rendered(10); }
+    int token11() const { return rendered(11); }
+    int token12() const { return rendered(12); }
+    int token13() const { return rendered(13); }
+    int token14() const { return rendered(14); }
+    int token15() const { return rendered(15); }
+    int token16() const { return rendered(16); }
+    int token17() const { return rendered(17); }
+    int token18() const { return rendered(18); }
+    int token19() const { return rendered(19); }
+    int token20() const { return rendered(20); }
+    int token21() const { return rendered(21); }
+    int token22() const { return rendered(22); }
+    int token24() const { return rendered(24); }
+    int token25() const { return rendered(25); }
+    int token26() const { return rendered(26); }
+    int token27() const { return rendered(27); }
+    int token28() const { return rendered(28); }
+    int token30() const { return rendered(30); }
+    int token32() const { return rendered(32); }
+    int token34() const { return rendered(34); }
+    int token38() const { return rendered(38); }
+    int token42() const { return rendered(42); }
+    int token46() const { return rendered(46); }
+    int token48() const { return rendered(48); }
+    int token50() const { return rendered(50); }
 
 Q_SIGNALS:
     void scaleChanged();
+    // The rendered tokens moved: the dictation scale or the interface text scale changed.
+    void sizesChanged();
 
 private:
     AppFontSizes() = default;

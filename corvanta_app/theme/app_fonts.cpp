@@ -19,8 +19,10 @@ AppTextStyle AppFonts::style(const QString& family, const AppTextStyleOptions& o
     QStringList families{family};
     families.append(fallbackFamilies());
     result.font.setFamilies(families);
-    // Qt 6.4 cannot switch single OpenType features off, so the "liga 0" setting has no
-    // counterpart here; kerning and shaping stay as they are.
+    // "liga 0": Qt 6.4 cannot switch a single OpenType feature off; skipping the shaping that a
+    // script does not need drops the ligatures of Latin text (and its kerning) while Chinese and
+    // other scripts that need shaping keep it.
+    result.font.setStyleStrategy(QFont::PreferNoShaping);
     if (options.fontSize && *options.fontSize > 0) {
         result.fontSize = *options.fontSize;
         result.font.setPixelSize(std::max(1, static_cast<int>(std::round(*options.fontSize))));

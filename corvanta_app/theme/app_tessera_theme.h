@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app_design_theme.h"
+#include "tailwind_theme.h"
+#include "tessera_component_theme.h"
 #include "tessera_theme_data.h"
 
 namespace corvanta {
@@ -9,5 +11,9 @@ namespace corvanta {
 // every other kit field, the two text colours among them, keeps the base's value.
 tessera::TesseraThemeData tesseraThemeForDesign(const tessera::TesseraThemeData& base,
                                                 const AppDesignTheme& design);
+
+// The toolkit theme's component looks in the kit's terms, for the kit components that draw a
+// standard component. Text sizes stay base sizes: the kit scales them where they are drawn.
+tessera::TesseraComponentTheme tesseraComponentThemeFor(const AppToolkitTheme& theme);
 
 }  // namespace corvanta

@@ -22,6 +22,7 @@ AppThemeBuild AppThemeBuilder::build(ThemeController::ThemeMode themeMode,
     b.kitMode = b.dark ? tessera::TesseraThemeProvider::ThemeMode::Dark
                        : tessera::TesseraThemeProvider::ThemeMode::Light;
     b.severity = b.dark ? b.darkTheme.severity : b.theme.severity;
+    b.components = tesseraComponentThemeFor(b.dark ? b.darkTheme : b.theme);
     return b;
 }
 
@@ -33,6 +34,7 @@ AppThemeBuild AppThemeBuilder::build(const ThemeController& controller) {
 void AppThemeBuilder::install(const AppThemeBuild& b) {
     tessera::TesseraThemeProvider* provider = tessera::TesseraThemeProvider::instance();
     provider->installSeverityTheme(b.severity);
+    provider->installComponentTheme(b.components);
     provider->install(b.kitTheme, b.kitMode);
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         QGuiApplication::setPalette(TailwindTheme::palette(b.design));
@@ -46,6 +48,10 @@ void AppThemeBuilder::attach(ThemeController* controller) {
     install(build(*controller));
     QObject::connect(controller, &ThemeController::designChanged, controller,
                      [controller] { install(build(*controller)); });
+    tessera::TesseraThemeProvider::instance()->setTextScaleFactor(controller->scale());
+    QObject::connect(controller, &ThemeController::scaleChanged, controller, [controller] {
+        tessera::TesseraThemeProvider::instance()->setTextScaleFactor(controller->scale());
+    });
 }
 
 }  // namespace corvanta

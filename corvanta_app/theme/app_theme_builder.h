@@ -25,6 +25,8 @@ struct AppThemeBuild {
     tessera::TesseraThemeProvider::ThemeMode kitMode =
         tessera::TesseraThemeProvider::ThemeMode::Light;
     tessera::TesseraSeverityTheme severity;
+    // The toolkit theme's component looks of the design shown, for the kit's components.
+    tessera::TesseraComponentTheme components;
 };
 
 // Turns the theme choices into the design, toolkit and kit themes, and installs them.
@@ -40,7 +42,9 @@ public:
     // Hands the build to the kit's theme provider and to Qt Quick Controls' palette.
     static void install(const AppThemeBuild& build);
     // Sets the application font, installs the current build and again on every change of the
-    // design. The connection lives as long as the controller.
+    // design, and makes the controller's scale the kit's text scaler: the one binding point of
+    // every text size, so a change of scale re-evaluates sizes in place and rebuilds nothing.
+    // The connections live as long as the controller.
     static void attach(ThemeController* controller);
 };
 

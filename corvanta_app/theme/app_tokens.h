@@ -27,7 +27,7 @@ public:
     static AppTextStyleOptions optionsFromMap(const QVariantMap& options);
 
     // From QML: AppTokens.textStyle({ color: ..., fontSize: AppFontSizes.s14, fontWeight: 600 }).
-    // The interface text scale is not in it: views multiply by ThemeController.scale.
+    // The size is taken as given: a token is already the rendered size.
     Q_INVOKABLE corvanta::AppTextStyle textStyle(const QVariantMap& options) const;
 
 private:

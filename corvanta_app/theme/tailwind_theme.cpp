@@ -104,6 +104,36 @@ AppToolkitTheme TailwindTheme::build(const AppDesignTheme& d) {
     t.splash = d.primarySplashOverlay();
     t.shadow = d.shadow;
     t.pageTransitions = false;
+    t.textSelection = {d.primary, color_math::withAlpha(d.primary, 0.2), d.primary};
+    t.tooltip.background = d.textPrimary;
+    t.tooltip.radius = 8;
+    {
+        AppTextStyleOptions small;
+        small.color = d.surface;
+        small.fontSize = t.textTheme.bodySmall.fontSize;
+        small.fontWeight = 400;
+        small.height = 1.4;
+        t.tooltip.text = AppFonts::inter(small);
+    }
+    t.scrollbar = {6, 16, d.primary, Qt::transparent};
+    t.progressIndicator = {d.primary, d.primarySoft, d.primarySoft, 6, 16};
+    t.dataTable.background = d.surfaceElevated;
+    t.dataTable.border = d.border;
+    t.dataTable.radius = 16;
+    t.dataTable.rowColor = d.surfaceElevated;
+    t.dataTable.selectedRowColor = d.surfaceSelected;
+    t.dataTable.headingRowColor = d.surfaceMuted;
+    t.dataTable.rowText = t.textTheme.bodyMedium;
+    {
+        AppTextStyleOptions heading;
+        heading.color = d.textSecondary;
+        heading.fontSize = t.textTheme.labelLarge.fontSize;
+        heading.fontWeight = 700;
+        t.dataTable.headingText = AppFonts::inter(heading);
+    }
+    t.dataTable.dividerThickness = 1;
+    t.navigationBarBackground = t.navigationRailBackground = t.drawerBackground =
+        navigationBackground(d);
     t.design = d;
     t.severity = tesseraSeverityTheme(d);
     return t;

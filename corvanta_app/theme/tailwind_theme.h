@@ -7,6 +7,7 @@
 
 #include "app_design_theme.h"
 #include "app_fonts.h"
+#include "tessera_component_theme.h"
 #include "tessera_severity_theme.h"
 
 namespace corvanta {
@@ -20,16 +21,8 @@ struct AppWidgetStates {
     bool selected = false;
 };
 
-// One resolved button look; an invalid side colour means no side.
-struct AppButtonLook {
-    QColor background, foreground, overlay, shadow, side;
-    double sideWidth = 0;
-    double elevation = 0;
-    double paddingHorizontal = 0, paddingVertical = 0;
-    double minimumHeight = 0;
-    double radius = 12;
-    int fontWeight = 0;
-};
+// One resolved button look: the kit's, so that the kit takes it as it is.
+using AppButtonLook = tessera::TesseraButtonLook;
 
 struct AppInputBorder {
     QColor color;
@@ -55,6 +48,34 @@ struct AppTextTheme {
     QList<const AppTextStyle*> roles() const;
 };
 
+struct AppTextSelectionTheme {
+    QColor cursor, selection, handle;
+};
+
+struct AppTooltipTheme {
+    QColor background;
+    double radius = 8;
+    AppTextStyle text;
+};
+
+struct AppScrollbarTheme {
+    double thickness = 6, radius = 16;
+    QColor thumb, track;
+};
+
+struct AppProgressIndicatorTheme {
+    QColor color, linearTrack, circularTrack;
+    double linearMinHeight = 6, radius = 16;
+};
+
+struct AppDataTableTheme {
+    QColor background, border;
+    double radius = 16;
+    QColor rowColor, selectedRowColor, headingRowColor;
+    AppTextStyle rowText, headingText;
+    double dividerThickness = 1;
+};
+
 // The toolkit theme of one design theme.
 struct AppToolkitTheme {
     bool dark = false;
@@ -65,6 +86,13 @@ struct AppToolkitTheme {
     QColor scaffoldBackground, canvas, card, divider, disabled;
     QColor focus, hover, highlight, splash, shadow;
     bool pageTransitions = false;
+    // The component themes that kit components draw; the button looks are resolved per state.
+    AppTextSelectionTheme textSelection;
+    AppTooltipTheme tooltip;
+    AppScrollbarTheme scrollbar;
+    AppProgressIndicatorTheme progressIndicator;
+    AppDataTableTheme dataTable;
+    QColor navigationBarBackground, navigationRailBackground, drawerBackground;
     // The extensions that travel with the theme.
     AppDesignTheme design;
     tessera::TesseraSeverityTheme severity;

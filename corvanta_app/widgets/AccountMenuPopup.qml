@@ -125,7 +125,7 @@ AppAnchoredPopupMenu {
                     text: entry.entryLabel
                     textFormat: Text.PlainText
                     color: parent.tint
-                    font.pixelSize: AppFontSizes.size(14)
+                    font.pixelSize: AppFontSizes.s14
                     font.weight: Font.Bold
                     elide: Text.ElideRight
                     Layout.fillWidth: true

@@ -40,7 +40,7 @@ AppDialogFrame {
             text: root.titleText
             textFormat: Text.PlainText
             translate: false
-            font.pixelSize: 18
+            font.pixelSize: TesseraThemeProvider.textScaler.px(18)
             font.weight: Font.Bold
             width: headerRow.width - headerIcon.width - 8
             wrapMode: Text.Wrap

@@ -42,7 +42,7 @@ AppDialogFrame {
                     visible: root.titleIsText
                     text: root.titleIsText ? root.title : ""
                     textFormat: Text.PlainText
-                    font.pixelSize: 20
+                    font.pixelSize: TesseraThemeProvider.textScaler.px(20)
                     font.weight: Font.Bold
                     wrapMode: Text.Wrap
                     Layout.fillWidth: true

@@ -59,7 +59,7 @@ Item {
                 sourceText: root.label
                 color: "white"
                 font.weight: Font.Bold
-                font.pixelSize: AppFontSizes.size(14)
+                font.pixelSize: AppFontSizes.s14
                 elide: Text.ElideRight
             }
         }
@@ -76,6 +76,8 @@ Item {
         color: root.textColor
         placeholderText: root.hintText
         placeholderTextColor: root.hintColor
+        selectionColor: TesseraThemeProvider.components.selectionColor
+        font.pixelSize: TesseraThemeProvider.textScaler.px(14)
         verticalAlignment: TextInput.AlignVCenter
         leftPadding: 14
         rightPadding: 14 + (suffix.active ? suffix.width : 0)

@@ -65,7 +65,7 @@ Item {
                 text: root.message
                 textFormat: Text.PlainText
                 color: root.textColor
-                font.pixelSize: 16
+                font.pixelSize: TesseraThemeProvider.textScaler.px(16)
                 font.weight: Font.Bold
                 lineHeight: 1.2
                 maximumLineCount: 1
@@ -80,7 +80,7 @@ Item {
                 text: root.progressText
                 textFormat: Text.PlainText
                 color: root.primaryColor
-                font.pixelSize: 14
+                font.pixelSize: TesseraThemeProvider.textScaler.px(14)
                 font.weight: Font.Bold
             }
             Item { implicitWidth: 12; visible: root.closeVisible }

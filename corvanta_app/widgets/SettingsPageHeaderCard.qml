@@ -70,7 +70,7 @@ Rectangle {
                 text: root.subtitle
                 textFormat: Text.PlainText
                 color: AppDesignTheme.textMuted
-                font.pixelSize: AppFontSizes.size(13)
+                font.pixelSize: AppFontSizes.s13
                 wrapMode: Text.Wrap
             }
         }

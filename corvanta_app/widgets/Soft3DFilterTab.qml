@@ -32,7 +32,7 @@ Item {
             Text {
                 text: root.label
                 textFormat: Text.PlainText
-                font.pixelSize: AppFontSizes.size(14)
+                font.pixelSize: AppFontSizes.s14
                 font.weight: root.selected ? Font.Bold : Font.Medium
                 lineHeight: 1.0
                 color: root.selected ? AppDesignTheme.primary : AppDesignTheme.textSecondary

@@ -41,7 +41,7 @@ Item {
                 textFormat: Text.PlainText
                 text: UiTexts.tr("client.list.load.failed")
                 color: "#FFB91C1C"
-                font.pixelSize: 12
+                font.pixelSize: TesseraThemeProvider.textScaler.px(12)
                 font.weight: Font.Bold
             }
         }

@@ -104,7 +104,7 @@ Item {
                         text: root.selectorState.title
                         textFormat: Text.PlainText
                         color: root.design.textPrimary
-                        font.pixelSize: AppFontSizes.size(root.compact ? 22 : 25)
+                        font.pixelSize: (root.compact ? AppFontSizes.s22 : AppFontSizes.s25)
                         font.weight: Font.Bold
                         wrapMode: Text.Wrap
                         Layout.fillWidth: true
@@ -210,7 +210,7 @@ Item {
             text: row.title
             textFormat: Text.PlainText
             color: root.design.textPrimary
-            font.pixelSize: AppFontSizes.size(16)
+            font.pixelSize: AppFontSizes.s16
             font.weight: Font.Bold
             elide: Text.ElideRight
             Layout.preferredWidth: 76
@@ -235,7 +235,7 @@ Item {
                     text: UiTexts.tr("common.option", [row.title])
                     textFormat: Text.PlainText
                     color: root.design.textMuted
-                    font.pixelSize: AppFontSizes.size(15)
+                    font.pixelSize: AppFontSizes.s15
                     elide: Text.ElideRight
                 }
             }

@@ -119,7 +119,7 @@ Item {
                         text: root.popupState.word
                         textFormat: Text.PlainText
                         color: root.design.textPrimary
-                        font.pixelSize: root.compact ? AppFontSizes.size(25) : AppFontSizes.s46
+                        font.pixelSize: root.compact ? AppFontSizes.s25 : AppFontSizes.s46
                         font.weight: Font.Bold
                         font.letterSpacing: -0.7
                         lineHeight: 1.05
@@ -171,7 +171,7 @@ Item {
                     text: root.popupState.translationText
                     textFormat: Text.PlainText
                     color: root.design.textMuted
-                    font.pixelSize: root.compact ? AppFontSizes.size(21) : AppFontSizes.s32
+                    font.pixelSize: root.compact ? AppFontSizes.s21 : AppFontSizes.s32
                     font.weight: Font.DemiBold
                     lineHeight: 1.2
                     wrapMode: Text.Wrap
@@ -186,7 +186,7 @@ Item {
                     text: root.popupState.audioError
                     textFormat: Text.PlainText
                     color: root.design.danger
-                    font.pixelSize: AppFontSizes.size(14)
+                    font.pixelSize: AppFontSizes.s14
                     wrapMode: Text.Wrap
                     Layout.topMargin: 12
                     Layout.fillWidth: true

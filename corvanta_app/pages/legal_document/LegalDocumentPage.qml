@@ -96,7 +96,7 @@ Rectangle {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     textFormat: Text.PlainText
-                    font.pixelSize: AppFontSizes.size(16)
+                    font.pixelSize: AppFontSizes.s16
                     font.weight: Font.DemiBold
                     color: AppDesignTheme.textPrimary
                     text: root.tr("legal.page.load.incomplete")
@@ -107,7 +107,7 @@ Rectangle {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     textFormat: Text.PlainText
-                    font.pixelSize: AppFontSizes.size(13)
+                    font.pixelSize: AppFontSizes.s13
                     color: "#64748B"
                     text: root.tr("legal.page.load.limited", [pageState.errorText])
                 }

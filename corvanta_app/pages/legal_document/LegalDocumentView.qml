@@ -42,7 +42,7 @@ Item {
         wrapMode: Text.Wrap
         textFormat: Text.PlainText
         color: "#64748B"
-        font.pixelSize: AppFontSizes.size(14)
+        font.pixelSize: AppFontSizes.s14
         text: UiTexts.tr("client.list.load.failed")
     }
 }

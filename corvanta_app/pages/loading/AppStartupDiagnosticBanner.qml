@@ -34,38 +34,52 @@ Rectangle {
 
             TextEdit {
                 width: parent.width; readOnly: true; selectByMouse: true; wrapMode: Text.Wrap
+                font.pixelSize: TesseraThemeProvider.textScaler.px(14)
+                selectionColor: TesseraThemeProvider.components.selectionColor
                 font.bold: true; color: root.textColor
                 text: root.tr("startup.loading.diagnostic.title")
             }
             TextEdit {
                 width: parent.width; readOnly: true; selectByMouse: true; wrapMode: Text.Wrap
+                font.pixelSize: TesseraThemeProvider.textScaler.px(14)
+                selectionColor: TesseraThemeProvider.components.selectionColor
                 color: root.textColor
                 text: root.tr("startup.loading.diagnostic.stage", [AppStartupProgress.message])
             }
             TextEdit {
                 visible: AppStartupProgress.stageKey !== ""
                 width: parent.width; readOnly: true; selectByMouse: true; wrapMode: Text.Wrap
+                font.pixelSize: TesseraThemeProvider.textScaler.px(14)
+                selectionColor: TesseraThemeProvider.components.selectionColor
                 color: root.textColor
                 text: root.tr("startup.loading.diagnostic.stageKey", [AppStartupProgress.stageKey])
             }
             TextEdit {
                 width: parent.width; readOnly: true; selectByMouse: true; wrapMode: Text.Wrap
+                font.pixelSize: TesseraThemeProvider.textScaler.px(14)
+                selectionColor: TesseraThemeProvider.components.selectionColor
                 color: root.textColor
                 text: root.tr("startup.loading.diagnostic.stageElapsed", [AppStartupProgress.stageElapsedText])
             }
             TextEdit {
                 width: parent.width; readOnly: true; selectByMouse: true; wrapMode: Text.Wrap
+                font.pixelSize: TesseraThemeProvider.textScaler.px(14)
+                selectionColor: TesseraThemeProvider.components.selectionColor
                 color: root.textColor
                 text: root.tr("startup.loading.diagnostic.totalElapsed", [AppStartupProgress.totalElapsedText])
             }
             TextEdit {
                 width: parent.width; readOnly: true; selectByMouse: true; wrapMode: Text.Wrap
+                font.pixelSize: TesseraThemeProvider.textScaler.px(14)
+                selectionColor: TesseraThemeProvider.components.selectionColor
                 color: root.textColor
                 text: root.tr("startup.loading.diagnostic.lastError")
             }
             TextEdit {
                 objectName: "app-startup-diagnostic-text"
                 width: parent.width; readOnly: true; selectByMouse: true; wrapMode: Text.WrapAnywhere
+                font.pixelSize: TesseraThemeProvider.textScaler.px(14)
+                selectionColor: TesseraThemeProvider.components.selectionColor
                 color: root.textColor
                 font.family: "monospace"
                 text: AppStartupProgress.diagnosticText !== "" ? AppStartupProgress.diagnosticText

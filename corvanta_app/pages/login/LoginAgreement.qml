@@ -59,6 +59,7 @@ Item {
             height: implicitHeight
             Text {
                 id: agreeText
+                objectName: "login-agreement-text"
                 anchors.verticalCenter: parent.verticalCenter
                 textFormat: Text.PlainText
                 text: root.tr("common.i.read.agree")

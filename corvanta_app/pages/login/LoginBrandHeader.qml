@@ -1,4 +1,5 @@
 import QtQuick
+import Tessera
 import Corvanta.Shell
 import Corvanta.Login
 
@@ -31,7 +32,7 @@ Column {
                 textFormat: Text.PlainText
                 text: root.tr("app.brand.corv")
                 color: "#FF0B7CF2"
-                font.pixelSize: root.metrics ? root.metrics.logoFontSize : 50
+                font.pixelSize: TesseraThemeProvider.textScaler.px(root.metrics ? root.metrics.logoFontSize : 50)
                 font.weight: Font.Bold
                 font.letterSpacing: 1.2
                 Accessible.ignored: true
@@ -40,7 +41,7 @@ Column {
                 textFormat: Text.PlainText
                 text: root.tr("app.brand.anta")
                 color: "#FFFF8A00"
-                font.pixelSize: root.metrics ? root.metrics.logoFontSize : 50
+                font.pixelSize: TesseraThemeProvider.textScaler.px(root.metrics ? root.metrics.logoFontSize : 50)
                 font.weight: Font.Bold
                 font.letterSpacing: 1.2
                 Accessible.ignored: true
@@ -65,7 +66,7 @@ Column {
         textFormat: Text.PlainText
         text: root.tr("app.title")
         color: "#FF172033"
-        font.pixelSize: root.metrics ? root.metrics.titleFontSize : 48
+        font.pixelSize: TesseraThemeProvider.textScaler.px(root.metrics ? root.metrics.titleFontSize : 48)
         font.weight: Font.Bold
         font.letterSpacing: root.compact ? 4 : 5
     }

@@ -47,7 +47,7 @@ Item {
                         textFormat: Text.PlainText
                         text: root.tr("login.auto.login")
                         color: "#FF64748B"
-                        font.pixelSize: 13
+                        font.pixelSize: TesseraThemeProvider.textScaler.px(13)
                         font.weight: Font.DemiBold
                     }
                 }

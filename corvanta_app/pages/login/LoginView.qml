@@ -217,10 +217,11 @@ Item {
                                         Item { width: 8; height: 1 }
                                         Text {
                                             id: headingText
+                                            objectName: "login-email-panel-title"
                                             textFormat: Text.PlainText
                                             text: root.tr("common.email.login.registration")
                                             color: "#FF172033"
-                                            font.pixelSize: root.metrics.panelTitleFontSize
+                                            font.pixelSize: TesseraThemeProvider.textScaler.px(root.metrics.panelTitleFontSize)
                                             font.weight: Font.DemiBold
                                         }
                                     }
@@ -318,7 +319,7 @@ Item {
                     textFormat: Text.PlainText
                     text: root.tr("select.login.method")
                     color: "#FF172033"
-                    font.pixelSize: root.metrics.titleFontSize
+                    font.pixelSize: TesseraThemeProvider.textScaler.px(root.metrics.titleFontSize)
                     font.weight: Font.Bold
                 }
                 Item { width: 1; height: root.metrics.titleGap }
@@ -397,7 +398,7 @@ Item {
                         textFormat: Text.PlainText
                         text: root.view.methodTitleKey !== "" ? root.tr(root.view.methodTitleKey) : ""
                         color: "#FF172033"
-                        font.pixelSize: root.metrics.cardTitleFontSize
+                        font.pixelSize: TesseraThemeProvider.textScaler.px(root.metrics.cardTitleFontSize)
                         font.weight: Font.Bold
                     }
                 }

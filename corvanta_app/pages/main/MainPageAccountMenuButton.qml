@@ -27,7 +27,7 @@ AccountMenuPopup {
                 text: root.displayName
                 textFormat: Text.PlainText
                 font.bold: true
-                font.pixelSize: AppFontSizes.size(15)
+                font.pixelSize: AppFontSizes.s15
                 color: AppDesignTheme.textPrimary
                 elide: Text.ElideRight
                 maximumLineCount: 1

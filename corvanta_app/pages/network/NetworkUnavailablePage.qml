@@ -71,7 +71,7 @@ Rectangle {
                     wrapMode: Text.Wrap
                     textFormat: Text.PlainText
                     font.bold: true
-                    font.pixelSize: AppFontSizes.size(22)
+                    font.pixelSize: AppFontSizes.s22
                     color: AppDesignTheme.textPrimary
                     text: root.tr("common.unusual.network.connection")
                 }
@@ -80,7 +80,7 @@ Rectangle {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     textFormat: Text.PlainText
-                    font.pixelSize: AppFontSizes.size(15)
+                    font.pixelSize: AppFontSizes.s15
                     lineHeight: 1.55
                     color: AppDesignTheme.textSecondary
                     text: root.tr(session.verificationFailureMessage)

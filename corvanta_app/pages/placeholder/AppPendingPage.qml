@@ -20,7 +20,7 @@ Rectangle {
         wrapMode: Text.WordWrap
         textFormat: Text.PlainText
         color: AppDesignTheme.textSecondary
-        font.pixelSize: AppFontSizes.size(15)
+        font.pixelSize: AppFontSizes.s15
         text: UiTexts.tr(root.messageKey)
     }
 }

@@ -50,7 +50,7 @@ Item {
                 textFormat: Text.PlainText
                 text: UiTexts.tr("wechat.description")
                 color: AppDesignTheme.textSecondary
-                font.pixelSize: AppFontSizes.size(14)
+                font.pixelSize: AppFontSizes.s14
             }
             PQrScanPanel {
                 objectName: "wechat-binding-qr"
@@ -81,7 +81,7 @@ Item {
                 textFormat: Text.PlainText
                 text: bindingState.failed ? bindingState.failureText : ""
                 color: AppDesignTheme.danger
-                font.pixelSize: AppFontSizes.size(13)
+                font.pixelSize: AppFontSizes.s13
                 font.weight: Font.Bold
             }
         }
@@ -167,7 +167,7 @@ Item {
                 text: bindingState.wechatBound ? UiTexts.tr("wechat.success")
                                                : UiTexts.tr("common.connecting.microsoft")
                 color: AppDesignTheme.textPrimary
-                font.pixelSize: AppFontSizes.size(18)
+                font.pixelSize: AppFontSizes.s18
                 font.weight: Font.Bold
             }
         }
@@ -228,7 +228,7 @@ Item {
                 textFormat: Text.PlainText
                 text: UiTexts.tr("common.microscope.connects.successfullyLogCode")
                 color: AppDesignTheme.textPrimary
-                font.pixelSize: AppFontSizes.size(15)
+                font.pixelSize: AppFontSizes.s15
             }
         }
     }
@@ -273,7 +273,7 @@ Item {
                 textFormat: Text.PlainText
                 text: UiTexts.tr("common.wechat.bound")
                 color: AppDesignTheme.textPrimary
-                font.pixelSize: 18
+                font.pixelSize: TesseraThemeProvider.textScaler.px(18)
                 font.weight: Font.Bold
             }
         }

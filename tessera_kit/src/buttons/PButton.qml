@@ -21,9 +21,10 @@ PButtonBase {
     Accessible.name: root.accessibleName
     Accessible.onPressAction: root.activate()
 
-    ToolTip.visible: mouseArea.containsMouse && root.tooltipText !== ""
-    ToolTip.text: root.tooltipText
-    ToolTip.delay: 500
+    PToolTip {
+        visible: mouseArea.containsMouse && root.tooltipText !== ""
+        text: root.tooltipText
+    }
 
     Item {
         id: body
@@ -179,7 +180,7 @@ PButtonBase {
     component Label: PText {
         text: root.translatedLabel
         color: root.labelColor
-        font.pixelSize: root.fontSize
+        font.pixelSize: TesseraThemeProvider.textScaler.px(root.fontSize)
         font.weight: root.fontWeight
         font.italic: root.italic
         font.letterSpacing: root.letterSpacing

@@ -105,6 +105,15 @@ void PButtonBase::setRaised(bool value) {
     recompute();
 }
 
+void PButtonBase::setToolkitLook(ToolkitLook value) {
+    if (m_toolkitLook == value) {
+        return;
+    }
+    m_toolkitLook = value;
+    emit toolkitLookChanged();
+    recompute();
+}
+
 void PButtonBase::setRounded(bool value) {
     if (m_rounded == value) {
         return;
@@ -442,6 +451,43 @@ double PButtonBase::contentY(double areaHeight, double height) const {
     return (areaHeight - height) / 2;
 }
 
+namespace {
+
+// A standard button's look for the states, as style values; an empty theme leaves all unset.
+PButtonStyleValues toolkitStyleValues(const TesseraButtonTheme& theme, const ButtonStates& states) {
+    PButtonStyleValues v;
+    if (theme.isEmpty()) {
+        return v;
+    }
+    const TesseraButtonLook look =
+        theme.look(states.disabled, states.hovered, states.pressed, states.focused);
+    v.backgroundColor = look.background;
+    v.foregroundColor = look.foreground;
+    v.overlayColor = look.overlay;
+    if (look.shadow.isValid()) {
+        v.shadowColor = look.shadow;
+    }
+    v.elevation = look.elevation;
+    if (look.paddingHorizontal > 0 || look.paddingVertical > 0) {
+        v.padding = QMarginsF(look.paddingHorizontal, look.paddingVertical,
+                              look.paddingHorizontal, look.paddingVertical);
+    }
+    if (look.minimumHeight > 0) {
+        v.minimumSize = QSizeF(std::numeric_limits<double>::infinity(), look.minimumHeight);
+    }
+    v.shape = PButtonLogic::ShapeKind::RoundedRectangle;
+    v.shapeRadius = look.radius;
+    if (look.side.isValid()) {
+        v.side = PButtonLogic::BorderSide{look.side, look.sideWidth};
+    }
+    if (look.fontWeight > 0) {
+        v.textStyle.insert(QStringLiteral("weight"), look.fontWeight);
+    }
+    return v;
+}
+
+}  // namespace
+
 void PButtonBase::recompute() {
     using namespace PButtonLogic;
     const TesseraSeverityTheme theme = TesseraThemeProvider::instance()->severity();
@@ -470,7 +516,12 @@ void PButtonBase::recompute() {
 
     const ButtonStates states =
         statesOf(r.effectiveDisabled, m_hoverEffect, m_hovered, m_pressed, m_focused);
-    const PButtonStyleValues style = m_style ? m_style->resolve(states) : PButtonStyleValues{};
+    const PButtonStyleValues style =
+        m_style ? m_style->resolve(states)
+                : toolkitStyleValues(TesseraThemeProvider::instance()->components().button(
+                                         static_cast<TesseraComponentTheme::ButtonKind>(
+                                             m_toolkitLook)),
+                                     states);
     const ButtonLook look = lookOf(m_text, m_outlined, m_soft);
     const ButtonColors colors =
         resolveColors(theme, severity, look, m_raised, m_hoverEffect, states);

@@ -27,6 +27,9 @@ class PButtonBase : public QQuickItem {
         int iconAlignment READ iconAlignment WRITE setIconAlignment NOTIFY iconAlignmentChanged)
     Q_PROPERTY(int severity READ severity WRITE setSeverity NOTIFY severityChanged)
     Q_PROPERTY(bool raised READ raised WRITE setRaised NOTIFY raisedChanged)
+    // A standard toolkit button's look from the installed component theme, under `style`.
+    Q_PROPERTY(ToolkitLook toolkitLook READ toolkitLook WRITE setToolkitLook NOTIFY
+                   toolkitLookChanged)
     Q_PROPERTY(bool rounded READ rounded WRITE setRounded NOTIFY roundedChanged)
     Q_PROPERTY(bool text READ text WRITE setText NOTIFY textChanged)
     Q_PROPERTY(bool outlined READ outlined WRITE setOutlined NOTIFY outlinedChanged)
@@ -114,6 +117,10 @@ class PButtonBase : public QQuickItem {
     Q_PROPERTY(QQmlComponent* backgroundBuilder READ backgroundBuilder NOTIFY resolvedChanged)
 
 public:
+    // The kinds of TesseraComponentTheme::ButtonKind, in the same order.
+    enum ToolkitLook { NoToolkitLook, FilledLook, RaisedLook, OutlinedLook, TextLook, IconLook };
+    Q_ENUM(ToolkitLook)
+
     explicit PButtonBase(QQuickItem* parent = nullptr);
 
     QString label() const { return m_label; }
@@ -130,6 +137,8 @@ public:
     void setSeverity(int value);
     bool raised() const { return m_raised; }
     void setRaised(bool value);
+    ToolkitLook toolkitLook() const { return m_toolkitLook; }
+    void setToolkitLook(ToolkitLook value);
     bool rounded() const { return m_rounded; }
     void setRounded(bool value);
     bool text() const { return m_text; }
@@ -255,6 +264,7 @@ Q_SIGNALS:
     void iconAlignmentChanged();
     void severityChanged();
     void raisedChanged();
+    void toolkitLookChanged();
     void roundedChanged();
     void textChanged();
     void outlinedChanged();
@@ -364,6 +374,7 @@ private:
     int m_iconAlignment = 0;
     int m_severity = PSeverity::Primary;
     bool m_raised = false;
+    ToolkitLook m_toolkitLook = NoToolkitLook;
     bool m_rounded = false;
     bool m_text = false;
     bool m_outlined = false;

@@ -46,7 +46,7 @@ Item {
             width: parent.width
             text: root.title
             color: root.theme.textColor
-            font.pixelSize: 15
+            font.pixelSize: TesseraThemeProvider.textScaler.px(15)
             wrapMode: Text.Wrap
         }
         PText {
@@ -55,7 +55,7 @@ Item {
             width: parent.width
             text: root.subtitle
             color: root.theme.textSecondaryColor
-            font.pixelSize: 12
+            font.pixelSize: TesseraThemeProvider.textScaler.px(12)
             lineHeight: 1.45
             wrapMode: Text.Wrap
         }

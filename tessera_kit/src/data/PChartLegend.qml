@@ -31,7 +31,7 @@ Flow {
                 anchors.verticalCenter: parent.verticalCenter
                 text: modelData.label
                 color: root.theme.textSecondaryColor
-                font.pixelSize: 11
+                font.pixelSize: TesseraThemeProvider.textScaler.px(11)
                 font.weight: Font.Bold
             }
         }

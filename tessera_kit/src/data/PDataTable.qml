@@ -13,8 +13,8 @@ Item {
     property bool scrollable: false
     property var headerHeight: undefined
     property var rowHeight: undefined
-    property real borderRadius: 8
-    property color headerBackground: TesseraThemeProvider.data.surface50
+    property real borderRadius: TesseraThemeProvider.components.dataTableRadius
+    property color headerBackground: TesseraThemeProvider.components.dataTableHeadingBackground
     property string headerKey: ""
     property var rowKey: null
     property var rowColor: null
@@ -43,6 +43,12 @@ Item {
     }
 
     Component.onCompleted: model.scheduleCenterSelectedColumn()
+
+    Rectangle {
+        anchors.fill: parent
+        radius: root.borderRadius
+        color: TesseraThemeProvider.components.dataTableBackground
+    }
 
     Item {
         id: frame
@@ -96,10 +102,10 @@ Item {
                         table: root
                         record: modelData
                         fill: model.revision >= 0 && model.isSelected(modelData)
-                              ? Qt.rgba(root.theme.primaryColor.r, root.theme.primaryColor.g,
-                                        root.theme.primaryColor.b, 0.1)
+                              ? TesseraThemeProvider.components.dataTableSelectedRowColor
                               : (root.rowColor && root.rowColor(modelData)
-                                 ? root.rowColor(modelData) : "transparent")
+                                 ? root.rowColor(modelData)
+                                 : TesseraThemeProvider.components.dataTableRowColor)
                         onTapped: {
                             model.toggleSelection(modelData)
                             root.rowTap(modelData)
@@ -122,6 +128,6 @@ Item {
         color: "transparent"
         radius: root.borderRadius
         border.width: 1
-        border.color: root.theme.surfaceBorder
+        border.color: TesseraThemeProvider.components.dataTableBorder
     }
 }

@@ -142,8 +142,9 @@ Rectangle {
                 onLoaded: {
                     if (row.header) {
                         if (item.hasOwnProperty("font")) {
-                            item.font.weight = Font.Bold
-                            item.color = Qt.binding(() => row.table.theme.textColor)
+                            item.font.weight = TesseraThemeProvider.components.dataTableHeadingWeight
+                            item.color = Qt.binding(
+                                () => TesseraThemeProvider.components.dataTableHeadingTextColor)
                         }
                         return
                     }

@@ -44,7 +44,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             text: logic.reportText
             color: root.theme.textSecondaryColor
-            font.pixelSize: 14
+            font.pixelSize: TesseraThemeProvider.textScaler.px(14)
             rightPadding: 4
         }
 
@@ -153,7 +153,7 @@ Item {
             PText {
                 anchors.verticalCenter: parent.verticalCenter
                 text: logic.rows + " / page"
-                font.pixelSize: 14
+                font.pixelSize: TesseraThemeProvider.textScaler.px(14)
             }
             PIcon {
                 anchors.verticalCenter: parent.verticalCenter

@@ -60,7 +60,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             text: ringState.percentText
             color: root.colors.number
-            font.pixelSize: ringState.numberPixelSize
+            font.pixelSize: TesseraThemeProvider.textScaler.px(ringState.numberPixelSize)
             font.weight: Font.Bold
             lineHeight: 1
         }
@@ -71,7 +71,7 @@ Item {
             sourceText: root.label
             translate: true
             color: root.colors.caption
-            font.pixelSize: ringState.captionPixelSize
+            font.pixelSize: TesseraThemeProvider.textScaler.px(ringState.captionPixelSize)
             font.weight: Font.DemiBold
             lineHeight: 1
         }

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "tessera_localization.h"
+#include "tessera_theme_provider.h"
 
 namespace tessera {
 
@@ -15,9 +16,10 @@ namespace {
 
 constexpr double kDotRadius = 4;
 
+// Sizes are base sizes; the interface text scale applies here, where they are drawn.
 QFont labelFont(int pixelSize) {
     QFont font = TesseraLocalization::resolveFont(QFont());
-    font.setPixelSize(pixelSize);
+    font.setPixelSize(TesseraThemeProvider::instance()->textScaler().px(pixelSize));
     font.setWeight(QFont::DemiBold);
     return font;
 }
@@ -36,6 +38,8 @@ void drawDot(QPainter* painter, const QPointF& at, const QColor& fill, const QCo
 PLineChartPainter::PLineChartPainter(QQuickItem* parent) : QQuickPaintedItem(parent) {
     setAntialiasing(true);
     connect(this, &PLineChartPainter::appearanceChanged, this, [this] { update(); });
+    connect(TesseraThemeProvider::instance(), &TesseraThemeProvider::textScalerChanged, this,
+            [this] { update(); });
 }
 
 QRectF PLineChartPainter::chartRect(const QSizeF& size) {

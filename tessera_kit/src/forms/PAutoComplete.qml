@@ -134,7 +134,7 @@ PAutoCompleteState {
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: root.labelOf(chip.modelData)
                                     color: "#374151"
-                                    font.pixelSize: 13
+                                    font.pixelSize: TesseraThemeProvider.textScaler.px(13)
                                     font.weight: Font.Medium
                                 }
                                 PIcon {
@@ -146,9 +146,10 @@ PAutoCompleteState {
                                     Accessible.ignored: false
                                     Accessible.role: Accessible.Button
                                     Accessible.name: removeTip.text
-                                    ToolTip.visible: removeArea.containsMouse
-                                    ToolTip.text: removeTip.text
-                                    ToolTip.delay: 500
+                                    PToolTip {
+                                        visible: removeArea.containsMouse
+                                        text: removeTip.text
+                                    }
                                     MouseArea {
                                         id: removeArea
                                         anchors.fill: parent
@@ -191,9 +192,10 @@ PAutoCompleteState {
                     Accessible.role: Accessible.Button
                     Accessible.name: dropdownTip.text
                     Accessible.onPressAction: root.toggle()
-                    ToolTip.visible: dropdownArea.containsMouse
-                    ToolTip.text: dropdownTip.text
-                    ToolTip.delay: 500
+                    PToolTip {
+                        visible: dropdownArea.containsMouse
+                        text: dropdownTip.text
+                    }
                     PText { id: dropdownTip; visible: false; sourceText: "Show suggestions"; translate: true }
                     PButtonSurface {
                         anchors.fill: parent
@@ -227,7 +229,7 @@ PAutoCompleteState {
         verticalAlignment: Text.AlignVCenter
         text: root.hintText
         color: TesseraThemeProvider.data.textSecondaryColor
-        font.pixelSize: 14
+        font.pixelSize: TesseraThemeProvider.textScaler.px(14)
         elide: Text.ElideRight
     }
 
@@ -265,7 +267,7 @@ PAutoCompleteState {
                         color: option.chosen ? TesseraThemeProvider.data.primaryColor
                                              : TesseraThemeProvider.data.textColor
                         font.weight: option.chosen ? Font.DemiBold : Font.Normal
-                        font.pixelSize: 14
+                        font.pixelSize: TesseraThemeProvider.textScaler.px(14)
                         elide: Text.ElideRight
                     }
                     MouseArea {
@@ -286,7 +288,7 @@ PAutoCompleteState {
                 bottomPadding: 12
                 text: "No results found"
                 color: TesseraThemeProvider.data.textSecondaryColor
-                font.pixelSize: 14
+                font.pixelSize: TesseraThemeProvider.textScaler.px(14)
             }
         }
     }

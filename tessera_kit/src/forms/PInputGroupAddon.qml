@@ -45,7 +45,7 @@ Item {
             anchors.centerIn: parent
             text: root.text
             color: "white"
-            font.pixelSize: 14
+            font.pixelSize: TesseraThemeProvider.textScaler.px(14)
         }
         PIcon {
             id: glyph

@@ -63,7 +63,7 @@ PInputNumberState {
         horizontalAlignment: root.textAlign
         color: root.textStyle && root.textStyle.color ? root.textStyle.color
                                                       : TesseraThemeProvider.data.textColor
-        font.pixelSize: root.textStyle && root.textStyle.fontSize ? root.textStyle.fontSize : 14
+        font.pixelSize: TesseraThemeProvider.textScaler.px(root.textStyle && root.textStyle.fontSize ? root.textStyle.fontSize : 14)
         inputMethodHints: Qt.ImhFormattedNumbersOnly
         validator: root.inputFormatters
         onEdited: text => root.textEdited(text)
@@ -81,7 +81,7 @@ PInputNumberState {
             width: Math.max(0, stepperRow.width - pill.width - 12)
             anchors.verticalCenter: parent.verticalCenter
             text: root.label
-            font.pixelSize: root.fontSize !== undefined ? root.fontSize : 17
+            font.pixelSize: TesseraThemeProvider.textScaler.px(root.fontSize !== undefined ? root.fontSize : 17)
             elide: Text.ElideRight
         }
         Rectangle {
@@ -122,9 +122,10 @@ PInputNumberState {
                         horizontalAlignment: TextInput.AlignHCenter
                         color: root.textStyle && root.textStyle.color
                                ? root.textStyle.color : TesseraThemeProvider.data.textColor
-                        font.pixelSize: root.textStyle && root.textStyle.fontSize
-                                        ? root.textStyle.fontSize
-                                        : root.fontSize !== undefined ? root.fontSize : 16
+                        font.pixelSize: TesseraThemeProvider.textScaler.px(
+                            root.textStyle && root.textStyle.fontSize
+                            ? root.textStyle.fontSize
+                            : root.fontSize !== undefined ? root.fontSize : 16)
                         inputMethodHints: Qt.ImhFormattedNumbersOnly
                         validator: root.inputFormatters
                         onEdited: text => root.textEdited(text)
@@ -139,7 +140,7 @@ PInputNumberState {
                     rightPadding: 4
                     text: root.suffix
                     color: TesseraThemeProvider.data.textSecondaryColor
-                    font.pixelSize: root.fontSize !== undefined ? root.fontSize : 16
+                    font.pixelSize: TesseraThemeProvider.textScaler.px(root.fontSize !== undefined ? root.fontSize : 16)
                 }
                 Rectangle {
                     width: 1; height: 22; anchors.verticalCenter: parent.verticalCenter

@@ -75,7 +75,7 @@ PInputTextState {
                 enabled: !root.disabled
                 focus: true
                 color: root.textColor
-                font.pixelSize: root.fontSize
+                font.pixelSize: TesseraThemeProvider.textScaler.px(root.fontSize)
                 maximumLength: root.maxLength > 0 ? root.maxLength : 32767
                 inputMethodHints: root.keyboardType | root.textCapitalization
                 validator: root.inputFormatters
@@ -93,7 +93,7 @@ PInputTextState {
                 sourceText: root.placeholder
                 translate: true
                 color: root.hintColor
-                font.pixelSize: root.fontSize
+                font.pixelSize: TesseraThemeProvider.textScaler.px(root.fontSize)
                 lineHeight: 1.5
                 elide: Text.ElideRight
             }

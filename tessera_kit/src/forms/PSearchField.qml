@@ -70,7 +70,7 @@ PSearchFieldState {
             sourceText: root.placeholder
             translate: true
             color: TesseraThemeProvider.data.textSecondaryColor
-            font.pixelSize: 13
+            font.pixelSize: TesseraThemeProvider.textScaler.px(13)
             font.weight: Font.Medium
             elide: Text.ElideRight
         }
@@ -101,7 +101,7 @@ PSearchFieldState {
             controller: root.effectiveController
             enabled: root.editable
             focus: true
-            font.pixelSize: root.textStyle && root.textStyle.fontSize ? root.textStyle.fontSize : 16
+            font.pixelSize: TesseraThemeProvider.textScaler.px(root.textStyle && root.textStyle.fontSize ? root.textStyle.fontSize : 16)
             font.weight: Font.Medium
             color: root.textStyle && root.textStyle.color ? root.textStyle.color
                                                           : TesseraThemeProvider.data.textColor
@@ -132,9 +132,10 @@ PSearchFieldState {
             Accessible.role: Accessible.Button
             Accessible.name: clearTip.text
             Accessible.onPressAction: root.pressClear()
-            ToolTip.visible: clearArea.containsMouse
-            ToolTip.text: clearTip.text
-            ToolTip.delay: 500
+            PToolTip {
+                visible: clearArea.containsMouse
+                text: clearTip.text
+            }
             PText { id: clearTip; visible: false; sourceText: "清除搜索"; translate: true }
             PIcon {
                 anchors.centerIn: parent

@@ -13,8 +13,8 @@ TextInput {
     selectByMouse: true
     verticalAlignment: TextInput.AlignVCenter
     color: TesseraThemeProvider.data.textColor
-    selectionColor: TesseraThemeProvider.data.primaryColor
-    font.pixelSize: 14
+    selectionColor: TesseraThemeProvider.components.selectionColor
+    font.pixelSize: TesseraThemeProvider.textScaler.px(14)
 
     onTextEdited: {
         if (field.controller)

@@ -87,7 +87,7 @@ PDropdownState {
                     objectName: "p-dropdown-label"
                     text: root.triggerLabel
                     color: root.foregroundColor
-                    font.pixelSize: 15
+                    font.pixelSize: TesseraThemeProvider.textScaler.px(15)
                     font.weight: Font.Medium
                     elide: Text.ElideNone
                     Layout.fillWidth: true

@@ -189,7 +189,7 @@ PInputSwitchBase {
         PText {
             text: root.title
             color: root.titleColor
-            font.pixelSize: 17
+            font.pixelSize: TesseraThemeProvider.textScaler.px(17)
             font.weight: Font.Bold
             wrapMode: Text.Wrap
         }
@@ -199,7 +199,7 @@ PInputSwitchBase {
         PText {
             text: root.description
             color: root.descriptionColor
-            font.pixelSize: 14
+            font.pixelSize: TesseraThemeProvider.textScaler.px(14)
             wrapMode: Text.Wrap
         }
     }

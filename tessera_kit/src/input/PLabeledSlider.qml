@@ -26,8 +26,8 @@ PLabeledSliderBase {
                 maximumLineCount: 1
                 color: root.titleStyle.color !== undefined ? root.titleStyle.color
                                                            : TesseraThemeProvider.data.textColor
-                font.pixelSize: root.titleStyle.pixelSize !== undefined
-                                ? root.titleStyle.pixelSize : 14
+                font.pixelSize: TesseraThemeProvider.textScaler.px(
+                    root.titleStyle.pixelSize !== undefined ? root.titleStyle.pixelSize : 14)
                 font.weight: root.titleStyle.weight !== undefined ? root.titleStyle.weight
                                                                   : Font.Normal
                 Layout.fillWidth: true
@@ -54,8 +54,8 @@ PLabeledSliderBase {
                     text: root.valueText
                     color: root.valueTextStyle.color !== undefined
                            ? root.valueTextStyle.color : TesseraThemeProvider.data.textColor
-                    font.pixelSize: root.valueTextStyle.pixelSize !== undefined
-                                    ? root.valueTextStyle.pixelSize : 14
+                    font.pixelSize: TesseraThemeProvider.textScaler.px(
+                        root.valueTextStyle.pixelSize !== undefined ? root.valueTextStyle.pixelSize : 14)
                     font.weight: root.valueTextStyle.weight !== undefined
                                  ? root.valueTextStyle.weight : Font.Normal
                 }

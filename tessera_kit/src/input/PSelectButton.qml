@@ -99,7 +99,7 @@ PSelectButtonBase {
             anchors.centerIn: parent
             text: option.label
             color: option.look.textColor
-            font.pixelSize: option.look.pixelSize
+            font.pixelSize: TesseraThemeProvider.textScaler.px(option.look.pixelSize)
             font.weight: option.look.weight
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter

@@ -132,7 +132,7 @@ Column {
                     anchors.centerIn: parent
                     text: root.indicatorLabel
                     color: TesseraThemeProvider.data.primaryColorText
-                    font.pixelSize: 13
+                    font.pixelSize: TesseraThemeProvider.textScaler.px(13)
                 }
             }
         }
@@ -174,7 +174,7 @@ Column {
                     anchors.bottomMargin: 2
                     text: root.logic.stopLabelAt(stopLabel.index, stopLabel.revision)
                     color: stopLabel.labelStyle.color
-                    font.pixelSize: stopLabel.labelStyle.pixelSize
+                    font.pixelSize: TesseraThemeProvider.textScaler.px(stopLabel.labelStyle.pixelSize)
                     font.weight: stopLabel.labelStyle.weight
                     horizontalAlignment: stopLabel.index === 0 ? Text.AlignLeft
                                          : (stopLabel.index === root.logic.stopCount - 1

@@ -9,7 +9,7 @@ Item {
     property int selectedIndex: 0
     property list<PBottomNavigationItem> items
     property bool showLabels: true
-    property color backgroundColor: TesseraThemeProvider.data.surfaceCard
+    property color backgroundColor: TesseraThemeProvider.components.navigationBarBackground
     property Gradient selectedGradient: Gradient {
         GradientStop { position: 0; color: TesseraThemeProvider.data.primaryColor }
         GradientStop { position: 1; color: TesseraThemeProvider.data.primaryColor }
@@ -93,7 +93,7 @@ Item {
                             objectName: "p-bottom-navigation-label"
                             anchors.centerIn: parent
                             text: cell.modelData.label
-                            font.pixelSize: 10
+                            font.pixelSize: TesseraThemeProvider.textScaler.px(10)
                             font.weight: PNavigationRules.bottomLabelWeight(cell.selected)
                             color: PNavigationRules.bottomLabelColor(cell.selected,
                                                                      root.theme.primaryColor,

@@ -20,6 +20,14 @@ PSidebarNavigationBase {
     implicitHeight: column.implicitHeight
     Behavior on implicitWidth { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
 
+    // The toolkit theme's rail background; transparent with the kit alone.
+    property color backgroundColor: TesseraThemeProvider.components.navigationRailBackground
+
+    Rectangle {
+        anchors.fill: parent
+        color: root.backgroundColor
+    }
+
     Column {
         id: column
         width: root.width

@@ -41,10 +41,11 @@ PTapItem {
         Behavior on width { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
         Behavior on color { ColorAnimation { duration: 200; easing.type: Easing.OutCubic } }
 
-        ToolTip.visible: hover.hovered && root.tooltipText !== ""
-        ToolTip.text: TesseraLocalization.revision >= 0
-                      ? TesseraLocalization.resolve(root.tooltipText, true) : ""
-        ToolTip.delay: 500
+        PToolTip {
+            visible: hover.hovered && root.tooltipText !== ""
+            text: TesseraLocalization.revision >= 0
+                          ? TesseraLocalization.resolve(root.tooltipText, true) : ""
+        }
 
         Rectangle {
             anchors.fill: parent
@@ -103,7 +104,7 @@ PTapItem {
                 width: parent.width
                 sourceText: root.label
                 translate: true
-                font.pixelSize: 15
+                font.pixelSize: TesseraThemeProvider.textScaler.px(15)
                 font.weight: PNavigationRules.sidebarLabelWeight(root.selected)
                 color: PNavigationRules.sidebarLabelColor(root.selected, root.theme.primaryColor,
                                                           root.theme.textColor)

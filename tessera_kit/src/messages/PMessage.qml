@@ -62,7 +62,10 @@ Item {
             objectName: "p-message-text"
             width: row.width - iconItem.width - row.spacing
             text: root.text
-            font: root.font
+            font: Qt.font({ family: root.font.family, weight: root.font.weight,
+                            italic: root.font.italic, letterSpacing: root.font.letterSpacing,
+                            pixelSize: TesseraThemeProvider.textScaler.px(
+                                root.font.pixelSize > 0 ? root.font.pixelSize : 16) })
             color: root.textColor !== undefined ? root.textColor : root.colors.content
             wrapMode: Text.Wrap
             y: root.crossAxisAlignment === Qt.AlignTop ? 0

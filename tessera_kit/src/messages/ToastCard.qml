@@ -114,7 +114,7 @@ Item {
                             id: countText
                             anchors.centerIn: parent
                             text: String(card.repeatCount)
-                            font.pixelSize: 12
+                            font.pixelSize: TesseraThemeProvider.textScaler.px(12)
                             font.weight: Font.Bold
                             color: card.accent
                         }
@@ -139,7 +139,7 @@ Item {
                     contentHeight: fullDetail.implicitHeight
                     clip: true
                     boundsBehavior: Flickable.StopAtBounds
-                    ScrollBar.vertical: ScrollBar {}
+                    ScrollBar.vertical: PScrollBar {}
 
                     PText {
                         id: fullDetail

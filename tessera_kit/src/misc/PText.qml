@@ -14,5 +14,5 @@ Text {
           ? TesseraLocalization.resolve(root.sourceText, root.translate) : ""
     textFormat: Text.PlainText
     color: TesseraThemeProvider.data.textColor
-    font.pixelSize: 14
+    font.pixelSize: TesseraThemeProvider.textScaler.px(14)
 }

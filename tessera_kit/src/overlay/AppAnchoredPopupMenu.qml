@@ -157,9 +157,10 @@ FocusScope {
     Accessible.name: menuState.hasLabel ? root.translatedLabel : ""
     Accessible.onPressAction: if (menuState.activates) menuState.openMenu()
 
-    ToolTip.visible: menuState.hasLabel && hover.hovered
-    ToolTip.text: root.translatedLabel
-    ToolTip.delay: 500
+    PToolTip {
+        visible: menuState.hasLabel && hover.hovered
+        text: root.translatedLabel
+    }
 
     Component.onDestruction: {
         menuState.dispose()

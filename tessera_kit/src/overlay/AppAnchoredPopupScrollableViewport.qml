@@ -5,7 +5,7 @@ import Tessera
 // The entries' scroll view: no padding, no default scroll bars, one thin bar in the thumb colour.
 Flickable {
     id: root
-    property color thumbColor: TesseraThemeProvider.data.primaryColor
+    property color thumbColor: TesseraThemeProvider.components.scrollbarThumb
     property bool scrolling: true
 
     clip: true
@@ -13,18 +13,10 @@ Flickable {
     boundsBehavior: Flickable.StopAtBounds
     flickableDirection: Flickable.VerticalFlick
 
-    ScrollBar.vertical: ScrollBar {
+    ScrollBar.vertical: PScrollBar {
         objectName: "app-anchored-popup-scroll-bar"
         visible: root.scrolling
         policy: ScrollBar.AsNeeded
-        padding: 0
-        background: null
-        contentItem: Rectangle {
-            implicitWidth: 4
-            radius: 2
-            color: root.thumbColor
-            opacity: parent.active ? 1 : 0
-            Behavior on opacity { NumberAnimation { duration: 200 } }
-        }
+        thumbColor: root.thumbColor
     }
 }

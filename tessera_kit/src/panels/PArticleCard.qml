@@ -44,7 +44,7 @@ Item {
                                             - countTag.implicitWidth))
                 text: root.title
                 color: root.theme.textColor
-                font.pixelSize: 16
+                font.pixelSize: TesseraThemeProvider.textScaler.px(16)
                 font.weight: Font.Bold
                 lineHeight: 1.25
                 maximumLineCount: 1

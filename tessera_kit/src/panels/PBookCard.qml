@@ -47,7 +47,7 @@ Item {
                     width: titleSlot.width
                     text: root.title
                     color: root.theme.textColor
-                    font.pixelSize: 22
+                    font.pixelSize: TesseraThemeProvider.textScaler.px(22)
                     font.weight: Font.Bold
                     lineHeight: 1.2
                     wrapMode: root.hasDescription ? Text.Wrap : Text.NoWrap

@@ -37,7 +37,7 @@ Item {
             visible: root.hasCategory
             text: root.hasCategory ? String(root.category) : ""
             color: "white"
-            font.pixelSize: root.metrics.categorySize
+            font.pixelSize: TesseraThemeProvider.textScaler.px(root.metrics.categorySize)
             lineHeight: 1.04
         }
         Item { width: 1; height: root.metrics.categoryGap }
@@ -46,7 +46,7 @@ Item {
             visible: root.hasLanguageLabel
             text: root.hasLanguageLabel ? String(root.languageLabel) : ""
             color: Qt.rgba(1, 1, 1, 0.88)
-            font.pixelSize: root.metrics.labelSize
+            font.pixelSize: TesseraThemeProvider.textScaler.px(root.metrics.labelSize)
             lineHeight: 1.0
         }
         Item { width: 1; height: root.metrics.iconGap }

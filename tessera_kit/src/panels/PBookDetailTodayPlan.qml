@@ -26,7 +26,7 @@ Item {
             objectName: "p-book-detail-today-plan-title"
             text: root.title
             color: root.colors.heading
-            font.pixelSize: 15
+            font.pixelSize: TesseraThemeProvider.textScaler.px(15)
             font.weight: Font.Bold
             Layout.fillWidth: true
         }
@@ -36,7 +36,7 @@ Item {
             visible: root.items.length === 0
             text: "今天没有待练习的小节"
             color: root.colors.secondary
-            font.pixelSize: 14
+            font.pixelSize: TesseraThemeProvider.textScaler.px(14)
             font.weight: Font.Medium
             topPadding: 20
             bottomPadding: 20
@@ -82,7 +82,7 @@ Item {
                 objectName: "p-book-detail-today-plan-item-title"
                 text: card.modelData.title
                 color: root.colors.itemTitle
-                font.pixelSize: 14
+                font.pixelSize: TesseraThemeProvider.textScaler.px(14)
                 font.weight: Font.DemiBold
                 maximumLineCount: 1
                 wrapMode: Text.NoWrap
@@ -94,7 +94,7 @@ Item {
                 visible: PCardRules.todayPlanProgressVisible(card.modelData.progressText)
                 text: card.modelData.progressText
                 color: root.colors.secondary
-                font.pixelSize: 12
+                font.pixelSize: TesseraThemeProvider.textScaler.px(12)
                 maximumLineCount: 1
                 wrapMode: Text.NoWrap
                 elide: Text.ElideRight

@@ -75,7 +75,7 @@ PTapItem {
                 objectName: "p-book-selection-card-title"
                 text: root.title
                 color: root.theme.textColor
-                font.pixelSize: 15
+                font.pixelSize: TesseraThemeProvider.textScaler.px(15)
                 font.weight: Font.Bold
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
@@ -89,7 +89,7 @@ PTapItem {
                 PText {
                     text: root.subtitle
                     color: root.theme.textSecondaryColor
-                    font.pixelSize: 12
+                    font.pixelSize: TesseraThemeProvider.textScaler.px(12)
                     lineHeight: 1.0
                     maximumLineCount: 1
                     wrapMode: Text.NoWrap
@@ -110,7 +110,7 @@ PTapItem {
                         y: 2
                         text: root.tagLabel
                         color: root.tagForeground
-                        font.pixelSize: 10
+                        font.pixelSize: TesseraThemeProvider.textScaler.px(10)
                         font.weight: Font.DemiBold
                     }
                 }

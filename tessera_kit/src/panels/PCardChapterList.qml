@@ -32,7 +32,7 @@ Column {
                     text: chapter.modelData.title
                     wrapMode: Text.Wrap
                     color: TesseraThemeProvider.data.textColor
-                    font.pixelSize: root.titleSize
+                    font.pixelSize: TesseraThemeProvider.textScaler.px(root.titleSize)
                     font.weight: Font.Bold
                     lineHeight: root.titleLineHeight
                 }

@@ -57,7 +57,7 @@ AppAnchoredPopupMenu {
         wrapMode: Text.Wrap
         color: TesseraThemeProvider.data.textSecondaryColor
         // QFont pixel sizes are whole: 14.5 rounds up.
-        font.pixelSize: 15
+        font.pixelSize: TesseraThemeProvider.textScaler.px(15)
         font.letterSpacing: 0.2
         lineHeight: 1.6
     }

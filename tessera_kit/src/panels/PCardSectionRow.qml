@@ -100,7 +100,7 @@ Item {
 
     component RowText: PText {
         color: root.theme.textSecondaryColor
-        font.pixelSize: 13
+        font.pixelSize: TesseraThemeProvider.textScaler.px(13)
         lineHeight: 1.2
         maximumLineCount: 1
         wrapMode: Text.NoWrap

@@ -77,7 +77,7 @@ PDialogBase {
                     visible: root.headerKind === "text"
                     width: parent.width
                     text: root.headerKind === "text" ? root.header : ""
-                    font.pixelSize: 20
+                    font.pixelSize: TesseraThemeProvider.textScaler.px(20)
                     font.weight: Font.Bold
                     wrapMode: Text.Wrap
                 }

@@ -91,7 +91,7 @@ PTapItem {
                 objectName: "p-vocabulary-book-card-title"
                 text: root.title
                 color: root.theme.textColor
-                font.pixelSize: 15
+                font.pixelSize: TesseraThemeProvider.textScaler.px(15)
                 font.weight: Font.DemiBold
                 lineHeight: 1.12
                 maximumLineCount: 1
@@ -112,7 +112,7 @@ PTapItem {
                     text: root.subtitle
                     width: Math.min(implicitWidth, tagRow.width)
                     color: root.theme.textSecondaryColor
-                    font.pixelSize: 14
+                    font.pixelSize: TesseraThemeProvider.textScaler.px(14)
                     font.weight: Font.Medium
                     maximumLineCount: 1
                     wrapMode: Text.NoWrap
@@ -166,9 +166,10 @@ PTapItem {
                                          : ""
         Accessible.role: Accessible.Button
         Accessible.name: handle.label
-        ToolTip.visible: handleHover.hovered && handle.label !== ""
-        ToolTip.text: handle.label
-        ToolTip.delay: 500
+        PToolTip {
+            visible: handleHover.hovered && handle.label !== ""
+            text: handle.label
+        }
 
         PIcon {
             anchors.centerIn: parent

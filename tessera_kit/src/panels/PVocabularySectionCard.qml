@@ -68,7 +68,7 @@ PVocabularySectionCardBase {
                         objectName: "p-vocabulary-section-card-title"
                         text: root.title
                         color: root.theme.textColor
-                        font.pixelSize: 14
+                        font.pixelSize: TesseraThemeProvider.textScaler.px(14)
                         font.weight: Font.Bold
                         maximumLineCount: 1
                         wrapMode: Text.NoWrap
@@ -78,7 +78,7 @@ PVocabularySectionCardBase {
                     PText {
                         text: root.subtitle
                         color: root.theme.textSecondaryColor
-                        font.pixelSize: 11
+                        font.pixelSize: TesseraThemeProvider.textScaler.px(11)
                         maximumLineCount: 1
                         wrapMode: Text.NoWrap
                         elide: Text.ElideRight

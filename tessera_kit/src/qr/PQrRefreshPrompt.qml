@@ -56,7 +56,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             text: "刷新二维码"
             color: "#FF2D73F3"
-            font.pixelSize: 14
+            font.pixelSize: TesseraThemeProvider.textScaler.px(14)
             font.weight: Font.Bold
         }
     }

@@ -41,7 +41,7 @@ Item {
                 opacity: PQrPanelRules.countdownVisible(root.showCountdown, root.expired) ? 1 : 0
                 text: PQrPanelRules.countdownText(root.countdownSeconds)
                 color: "#FF2D73F3"
-                font.pixelSize: 14
+                font.pixelSize: TesseraThemeProvider.textScaler.px(14)
                 font.weight: Font.Bold
             }
         }
@@ -114,7 +114,7 @@ Item {
                 anchors.fill: parent
                 text: root.caption
                 color: "#FF71809C"
-                font.pixelSize: 15
+                font.pixelSize: TesseraThemeProvider.textScaler.px(15)
                 font.weight: Font.DemiBold
                 lineHeight: 1.0
                 horizontalAlignment: Text.AlignHCenter

@@ -49,7 +49,7 @@ PEmptyStateItem {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             color: TesseraThemeProvider.data.textSecondaryColor
-            font.pixelSize: 14
+            font.pixelSize: TesseraThemeProvider.textScaler.px(14)
             font.weight: Font.Medium
         }
         Item {

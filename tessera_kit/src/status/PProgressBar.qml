@@ -51,7 +51,7 @@ Item {
         visible: root.showValue && root.label.length > 0
         text: root.label
         color: PProgressLogic.barLabelColor(root.fraction, TesseraThemeProvider.data.textColor)
-        font.pixelSize: PProgressLogic.barLabelPixelSize(root.height)
+        font.pixelSize: TesseraThemeProvider.textScaler.px(PProgressLogic.barLabelPixelSize(root.height))
         font.weight: Font.DemiBold
     }
 }

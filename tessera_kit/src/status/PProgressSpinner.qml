@@ -14,8 +14,8 @@ Item {
 
     readonly property var fraction: PProgressLogic.spinnerFraction(root.value)
     readonly property bool indeterminate: root.fraction === undefined
-    readonly property color ringColor: PProgressLogic.colorOr(root.color,
-                                                              TesseraThemeProvider.data.primaryColor)
+    readonly property color ringColor: PProgressLogic.colorOr(
+        root.color, TesseraThemeProvider.components.progressColor)
     readonly property string accessibleLabel: TesseraLocalization.revision >= 0
         ? TesseraLocalization.resolve(PProgressLogic.spinnerLabelSource(root.semanticLabel))
         : ""

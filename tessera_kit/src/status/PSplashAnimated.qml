@@ -77,8 +77,8 @@ Item {
             visible: splashState.subtitleVisible
             text: "曜衡集"
             color: root.onSurfaceColor
-            font.pixelSize: PSplashLogic.animatedSubtitleSize(root.windowWidth, root.logoFirst,
-                                                              root.logoSecond)
+            font.pixelSize: TesseraThemeProvider.textScaler.px(
+                PSplashLogic.animatedSubtitleSize(root.windowWidth, root.logoFirst, root.logoSecond))
             font.weight: Font.Bold
             font.letterSpacing: 4
             lineHeight: 1.1
@@ -94,7 +94,7 @@ Item {
             visible: splashState.statusLine.length > 0
             text: splashState.statusLine
             color: root.onSurfaceVariantColor
-            font.pixelSize: 14
+            font.pixelSize: TesseraThemeProvider.textScaler.px(14)
         }
     }
 }

@@ -19,7 +19,7 @@ Item {
         font.family: "Inter"
         font.weight: Font.Bold
         font.letterSpacing: 1.2
-        font.pixelSize: root.fontSize
+        font.pixelSize: TesseraThemeProvider.textScaler.px(root.fontSize)
         lineHeight: 1.0
         wrapMode: Text.NoWrap
         visible: text.length > 0

@@ -70,8 +70,8 @@ Item {
             visible: root.subtitleVisible
             text: "曜衡集"
             color: root.onSurfaceColor
-            font.pixelSize: PSplashLogic.staticSubtitleSize(root.windowWidth, root.logoFirst,
-                                                            root.logoSecond)
+            font.pixelSize: TesseraThemeProvider.textScaler.px(
+                PSplashLogic.staticSubtitleSize(root.windowWidth, root.logoFirst, root.logoSecond))
             font.weight: Font.Bold
             font.letterSpacing: 4
             lineHeight: 1.1
@@ -87,7 +87,7 @@ Item {
             visible: root.message.length > 0
             text: root.message
             color: root.onSurfaceVariantColor
-            font.pixelSize: 14
+            font.pixelSize: TesseraThemeProvider.textScaler.px(14)
         }
     }
 }

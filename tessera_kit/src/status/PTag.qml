@@ -51,7 +51,7 @@ PTagItem {
             visible: root.child === null
             text: root.text
             color: root.contentColor
-            font.pixelSize: 12
+            font.pixelSize: TesseraThemeProvider.textScaler.px(12)
             font.weight: Font.DemiBold
         }
         Loader {

@@ -2,6 +2,8 @@
 
 #include <QQmlEngine>
 
+#include <cmath>
+
 namespace tessera {
 
 TesseraThemeProvider* TesseraThemeProvider::instance() {
@@ -27,6 +29,13 @@ TesseraSeverityTheme TesseraThemeProvider::severity() const {
         return *m_severity;
     }
     return isDark() ? TesseraSeverityTheme::dark() : TesseraSeverityTheme::light();
+}
+
+TesseraComponentTheme TesseraThemeProvider::components() const {
+    if (m_components) {
+        return *m_components;
+    }
+    return TesseraComponentTheme::fallback(data());
 }
 
 TesseraThemeProvider::ThemeMode TesseraThemeProvider::themeMode() const {
@@ -61,12 +70,30 @@ void TesseraThemeProvider::installSeverityTheme(const TesseraSeverityTheme& them
     Q_EMIT changed();
 }
 
+void TesseraThemeProvider::installComponentTheme(const TesseraComponentTheme& theme) {
+    if (m_components == theme) {
+        return;
+    }
+    m_components = theme;
+    Q_EMIT changed();
+}
+
+void TesseraThemeProvider::setTextScaleFactor(double factor) {
+    if (!std::isfinite(factor) || factor <= 0 || factor == m_textScaler.factor) {
+        return;
+    }
+    m_textScaler.factor = factor;
+    Q_EMIT textScalerChanged();
+}
+
 void TesseraThemeProvider::reset() {
     m_data.reset();
     m_mode.reset();
     m_severity.reset();
+    m_components.reset();
     m_ambientDark = false;
     Q_EMIT changed();
+    setTextScaleFactor(1.0);
 }
 
 }  // namespace tessera

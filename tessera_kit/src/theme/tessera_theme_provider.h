@@ -5,7 +5,9 @@
 
 #include <optional>
 
+#include "tessera_component_theme.h"
 #include "tessera_severity_theme.h"
+#include "tessera_text_scaler.h"
 #include "tessera_theme_data.h"
 
 class QQmlEngine;
@@ -24,6 +26,10 @@ class TesseraThemeProvider : public QObject {
     Q_PROPERTY(tessera::TesseraSeverityTheme severity READ severity NOTIFY changed)
     Q_PROPERTY(bool dark READ isDark NOTIFY changed)
     Q_PROPERTY(bool ambientDark READ ambientDark WRITE setAmbientDark NOTIFY changed)
+    // The standard-component looks the application installs, else the kit's own.
+    Q_PROPERTY(tessera::TesseraComponentTheme components READ components NOTIFY changed)
+    // Its own signal, so that a change of the text scale re-evaluates text sizes only.
+    Q_PROPERTY(tessera::TesseraTextScaler textScaler READ textScaler NOTIFY textScalerChanged)
 
 public:
     enum class ThemeMode { Light, Dark };
@@ -34,6 +40,8 @@ public:
 
     TesseraThemeData data() const;
     TesseraSeverityTheme severity() const;
+    TesseraComponentTheme components() const;
+    TesseraTextScaler textScaler() const { return m_textScaler; }
     ThemeMode themeMode() const;
     bool isDark() const { return themeMode() == ThemeMode::Dark; }
 
@@ -43,10 +51,14 @@ public:
     // Dependants are told only when the data or the mode really changed.
     void install(const TesseraThemeData& data, ThemeMode mode);
     void installSeverityTheme(const TesseraSeverityTheme& theme);
+    void installComponentTheme(const TesseraComponentTheme& theme);
+    // The application's one binding point of the interface text scale.
+    void setTextScaleFactor(double factor);
     void reset();
 
 Q_SIGNALS:
     void changed();
+    void textScalerChanged();
 
 private:
     // Private, so that QML can only reach the shared instance through create().
@@ -56,6 +68,8 @@ private:
     std::optional<TesseraThemeData> m_data;
     std::optional<ThemeMode> m_mode;
     std::optional<TesseraSeverityTheme> m_severity;
+    std::optional<TesseraComponentTheme> m_components;
+    TesseraTextScaler m_textScaler;
 };
 
 }  // namespace tessera

@@ -216,6 +216,9 @@ TEST(ToolkitThemeTest, textRolesHaveTheirSizeWeightColourAndLineHeight) {
         EXPECT_DOUBLE_EQ(r.style->lineHeight, r.height) << index;
         EXPECT_EQ(r.style->font.families().constFirst(), QStringLiteral("sans-serif")) << index;
         EXPECT_EQ(r.style->font.families().size(), 10) << index;
+        // Ligatures off: Qt 6.4 has no per-feature switch, so shaping that a script does not
+        // need is off.
+        EXPECT_TRUE(r.style->font.styleStrategy() & QFont::PreferNoShaping) << index;
         ++index;
     }
 }
@@ -232,6 +235,97 @@ TEST(ToolkitThemeTest, buildCarriesTheDesignAndTheThemeWideColours) {
     EXPECT_EQ(t.colorScheme.outlineVariant, dark.borderStrong);
     EXPECT_EQ(t.disabled.alpha(), 122);
     EXPECT_EQ(t.severity, TailwindTheme::tesseraSeverityTheme(dark));
+}
+
+// The looks the kit's buttons take, per kind and state, from the toolkit theme installed.
+struct KitButtonCase {
+    const char* name;
+    tessera::TesseraComponentTheme::ButtonKind kind;
+    bool dark;
+    AppWidgetStates states;
+    QColor AppDesignTheme::*background;
+    double elevation;
+    QColor AppDesignTheme::*side;  // nullptr: no side
+};
+
+void PrintTo(const KitButtonCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class KitButtonLookTest : public ::testing::TestWithParam<KitButtonCase> {};
+
+TEST_P(KitButtonLookTest, kitLookIsTheToolkitLookOfTheState) {
+    const KitButtonCase c = GetParam();
+    const AppDesignTheme d = c.dark ? AppDesignTheme::dark() : AppDesignTheme::light();
+    const tessera::TesseraComponentTheme kit = tesseraComponentThemeFor(TailwindTheme::build(d));
+    const tessera::TesseraButtonLook look = kit.button(c.kind).look(
+        c.states.disabled, c.states.hovered, c.states.pressed, c.states.focused);
+    EXPECT_EQ(look.background, d.*c.background);
+    EXPECT_DOUBLE_EQ(look.elevation, c.elevation);
+    EXPECT_EQ(look.overlay, TailwindTheme::interactionOverlay(d, c.states));
+    if (c.side) {
+        EXPECT_EQ(look.side, d.*c.side);
+        EXPECT_DOUBLE_EQ(look.sideWidth, 1.3);
+    } else {
+        EXPECT_FALSE(look.side.isValid());
+    }
+    EXPECT_DOUBLE_EQ(look.radius, 12);
+}
+
+using Kind = tessera::TesseraComponentTheme::ButtonKind;
+INSTANTIATE_TEST_SUITE_P(
+    States, KitButtonLookTest,
+    ::testing::Values(
+        KitButtonCase{"filledRest", Kind::Filled, false, {}, &AppDesignTheme::primary, 3, nullptr},
+        KitButtonCase{"filledHovered", Kind::Filled, false, {.hovered = true},
+                      &AppDesignTheme::primaryHover, 6, nullptr},
+        KitButtonCase{"filledPressed", Kind::Filled, false, {.hovered = true, .pressed = true},
+                      &AppDesignTheme::primaryHover, 1, nullptr},
+        KitButtonCase{"filledDisabled", Kind::Filled, true, {.disabled = true, .hovered = true},
+                      &AppDesignTheme::border, 0, nullptr},
+        KitButtonCase{"raisedRest", Kind::Raised, false, {}, &AppDesignTheme::primary, 4, nullptr},
+        KitButtonCase{"outlinedRest", Kind::Outlined, false, {}, &AppDesignTheme::surfaceElevated,
+                      1, &AppDesignTheme::primaryBorder},
+        KitButtonCase{"outlinedHovered", Kind::Outlined, true, {.hovered = true},
+                      &AppDesignTheme::surfaceElevated, 3, &AppDesignTheme::primary},
+        KitButtonCase{"iconHovered", Kind::Icon, false, {.hovered = true},
+                      &AppDesignTheme::surfaceMuted, 3, nullptr}),
+    [](const ::testing::TestParamInfo<KitButtonCase>& info) { return info.param.name; });
+
+TEST(KitComponentThemeTest, standardComponentLooksReachTheKitStructure) {
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark);
+        const AppDesignTheme d = dark ? AppDesignTheme::dark() : AppDesignTheme::light();
+        const tessera::TesseraComponentTheme k = tesseraComponentThemeFor(TailwindTheme::build(d));
+        // In dark mode the navigation bar and rail use surface, in light mode
+        // navigationBackground.
+        const QColor navigation = dark ? d.surface : d.navigationBackground;
+        EXPECT_EQ(k.navigationBarBackground, navigation);
+        EXPECT_EQ(k.navigationRailBackground, navigation);
+        EXPECT_EQ(k.selectionColor, color_math::withAlpha(d.primary, 0.2));
+        EXPECT_EQ(k.cursorColor, d.primary);
+        EXPECT_EQ(k.tooltipBackground, d.textPrimary);
+        EXPECT_EQ(k.tooltipTextColor, d.surface);
+        EXPECT_DOUBLE_EQ(k.tooltipRadius, 8);
+        EXPECT_DOUBLE_EQ(k.tooltipTextSize, 12);
+        EXPECT_DOUBLE_EQ(k.scrollbarThickness, 6);
+        EXPECT_EQ(k.scrollbarThumb, d.primary);
+        EXPECT_EQ(k.scrollbarTrack.alpha(), 0);
+        EXPECT_EQ(k.progressColor, d.primary);
+        EXPECT_EQ(k.progressTrack, d.primarySoft);
+        EXPECT_EQ(k.dataTableHeadingBackground, d.surfaceMuted);
+        EXPECT_EQ(k.dataTableHeadingTextColor, d.textSecondary);
+        EXPECT_EQ(k.dataTableHeadingWeight, 700);
+        EXPECT_EQ(k.dataTableSelectedRowColor, d.surfaceSelected);
+        EXPECT_EQ(k.dataTableRowColor, d.surfaceElevated);
+        EXPECT_EQ(k.dataTableBorder, d.border);
+        EXPECT_DOUBLE_EQ(k.dataTableRadius, 16);
+        // Every state of every kind is there.
+        for (const Kind kind : {Kind::Filled, Kind::Raised, Kind::Outlined, Kind::Text, Kind::Icon}) {
+            EXPECT_FALSE(k.button(kind).isEmpty());
+        }
+        EXPECT_TRUE(k.button(Kind::None).isEmpty());
+    }
 }
 
 }  // namespace

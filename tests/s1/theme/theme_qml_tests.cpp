@@ -1,5 +1,6 @@
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,28 @@ TEST_F(ThemeQmlTest, viewBoundToTheSingletonsLoadsAndFollowsTheTheme) {
     AppFontSizes::updateScale(1.1);
     EXPECT_EQ(object->property("titleSize").toInt(), 22);
     AppFontSizes::updateScale(1.0);
+}
+
+// GIVEN the builder attached WHEN the controller's scale changes THEN the token sizes go
+// through the kit's text scaler after the dictation scale, in place; the design is not rebuilt.
+TEST_F(ThemeQmlTest, interfaceTextScaleReachesTheTokensThroughTheKit) {
+    ThemeController* controller = ThemeController::instance();
+    AppThemeBuilder::attach(controller);
+    auto object = corvanta::testing::createQmlObjectFromSource(engine, kView);
+    ASSERT_TRUE(object);
+    QSignalSpy rebuilt(TesseraThemeProvider::instance(), &TesseraThemeProvider::changed);
+
+    controller->setScale(17.0 / 14);
+    EXPECT_DOUBLE_EQ(TesseraThemeProvider::instance()->textScaler().factor, 17.0 / 14);
+    EXPECT_EQ(object->property("titleSize").toInt(), 24);
+    // 1.1 x 15 = 16.5 rounds to 17, then 17 x 17/14 = 20.6 rounds to 21.
+    AppFontSizes::updateScale(1.1);
+    EXPECT_EQ(AppFontSizes::instance()->token15(), 21);
+    EXPECT_EQ(AppFontSizes::scaled(15), 17);
+    AppFontSizes::updateScale(1.0);
+    controller->setScale(1.0);
+    EXPECT_EQ(object->property("titleSize").toInt(), 20);
+    EXPECT_EQ(rebuilt.count(), 0);
 }
 
 TEST_F(ThemeQmlTest, themeSwitchReachesTheKitProvider) {

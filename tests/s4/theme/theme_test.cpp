@@ -1,5 +1,7 @@
 #include <QQmlEngine>
+#include <QPointer>
 #include <QQuickItem>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -99,11 +101,11 @@ TEST(TesseraThemeProvider, FallsBackToTheAmbientPresetAndNotifiesOnlyOnChange) {
     EXPECT_EQ(provider.data().primaryColor, argb(0xFF818CF8));
     EXPECT_TRUE(provider.severity().isDark());
 
-    int changes = 0;
-    QObject::connect(&provider, &TesseraThemeProvider::changed, [&] { ++changes; });
+    // A spy, not a connection to a local: the provider outlives the test.
+    QSignalSpy changes(&provider, &TesseraThemeProvider::changed);
     provider.install(TesseraThemeData::light(), TesseraThemeProvider::ThemeMode::Light);
     provider.install(TesseraThemeData::light(), TesseraThemeProvider::ThemeMode::Light);
-    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(changes.count(), 1);
     EXPECT_FALSE(provider.isDark());
     EXPECT_FALSE(provider.severity().isDark());
 }
@@ -174,6 +176,109 @@ TEST(TesseraIcons, NamedCodePointsAreDrawnWithTheShippedFontsGlyph) {
     EXPECT_NE(TesseraIcons::lucide(0xF3ED), QString(QChar(0xF3ED)));
     // A code point nobody named is drawn as given.
     EXPECT_EQ(TesseraIcons::lucide(0xE000), QString(QChar(0xE000)));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace tessera;
+
+TEST(TesseraTextScaler, ScalesLinearlyAndRoundsHalvesAwayFromZero) {
+    const struct {
+        double size, factor;
+        int px;
+    } cases[] = {
+        {14, 1.0, 14},          {14, 17.0 / 14, 17}, {14, 12.0 / 14, 12}, {15, 1.1, 17},
+        {13, 1.1, 14},          {15, 0.9, 14},       {20, 17.0 / 14, 24}, {11, 12.0 / 14, 9},
+        {0.3, 1.0, 1},          {0, 1.2, 0},         {-4, 1.0, 0},        {14, std::nan(""), 14},
+        {14, 0, 14},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TesseraTextScaler::scaledSize(c.size, c.factor), c.px)
+            << c.size << " x " << c.factor;
+    }
+}
+
+TEST(TesseraThemeProvider, TextScaleHasItsOwnSignalAndResetsToOne) {
+    TesseraThemeProvider* provider = TesseraThemeProvider::instance();
+    provider->reset();
+    QSignalSpy scaler(provider, &TesseraThemeProvider::textScalerChanged);
+    QSignalSpy theme(provider, &TesseraThemeProvider::changed);
+    provider->setTextScaleFactor(17.0 / 14);
+    provider->setTextScaleFactor(17.0 / 14);
+    provider->setTextScaleFactor(-1);
+    EXPECT_EQ(scaler.count(), 1);
+    EXPECT_EQ(theme.count(), 0);
+    EXPECT_EQ(provider->textScaler().px(14), 17);
+    provider->reset();
+    EXPECT_DOUBLE_EQ(provider->textScaler().factor, 1.0);
+}
+
+// GIVEN no component theme installed THEN the kit keeps its own looks; WHEN one is installed
+// THEN the provider hands it out and its button looks are found by state.
+TEST(TesseraComponentTheme, FallbackFollowsTheKitDataUntilOneIsInstalled) {
+    TesseraThemeProvider* provider = TesseraThemeProvider::instance();
+    provider->reset();
+    EXPECT_EQ(provider->components().selectionColor, TesseraThemeData::light().primaryColor);
+    EXPECT_TRUE(provider->components().filledButton.isEmpty());
+    provider->install(TesseraThemeData::dark(), TesseraThemeProvider::ThemeMode::Dark);
+    EXPECT_EQ(provider->components().dataTableBorder, TesseraThemeData::dark().surfaceBorder);
+
+    TesseraComponentTheme installed = TesseraComponentTheme::fallback(TesseraThemeData::light());
+    installed.filledButton.looks.resize(TesseraButtonTheme::kStateCount);
+    TesseraButtonLook hovered;
+    hovered.background = argb(0xFF112233);
+    installed.filledButton.looks[TesseraButtonTheme::stateIndex(false, true, true, false)] =
+        hovered;
+    provider->installComponentTheme(installed);
+    EXPECT_EQ(provider->components().filledButton.look(false, true, true, false).background,
+              argb(0xFF112233));
+    EXPECT_FALSE(provider->components().filledButton.look(false, true, false, false)
+                     .background.isValid());
+    provider->reset();
+}
+
+// GIVEN kit texts bound to the text scaler WHEN the factor moves up and back THEN their sizes
+// follow in place: the same items, no rebuild.
+TEST(KitQml, TextSizesFollowTheTextScalerInPlace) {
+    TesseraThemeProvider::instance()->reset();
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    auto object = corvanta::testing::createQmlObjectFromSource(engine, R"(
+import QtQuick
+import Tessera
+Column {
+    PText { objectName: "plain"; text: "Hello" }
+    PButton { objectName: "button"; label: "Go" }
+}
+)");
+    ASSERT_TRUE(object);
+    auto* root = qobject_cast<QQuickItem*>(object.get());
+    QQuickItem* plain = corvanta::testing::findItem(root, "plain");
+    ASSERT_NE(plain, nullptr);
+    const QPointer<QQuickItem> same(plain);
+    EXPECT_EQ(plain->property("font").value<QFont>().pixelSize(), 14);
+    auto* button = corvanta::testing::findItem(root, "button");
+    ASSERT_NE(button, nullptr);
+    const double buttonFont = button->property("fontSize").toDouble();
+
+    TesseraThemeProvider::instance()->setTextScaleFactor(17.0 / 14);
+    EXPECT_EQ(plain->property("font").value<QFont>().pixelSize(), 17);
+    const auto labelSize = [&] {
+        for (QQuickItem* child : button->findChildren<QQuickItem*>()) {
+            if (child->property("text").toString() == QLatin1String("Go")) {
+                return child->property("font").value<QFont>().pixelSize();
+            }
+        }
+        return 0;
+    };
+    EXPECT_EQ(labelSize(), TesseraTextScaler::scaledSize(buttonFont, 17.0 / 14));
+
+    TesseraThemeProvider::instance()->setTextScaleFactor(1.0);
+    EXPECT_EQ(plain->property("font").value<QFont>().pixelSize(), 14);
+    EXPECT_EQ(labelSize(), qRound(buttonFont));
+    EXPECT_EQ(same.data(), plain);
 }
 
 }  // namespace

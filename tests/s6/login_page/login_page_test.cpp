@@ -14,6 +14,7 @@
 #include "login_page_state.h"
 #include "login_view_rules.h"
 #include "qml_test_helpers.h"
+#include "tessera_text_scaler.h"
 #include "theme_controller.h"
 #include "wechat_qr_image_source.h"
 
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -768,6 +770,65 @@ TEST_F(LoginPageTest, aWechatCodeOnShowOutlivesQuittingButNotLeavingThePage) {
             test::awaitOutcome(session.controller->loginStorage().clearPendingWechatQrSession());
         ASSERT_FALSE(cleared.error);
     }
+}
+
+// The largest font among the texts at and under an item: a button's label, a text itself. Icon
+// glyphs are not text and do not scale, so they are left out.
+int textPixelSize(QQuickItem* item) {
+    int size = 0;
+    const QFont font = item->property("font").value<QFont>();
+    const bool glyph = font.family().contains(QLatin1String("Material"), Qt::CaseInsensitive) ||
+                       font.family().contains(QLatin1String("lucide"), Qt::CaseInsensitive);
+    if (item->inherits("QQuickText") && !item->property("text").toString().isEmpty() && !glyph) {
+        size = item->property("font").value<QFont>().pixelSize();
+    }
+    for (QQuickItem* child : item->childItems()) {
+        size = std::max(size, textPixelSize(child));
+    }
+    return size;
+}
+
+// GIVEN the login page WHEN the interface text scale goes to 17/14 and back THEN a kit text, a
+// token-sized text and a text sized by the layout metrics grow and shrink back in place: the page
+// and its items are the same objects, and a screenshot is kept at 12/14 and 17/14.
+TEST_F(LoginPageTest, textsFollowTheInterfaceTextScaleInPlace) {
+    openPage(1280);
+    ThemeController* theme = ThemeController::instance();
+    const QPointer<LoginPageState> samePage(page);
+    const QStringList names{QStringLiteral("login-user-agreement"),
+                            QStringLiteral("login-agreement-text"),
+                            QStringLiteral("login-email-panel-title")};
+    QList<QPointer<QQuickItem>> items;
+    QList<int> base;
+    for (const QString& name : names) {
+        QQuickItem* found = item(name);
+        ASSERT_TRUE(found) << name.toStdString();
+        items.append(found);
+        base.append(textPixelSize(found));
+        ASSERT_GT(base.constLast(), 0) << name.toStdString();
+    }
+    EXPECT_EQ(base.at(2), page->metrics().panelTitleFontSize);
+
+    for (const double scale : {17.0 / 14, 12.0 / 14}) {
+        SCOPED_TRACE(scale);
+        theme->setScale(scale);
+        for (int i = 0; i < items.size(); ++i) {
+            ASSERT_TRUE(items.at(i)) << names.at(i).toStdString();
+            EXPECT_EQ(textPixelSize(items.at(i)),
+                      tessera::TesseraTextScaler::scaledSize(base.at(i), scale))
+                << names.at(i).toStdString();
+        }
+        screenshot(scale > 1 ? QStringLiteral("login_page_text_scale_17.png")
+                             : QStringLiteral("login_page_text_scale_12.png"));
+    }
+
+    theme->setScale(1.0);
+    for (int i = 0; i < items.size(); ++i) {
+        ASSERT_TRUE(items.at(i));
+        EXPECT_EQ(textPixelSize(items.at(i)), base.at(i)) << names.at(i).toStdString();
+    }
+    EXPECT_EQ(samePage.data(), page.data());
+    EXPECT_EQ(item(names.at(0)), items.at(0).data());
 }
 
 }  // namespace
