@@ -52,9 +52,7 @@ struct Page {
 };
 
 TEST(ChoiceQml, GalleryLoadsWithoutWarnings) {
-    const QString path = QFileInfo(QStringLiteral(__FILE__))
-                             .dir()
-                             .filePath("../../../tessera_kit/gallery/GalleryChoice.qml");
+    const QString path = QStringLiteral(CORVANTA_TEST_SOURCE_DIR "/tessera_kit/gallery/GalleryChoice.qml");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
     Page page(file.readAll());

@@ -51,9 +51,7 @@ struct Shown {
 
 TEST(DataQml, GalleryLoadsWithoutWarnings) {
     // The gallery module is not linked here: load the file's text with the kit import.
-    QFile file(QFileInfo(QStringLiteral(__FILE__))
-                   .dir()
-                   .filePath(QStringLiteral("../../../tessera_kit/gallery/GalleryData.qml")));
+    QFile file(QStringLiteral(CORVANTA_TEST_SOURCE_DIR "/tessera_kit/gallery/GalleryData.qml"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     Shown s(file.readAll(), QSize(900, 1400));
     ASSERT_TRUE(s.root);

@@ -79,9 +79,7 @@ TEST_F(FormsQml, EveryInputLoadsWithoutWarnings) {
 
 // GIVEN the gallery page WHEN it loads under `import Tessera` THEN no QML warning appears.
 TEST_F(FormsQml, GalleryLoadsWithoutWarnings) {
-    QFile file(QFileInfo(QStringLiteral(__FILE__))
-                   .dir()
-                   .filePath(QStringLiteral("../../../tessera_kit/gallery/GalleryForms.qml")));
+    QFile file(QStringLiteral(CORVANTA_TEST_SOURCE_DIR "/tessera_kit/gallery/GalleryForms.qml"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     ASSERT_NE(createQmlObjectFromSource(m_engine, file.readAll()), nullptr);
 }

@@ -105,9 +105,7 @@ TEST_F(PanelsQml, EveryComponentLoadsWithoutWarnings) {
 
 TEST_F(PanelsQml, GalleryLoadsWithoutWarnings) {
     // The gallery file sits in the source tree, three folders above this test.
-    QFile file(QFileInfo(QStringLiteral(__FILE__))
-                   .dir()
-                   .filePath(QStringLiteral("../../../tessera_kit/gallery/GalleryPanels.qml")));
+    QFile file(QStringLiteral(CORVANTA_TEST_SOURCE_DIR "/tessera_kit/gallery/GalleryPanels.qml"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     auto gallery = createQmlObjectFromSource(m_engine, file.readAll());
     ASSERT_NE(gallery, nullptr);
