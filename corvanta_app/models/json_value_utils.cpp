@@ -266,7 +266,7 @@ bool jsonContentEqual(const Json& a, const Json& b) {
         }
         return true;
     }
-    return a == b;
+    return jsonScalarsEqual(a, b);
 }
 
 }  // namespace corvanta

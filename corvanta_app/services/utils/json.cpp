@@ -230,4 +230,21 @@ std::string jsonDump(const Json& value) {
     return out;
 }
 
+bool jsonIntegersEqual(const Json& a, const Json& b) {
+    if (a.is_number_unsigned() == b.is_number_unsigned()) {
+        return a == b;
+    }
+    const Json& signedOne = a.is_number_unsigned() ? b : a;
+    const Json& unsignedOne = a.is_number_unsigned() ? a : b;
+    const auto value = signedOne.get<std::int64_t>();
+    return value >= 0 && static_cast<std::uint64_t>(value) == unsignedOne.get<std::uint64_t>();
+}
+
+bool jsonScalarsEqual(const Json& a, const Json& b) {
+    if (a.is_number_integer() && b.is_number_integer()) {
+        return jsonIntegersEqual(a, b);
+    }
+    return a == b;
+}
+
 }  // namespace corvanta

@@ -47,7 +47,7 @@ bool sameNumberText(const Json& a, const Json& b) {
         }
         return x == y && std::signbit(x) == std::signbit(y);
     }
-    return a == b;
+    return jsonIntegersEqual(a, b);
 }
 
 // Whether jsonDump(a) == jsonDump(b), without writing either text.
@@ -215,7 +215,7 @@ bool jsonPatchValuesEqual(const Json& a, const Json& b) {
         std::isnan(b.get<double>())) {
         return true;
     }
-    return a == b;
+    return jsonScalarsEqual(a, b);
 }
 
 std::string escapeJsonPointerToken(const std::string& token) {
