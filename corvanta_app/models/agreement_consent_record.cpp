@@ -1,6 +1,7 @@
 #include "models/agreement_consent_record.h"
 
 #include "models/account_json_readers.h"
+#include "services/utils/lenient_date_time.h"
 #include "services/utils/text_semantics.h"
 
 namespace corvanta {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "services/utils/json_equality.h"
 #include "services/utils/text_semantics.h"
 
 namespace corvanta {

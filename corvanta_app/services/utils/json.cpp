@@ -1,4 +1,5 @@
 #include "services/utils/json.h"
+#include "services/utils/json_equality.h"
 
 #include <charconv>
 #include <cmath>

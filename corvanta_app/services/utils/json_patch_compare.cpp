@@ -1,6 +1,7 @@
 #include "services/utils/json_patch_compare.h"
 
 #include "services/utils/background_task.h"
+#include "services/utils/json_equality.h"
 
 #include <array>
 #include <cmath>

@@ -1,3 +1,4 @@
+#include "services/utils/lenient_date_time.h"
 #include "services/utils/text_semantics.h"
 
 #include <gtest/gtest.h>
