@@ -4,11 +4,13 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSslCertificate>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "devserver_fixture.h"
 #include "engine.h"
+#include "l10n/uii18n.h"
 #include "memory_preference_store.h"
 #include "memory_secure_store.h"
 #include "qml_test_helpers.h"
@@ -172,7 +174,8 @@ TEST_F(AppStartupEndToEnd, rootViewRebuildsForThemeChoicesButNotForTheTextScale)
         return QPointer<QQuickItem>(testing::findItem(window->contentItem(), "app-routed-view"));
     };
     // Texts that finish loading after the first route rebuild the view once more: start from a
-    // view that stays.
+    // view that stays once the remote catalogues are in.
+    ASSERT_TRUE(QTest::qWaitFor([] { return UiI18n::activeRemoteSyncs().isEmpty(); }, 15000));
     QPointer<QQuickItem> before = routedView();
     for (int i = 0; i < 20; ++i) {
         testing::waitForFrame(*window, 200);
