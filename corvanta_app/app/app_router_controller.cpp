@@ -94,7 +94,7 @@ void AppRouterController::runStartup() {
     QPointer self(this);
     AppStartupSteps steps;
     steps.progress = progress;
-    steps.timers = tessera::qtKitTimerFactory();
+    steps.timers = qtTimerFactory();
     steps.initializeLocale = []() -> QCoro::Task<> {
         co_await LocaleController::instance()->initialize();
     };

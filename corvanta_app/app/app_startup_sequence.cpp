@@ -1,7 +1,7 @@
 #include "app_startup_sequence.h"
 
 #include "services/auth/app_startup_progress.h"
-#include "services/auth/bounded_task.h"
+#include "services/utils/with_timeout.h"
 
 namespace corvanta {
 
@@ -33,7 +33,7 @@ QCoro::Task<> boundedStep(const AppStartupSteps& steps, const std::function<QCor
 QCoro::Task<bool> runAppStartupSequence(AppStartupSteps steps) {
     StartupProgressTracker* progress = steps.progress;
     if (!steps.timers) {
-        steps.timers = tessera::qtKitTimerFactory();
+        steps.timers = qtTimerFactory();
     }
     progress->begin();
     co_await progress->waitUntilVisible();

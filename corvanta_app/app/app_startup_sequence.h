@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit_timer.h"
+#include "services/utils/timers.h"
 
 #include <QString>
 
@@ -18,7 +18,7 @@ struct AppStartupSteps {
     static constexpr std::chrono::milliseconds kStepTimeout{8000};
 
     StartupProgressTracker* progress = nullptr;
-    tessera::KitTimerFactory timers;
+    TimerFactory timers;
     // Started, not awaited.
     std::function<void()> startAppUpdate;
     std::function<QCoro::Task<>()> initializeLocale;

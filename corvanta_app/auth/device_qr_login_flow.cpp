@@ -59,7 +59,7 @@ DeviceQrLoginFlow::DeviceQrLoginFlow(Client client, LocationLookup lookupLocatio
                                      std::function<QCoro::Task<>(LoginUser)> onSucceeded,
                                      std::function<void(const QString&)> onMessage,
                                      std::function<QDateTime()> clock,
-                                     tessera::KitTimerFactory timers, QObject* parent)
+                                     TimerFactory timers, QObject* parent)
     : DeviceLoginFlowHandle(parent),
       m_client(std::move(client)),
       m_lookupLocation(std::move(lookupLocation)),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit_timer.h"
+#include "services/utils/timers.h"
 #include "login_qr_flow.h"
 #include "models/login_user.h"
 #include "qr_code_ticker.h"
@@ -65,7 +65,7 @@ public:
     DeviceQrLoginFlow(Client client, LocationLookup lookupLocation,
                       std::function<QCoro::Task<>(LoginUser user)> onSucceeded,
                       std::function<void(const QString& text)> onMessage,
-                      std::function<QDateTime()> clock, tessera::KitTimerFactory timers,
+                      std::function<QDateTime()> clock, TimerFactory timers,
                       QObject* parent = nullptr);
     ~DeviceQrLoginFlow() override;
 

@@ -5,7 +5,7 @@
 #include "auth_session_scope.h"
 #include "services/auth/app_startup_progress.h"
 #include "services/auth/auth_session_controller.h"
-#include "services/auth/bounded_task.h"
+#include "services/utils/with_timeout.h"
 #include "services/device_management/client_region_service.h"
 #include "services/device_management/device_management_client.h"
 #include "services/utils/user_facing_error_message.h"
@@ -40,7 +40,7 @@ LoginController::LoginController(Dependencies dependencies, Flows flows, QObject
         m_deps.clock = [] { return QDateTime::currentDateTimeUtc(); };
     }
     if (!m_deps.timers) {
-        m_deps.timers = tessera::qtKitTimerFactory();
+        m_deps.timers = qtTimerFactory();
     }
     if (!m_deps.showMessage) {
         m_deps.showMessage = [](const QString& text, AppInfoMessageType type) {
@@ -495,7 +495,7 @@ void LoginController::setCodeText(const QString& text) {
     }
 }
 
-void LoginController::setCodeCountdownTimer(std::unique_ptr<tessera::KitTimer> timer) {
+void LoginController::setCodeCountdownTimer(std::unique_ptr<Timer> timer) {
     if (m_codeCountdownTimer) {
         m_codeCountdownTimer->stop();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "kit_timer.h"
+#include "services/utils/generation_counter.h"
+#include "services/utils/timers.h"
 #include "login_prompts.h"
 #include "login_qr_flow.h"
 #include "models/agreement_consent_record.h"
@@ -99,7 +100,7 @@ public:
         AppProcessingController* processing = nullptr;
         AppStartupProgress* startupProgress = nullptr;
         std::function<QDateTime()> clock;
-        tessera::KitTimerFactory timers;
+        TimerFactory timers;
         // The device's location of the day; the default asks the device client with a new
         // region service.
         std::function<QCoro::Task<DeviceLocation>(LoginUser user)> lookupDeviceLocation;
@@ -222,7 +223,7 @@ public:
     bool helpLoading() const { return m_helpLoading; }
     void setHelpLoading(bool value) { m_helpLoading = value; }
     // The resend countdown's timer, cancelled with the page operations.
-    void setCodeCountdownTimer(std::unique_ptr<tessera::KitTimer> timer);
+    void setCodeCountdownTimer(std::unique_ptr<Timer> timer);
 
     QString wechatQrCodeUrl() const { return wechatState().qrCodeUrl; }
     int wechatQrSeconds() const { return wechatState().seconds; }
@@ -286,7 +287,7 @@ private:
     bool m_tokenLoginBusy = false;
     bool m_codeCountdownActive = false;
     int m_codeCountdownSeconds = kCodeCountdownStart;
-    std::unique_ptr<tessera::KitTimer> m_codeCountdownTimer;
+    std::unique_ptr<Timer> m_codeCountdownTimer;
     bool m_helpLoading = false;
     bool m_emailPanelWasLocked = false;
     std::optional<QString> m_lastLockedMessage;
@@ -310,7 +311,7 @@ private:
     // e-mail, agreement and saved record
     std::shared_ptr<class EmailLoginFlow> m_emailFlow;
     std::shared_ptr<class SerialQueue> m_agreementWriteChain;
-    int m_submitGeneration = 0;
+    GenerationCounter m_submitGeneration;
     bool m_autoLoginPromptOpen = false;
     // Made on first use over the attached session.
     EmailLoginFlow* emailFlow();

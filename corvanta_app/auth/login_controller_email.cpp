@@ -119,8 +119,8 @@ void LoginController::startVerifyCodeCountdown() {
     m_codeCountdownActive = true;
     safeNotify();
 
-    std::unique_ptr<tessera::KitTimer> timer = m_deps.timers();
-    tessera::KitTimer* ticking = timer.get();
+    std::unique_ptr<Timer> timer = m_deps.timers();
+    Timer* ticking = timer.get();
     QPointer self(this);
     // The timer belongs to this controller, so it cannot tick after the controller is gone.
     timer->start(kCountdownTickMs, true, [self, ticking] {
@@ -145,7 +145,7 @@ QCoro::Task<> LoginController::emailLoginSubmit() {
         co_return;
     }
     QPointer self(this);
-    const int generation = ++m_submitGeneration;
+    const GenerationCounter::Value generation = m_submitGeneration.advance();
     m_submitInProgress = true;
     safeNotify();
 
@@ -203,7 +203,7 @@ QCoro::Task<> LoginController::emailLoginSubmit() {
                         co_return;
                     };
                     auto onCancelled = [self, generation] {
-                        if (self && generation == self->m_submitGeneration) {
+                        if (self && self->m_submitGeneration.isCurrent(generation)) {
                             self->m_submitInProgress = false;
                             self->m_emailLoginBusy = false;
                             self->safeNotify();
@@ -222,7 +222,7 @@ QCoro::Task<> LoginController::emailLoginSubmit() {
     } catch (...) {
         failure = std::current_exception();
     }
-    if (self && generation == m_submitGeneration) {
+    if (self && m_submitGeneration.isCurrent(generation)) {
         m_submitInProgress = false;
         if (!m_disposed) {
             m_emailLoginBusy = false;

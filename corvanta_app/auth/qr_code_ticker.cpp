@@ -2,11 +2,11 @@
 
 namespace corvanta {
 
-QrCodeTicker::QrCodeTicker(QObject* owner, tessera::KitTimerFactory timers,
+QrCodeTicker::QrCodeTicker(QObject* owner, TimerFactory timers,
                            std::function<void(int generation)> poll)
     : m_owner(owner), m_timers(std::move(timers)), m_poll(std::move(poll)) {
     if (!m_timers) {
-        m_timers = tessera::qtKitTimerFactory();
+        m_timers = qtTimerFactory();
     }
 }
 

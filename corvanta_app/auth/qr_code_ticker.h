@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit_timer.h"
+#include "services/utils/timers.h"
 
 #include <QObject>
 #include <QPointer>
@@ -19,7 +19,7 @@ class QrCodeTicker {
 public:
     // `poll` runs one status request of a generation; neither it nor a tick runs once `owner`
     // is gone. Without a factory the timers are Qt's.
-    QrCodeTicker(QObject* owner, tessera::KitTimerFactory timers,
+    QrCodeTicker(QObject* owner, TimerFactory timers,
                  std::function<void(int generation)> poll);
 
     QrCodeTicker(const QrCodeTicker&) = delete;
@@ -61,10 +61,10 @@ public:
 
 private:
     QPointer<QObject> m_owner;
-    tessera::KitTimerFactory m_timers;
+    TimerFactory m_timers;
     std::function<void(int)> m_poll;
-    std::unique_ptr<tessera::KitTimer> m_countdownTimer;
-    std::unique_ptr<tessera::KitTimer> m_pollTimer;
+    std::unique_ptr<Timer> m_countdownTimer;
+    std::unique_ptr<Timer> m_pollTimer;
     bool m_pollInFlight = false;
     int m_generation = 0;
     bool m_disposed = false;

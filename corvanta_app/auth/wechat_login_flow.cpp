@@ -54,7 +54,7 @@ WechatLoginFlow::Backend WechatLoginFlow::Backend::over(BackendApi& api) {
 }
 
 WechatLoginFlow::WechatLoginFlow(Backend backend, Callbacks callbacks,
-                                 std::function<QDateTime()> clock, tessera::KitTimerFactory timers,
+                                 std::function<QDateTime()> clock, TimerFactory timers,
                                  QObject* parent)
     : QObject(parent),
       m_backend(std::move(backend)),
@@ -298,7 +298,7 @@ EnabledWechatLoginFlow* createWechatLoginFlow(
     BackendApi& api, std::function<void(const std::exception_ptr&)> onError,
     std::function<QCoro::Task<>(LoginUser)> onSucceeded,
     std::function<void(const QString&)> onMessage, std::function<void()> onEmailBindingRequired,
-    std::function<QDateTime()> clock, tessera::KitTimerFactory timers, QObject* parent) {
+    std::function<QDateTime()> clock, TimerFactory timers, QObject* parent) {
     WechatLoginFlow::Callbacks callbacks;
     callbacks.onSucceeded = std::move(onSucceeded);
     callbacks.onEmailBindingRequired = std::move(onEmailBindingRequired);

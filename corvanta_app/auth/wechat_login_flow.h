@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit_timer.h"
+#include "services/utils/timers.h"
 #include "login_qr_flow.h"
 #include "models/login_user.h"
 #include "qr_code_ticker.h"
@@ -76,7 +76,7 @@ public:
     };
 
     WechatLoginFlow(Backend backend, Callbacks callbacks, std::function<QDateTime()> clock,
-                    tessera::KitTimerFactory timers, QObject* parent = nullptr);
+                    TimerFactory timers, QObject* parent = nullptr);
     ~WechatLoginFlow() override;
 
     const WechatLoginSnapshot& snapshot() const { return m_snapshot; }
@@ -131,6 +131,6 @@ EnabledWechatLoginFlow* createWechatLoginFlow(
     BackendApi& api, std::function<void(const std::exception_ptr&)> onError,
     std::function<QCoro::Task<>(LoginUser)> onSucceeded,
     std::function<void(const QString&)> onMessage, std::function<void()> onEmailBindingRequired,
-    std::function<QDateTime()> clock, tessera::KitTimerFactory timers, QObject* parent = nullptr);
+    std::function<QDateTime()> clock, TimerFactory timers, QObject* parent = nullptr);
 
 }  // namespace corvanta

@@ -1,6 +1,7 @@
 #include "models/agreement_consent_record.h"
 
 #include "models/account_json_readers.h"
+#include "services/utils/lenient_date_time.h"
 #include "services/utils/text_semantics.h"
 
 namespace corvanta {
@@ -8,15 +9,8 @@ namespace corvanta {
 namespace {
 
 QDateTime parseAcceptedAt(const QString& text) {
-    QDateTime parsed = QDateTime::fromString(jsTrim(text), Qt::ISODateWithMs);
-    if (!parsed.isValid()) {
-        return QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
-    }
-    // A zone offset names an instant, which the writer can only express in UTC.
-    if (parsed.timeSpec() == Qt::OffsetFromUTC) {
-        parsed = parsed.toUTC();
-    }
-    return parsed;
+    // A zone offset names an instant, which the parser gives in UTC.
+    return parseLenientDateTime(jsTrim(text)).value_or(QDateTime::fromSecsSinceEpoch(0, Qt::UTC));
 }
 
 QString formatAcceptedAt(const QDateTime& time) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "services/utils/json_equality.h"
 #include "services/utils/text_semantics.h"
 
 namespace corvanta {
@@ -268,7 +269,7 @@ bool jsonContentEqual(const Json& a, const Json& b) {
         }
         return true;
     }
-    return a == b;
+    return jsonScalarsEqual(a, b);
 }
 
 }  // namespace corvanta

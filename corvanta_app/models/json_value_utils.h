@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/utils/app_exception.h"
 #include <QString>
 #include <QStringList>
 
@@ -13,9 +14,9 @@
 namespace corvanta {
 
 // Raised by the strict readers (and by a word whose answer list is not a list).
-class JsonTypeError : public std::runtime_error {
+class JsonTypeError : public AppException {
 public:
-    using std::runtime_error::runtime_error;
+    explicit JsonTypeError(const std::string& message) : AppException(QString::fromStdString(message)) {}
 };
 
 // Deep copies. Json already copies by value; these exist so that every record takes its

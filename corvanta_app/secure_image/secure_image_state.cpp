@@ -9,8 +9,8 @@ namespace corvanta {
 
 namespace {
 
-tessera::KitTimerFactory& timerFactory() {
-    static tessera::KitTimerFactory factory = tessera::qtKitTimerFactory();
+TimerFactory& timerFactory() {
+    static TimerFactory factory = qtTimerFactory();
     return factory;
 }
 
@@ -23,8 +23,8 @@ SecureImageState::~SecureImageState() {
     m_retryTimer->stop();
 }
 
-void SecureImageState::setTimerFactory(tessera::KitTimerFactory factory) {
-    timerFactory() = factory ? std::move(factory) : tessera::qtKitTimerFactory();
+void SecureImageState::setTimerFactory(TimerFactory factory) {
+    timerFactory() = factory ? std::move(factory) : qtTimerFactory();
 }
 
 int SecureImageState::retryDelayMs(int count) {

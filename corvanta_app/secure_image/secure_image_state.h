@@ -2,7 +2,7 @@
 
 #include "secure_image_provider.h"
 
-#include "kit_timer.h"
+#include "services/utils/timers.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
@@ -57,7 +57,7 @@ public:
     // The delay before retry `count` + 1.
     static int retryDelayMs(int count);
     // Timers of every view made afterwards (tests fire them by hand).
-    static void setTimerFactory(tessera::KitTimerFactory factory);
+    static void setTimerFactory(TimerFactory factory);
 
     void classBegin() override {}
     void componentComplete() override;
@@ -91,7 +91,7 @@ private:
     QString m_errorText;
     int m_generation = 0;
     bool m_complete = false;
-    std::unique_ptr<tessera::KitTimer> m_retryTimer;
+    std::unique_ptr<Timer> m_retryTimer;
 };
 
 }  // namespace corvanta

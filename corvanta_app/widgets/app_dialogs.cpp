@@ -38,8 +38,8 @@ void reportDialogRoute(const AppDialogRouteEvent& event) {
     }
 }
 
-tessera::KitTimerFactory& timerFactory() {
-    static tessera::KitTimerFactory factory = tessera::qtKitTimerFactory();
+TimerFactory& timerFactory() {
+    static TimerFactory factory = qtTimerFactory();
     return factory;
 }
 
@@ -74,7 +74,7 @@ Q_SIGNALS:
     void done();
 
 private:
-    std::vector<std::unique_ptr<tessera::KitTimer>> m_timers;
+    std::vector<std::unique_ptr<Timer>> m_timers;
     bool m_fired = false;
 };
 
@@ -146,11 +146,11 @@ void setAppDialogRouteReporter(AppDialogRouteReporter reporter) {
     routeReporter() = std::move(reporter);
 }
 
-void setAppDialogTimerFactory(tessera::KitTimerFactory factory) {
-    timerFactory() = factory ? std::move(factory) : tessera::qtKitTimerFactory();
+void setAppDialogTimerFactory(TimerFactory factory) {
+    timerFactory() = factory ? std::move(factory) : qtTimerFactory();
 }
 
-AppDialogSession::AppDialogSession(AppPageOwnerGuard owner, tessera::KitTimerFactory timers,
+AppDialogSession::AppDialogSession(AppPageOwnerGuard owner, TimerFactory timers,
                                    QObject* parent)
     : QObject(parent), m_owner(std::move(owner)) {
     if (m_owner && timers) {

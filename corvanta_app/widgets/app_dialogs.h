@@ -16,7 +16,7 @@
 
 #include <QCoro/QCoroTask>
 
-#include "kit_timer.h"
+#include "services/utils/timers.h"
 
 class QQmlComponent;
 class QQuickItem;
@@ -42,7 +42,7 @@ struct AppDialogRouteEvent {
 using AppDialogRouteReporter = std::function<void(const AppDialogRouteEvent&)>;
 void setAppDialogRouteReporter(AppDialogRouteReporter reporter);
 // The dialogs' timers (owner checks and the settle wait); Qt timers unless replaced.
-void setAppDialogTimerFactory(tessera::KitTimerFactory factory);
+void setAppDialogTimerFactory(TimerFactory factory);
 
 // One open dialog: carries its result back to the awaiting function and closes the dialog when
 // its owner page is gone.
@@ -52,7 +52,7 @@ class AppDialogSession : public QObject {
     QML_UNCREATABLE("Made by the dialog functions")
 
 public:
-    AppDialogSession(AppPageOwnerGuard owner, tessera::KitTimerFactory timers,
+    AppDialogSession(AppPageOwnerGuard owner, TimerFactory timers,
                      QObject* parent = nullptr);
     ~AppDialogSession() override;
 
@@ -67,7 +67,7 @@ Q_SIGNALS:
 
 private:
     AppPageOwnerGuard m_owner;
-    std::unique_ptr<tessera::KitTimer> m_guardTimer;
+    std::unique_ptr<Timer> m_guardTimer;
     bool m_closing = false;
     bool m_finished = false;
 };

@@ -60,7 +60,7 @@ void AppProcessingTask::markDrawn() {
 AppProcessingController* AppProcessingController::instance() {
     static AppProcessingController* controller = [] {
         auto frames = std::make_shared<WindowFrameScheduler>();
-        auto* created = new AppProcessingController(frames, tessera::qtKitTimerFactory());
+        auto* created = new AppProcessingController(frames, qtTimerFactory());
         created->m_windowFrames = frames.get();
         return created;
     }();
@@ -74,7 +74,7 @@ AppProcessingController* AppProcessingController::create(QQmlEngine*, QJSEngine*
 }
 
 AppProcessingController::AppProcessingController(std::shared_ptr<AppFrameScheduler> frames,
-                                                 tessera::KitTimerFactory timers, QObject* parent)
+                                                 TimerFactory timers, QObject* parent)
     : QObject(parent), m_frames(std::move(frames)), m_timers(std::move(timers)) {}
 
 AppProcessingController::~AppProcessingController() = default;
@@ -246,7 +246,7 @@ void AppProcessingController::publish() {
 
 void AppProcessingController::waitForFrame(const AppProcessingTaskPtr& task) {
     std::weak_ptr<AppProcessingTask> weak = task;
-    std::shared_ptr<tessera::KitTimer> timer = m_timers ? m_timers() : nullptr;
+    std::shared_ptr<Timer> timer = m_timers ? m_timers() : nullptr;
     auto finish = [weak, timer] {
         if (timer) {
             timer->stop();

@@ -17,7 +17,7 @@
 #include <QCoro/QCoroTask>
 
 #include "app_processing_frame_scheduler.h"
-#include "kit_timer.h"
+#include "services/utils/timers.h"
 
 class QQuickWindow;
 class QQmlEngine;
@@ -118,7 +118,7 @@ public:
     static AppProcessingController* create(QQmlEngine*, QJSEngine*);
 
     AppProcessingController(std::shared_ptr<AppFrameScheduler> frames,
-                            tessera::KitTimerFactory timers, QObject* parent = nullptr);
+                            TimerFactory timers, QObject* parent = nullptr);
     ~AppProcessingController() override;
 
     AppProcessingTaskPtr show(const QString& message, AppProcessingOptions options = {});
@@ -189,7 +189,7 @@ private:
 
     std::shared_ptr<AppFrameScheduler> m_frames;
     WindowFrameScheduler* m_windowFrames = nullptr;
-    tessera::KitTimerFactory m_timers;
+    TimerFactory m_timers;
     // Ordered by id, which is also the order of creation.
     std::map<int, Entry> m_entries;
     std::optional<int> m_activeId;

@@ -3,20 +3,20 @@
 namespace corvanta {
 namespace {
 
-tessera::KitTimerFactory& installedFactory() {
-    static tessera::KitTimerFactory factory;
+TimerFactory& installedFactory() {
+    static TimerFactory factory;
     return factory;
 }
 
 }  // namespace
 
-void setShellChromeTimerFactory(tessera::KitTimerFactory factory) {
+void setShellChromeTimerFactory(TimerFactory factory) {
     installedFactory() = std::move(factory);
 }
 
-std::unique_ptr<tessera::KitTimer> makeShellChromeTimer() {
+std::unique_ptr<Timer> makeShellChromeTimer() {
     const auto& factory = installedFactory();
-    return factory ? factory() : tessera::qtKitTimerFactory()();
+    return factory ? factory() : qtTimerFactory()();
 }
 
 }  // namespace corvanta

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "kit_timer.h"
+#include "services/utils/timers.h"
 
 namespace corvanta {
 
 // The timers of the shared chrome (the search row's idle collapse, the tool drawer's close
 // delay). Tests install fake ones; nullptr puts back the Qt timers.
-void setShellChromeTimerFactory(tessera::KitTimerFactory factory);
-std::unique_ptr<tessera::KitTimer> makeShellChromeTimer();
+void setShellChromeTimerFactory(TimerFactory factory);
+std::unique_ptr<Timer> makeShellChromeTimer();
 
 }  // namespace corvanta

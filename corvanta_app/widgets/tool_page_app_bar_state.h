@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "kit_timer.h"
+#include "services/utils/timers.h"
 #include "p_text_controller.h"
 
 namespace corvanta {
@@ -136,7 +136,7 @@ private:
     bool m_showBack = true;
     bool m_padCenteredTitleOnNarrow = false;
     bool m_mobileSearch = false;
-    std::unique_ptr<tessera::KitTimer> m_timer;
+    std::unique_ptr<Timer> m_timer;
 };
 
 }  // namespace corvanta

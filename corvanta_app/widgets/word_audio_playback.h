@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/utils/app_exception.h"
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -13,9 +14,9 @@
 namespace corvanta {
 
 // A pronunciation that could not be loaded or played.
-class WordAudioError : public std::runtime_error {
+class WordAudioError : public AppException {
 public:
-    using std::runtime_error::runtime_error;
+    explicit WordAudioError(const std::string& message) : AppException(QString::fromStdString(message)) {}
 };
 
 // The player a word card owns. playingChanged is its state stream: nothing is playing before

@@ -12,6 +12,7 @@
 
 #include "devserver_fixture.h"
 #include "engine.h"
+#include "l10n/uii18n.h"
 #include "memory_preference_store.h"
 #include "memory_secure_store.h"
 #include "qml_test_helpers.h"

@@ -1,3 +1,4 @@
+#include "missing_dependency.h"
 #include "keychain_secure_store.h"
 
 #include <QCoreApplication>
@@ -47,8 +48,8 @@ protected:
     void SetUp() override {
         m_store = std::make_unique<KeychainSecureStore>();
         if (QCoro::waitFor(m_store->checkKeyring()) != Status::Persistent) {
-            GTEST_SKIP() << "no keyring answers on the session bus; run the tests through "
-                            "scripts/test, which starts gnome-keyring-daemon in dbus-run-session";
+            CORVANTA_MISSING_DEPENDENCY("no keyring answers on the session bus; run the tests through "
+                            "scripts/test, which starts gnome-keyring-daemon in dbus-run-session");
         }
     }
 

@@ -39,6 +39,12 @@ std::unique_ptr<QObject> createQmlObjectFromSource(QQmlEngine& engine, const QBy
 // The first item under root (root included) with the object name, through the visual tree.
 QQuickItem* findItem(QQuickItem* root, const QString& objectName);
 
+// A file of the source tree. Not found beside __FILE__: ccache's base_dir makes that path
+// relative to the build folder.
+inline QString sourceTreePath(const QString& relativePath) {
+    return QStringLiteral(CORVANTA_TEST_SOURCE_DIR "/") + relativePath;
+}
+
 // Runs the event loop until the window has drawn a frame, at most for the bound.
 bool waitForFrame(QQuickWindow& window, int timeoutMs = 5000);
 

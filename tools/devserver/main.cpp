@@ -3,16 +3,16 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 
 #include <cstdio>
 
 namespace {
 
 // Defaults for a run from the source tree: the demo data beside this file and the test
-// certificates that scripts/setup writes into build/certs.
+// certificates that scripts/setup writes into build/certs. The folder comes from the build, as
+// ccache's base_dir makes __FILE__ relative to the build folder.
 QString sourceDir() {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath();
+    return QStringLiteral(CORVANTA_DEVSERVER_SOURCE_DIR);
 }
 
 }  // namespace

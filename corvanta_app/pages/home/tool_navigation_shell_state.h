@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "kit_timer.h"
+#include "services/utils/timers.h"
 #include "tool_destination.h"
 
 namespace corvanta {
@@ -70,7 +70,7 @@ private:
     bool m_mobileNavigation = false;
     double m_windowWidth = 0;
     bool m_drawerOpen = false;
-    std::unique_ptr<tessera::KitTimer> m_timer;
+    std::unique_ptr<Timer> m_timer;
 };
 
 }  // namespace corvanta

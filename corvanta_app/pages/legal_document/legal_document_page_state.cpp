@@ -10,8 +10,8 @@ namespace corvanta {
 
 namespace {
 
-tessera::KitTimerFactory& timerFactory() {
-    static tessera::KitTimerFactory factory;
+TimerFactory& timerFactory() {
+    static TimerFactory factory;
     return factory;
 }
 
@@ -22,13 +22,13 @@ AppLocale interfaceLocale() {
 
 }  // namespace
 
-void setLegalDocumentTimerFactory(tessera::KitTimerFactory factory) {
+void setLegalDocumentTimerFactory(TimerFactory factory) {
     timerFactory() = std::move(factory);
 }
 
 LegalDocumentPageState::LegalDocumentPageState(QObject* parent) : QObject(parent) {
-    const tessera::KitTimerFactory& factory = timerFactory();
-    m_fallbackTimer = factory ? factory() : tessera::qtKitTimerFactory()();
+    const TimerFactory& factory = timerFactory();
+    m_fallbackTimer = factory ? factory() : qtTimerFactory()();
     connect(LocaleController::instance(), &LocaleController::localeChanged, this,
             &LegalDocumentPageState::documentChanged);
     // The page starts loading before the view has said anything.

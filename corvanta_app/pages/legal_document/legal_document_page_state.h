@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit_timer.h"
+#include "services/utils/timers.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
@@ -13,7 +13,7 @@ namespace corvanta {
 
 // The fallback that hides the loading bar of a page that never reports a stop. Tests install
 // fake timers; nullptr puts back the Qt ones.
-void setLegalDocumentTimerFactory(tessera::KitTimerFactory factory);
+void setLegalDocumentTimerFactory(TimerFactory factory);
 
 // The legal document page's state: the loading bar, the error view and the reload count that
 // names the embedded view. Created with the page; dispose() when the page goes.
@@ -81,7 +81,7 @@ private:
     bool m_hasError = false;
     int m_reloadCount = 0;
     bool m_mounted = true;
-    std::unique_ptr<tessera::KitTimer> m_fallbackTimer;
+    std::unique_ptr<Timer> m_fallbackTimer;
 };
 
 }  // namespace corvanta

@@ -57,7 +57,7 @@ WechatBindingDependencies completed(WechatBindingDependencies dependencies) {
         dependencies.createBackend = [] { return wechatBindingBackendOver(); };
     }
     if (!dependencies.timers) {
-        dependencies.timers = tessera::qtKitTimerFactory();
+        dependencies.timers = qtTimerFactory();
     }
     if (!dependencies.clock) {
         dependencies.clock = [] { return QDateTime::currentDateTimeUtc(); };

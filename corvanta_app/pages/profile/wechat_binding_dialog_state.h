@@ -1,7 +1,7 @@
 #pragma once
 
 #include "auth/qr_code_ticker.h"
-#include "kit_timer.h"
+#include "services/utils/timers.h"
 #include "models/login_user.h"
 #include "services/backend/wechat_results.h"
 
@@ -40,7 +40,7 @@ std::unique_ptr<WechatBindingBackend> wechatBindingBackendOver(BackendApi* api =
 
 struct WechatBindingDependencies {
     std::function<std::unique_ptr<WechatBindingBackend>()> createBackend;
-    tessera::KitTimerFactory timers;
+    TimerFactory timers;
     std::function<QDateTime()> clock;
 };
 

@@ -92,7 +92,7 @@ StartupProgressTracker::StartupProgressTracker(Options options, QObject* parent)
         m_options.clock = [] { return QDateTime::currentDateTime(); };
     }
     if (!m_options.timers) {
-        m_options.timers = tessera::qtKitTimerFactory();
+        m_options.timers = qtTimerFactory();
     }
     if (!m_options.translate) {
         m_options.translate = [](const QString& key) { return UiI18n::tr(key); };

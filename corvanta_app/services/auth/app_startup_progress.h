@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit_timer.h"
+#include "services/utils/timers.h"
 #include "models/login_user.h"
 
 #include <QDateTime>
@@ -59,7 +59,7 @@ public:
 
     struct Options {
         std::function<QDateTime()> clock;
-        tessera::KitTimerFactory timers;
+        TimerFactory timers;
         // Null: AppProcessingController::instance(), taken when a task is first shown.
         AppProcessingController* processing = nullptr;
         // Resolves an interface-text key; the key itself when the catalogue lacks it.
@@ -126,7 +126,7 @@ private:
 
     Options m_options;
     std::shared_ptr<AppProcessingTask> m_task;
-    std::unique_ptr<tessera::KitTimer> m_ticker;
+    std::unique_ptr<Timer> m_ticker;
     std::function<QStringList()> m_secrets;
     bool m_active = false;
     bool m_trackOnly = false;

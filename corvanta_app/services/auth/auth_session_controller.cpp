@@ -2,7 +2,7 @@
 
 #include "app_processing_controller.h"
 #include "services/auth/app_startup_progress.h"
-#include "services/auth/bounded_task.h"
+#include "services/utils/with_timeout.h"
 #include "services/auth/login_storage.h"
 #include "services/backend/corvanta_authorization.h"
 #include "services/device_management/device_management_client.h"

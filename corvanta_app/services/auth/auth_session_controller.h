@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit_timer.h"
+#include "services/utils/timers.h"
 #include "models/login_user.h"
 #include "services/auth/login_session.h"
 #include "services/auth/practice_data_sync_interface.h"
@@ -68,7 +68,7 @@ public:
         AppProcessingController* processing = nullptr;
         PracticeDataSyncFactory* syncFactory = nullptr;
         std::function<QDateTime()> clock;
-        tessera::KitTimerFactory timers;
+        TimerFactory timers;
         std::function<QCoro::Task<>(QString authorization)> prepareSecureImageSession;
         std::function<QCoro::Task<>()> closeSecureImageSession;
         // The personal vocabulary's legacy demo-data removal; answers whether it removed any.
@@ -175,7 +175,7 @@ private:
     bool m_hasLoggedOut = false;
 
     qint64 m_authGeneration = 0;
-    std::unique_ptr<tessera::KitTimer> m_monitor;
+    std::unique_ptr<Timer> m_monitor;
     bool m_isValidatingDeviceSession = false;
     bool m_isInitialized = false;
     bool m_isDisposed = false;

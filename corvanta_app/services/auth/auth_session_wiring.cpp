@@ -66,7 +66,7 @@ AuthSessionController::Dependencies AuthSessionController::Dependencies::withApp
         filled.clock = [] { return QDateTime::currentDateTimeUtc(); };
     }
     if (!filled.timers) {
-        filled.timers = tessera::qtKitTimerFactory();
+        filled.timers = qtTimerFactory();
     }
     if (!filled.prepareSecureImageSession) {
         filled.prepareSecureImageSession = [](QString authorization) -> QCoro::Task<> {

@@ -1,7 +1,7 @@
 #include "services/auth/login_session.h"
 
 #include "services/auth/app_startup_progress.h"
-#include "services/auth/bounded_task.h"
+#include "services/utils/with_timeout.h"
 #include "services/backend/backend_api.h"
 #include "services/backend/backend_api_exception.h"
 #include "services/device_management/device_management_client.h"
@@ -84,7 +84,7 @@ std::optional<LoginUser> resolveUserFromDeviceSession(const std::optional<LoginU
 
 LoginSession::LoginSession(std::unique_ptr<AccountAuthorizationManager> refresher,
                            DeviceManagementClient* deviceClient, AppStartupProgress& progress,
-                           tessera::KitTimerFactory timers)
+                           TimerFactory timers)
     : m_refresher(std::move(refresher)),
       m_deviceClient(deviceClient),
       m_progress(progress),

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "kit_timer.h"
+#include "services/utils/timers.h"
 #include "models/agreement_consent_record.h"
+#include "services/utils/app_exception.h"
 #include "models/login_user.h"
 #include "services/auth/account_authorization_manager.h"
 #include "services/device_management/device_location.h"
@@ -49,16 +50,11 @@ struct LoginCompletionRequest {
 };
 
 // The stored login is no longer accepted; `message` is meant for the learner.
-class LoginCredentialExpiredException : public std::exception {
+class LoginCredentialExpiredException : public AppException {
 public:
     explicit LoginCredentialExpiredException(QString message)
-        : m_message(std::move(message)), m_what(m_message.toStdString()) {}
-    const QString& message() const { return m_message; }
-    const char* what() const noexcept override { return m_what.c_str(); }
-
-private:
-    QString m_message;
-    std::string m_what;
+        : AppException(std::move(message)) {}
+    const QString& message() const { return userMessage(); }
 };
 
 // Whether a device-session reply names another account than `known`. Only two non-blank
@@ -82,7 +78,7 @@ public:
     // Takes ownership of both. `timers` bound the device registrations.
     LoginSession(std::unique_ptr<AccountAuthorizationManager> refresher,
                  DeviceManagementClient* deviceClient, AppStartupProgress& progress,
-                 tessera::KitTimerFactory timers = tessera::qtKitTimerFactory());
+                 TimerFactory timers = qtTimerFactory());
     ~LoginSession();
 
     LoginSession(const LoginSession&) = delete;
@@ -116,7 +112,7 @@ private:
     std::unique_ptr<AccountAuthorizationManager> m_refresher;
     std::unique_ptr<DeviceManagementClient> m_deviceClient;
     AppStartupProgress& m_progress;
-    tessera::KitTimerFactory m_timers;
+    TimerFactory m_timers;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/utils/app_exception.h"
 #include "models/agreement_consent_record.h"
 #include "models/login_user.h"
 #include "services/auth/credential_vault.h"
@@ -21,9 +22,9 @@ class SecureStore;
 struct LoginStorageSession;
 
 // A store refused a change that the caller has to know about (a removal, the consent).
-class LoginStorageException : public std::runtime_error {
+class LoginStorageException : public AppException {
 public:
-    using std::runtime_error::runtime_error;
+    explicit LoginStorageException(const std::string& message) : AppException(QString::fromStdString(message)) {}
 };
 
 // The learner's credentials between runs, and the runtime authorization that goes with them.

@@ -5,9 +5,7 @@
 namespace corvanta {
 
 BackendApiException::BackendApiException(QString rawMessage, std::optional<int> code)
-    : m_rawMessage(std::move(rawMessage)),
-      m_code(code),
-      m_message(UserFacingErrorMessage::sanitize(m_rawMessage)),
-      m_what(m_message.toStdString()) {}
+    : AppException(UserFacingErrorMessage::sanitize(rawMessage), code),
+      m_rawMessage(std::move(rawMessage)) {}
 
 }  // namespace corvanta

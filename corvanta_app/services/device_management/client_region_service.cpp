@@ -56,13 +56,13 @@ QCoro::Task<DeviceLocation> ClientRegionService::lookupOnce() {
     QPointer self(this);
     if (!m_memo) {
         m_memo = SharedTask<DeviceLocation>::start(lookup());
-        ++m_memoGeneration;
+        m_memoGeneration.advance();
     }
-    const quint64 generation = m_memoGeneration;
+    const GenerationCounter::Value generation = m_memoGeneration.current();
     const SharedTask<DeviceLocation> shared = *m_memo;
     DeviceLocation location = co_await shared.result();
     // Only a failure is asked again, and only while no newer lookup has taken its place.
-    if (self && !location.hasLabel() && m_memo && generation == m_memoGeneration) {
+    if (self && !location.hasLabel() && m_memo && m_memoGeneration.isCurrent(generation)) {
         m_memo.reset();
     }
     co_return location;

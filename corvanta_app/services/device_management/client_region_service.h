@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/utils/generation_counter.h"
 #include "services/device_management/device_location.h"
 
 #include "services/utils/shared_task.h"
@@ -42,7 +43,7 @@ private:
     QPointer<NetworkClient> m_network;
     QString m_lookupUrl;
     std::optional<SharedTask<DeviceLocation>> m_memo;
-    quint64 m_memoGeneration = 0;
+    GenerationCounter m_memoGeneration;
     bool m_closed = false;
 };
 

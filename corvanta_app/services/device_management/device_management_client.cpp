@@ -331,13 +331,13 @@ QCoro::Task<std::optional<QString>> DeviceManagementClient::readToken() {
         co_return m_cachedToken->isEmpty() ? std::nullopt : m_cachedToken;
     }
     QPointer self(this);
-    const quint64 generation = m_tokenGeneration;
+    const GenerationCounter::Value generation = m_tokenGeneration.current();
     auto pending = m_secureStore.read(kDeviceTokenKey);
     const std::optional<QString> stored = co_await std::move(pending);
     if (!self) {
         co_return std::nullopt;
     }
-    if (generation != m_tokenGeneration) {
+    if (!m_tokenGeneration.isCurrent(generation)) {
         // Saved or cleared meanwhile: that newer state wins.
         co_return m_cachedToken && !m_cachedToken->isEmpty() ? m_cachedToken : std::nullopt;
     }
@@ -368,7 +368,7 @@ QCoro::Task<std::optional<QString>> DeviceManagementClient::readTokenForUser(Log
 
 QCoro::Task<> DeviceManagementClient::saveToken(QString token, QString email) {
     QPointer self(this);
-    ++m_tokenGeneration;
+    m_tokenGeneration.advance();
     m_cachedToken = token;
     auto pending = m_secureStore.write(kDeviceTokenKey, token);
     const bool written = co_await std::move(pending);
@@ -389,7 +389,7 @@ QCoro::Task<> DeviceManagementClient::saveToken(QString token, QString email) {
 
 QCoro::Task<> DeviceManagementClient::clearLocalToken() {
     QPointer self(this);
-    ++m_tokenGeneration;
+    m_tokenGeneration.advance();
     m_cachedToken.reset();
     auto pending = m_secureStore.remove(kDeviceTokenKey);
     const bool removed = co_await std::move(pending);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/utils/generation_counter.h"
 #include "models/login_user.h"
 #include "services/device_management/device_location.h"
 #include "services/device_management/device_management_models.h"
@@ -128,7 +129,7 @@ private:
     DeviceIdentity m_identity;
     std::optional<QString> m_cachedToken;
     // Moves on every save or clear, so a read that started earlier does not cache a stale token.
-    quint64 m_tokenGeneration = 0;
+    GenerationCounter m_tokenGeneration;
     bool m_disposed = false;
 };
 

@@ -4,8 +4,6 @@
 
 namespace corvanta {
 
-DeviceManagementException::DeviceManagementException(QString message, std::optional<int> code)
-    : m_message(std::move(message)), m_code(code), m_what(m_message.toStdString()) {}
 
 DeviceLoginRejected::DeviceLoginRejected()
     : DeviceManagementException(

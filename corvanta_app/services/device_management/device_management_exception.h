@@ -1,28 +1,20 @@
 #pragma once
 
+#include "services/utils/app_exception.h"
+
 #include <QString>
 
-#include <exception>
 #include <optional>
-#include <string>
 
 namespace corvanta {
 
 // A failed device operation. `message` is already localised and meant to be shown; `code` is
 // the backend's reply code when the failure came from a reply.
-class DeviceManagementException : public std::exception {
+class DeviceManagementException : public AppException {
 public:
-    explicit DeviceManagementException(QString message, std::optional<int> code = std::nullopt);
+    using AppException::AppException;
 
-    const QString& message() const { return m_message; }
-    std::optional<int> code() const { return m_code; }
-    QString toString() const { return m_message; }
-    const char* what() const noexcept override { return m_what.c_str(); }
-
-private:
-    QString m_message;
-    std::optional<int> m_code;
-    std::string m_what;
+    const QString& message() const { return userMessage(); }
 };
 
 // The backend refused every credential the client holds for the account, so this device can

@@ -5,12 +5,11 @@
 namespace corvanta {
 
 NetworkException::NetworkException(int code, const QString& message)
-    : std::runtime_error(message.toStdString()), m_code(code) {}
+    : AppException(message, code) {}
 
 NetworkTimeoutException::NetworkTimeoutException(const QString& message)
     : NetworkException(QNetworkReply::TimeoutError, message) {}
 
-FormatException::FormatException(const QString& message)
-    : std::runtime_error(message.toStdString()) {}
+FormatException::FormatException(const QString& message) : AppException(message) {}
 
 }  // namespace corvanta

@@ -1,20 +1,18 @@
 #pragma once
 
-#include <QString>
+#include "services/utils/app_exception.h"
 
-#include <stdexcept>
+#include <QString>
 
 namespace corvanta {
 
 // A failure of the HTTP client itself: connection, TLS, a refused redirect, an abort by
 // `close`, or a broken body stream. `code` is the QNetworkReply::NetworkError value.
-class NetworkException : public std::runtime_error {
+class NetworkException : public AppException {
 public:
     NetworkException(int code, const QString& message);
-    int code() const { return m_code; }
-
-private:
-    int m_code;
+    // Always set here, so the plain number.
+    int code() const { return AppException::code().value_or(0); }
 };
 
 // A call that did not finish within its time-out; the exchange has been aborted.
@@ -25,7 +23,7 @@ public:
 
 // Text or bytes that do not have the expected form (base64, padding, gzip, UTF-8, JSON,
 // a numeric header).
-class FormatException : public std::runtime_error {
+class FormatException : public AppException {
 public:
     explicit FormatException(const QString& message);
 };

@@ -86,8 +86,8 @@ PendingProgress* findPending(PendingMap& pending, const QString& book) {
 struct ProgressState {
     PendingMap pending;
     int pendingCount = 0;
-    tessera::KitTimerFactory timers = tessera::qtKitTimerFactory();
-    std::unique_ptr<tessera::KitTimer> timer;
+    TimerFactory timers = qtTimerFactory();
+    std::unique_ptr<Timer> timer;
     std::shared_ptr<SerialQueue> writeQueue = std::make_shared<SerialQueue>();
     std::optional<int> scopeRevision;
     std::function<QDateTime()> clock;
@@ -480,11 +480,11 @@ void LearningPlanProgressStorage::discardPending() {
     state().pendingCount = 0;
 }
 
-void LearningPlanProgressStorage::setTimerFactory(tessera::KitTimerFactory timers) {
+void LearningPlanProgressStorage::setTimerFactory(TimerFactory timers) {
     ProgressState& s = state();
     stopTimer();
     s.timer.reset();
-    s.timers = timers ? std::move(timers) : tessera::qtKitTimerFactory();
+    s.timers = timers ? std::move(timers) : qtTimerFactory();
 }
 
 void LearningPlanProgressStorage::setClock(std::function<QDateTime()> now) {

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "kit_timer.h"
+#include "services/utils/timers.h"
 #include "services/practice_data/practice_data_storage.h"
 #include "services/utils/json.h"
 
@@ -93,7 +93,7 @@ public:
     }
 
     // Tests: the timer behind the delayed write (nullptr: Qt timers) and the clock of records.
-    static void setTimerFactory(tessera::KitTimerFactory timers);
+    static void setTimerFactory(TimerFactory timers);
     static void setClock(std::function<QDateTime()> now);
     static bool hasScheduledFlush();
     static int pendingCount();

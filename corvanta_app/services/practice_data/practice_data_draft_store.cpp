@@ -100,7 +100,7 @@ struct DraftStoreState {
     // The journal wait of the run under way; a request to write now cuts it short.
     std::shared_ptr<Completion> debounceWait;
 
-    tessera::KitTimerFactory timers;
+    TimerFactory timers;
 };
 
 DraftStoreState& state() {
@@ -346,8 +346,8 @@ DraftJournalPosition nextJournalPosition() {
 
 // Ends after the journal wait, or earlier when a request to write now finishes `elapsed`.
 QCoro::Task<> waitMs(int milliseconds, std::shared_ptr<Completion> elapsed) {
-    const tessera::KitTimerFactory& factory = state().timers;
-    std::unique_ptr<tessera::KitTimer> timer = factory ? factory() : tessera::qtKitTimerFactory()();
+    const TimerFactory& factory = state().timers;
+    std::unique_ptr<Timer> timer = factory ? factory() : qtTimerFactory()();
     timer->start(milliseconds, false, [elapsed] { elapsed->finish(); });
     co_await Completion::wait(elapsed);
 }
@@ -806,7 +806,7 @@ void PracticeDataDraftStore::forgetAccount(const QString& normalizedEmail) {
     }
 }
 
-void PracticeDataDraftStore::setTimerFactory(tessera::KitTimerFactory timers) {
+void PracticeDataDraftStore::setTimerFactory(TimerFactory timers) {
     state().timers = std::move(timers);
 }
 

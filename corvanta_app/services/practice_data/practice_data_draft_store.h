@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "kit_timer.h"
+#include "services/utils/timers.h"
 #include "services/practice_data/practice_data_draft.h"
 #include "services/utils/json.h"
 
@@ -66,7 +66,7 @@ public:
     static void forgetAccount(const QString& normalizedEmail);
 
     // The timer behind the 1 s journal wait (nullptr: Qt timers).
-    static void setTimerFactory(tessera::KitTimerFactory timers);
+    static void setTimerFactory(TimerFactory timers);
 };
 
 }  // namespace corvanta

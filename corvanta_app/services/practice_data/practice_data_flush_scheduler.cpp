@@ -18,11 +18,11 @@ bool scopeStillCurrent(int scopeRevision) {
 
 PracticeDataFlushScheduler& PracticeDataFlushScheduler::instance() {
     // Never destroyed, so its Qt timer is not torn down after the application object.
-    static auto* scheduler = new PracticeDataFlushScheduler(tessera::qtKitTimerFactory());
+    static auto* scheduler = new PracticeDataFlushScheduler(qtTimerFactory());
     return *scheduler;
 }
 
-PracticeDataFlushScheduler::PracticeDataFlushScheduler(tessera::KitTimerFactory timers)
+PracticeDataFlushScheduler::PracticeDataFlushScheduler(TimerFactory timers)
     : m_timers(std::move(timers)) {}
 
 PracticeDataFlushScheduler::~PracticeDataFlushScheduler() {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "kit_timer.h"
+#include "services/utils/timers.h"
 
 namespace corvanta {
 
@@ -21,7 +21,7 @@ public:
     // The process-wide scheduler the practice-data store uses.
     static PracticeDataFlushScheduler& instance();
 
-    explicit PracticeDataFlushScheduler(tessera::KitTimerFactory timers);
+    explicit PracticeDataFlushScheduler(TimerFactory timers);
     ~PracticeDataFlushScheduler();
     PracticeDataFlushScheduler(const PracticeDataFlushScheduler&) = delete;
     PracticeDataFlushScheduler& operator=(const PracticeDataFlushScheduler&) = delete;
@@ -48,8 +48,8 @@ private:
     void stopTimer();
     QCoro::Task<> runScheduledFlush(AfterFlush afterFlush, bool notifyCloudSync, int scopeRevision);
 
-    tessera::KitTimerFactory m_timers;
-    std::unique_ptr<tessera::KitTimer> m_timer;
+    TimerFactory m_timers;
+    std::unique_ptr<Timer> m_timer;
     Flush m_flush;
     AfterFlush m_pendingFlushCallback;
     bool m_pendingFlushNotifiesCloudSync = false;

@@ -4,16 +4,17 @@
 
 namespace corvanta {
 
-SecureImageStateException::SecureImageStateException(const QString& message)
-    : std::runtime_error(message.toStdString()) {}
+SecureImageStateException::SecureImageStateException(const QString& message,
+                                                     std::optional<int> code)
+    : AppException(message, code) {}
 
 SecureImageHttpException::SecureImageHttpException(int statusCode, const QString& message)
-    : SecureImageStateException(message), m_statusCode(statusCode) {}
+    : SecureImageStateException(message, statusCode) {}
 
 SecureImageArgumentException::SecureImageArgumentException(QString name, const QString& message)
-    : std::invalid_argument(message.toStdString()), m_name(std::move(name)) {}
+    : AppException(message), m_name(std::move(name)) {}
 
 SecureImageCipherException::SecureImageCipherException(const QString& message)
-    : std::runtime_error(message.toStdString()) {}
+    : AppException(message) {}
 
 }  // namespace corvanta

@@ -8,7 +8,7 @@
 #include "services/utils/serial_queue.h"
 #include "services/utils/shared_task.h"
 
-#include "kit_timer.h"
+#include "services/utils/timers.h"
 
 #include <QStringList>
 
@@ -44,8 +44,8 @@ using BatchUpdate = std::function<void(Json& statistics, WordIndex& index)>;
 struct StatisticsState {
     std::vector<BatchUpdate> pendingUpdates;
     int pendingUpdatesScopeRevision = -1;
-    tessera::KitTimerFactory timers = tessera::qtKitTimerFactory();
-    std::unique_ptr<tessera::KitTimer> timer;
+    TimerFactory timers = qtTimerFactory();
+    std::unique_ptr<Timer> timer;
     SharedTask<bool> batchInFlight;
     int interactiveSessionCount = 0;
     SerialQueue writeQueue;

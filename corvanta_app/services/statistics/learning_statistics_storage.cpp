@@ -552,11 +552,11 @@ QString LearningStatisticsStorage::dayKey(const QDateTime& time) {
     return QString::asprintf("%04d%02d%02d", date.year(), date.month(), date.day());
 }
 
-void LearningStatisticsStorage::setTimerFactory(tessera::KitTimerFactory timers) {
+void LearningStatisticsStorage::setTimerFactory(TimerFactory timers) {
     StatisticsState& s = state();
     stopTimer();
     s.timer.reset();
-    s.timers = timers ? std::move(timers) : tessera::qtKitTimerFactory();
+    s.timers = timers ? std::move(timers) : qtTimerFactory();
 }
 
 bool LearningStatisticsStorage::hasScheduledFlush() {

@@ -11,7 +11,7 @@
 #include <memory>
 #include <optional>
 
-#include "kit_timer.h"
+#include "services/utils/timers.h"
 #include "services/practice_data/practice_data_storage.h"
 #include "services/utils/json.h"
 
@@ -96,7 +96,7 @@ public:
     static LearningStatisticsRevision& revision() { return LearningStatisticsRevision::instance(); }
 
     // Tests: the statistics flush timer (nullptr: Qt timers).
-    static void setTimerFactory(tessera::KitTimerFactory timers);
+    static void setTimerFactory(TimerFactory timers);
     static bool hasScheduledFlush();
     static int pendingUpdateCount();
     // Completes when every write queued so far has run.

@@ -45,13 +45,13 @@ QCoro::Task<> LegacyLargePreferenceCleanup::run(PreferenceStore& store) {
     QPromise<void> promise;
     promise.start();
     m_inFlight = promise.future();
-    const quint64 generation = ++m_runGeneration;
+    const GenerationCounter::Value generation = m_runGeneration.advance();
 
     const bool complete = co_await moveEntries(store);
     if (complete) {
         m_done = true;
     }
-    if (generation == m_runGeneration) {
+    if (m_runGeneration.isCurrent(generation)) {
         m_inFlight.reset();
     }
     promise.finish();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/utils/generation_counter.h"
 #include <QFuture>
 #include <QStringList>
 
@@ -32,7 +33,7 @@ private:
 
     bool m_done = false;
     std::optional<QFuture<void>> m_inFlight;
-    quint64 m_runGeneration = 0;
+    GenerationCounter m_runGeneration;
 };
 
 }  // namespace corvanta

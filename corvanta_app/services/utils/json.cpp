@@ -1,4 +1,5 @@
 #include "services/utils/json.h"
+#include "services/utils/json_equality.h"
 
 #include <charconv>
 #include <cmath>
@@ -228,6 +229,23 @@ std::string jsonDump(const Json& value) {
     std::string out;
     appendValue(out, value);
     return out;
+}
+
+bool jsonIntegersEqual(const Json& a, const Json& b) {
+    if (a.is_number_unsigned() == b.is_number_unsigned()) {
+        return a == b;
+    }
+    const Json& signedOne = a.is_number_unsigned() ? b : a;
+    const Json& unsignedOne = a.is_number_unsigned() ? a : b;
+    const auto value = signedOne.get<std::int64_t>();
+    return value >= 0 && static_cast<std::uint64_t>(value) == unsignedOne.get<std::uint64_t>();
+}
+
+bool jsonScalarsEqual(const Json& a, const Json& b) {
+    if (a.is_number_integer() && b.is_number_integer()) {
+        return jsonIntegersEqual(a, b);
+    }
+    return a == b;
 }
 
 }  // namespace corvanta

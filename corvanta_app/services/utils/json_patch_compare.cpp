@@ -1,6 +1,7 @@
 #include "services/utils/json_patch_compare.h"
 
 #include "services/utils/background_task.h"
+#include "services/utils/json_equality.h"
 
 #include <array>
 #include <cmath>
@@ -47,7 +48,7 @@ bool sameNumberText(const Json& a, const Json& b) {
         }
         return x == y && std::signbit(x) == std::signbit(y);
     }
-    return a == b;
+    return jsonIntegersEqual(a, b);
 }
 
 // Whether jsonDump(a) == jsonDump(b), without writing either text.
@@ -215,7 +216,7 @@ bool jsonPatchValuesEqual(const Json& a, const Json& b) {
         std::isnan(b.get<double>())) {
         return true;
     }
-    return a == b;
+    return jsonScalarsEqual(a, b);
 }
 
 std::string escapeJsonPointerToken(const std::string& token) {

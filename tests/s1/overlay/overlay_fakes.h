@@ -6,7 +6,7 @@
 
 #include "app_processing_frame_scheduler.h"
 #include "fake_timers.h"
-#include "kit_timer.h"
+#include "services/utils/timers.h"
 
 namespace corvanta::testing {
 

@@ -1,3 +1,4 @@
+#include "missing_dependency.h"
 #include "case_names.h"
 #include "desktop_url_launcher.h"
 #include "fake_url_launcher.h"
@@ -195,7 +196,7 @@ TEST(WebEngineCertificateTrust, chainVerifiesOnlyAgainstTheConfiguredRootForItsN
     const QList<QSslCertificate> chain = certificates("server.pem");
     const QList<QSslCertificate> roots = certificates("ca.pem");
     if (chain.isEmpty() || roots.isEmpty()) {
-        GTEST_SKIP() << "the test CA has not been made (scripts/setup)";
+        CORVANTA_MISSING_DEPENDENCY("the test CA has not been made (scripts/setup)");
     }
     EXPECT_TRUE(chainVerifiesAgainst(chain, QStringLiteral("127.0.0.1"), roots));
     EXPECT_TRUE(chainVerifiesAgainst(chain, QStringLiteral("localhost"), roots));

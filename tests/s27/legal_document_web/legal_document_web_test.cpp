@@ -1,3 +1,4 @@
+#include "missing_dependency.h"
 #include "devserver_fixture.h"
 #include "fake_timers.h"
 #include "fake_url_launcher.h"
@@ -90,7 +91,7 @@ TEST(LegalDocumentWebView, loadsTheStandInsTermsAndTheBarGoes) {
     if (!reported) {
         object.reset();
         setLegalDocumentTimerFactory(nullptr);
-        GTEST_SKIP() << "QtWebEngine reported no load here (it could not start headless)";
+        CORVANTA_MISSING_DEPENDENCY("QtWebEngine reported no load here (it could not start headless)");
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return !pageState->loading(); }, 30000));
     EXPECT_FALSE(pageState->hasError()) << pageState->errorText().toStdString();

@@ -124,12 +124,33 @@ INSTANTIATE_TEST_SUITE_P(
         PatchCase{"null_to_map", R"({"a":null})", R"({"a":{}})",
                   R"([{"op":"replace","path":"/a","value":{}}])"},
         PatchCase{"integer_equals_real", R"({"a":1,"b":[2]})", R"({"a":1.0,"b":[2.0]})", "[]"},
+        PatchCase{"unsigned_max_against_minus_one", R"({"n":18446744073709551615})",
+                  R"({"n":-1})", R"([{"op":"replace","path":"/n","value":-1}])"},
+        PatchCase{"minus_one_against_unsigned_max_in_a_list", R"({"l":[-1]})",
+                  R"({"l":[18446744073709551615]})",
+                  R"([{"op":"replace","path":"/l/0","value":18446744073709551615}])"},
         PatchCase{"key_order_only", R"({"m":{"x":1,"y":2}})", R"({"m":{"y":2,"x":1}})", "[]"},
         PatchCase{
             "front_insert", R"([1,2])", R"([0,1,2])",
             R"([{"op":"replace","path":"/0","value":0},{"op":"replace","path":"/1","value":1},)"
             R"({"op":"add","path":"/2","value":2}])"}),
     [](const ::testing::TestParamInfo<PatchCase>& info) { return std::string(info.param.name); });
+
+TEST(JsonPatchTest, IntegersOfBothKindsCompareByValue) {
+    // Parsed non-negative integers are unsigned; values built in code are signed.
+    const Json builtFive = std::int64_t{5};
+    const Json parsedFive = Json::parse("5");
+    ASSERT_TRUE(parsedFive.is_number_unsigned());
+    EXPECT_TRUE(jsonPatchValuesEqual(builtFive, parsedFive));
+    EXPECT_TRUE(jsonPatchValuesEqual(Json::array({builtFive}), Json::parse("[5]")));
+
+    const Json unsignedMax = Json::parse("18446744073709551615");
+    const Json minusOne = std::int64_t{-1};
+    EXPECT_FALSE(jsonPatchValuesEqual(unsignedMax, minusOne));
+    EXPECT_FALSE(jsonPatchValuesEqual(minusOne, unsignedMax));
+    EXPECT_FALSE(jsonPatchValuesEqual(Json::array({unsignedMax}), Json::array({minusOne})));
+    EXPECT_FALSE(jsonContentEqual(Json{{"n", unsignedMax}}, Json{{"n", minusOne}}));
+}
 
 TEST(JsonPatchTest, ShardFilterLimitsTheTwoTopLevels) {
     // GIVEN practice data where review data, metadata, a book and deep values changed

@@ -1,3 +1,4 @@
+#include "services/utils/lenient_date_time.h"
 #include "services/utils/text_semantics.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,42 @@ TEST(TextSemanticsTest, IntegerTextAcceptsSignAndDigitsOnly) {
     for (const Case& c : cases) {
         // WHEN parsed THEN only an optional sign and ASCII digits give a value
         EXPECT_EQ(parseIntegerText(c.input), c.value) << c.input.toStdString();
+    }
+}
+
+struct DateCase {
+    const char* text;
+    const char* expected;  // ISO text with milliseconds, "Z" for UTC; empty when nothing parses
+};
+
+TEST(TextSemanticsTest, LenientDateTimeReadsTheWiderIsoGrammar) {
+    const DateCase cases[] = {
+        {"2024-01-02", "2024-01-02T00:00:00.000"},
+        {"20240102T0304", "2024-01-02T03:04:00.000"},
+        {"2024-01-02 03:04:05,5", "2024-01-02T03:04:05.500"},
+        {"2024-01-02T03:04:05.1239999", "2024-01-02T03:04:05.123"},
+        {"2024-01-02T03:04:05Z", "2024-01-02T03:04:05.000Z"},
+        {"2024-01-02T03:04:05 +01:30", "2024-01-02T01:34:05.000Z"},
+        {"2024-01-02T00:10-0100", "2024-01-02T01:10:00.000Z"},
+        {"+002024-01-02", "2024-01-02T00:00:00.000"},
+        {"2024-13-01", "2025-01-01T00:00:00.000"},
+        {"2024-02-30T24:00", "2024-03-02T00:00:00.000"},
+        {"2024-01-02T03:04:05+01:00:00", ""},
+        {" 2024-01-02", ""},
+        {"2024-1-02", ""},
+        // An epoch number reads as a six-digit year with month and day rolled back.
+        {"1700000000", "169999-11-30T00:00:00.000"},
+        {"9999990101", ""},
+        {"", ""},
+    };
+    for (const DateCase& c : cases) {
+        const std::optional<QDateTime> parsed = parseLenientDateTime(QString::fromUtf8(c.text));
+        QString shown;
+        if (parsed) {
+            shown = parsed->toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) +
+                    (parsed->timeSpec() == Qt::UTC ? QStringLiteral("Z") : QString());
+        }
+        EXPECT_EQ(shown, QString::fromUtf8(c.expected)) << c.text;
     }
 }
 

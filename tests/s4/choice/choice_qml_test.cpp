@@ -1,7 +1,5 @@
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -52,7 +50,8 @@ struct Page {
 };
 
 TEST(ChoiceQml, GalleryLoadsWithoutWarnings) {
-    const QString path = QStringLiteral(CORVANTA_TEST_SOURCE_DIR "/tessera_kit/gallery/GalleryChoice.qml");
+    const QString path =
+        corvanta::testing::sourceTreePath(QStringLiteral("tessera_kit/gallery/GalleryChoice.qml"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
     Page page(file.readAll());

@@ -1,7 +1,5 @@
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -51,7 +49,8 @@ struct Shown {
 
 TEST(DataQml, GalleryLoadsWithoutWarnings) {
     // The gallery module is not linked here: load the file's text with the kit import.
-    QFile file(QStringLiteral(CORVANTA_TEST_SOURCE_DIR "/tessera_kit/gallery/GalleryData.qml"));
+    QFile file(
+        corvanta::testing::sourceTreePath(QStringLiteral("tessera_kit/gallery/GalleryData.qml")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     Shown s(file.readAll(), QSize(900, 1400));
     ASSERT_TRUE(s.root);

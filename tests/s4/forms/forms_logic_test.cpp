@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../fake_kit_timer.h"
+#include "fake_timers.h"
 #include "p_auto_complete_state.h"
 #include "p_group_aware_corners.h"
 #include "p_input_group.h"
@@ -261,7 +261,7 @@ TEST(AutoCompleteSearchObjects, NoTypedTextForOtherTypes) {
 class AutoCompleteState : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_state.setTimerFactory(m_timers.factory());
+        m_state.setTimerFactory(m_timers.factory<tessera::KitTimer>());
         m_state.setSuggestions({"a", "b", "c"});
     }
     void start(bool multiple, const QVariant& value = {}, const QVariantList& values = {}) {
@@ -270,7 +270,7 @@ protected:
         m_state.setValues(values);
         complete(m_state);
     }
-    corvanta::testing::FakeKitTimers m_timers;
+    corvanta::testing::FakeTimers m_timers;
     PAutoCompleteState m_state;
 };
 

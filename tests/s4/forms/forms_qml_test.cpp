@@ -1,6 +1,4 @@
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -79,7 +77,8 @@ TEST_F(FormsQml, EveryInputLoadsWithoutWarnings) {
 
 // GIVEN the gallery page WHEN it loads under `import Tessera` THEN no QML warning appears.
 TEST_F(FormsQml, GalleryLoadsWithoutWarnings) {
-    QFile file(QStringLiteral(CORVANTA_TEST_SOURCE_DIR "/tessera_kit/gallery/GalleryForms.qml"));
+    QFile file(
+        corvanta::testing::sourceTreePath(QStringLiteral("tessera_kit/gallery/GalleryForms.qml")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     ASSERT_NE(createQmlObjectFromSource(m_engine, file.readAll()), nullptr);
 }

@@ -1,6 +1,4 @@
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -104,8 +102,9 @@ TEST_F(PanelsQml, EveryComponentLoadsWithoutWarnings) {
 }
 
 TEST_F(PanelsQml, GalleryLoadsWithoutWarnings) {
-    // The gallery file sits in the source tree, three folders above this test.
-    QFile file(QStringLiteral(CORVANTA_TEST_SOURCE_DIR "/tessera_kit/gallery/GalleryPanels.qml"));
+    // The gallery file sits in the source tree.
+    QFile file(
+        corvanta::testing::sourceTreePath(QStringLiteral("tessera_kit/gallery/GalleryPanels.qml")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     auto gallery = createQmlObjectFromSource(m_engine, file.readAll());
     ASSERT_NE(gallery, nullptr);

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../fake_kit_timer.h"
+#include "fake_timers.h"
 #include "app_anchored_popup_menu_controller.h"
 #include "app_anchored_popup_menu_state.h"
 #include "qml_test_helpers.h"
@@ -19,7 +19,7 @@ struct MenuFixture {
     QQuickWindow window;
     QQuickItem anchor;
     AppAnchoredPopupMenuState state;
-    corvanta::testing::FakeKitTimers clock;
+    corvanta::testing::FakeTimers clock;
     QSignalSpy opened{&state, &AppAnchoredPopupMenuState::openChanged};
     QSignalSpy modal{&state, &AppAnchoredPopupMenuState::modalRequested};
     QSignalSpy closeRequests{&state, &AppAnchoredPopupMenuState::modalCloseRequested};
@@ -31,7 +31,7 @@ struct MenuFixture {
         anchor.setPosition({100, 50});
         anchor.setSize({80, 30});
         state.setAnchor(&anchor);
-        state.setTimerFactory(clock.factory());
+        state.setTimerFactory(clock.factory<tessera::KitTimer>());
         window.show();
         corvanta::testing::waitForFrame(window);
     }

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "../fake_kit_timer.h"
+#include "fake_timers.h"
 #include "p_splash_animated_state.h"
 
 namespace {
@@ -16,12 +16,13 @@ using tessera::PSplashAnimatedState;
 class PSplashAnimatedStateTest : public ::testing::Test {
 protected:
     std::unique_ptr<PSplashAnimatedState> givenState() {
-        return std::make_unique<PSplashAnimatedState>(m_fakes.factory());
+        return std::make_unique<PSplashAnimatedState>(m_fakes.factory<tessera::KitTimer>());
     }
 
     // Timers in creation order: green start, orange start, then the message timer.
-    corvanta::testing::FakeKitTimers m_fakes;
-    std::vector<std::shared_ptr<corvanta::testing::FakeKitTimerRecord>>& m_timers = m_fakes.records;
+    corvanta::testing::FakeTimers m_fakes;
+    const std::vector<std::shared_ptr<corvanta::testing::FakeTimerRecord>>& m_timers =
+        m_fakes.records();
 };
 
 TEST_F(PSplashAnimatedStateTest, BarsStartStaggeredBlueFirst) {

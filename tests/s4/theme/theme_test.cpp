@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "missing_dependency.h"
 #include "qml_test_helpers.h"
 #include "tessera_colors.h"
 #include "tessera_icons.h"
@@ -169,7 +170,7 @@ TEST(TesseraIcons, NamedCodePointsAreDrawnWithTheShippedFontsGlyph) {
     using tessera::TesseraIcons;
     const int menu = TesseraIcons::lucideCodePoint("menu");
     if (menu == 0) {
-        GTEST_SKIP() << "the Lucide font is not in this build (scripts/setup fetches it)";
+        CORVANTA_MISSING_DEPENDENCY("the Lucide font is not in this build (scripts/setup fetches it)");
     }
     // The screens name the menu icon by the code point of another font build.
     EXPECT_EQ(TesseraIcons::lucide(0xF3ED), TesseraIcons::lucide(menu));

@@ -1,6 +1,7 @@
 #include "../secure_image/secure_image_test_support.h"
 
 #include "dictation_image_cache_maintenance.h"
+#include "fake_timers.h"
 #include "qml_test_helpers.h"
 #include "secure_image_provider.h"
 #include "secure_image_state.h"
@@ -22,38 +23,6 @@ namespace corvanta {
 namespace {
 
 using test::awaitOutcome;
-
-// Timers the test fires by hand; each records the interval it was started with.
-struct FakeTimerLog {
-    std::vector<int> intervals;
-    std::function<void()> pending;
-    bool active = false;
-};
-
-class FakeTimer : public tessera::KitTimer {
-public:
-    explicit FakeTimer(std::shared_ptr<FakeTimerLog> log) : m_log(std::move(log)) {}
-    void start(int intervalMs, bool, std::function<void()> fire) override {
-        m_log->intervals.push_back(intervalMs);
-        m_log->pending = std::move(fire);
-        m_log->active = true;
-    }
-    void stop() override {
-        m_log->active = false;
-        m_log->pending = nullptr;
-    }
-    bool isActive() const override { return m_log->active; }
-
-private:
-    std::shared_ptr<FakeTimerLog> m_log;
-};
-
-void fire(FakeTimerLog& log) {
-    ASSERT_TRUE(log.active);
-    auto callback = std::exchange(log.pending, nullptr);
-    log.active = false;
-    callback();
-}
 
 template <typename Predicate>
 bool waitFor(Predicate predicate) {
@@ -90,8 +59,7 @@ protected:
     void SetUp() override {
         engine.addImportPath(QStringLiteral("qrc:/"));
         SecureImageProvider::registerOn(&engine);
-        SecureImageState::setTimerFactory(
-            [log = timers] { return std::make_unique<FakeTimer>(log); });
+        SecureImageState::setTimerFactory(timers.factory());
     }
     void TearDown() override {
         object.reset();
@@ -112,7 +80,7 @@ protected:
     int status() { return view()->property("status").toInt(); }
 
     QQmlEngine engine;
-    std::shared_ptr<FakeTimerLog> timers = std::make_shared<FakeTimerLog>();
+    testing::FakeTimers timers;
     std::unique_ptr<QObject> object;
     QQuickWindow* window = nullptr;
 };
@@ -173,16 +141,16 @@ TEST_F(SecureImageViewTest, failingLoadsRetryAfter250750And1500MsThenShowTheErro
 
     for (int retry = 0; retry < 3; ++retry) {
         // THEN each failure shows the placeholder and waits the next delay
-        ASSERT_TRUE(waitFor([&] { return timers->active; })) << retry;
+        ASSERT_TRUE(waitFor([&] { return timers.activeCount() > 0; })) << retry;
         EXPECT_EQ(status(), int(SecureImageState::Status::Retrying));
         EXPECT_TRUE(findChild("placeholder"));
-        fire(*timers);
+        ASSERT_TRUE(timers.fire());
         EXPECT_EQ(view()->property("retryCount").toInt(), retry + 1);
     }
     // After the fourth failure the error view shows the error
     ASSERT_TRUE(waitFor([&] { return status() == int(SecureImageState::Status::Failed); }));
-    EXPECT_EQ(timers->intervals, (std::vector<int>{250, 750, 1500}));
-    EXPECT_FALSE(timers->active);
+    EXPECT_EQ(timers.startedIntervals(), (std::vector<int>{250, 750, 1500}));
+    EXPECT_EQ(timers.activeCount(), 0);
     ASSERT_TRUE(waitFor([&] { return findChild("error-view") != nullptr; }));
     EXPECT_EQ(findChild("error-view")->property("errorText").toString(),
               "secure image repository is disposed");
@@ -198,16 +166,16 @@ TEST_F(SecureImageViewTest, aNewIdWhileARetryIsPendingStartsAgainAtZero) {
     engine.rootContext()->setContextProperty(QStringLiteral("failing"), &repository);
     create(QByteArray(kView).replace("imageId: \"demo-word-apple\"",
                                      "imageId: \"demo-word-apple\"; repository: failing"));
-    ASSERT_TRUE(waitFor([&] { return timers->active; }));
-    fire(*timers);
-    ASSERT_TRUE(waitFor([&] { return timers->active; }));
+    ASSERT_TRUE(waitFor([&] { return timers.activeCount() > 0; }));
+    ASSERT_TRUE(timers.fire());
+    ASSERT_TRUE(waitFor([&] { return timers.activeCount() > 0; }));
     ASSERT_EQ(view()->property("retryCount").toInt(), 1);
 
     // WHEN the id changes THEN the pending retry is cancelled and the count starts at 0
     view()->setProperty("imageId", QStringLiteral("demo-cover-garden"));
     EXPECT_EQ(view()->property("retryCount").toInt(), 0);
-    ASSERT_TRUE(waitFor([&] { return timers->active; }));
-    EXPECT_EQ(timers->intervals.back(), 250);
+    ASSERT_TRUE(waitFor([&] { return timers.activeCount() > 0; }));
+    EXPECT_EQ(timers.startedIntervals().back(), 250);
 }
 
 TEST(SecureImageProviderKeyTest, urlsRoundTripAndWidthsMakeDifferentKeys) {

@@ -72,7 +72,7 @@ protected:
 
     LoginController& make(LoginController::Flows flows = {}) {
         m_processing =
-            std::make_unique<AppProcessingController>(nullptr, tessera::qtKitTimerFactory());
+            std::make_unique<AppProcessingController>(nullptr, qtTimerFactory());
         LoginController::Dependencies deps;
         deps.processing = m_processing.get();
         deps.startupProgress = &m_home.progress;

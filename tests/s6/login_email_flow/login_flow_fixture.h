@@ -164,7 +164,7 @@ protected:
         clearCorvantaAuthorization();
         m_relay = std::make_unique<SwitchableRelay>(m_server.port());
         m_sessionProcessing =
-            std::make_unique<AppProcessingController>(nullptr, tessera::qtKitTimerFactory());
+            std::make_unique<AppProcessingController>(nullptr, qtTimerFactory());
         openSession();
         installProfileServices();
     }
@@ -235,7 +235,7 @@ protected:
         // The old controller still holds the old processing controller.
         m_login.reset();
         m_loginProcessing =
-            std::make_unique<AppProcessingController>(nullptr, tessera::qtKitTimerFactory());
+            std::make_unique<AppProcessingController>(nullptr, qtTimerFactory());
         LoginController::Dependencies deps;
         deps.processing = m_loginProcessing.get();
         deps.startupProgress = &m_progress;

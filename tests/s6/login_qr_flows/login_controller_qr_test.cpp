@@ -56,7 +56,7 @@ protected:
     LoginController& make(LoginController::Flows flows = {}) {
         m_controller.reset();
         m_processing =
-            std::make_unique<AppProcessingController>(nullptr, tessera::qtKitTimerFactory());
+            std::make_unique<AppProcessingController>(nullptr, qtTimerFactory());
         LoginController::Dependencies deps;
         deps.processing = m_processing.get();
         deps.startupProgress = &m_home.progress;
@@ -248,7 +248,7 @@ TEST_F(LoginControllerQrTest, switchingToTheDeviceTabDeletesTheStoredCode) {
 LoginController::Flows scriptedFlows(std::shared_ptr<test::WechatScript> wechat,
                                      std::shared_ptr<test::DeviceScript> device,
                                      std::function<QDateTime()> clock,
-                                     tessera::KitTimerFactory timers) {
+                                     TimerFactory timers) {
     LoginController::Flows flows;
     flows.createWechatFlow = [wechat, clock, timers](LoginController& login) {
         QPointer<LoginController> self(&login);

@@ -1,3 +1,4 @@
+#include "missing_dependency.h"
 #include "keychain_secure_store.h"
 #include "login_storage_fixtures.h"
 #include "memory_preference_store.h"
@@ -259,8 +260,8 @@ TEST(KeyringLogin, SurvivesARestartAndLogoutRemovesIt) {
     // Needs the Secret Service on the session bus: scripts/test starts a throw-away one.
     KeychainSecureStore probe;
     if (!keyringAnswers(probe)) {
-        GTEST_SKIP() << "no keyring answers on the session bus; run the tests through "
-                        "scripts/test, which starts gnome-keyring-daemon in dbus-run-session";
+        CORVANTA_MISSING_DEPENDENCY("no keyring answers on the session bus; run the tests through "
+                        "scripts/test, which starts gnome-keyring-daemon in dbus-run-session");
     }
     // The entries are the application's own: never overwrite a real login.
     for (const QString& key : {LoginStorage::kCurrentUserKey, LoginStorage::kAutoLoginKey,

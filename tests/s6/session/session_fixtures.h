@@ -2,7 +2,7 @@
 
 #include "app_processing_controller.h"
 #include "devserver_fixture.h"
-#include "kit_timer.h"
+#include "fake_timers.h"
 #include "memory_preference_store.h"
 #include "memory_secure_store.h"
 #include "services/auth/app_startup_progress.h"
@@ -42,51 +42,8 @@ public:
     QStringList stages;
 };
 
-// Timers fired by hand; each records its interval.
-class ManualTimers {
-public:
-    struct Timer final : tessera::KitTimer {
-        void start(int ms, bool repeat, std::function<void()> onFire) override {
-            interval = ms;
-            repeating = repeat;
-            fire = std::move(onFire);
-            active = true;
-        }
-        void stop() override { active = false; }
-        bool isActive() const override { return active; }
-        int interval = 0;
-        bool repeating = false;
-        bool active = false;
-        std::function<void()> fire;
-    };
-
-    tessera::KitTimerFactory factory() {
-        return [this] {
-            auto timer = std::make_unique<Timer>();
-            m_timers.push_back(timer.get());
-            return timer;
-        };
-    }
-    // Fires the newest active timer of that interval; false when there is none.
-    bool fire(int intervalMs) {
-        for (auto it = m_timers.rbegin(); it != m_timers.rend(); ++it) {
-            if ((*it)->active && (*it)->interval == intervalMs) {
-                if (!(*it)->repeating) {
-                    (*it)->active = false;
-                }
-                auto fire = (*it)->fire;
-                fire();
-                return true;
-            }
-        }
-        return false;
-    }
-    // Timers are owned by their users; only pointers of live ones are used by fire().
-    void forget() { m_timers.clear(); }
-
-private:
-    std::vector<Timer*> m_timers;
-};
+// Timers fired by hand: fire(intervalMs) steps the newest active one of that interval.
+using ManualTimers = corvanta::testing::FakeTimers;
 
 // Records what the controller asks of the cloud sync; each call can be made to fail.
 struct SyncLog {
@@ -180,7 +137,7 @@ public:
     explicit SessionHarness(testing::DevServer& server) : m_server(server) {
         clearCorvantaAuthorization();
         m_processing =
-            std::make_unique<AppProcessingController>(nullptr, tessera::qtKitTimerFactory());
+            std::make_unique<AppProcessingController>(nullptr, qtTimerFactory());
     }
     ~SessionHarness() {
         controller.reset();

@@ -6,7 +6,6 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <algorithm>
 #include <csignal>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "../storage/practice_store_fixture.h"
+#include "fake_timers.h"
 #include "json_file_preference_store.h"
 #include "services/practice_data/practice_data_draft_store.h"
 #include "services/practice_data/practice_data_drafts_apply.h"
@@ -84,32 +84,16 @@ private:
 };
 
 // The journal wait shortened a hundredfold, so that the child writes often.
-class FastTimer final : public tessera::KitTimer {
+class FastTimer final : public Timer {
 public:
     void start(int intervalMs, bool repeating, std::function<void()> fire) override {
-        m_timer.stop();
-        QObject::disconnect(&m_timer, nullptr, nullptr, nullptr);
-        m_timer.setSingleShot(!repeating);
-        QObject::connect(&m_timer, &QTimer::timeout, std::move(fire));
-        m_timer.start(std::max(1, intervalMs / 100));
+        m_real->start(std::max(1, intervalMs / 100), repeating, std::move(fire));
     }
-    void stop() override { m_timer.stop(); }
-    bool isActive() const override { return m_timer.isActive(); }
+    void stop() override { m_real->stop(); }
+    bool isActive() const override { return m_real->isActive(); }
 
 private:
-    QTimer m_timer;
-};
-
-// A journal wait that only a request to write now ends, so that the scenarios decide what the
-// journal holds.
-class EndlessTimer final : public tessera::KitTimer {
-public:
-    void start(int, bool, std::function<void()>) override { m_active = true; }
-    void stop() override { m_active = false; }
-    bool isActive() const override { return m_active; }
-
-private:
-    bool m_active = false;
+    std::unique_ptr<Timer> m_real = qtTimerFactory()();
 };
 
 KillingPreferenceStore* openStore(const QString& root) {
@@ -241,7 +225,10 @@ TEST(PracticeDraftCrashChild, RecordsUntilKilled) {
     if (scenario == QStringLiteral("soak")) {
         PracticeDataDraftStore::setTimerFactory([] { return std::make_unique<FastTimer>(); });
     } else {
-        PracticeDataDraftStore::setTimerFactory([] { return std::make_unique<EndlessTimer>(); });
+        // Fake time that never moves: only a request to write now ends a journal wait, so the
+        // scenarios decide what the journal holds.
+        static testing::FakeTimers stoppedTime;
+        PracticeDataDraftStore::setTimerFactory(stoppedTime.factory());
     }
     ASSERT_TRUE(await(ensureBook()));
     if (scenario == QStringLiteral("soak")) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../../s4/fake_kit_timer.h"
+#include "fake_timers.h"
 #include "memory_preference_store.h"
 #include "services/practice_data/practice_data_account_scope.h"
 #include "services/practice_data/practice_data_draft_journal.h"
@@ -18,7 +18,7 @@
 namespace corvanta {
 namespace {
 
-using testing::FakeKitTimers;
+using testing::FakeTimers;
 
 constexpr const char* kBook = "book";
 
@@ -76,7 +76,7 @@ protected:
     // Fires the journal wait that a run is blocked on.
     void fireJournalWait() {
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return !m_timers.records.empty() && m_timers.latest().active; }, 5000));
+            [&] { return !m_timers.records().empty() && m_timers.latest().active; }, 5000));
         EXPECT_EQ(m_timers.latest().intervalMs, 1000);
         m_timers.latest().fire();
     }
@@ -97,7 +97,7 @@ protected:
         return PracticeDataDraftStore::draftKey(kBook, 0, testIndex, testId);
     }
 
-    FakeKitTimers m_timers;
+    FakeTimers m_timers;
     MemoryPreferenceStore* m_preferences = nullptr;
 };
 

@@ -3,7 +3,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "../../s4/fake_kit_timer.h"
+#include "fake_timers.h"
 #include "../storage/practice_store_fixture.h"
 #include "services/practice_data/practice_data_draft_store.h"
 #include "services/practice_data/practice_data_flush.h"
@@ -13,7 +13,7 @@
 namespace corvanta {
 namespace {
 
-using testing::FakeKitTimers;
+using testing::FakeTimers;
 
 // The flush over the real store and draft store, as the application wires them.
 class PracticeDataFlushStoreTest : public testing::PracticeStoreTest {
@@ -48,7 +48,7 @@ protected:
     }
     PracticeDataDraftSnapshot pending() { return run(PracticeDataDraftStore::snapshot()); }
 
-    FakeKitTimers m_timers;
+    FakeTimers m_timers;
     QString m_email;
 };
 

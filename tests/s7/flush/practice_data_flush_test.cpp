@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../../s4/fake_kit_timer.h"
+#include "fake_timers.h"
 #include "services/practice_data/practice_data_account_scope.h"
 #include "services/practice_data/practice_data_flush.h"
 #include "services/practice_data/practice_data_flush_scheduler.h"
@@ -19,7 +19,7 @@
 namespace corvanta {
 namespace {
 
-using testing::FakeKitTimers;
+using testing::FakeTimers;
 
 // A book of one chapter with sections "s0".."s<n-1>", each of two words.
 Json bookOf(int sections) {
@@ -134,7 +134,7 @@ protected:
         };
     }
 
-    FakeKitTimers m_timers;
+    FakeTimers m_timers;
     PracticeDataFlushScheduler m_scheduler{m_timers.factory()};
     std::unique_ptr<PracticeDataFlush> m_flush;
     std::vector<std::string> log;

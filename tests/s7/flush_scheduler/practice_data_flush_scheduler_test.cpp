@@ -6,14 +6,14 @@
 #include <stdexcept>
 #include <vector>
 
-#include "../../s4/fake_kit_timer.h"
+#include "fake_timers.h"
 #include "services/practice_data/practice_data_account_scope.h"
 #include "services/practice_data/practice_data_flush_scheduler.h"
 
 namespace corvanta {
 namespace {
 
-using testing::FakeKitTimers;
+using testing::FakeTimers;
 
 class PracticeDataFlushSchedulerTest : public ::testing::Test {
 protected:
@@ -42,7 +42,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_flushes.size() > before; }, 5000));
     }
 
-    FakeKitTimers m_timers;
+    FakeTimers m_timers;
     PracticeDataFlushScheduler m_scheduler{m_timers.factory()};
     std::vector<bool> m_flushes;
     std::vector<std::string> m_afterFlushes;
@@ -65,7 +65,7 @@ TEST_F(PracticeDataFlushSchedulerTest, ArmsAOneShotTimerThatFlushesThenRunsTheOp
 TEST_F(PracticeDataFlushSchedulerTest, PostponingRestartsOnlyARunningTimer) {
     // Without a running timer a recorded word starts none.
     m_scheduler.postponeScheduledPendingPracticeDataFlush();
-    EXPECT_TRUE(m_timers.records.empty());
+    EXPECT_TRUE(m_timers.records().empty());
 
     m_scheduler.schedulePendingPracticeDataFlush(afterFlush("saved"), false);
     const int starts = m_timers.latest().starts;

@@ -1,6 +1,6 @@
 // Plan progress: write-behind by time and by count, merging, the dictation gate, deletion,
 // legacy migration and failed writes.
-#include "../../s4/fake_kit_timer.h"
+#include "fake_timers.h"
 #include "../storage/practice_store_fixture.h"
 
 #include "services/practice_data/learning_plan_progress_storage.h"
@@ -61,7 +61,7 @@ protected:
         run(PracticeDataStorage::whenWritesIdle());
     }
 
-    FakeKitTimers timers;
+    FakeTimers timers;
     QDateTime clock = day(1);
 };
 

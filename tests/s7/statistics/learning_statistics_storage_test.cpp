@@ -1,6 +1,6 @@
 // Learning statistics: how answers, passes and sections are counted, the write-behind flush,
 // the dictation gate, dropped batches, legacy migration and the calendar clear.
-#include "../../s4/fake_kit_timer.h"
+#include "fake_timers.h"
 #include "../storage/practice_store_fixture.h"
 
 #include "services/practice_data/learning_plan_practice_data.h"
@@ -54,7 +54,7 @@ protected:
     }
     int revision() const { return LearningStatisticsStorage::revision().value(); }
 
-    FakeKitTimers timers;
+    FakeTimers timers;
 };
 
 using Record = std::function<QCoro::Task<>()>;

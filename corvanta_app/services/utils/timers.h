@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDateTime>
+
+#include <functional>
+#include <memory>
+
+namespace corvanta {
+
+// A timer behind an interface, so that tests move time by hand.
+class Timer {
+public:
+    virtual ~Timer() = default;
+    // Calls fire once after intervalMs, or every intervalMs when repeating; a new start replaces
+    // the previous one.
+    virtual void start(int intervalMs, bool repeating, std::function<void()> fire) = 0;
+    virtual void stop() = 0;
+    virtual bool isActive() const = 0;
+};
+
+using TimerFactory = std::function<std::unique_ptr<Timer>()>;
+
+// Timers on the Qt event loop.
+TimerFactory qtTimerFactory();
+
+// The time of day, behind a function so that tests fix it.
+using Clock = std::function<QDateTime()>;
+
+// QDateTime::currentDateTime.
+Clock systemClock();
+
+}  // namespace corvanta
