@@ -11,7 +11,7 @@ AppStartupLoadingPage {
     property var routeState: null
 
     color: AppDesignTheme.surface
-    message: UiI18n.catalogRevision >= 0 ? session.accountDataMessage : ""
+    message: session.accountDataMessage
     followProcessingOverlay: !session.accountDataSyncFailed
     showBrandName: true
     signInAgainAction: function() { session.returnToLogin() }

@@ -1,6 +1,7 @@
 #include "app_session_actions.h"
 
 #include "auth/auth_session_scope.h"
+#include "l10n/uii18n_state.h"
 #include "services/auth/auth_session_controller.h"
 
 #include <qcoro/qcorotask.h>
@@ -8,6 +9,8 @@
 namespace corvanta {
 
 AppSessionActions::AppSessionActions(QObject* parent) : QObject(parent) {
+    // The account-data message is an interface text: it follows the language and catalogue.
+    UiI18nState::onTextsChanged(this, [this] { Q_EMIT stateChanged(); });
     bind();
 }
 
