@@ -6,10 +6,13 @@ function(corvanta_target_defaults target)
 endfunction()
 
 # corvanta_add_module(<target> URI <uri> [SOURCES ...] [QML_FILES ...] [RESOURCES ...] [LIBS ...])
-# A subsystem: one static library with its own QML module, linked into the application module.
+# A subsystem: one library with its own QML module, linked into the application module.
+# Static, its QML types reached through a static plug-in (<target>plugin) that the program imports
+# with CORVANTA_IMPORT_QML_MODULE; with CORVANTA_SHARED_LIBS a shared library that registers its
+# types when it is loaded, and <target>plugin an empty target so that link lines stay the same.
 function(corvanta_add_module target)
     cmake_parse_arguments(ARG "" "URI" "SOURCES;QML_FILES;RESOURCES;LIBS;INCLUDES" ${ARGN})
-    qt_add_library(${target} STATIC)
+    qt_add_library(${target} ${CORVANTA_LIBRARY_TYPE})
     set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
     if(ARG_SOURCES)
         target_sources(${target} PRIVATE ${ARG_SOURCES})
@@ -20,6 +23,11 @@ function(corvanta_add_module target)
         set_source_files_properties("${file}" PROPERTIES QT_RESOURCE_ALIAS "${file_name}")
     endforeach()
     string(REPLACE "." "/" module_path "${ARG_URI}")
+    if(CORVANTA_SHARED_LIBS)
+        set(plugin_mode NO_PLUGIN)
+    else()
+        set(plugin_mode NO_PLUGIN_OPTIONAL)
+    endif()
     qt_add_qml_module(${target}
         URI ${ARG_URI}
         VERSION 1.0
@@ -27,9 +35,13 @@ function(corvanta_add_module target)
         OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/qml/${module_path}"
         QML_FILES ${ARG_QML_FILES}
         RESOURCES ${ARG_RESOURCES}
-        NO_PLUGIN_OPTIONAL
+        ${plugin_mode}
     )
-    set_target_properties(${target}plugin PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    if(CORVANTA_SHARED_LIBS)
+        add_library(${target}plugin INTERFACE)
+    else()
+        set_target_properties(${target}plugin PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    endif()
     # qmltyperegistrar includes headers by base name.
     target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${ARG_INCLUDES})
     target_link_libraries(${target} PUBLIC Qt6::Core Qt6::Gui Qt6::Qml Qt6::Quick ${ARG_LIBS})
@@ -72,5 +84,101 @@ function(corvanta_add_gtest_folders)
                 endif()
             endif()
         endif()
+    endforeach()
+endfunction()
+
+# corvanta_folder_sources(<library> [QML] [SINGLETONS <file.qml> ...])
+# The C++ sources of the calling folder (and, with QML, its QML files) join <library>; the folder
+# becomes one of the library's folders for the layering check.
+function(corvanta_folder_sources library)
+    cmake_parse_arguments(ARG "QML" "" "SINGLETONS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    if(sources)
+        target_sources(${library} PRIVATE ${sources})
+        # qmltyperegistrar includes a QML module's headers by base name.
+        get_target_property(uri ${library} QT_QML_MODULE_URI)
+        if(uri)
+            target_include_directories(${library} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+        endif()
+    endif()
+    if(ARG_QML)
+        file(GLOB qml_files CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+            ${CMAKE_CURRENT_SOURCE_DIR}/*.qml)
+        if(ARG_SINGLETONS)
+            set_source_files_properties(${ARG_SINGLETONS} PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
+        endif()
+        # Reached as qrc:/<uri path>/<file name>, like the module's other files.
+        foreach(file IN LISTS qml_files)
+            set_source_files_properties("${file}" PROPERTIES QT_RESOURCE_ALIAS "${file}")
+        endforeach()
+        if(qml_files)
+            qt_target_qml_sources(${library} QML_FILES ${qml_files})
+        endif()
+    endif()
+    corvanta_layer_folders(${library} ${CMAKE_CURRENT_SOURCE_DIR})
+endfunction()
+
+# corvanta_layer_folders(<library> <folder> ...)
+# Names the folders whose headers belong to <library>, for the layering check.
+function(corvanta_layer_folders library)
+    set_property(GLOBAL APPEND PROPERTY CORVANTA_LAYER_LIBRARIES ${library})
+    set_property(GLOBAL APPEND PROPERTY CORVANTA_LAYER_FOLDERS_${library} ${ARGN})
+endfunction()
+
+# The libraries a target links, directly or through others, among those the check knows.
+function(corvanta_link_closure target known out)
+    set(seen)
+    set(pending ${target})
+    while(pending)
+        list(POP_FRONT pending current)
+        if(NOT TARGET ${current})
+            continue()
+        endif()
+        get_target_property(links ${current} LINK_LIBRARIES)
+        get_target_property(interface_links ${current} INTERFACE_LINK_LIBRARIES)
+        foreach(link IN LISTS links interface_links)
+            if(link IN_LIST known AND NOT link IN_LIST seen)
+                list(APPEND seen ${link})
+                list(APPEND pending ${link})
+            endif()
+        endforeach()
+    endwhile()
+    set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# corvanta_check_layering()
+# Called once, after every library is declared: a library whose sources include a header of a
+# library it does not link fails to build, with the file and the line that does it.
+function(corvanta_check_layering)
+    get_property(libraries GLOBAL PROPERTY CORVANTA_LAYER_LIBRARIES)
+    list(REMOVE_DUPLICATES libraries)
+    set(data "${CMAKE_BINARY_DIR}/layering/layering_data.cmake")
+    set(content "set(LAYER_LIBRARIES \"${libraries}\")\n")
+    foreach(library IN LISTS libraries)
+        get_property(folders GLOBAL PROPERTY CORVANTA_LAYER_FOLDERS_${library})
+        corvanta_link_closure(${library} "${libraries}" allowed)
+        string(APPEND content "set(LAYER_FOLDERS_${library} \"${folders}\")\n")
+        string(APPEND content "set(LAYER_ALLOWED_${library} \"${allowed}\")\n")
+    endforeach()
+    file(WRITE "${data}.in" "${content}")
+    configure_file("${data}.in" "${data}" COPYONLY)
+    set(script "${CMAKE_SOURCE_DIR}/cmake/check_layering.cmake")
+    foreach(library IN LISTS libraries)
+        get_property(folders GLOBAL PROPERTY CORVANTA_LAYER_FOLDERS_${library})
+        set(checked)
+        foreach(folder IN LISTS folders)
+            file(GLOB files CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
+            list(APPEND checked ${files})
+        endforeach()
+        set(stamp "${CMAKE_BINARY_DIR}/layering/${library}.checked")
+        add_custom_command(OUTPUT "${stamp}"
+            COMMAND ${CMAKE_COMMAND} -DLIBRARY=${library} -DDATA=${data} -DSTAMP=${stamp}
+                -P "${script}"
+            DEPENDS ${checked} "${data}" "${script}"
+            COMMENT "Checking the includes of ${library}"
+            VERBATIM)
+        add_custom_target(${library}_layering DEPENDS "${stamp}")
+        add_dependencies(${library} ${library}_layering)
     endforeach()
 endfunction()

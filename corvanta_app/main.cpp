@@ -1,4 +1,4 @@
-#include <QtQml/qqmlextensionplugin.h>
+#include "qml_module_import.h"
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -25,14 +25,14 @@
 #include "theme_controller.h"
 #include "widgets/word_card_popup.h"
 
-Q_IMPORT_QML_PLUGIN(Corvanta_AppPlugin)
-Q_IMPORT_QML_PLUGIN(TesseraPlugin)
-Q_IMPORT_QML_PLUGIN(Corvanta_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Corvanta_SecureImagePlugin)
-Q_IMPORT_QML_PLUGIN(Corvanta_StartupPlugin)
-Q_IMPORT_QML_PLUGIN(Corvanta_RouterPlugin)
-Q_IMPORT_QML_PLUGIN(Corvanta_LoginPlugin)
-Q_IMPORT_QML_PLUGIN(Corvanta_ProfilePlugin)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_AppPlugin)
+CORVANTA_IMPORT_QML_MODULE(TesseraPlugin)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_ShellPlugin)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_SecureImagePlugin)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_StartupPlugin)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_RouterPlugin)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_LoginPlugin)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_ProfilePlugin)
 
 namespace {
 

@@ -2,15 +2,15 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
-#include <QtQml/qqmlextensionplugin.h>
+#include "qml_module_import.h"
 
 #include "tessera_icons.h"
 #include "tessera_severity_theme.h"
 #include "tessera_theme_data.h"
 #include "tessera_theme_provider.h"
 
-Q_IMPORT_QML_PLUGIN(TesseraPlugin)
-Q_IMPORT_QML_PLUGIN(TesseraGalleryPlugin)
+CORVANTA_IMPORT_QML_MODULE(TesseraPlugin)
+CORVANTA_IMPORT_QML_MODULE(TesseraGalleryPlugin)
 
 int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);

@@ -1,6 +1,0 @@
-// Links the kit's, the shell's and the profile's QML modules into the test program.
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(TesseraPlugin)
-Q_IMPORT_QML_PLUGIN(Corvanta_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Corvanta_ProfilePlugin)

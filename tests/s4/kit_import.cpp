@@ -1,4 +1,0 @@
-// Links the kit's QML module into the test program.
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(TesseraPlugin)
