@@ -122,6 +122,9 @@ std::optional<WordImageSearchIndex> WordImageSearchIndex::tryParse(
         }
     }
     data->exactTerms = buildExactTerms(data->items);
+    for (qsizetype i = 0; i < data->items.size(); ++i) {
+        data->positionById.insert(data->items.at(i).id, i);
+    }
     return WordImageSearchIndex(std::move(data));
 }
 
@@ -143,6 +146,11 @@ QHash<QString, QList<WordImageSearchIndexItem>> WordImageSearchIndex::buildExact
         }
     }
     return exact;
+}
+
+const WordImageSearchIndexItem* WordImageSearchIndex::itemById(const QString& id) const {
+    const auto hit = m_data->positionById.constFind(id);
+    return hit == m_data->positionById.constEnd() ? nullptr : &m_data->items.at(*hit);
 }
 
 WordImageSearchIndex WordImageSearchIndex::withCachedAt(const QString& cachedAt) const {
@@ -194,10 +202,6 @@ QList<WordData> WordImageSearchMatcher::attachToWords(
     if (result.isEmpty() || !index) {
         return result;
     }
-    QHash<QString, const WordImageSearchIndexItem*> byId;
-    for (const WordImageSearchIndexItem& item : index->items()) {
-        byId.insert(item.id, &item);
-    }
     for (WordData& word : result) {
         const QString& text = word.word;
         const QList<LongSentenceToken> tokens =
@@ -211,7 +215,7 @@ QList<WordData> WordImageSearchMatcher::attachToWords(
                 ++wordCount;
                 if (!token.text.isEmpty()) {
                     if (const auto match = matchWord(*index, token.text)) {
-                        const WordImageSearchIndexItem* item = byId.value(match->id);
+                        const WordImageSearchIndexItem* item = index->itemById(match->id);
                         if (item != nullptr && !item->id.isEmpty() && !item->path.isEmpty()) {
                             source = secureImageSourceForImageId(item->id);
                         }

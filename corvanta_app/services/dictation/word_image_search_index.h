@@ -40,6 +40,8 @@ public:
     const QHash<QString, QList<WordImageSearchIndexItem>>& exactTerms() const {
         return m_data->exactTerms;
     }
+    // The item of an id; a later item with the same id replaces an earlier one.
+    const WordImageSearchIndexItem* itemById(const QString& id) const;
 
     WordImageSearchIndex withCachedAt(const QString& cachedAt) const;
     Json toJson() const;
@@ -53,6 +55,7 @@ private:
         QString cachedAt;
         QList<WordImageSearchIndexItem> items;
         QHash<QString, QList<WordImageSearchIndexItem>> exactTerms;
+        QHash<QString, qsizetype> positionById;  // built once: every match looks an id up
     };
 
     explicit WordImageSearchIndex(std::shared_ptr<const Data> data) : m_data(std::move(data)) {}
