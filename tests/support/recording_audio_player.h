@@ -11,7 +11,8 @@
 namespace corvanta::testing {
 
 // A player that records every call the code makes and answers as the test sets it up:
-// `setUriSource` fails with `failure`, parks until `releaseSourceChange` when `holdSourceChange`
+// `setUriSource` fails with `failure` (as AudioPlayerException unless `failureIsPlayerError` is
+// cleared), parks until `releaseSourceChange` when `holdSourceChange`
 // is set, or takes the source and reports `reportedDuration`. `stayLoading` leaves the
 // processing state at loading until `finishLoading`.
 class RecordingAudioPlayer : public AudioPlayer {
@@ -31,7 +32,10 @@ public:
             co_await park;
         }
         if (!failure.isEmpty()) {
-            throw AudioPlayerException(failure);
+            if (failureIsPlayerError) {
+                throw AudioPlayerException(failure);
+            }
+            throw std::runtime_error(failure.toStdString());
         }
         m_source = uri;
         m_state.processingState =
@@ -91,6 +95,8 @@ public:
 
     QStringList calls;
     QString failure;
+    // The player's own error type, or another error.
+    bool failureIsPlayerError = true;
     bool holdSourceChange = false;
     bool stayLoading = false;
     std::optional<std::chrono::milliseconds> reportedDuration = std::chrono::milliseconds(1200);

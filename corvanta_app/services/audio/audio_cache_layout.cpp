@@ -46,6 +46,14 @@ bool isValidAudioCacheFile(const QString& path) {
     return looksLikeMp3Audio(file.read(4097));
 }
 
+bool isMp3AudioFile(const QString& path) {
+    QFile file(path);
+    if (!file.exists() || file.size() <= 15 || !file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    return audioPayloadFormat(file.read(4097)) == AudioPayloadFormat::mp3;
+}
+
 std::optional<QByteArray> readAudioCacheBytes(const QString& uri) {
     const QUrl url(uri);
     if (url.scheme().toLower() != QLatin1String("file")) {

@@ -28,6 +28,9 @@ inline QString waveformPathOf(const QString& entryPath) {
 
 // Exists, is longer than 15 bytes and sniffs as MP3 (looksLikeMp3Audio).
 bool isValidAudioCacheFile(const QString& path);
+// The same, with the format tested whole (audioPayloadFormat, WAV first): what a writer takes
+// as MP3.
+bool isMp3AudioFile(const QString& path);
 
 // The bytes of a "file" URI, or none for any other URI, a missing or empty file or an error.
 std::optional<QByteArray> readAudioCacheBytes(const QString& uri);

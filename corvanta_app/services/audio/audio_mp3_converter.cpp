@@ -128,7 +128,9 @@ QCoro::Task<std::optional<QString>> FfmpegAudioMp3Converter::convert(
     const QString output = QDir(directory).filePath(audioCacheEntryName(key));
     const QString part = partialPathOf(output);
     if (QFileInfo::exists(output)) {
-        if (isValidAudioCacheFile(output)) {
+        // Tested whole, WAV first: a WAV entry that passes the cache's frame-sync scan is the
+        // very payload to convert, not an earlier output.
+        if (isMp3AudioFile(output)) {
             co_return QUrl::fromLocalFile(output).toString();
         }
         removeIfExists(output);
@@ -142,7 +144,7 @@ QCoro::Task<std::optional<QString>> FfmpegAudioMp3Converter::convert(
     if (run.success && QFileInfo(part).size() > 0 &&
         std::rename(QFile::encodeName(part).constData(), QFile::encodeName(output).constData()) ==
             0) {
-        if (isValidAudioCacheFile(output)) {
+        if (isMp3AudioFile(output)) {
             co_return QUrl::fromLocalFile(output).toString();
         }
         removeIfExists(output);

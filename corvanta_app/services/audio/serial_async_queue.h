@@ -18,17 +18,28 @@ public:
     template <typename T>
     QCoro::Task<T> run(std::function<QCoro::Task<T>()> job) {
         auto value = std::make_shared<std::optional<T>>();
-        co_await m_queue.enqueue([job = std::move(job), value]() -> QCoro::Task<> {
-            value->emplace(co_await job());
-        });
+        // Named, not temporaries inside the co_await: this compiler mishandles those. The job
+        // runs in a coroutine of its own whose frame owns its copies.
+        SerialQueue::Job queued = [job, value]() { return keep<T>(job, value); };
+        QCoro::Task<> turn = m_queue.enqueue(std::move(queued));
+        co_await std::move(turn);
         co_return std::move(**value);
     }
 
     QCoro::Task<> run(std::function<QCoro::Task<>()> job) {
-        co_await m_queue.enqueue(std::move(job));
+        QCoro::Task<> turn = m_queue.enqueue(std::move(job));
+        co_await std::move(turn);
     }
 
 private:
+    template <typename T>
+    static QCoro::Task<> keep(std::function<QCoro::Task<T>()> job,
+                              std::shared_ptr<std::optional<T>> value) {
+        QCoro::Task<T> task = job();
+        T result = co_await std::move(task);
+        value->emplace(std::move(result));
+    }
+
     SerialQueue m_queue;
 };
 

@@ -8,6 +8,7 @@
 #include "services/storage/app_directories.h"
 
 #include "audio_bytes.h"
+#include "case_names.h"
 #include "fake_audio_network.h"
 #include "fake_ffmpeg_runner.h"
 #include "fake_timers.h"
@@ -62,7 +63,7 @@ protected:
             return AudioUrlHosts{QStringLiteral("https://files.example"),
                                  QStringLiteral("https://assets.example")};
         };
-        options.maxDownloadBytes = 1000;
+        options.maxDownloadBytes = 4000;
         m_service = std::make_unique<ReliableAudioService>(std::move(options));
     }
     void TearDown() override {
@@ -136,7 +137,7 @@ TEST_F(ReliableAudioServiceTest, htmlFromOneHostFallsBackToWavFromTheOtherStored
 
 TEST_F(ReliableAudioServiceTest, aBodyOverTheSizeCapIsCutOffAndTheNextHostTried) {
     Reply big;
-    big.chunks = {testing::id3Bytes(600), QByteArray(600, 'x')};
+    big.chunks = {testing::id3Bytes(3000), QByteArray(3000, 'x')};
     m_network->answer(kFileHostUrl, big);
     Reply announced = mp3Reply();
     announced.contentLength = 5000;
@@ -191,6 +192,7 @@ TEST_F(ReliableAudioServiceTest, aPlayerThatRefusesTheSourceIsEmptiedAndTheEntry
     RecordingAudioPlayer player;
     player.givenSource(QUrl("file:///previous.mp3"), 1000ms, true);
     player.failure = QStringLiteral("decoder broke");
+    player.failureIsPlayerError = false;
 
     const auto outcome = awaitOutcome(m_service->loadPlayer(&player, kKey));
     const auto error = errorAs<AudioLoadStateError>(outcome);
@@ -214,8 +216,43 @@ TEST_F(ReliableAudioServiceTest, aPermissionRefusalOfALocalFileRaisesThePermissi
     ASSERT_TRUE(error);
     EXPECT_EQ(error->source(), own);
     EXPECT_TRUE(isAudioLocalSourcePermissionError(outcome.error, own));
-    EXPECT_FALSE(isAudioLocalSourcePermissionError(outcome.error, kFileHostUrl));
 }
+
+struct PermissionCase {
+    const char* name;
+    std::exception_ptr error;
+    QString source;
+    bool permission;
+};
+
+class PermissionErrorTest : public ::testing::TestWithParam<PermissionCase> {};
+
+TEST_P(PermissionErrorTest, readsTheErrorAndTheSource) {
+    EXPECT_EQ(isAudioLocalSourcePermissionError(GetParam().error, GetParam().source),
+              GetParam().permission);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PermissionErrorTest,
+    ::testing::Values(
+        PermissionCase{"player error on a file",
+                       std::make_exception_ptr(AudioPlayerException("could not open")),
+                       " file:///a.mp3", true},
+        PermissionCase{"player error on a blob",
+                       std::make_exception_ptr(AudioPlayerException("x")), "blob:abc", true},
+        PermissionCase{"player error on https",
+                       std::make_exception_ptr(AudioPlayerException("Permission denied")),
+                       "https://a.example/a.mp3", false},
+        PermissionCase{"errno text on a content uri",
+                       std::make_exception_ptr(std::runtime_error("open failed: errno = 13")),
+                       "content://media/1", true},
+        PermissionCase{"other text on a file",
+                       std::make_exception_ptr(std::runtime_error("decoder broke")),
+                       "file:///a.mp3", false},
+        PermissionCase{"the exception itself",
+                       std::make_exception_ptr(AudioLocalSourcePermissionException("s", "c")),
+                       "https://a.example/a.mp3", true}),
+    testing::NameOfCase{});
 
 TEST_F(ReliableAudioServiceTest, aFailedLoadKeepsPersistedAudioAndRemoveDropsKeysResolvedToIt) {
     // GIVEN a track stored by the learner and a second key that resolved to the same file
@@ -224,7 +261,7 @@ TEST_F(ReliableAudioServiceTest, aFailedLoadKeepsPersistedAudioAndRemoveDropsKey
     RecordingAudioPlayer player;
     player.failure = QStringLiteral("device busy");
     // WHEN its load fails
-    EXPECT_TRUE(errorAs<AudioLoadStateError>(awaitOutcome(m_service->loadPlayer(&player, key))));
+    EXPECT_TRUE(awaitOutcome(m_service->loadPlayer(&player, key)).error);
     // THEN the file stays and is still found
     EXPECT_TRUE(QFile::exists(entryPath(key)));
     EXPECT_EQ(**awaitOutcome(m_service->cachedUri(key)).value, uri);
@@ -353,22 +390,25 @@ TEST(SharedAudioSessionTest, concurrentCallersShareOneRunAndAFailureIsRetried) {
     EXPECT_EQ(failing, 2);
 }
 
+QCoro::Task<int> queuedJob(QStringList* order, QString name, bool fail) {
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    order->append(name);
+    if (fail) {
+        throw AppException(name);
+    }
+    co_return static_cast<int>(order->size());
+}
+
 TEST(SerialAsyncQueueTest, jobsRunInCallOrderAlsoAfterAFailure) {
     SerialAsyncQueue queue;
     QStringList order;
-    auto job = [&](QString name, bool fail) {
-        return [&order, name, fail]() -> QCoro::Task<int> {
-            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-            order << name;
-            if (fail) {
-                throw AppException(name);
-            }
-            co_return static_cast<int>(order.size());
-        };
-    };
-    auto a = queue.run<int>(job("a", false));
-    auto b = queue.run<int>(job("b", true));
-    auto c = queue.run<int>(job("c", false));
+    // Named functions: this compiler mishandles a converted temporary passed to a coroutine.
+    const std::function<QCoro::Task<int>()> jobA = [&order] { return queuedJob(&order, "a", false); };
+    const std::function<QCoro::Task<int>()> jobB = [&order] { return queuedJob(&order, "b", true); };
+    const std::function<QCoro::Task<int>()> jobC = [&order] { return queuedJob(&order, "c", false); };
+    auto a = queue.run<int>(jobA);
+    auto b = queue.run<int>(jobB);
+    auto c = queue.run<int>(jobC);
     EXPECT_EQ(*awaitOutcome(std::move(a)).value, 1);
     EXPECT_TRUE(awaitOutcome(std::move(b)).error);
     EXPECT_EQ(*awaitOutcome(std::move(c)).value, 3);
