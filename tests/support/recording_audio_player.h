@@ -1,12 +1,9 @@
 #pragma once
 
 #include "audio_player.h"
+#include "coroutine_gate.h"
 
 #include <QStringList>
-#include <QTimer>
-
-#include <coroutine>
-#include <vector>
 
 namespace corvanta::testing {
 
@@ -19,8 +16,6 @@ class RecordingAudioPlayer : public AudioPlayer {
 public:
     using AudioPlayer::AudioPlayer;
 
-    ~RecordingAudioPlayer() override { m_parked.clear(); }
-
     std::optional<QUrl> currentUriSource() const override { return m_source; }
     bool hasSources() const override { return m_source.has_value(); }
     AudioPlayerState state() const override { return m_state; }
@@ -28,8 +23,8 @@ public:
     QCoro::Task<std::optional<std::chrono::milliseconds>> setUriSource(QUrl uri) override {
         calls << QStringLiteral("setUriSource ") + uri.toString();
         if (holdSourceChange) {
-            Park park{&m_parked};
-            co_await park;
+            auto wait = m_gate.wait();
+            co_await wait;
         }
         if (!failure.isEmpty()) {
             if (failureIsPlayerError) {
@@ -86,11 +81,9 @@ public:
     }
     void releaseSourceChange() {
         holdSourceChange = false;
-        for (const std::coroutine_handle<> handle : std::exchange(m_parked, {})) {
-            QTimer::singleShot(0, [handle] { handle.resume(); });
-        }
+        m_gate.release();
     }
-    int parkedSourceChanges() const { return static_cast<int>(m_parked.size()); }
+    int parkedSourceChanges() const { return m_gate.parked(); }
     int sourceChanges() const { return calls.filter(QStringLiteral("setUriSource")).size(); }
 
     QStringList calls;
@@ -102,16 +95,9 @@ public:
     std::optional<std::chrono::milliseconds> reportedDuration = std::chrono::milliseconds(1200);
 
 private:
-    struct Park {
-        std::vector<std::coroutine_handle<>>* parked;
-        bool await_ready() const noexcept { return false; }
-        void await_suspend(std::coroutine_handle<> handle) { parked->push_back(handle); }
-        void await_resume() const noexcept {}
-    };
-
     std::optional<QUrl> m_source;
     AudioPlayerState m_state;
-    std::vector<std::coroutine_handle<>> m_parked;
+    CoroutineGate m_gate;
 };
 
 }  // namespace corvanta::testing

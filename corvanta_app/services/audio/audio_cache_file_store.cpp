@@ -18,11 +18,10 @@ namespace {
 class DiskAudioCacheFileStore : public AudioCacheFileStore {
 public:
     QCoro::Task<std::optional<QString>> existing(QString key) override {
-        const QString dir = directory();
-        if (dir.isEmpty()) {
+        const QString entry = entryPath(key);
+        if (entry.isEmpty()) {
             co_return std::nullopt;
         }
-        const QString entry = QDir(dir).filePath(audioCacheEntryName(key));
         if (isValidAudioCacheFile(entry)) {
             co_return QUrl::fromLocalFile(entry).toString();
         }
@@ -37,16 +36,15 @@ public:
         if (bytes.size() <= 15 || audioPayloadFormat(bytes) != AudioPayloadFormat::mp3) {
             co_return std::nullopt;
         }
-        const QString dir = directory();
-        if (dir.isEmpty()) {
+        const QString entry = entryPath(key);
+        if (entry.isEmpty()) {
             co_return std::nullopt;
         }
-        const QString entry = QDir(dir).filePath(audioCacheEntryName(key));
         if (isValidAudioCacheFile(entry)) {
             co_return QUrl::fromLocalFile(entry).toString();
         }
         if (!removeIfExists(entry) || !removeIfExists(waveformPathOf(entry)) ||
-            !QDir().mkpath(dir)) {
+            !QDir().mkpath(directory())) {
             co_return std::nullopt;
         }
         const QString part = partialPathOf(entry);
@@ -115,6 +113,11 @@ public:
     }
 
 private:
+    // The key's entry, or empty when there is no application-support folder.
+    QString entryPath(const QString& key) {
+        const QString dir = directory();
+        return dir.isEmpty() ? QString() : QDir(dir).filePath(audioCacheEntryName(key));
+    }
     QString directory() {
         if (m_directory.isEmpty()) {
             m_directory = audioCacheDirectory();

@@ -148,25 +148,36 @@ QCoro::Task<std::optional<QString>> ReliableAudioService::preload(
         }
         co_return local->toString();
     }
-    QPointer self(this);
-    if (auto it = m_pendingLoads.find(source); it != m_pendingLoads.end()) {
-        const SharedTask<std::optional<QString>> joined = *it;
-        const std::optional<QString> result = co_await joined.result();
-        if (onProgress) {
-            onProgress(1, 1);
-        }
-        co_return result;
+    const bool joining = m_pendingLoads.contains(source);
+    // Named: this compiler mishandles temporaries inside a co_await expression.
+    const std::function<QCoro::Task<std::optional<QString>>()> start = [&] {
+        return load(source, onProgress, requestTimeout.value_or(kDefaultRequestTimeout));
+    };
+    QCoro::Task<std::optional<QString>> run = joinOrStart(m_pendingLoads, source, start);
+    const std::optional<QString> result = co_await std::move(run);
+    // A caller that joined a running load hears only of its end.
+    if (joining && onProgress) {
+        onProgress(1, 1);
     }
-    const SharedTask<std::optional<QString>> task = SharedTask<std::optional<QString>>::start(
-        load(source, onProgress, requestTimeout.value_or(kDefaultRequestTimeout)));
-    if (!task.isDone()) {
-        m_pendingLoads.insert(source, task);
+    co_return result;
+}
+
+QCoro::Task<std::optional<QString>> ReliableAudioService::joinOrStart(
+    QHash<QString, SharedTask<std::optional<QString>>>& pending, QString key,
+    const std::function<QCoro::Task<std::optional<QString>>()>& start) {
+    QPointer self(this);
+    SharedTask<std::optional<QString>> task = pending.value(key);
+    if (!task.isValid()) {
+        task = SharedTask<std::optional<QString>>::start(start());
+        if (!task.isDone()) {
+            pending.insert(key, task);
+        }
     }
     const std::optional<QString> result = co_await task.result();
+    // Dropped only when it still holds this run: removeCache may have dropped it meanwhile.
     if (self) {
-        if (auto it = m_pendingLoads.find(source);
-            it != m_pendingLoads.end() && it->isSameAs(task)) {
-            m_pendingLoads.erase(it);
+        if (auto it = pending.find(key); it != pending.end() && it->isSameAs(task)) {
+            pending.erase(it);
         }
     }
     co_return result;
@@ -306,24 +317,9 @@ QCoro::Task<std::optional<QString>> ReliableAudioService::cachedUri(QString key)
     if (auto it = m_resolved.constFind(key); it != m_resolved.constEnd()) {
         co_return *it;
     }
-    QPointer self(this);
-    if (auto it = m_pendingLookups.find(key); it != m_pendingLookups.end()) {
-        const SharedTask<std::optional<QString>> joined = *it;
-        co_return co_await joined.result();
-    }
-    const SharedTask<std::optional<QString>> task =
-        SharedTask<std::optional<QString>>::start(lookup(key));
-    if (!task.isDone()) {
-        m_pendingLookups.insert(key, task);
-    }
-    const std::optional<QString> result = co_await task.result();
-    if (self) {
-        if (auto it = m_pendingLookups.find(key);
-            it != m_pendingLookups.end() && it->isSameAs(task)) {
-            m_pendingLookups.erase(it);
-        }
-    }
-    co_return result;
+    const std::function<QCoro::Task<std::optional<QString>>()> start = [&] { return lookup(key); };
+    QCoro::Task<std::optional<QString>> run = joinOrStart(m_pendingLookups, key, start);
+    co_return co_await std::move(run);
 }
 
 QCoro::Task<std::optional<QString>> ReliableAudioService::lookup(QString key) {

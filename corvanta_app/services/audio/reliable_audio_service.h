@@ -130,6 +130,10 @@ private:
     QCoro::Task<QByteArray> fetch(std::shared_ptr<BufferedNetworkRequest> request,
                                   AudioProgressCallback onProgress);
     QCoro::Task<std::optional<QString>> lookup(QString key);
+    // Joins the run pending under `key`, or starts one there, and drops it once it ends.
+    QCoro::Task<std::optional<QString>> joinOrStart(
+        QHash<QString, SharedTask<std::optional<QString>>>& pending, QString key,
+        const std::function<QCoro::Task<std::optional<QString>>()>& start);
     QCoro::Task<std::optional<QString>> boundedWrite(QString key, QByteArray bytes);
     QCoro::Task<ReliableAudioLoadResult> loadPlayerLocked(AudioPlayer* player, QString source,
                                                           std::optional<std::chrono::milliseconds>

@@ -6,6 +6,7 @@
 #include "audio_bytes.h"
 #include "fake_ffmpeg_runner.h"
 #include "process_ffmpeg_runner.h"
+#include "missing_dependency.h"
 #include "task_outcome.h"
 
 #include <QDir>
@@ -113,7 +114,7 @@ TEST_F(AudioMp3ConverterTest, aHungFfmpegIsKilledAtItsTimeOutAndLeavesNoPartOrIn
 
 TEST_F(AudioMp3ConverterTest, realFfmpegTurnsAWavIntoMonoMp3) {
     if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty()) {
-        GTEST_SKIP() << "ffmpeg is not installed";
+        CORVANTA_MISSING_DEPENDENCY("ffmpeg is not installed");
     }
     FfmpegAudioMp3Converter converter(std::make_shared<ProcessFfmpegRunner>());
     const auto out = awaitOutcome(converter.convertBytesToMp3(testing::sineWav(400), "word"));
@@ -125,7 +126,7 @@ TEST_F(AudioMp3ConverterTest, realFfmpegTurnsAWavIntoMonoMp3) {
 
 TEST_F(AudioMp3ConverterTest, realFfmpegRejectsAPlaylistThatNamesAnotherFile) {
     if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty()) {
-        GTEST_SKIP() << "ffmpeg is not installed";
+        CORVANTA_MISSING_DEPENDENCY("ffmpeg is not installed");
     }
     // An HLS playlist may only open local files; one that names an http URL fails.
     const QByteArray playlist =

@@ -11,6 +11,7 @@
 #include "devserver_fixture.h"
 #include "process_ffmpeg_runner.h"
 #include "qt_audio_player.h"
+#include "missing_dependency.h"
 #include "task_outcome.h"
 
 #include <QDir>
@@ -30,7 +31,7 @@ protected:
     void SetUp() override {
         for (const char* program : {"ffmpeg", "espeak-ng"}) {
             if (QStandardPaths::findExecutable(QLatin1String(program)).isEmpty()) {
-                GTEST_SKIP() << program << " is not installed";
+                CORVANTA_MISSING_DEPENDENCY(program << " is not installed");
             }
         }
         ASSERT_TRUE(m_server.isRunning()) << m_server.startError().toStdString();
@@ -55,6 +56,19 @@ protected:
     }
 
     Json counters() { return jsonParse(m_server.audioCounters().toStdString()); }
+
+    // A speech request as the vocabulary client sends it; the reply's JSON.
+    Json postSpeech(const QString& path, NetworkBody body, const QString& type) {
+        WireNetworkClient client(QSslCertificate::fromPath(m_server.caFile()), nullptr);
+        HeaderMap headers;
+        headers.set(QStringLiteral("content-type"), type);
+        auto reply = awaitOutcome(client.post(QUrl(m_server.baseUrl() + path), std::move(body), headers));
+        return reply.value ? jsonParse(reply.value->bodyText().toStdString()) : Json();
+    }
+    Json postJson(const QString& path, const Json& body) {
+        return postSpeech(path, QString::fromStdString(body.dump()),
+                          QStringLiteral("application/json"));
+    }
 
     testing::DevServer m_server;
     QTemporaryDir m_root;
@@ -93,17 +107,12 @@ TEST_F(WordAudioEndToEndTest, htmlFromOneHostWavFromTheOtherIsCachedAsMp3AndPlay
 
 TEST_F(WordAudioEndToEndTest, aSpeechSourceOfTheStandInDownloads) {
     // The single-word speech path hands out a source on the audio route.
-    WireNetworkClient client(QSslCertificate::fromPath(m_server.caFile()), nullptr);
-    HeaderMap headers;
-    headers.set(QStringLiteral("content-type"), QStringLiteral("application/x-www-form-urlencoded"));
-    const auto reply = awaitOutcome(client.post(
-        QUrl(m_server.baseUrl() + QStringLiteral("/brimwell/speech/v2")),
+    const Json body = postSpeech(
+        QStringLiteral("/brimwell/speech/v2"),
         FormFields{{"word", "How are you?"}, {"language_code", "en-GB"},
                    {"speaker", "en-GB-Standard-C"}, {"user_email", ""}, {"model_type", "studio"},
                    {"tts_mode", "studio"}, {"sync", "true"}},
-        headers));
-    ASSERT_TRUE(reply.value);
-    const Json body = jsonParse(reply.value->bodyText().toStdString());
+        QStringLiteral("application/x-www-form-urlencoded"));
     ASSERT_EQ(body.value("code", 0), 200);
     const QString source = QString::fromStdString(body["data"]["audio_src"].get<std::string>());
     EXPECT_TRUE(source.endsWith(QLatin1String("/How%20are%20you%3F.mp3"))) << source.toStdString();
@@ -113,6 +122,50 @@ TEST_F(WordAudioEndToEndTest, aSpeechSourceOfTheStandInDownloads) {
     const auto bytes = awaitOutcome(m_service->readBytes(source));
     ASSERT_TRUE(*bytes.value);
     EXPECT_EQ(audioPayloadFormat(**bytes.value), AudioPayloadFormat::mp3);
+}
+
+TEST_F(WordAudioEndToEndTest, pendingSpeechAnswersAfterItsPollsAndIsFoundByQuery) {
+    // GIVEN the next single request and batch stay pending for one poll each
+    ASSERT_TRUE(m_server.setAudioHook({}, "/api/brimwell/speech/v2", R"({"pending_polls":1,"count":1})"));
+    ASSERT_TRUE(
+        m_server.setAudioHook({}, "/api/brimwell/speech/v2/batch", R"({"pending_polls":1,"count":1})"));
+
+    const Json single = postSpeech(QStringLiteral("/brimwell/speech/v2"),
+                                   FormFields{{"word", "pear"}, {"language_code", "en-US"},
+                                              {"speaker", "en-US-Standard-C"}},
+                                   QStringLiteral("application/x-www-form-urlencoded"));
+    ASSERT_EQ(single["data"].value("audio_src", ""), "PENDING");
+    const FormFields status{{"task_id", QString::fromStdString(single["data"]["task_id"].get<std::string>())},
+                            {"word", "pear"}};
+    const auto type = QStringLiteral("application/x-www-form-urlencoded");
+    EXPECT_EQ(postSpeech("/brimwell/get-task-status", status, type)["data"].value("audio_src", ""),
+              "PROCESSING");
+    EXPECT_NE(postSpeech("/brimwell/get-task-status", status, type)["data"].value("audio_src", "")
+                  .find("/brimwell/audios/en-US/en-US-Standard-C/pear.mp3"),
+              std::string::npos);
+
+    const Json entries = Json::array({Json{{"w", "plum"}, {"ti", 0}, {"i", 7},
+                                           {"s", Json{{"lc", "en-US"}, {"n", "en-US-Standard-D"}}}}});
+    const Json batch = postJson(QStringLiteral("/brimwell/speech/v2/batch"),
+                                Json{{"words_list", entries.dump()}, {"model_type", "studio"}});
+    ASSERT_EQ(batch["data"].value("is_completed", true), false);
+    const Json poll{{"task_id", batch["data"]["task_id"]}, {"offset", 0}};
+    EXPECT_TRUE(postJson("/brimwell/speech/v2/batch/status", poll)["data"]["items"].empty());
+    const Json done = postJson("/brimwell/speech/v2/batch/status", poll);
+    ASSERT_EQ(done["data"]["items"].size(), 1u);
+    EXPECT_EQ(done["data"]["items"][0].value("i", 0), 7);
+
+    // THEN the query finds the sources made so far, and only those
+    const Json query = postJson(
+        QStringLiteral("/brimwell/speech/v2/query-batch"),
+        Json{{"model_type", "studio"},
+             {"words", Json::array({Json{{"word", "plum"}, {"language_code", "en-US"}, {"i", 1}},
+                                    Json{{"word", "fig"}, {"language_code", "en-US"}, {"i", 2}}})}});
+    ASSERT_EQ(query["data"]["items"].size(), 1u);
+    EXPECT_EQ(query["data"]["items"][0].value("i", 0), 1);
+    const QString source =
+        QString::fromStdString(query["data"]["items"][0]["audio_src"].get<std::string>());
+    EXPECT_TRUE(*awaitOutcome(m_service->preload(source), std::chrono::seconds(40)).value);
 }
 
 }  // namespace

@@ -3,13 +3,11 @@
 #include "services/network/network_client.h"
 #include "services/network/network_errors.h"
 
+#include "coroutine_gate.h"
+
 #include <QHash>
 #include <QList>
 #include <QNetworkReply>
-#include <QTimer>
-
-#include <coroutine>
-#include <vector>
 
 namespace corvanta::testing {
 
@@ -38,8 +36,8 @@ public:
         }
         const Reply reply = *it;
         if (reply.hold) {
-            Park park{&m_held};
-            co_await park;
+            auto wait = m_gate.wait();
+            co_await wait;
         }
         NetworkStreamedResponse head;
         head.statusCode = reply.status;
@@ -55,24 +53,14 @@ public:
         co_return head;
     }
 
-    void release() {
-        for (const std::coroutine_handle<> handle : std::exchange(m_held, {})) {
-            QTimer::singleShot(0, [handle] { handle.resume(); });
-        }
-    }
-    int held() const { return static_cast<int>(m_held.size()); }
+    void release() { m_gate.release(); }
+    int held() const { return m_gate.parked(); }
 
     QStringList urls;
     QList<std::shared_ptr<BufferedNetworkRequest>> requests;
     int cancelledStreams = 0;
 
 private:
-    struct Park {
-        std::vector<std::coroutine_handle<>>* held;
-        bool await_ready() const noexcept { return false; }
-        void await_suspend(std::coroutine_handle<> handle) { held->push_back(handle); }
-        void await_resume() const noexcept {}
-    };
     struct ChunkStream : NetworkByteStream {
         QList<QByteArray> chunks;
         FakeAudioNetwork* owner = nullptr;
@@ -86,7 +74,7 @@ private:
     };
 
     QHash<QString, Reply> m_replies;
-    std::vector<std::coroutine_handle<>> m_held;
+    CoroutineGate m_gate;
 };
 
 }  // namespace corvanta::testing

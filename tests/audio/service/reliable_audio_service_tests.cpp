@@ -9,6 +9,7 @@
 
 #include "audio_bytes.h"
 #include "case_names.h"
+#include "coroutine_gate.h"
 #include "fake_audio_network.h"
 #include "fake_ffmpeg_runner.h"
 #include "fake_timers.h"
@@ -360,27 +361,23 @@ QCoro::Task<> failingRun(int* runs) {
     co_return;
 }
 
-QCoro::Task<> parkedRun(int* runs, std::shared_ptr<FakeAudioNetwork> gate) {
+QCoro::Task<> parkedRun(int* runs, testing::CoroutineGate* gate) {
     ++*runs;
-    // Parked on the fake network's gate until the test releases it.
-    try {
-        co_await gate->send(std::make_shared<BufferedNetworkRequest>("GET", QUrl("https://gate")));
-    } catch (...) {
-    }
+    auto wait = gate->wait();
+    co_await wait;
 }
 
 TEST(SharedAudioSessionTest, concurrentCallersShareOneRunAndAFailureIsRetried) {
-    auto gate = std::make_shared<FakeAudioNetwork>();
-    FakeAudioNetwork::Reply held;
-    held.hold = true;
-    gate->answer(QStringLiteral("https://gate"), held);
+    testing::CoroutineGate gate;
     int runs = 0;
-    SharedAudioSession session([&] { return parkedRun(&runs, gate); });
+    SharedAudioSession session([&] { return parkedRun(&runs, &gate); });
     auto first = session.configure();
     auto second = session.configure();
-    gate->release();
+    gate.release();
     EXPECT_TRUE(awaitOutcome(std::move(first)).value);
     EXPECT_TRUE(awaitOutcome(std::move(second)).value);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(awaitOutcome(session.configure()).value);
     EXPECT_EQ(runs, 1);
 
     int failing = 0;
