@@ -58,15 +58,16 @@ DeviceQrLoginFlow::Client DeviceQrLoginFlow::Client::over(DeviceManagementClient
 DeviceQrLoginFlow::DeviceQrLoginFlow(Client client, LocationLookup lookupLocation,
                                      std::function<QCoro::Task<>(LoginUser)> onSucceeded,
                                      std::function<void(const QString&)> onMessage,
-                                     std::function<QDateTime()> clock,
-                                     TimerFactory timers, QObject* parent)
+                                     std::function<QDateTime()> clock, TimerFactory timers,
+                                     QObject* parent)
     : DeviceLoginFlowHandle(parent),
       m_client(std::move(client)),
       m_lookupLocation(std::move(lookupLocation)),
       m_onSucceeded(std::move(onSucceeded)),
       m_onMessage(std::move(onMessage)),
       m_clock(std::move(clock)),
-      m_ticker(this, std::move(timers), [this](int generation) { pollOnce(generation); }) {
+      m_ticker(this, std::move(timers),
+               [this](QrCodeTicker::Generation generation) { pollOnce(generation); }) {
     if (!m_clock) {
         m_clock = [] { return QDateTime::currentDateTimeUtc(); };
     }
@@ -111,7 +112,7 @@ QCoro::Task<> DeviceQrLoginFlow::loadQrCode() {
         co_return;
     }
     QPointer self(this);
-    const int generation = m_ticker.advance();
+    const QrCodeTicker::Generation generation = m_ticker.advance();
     m_ticker.cancelTimers();
     setState(DeviceQrLoginSnapshot::loading());
 
@@ -152,7 +153,7 @@ QCoro::Task<> DeviceQrLoginFlow::loadQrCode() {
     m_ticker.schedulePoll(generation, kPollMs);
 }
 
-QCoro::Task<> DeviceQrLoginFlow::pollOnce(int generation) {
+QCoro::Task<> DeviceQrLoginFlow::pollOnce(QrCodeTicker::Generation generation) {
     if (!m_ticker.isCurrent(generation) || !m_snapshot.counting || !m_snapshot.request) {
         co_return;
     }

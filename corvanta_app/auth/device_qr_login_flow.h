@@ -1,11 +1,11 @@
 #pragma once
 
-#include "services/utils/timers.h"
 #include "login_qr_flow.h"
 #include "models/login_user.h"
 #include "qr_code_ticker.h"
 #include "services/device_management/device_location.h"
 #include "services/device_management/device_management_models.h"
+#include "services/utils/timers.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -71,7 +71,7 @@ public:
 
     const DeviceQrLoginSnapshot& loginSnapshot() const { return m_snapshot; }
     bool pollInFlight() const { return m_ticker.pollInFlight(); }
-    int generation() const { return m_ticker.generation(); }
+    QrCodeTicker::Generation generation() const { return m_ticker.generation(); }
     bool isDisposed() const { return m_ticker.isDisposed(); }
 
     DeviceQrSnapshot snapshot() const override;
@@ -81,7 +81,7 @@ public:
 
 private:
     void setState(DeviceQrLoginSnapshot snapshot);
-    QCoro::Task<> pollOnce(int generation);
+    QCoro::Task<> pollOnce(QrCodeTicker::Generation generation);
 
     Client m_client;
     LocationLookup m_lookupLocation;

@@ -3,14 +3,15 @@
 namespace corvanta {
 
 QrCodeTicker::QrCodeTicker(QObject* owner, TimerFactory timers,
-                           std::function<void(int generation)> poll)
+                           std::function<void(QrCodeTicker::Generation generation)> poll)
     : m_owner(owner), m_timers(std::move(timers)), m_poll(std::move(poll)) {
     if (!m_timers) {
         m_timers = qtTimerFactory();
     }
 }
 
-void QrCodeTicker::startCountdown(int generation, int tickMs, std::function<void()> tick) {
+void QrCodeTicker::startCountdown(QrCodeTicker::Generation generation, int tickMs,
+                                  std::function<void()> tick) {
     if (!m_countdownTimer) {
         m_countdownTimer = m_timers();
     }
@@ -33,7 +34,7 @@ void QrCodeTicker::stopCountdown() {
     }
 }
 
-void QrCodeTicker::schedulePoll(int generation, int delayMs) {
+void QrCodeTicker::schedulePoll(QrCodeTicker::Generation generation, int delayMs) {
     if (!m_pollTimer) {
         m_pollTimer = m_timers();
     }
@@ -44,7 +45,7 @@ void QrCodeTicker::schedulePoll(int generation, int delayMs) {
     });
 }
 
-bool QrCodeTicker::deferPollWhileBusy(int generation, int retryMs) {
+bool QrCodeTicker::deferPollWhileBusy(QrCodeTicker::Generation generation, int retryMs) {
     if (!m_pollInFlight) {
         return false;
     }
@@ -60,7 +61,7 @@ void QrCodeTicker::cancelTimers() {
 }
 
 void QrCodeTicker::stop() {
-    ++m_generation;
+    m_generation.advance();
     cancelTimers();
 }
 

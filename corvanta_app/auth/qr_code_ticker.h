@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/utils/generation_counter.h"
 #include "services/utils/timers.h"
 
 #include <QObject>
@@ -17,19 +18,23 @@ namespace corvanta {
 // first use; a stopped one is kept, as it may be the one whose callback is running.
 class QrCodeTicker {
 public:
+    using Generation = GenerationCounter::Value;
+
     // `poll` runs one status request of a generation; neither it nor a tick runs once `owner`
     // is gone. Without a factory the timers are Qt's.
     QrCodeTicker(QObject* owner, TimerFactory timers,
-                 std::function<void(int generation)> poll);
+                 std::function<void(Generation generation)> poll);
 
     QrCodeTicker(const QrCodeTicker&) = delete;
     QrCodeTicker& operator=(const QrCodeTicker&) = delete;
 
-    int generation() const { return m_generation; }
+    Generation generation() const { return m_generation.current(); }
     // A new generation, which it returns.
-    int advance() { return ++m_generation; }
+    Generation advance() { return m_generation.advance(); }
     // The latest generation, and not disposed.
-    bool isCurrent(int generation) const { return !m_disposed && generation == m_generation; }
+    bool isCurrent(Generation generation) const {
+        return !m_disposed && m_generation.isCurrent(generation);
+    }
     bool isDisposed() const { return m_disposed; }
 
     bool pollInFlight() const { return m_pollInFlight; }
@@ -37,7 +42,7 @@ public:
 
     // `tick` runs every `tickMs` while `generation` is current; the first tick after it moved on
     // stops the countdown instead.
-    void startCountdown(int generation, int tickMs, std::function<void()> tick);
+    void startCountdown(Generation generation, int tickMs, std::function<void()> tick);
     void stopCountdown();
     // A login code's snapshot one tick on: a second less, or after the last one the code ends
     // and shows its initial seconds again under the refresh prompt.
@@ -50,9 +55,9 @@ public:
         return shown.copyWith(expired, false, initial);
     }
     // One poll of `generation` after `delayMs`.
-    void schedulePoll(int generation, int delayMs);
+    void schedulePoll(Generation generation, int delayMs);
     // While a request is in flight the poll is put off by `retryMs`; true when it was.
-    bool deferPollWhileBusy(int generation, int retryMs);
+    bool deferPollWhileBusy(Generation generation, int retryMs);
     void cancelTimers();
     // Ends the code on show: a new generation and no timer running.
     void stop();
@@ -62,11 +67,11 @@ public:
 private:
     QPointer<QObject> m_owner;
     TimerFactory m_timers;
-    std::function<void(int)> m_poll;
+    std::function<void(Generation)> m_poll;
     std::unique_ptr<Timer> m_countdownTimer;
     std::unique_ptr<Timer> m_pollTimer;
     bool m_pollInFlight = false;
-    int m_generation = 0;
+    GenerationCounter m_generation;
     bool m_disposed = false;
 };
 

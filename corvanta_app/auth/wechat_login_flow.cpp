@@ -60,7 +60,8 @@ WechatLoginFlow::WechatLoginFlow(Backend backend, Callbacks callbacks,
       m_backend(std::move(backend)),
       m_callbacks(std::move(callbacks)),
       m_clock(std::move(clock)),
-      m_ticker(this, std::move(timers), [this](int generation) { pollOnce(generation); }) {
+      m_ticker(this, std::move(timers),
+               [this](QrCodeTicker::Generation generation) { pollOnce(generation); }) {
     if (!m_clock) {
         m_clock = [] { return QDateTime::currentDateTimeUtc(); };
     }
@@ -87,7 +88,7 @@ QCoro::Task<> WechatLoginFlow::loadQrCode() {
         co_return;
     }
     QPointer self(this);
-    const int generation = m_ticker.advance();
+    const QrCodeTicker::Generation generation = m_ticker.advance();
     m_ticker.cancelTimers();
     setState(WechatLoginSnapshot::loading());
 
@@ -117,14 +118,14 @@ QCoro::Task<bool> WechatLoginFlow::restoreQrCode(qint64 expiresAt, QString url, 
     if (url.isEmpty() || uuid.isEmpty() || expiresAt <= 0 || remaining <= 0) {
         co_return false;
     }
-    const int generation = m_ticker.advance();
+    const QrCodeTicker::Generation generation = m_ticker.advance();
     m_ticker.cancelTimers();
     showCode(std::move(url), std::move(uuid), expiresAt, clampSeconds(remaining), generation);
     co_return true;
 }
 
 void WechatLoginFlow::showCode(QString url, QString uuid, qint64 expiresAt, int seconds,
-                               int generation) {
+                               QrCodeTicker::Generation generation) {
     WechatLoginSnapshot next;
     next.phase = WechatLoginPhase::waiting;
     next.url = std::move(url);
@@ -139,7 +140,7 @@ void WechatLoginFlow::showCode(QString url, QString uuid, qint64 expiresAt, int 
     m_ticker.schedulePoll(generation, kFirstPollMs);
 }
 
-QCoro::Task<> WechatLoginFlow::pollOnce(int generation) {
+QCoro::Task<> WechatLoginFlow::pollOnce(QrCodeTicker::Generation generation) {
     if (!m_ticker.isCurrent(generation) || !m_snapshot.counting || m_snapshot.uuid.isEmpty()) {
         co_return;
     }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "services/utils/timers.h"
 #include "login_qr_flow.h"
 #include "models/login_user.h"
 #include "qr_code_ticker.h"
 #include "services/backend/wechat_results.h"
+#include "services/utils/timers.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -81,7 +81,7 @@ public:
 
     const WechatLoginSnapshot& snapshot() const { return m_snapshot; }
     bool pollInFlight() const { return m_ticker.pollInFlight(); }
-    int generation() const { return m_ticker.generation(); }
+    QrCodeTicker::Generation generation() const { return m_ticker.generation(); }
     bool isDisposed() const { return m_ticker.isDisposed(); }
 
     QCoro::Task<> loadQrCode();
@@ -96,8 +96,9 @@ private:
     void setState(WechatLoginSnapshot snapshot);
     qint64 nowSeconds() const;
     // Shows a code with `seconds` to go and starts its countdown and polls.
-    void showCode(QString url, QString uuid, qint64 expiresAt, int seconds, int generation);
-    QCoro::Task<> pollOnce(int generation);
+    void showCode(QString url, QString uuid, qint64 expiresAt, int seconds,
+                  QrCodeTicker::Generation generation);
+    QCoro::Task<> pollOnce(QrCodeTicker::Generation generation);
 
     Backend m_backend;
     Callbacks m_callbacks;

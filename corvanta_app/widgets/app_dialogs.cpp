@@ -13,6 +13,7 @@
 #include <QCoro/QCoroSignal>
 
 #include "app_info_message_texts.h"
+#include "services/utils/first_of.h"
 
 namespace corvanta {
 
@@ -41,48 +42,6 @@ void reportDialogRoute(const AppDialogRouteEvent& event) {
 TimerFactory& timerFactory() {
     static TimerFactory factory = qtTimerFactory();
     return factory;
-}
-
-// Completes once, on whichever of its sources fires first.
-class OneShotWait : public QObject {
-    Q_OBJECT
-
-public:
-    void fire() {
-        if (m_fired) {
-            return;
-        }
-        m_fired = true;
-        for (auto& timer : m_timers) {
-            timer->stop();
-        }
-        Q_EMIT done();
-    }
-    void startTimer(int ms) {
-        auto timer = timerFactory()();
-        QPointer self(this);
-        timer->start(ms, false, [self] {
-            if (self) {
-                self->fire();
-            }
-        });
-        m_timers.push_back(std::move(timer));
-    }
-    bool fired() const { return m_fired; }
-
-Q_SIGNALS:
-    void done();
-
-private:
-    std::vector<std::unique_ptr<Timer>> m_timers;
-    bool m_fired = false;
-};
-
-QCoro::Task<> waitFor(std::shared_ptr<OneShotWait> wait) {
-    if (wait->fired()) {
-        co_return;
-    }
-    co_await qCoro(wait.get(), &OneShotWait::done);
 }
 
 QCoro::Task<QVariant> openPopup(QQuickItem* context, const QString& file, QVariantMap properties) {
@@ -228,17 +187,24 @@ AppSheetConstraints AppDialogLayout::bottomSheetConstraints(
 
 QCoro::Task<> waitForAppDialogDismissal(QQuickWindow* window) {
     QPointer<QQuickWindow> target(window);
-    auto settle = std::make_shared<OneShotWait>();
-    settle->startTimer(kSettleMs);
-    co_await waitFor(settle);
-    auto frameOrTimer = std::make_shared<OneShotWait>();
-    frameOrTimer->startTimer(kFrameFallbackMs);
+    {
+        auto settle = FirstOf<bool>::create();
+        auto timer = timerFactory()();
+        timer->start(kSettleMs, false, settle->settler(true));
+        co_await settle->result();
+    }
+    auto frameOrTimer = FirstOf<bool>::create();
+    auto timer = timerFactory()();
+    timer->start(kFrameFallbackMs, false, frameOrTimer->settler(true));
+    frameOrTimer->onDecided([fallback = timer.get()] { fallback->stop(); });
+    QMetaObject::Connection frame;
     if (target) {
-        QObject::connect(target.data(), &QQuickWindow::frameSwapped, frameOrTimer.get(),
-                         &OneShotWait::fire, Qt::QueuedConnection);
+        frame = QObject::connect(target.data(), &QQuickWindow::frameSwapped, target.data(),
+                                 frameOrTimer->settler(true), Qt::QueuedConnection);
         target->update();
     }
-    co_await waitFor(frameOrTimer);
+    co_await frameOrTimer->result();
+    QObject::disconnect(frame);
 }
 
 QCoro::Task<QVariant> showAppDialog(QQuickItem* context, AppDialogOptions options) {
@@ -325,4 +291,3 @@ QCoro::Task<QVariant> showAppModalBottomSheet(QQuickItem* context, AppBottomShee
 
 }  // namespace corvanta
 
-#include "app_dialogs.moc"

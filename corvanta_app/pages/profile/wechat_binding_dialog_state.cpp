@@ -91,7 +91,8 @@ WechatBindingDialogState::WechatBindingDialogState(WechatBindingDependencies dep
                                                    QObject* parent)
     : QObject(parent),
       m_dependencies(completed(std::move(dependencies))),
-      m_ticker(this, m_dependencies.timers, [this](int generation) { pollOnce(generation); }) {
+      m_ticker(this, m_dependencies.timers,
+               [this](QrCodeTicker::Generation generation) { pollOnce(generation); }) {
     // failureText falls back to a catalogue text.
     UiI18nState::onTextsChanged(this, [this] { Q_EMIT changed(); });
 }
@@ -198,7 +199,7 @@ void WechatBindingDialogState::neverShowAgain() {
 
 QCoro::Task<> WechatBindingDialogState::runBinding() {
     QPointer self(this);
-    const int generation = m_ticker.advance();
+    const QrCodeTicker::Generation generation = m_ticker.advance();
     m_ticker.cancelTimers();
     m_viewState = ViewState::loading;
     m_failureMessage.clear();
@@ -247,7 +248,7 @@ void WechatBindingDialogState::countdownTick() {
     Q_EMIT changed();
 }
 
-QCoro::Task<> WechatBindingDialogState::pollOnce(int generation) {
+QCoro::Task<> WechatBindingDialogState::pollOnce(QrCodeTicker::Generation generation) {
     if (!m_ticker.isCurrent(generation) || m_uuid.isEmpty()) {
         co_return;
     }

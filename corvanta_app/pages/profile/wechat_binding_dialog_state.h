@@ -1,9 +1,9 @@
 #pragma once
 
 #include "auth/qr_code_ticker.h"
-#include "services/utils/timers.h"
 #include "models/login_user.h"
 #include "services/backend/wechat_results.h"
+#include "services/utils/timers.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QDateTime>
@@ -98,7 +98,7 @@ public:
     QString uuid() const { return m_uuid; }
     QString failureMessage() const { return m_failureMessage; }
     int remainingSeconds() const { return m_remainingSeconds; }
-    int generation() const { return m_ticker.generation(); }
+    QrCodeTicker::Generation generation() const { return m_ticker.generation(); }
     bool polling() const { return m_ticker.pollInFlight(); }
     const std::optional<LoginUser>& boundUser() const { return m_boundUser; }
     QVariant boundUserValue() const;
@@ -131,7 +131,7 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<> runBinding();
-    QCoro::Task<> pollOnce(int generation);
+    QCoro::Task<> pollOnce(QrCodeTicker::Generation generation);
     QCoro::Task<> handleNeverShowAgain();
     void countdownTick();
     void failWith(const QString& message);

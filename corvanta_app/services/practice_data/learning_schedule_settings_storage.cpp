@@ -59,7 +59,8 @@ QCoro::Task<> LearningScheduleSettingsStorage::save(LearningScheduleSettings set
     const QString text = QString::fromStdString(jsonDump(settings.toJson()));
     const bool inBrowserStore = co_await writeAppIndexedDbString(key, text);
     if (!inBrowserStore && !appPreferenceStore().setString(key, text)) {
-        throw LearningScheduleSettingsWriteError("the learning schedule settings were not stored");
+        throw LearningScheduleSettingsWriteError(
+            QStringLiteral("the learning schedule settings were not stored"));
     }
     revision().bump();
 }

@@ -12,9 +12,9 @@
 namespace corvanta {
 
 // Raised by save when the preference store refuses the write.
-class LearningScheduleSettingsWriteError : public std::runtime_error {
+class LearningScheduleSettingsWriteError : public AppException {
 public:
-    using std::runtime_error::runtime_error;
+    using AppException::AppException;
 };
 
 // Rises by one after every save, changed or not.

@@ -23,9 +23,6 @@ using practice_store::Step;
 using practice_store::StepAbandoned;
 using practice_store::store;
 
-PracticeDataStorageException::PracticeDataStorageException(const QString& message)
-    : std::runtime_error(message.toStdString()), m_message(message) {}
-
 void RevisionCounter::bump() {
     emit valueChanged(++m_value);
 }
@@ -288,8 +285,8 @@ struct DigestAt {
 
 // Adds each book's emptied section manifest, so that no crash can pair its new shard with its
 // old section shards: reads fall back to the book's shard until the new ones are complete.
-QCoro::Task<std::vector<BookSections>> addEmptiedSectionManifests(Step step, QStringList keys,
-                                                                  practice_store::FileBatch& batch) {
+QCoro::Task<std::vector<BookSections>> addEmptiedSectionManifests(
+    Step step, QStringList keys, practice_store::FileBatch& batch) {
     std::vector<BookSections> books;
     for (const QString& key : keys) {
         // Awaited into a named local: GCC 12 destroys a braced temporary around a co_await twice.
@@ -400,8 +397,7 @@ QCoro::Task<bool> persistPreparedCorpus(Step step, std::shared_ptr<Json> map,
     const qint64 storedTimestamp = storedMetadata && storedMetadata->contains("timestamp")
                                        ? positiveInt((*storedMetadata)["timestamp"])
                                        : 0;
-    if (options.touchTimestamp && !changed && storedTimestamp > 0 &&
-        !options.persistSyncMetadata) {
+    if (options.touchTimestamp && !changed && storedTimestamp > 0 && !options.persistSyncMetadata) {
         // Nothing changed, but the books' section shards are still rewritten.
         co_await addSectionShardsOf(step, books, *map, batch);
         co_await practice_store::applyBatch(step, std::move(batch));

@@ -2,6 +2,7 @@
 
 #include "services/practice_data/practice_data_account_scope.h"
 #include "services/practice_data/practice_data_draft.h"
+#include "services/utils/app_exception.h"
 #include "services/utils/background_task.h"
 #include "services/utils/json.h"
 
@@ -14,19 +15,14 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 
 namespace corvanta {
 
 // Raised when practice data could not be written: the cloud baseline, and field saves whose
 // files the file store refused. Its text is an interface text.
-class PracticeDataStorageException : public std::runtime_error {
+class PracticeDataStorageException : public AppException {
 public:
-    explicit PracticeDataStorageException(const QString& message);
-    const QString& userMessage() const { return m_message; }
-
-private:
-    QString m_message;
+    using AppException::AppException;
 };
 
 // A number that rises by one on every bump, for views that reload when a store changes. Each

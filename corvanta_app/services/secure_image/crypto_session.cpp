@@ -100,7 +100,7 @@ QCoro::Task<> CryptoSession::connect(std::optional<QString> authorization) {
     if (!m_inFlight.isValid()) {
         const quint64 connectId = ++m_connectCounter;
         SharedTask<bool> started = SharedTask<bool>::start(
-            connectOnce(m_rememberedAuthorization, m_generation, connectId));
+            connectOnce(m_rememberedAuthorization, m_generation.current(), connectId));
         // A connect that failed before its first wait is not kept for later callers.
         if (!started.isDone()) {
             m_inFlight = started;
@@ -126,7 +126,8 @@ QCoro::Task<NetworkResponse> CryptoSession::postSession(std::optional<QString> a
                                             std::move(headers), std::move(options));
 }
 
-QCoro::Task<bool> CryptoSession::connectOnce(std::optional<QString> authorization, int generation,
+QCoro::Task<bool> CryptoSession::connectOnce(std::optional<QString> authorization,
+                                             GenerationCounter::Value generation,
                                              quint64 connectId) {
     QPointer self(this);
     const auto wait = m_timing.wait;
@@ -203,7 +204,7 @@ QCoro::Task<bool> CryptoSession::connectOnce(std::optional<QString> authorizatio
     if (imageKey.size() != secure_image_crypto::kKeyBytes) {
         throw FormatException(QStringLiteral("secure image delivery key length is invalid"));
     }
-    if (!self || self->m_disposed || self->m_generation != generation) {
+    if (!self || self->m_disposed || !self->m_generation.isCurrent(generation)) {
         throwCleared();
     }
     m_imageKey = std::move(imageKey);
@@ -229,7 +230,7 @@ void CryptoSession::clearSessionValues() {
 }
 
 void CryptoSession::clearLocal() {
-    ++m_generation;
+    m_generation.advance();
     m_inFlight = SharedTask<bool>();
     m_inFlightId = 0;
     clearSessionValues();

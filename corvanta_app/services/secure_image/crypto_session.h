@@ -3,6 +3,7 @@
 #include "services/backend/backend_http_client.h"
 #include "services/secure_image/secure_image_crypto.h"
 #include "services/secure_image/secure_image_timing.h"
+#include "services/utils/generation_counter.h"
 #include "services/utils/shared_task.h"
 
 #include <QObject>
@@ -42,7 +43,7 @@ public:
     qint64 expiresAtMs() const { return m_expiresAtMs; }
     bool isEstablished() const { return !m_imageKey.isEmpty(); }
     bool isDisposed() const { return m_disposed; }
-    int generation() const { return m_generation; }
+    GenerationCounter::Value generation() const { return m_generation.current(); }
 
     void clearLocal();
     // Deletes the session on the backend (errors ignored, no retry), then clears it locally.
@@ -56,8 +57,8 @@ public:
 private:
     std::optional<QString> remember(const std::optional<QString>& authorization);
     void refreshAuthorization(const std::optional<QString>& authorization);
-    QCoro::Task<bool> connectOnce(std::optional<QString> authorization, int generation,
-                                  quint64 connectId);
+    QCoro::Task<bool> connectOnce(std::optional<QString> authorization,
+                                  GenerationCounter::Value generation, quint64 connectId);
     QCoro::Task<NetworkResponse> postSession(std::optional<QString> authorization, QByteArray body);
     void clearSessionValues();
 
@@ -71,7 +72,7 @@ private:
     SharedTask<bool> m_inFlight;
     quint64 m_inFlightId = 0;
     quint64 m_connectCounter = 0;
-    int m_generation = 0;
+    GenerationCounter m_generation;
     bool m_disposed = false;
 };
 

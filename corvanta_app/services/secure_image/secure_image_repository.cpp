@@ -163,7 +163,7 @@ void SecureImageRepository::sweepExpiredPlaintext() {
 }
 
 void SecureImageRepository::clearPlaintextCache() {
-    ++m_cacheGeneration;
+    m_cacheGeneration.advance();
     m_plaintext.clear();
     rearmSweep();
 }
@@ -193,7 +193,7 @@ QCoro::Task<QByteArray> SecureImageRepository::loadPlaintextImage(QString imageI
     }
     const quint64 loadId = ++m_loadCounter;
     const SharedTask<Plaintext> started =
-        SharedTask<Plaintext>::start(runLoad(imageId, m_cacheGeneration, loadId));
+        SharedTask<Plaintext>::start(runLoad(imageId, m_cacheGeneration.current(), loadId));
     if (!started.isDone()) {
         m_inFlight[imageId] = InFlight{loadId, started};
     }
@@ -201,9 +201,8 @@ QCoro::Task<QByteArray> SecureImageRepository::loadPlaintextImage(QString imageI
     co_return plaintext->copy();
 }
 
-QCoro::Task<SecureImageRepository::Plaintext> SecureImageRepository::runLoad(QString imageId,
-                                                                             int generation,
-                                                                             quint64 loadId) {
+QCoro::Task<SecureImageRepository::Plaintext> SecureImageRepository::runLoad(
+    QString imageId, GenerationCounter::Value generation, quint64 loadId) {
     QPointer self(this);
     // Also when the body ends by an exception.
     const auto release = qScopeGuard([self, imageId, loadId] {
@@ -234,7 +233,7 @@ QCoro::Task<SecureImageRepository::Plaintext> SecureImageRepository::runLoad(QSt
         throwCacheCleared();
     }
     m_plaintext.remove(imageId);
-    if (m_disposed || m_cacheGeneration != generation) {
+    if (m_disposed || !m_cacheGeneration.isCurrent(generation)) {
         throwCacheCleared();
     }
     co_await recoverSession();
@@ -257,8 +256,8 @@ QCoro::Task<SecureImageRepository::Plaintext> SecureImageRepository::runLoad(QSt
     co_return plaintext;
 }
 
-QCoro::Task<SecureImageRepository::Plaintext> SecureImageRepository::attempt(QString imageId,
-                                                                             int generation) {
+QCoro::Task<SecureImageRepository::Plaintext> SecureImageRepository::attempt(
+    QString imageId, GenerationCounter::Value generation) {
     QPointer self(this);
     // Both start now: the ciphertext download overlaps making sure of the session.
     QCoro::Task<CachedEncryptedImage> ciphertextTask = getCiphertext(imageId);
@@ -483,7 +482,7 @@ QCoro::Task<SecureBytes> SecureImageRepository::unwrapContentKey(CachedImageMeta
 }
 
 QCoro::Task<SecureImageRepository::Plaintext> SecureImageRepository::decryptAndCache(
-    CachedEncryptedImage image, int generation) {
+    CachedEncryptedImage image, GenerationCounter::Value generation) {
     QPointer self(this);
     const SecureBytes contentKey = co_await unwrapContentKey(image.metadata);
     DecryptWork work;
@@ -493,7 +492,7 @@ QCoro::Task<SecureImageRepository::Plaintext> SecureImageRepository::decryptAndC
     work.aad = decodeBase64Strict(image.metadata.aad.toUtf8());
     work.ciphertext = std::move(image.ciphertext);
     QByteArray plain = co_await runBackgroundTask(&decryptImage, std::move(work));
-    if (!self || m_disposed || m_cacheGeneration != generation) {
+    if (!self || m_disposed || !m_cacheGeneration.isCurrent(generation)) {
         wipeBytes(plain);
         throwCacheCleared();
     }

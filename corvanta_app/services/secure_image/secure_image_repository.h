@@ -5,6 +5,7 @@
 #include "services/secure_image/secure_image_crypto.h"
 #include "services/secure_image/secure_image_disk_cache.h"
 #include "services/secure_image/secure_image_plaintext_cache.h"
+#include "services/utils/generation_counter.h"
 #include "services/utils/shared_task.h"
 
 #include <QObject>
@@ -60,8 +61,9 @@ private:
         SharedTask<Plaintext> task;
     };
 
-    QCoro::Task<Plaintext> runLoad(QString imageId, int generation, quint64 loadId);
-    QCoro::Task<Plaintext> attempt(QString imageId, int generation);
+    QCoro::Task<Plaintext> runLoad(QString imageId, GenerationCounter::Value generation,
+                                   quint64 loadId);
+    QCoro::Task<Plaintext> attempt(QString imageId, GenerationCounter::Value generation);
     QCoro::Task<CachedEncryptedImage> getCiphertext(QString imageId);
     QCoro::Task<CachedEncryptedImage> fetchFresh(QString imageId);
     QCoro::Task<CachedImageMetadata> requestMetadata(QString imageId);
@@ -71,7 +73,8 @@ private:
     QCoro::Task<> recoverSession();
     QCoro::Task<bool> runRecovery(quint64 recoveryId);
     QCoro::Task<SecureBytes> unwrapContentKey(CachedImageMetadata metadata);
-    QCoro::Task<Plaintext> decryptAndCache(CachedEncryptedImage image, int generation);
+    QCoro::Task<Plaintext> decryptAndCache(CachedEncryptedImage image,
+                                           GenerationCounter::Value generation);
     void rearmSweep();
 
     QPointer<CryptoSession> m_session;
@@ -84,7 +87,7 @@ private:
     SharedTask<bool> m_recovery;
     quint64 m_recoveryId = 0;
     quint64 m_recoveryCounter = 0;
-    int m_cacheGeneration = 0;
+    GenerationCounter m_cacheGeneration;
     bool m_disposed = false;
     quint64 m_instanceId;
 };

@@ -142,7 +142,7 @@ TEST_F(CryptoSessionDevServerTest, anotherAccountDiscardsTheSessionAndAClearStop
 
 TEST_F(CryptoSessionDevServerTest, closeRemoteDeletesWithTheRememberedCredentials) {
     // GIVEN no session id THEN nothing is sent, and the object is still cleared
-    const int generation = session->generation();
+    const auto generation = session->generation();
     ASSERT_FALSE(awaitOutcome(session->closeRemote()).error);
     EXPECT_GT(session->generation(), generation);
     EXPECT_EQ(counters()["requests"].value("/api/crypto/session", 0), 0);

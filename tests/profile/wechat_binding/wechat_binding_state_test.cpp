@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(WechatBinding, CountdownStart,
 TEST_F(WechatBindingStateTest, anOldCodeExpiresAfterOneTickAndStopsPolling) {
     // GIVEN a code issued more than 60 s ago
     givenWaitingCode(QStringLiteral("t1"), 75);
-    const int generation = m_state->generation();
+    const auto generation = m_state->generation();
 
     // WHEN one second passes
     m_timers.advance(1000);
@@ -210,7 +210,7 @@ TEST_F(WechatBindingStateTest, aFailedCodeRequestShowsTheErrorText) {
 TEST_F(WechatBindingStateTest, tappingTheQrAreaRestartsOnlyWhenExpiredOrFailed) {
     // GIVEN a waiting code WHEN the area is tapped THEN nothing happens
     givenWaitingCode(QStringLiteral("t1"), 0);
-    const int generation = m_state->generation();
+    const auto generation = m_state->generation();
     m_state->refresh();
     EXPECT_EQ(m_log->qr.size(), 1u);
     EXPECT_EQ(m_state->generation(), generation);
