@@ -48,7 +48,8 @@ TEST_F(VeloWindowTest, RegistersEveryPlatformPluginInOrder) {
     // The built plug-ins publish their service as a child of the QML engine, named after them.
     QQmlEngine* qml = m_window->viewController()->engine()->qmlEngine();
     for (const char* built :
-         {"CorvantaWebViewPlugin", "CorvantaSecureStoragePlugin", "CorvantaUrlLauncherPlugin"}) {
+         {"CorvantaAudioPlayerPlugin", "CorvantaFfmpegRunnerPlugin", "CorvantaWebViewPlugin",
+          "CorvantaSecureStoragePlugin", "CorvantaMediaPlayerPlugin", "CorvantaUrlLauncherPlugin"}) {
         EXPECT_NE(qml->findChild<QObject*>(QString::fromLatin1(built), Qt::FindDirectChildrenOnly),
                   nullptr)
             << built;
