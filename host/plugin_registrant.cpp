@@ -2,7 +2,9 @@
 
 #include <array>
 
+#include "audio_player_plugin.h"
 #include "engine.h"
+#include "ffmpeg_runner_plugin.h"
 #include "secure_storage_plugin.h"
 #include "url_launcher_plugin.h"
 #include "web_view_plugin.h"
@@ -12,14 +14,14 @@ namespace corvanta::host {
 namespace {
 
 constexpr std::array kPlugins{
-    PluginEntry{"CorvantaAudioPlayerPlugin", nullptr},
+    PluginEntry{"CorvantaAudioPlayerPlugin", &corvanta::registerAudioPlayerPlugin},
     PluginEntry{"CorvantaFileDropPlugin", nullptr},
-    PluginEntry{"CorvantaFfmpegRunnerPlugin", nullptr},
+    PluginEntry{"CorvantaFfmpegRunnerPlugin", &corvanta::registerFfmpegRunnerPlugin},
     PluginEntry{"CorvantaFileSelectorPlugin", nullptr},
     PluginEntry{"CorvantaWebViewPlugin", &corvanta::registerWebViewPlugin},
     PluginEntry{"CorvantaSecureStoragePlugin", &corvanta::registerSecureStoragePlugin},
     PluginEntry{"CorvantaTimezonePlugin", nullptr},
-    PluginEntry{"CorvantaMediaPlayerPlugin", nullptr},
+    PluginEntry{"CorvantaMediaPlayerPlugin", &corvanta::registerMediaPlayerPlugin},
     PluginEntry{"CorvantaPermissionPlugin", nullptr},
     PluginEntry{"CorvantaPrintingPlugin", nullptr},
     PluginEntry{"CorvantaRecorderPlugin", nullptr},

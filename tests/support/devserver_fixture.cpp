@@ -102,6 +102,14 @@ QString DevServer::origin() const {
     return QStringLiteral("https://127.0.0.1:%1").arg(m_port);
 }
 
+QString DevServer::audioFileHostBaseUrl() const {
+    return QStringLiteral("https://localhost:%1").arg(m_port);
+}
+
+QString DevServer::fallbackAssetHostBaseUrl() const {
+    return origin();
+}
+
 QString DevServer::caFile() const {
     return QStringLiteral(CORVANTA_TEST_CERT_DIR "/ca.pem");
 }
@@ -177,7 +185,26 @@ void DevServer::exportAppEnvironment() const {
     qputenv("CORVANTA_BACKEND_BASE_URL", baseUrl().toUtf8());
     qputenv("CORVANTA_BACKEND_CA_FILE", caFile().toUtf8());
     qputenv("CORVANTA_FILE_HOST_BASE_URL", baseUrl().toUtf8());
+    qputenv("CORVANTA_AUDIO_FILE_HOST_BASE_URL", audioFileHostBaseUrl().toUtf8());
+    qputenv("CORVANTA_FALLBACK_ASSET_HOST_BASE_URL", fallbackAssetHostBaseUrl().toUtf8());
     qputenv("CORVANTA_REGION_LOOKUP_URL", regionLookupUrl().toUtf8());
+}
+
+bool DevServer::setAudioHook(const QString& host, const QString& path,
+                              const QByteArray& options) {
+    QByteArray body = options.trimmed();
+    if (!body.startsWith('{') || !body.endsWith('}')) {
+        return false;
+    }
+    body.chop(1);
+    const QByteArray rest = body.mid(1).trimmed();
+    body = "{\"host\":" + jsonText(host) + ",\"path\":" + jsonText(path) +
+           (rest.isEmpty() ? QByteArray() : "," + rest) + "}";
+    return postHook(QStringLiteral("/__devserver/audio/hook"), body);
+}
+
+QByteArray DevServer::audioCounters() {
+    return postHookForBody(QStringLiteral("/__devserver/audio/counters"), "{}").value_or(QByteArray());
 }
 
 bool DevServer::setRegionLookupReply(int status, const QByteArray& jsonBody) {

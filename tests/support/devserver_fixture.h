@@ -65,7 +65,17 @@ public:
     // a JSON body in place of the default place. (200, {}) restores the default.
     QString regionLookupUrl() const;
     bool setRegionLookupReply(int status, const QByteArray& jsonBody = {});
-    // Points the app's backend, its CA, the file host and the region lookup at the stand-in,
+    // The two host names the stand-in answers word audio on ("https://localhost:<port>" and
+    // the origin): the app's audio file host and its fallback.
+    QString audioFileHostBaseUrl() const;
+    QString fallbackAssetHostBaseUrl() const;
+    // Word audio and speech hooks for one host name ("localhost", "127.0.0.1", or empty for
+    // both) and encoded path, as a JSON object: "status", "html", "content_type", "wav",
+    // "stall_ms", "pending_polls", "count" (requests it applies to), "clear".
+    bool setAudioHook(const QString& host, const QString& path, const QByteArray& options);
+    // Requests per "<host> <path>" as JSON text; empty on failure.
+    QByteArray audioCounters();
+    // Points the app's backend, its CA, the file and audio hosts and the region lookup at the stand-in,
     // through the environment; before anything reads the configuration.
     void exportAppEnvironment() const;
 

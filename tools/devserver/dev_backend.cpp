@@ -1,5 +1,6 @@
 #include "dev_backend.h"
 
+#include "dev_audio.h"
 #include "dev_codec.h"
 #include "dev_secure_images.h"
 #include "dev_util.h"
@@ -244,6 +245,7 @@ quint16 DevBackend::start(QString* error) {
          [this](const QString& authorization) { return authenticate(authorization); }},
         m_options.testHooks);
     registerWebAppRoutes(m_server, m_options.demoDir);
+    registerAudioRoutes(m_server, m_options.stateDir, m_options.testHooks);
     m_port = m_server.listen(QHostAddress::LocalHost, m_options.port);
     if (m_port == 0) {
         *error = QStringLiteral("cannot listen on 127.0.0.1:%1").arg(m_options.port);

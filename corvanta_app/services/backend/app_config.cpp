@@ -56,6 +56,12 @@ void applyConfigFile(AppConfig& config, const QString& path) {
     if (const QString host = text("file_host_base_url"); !host.isEmpty()) {
         config.fileHostBaseUrl = host;
     }
+    if (const QString host = text("audio_file_host_base_url"); !host.isEmpty()) {
+        config.audioFileHostBaseUrl = host;
+    }
+    if (const QString host = text("fallback_asset_host_base_url"); !host.isEmpty()) {
+        config.fallbackAssetHostBaseUrl = host;
+    }
     if (const QString region = text("region_lookup_url"); !region.isEmpty()) {
         config.regionLookupUrl = region;
     }
@@ -92,6 +98,8 @@ AppConfig AppConfig::defaults() {
     config.backendBaseUrl = QStringLiteral("https://127.0.0.1:8443/api");
     config.backendKey = QByteArrayLiteral("CorvantaDevServerKey2026");
     config.fileHostBaseUrl = QStringLiteral("https://127.0.0.1:8443/static");
+    config.audioFileHostBaseUrl = QStringLiteral("https://localhost:8443");
+    config.fallbackAssetHostBaseUrl = QStringLiteral("https://127.0.0.1:8443");
     config.regionLookupUrl = standInRegionLookupUrl(config.backendBaseUrl);
     config.guestEmailDomain = QStringLiteral("guest.corvanta.app");
     config.webAppOrigin = originOf(config.backendBaseUrl);
@@ -116,6 +124,12 @@ AppConfig AppConfig::load() {
     }
     if (const QByteArray host = qgetenv("CORVANTA_FILE_HOST_BASE_URL"); !host.isEmpty()) {
         config.fileHostBaseUrl = QString::fromUtf8(host);
+    }
+    if (const QByteArray host = qgetenv("CORVANTA_AUDIO_FILE_HOST_BASE_URL"); !host.isEmpty()) {
+        config.audioFileHostBaseUrl = QString::fromUtf8(host);
+    }
+    if (const QByteArray host = qgetenv("CORVANTA_FALLBACK_ASSET_HOST_BASE_URL"); !host.isEmpty()) {
+        config.fallbackAssetHostBaseUrl = QString::fromUtf8(host);
     }
     if (const QByteArray region = qgetenv("CORVANTA_REGION_LOOKUP_URL"); !region.isEmpty()) {
         config.regionLookupUrl = QString::fromUtf8(region);

@@ -23,7 +23,8 @@ struct SignConstants {
 // Settings the implementer supplies. Built-in defaults point at the local stand-in backend;
 // the config file "corvanta_config.json" in the application-support folder overrides them,
 // and the environment (CORVANTA_BACKEND_BASE_URL, CORVANTA_BACKEND_KEY,
-// CORVANTA_BACKEND_CA_FILE, CORVANTA_REGION_LOOKUP_URL, CORVANTA_WEB_APP_ORIGIN) overrides both.
+// CORVANTA_BACKEND_CA_FILE, CORVANTA_REGION_LOOKUP_URL, CORVANTA_WEB_APP_ORIGIN and the host
+// variables named below) overrides both.
 // The key is never logged.
 class AppConfig {
 public:
@@ -42,6 +43,12 @@ public:
     QString regionLookupUrl;
     // Where word-card pictures given as relative paths live (CORVANTA_FILE_HOST_BASE_URL).
     QString fileHostBaseUrl;
+    // The two hosts word audio is fetched from, in this order, as "https://host[:port]":
+    // the audio file host ("audio_file_host_base_url", CORVANTA_AUDIO_FILE_HOST_BASE_URL) and
+    // the fallback asset host ("fallback_asset_host_base_url",
+    // CORVANTA_FALLBACK_ASSET_HOST_BASE_URL). By default two names of the stand-in.
+    QString audioFileHostBaseUrl;
+    QString fallbackAssetHostBaseUrl;
     // The domain of the addresses the backend gives guest accounts ("guest_email_domain",
     // CORVANTA_GUEST_EMAIL_DOMAIN); an empty value switches the guest-address rule off.
     QString guestEmailDomain;

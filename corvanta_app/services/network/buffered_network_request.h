@@ -26,6 +26,8 @@ public:
     HeaderMap headers;
     // Credentialed requests set this so that a redirect to another origin is refused.
     bool sameOriginRedirectsOnly = false;
+    // At most this many redirects are followed; negative keeps the transport's own limit.
+    int maximumRedirects = -1;
 
     const QByteArray& bodyBytes() const { return m_bodyBytes; }
     const FormFields& bodyFields() const { return m_bodyFields; }

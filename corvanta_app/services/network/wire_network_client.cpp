@@ -209,6 +209,9 @@ QNetworkReply* WireNetworkClient::start(const std::shared_ptr<BufferedNetworkReq
         wire.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                           QNetworkRequest::SameOriginRedirectPolicy);
     }
+    if (request->maximumRedirects >= 0) {
+        wire.setMaximumRedirectsAllowed(request->maximumRedirects);
+    }
 
     const QByteArray verb = request->method.toLatin1();
     QNetworkReply* reply = nullptr;

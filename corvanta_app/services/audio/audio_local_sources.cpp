@@ -1,0 +1,38 @@
+#include "audio_local_sources.h"
+
+#include "services/storage/app_directories.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace corvanta {
+
+QStringList audioLocalSourceFolders() {
+    // The application-support folder holds the audio cache and the learner's own stored files.
+    QStringList folders;
+    if (const QString support = AppDirectories::applicationSupport(); !support.isEmpty()) {
+        folders.append(support);
+    }
+    return folders;
+}
+
+std::optional<QUrl> permittedLocalAudioUri(const QUrl& uri) {
+    if (uri.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) != 0 ||
+        !uri.isLocalFile()) {
+        return std::nullopt;
+    }
+    // Canonical paths: links and ".." cannot lead out of a folder.
+    const QString canonical = QFileInfo(uri.toLocalFile()).canonicalFilePath();
+    if (canonical.isEmpty() || !QFileInfo(canonical).isFile()) {
+        return std::nullopt;
+    }
+    for (const QString& folder : audioLocalSourceFolders()) {
+        const QString root = QFileInfo(folder).canonicalFilePath();
+        if (!root.isEmpty() && canonical.startsWith(QDir(root).path() + QLatin1Char('/'))) {
+            return uri;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace corvanta

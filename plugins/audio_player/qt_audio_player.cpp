@@ -1,0 +1,181 @@
+#include "qt_audio_player.h"
+
+#include <QAudioOutput>
+#include <QMediaPlayer>
+#include <QPointer>
+#include <QTimer>
+
+namespace corvanta {
+
+QtAudioPlayer::QtAudioPlayer(QObject* parent)
+    : AudioPlayer(parent), m_player(new QMediaPlayer(this)), m_output(new QAudioOutput(this)) {
+    m_player->setAudioOutput(m_output);
+    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this] { changed(); });
+    connect(m_player, &QMediaPlayer::playbackStateChanged, this, [this] { changed(); });
+    connect(m_player, &QMediaPlayer::durationChanged, this, [this] { changed(); });
+    connect(m_player, &QMediaPlayer::errorOccurred, this,
+            [this](QMediaPlayer::Error error, const QString& text) {
+                if (error == QMediaPlayer::NoError) {
+                    return;
+                }
+                m_error = text.isEmpty() ? QStringLiteral("media error %1").arg(int(error)) : text;
+                ++m_errorCount;
+                Q_EMIT errorOccurred(m_error);
+                changed();
+            });
+    publishState();
+}
+
+QtAudioPlayer::~QtAudioPlayer() {
+    // Waiting calls resume and find the player gone.
+    for (Condition& condition : std::exchange(m_conditions, {})) {
+        openLatch(*condition.latch);
+    }
+}
+
+std::optional<QUrl> QtAudioPlayer::currentUriSource() const {
+    const QUrl source = m_player->source();
+    if (source.isEmpty()) {
+        return std::nullopt;
+    }
+    return source;
+}
+
+bool QtAudioPlayer::hasSources() const {
+    return !m_player->source().isEmpty();
+}
+
+AudioPlayerState QtAudioPlayer::state() const {
+    AudioPlayerState state;
+    state.playing = m_player->playbackState() == QMediaPlayer::PlayingState;
+    switch (m_player->mediaStatus()) {
+    case QMediaPlayer::LoadingMedia:
+        state.processingState = AudioProcessingState::loading;
+        break;
+    case QMediaPlayer::BufferingMedia:
+    case QMediaPlayer::StalledMedia:
+        state.processingState = AudioProcessingState::buffering;
+        break;
+    case QMediaPlayer::LoadedMedia:
+    case QMediaPlayer::BufferedMedia:
+        state.processingState = AudioProcessingState::ready;
+        break;
+    case QMediaPlayer::EndOfMedia:
+        state.processingState = AudioProcessingState::completed;
+        break;
+    default:
+        state.processingState = AudioProcessingState::idle;
+        break;
+    }
+    if (m_player->duration() > 0) {
+        state.duration = std::chrono::milliseconds(m_player->duration());
+    }
+    return state;
+}
+
+QCoro::Task<std::optional<std::chrono::milliseconds>> QtAudioPlayer::setUriSource(QUrl uri) {
+    QPointer<QtAudioPlayer> self(this);
+    const int errorsBefore = m_errorCount;
+    m_player->setSource(uri);
+    auto loaded = when([this, errorsBefore] {
+        const auto status = m_player->mediaStatus();
+        return m_errorCount != errorsBefore || status == QMediaPlayer::LoadedMedia ||
+               status == QMediaPlayer::BufferedMedia || status == QMediaPlayer::InvalidMedia ||
+               status == QMediaPlayer::EndOfMedia;
+    });
+    LatchWait wait{loaded.get()};
+    co_await wait;
+    if (!self) {
+        throw AudioPlayerException(QStringLiteral("the player was released"));
+    }
+    if (m_errorCount != errorsBefore || m_player->mediaStatus() == QMediaPlayer::InvalidMedia) {
+        throw AudioPlayerException(m_error.isEmpty() ? QStringLiteral("invalid media") : m_error);
+    }
+    co_return duration();
+}
+
+QCoro::Task<> QtAudioPlayer::play() {
+    QPointer<QtAudioPlayer> self(this);
+    const int errorsBefore = m_errorCount;
+    m_player->play();
+    // Started at once, or the stop below could be read before the backend begins.
+    auto started = when([this, errorsBefore] {
+        return m_errorCount != errorsBefore ||
+               m_player->playbackState() == QMediaPlayer::PlayingState ||
+               m_player->mediaStatus() == QMediaPlayer::EndOfMedia;
+    });
+    LatchWait waitStart{started.get()};
+    co_await waitStart;
+    if (!self) {
+        co_return;
+    }
+    auto stopped = when([this, errorsBefore] {
+        return m_errorCount != errorsBefore ||
+               m_player->playbackState() != QMediaPlayer::PlayingState;
+    });
+    LatchWait waitStop{stopped.get()};
+    co_await waitStop;
+}
+
+void QtAudioPlayer::pause() {
+    m_player->pause();
+}
+
+QCoro::Task<> QtAudioPlayer::stop() {
+    m_player->stop();
+    co_return;
+}
+
+QCoro::Task<> QtAudioPlayer::clearSources() {
+    m_player->stop();
+    m_player->setSource(QUrl());
+    co_return;
+}
+
+void QtAudioPlayer::seek(std::chrono::milliseconds position) {
+    m_player->setPosition(position.count());
+}
+
+void QtAudioPlayer::setSpeed(double speed) {
+    m_player->setPlaybackRate(speed);
+}
+
+void QtAudioPlayer::setVolume(double volume) {
+    m_output->setVolume(static_cast<float>(volume));
+}
+
+void QtAudioPlayer::setLoopOne(bool loop) {
+    m_player->setLoops(loop ? QMediaPlayer::Infinite : 1);
+}
+
+std::shared_ptr<QtAudioPlayer::Latch> QtAudioPlayer::when(std::function<bool()> holds) {
+    auto latch = std::make_shared<Latch>();
+    if (holds()) {
+        latch->open = true;
+        return latch;
+    }
+    m_conditions.push_back({std::move(holds), latch});
+    return latch;
+}
+
+void QtAudioPlayer::changed() {
+    publishState();
+    std::vector<Condition> waiting = std::exchange(m_conditions, {});
+    for (Condition& condition : waiting) {
+        if (condition.holds()) {
+            openLatch(*condition.latch);
+        } else {
+            m_conditions.push_back(std::move(condition));
+        }
+    }
+}
+
+void QtAudioPlayer::openLatch(Latch& latch) {
+    latch.open = true;
+    for (const std::coroutine_handle<> handle : std::exchange(latch.waiters, {})) {
+        // From the event loop, never inside the player's own signal.
+        QTimer::singleShot(0, [handle] { handle.resume(); });
+    }
+}
+
+}  // namespace corvanta

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "audio_player.h"
+
+#include <QString>
+
+#include <coroutine>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAudioOutput;
+class QMediaPlayer;
+
+namespace corvanta {
+
+// QMediaPlayer with its own QAudioOutput (the GStreamer backend here; it plays without a sound
+// card). Media status maps to the processing state: loading, buffering or stalled → loading and
+// buffering, loaded or buffered → ready, end of media → completed, anything else → idle.
+class QtAudioPlayer : public AudioPlayer {
+    Q_OBJECT
+public:
+    explicit QtAudioPlayer(QObject* parent = nullptr);
+    ~QtAudioPlayer() override;
+
+    std::optional<QUrl> currentUriSource() const override;
+    bool hasSources() const override;
+    AudioPlayerState state() const override;
+
+    QCoro::Task<std::optional<std::chrono::milliseconds>> setUriSource(QUrl uri) override;
+    QCoro::Task<> play() override;
+    void pause() override;
+    QCoro::Task<> stop() override;
+    QCoro::Task<> clearSources() override;
+    void seek(std::chrono::milliseconds position) override;
+    void setSpeed(double speed) override;
+    void setVolume(double volume) override;
+    void setLoopOne(bool loop) override;
+
+private:
+    struct Latch {
+        bool open = false;
+        std::vector<std::coroutine_handle<>> waiters;
+    };
+    struct LatchWait {
+        Latch* latch;
+        bool await_ready() const noexcept { return latch->open; }
+        void await_suspend(std::coroutine_handle<> handle) { latch->waiters.push_back(handle); }
+        void await_resume() const noexcept {}
+    };
+    struct Condition {
+        std::function<bool()> holds;
+        std::shared_ptr<Latch> latch;
+    };
+
+    // A latch that opens once `holds` is true after a change of the player (or when the player
+    // goes).
+    std::shared_ptr<Latch> when(std::function<bool()> holds);
+    void changed();
+    static void openLatch(Latch& latch);
+
+    QMediaPlayer* m_player;
+    QAudioOutput* m_output;
+    QString m_error;
+    int m_errorCount = 0;
+    std::vector<Condition> m_conditions;
+};
+
+}  // namespace corvanta

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QtEndian>
+
+#include <cmath>
+
+namespace corvanta::testing {
+
+// A 16-bit mono PCM WAV of a sine tone.
+inline QByteArray sineWav(int milliseconds = 300, int sampleRate = 16000, double hz = 440.0) {
+    const int samples = sampleRate * milliseconds / 1000;
+    QByteArray data;
+    data.reserve(samples * 2);
+    for (int i = 0; i < samples; ++i) {
+        const auto value = static_cast<qint16>(8000.0 * std::sin(2.0 * M_PI * hz * i / sampleRate));
+        char le[2];
+        qToLittleEndian(value, le);
+        data.append(le, 2);
+    }
+    auto u32 = [](quint32 v) {
+        char le[4];
+        qToLittleEndian(v, le);
+        return QByteArray(le, 4);
+    };
+    auto u16 = [](quint16 v) {
+        char le[2];
+        qToLittleEndian(v, le);
+        return QByteArray(le, 2);
+    };
+    QByteArray wav = "RIFF" + u32(36 + data.size()) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) +
+                     u32(sampleRate) + u32(sampleRate * 2) + u16(2) + u16(16) + "data" +
+                     u32(data.size());
+    return wav + data;
+}
+
+// Bytes that sniff as MP3 (an ID3 tag) without being playable: enough for the cache's rules.
+inline QByteArray id3Bytes(int size = 64, char fill = 'x') {
+    return QByteArray("ID3") + QByteArray(size - 3, fill);
+}
+
+}  // namespace corvanta::testing

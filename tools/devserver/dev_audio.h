@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+class QHttpServer;
+
+namespace corvanta::devserver {
+
+// Word audio on every host name the server answers to (the client's audio file host and its
+// fallback are two names of this server):
+//   GET "/brimwell/audios/<locale>/<voice>/<name>.mp3": the name, percent-decoded, spoken by
+//   espeak-ng (text on stdin) and encoded to MP3 by ffmpeg, both started without a shell;
+//   cached in the state folder's "word_audio/".
+// The speech service's paths under "/api/brimwell/..." (single word, task status, batch, batch
+// status, query-batch) answer with sources on those routes.
+// With test hooks, per host and path: a status, an HTML page, a content type, the WAV instead
+// of the MP3, a stall, and a number of polls that stay pending; and request counters.
+void registerAudioRoutes(QHttpServer& server, const QString& stateDir, bool testHooks);
+
+}  // namespace corvanta::devserver
