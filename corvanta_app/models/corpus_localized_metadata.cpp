@@ -271,4 +271,9 @@ QString CorpusLocalizedMetadata::chapterNameFor(const QString& locale,
     return nameFor(chapterNames, chapterName, locale, fallback);
 }
 
+QString CorpusLocalizedMetadata::corpusLabelFor(const QString& locale,
+                                                const QString& fallback) const {
+    return nameFor(corpusLabels, corpusLabel, locale, fallback);
+}
+
 }  // namespace corvanta

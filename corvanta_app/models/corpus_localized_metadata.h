@@ -40,6 +40,7 @@ struct CorpusLocalizedMetadata {
 
     QString testNameFor(const QString& locale, const QString& fallback) const;
     QString chapterNameFor(const QString& locale, const QString& fallback) const;
+    QString corpusLabelFor(const QString& locale, const QString& fallback) const;
 };
 
 }  // namespace corvanta
