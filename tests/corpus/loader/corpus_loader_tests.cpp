@@ -79,7 +79,7 @@ protected:
         ASSERT_TRUE(server->isRunning()) << server->startError().toStdString();
         ASSERT_TRUE(m_root.isValid());
         AppDirectories::setRootOverride(m_root.path());
-        installAppPreferenceStore(std::make_unique<testing::MemoryPreferenceStore>());
+        installAppPreferenceStore(std::make_unique<MemoryPreferenceStore>());
         PracticeDataStorage::bindAccount(kEmail);
         DictationCorpusLoader::clearCache();
         DictationCorpusLoader::setBackendFactory(nullptr);
