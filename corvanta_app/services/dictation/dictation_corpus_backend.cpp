@@ -2,6 +2,7 @@
 
 #include "services/backend/backend_api.h"
 #include "services/network/network_errors.h"
+#include "services/utils/app_exception.h"
 #include "services/network/network_timeout.h"
 #include "services/network/wire_network_client.h"
 
@@ -42,12 +43,12 @@ QCoro::Task<DictationCorpusBackend::WordFileResponse> readWordFile(
     response.statusCode = streamed.statusCode;
     if (streamed.contentLength && *streamed.contentLength > DictationCorpusBackend::kMaxWordFileBytes) {
         streamed.stream->cancel();
-        throw NetworkException(QStringLiteral("word file too large"));
+        throw AppException(QStringLiteral("word file too large"));
     }
     while (std::optional<QByteArray> chunk = co_await streamed.stream->next()) {
         if (response.body.size() + chunk->size() > DictationCorpusBackend::kMaxWordFileBytes) {
             streamed.stream->cancel();
-            throw NetworkException(QStringLiteral("word file too large"));
+            throw AppException(QStringLiteral("word file too large"));
         }
         response.body.append(*chunk);
     }
@@ -80,7 +81,7 @@ public:
     }
     QCoro::Task<WordFileResponse> getWordFile(QUrl url) override {
         if (m_disposed) {
-            throw NetworkException(QStringLiteral("disposed"));
+            throw AppException(QStringLiteral("disposed"));
         }
         auto client = std::make_shared<WireNetworkClient>();
         m_clients.push_back(client);
@@ -108,7 +109,7 @@ public:
 private:
     Api newApi() {
         if (m_disposed) {
-            throw NetworkException(QStringLiteral("disposed"));
+            throw AppException(QStringLiteral("disposed"));
         }
         Api api = std::make_shared<BackendApi>();
         m_apis.push_back(api);

@@ -294,8 +294,10 @@ QCoro::Task<std::optional<DictationSelection>> DictationCorpusLoader::loadNextSe
     }
     const QString key = PracticeDataDraftStore::draftKey(corpusName, chapterIndex, testIndex,
                                                          finishedId);
-    const PracticeDataDraftSnapshot snapshot = co_await PracticeDataDraftStore::snapshot(
-        QStringList{key});
+    QStringList onlyKeys;
+    onlyKeys.append(key);
+    const PracticeDataDraftSnapshot snapshot =
+        co_await PracticeDataDraftStore::snapshot(std::move(onlyKeys));
     const Json* draft = snapshot.draft(key);
     if (!draft) {
         co_return next;
