@@ -85,8 +85,11 @@ public:
         }
         auto client = std::make_shared<WireNetworkClient>();
         m_clients.push_back(client);
-        co_return co_await withNetworkTimeout(readWordFile(client, url), kHydrationTimeout,
-                                              [client] { client->close(); });
+        // Named, not temporaries of the co_await operand: this compiler destroys those twice.
+        std::function<void()> onTimeout = [client] { client->close(); };
+        QCoro::Task<WordFileResponse> read =
+            withNetworkTimeout(readWordFile(client, url), kHydrationTimeout, onTimeout);
+        co_return co_await std::move(read);
     }
     Json decryptEncryptedJson(const QString& text) override {
         BackendApi api;
@@ -117,8 +120,9 @@ private:
     }
     template <typename T>
     static QCoro::Task<T> bounded(QCoro::Task<T> task, Api api) {
-        co_return co_await withNetworkTimeout(std::move(task), kHydrationTimeout,
-                                              [api] { api->dispose(); });
+        std::function<void()> onTimeout = [api] { api->dispose(); };
+        QCoro::Task<T> bounded = withNetworkTimeout(std::move(task), kHydrationTimeout, onTimeout);
+        co_return co_await std::move(bounded);
     }
 
     std::vector<std::weak_ptr<BackendApi>> m_apis;

@@ -13,6 +13,8 @@
 
 #include <QTemporaryDir>
 
+#include <qcoro/qcorotimer.h>
+
 #include <gtest/gtest.h>
 
 namespace corvanta {

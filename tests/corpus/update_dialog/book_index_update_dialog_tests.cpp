@@ -100,7 +100,7 @@ TEST_F(BookIndexUpdateDialogTest, failedTryShowsTheErrorAndASecondTryCloses) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return visible("corpus-book-index-update-now"); }, 5000));
     EXPECT_TRUE(CorpusBookIndexUpdatePrompt::isVisible(QStringLiteral("everyday-english-words")));
     EXPECT_FALSE(visible("corpus-book-index-update-progress"));
-    testing::saveScreenshot(*window, QStringLiteral("corpus_book_index_update_idle"), 200);
+    testing::saveScreenshot(*window, QStringLiteral("corpus_book_index_update_idle.png"), 200);
 
     // AND a second request for the same book while it is open returns at once
     const test::Outcome<bool> second = test::awaitOutcome(CorpusBookIndexUpdatePrompt::show(
@@ -111,13 +111,13 @@ TEST_F(BookIndexUpdateDialogTest, failedTryShowsTheErrorAndASecondTryCloses) {
     click("corpus-book-index-update-now");
     ASSERT_TRUE(QTest::qWaitFor([&] { return visible("corpus-book-index-update-progress"); }, 5000));
     EXPECT_EQ(script->calls, 1);
-    testing::saveScreenshot(*window, QStringLiteral("corpus_book_index_update_updating"), 200);
+    testing::saveScreenshot(*window, QStringLiteral("corpus_book_index_update_updating.png"), 200);
 
     // AND the step fails
     script->released = true;
     ASSERT_TRUE(QTest::qWaitFor([&] { return visible("corpus-book-index-update-error"); }, 5000));
     EXPECT_FALSE(visible("corpus-book-index-update-progress"));
-    testing::saveScreenshot(*window, QStringLiteral("corpus_book_index_update_error"), 200);
+    testing::saveScreenshot(*window, QStringLiteral("corpus_book_index_update_error.png"), 200);
 
     // WHEN the second try succeeds, the dialog closes and the prompt completes
     click("corpus-book-index-update-now");
