@@ -1048,6 +1048,11 @@ QString cloudTimeText(const DevJson& value) {
     return QString();
 }
 
+// As the book holds it: installed books give it as text, the demo books as a number.
+DevJson bookUpdateTime(const DevJson& book) {
+    return book.is_object() && book.contains("update_time") ? book["update_time"] : DevJson(0);
+}
+
 // The word file's address below "/brimwell" on the audio hosts.
 QString wordFilePath(const QString& id) {
     return QStringLiteral("corpus_files/") + QString::fromLatin1(QUrl::toPercentEncoding(id)) +
@@ -1103,7 +1108,7 @@ DevReply DevBackend::onlineBooks(const DevRequest& request) {
                                {"chapter_count", book["chapters"].size()},
                                {"section_count", sections},
                                {"words_number", bookWordCount(book)},
-                               {"update_time", book.value("update_time", 0)}});
+                               {"update_time", bookUpdateTime(book)}});
     }
     return DevReply{kCodeOk, QString(), list};
 }
@@ -1127,7 +1132,7 @@ DevReply DevBackend::bookIndex(const DevRequest& request) {
                             {"chapter_index", c},
                             {"index", s},
                             {"words_number", sections[s].value("words", DevJson::array()).size()},
-                            {"old_cloud_time", book.value("update_time", 0)},
+                            {"old_cloud_time", bookUpdateTime(book)},
                             {"file_path",
                              utf8(wordFilePath(sectionId(corpusName, c, s, sections[s])))}});
                 if (book.contains("type")) {
@@ -1184,8 +1189,8 @@ DevJson DevBackend::sectionPayload(const QString& corpusId) const {
                                {"char_number", chars},
                                {"trans_language", transLanguages.front()},
                                {"trans_languages", transLanguages},
-                               {"old_cloud_time", book.value("update_time", 0)},
-                               {"book_update_time", book.value("update_time", 0)},
+                               {"old_cloud_time", bookUpdateTime(book)},
+                               {"book_update_time", bookUpdateTime(book)},
                                {"words_by_id", book.value("words_by_id", true)},
                                {"word_file_form", book.value("word_file_form", "list")},
                                {"words_data", words}};

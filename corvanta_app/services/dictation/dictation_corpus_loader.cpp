@@ -163,6 +163,12 @@ QString onlineSectionId(const Json& row) {
     return stringValue(jsonFirstPresentOrNull(row, {"corpus_id", "id"}));
 }
 
+bool hasSectionId(const Json& rows) {
+    return rows.is_array() && std::any_of(rows.begin(), rows.end(), [](const Json& row) {
+               return !onlineSectionId(row).isEmpty();
+           });
+}
+
 QStringList corpusNamesFromInfo(const Json& info, const QString& type) {
     QStringList names;
     if (!info.is_array()) {
@@ -860,10 +866,7 @@ QCoro::Task<bool> DictationCorpusLoader::recoverMissingConfiguredCorpora() {
         if (!self) {
             co_return false;
         }
-        const bool anyId = rows.is_array() && std::any_of(rows.begin(), rows.end(), [](const Json& row) {
-                               return !onlineSectionId(row).isEmpty();
-                           });
-        if (!anyId) {
+        if (!hasSectionId(rows)) {
             continue;
         }
         Json chapters = buildOnlineChapters(name, rows, Json::array());
@@ -873,19 +876,19 @@ QCoro::Task<bool> DictationCorpusLoader::recoverMissingConfiguredCorpora() {
         // Written in the queue, book by book: a save queued meanwhile is not undone, and a book
         // that got chapters in the meantime keeps them.
         PracticeDataStorage storage;
-        const bool ok = co_await storage.updateCorpusField(
-            name,
+        PracticeDataStorage::Updater updater =
             [chapters = std::move(chapters)](const std::optional<Json>& stored)
-                -> std::optional<Json> {
-                if (stored) {
-                    const std::optional<Json> list = listFromLegacyJson(*stored);
-                    if (list && !list->empty()) {
-                        return std::nullopt;
-                    }
+            -> std::optional<Json> {
+            if (stored) {
+                const std::optional<Json> list = listFromLegacyJson(*stored);
+                if (list && !list->empty()) {
+                    return std::nullopt;
                 }
-                return chapters;
-            },
-            false, false, false);
+            }
+            return chapters;
+        };
+        const bool ok =
+            co_await storage.updateCorpusField(name, std::move(updater), false, false, false);
         saved = saved || ok;
     }
     if (saved) {

@@ -40,6 +40,8 @@ Json rawWords(const Json& section);
 bool testLooksLikeArticle(const TestData& test);
 QString localizedChapterName(const Json& map);
 QString onlineSectionId(const Json& row);
+// Whether an index answer names at least one section.
+bool hasSectionId(const Json& rows);
 
 QStringList corpusNamesFromInfo(const Json& info, const QString& type = QString());
 QList<QPair<QString, QString>> labelsFromCorpusInfo(const Json& info);

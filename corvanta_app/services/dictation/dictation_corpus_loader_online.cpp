@@ -130,12 +130,6 @@ Json localStructure(const Json& chapters) {
     return out;
 }
 
-bool hasSectionId(const Json& rows) {
-    return rows.is_array() && std::any_of(rows.begin(), rows.end(), [](const Json& row) {
-               return !onlineSectionId(row).isEmpty();
-           });
-}
-
 // The stored chapters of a book, also when the field holds them as JSON text.
 Json storedChapters(const Json& data, const QString& corpus) {
     const Json* value = jsonFind(data, corpus.toStdString());
@@ -390,15 +384,16 @@ DictationCorpusLoader::loadOnlineSelectionWhenLocalMissing(QString corpusName,
         // selection is still used.
         PracticeDataStorage storage;
         const QSet<QString> built = sectionIds(chapters);
-        const bool ok = co_await storage.updateCorpusField(
-            corpus,
+        // Named before the await: a temporary in the operand would be destroyed twice.
+        PracticeDataStorage::Updater updater =
             [chapters, built](const std::optional<Json>& current) -> std::optional<Json> {
-                const Json existing =
-                    current ? listFromLegacyJson(*current).value_or(Json::array()) : Json::array();
-                return wouldDropStoredSections(existing, built) ? std::nullopt
-                                                                : std::optional<Json>(chapters);
-            },
-            false, false, false);
+            const Json existing =
+                current ? listFromLegacyJson(*current).value_or(Json::array()) : Json::array();
+            return wouldDropStoredSections(existing, built) ? std::nullopt
+                                                            : std::optional<Json>(chapters);
+        };
+        const bool ok =
+            co_await storage.updateCorpusField(corpus, std::move(updater), false, false, false);
         if (ok) {
             PracticeDataStorage::notifyCorpusDataReplaced();
             clearCache();
@@ -447,19 +442,19 @@ QCoro::Task<void> DictationCorpusLoader::applyOnlineCorpusIndexUpdate(
     // Built from the book as the queue holds it, so a save queued before this one is kept.
     PracticeDataStorage storage;
     bool built = false;
-    const bool ok = co_await storage.updateCorpusField(
-        corpus,
+    PracticeDataStorage::Updater updater =
         [corpus, rows, &built](const std::optional<Json>& current) -> std::optional<Json> {
-            const Json stored =
-                current ? listFromLegacyJson(*current).value_or(Json::array()) : Json::array();
-            Json chapters = buildOnlineChapters(corpus, rows, stored);
-            if (chapters.empty()) {
-                return std::nullopt;
-            }
-            built = true;
-            return chapters;
-        },
-        true, true, false);
+        const Json stored =
+            current ? listFromLegacyJson(*current).value_or(Json::array()) : Json::array();
+        Json chapters = buildOnlineChapters(corpus, rows, stored);
+        if (chapters.empty()) {
+            return std::nullopt;
+        }
+        built = true;
+        return chapters;
+    };
+    const bool ok =
+        co_await storage.updateCorpusField(corpus, std::move(updater), true, true, false);
     if (ok) {
         PracticeDataStorage::notifyCorpusDataReplaced();
         clearCache();

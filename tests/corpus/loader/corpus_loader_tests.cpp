@@ -13,7 +13,7 @@
 
 #include <QTemporaryDir>
 
-#include <qcoro/qcorotimer.h>
+#include <qcoro/qcorosignal.h>
 
 #include <gtest/gtest.h>
 
@@ -67,17 +67,27 @@ Json storedBook(const std::string& book, const Json& sectionsByChapter) {
     return chapters;
 }
 
-class CorpusLoaderTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        server = new testing::DevServer();
+// One stand-in for the whole program: the application reads its backend address once per
+// process, so every suite must talk to the server it saw first.
+class StandInEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        server = std::make_unique<testing::DevServer>();
         server->exportAppEnvironment();
     }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
+    void TearDown() override { server.reset(); }
+
+    static std::unique_ptr<testing::DevServer> server;
+};
+
+std::unique_ptr<testing::DevServer> StandInEnvironment::server;
+[[maybe_unused]] ::testing::Environment* const standIn =
+    ::testing::AddGlobalTestEnvironment(new StandInEnvironment);
+
+class CorpusLoaderTest : public ::testing::Test {
+protected:
     void SetUp() override {
+        server = StandInEnvironment::server.get();
         ASSERT_TRUE(server->isRunning()) << server->startError().toStdString();
         ASSERT_TRUE(m_root.isValid());
         AppDirectories::setRootOverride(m_root.path());
@@ -115,12 +125,10 @@ protected:
         return value ? *value : Json();
     }
 
-    static testing::DevServer* server;
+    testing::DevServer* server = nullptr;
     QTemporaryDir m_root;
     DictationCorpusLoader loader;
 };
-
-testing::DevServer* CorpusLoaderTest::server = nullptr;
 
 TEST_F(CorpusLoaderTest, storedSectionIsSelectedWithoutLoadingTheGroups) {
     // GIVEN a stored book whose third chapter's sixth section has its words
@@ -169,7 +177,10 @@ TEST_P(HydrationPathTest, cloudTimeDecidesWhetherTheSectionIsRebuilt) {
     Json storedWords = words({"cat", "dog"});
     storedWords[0]["input_value"] = "cat";
     storedWords[0]["practiced"] = true;
+    int position = 0;
     for (Json& word : storedWords) {
+        // The ids the stand-in gives its words: practice follows a word by its id.
+        word["id"] = id + "-w" + std::to_string(++position);
         word["syllables"] = "x";
         word["translate_list"] = Json::array();
         word["dictionary_metadata_version"] = 1;
@@ -289,10 +300,26 @@ TEST_F(CorpusLoaderTest, indexCheckOffersMovedSectionsAndTheUpdateKeepsPractice)
     EXPECT_FALSE(run(loader.checkOnlineCorpusIndex(QString::fromStdString(name))));
 }
 
-// Holds the index answer until the test releases it, so that a save can land meanwhile.
+// Opens once; an index fetch waits for it.
+class Gate : public QObject {
+    Q_OBJECT
+public:
+    void open() {
+        m_open = true;
+        emit opened();
+    }
+    bool isOpen() const { return m_open; }
+signals:
+    void opened();
+
+private:
+    bool m_open = false;
+};
+
+// Holds the index answer until the test opens the gate, so that a save can land meanwhile.
 class HeldIndexBackend : public DictationCorpusBackend {
 public:
-    explicit HeldIndexBackend(std::shared_ptr<bool> release) : m_release(std::move(release)) {}
+    explicit HeldIndexBackend(std::shared_ptr<Gate> gate) : m_gate(std::move(gate)) {}
     QCoro::Task<Json> getCorpusSectionById(QString, std::optional<Json>, Json) override {
         co_return Json::object();
     }
@@ -300,8 +327,9 @@ public:
     QCoro::Task<Json> getCorpusWordsById(QString, Json) override { co_return Json::array(); }
     QCoro::Task<QHash<QString, QStringList>> splitCjkWords(QStringList) override { co_return {}; }
     QCoro::Task<Json> getOnlineCorpusBookIndex(QString) override {
-        while (!*m_release) {
-            co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+        std::shared_ptr<Gate> gate = m_gate;
+        if (!gate->isOpen()) {
+            co_await qCoro(gate.get(), &Gate::opened);
         }
         co_return parse(R"([{"corpus_id":"x1","chapter_name":"X","name":"x1"}])");
     }
@@ -310,20 +338,22 @@ public:
     void dispose() override {}
 
 private:
-    std::shared_ptr<bool> m_release;
+    std::shared_ptr<Gate> m_gate;
 };
 
 TEST_F(CorpusLoaderTest, fieldSaveQueuedDuringTheIndexFetchSurvivesRecovery) {
-    // GIVEN a configured book with no chapters and an index fetch that is held
-    givenStored("corpus_info", parse(R"([{"corpus_name":"held-book"}])"));
-    auto release = std::make_shared<bool>(false);
+    // GIVEN a configured book with no chapters beside a stored one, and an index fetch that is
+    // held
+    givenStored("shelf", storedBook("shelf", parse(R"({"A":["a1"]})")));
+    givenStored("corpus_info", parse(R"([{"corpus_name":"shelf"},{"corpus_name":"held-book"}])"));
+    auto gate = std::make_shared<Gate>();
     DictationCorpusLoader::setBackendFactory(
-        [release] { return std::make_unique<HeldIndexBackend>(release); });
+        [gate] { return std::make_unique<HeldIndexBackend>(gate); });
     auto recovery = loader.recoverMissingConfiguredCorpora();
 
     // WHEN another field is saved while the index is on its way, and the fetch then answers
     givenStored("other", parse(R"(["kept"])"));
-    *release = true;
+    gate->open();
     const test::Outcome<bool> recovered = awaitOutcome(std::move(recovery));
 
     // THEN the book was built and the other save is still there
@@ -407,3 +437,5 @@ TEST(CorpusLoaderRules, metadataChapterCountsRatesFromRawWords) {
 
 }  // namespace
 }  // namespace corvanta
+
+#include "corpus_loader_tests.moc"
