@@ -214,6 +214,20 @@ QString jsonStringOf(const Json& object, std::initializer_list<std::string_view>
     return value == nullptr ? QString() : jsonString(*value);
 }
 
+QString jsonFirstNonBlankText(const Json& object, std::initializer_list<std::string_view> keys) {
+    for (const auto key : keys) {
+        const Json* value = jsonFind(object, key);
+        if (value == nullptr) {
+            continue;
+        }
+        const QString text = jsTrim(jsonString(*value));
+        if (!text.isEmpty()) {
+            return text;
+        }
+    }
+    return QString();
+}
+
 std::optional<Json> jsonDecode(const QString& text) {
     Json decoded = jsonParse(text.toStdString());
     if (decoded.is_discarded()) {

@@ -67,6 +67,9 @@ const Json& jsonFirstPresentOrNull(const Json& object,
 // jsonString of the first present key, or "" when none is.
 QString jsonStringOf(const Json& object, std::initializer_list<std::string_view> keys);
 
+// The trimmed text form of the first of keys whose trimmed text form is not empty, or "".
+QString jsonFirstNonBlankText(const Json& object, std::initializer_list<std::string_view> keys);
+
 // A list unchanged; a non-blank text decoded as JSON when it holds a list (older data stored
 // nested lists as text); else nothing.
 std::optional<Json> jsonListIfAny(const Json& value);

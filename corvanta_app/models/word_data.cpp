@@ -448,6 +448,8 @@ WordData WordData::copyWith(const WordDataChanges& c) const {
         copy.time = *c.time;
     if (c.tokenImageSources)
         copy.tokenImageSources = *c.tokenImageSources;
+    if (c.indexImageSources)
+        copy.indexImageSources = *c.indexImageSources;
     if (c.translateList)
         copy.translateList = *c.translateList;
     if (c.translationAudioLanguage)

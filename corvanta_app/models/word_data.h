@@ -70,6 +70,7 @@ struct WordDataChanges {
     std::optional<QList<Json>> showWords = std::nullopt;
     std::optional<QString> time = std::nullopt;
     std::optional<QStringList> tokenImageSources = std::nullopt;
+    std::optional<QStringList> indexImageSources = std::nullopt;
     std::optional<QList<WordTranslation>> translateList = std::nullopt;
     std::optional<QString> translationAudioLanguage = std::nullopt;
     std::optional<QString> translationAudioSrc = std::nullopt;
@@ -107,6 +108,9 @@ struct WordData {
     QStringList imageSources;
     bool newParagraph = false;
     QStringList tokenImageSources;  // filled at run time by the word-image lookup, never stored
+    // The whole-word images the word-image lookup set (imageSrc first), so that a later lookup
+    // clears only those; never stored.
+    QStringList indexImageSources;
     SourceJson sourceJson = nullptr;
 
     // Throws JsonTypeError when "input_history" is present, not null and not a list.

@@ -318,6 +318,7 @@ void DevBackend::registerRoutes() {
         {"/corpus/v2/word-split", &DevBackend::wordSplit},
         {"/corpus/v2/update-word-audio", &DevBackend::updateWordAudio},
         {"/word/add-update-words-error", &DevBackend::wordErrorReport},
+        {"/image/search-index", &DevBackend::imageSearchIndex},
     };
     for (const auto& [path, handler] : routes) {
         const QString apiPath = QStringLiteral("/api") + QLatin1String(path);
@@ -1320,4 +1321,38 @@ DevReply DevBackend::wordErrorReport(const DevRequest& request) {
                     DevJson{{"report_id", utf8(id)}, {"attachments", attachments.size()}}};
 }
 
+// ---- word images ----
+
+// The demo's one index per language (demo/image_search_index.json); a language without one gets
+// an empty index, a client that holds the current version gets "changed": false.
+DevReply DevBackend::imageSearchIndex(const DevRequest& request) {
+    const QString language = text(request.fields, "language").trimmed().toLower();
+    if (language.isEmpty()) {
+        return fail(kCodeBadRequest, QStringLiteral("language 不能为空"));
+    }
+    DevJson indexes = nullptr;
+    QFile file(QDir(m_options.demoDir).filePath(QStringLiteral("image_search_index.json")));
+    if (file.open(QIODevice::ReadOnly)) {
+        indexes = DevJson::parse(file.readAll().toStdString(), nullptr, false);
+    }
+    DevJson index = indexes.is_object() ? indexes.value(utf8(language), DevJson()) : DevJson();
+    if (!index.is_object()) {
+        index = DevJson{{"version", "empty-1"}, {"items", DevJson::array()}};
+    }
+    const QString version = text(index, "version");
+    if (text(request.fields, "version").trimmed() == version) {
+        return DevReply{kCodeOk, QString(),
+                        DevJson{{"changed", false}, {"version", utf8(version)}}};
+    }
+    const DevJson items = index.value("items", DevJson::array());
+    DevJson data{{"changed", true},
+                 {"language", utf8(language)},
+                 {"version", utf8(version)},
+                 {"latest_updated_at", index.value("latest_updated_at", "")},
+                 {"total", items.size()},
+                 {"items", items}};
+    return DevReply{kCodeOk, QString(), data};
+}
+
 }  // namespace corvanta::devserver
+

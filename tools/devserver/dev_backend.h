@@ -119,6 +119,7 @@ private:
     DevReply wordSplit(const DevRequest& request);
     DevReply updateWordAudio(const DevRequest& request);
     DevReply wordErrorReport(const DevRequest& request);
+    DevReply imageSearchIndex(const DevRequest& request);
 
     // Devices: registrations, sessions, device QR logins and the region report.
     DevReply deviceRequest(const DevRequest& request);

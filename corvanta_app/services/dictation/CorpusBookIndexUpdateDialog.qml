@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Tessera
 import Corvanta.Corpus
 
@@ -76,10 +75,9 @@ Item {
             objectName: "corpus-book-index-update-progress"
             visible: root.dialogState !== null && root.dialogState.updating
             spacing: 10
-            BusyIndicator {
-                width: 18
-                height: 18
-                running: progress.visible
+            PProgressSpinner {
+                size: 18
+                strokeWidth: 2
                 anchors.verticalCenter: parent.verticalCenter
             }
             PText {
@@ -103,21 +101,15 @@ Item {
         }
     }
 
+    // The buttons sit at the end of the row and wrap under each other when they do not fit.
     Item {
         id: actions
         height: buttons.implicitHeight
-        Row {
+        Flow {
             id: buttons
-            anchors.right: parent.right
+            width: parent.width
+            layoutDirection: Qt.RightToLeft
             spacing: 16
-            PButton {
-                objectName: "corpus-book-index-update-later"
-                label: root.dialogState ? root.dialogState.laterText : ""
-                severity: PSeverity.Primary
-                text: true
-                disabled: root.dialogState !== null && root.dialogState.updating
-                onPressed: if (root.dialog) root.dialog.done(false)
-            }
             PButton {
                 objectName: "corpus-book-index-update-now"
                 label: root.dialogState ? root.dialogState.nowText : ""
@@ -125,6 +117,14 @@ Item {
                 raised: true
                 disabled: root.dialogState !== null && root.dialogState.updating
                 onPressed: if (root.dialogState) root.dialogState.confirmUpdate()
+            }
+            PButton {
+                objectName: "corpus-book-index-update-later"
+                label: root.dialogState ? root.dialogState.laterText : ""
+                severity: PSeverity.Primary
+                text: true
+                disabled: root.dialogState !== null && root.dialogState.updating
+                onPressed: if (root.dialog) root.dialog.done(false)
             }
         }
     }

@@ -5,14 +5,13 @@
 
 #include <functional>
 
-#include "models/corpus_localized_metadata.h"
 #include "models/word_data.h"
 #include "services/utils/json.h"
 
 namespace corvanta {
 
 // What the loader needs from the tokenizer, the word-image links and the row localiser, in one
-// place, so that tests (and the services once they are wired) can replace them.
+// place, so that a test can replace one of them. By default the real services.
 struct CorpusWordServices {
     std::function<bool(const QString& text)> containsCjkLikeText;
     // The words with their image references resolved.
@@ -22,7 +21,7 @@ struct CorpusWordServices {
     std::function<Json(const Json& row, const QString& defaultChapter)> localizedCorpusRow;
 
     static const CorpusWordServices& current();
-    // Unset members keep the built-in ones.
+    // Unset members keep the current ones.
     static void install(CorpusWordServices services);
 };
 

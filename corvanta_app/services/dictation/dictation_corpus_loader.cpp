@@ -206,7 +206,7 @@ QList<QPair<QString, QString>> labelsFromCorpusInfo(const Json& info) {
         }
         const CorpusLocalizedMetadata metadata = CorpusLocalizedMetadata::fromJson(row);
         const QString raw = jsonStringOf(row, {"corpus_label", "label", "corpus_name"});
-        const QString fallback = jsIsBlank(metadata.corpusLabel) ? raw : metadata.corpusLabel;
+        const QString fallback = jsIsBlank(metadata.plainCorpusLabel) ? raw : metadata.plainCorpusLabel;
         const QString chosen =
             localizedSpecialCorpusLabel(name, metadata.corpusLabelFor(locale(), fallback));
         auto existing = std::find_if(labels.begin(), labels.end(),

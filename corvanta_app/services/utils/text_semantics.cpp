@@ -167,4 +167,22 @@ double roundHalfUp(double value, int decimals) {
     return std::round(scaled) / factor;
 }
 
+QString jsReplaceWhiteSpaceRuns(const QString& text, QChar replacement) {
+    QString result;
+    result.reserve(text.size());
+    bool inSpace = false;
+    for (const QChar ch : text) {
+        if (isJsWhiteSpace(ch.unicode())) {
+            if (!inSpace) {
+                result.append(replacement);
+            }
+            inSpace = true;
+        } else {
+            result.append(ch);
+            inSpace = false;
+        }
+    }
+    return result;
+}
+
 }  // namespace corvanta

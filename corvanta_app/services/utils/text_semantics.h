@@ -25,6 +25,9 @@ std::optional<qint64> parseIntegerText(const QString& text);
 // Rounds to `decimals` places, halves away from zero (as the scores were always rounded).
 double roundHalfUp(double value, int decimals);
 
+// Each run of that white space replaced by `replacement` (a pattern's /\s+/g replace).
+QString jsReplaceWhiteSpaceRuns(const QString& text, QChar replacement);
+
 // Whether `ch` is in the ECMAScript white-space or line-terminator set.
 bool isJsWhiteSpace(char16_t ch);
 

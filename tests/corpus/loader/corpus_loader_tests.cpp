@@ -9,11 +9,11 @@
 
 #include "devserver_fixture.h"
 #include "memory_preference_store.h"
+#include "task_gate.h"
 #include "task_outcome.h"
 
 #include <QTemporaryDir>
 
-#include <qcoro/qcorosignal.h>
 
 #include <gtest/gtest.h>
 
@@ -300,26 +300,10 @@ TEST_F(CorpusLoaderTest, indexCheckOffersMovedSectionsAndTheUpdateKeepsPractice)
     EXPECT_FALSE(run(loader.checkOnlineCorpusIndex(QString::fromStdString(name))));
 }
 
-// Opens once; an index fetch waits for it.
-class Gate : public QObject {
-    Q_OBJECT
-public:
-    void open() {
-        m_open = true;
-        emit opened();
-    }
-    bool isOpen() const { return m_open; }
-signals:
-    void opened();
-
-private:
-    bool m_open = false;
-};
-
 // Holds the index answer until the test opens the gate, so that a save can land meanwhile.
 class HeldIndexBackend : public DictationCorpusBackend {
 public:
-    explicit HeldIndexBackend(std::shared_ptr<Gate> gate) : m_gate(std::move(gate)) {}
+    explicit HeldIndexBackend(std::shared_ptr<test::TaskGate> gate) : m_gate(std::move(gate)) {}
     QCoro::Task<Json> getCorpusSectionById(QString, std::optional<Json>, Json) override {
         co_return Json::object();
     }
@@ -327,10 +311,8 @@ public:
     QCoro::Task<Json> getCorpusWordsById(QString, Json) override { co_return Json::array(); }
     QCoro::Task<QHash<QString, QStringList>> splitCjkWords(QStringList) override { co_return {}; }
     QCoro::Task<Json> getOnlineCorpusBookIndex(QString) override {
-        std::shared_ptr<Gate> gate = m_gate;
-        if (!gate->isOpen()) {
-            co_await qCoro(gate.get(), &Gate::opened);
-        }
+        const std::shared_ptr<test::TaskGate> gate = m_gate;
+        co_await gate->wait();
         co_return parse(R"([{"corpus_id":"x1","chapter_name":"X","name":"x1"}])");
     }
     QCoro::Task<WordFileResponse> getWordFile(QUrl) override { co_return WordFileResponse{}; }
@@ -338,7 +320,7 @@ public:
     void dispose() override {}
 
 private:
-    std::shared_ptr<Gate> m_gate;
+    std::shared_ptr<test::TaskGate> m_gate;
 };
 
 TEST_F(CorpusLoaderTest, fieldSaveQueuedDuringTheIndexFetchSurvivesRecovery) {
@@ -346,14 +328,14 @@ TEST_F(CorpusLoaderTest, fieldSaveQueuedDuringTheIndexFetchSurvivesRecovery) {
     // held
     givenStored("shelf", storedBook("shelf", parse(R"({"A":["a1"]})")));
     givenStored("corpus_info", parse(R"([{"corpus_name":"shelf"},{"corpus_name":"held-book"}])"));
-    auto gate = std::make_shared<Gate>();
+    auto gate = std::make_shared<test::TaskGate>();
     DictationCorpusLoader::setBackendFactory(
         [gate] { return std::make_unique<HeldIndexBackend>(gate); });
     auto recovery = loader.recoverMissingConfiguredCorpora();
 
     // WHEN another field is saved while the index is on its way, and the fetch then answers
     givenStored("other", parse(R"(["kept"])"));
-    gate->open();
+    gate->release();
     const test::Outcome<bool> recovered = awaitOutcome(std::move(recovery));
 
     // THEN the book was built and the other save is still there
@@ -437,5 +419,3 @@ TEST(CorpusLoaderRules, metadataChapterCountsRatesFromRawWords) {
 
 }  // namespace
 }  // namespace corvanta
-
-#include "corpus_loader_tests.moc"

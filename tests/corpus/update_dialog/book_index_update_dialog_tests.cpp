@@ -6,14 +6,14 @@
 #include "services/utils/json_parse.h"
 
 #include "qml_test_helpers.h"
+#include "chinese_texts.h"
+#include "task_gate.h"
 #include "task_outcome.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-
-#include <qcoro/qcorotimer.h>
 
 #include <gtest/gtest.h>
 
@@ -41,17 +41,14 @@ Window {
 
 // The confirm step of the dialog, answered by the test.
 struct ConfirmScript {
-    bool released = false;
+    test::TaskGate gate;
     bool fail = true;
     int calls = 0;
 };
 
 QCoro::Task<void> scriptedConfirm(std::shared_ptr<ConfirmScript> script) {
     ++script->calls;
-    while (!script->released) {
-        co_await QCoro::sleepFor(std::chrono::milliseconds(5));
-    }
-    script->released = false;
+    co_await script->gate.wait();
     if (script->fail) {
         script->fail = false;
         throw AppException(QStringLiteral("词书目录服务暂不可用"));
@@ -61,6 +58,8 @@ QCoro::Task<void> scriptedConfirm(std::shared_ptr<ConfirmScript> script) {
 class BookIndexUpdateDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The learner's texts, not their keys, in the screenshots.
+        ASSERT_FALSE(test::awaitOutcome(test::loadChineseTexts()).error);
         engine.addImportPath("qrc:/");
         object = createQmlObjectFromSource(engine, kRootView);
         ASSERT_TRUE(object);
@@ -100,6 +99,20 @@ TEST_F(BookIndexUpdateDialogTest, failedTryShowsTheErrorAndASecondTryCloses) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return visible("corpus-book-index-update-now"); }, 5000));
     EXPECT_TRUE(CorpusBookIndexUpdatePrompt::isVisible(QStringLiteral("everyday-english-words")));
     EXPECT_FALSE(visible("corpus-book-index-update-progress"));
+    // AND both buttons lie on the dialog's surface once its opening transition has ended
+    QQuickItem* surface = item("p-dialog-surface");
+    ASSERT_TRUE(surface);
+    for (const char* button : {"corpus-book-index-update-later", "corpus-book-index-update-now"}) {
+        QQuickItem* found = item(button);
+        ASSERT_TRUE(found) << button;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return surface->mapRectToScene(surface->boundingRect())
+                    .contains(found->mapRectToScene(found->boundingRect()));
+            },
+            2000))
+            << button;
+    }
     testing::saveScreenshot(*window, QStringLiteral("corpus_book_index_update_idle.png"), 200);
 
     // AND a second request for the same book while it is open returns at once
@@ -114,7 +127,7 @@ TEST_F(BookIndexUpdateDialogTest, failedTryShowsTheErrorAndASecondTryCloses) {
     testing::saveScreenshot(*window, QStringLiteral("corpus_book_index_update_updating.png"), 200);
 
     // AND the step fails
-    script->released = true;
+    script->gate.release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return visible("corpus-book-index-update-error"); }, 5000));
     EXPECT_FALSE(visible("corpus-book-index-update-progress"));
     testing::saveScreenshot(*window, QStringLiteral("corpus_book_index_update_error.png"), 200);
@@ -122,7 +135,7 @@ TEST_F(BookIndexUpdateDialogTest, failedTryShowsTheErrorAndASecondTryCloses) {
     // WHEN the second try succeeds, the dialog closes and the prompt completes
     click("corpus-book-index-update-now");
     ASSERT_TRUE(QTest::qWaitFor([&] { return script->calls == 2; }, 5000));
-    script->released = true;
+    script->gate.release();
     const test::Outcome<bool> closed = test::awaitOutcome(std::move(shown));
     EXPECT_FALSE(closed.error);
     EXPECT_FALSE(CorpusBookIndexUpdatePrompt::isVisible(QStringLiteral("everyday-english-words")));
