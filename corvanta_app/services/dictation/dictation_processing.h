@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <type_traits>
 
 #include "services/utils/timers.h"
 #include "widgets/app_processing_controller.h"
@@ -52,20 +53,27 @@ QCoro::Task<T> runDictationProcessing(std::function<QCoro::Task<T>()> action,
     shown.owner = options.owner;
     const AppProcessingTaskPtr task = controller->show(dictationProcessingMessage(), shown);
     std::exception_ptr failure;
-    std::optional<T> result;
+    std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> result{};
     try {
         co_await task->whenShown();
-        result.emplace(co_await action());
+        if constexpr (std::is_void_v<T>) {
+            co_await action();
+        } else {
+            result.emplace(co_await action());
+        }
     } catch (...) {
         failure = std::current_exception();
     }
-    co_await waitForDictationProcessingMinimum(elapsed(), options.timers ? options.timers
-                                                                         : qtTimerFactory());
+    // Named before the await: this compiler destroys a temporary of the operand twice.
+    const TimerFactory timers = options.timers ? options.timers : qtTimerFactory();
+    co_await waitForDictationProcessingMinimum(elapsed(), timers);
     task->close();
     if (failure) {
         std::rethrow_exception(failure);
     }
-    co_return std::move(*result);
+    if constexpr (!std::is_void_v<T>) {
+        co_return std::move(*result);
+    }
 }
 
 }  // namespace corvanta
