@@ -146,6 +146,11 @@ bool DevServer::confirmWeChat(const QString& uuid, const QString& email) {
     return postHook(QStringLiteral("/__devserver/wechat/confirm"), body.toUtf8());
 }
 
+bool DevServer::installCorpusBook(const QByteArray& bookJson) {
+    return postHook(QStringLiteral("/__devserver/corpus/install-book"),
+                    QByteArrayLiteral("{\"book\":") + bookJson + QByteArrayLiteral("}"));
+}
+
 bool DevServer::advanceClock(qint64 seconds) {
     return postHook(QStringLiteral("/__devserver/clock/advance"),
                     QStringLiteral("{\"seconds\":%1}").arg(seconds).toUtf8());

@@ -75,6 +75,9 @@ public:
     bool setAudioHook(const QString& host, const QString& path, const QByteArray& options);
     // Requests per "<host> <path>" as JSON text; empty on failure.
     QByteArray audioCounters();
+    // Installs or replaces a word book ({"corpus_name", "update_time", "words_by_id",
+    // "word_file_form", "chapters": [{"chapter_name", "sections": [{"id", "name", "words"}]}]}).
+    bool installCorpusBook(const QByteArray& bookJson);
     // Points the app's backend, its CA, the file and audio hosts and the region lookup at the stand-in,
     // through the environment; before anything reads the configuration.
     void exportAppEnvironment() const;

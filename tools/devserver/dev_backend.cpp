@@ -336,6 +336,9 @@ void DevBackend::registerRoutes() {
                        });
     }
     m_devices.registerPublicRoutes(m_server);
+    // Section word files, on whichever host name the audio hosts use.
+    m_server.route(QStringLiteral("/brimwell/corpus_files/<arg>"), QHttpServerRequest::Method::Get,
+                   [this](const QString& name) { return wordFile(name); });
     m_server.route(
         QStringLiteral("/static/<arg>"), QHttpServerRequest::Method::Get,
         [this](const QString& name) {
@@ -388,6 +391,19 @@ void DevBackend::registerTestHooks() {
                                   Status::NotFound);
     });
     m_devices.registerTestHooks(hook);
+    // Installs or replaces a book: {"book": {...}} in the demo books' form; sections may name
+    // their "id", the book its "update_time", "words_by_id" (false: the section call answers
+    // without words) and "word_file_form" ("list", "data" or "encrypted").
+    hook(QStringLiteral("/__devserver/corpus/install-book"), [this](const DevJson& input) {
+        const DevJson book = input.is_object() ? input.value("book", DevJson()) : DevJson();
+        const QString name = text(book, "corpus_name").trimmed();
+        if (name.isEmpty() || !book.contains("chapters") || !book["chapters"].is_array()) {
+            return QHttpServerResponse(QHttpServerResponse::StatusCode::BadRequest);
+        }
+        m_store.write(QStringLiteral("books/") + safeLeafName(name) + QStringLiteral(".json"), book);
+        printLine(QStringLiteral("hook corpus install-book %1").arg(name));
+        return QHttpServerResponse(QHttpServerResponse::StatusCode::Ok);
+    });
     hook(QStringLiteral("/__devserver/clock/advance"), [this](const DevJson& input) {
         if (input.is_object() && input.contains("seconds") &&
             input["seconds"].is_number_integer()) {
@@ -1012,8 +1028,36 @@ std::vector<DevJson> DevBackend::loadBooks() const {
 
 namespace {
 
-QString sectionId(const QString& corpusName, std::size_t chapter, std::size_t section) {
+// A section keeps the id its book names, so that an installed book can move it; otherwise the
+// id follows its place.
+QString sectionId(const QString& corpusName, std::size_t chapter, std::size_t section,
+                  const DevJson& item) {
+    const DevJson* id = item.is_object() && item.contains("id") ? &item["id"] : nullptr;
+    if (id && id->is_string() && !id->get<std::string>().empty()) {
+        return QString::fromStdString(id->get<std::string>());
+    }
     return QStringLiteral("%1-c%2-s%3").arg(corpusName).arg(chapter + 1).arg(section + 1);
+}
+
+QString cloudTimeText(const DevJson& value) {
+    if (value.is_string()) {
+        return QString::fromStdString(value.get<std::string>()).trimmed();
+    }
+    if (value.is_number_integer()) {
+        return QString::number(value.get<qint64>());
+    }
+    return QString();
+}
+
+// As the book holds it: installed books give it as text, the demo books as a number.
+DevJson bookUpdateTime(const DevJson& book) {
+    return book.is_object() && book.contains("update_time") ? book["update_time"] : DevJson(0);
+}
+
+// The word file's address below "/brimwell" on the audio hosts.
+QString wordFilePath(const QString& id) {
+    return QStringLiteral("corpus_files/") + QString::fromLatin1(QUrl::toPercentEncoding(id)) +
+           QStringLiteral(".json");
 }
 
 qint64 bookWordCount(const DevJson& book) {
@@ -1065,7 +1109,7 @@ DevReply DevBackend::onlineBooks(const DevRequest& request) {
                                {"chapter_count", book["chapters"].size()},
                                {"section_count", sections},
                                {"words_number", bookWordCount(book)},
-                               {"update_time", book.value("update_time", 0)}});
+                               {"update_time", bookUpdateTime(book)}});
     }
     return DevReply{kCodeOk, QString(), list};
 }
@@ -1082,14 +1126,19 @@ DevReply DevBackend::bookIndex(const DevRequest& request) {
             const DevJson sections = chapters[c].value("sections", DevJson::array());
             for (std::size_t s = 0; s < sections.size(); ++s) {
                 list.push_back(
-                    DevJson{{"corpus_id", utf8(sectionId(corpusName, c, s))},
+                    DevJson{{"corpus_id", utf8(sectionId(corpusName, c, s, sections[s]))},
                             {"corpus_name", utf8(corpusName)},
                             {"name", sections[s].value("name", "")},
                             {"chapter_name", chapters[c].value("chapter_name", "")},
                             {"chapter_index", c},
                             {"index", s},
                             {"words_number", sections[s].value("words", DevJson::array()).size()},
-                            {"old_cloud_time", book.value("update_time", 0)}});
+                            {"old_cloud_time", bookUpdateTime(book)},
+                            {"file_path",
+                             utf8(wordFilePath(sectionId(corpusName, c, s, sections[s])))}});
+                if (book.contains("type")) {
+                    list.back()["type"] = book["type"];
+                }
             }
         }
         return DevReply{kCodeOk, QString(), list};
@@ -1105,7 +1154,7 @@ DevJson DevBackend::sectionPayload(const QString& corpusId) const {
         for (std::size_t c = 0; c < chapters.size(); ++c) {
             const DevJson sections = chapters[c].value("sections", DevJson::array());
             for (std::size_t s = 0; s < sections.size(); ++s) {
-                const QString id = sectionId(corpusName, c, s);
+                const QString id = sectionId(corpusName, c, s, sections[s]);
                 if (id != corpusId) {
                     continue;
                 }
@@ -1141,7 +1190,10 @@ DevJson DevBackend::sectionPayload(const QString& corpusId) const {
                                {"char_number", chars},
                                {"trans_language", transLanguages.front()},
                                {"trans_languages", transLanguages},
-                               {"old_cloud_time", book.value("update_time", 0)},
+                               {"old_cloud_time", bookUpdateTime(book)},
+                               {"book_update_time", bookUpdateTime(book)},
+                               {"words_by_id", book.value("words_by_id", true)},
+                               {"word_file_form", book.value("word_file_form", "list")},
                                {"words_data", words}};
             }
         }
@@ -1150,11 +1202,48 @@ DevJson DevBackend::sectionPayload(const QString& corpusId) const {
 }
 
 DevReply DevBackend::corpusById(const DevRequest& request) {
-    const DevJson section = sectionPayload(text(request.fields, "corpus_id").trimmed());
+    DevJson section = sectionPayload(text(request.fields, "corpus_id").trimmed());
     if (section.is_null()) {
         return fail(kCodeNotFound, QStringLiteral("章节不存在"));
     }
+    const DevJson bookTime = section["book_update_time"];
+    const bool wordsById = section["words_by_id"].is_boolean() && section["words_by_id"].get<bool>();
+    for (const char* internal : {"book_update_time", "words_by_id", "word_file_form"}) {
+        section.erase(internal);
+    }
+    // A caller holding the book's current time gets nothing back: its copy is current.
+    const QString sent = cloudTimeText(request.fields.value("old_cloud_time", DevJson()));
+    if (request.path == QLatin1String("/corpus/get-corpus-by-id") && !sent.isEmpty() &&
+        sent != QLatin1String("0") && sent == cloudTimeText(bookTime)) {
+        return DevReply{kCodeOk, QString(), DevJson::object()};
+    }
+    if (!wordsById) {
+        section["words_data"] = DevJson::array();
+    }
     return DevReply{kCodeOk, QString(), section};
+}
+
+QHttpServerResponse DevBackend::wordFile(const QString& encodedId) const {
+    const QString name = QUrl::fromPercentEncoding(encodedId.toUtf8());
+    if (!name.endsWith(QLatin1String(".json"))) {
+        return QHttpServerResponse(QHttpServerResponse::StatusCode::NotFound);
+    }
+    DevJson section = sectionPayload(name.chopped(5));
+    if (section.is_null()) {
+        return QHttpServerResponse(QHttpServerResponse::StatusCode::NotFound);
+    }
+    printLine(QStringLiteral("GET word file %1").arg(name));
+    const QString form = text(section, "word_file_form");
+    const DevJson words = section["words_data"];
+    QByteArray body;
+    if (form == QLatin1String("data")) {
+        body = QByteArray::fromStdString(DevJson{{"data", words}}.dump());
+    } else if (form == QLatin1String("encrypted")) {
+        body = DevCodec::encodePayload(QByteArray::fromStdString(words.dump())).toUtf8();
+    } else {
+        body = QByteArray::fromStdString(words.dump());
+    }
+    return QHttpServerResponse(QByteArrayLiteral("application/json"), body);
 }
 
 DevReply DevBackend::wordSplit(const DevRequest& request) {

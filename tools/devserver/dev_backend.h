@@ -115,6 +115,7 @@ private:
     DevReply onlineBooks(const DevRequest& request);
     DevReply bookIndex(const DevRequest& request);
     DevReply corpusById(const DevRequest& request);
+    QHttpServerResponse wordFile(const QString& encodedId) const;
     DevReply wordSplit(const DevRequest& request);
     DevReply updateWordAudio(const DevRequest& request);
     DevReply wordErrorReport(const DevRequest& request);
