@@ -9,9 +9,9 @@
 
 #include "floor_reporter.h"
 #include "memory_preference_store.h"
+#include "practice_books.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -24,50 +24,9 @@ using corvanta::DictationCorpusLoader;
 using corvanta::Json;
 using corvanta::PracticeDataStorage;
 
+using corvanta::bench::await;
+
 constexpr int kBooks = 40;
-constexpr int kChapters = 10;
-constexpr int kSections = 15;
-constexpr int kWords = 20;  // 10 x 15 x 20 = 3000 words a book
-
-template <typename T>
-T await(QCoro::Task<T> task) {
-    std::optional<T> result;
-    QEventLoop loop;
-    auto runner = [&](QCoro::Task<T> inner) -> QCoro::Task<> {
-        result.emplace(co_await std::move(inner));
-        loop.quit();
-    };
-    runner(std::move(task));
-    if (!result) {
-        loop.exec();
-    }
-    return std::move(*result);
-}
-
-Json makeBook(int book) {
-    Json chapters = Json::array();
-    for (int c = 0; c < kChapters; ++c) {
-        Json sections = Json::array();
-        for (int t = 0; t < kSections; ++t) {
-            Json words = Json::array();
-            for (int w = 0; w < kWords; ++w) {
-                words.push_back({{"id", std::to_string(book * 100000 + c * 1000 + t * 100 + w)},
-                                 {"word", "word" + std::to_string(w)},
-                                 {"trans_str", "词语" + std::to_string(w)},
-                                 {"correct", w % 3 == 0},
-                                 {"input_history", Json::array({{{"t", 1717000000 + w}, {"v", "x"}}})}});
-            }
-            sections.push_back({{"id", "s" + std::to_string(book) + "-" + std::to_string(c) + "-" +
-                                           std::to_string(t)},
-                                {"name", "Section " + std::to_string(t)},
-                                {"words_data", std::move(words)},
-                                {"words_number", kWords}});
-        }
-        chapters.push_back(
-            {{"chapter_name", "Chapter " + std::to_string(c)}, {"chapter_data", std::move(sections)}});
-    }
-    return chapters;
-}
 
 struct Learner {
     QTemporaryDir root;
@@ -79,7 +38,8 @@ struct Learner {
         Json data = {{"timestamp", "1700000000"}, {"corpus_info", Json::array()}};
         for (int b = 0; b < kBooks; ++b) {
             data["corpus_info"].push_back({{"corpus_name", "book_" + std::to_string(b)}});
-            data["book_" + std::to_string(b)] = makeBook(b);
+            data["book_" + std::to_string(b)] =
+                corvanta::bench::makePracticeBook(b, "chapter_name");
         }
         text = corvanta::jsonDump(data);
         PracticeDataStorage storage;
