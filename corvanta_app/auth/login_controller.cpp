@@ -319,7 +319,7 @@ QCoro::Task<std::optional<LoginCompletionResult>> LoginController::completeLogin
     co_return result;
 }
 
-bool LoginController::sessionChangedSince(qint64 generation) const {
+bool LoginController::sessionChangedSince(GenerationCounter::Value generation) const {
     return !m_authSession || m_authSession->isDisposed() ||
            m_authSession->authGeneration() != generation;
 }

@@ -179,7 +179,7 @@ public:
 
     // Whether a login that started under `generation` of the session controller was overtaken
     // by a logout or a return to login since. A login started after such a return is not.
-    bool sessionChangedSince(qint64 generation) const;
+    bool sessionChangedSince(GenerationCounter::Value generation) const;
 
     bool isAttached() const { return m_attached; }
     bool isDisposed() const { return m_disposed; }

@@ -88,7 +88,7 @@ QCoro::Task<> LoginController::tokenLogin() {
     m_tokenLoginRetryAvailable = false;
     // A return to login before this point does not stop the login; a logout or another return
     // to login after it does.
-    const qint64 generation = m_authSession->authGeneration();
+    const GenerationCounter::Value generation = m_authSession->authGeneration();
 
     auto action = [self, record, generation](AppProcessingTaskPtr task) -> QCoro::Task<> {
         task->update(messageUpdate(QStringLiteral("common.restoring.login.session")));

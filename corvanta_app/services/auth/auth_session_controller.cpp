@@ -106,8 +106,8 @@ bool AuthSessionController::isDeviceSessionMonitorRunning() const {
     return m_monitor && m_monitor->isActive();
 }
 
-bool AuthSessionController::isCurrent(qint64 generation) const {
-    return !m_isDisposed && !m_hasLoggedOut && generation == m_authGeneration;
+bool AuthSessionController::isCurrent(GenerationCounter::Value generation) const {
+    return !m_isDisposed && !m_hasLoggedOut && m_authGeneration.isCurrent(generation);
 }
 
 void AuthSessionController::record(const std::exception_ptr& error, const QString& stage) {
@@ -198,7 +198,7 @@ QCoro::Task<> AuthSessionController::initialize() {
 
 QCoro::Task<> AuthSessionController::restoreSession() {
     QPointer self(this);
-    const qint64 generation = m_authGeneration;
+    const GenerationCounter::Value generation = m_authGeneration.current();
     std::exception_ptr failure;
     bool expired = false;
     try {
@@ -219,7 +219,7 @@ QCoro::Task<> AuthSessionController::restoreSession() {
 }
 
 QCoro::Task<> AuthSessionController::finishFailedSessionRestore(bool clearStoredLogin,
-                                                                qint64 generation) {
+                                                                GenerationCounter::Value generation) {
     QPointer self(this);
     if (clearStoredLogin) {
         co_await ignoringErrors(m_session->storage().clearAutoLoginRecord());
@@ -236,7 +236,7 @@ QCoro::Task<> AuthSessionController::finishFailedSessionRestore(bool clearStored
     setSession(false, std::nullopt, false);
 }
 
-QCoro::Task<> AuthSessionController::restoreSessionFlow(qint64 generation) {
+QCoro::Task<> AuthSessionController::restoreSessionFlow(GenerationCounter::Value generation) {
     QPointer self(this);
     m_deps.startupProgress->updateKey(QStringLiteral("startup.loading.agreement"));
     const std::optional<AgreementConsentRecord> consent =
@@ -363,7 +363,7 @@ QCoro::Task<LoginCompletionResult> AuthSessionController::completeLogin(
             UiI18n::tr(QStringLiteral("loginSession.controller.been.released")).toStdString());
     }
     QPointer self(this);
-    const qint64 generation = ++m_authGeneration;
+    const GenerationCounter::Value generation = m_authGeneration.advance();
     m_hasLoggedOut = false;
     m_session->storage().beginLoginSession();
     m_sessionVerificationFailed = false;
@@ -383,7 +383,7 @@ QCoro::Task<LoginCompletionResult> AuthSessionController::completeLogin(
         };
         auto completing = m_session->complete(std::move(request), std::move(accepted));
         result = co_await std::move(completing);
-        if (!self || m_isDisposed || generation != m_authGeneration) {
+        if (!self || m_isDisposed || !m_authGeneration.isCurrent(generation)) {
             progress->close();
             co_return *result;
         }
@@ -407,7 +407,7 @@ QCoro::Task<LoginCompletionResult> AuthSessionController::completeLogin(
             }
             std::rethrow_exception(syncFailure);
         }
-        if (generation == m_authGeneration) {
+        if (m_authGeneration.isCurrent(generation)) {
             m_isLoadingAccountData = false;
             m_sessionVerificationFailed = false;
             m_practiceDataSyncFailed = false;
@@ -478,7 +478,7 @@ QCoro::Task<> AuthSessionController::validateActiveDeviceSession() {
     }
     QPointer self(this);
     m_isValidatingDeviceSession = true;
-    const qint64 generation = m_authGeneration;
+    const GenerationCounter::Value generation = m_authGeneration.current();
     DeviceManagementClient& device = m_session->deviceClient();
     DeviceSessionRestoreResult result = co_await device.restoreSession();
     if (!self) {
@@ -524,14 +524,14 @@ QCoro::Task<> AuthSessionController::validateActiveDeviceSession() {
     }
 }
 
-QCoro::Task<> AuthSessionController::endSessionAfterRejectedLogin(qint64 generation) {
+QCoro::Task<> AuthSessionController::endSessionAfterRejectedLogin(GenerationCounter::Value generation) {
     // No credential of the account is accepted any more: the session ends and the learner logs
     // in again. The stored login is useless now, so it goes as an expired one would.
     QPointer self(this);
     if (!isCurrent(generation)) {
         co_return;
     }
-    ++m_authGeneration;
+    m_authGeneration.advance();
     m_hasLoggedOut = true;
     cancelDeviceSessionMonitor();
     clearCorvantaAuthorization();
@@ -645,7 +645,7 @@ QCoro::Task<> AuthSessionController::clearLocalCredentialsBeforeLogout() {
 
 QCoro::Task<> AuthSessionController::logout() {
     QPointer self(this);
-    const qint64 generation = ++m_authGeneration;
+    const GenerationCounter::Value generation = m_authGeneration.advance();
     m_hasLoggedOut = true;
     // The device logout must carry the account's authorization, so it is taken before the local
     // clean-up clears it.
@@ -667,7 +667,7 @@ QCoro::Task<> AuthSessionController::logout() {
         co_await std::move(cleanUp);
         co_await task->whenShown();
         co_await ignoringErrors(m_deps.closeSecureImageSession());
-        if (self && !m_isDisposed && generation == m_authGeneration) {
+        if (self && !m_isDisposed && m_authGeneration.isCurrent(generation)) {
             cancelDeviceSessionMonitor();
             m_isLoadingAccountData = false;
             m_sessionVerificationFailed = false;
@@ -686,7 +686,7 @@ QCoro::Task<> AuthSessionController::logout() {
 
 QCoro::Task<> AuthSessionController::returnToLogin() {
     QPointer self(this);
-    ++m_authGeneration;
+    m_authGeneration.advance();
     m_hasLoggedOut = true;
     m_deps.startupProgress->close();
     m_deps.processing->cancelActive();
@@ -715,7 +715,7 @@ QCoro::Task<> AuthSessionController::retrySessionVerification() {
     if (!progress->isActive()) {
         progress->begin(QStringLiteral("startup.loading.localAccount"), false);
     }
-    const qint64 generation = m_authGeneration;
+    const GenerationCounter::Value generation = m_authGeneration.current();
     std::exception_ptr failure;
     try {
         std::optional<LoginUser> user = m_currentUser;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/utils/generation_counter.h"
 #include "services/utils/timers.h"
 #include "models/login_user.h"
 #include "services/auth/login_session.h"
@@ -127,7 +128,7 @@ public:
     bool isDeviceSessionMonitorRunning() const;
     // Moves on every logout, return to login and login start. A flow that captured an older
     // value was overtaken by one of those and drops its result.
-    qint64 authGeneration() const { return m_authGeneration; }
+    GenerationCounter::Value authGeneration() const { return m_authGeneration.current(); }
 
     static QString accountDataLoadingMessage();
     static QString accountDataSyncRetryMessage();
@@ -138,21 +139,22 @@ Q_SIGNALS:
     void changed();
 
 private:
-    bool isCurrent(qint64 generation) const;
+    bool isCurrent(GenerationCounter::Value generation) const;
     void setSession(bool restoring, const std::optional<LoginUser>& user,
                     bool prepareSecureImage = true);
     void prepareSecureImageSession(const std::optional<LoginUser>& user);
     QCoro::Task<> runSecureImagePreparation(QString authorization, quint64 generation);
     QCoro::Task<> restoreSession();
-    QCoro::Task<> restoreSessionFlow(qint64 generation);
-    QCoro::Task<> finishFailedSessionRestore(bool clearStoredLogin, qint64 generation);
+    QCoro::Task<> restoreSessionFlow(GenerationCounter::Value generation);
+    QCoro::Task<> finishFailedSessionRestore(bool clearStoredLogin,
+                                             GenerationCounter::Value generation);
     void beginAccountDataSync();
     QCoro::Task<> syncPracticeDataBeforeHome(LoginUser user);
     void publishAfterPracticeDataSyncFailure(const LoginUser& user);
     void startDeviceSessionMonitor();
     void cancelDeviceSessionMonitor();
     QCoro::Task<> validateActiveDeviceSession();
-    QCoro::Task<> endSessionAfterRejectedLogin(qint64 generation);
+    QCoro::Task<> endSessionAfterRejectedLogin(GenerationCounter::Value generation);
     static LoginUser mergeActiveUserSnapshot(const std::optional<LoginUser>& current,
                                              const LoginUser& snapshot);
     QCoro::Task<> syncPracticeDataAfterLongAbsence(LoginUser user);
@@ -174,7 +176,7 @@ private:
     bool m_practiceDataSyncFailed = false;
     bool m_hasLoggedOut = false;
 
-    qint64 m_authGeneration = 0;
+    GenerationCounter m_authGeneration;
     std::unique_ptr<Timer> m_monitor;
     bool m_isValidatingDeviceSession = false;
     bool m_isInitialized = false;
