@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
                                "its files read and parsed", "BM_Floor_SectionReadBytes");
     reporter.printAgainstFloor("field save", "BM_FieldSave", "its files read and parsed",
                                "BM_Floor_FieldSaveBytes");
-    reporter.printAgainstFloor("book save", "BM_BookSave", "its files read and parsed",
-                               "BM_Floor_BookBytes");
+    reporter.printAgainstFloor("book save", "BM_BookSave", "its bytes written once and flushed",
+                               "BM_Floor_BookSaveBytes", 3);
     return 0;
 }

@@ -252,6 +252,14 @@ std::optional<Json> jsonListIfAny(const Json& value) {
     return std::nullopt;
 }
 
+const Json* jsonListRefIfAny(const Json& value, std::optional<Json>& decoded) {
+    if (value.is_array()) {
+        return &value;
+    }
+    decoded = jsonListIfAny(value);
+    return decoded ? &*decoded : nullptr;
+}
+
 Json jsonList(const Json& value) {
     auto list = jsonListIfAny(value);
     return list ? std::move(*list) : Json::array();

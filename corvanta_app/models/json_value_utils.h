@@ -73,6 +73,9 @@ QString jsonFirstNonBlankText(const Json& object, std::initializer_list<std::str
 // A list unchanged; a non-blank text decoded as JSON when it holds a list (older data stored
 // nested lists as text); else nothing.
 std::optional<Json> jsonListIfAny(const Json& value);
+// As jsonListIfAny without copying a list: the value itself when it is a list, else the decoded
+// list kept in `decoded`; null for nothing.
+const Json* jsonListRefIfAny(const Json& value, std::optional<Json>& decoded);
 // As jsonListIfAny, with an empty list for nothing.
 Json jsonList(const Json& value);
 // Maps with the same keys and equal values in any order; lists item by item; anything else by

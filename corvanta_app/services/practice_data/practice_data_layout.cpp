@@ -129,11 +129,25 @@ bool looksLikeCorpusBookValue(const Json& value) {
 
 namespace {
 
+// A copy of the object without the value under `skipped`, which keeps its place as a null.
+// Copying the whole object first would copy the words only to drop them.
+Json objectWithout(const Json& object, const char* skipped) {
+    Json copy = Json::object();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (it.key() == skipped) {
+            copy[it.key()] = nullptr;
+        } else {
+            copy[it.key()] = it.value();
+        }
+    }
+    return copy;
+}
+
 Json metadataTestWithOptionalWords(const Json& section, bool selected) {
     if (!section.is_object() || selected) {
         return section;
     }
-    Json copy = section;
+    Json copy = objectWithout(section, "words_data");
     const auto words = section.find("words_data");
     copy["words_data"] = Json::array();
     if (!copy.contains("words_number") && words != section.end() && words->is_array()) {
@@ -143,7 +157,7 @@ Json metadataTestWithOptionalWords(const Json& section, bool selected) {
 }
 
 Json chapterWithSections(const Json& chapter, const Json& sections, int testIndex) {
-    Json copy = chapter;
+    Json copy = objectWithout(chapter, "chapter_data");
     Json list = Json::array();
     for (std::size_t i = 0; i < sections.size(); ++i) {
         list.push_back(
@@ -169,14 +183,16 @@ std::optional<Json> chapterWithSelectedTestOnly(const Json& chapter, int testInd
 
 SectionShards encodeCorpusSectionShards(const Json& book) {
     SectionShards shards;
-    const std::optional<Json> chapters = jsonListIfAny(book);
+    std::optional<Json> decodedChapters;
+    const Json* chapters = jsonListRefIfAny(book, decodedChapters);
     if (!chapters) {
         return shards;
     }
     for (std::size_t c = 0; c < chapters->size(); ++c) {
         const Json& chapter = (*chapters)[c];
         const Json* entry = chapterSectionsEntry(chapter);
-        const std::optional<Json> sections = entry ? jsonListIfAny(*entry) : std::nullopt;
+        std::optional<Json> decodedSections;
+        const Json* sections = entry ? jsonListRefIfAny(*entry, decodedSections) : nullptr;
         if (!sections) {
             continue;
         }

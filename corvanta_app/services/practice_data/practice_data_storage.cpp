@@ -563,7 +563,7 @@ QCoro::Task<bool> saveFieldsStep(Step step, std::vector<FieldToSave> fields,
                 sanitized = field.value;
                 text = field.suppliedText->toStdString();
             } else {
-                FieldInput input{field.value, field.key};
+                FieldInput input{std::move(field.value), field.key};
                 PreparedField prepared =
                     co_await runBackgroundTask(&sanitizeFieldWork, std::move(input));
                 sanitized = std::move(prepared.sanitized);
@@ -746,8 +746,10 @@ QCoro::Task<bool> PracticeDataStorage::saveFields(Json fields, bool notifyCloudS
     const Step step;
     const PracticeDataSaveOptions options{notifyCloudSync, notifyPracticeData, false,
                                           touchTimestamp};
-    auto job = [step, list = std::move(list), options]() {
-        return saveFieldsStep(step, list, options);
+    // Shared, not copied: a book is large and the queue copies its jobs.
+    auto owned = std::make_shared<std::vector<FieldToSave>>(std::move(list));
+    auto job = [step, owned, options]() {
+        return saveFieldsStep(step, std::move(*owned), options);
     };
     co_return co_await queued(std::move(job));
 }
@@ -771,8 +773,10 @@ QCoro::Task<bool> PracticeDataStorage::saveEncodedField(QString key, QString jso
     list.push_back(FieldToSave{key, std::move(value), std::move(jsonText)});
     const Step step;
     const PracticeDataSaveOptions options{notifyCloudSync, true, false, touchTimestamp};
-    auto job = [step, list = std::move(list), options]() {
-        return saveFieldsStep(step, list, options);
+    // Shared, not copied: a book is large and the queue copies its jobs.
+    auto owned = std::make_shared<std::vector<FieldToSave>>(std::move(list));
+    auto job = [step, owned, options]() {
+        return saveFieldsStep(step, std::move(*owned), options);
     };
     co_return co_await queued(std::move(job));
 }

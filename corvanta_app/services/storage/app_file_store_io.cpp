@@ -13,10 +13,12 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <mutex>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -90,12 +92,10 @@ QString temporaryPathFor(const QString& target) {
            QString::number(n) + QStringLiteral(".tmp");
 }
 
-// Up to this many new files are flushed one by one; a larger batch flushes its file system once,
-// which costs about one flush however many files it holds.
-constexpr std::size_t kSeparateFlushLimit = 3;
-
 // Writes the bytes to a fresh temporary sibling of the target; its path, or empty on failure.
-QByteArray writeTemporary(const QString& target, const QByteArray& bytes, bool flush) {
+// The flush is only started here (the disk works on every file of a batch at once) and awaited
+// in `awaitFlush`, so a batch costs about one flush however many files it holds.
+QByteArray writeTemporary(const QString& target, const QByteArray& bytes) {
     QByteArray temporary;
     int fd = -1;
     // A name drawn twice within one microsecond is drawn again rather than shared.
@@ -109,7 +109,10 @@ QByteArray writeTemporary(const QString& target, const QByteArray& bytes, bool f
     if (fd < 0) {
         return QByteArray();
     }
-    const bool written = writeAll(fd, bytes) && (!flush || ::fsync(fd) == 0);
+    bool written = writeAll(fd, bytes);
+#ifdef __linux__
+    written = written && ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE) == 0;
+#endif
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
         ::unlink(temporary.constData());
@@ -118,15 +121,43 @@ QByteArray writeTemporary(const QString& target, const QByteArray& bytes, bool f
     return temporary;
 }
 
-bool flushFileSystemOf(const QString& directory) {
-    const int fd =
-        ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// Waits until the temporary's data and size are on disk.
+bool awaitFlush(const QByteArray& temporary) {
+    const int fd = ::open(temporary.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         return false;
     }
-    const bool flushed = ::syncfs(fd) == 0;
+    const bool flushed = ::fdatasync(fd) == 0;
     ::close(fd);
     return flushed;
+}
+
+// Flushes the first `count` temporaries (empty entries are deletes) from several threads at
+// once: the file system then commits them together instead of one commit per file. Returns the
+// index of the first one that failed, or `count`.
+qsizetype awaitFlushes(const std::vector<QByteArray>& temporaries, qsizetype count) {
+    constexpr qsizetype kFlushThreads = 16;
+    std::atomic<qsizetype> next{0};
+    std::atomic<qsizetype> firstFailure{count};
+    auto work = [&] {
+        for (qsizetype i = next++; i < count; i = next++) {
+            const QByteArray& temporary = temporaries[static_cast<std::size_t>(i)];
+            if (!temporary.isEmpty() && !awaitFlush(temporary)) {
+                qsizetype seen = firstFailure.load();
+                while (i < seen && !firstFailure.compare_exchange_weak(seen, i)) {
+                }
+            }
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (qsizetype t = 1; t < std::min(kFlushThreads, count); ++t) {
+        helpers.emplace_back(work);
+    }
+    work();
+    for (auto& helper : helpers) {
+        helper.join();
+    }
+    return firstFailure.load();
 }
 
 struct BatchRequest {
@@ -141,9 +172,6 @@ qsizetype applyChangesWork(BatchRequest request) {
     if (count == 0 || !ensureDirectory(request.directory)) {
         return 0;
     }
-    const auto writes = static_cast<std::size_t>(
-        std::count_if(changes.begin(), changes.end(), [](const auto& c) { return c.second; }));
-    const bool flushEach = writes <= kSeparateFlushLimit;
     std::vector<QByteArray> temporaries(changes.size());
     auto discardFrom = [&temporaries](qsizetype first) {
         for (auto i = static_cast<std::size_t>(first); i < temporaries.size(); ++i) {
@@ -159,14 +187,19 @@ qsizetype applyChangesWork(BatchRequest request) {
             continue;
         }
         temporaries[static_cast<std::size_t>(i)] =
-            writeTemporary(target, text->toUtf8(), flushEach);
+            writeTemporary(target, text->toUtf8());
         if (temporaries[static_cast<std::size_t>(i)].isEmpty()) {
             writable = i;
             break;
         }
     }
+    if (writable < request.together) {
+        discardFrom(0);
+        return 0;
+    }
     // The data must be on disk before any rename, or a power cut could leave an empty file.
-    if (writable < request.together || (!flushEach && !flushFileSystemOf(request.directory))) {
+    writable = std::min(writable, awaitFlushes(temporaries, writable));
+    if (writable < request.together) {
         discardFrom(0);
         return 0;
     }

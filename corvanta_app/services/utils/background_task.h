@@ -6,6 +6,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <exception>
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -33,25 +34,27 @@ struct BackgroundOutcome<void> {
 // callback is a plain function so it cannot capture UI objects; `message` is moved over.
 template <typename R, typename M>
 QCoro::Task<R> runBackgroundTask(R (*callback)(M), M message) {
+    // The outcome travels behind a pointer: a future hands out copies of its result, and the
+    // results are often large documents.
     auto future = QtConcurrent::run([callback, message = std::move(message)]() mutable {
-        detail::BackgroundOutcome<R> outcome;
+        auto outcome = std::make_shared<detail::BackgroundOutcome<R>>();
         try {
             if constexpr (std::is_void_v<R>) {
                 callback(std::move(message));
             } else {
-                outcome.value.emplace(callback(std::move(message)));
+                outcome->value.emplace(callback(std::move(message)));
             }
         } catch (...) {
-            outcome.error = std::current_exception();
+            outcome->error = std::current_exception();
         }
         return outcome;
     });
-    detail::BackgroundOutcome<R> outcome = co_await future;
-    if (outcome.error) {
-        std::rethrow_exception(outcome.error);
+    const std::shared_ptr<detail::BackgroundOutcome<R>> outcome = co_await future;
+    if (outcome->error) {
+        std::rethrow_exception(outcome->error);
     }
     if constexpr (!std::is_void_v<R>) {
-        co_return std::move(*outcome.value);
+        co_return std::move(*outcome->value);
     }
 }
 

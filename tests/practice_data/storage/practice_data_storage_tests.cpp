@@ -56,6 +56,36 @@ TEST_F(PracticeDataStorageTest, WholeSaveRoundTripsThroughShardsAfterTheCacheIsD
     EXPECT_EQ(jsonDump(*read), jsonDump(sanitizePracticeDataForPersistence(sampleData())));
 }
 
+TEST_F(PracticeDataStorageTest, SectionShardKeepsTheChapterAndSectionKeysInTheirOrder) {
+    // GIVEN a chapter with keys on both sides of its sections, and sections with keys after
+    // their words
+    Json data = sampleData();
+    Json& chapter = data["b1"][0];
+    Json reordered = Json::object();
+    reordered["before"] = "x";
+    reordered["chapter_data"] = chapter["chapter_data"];
+    reordered["after"] = Json::array({1, 2});
+    for (Json& section : reordered["chapter_data"]) {
+        section["title_after_words"] = "t";
+    }
+    chapter = reordered;
+    ASSERT_TRUE(run(storage.saveCorpusData(data)));
+
+    // THEN the shard of section 1 is the chapter as it was, with only that section's words
+    Json expected = sanitizePracticeDataForPersistence(data)["b1"][0];
+    for (std::size_t i = 0; i < expected["chapter_data"].size(); ++i) {
+        Json& section = expected["chapter_data"][i];
+        if (i != 1) {
+            const std::size_t words = section["words_data"].size();
+            section["words_data"] = Json::array();
+            if (!section.contains("words_number")) {
+                section["words_number"] = words;
+            }
+        }
+    }
+    EXPECT_EQ(stored(sectionShardBase("b1", 0, 1)), QString::fromStdString(jsonDump(expected)));
+}
+
 TEST_F(PracticeDataStorageTest, UnchangedSaveWritesNothingButTheSectionShards) {
     Json data = sampleData();
     ASSERT_TRUE(run(storage.saveCorpusData(data, {.touchTimestamp = true})));
