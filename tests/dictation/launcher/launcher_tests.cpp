@@ -209,6 +209,29 @@ TEST_F(Launcher, aFailingPreparationShowsTheSanitisedErrorAndStays) {
     EXPECT_FALSE(overlay->state().visible);
 }
 
+TEST_F(Launcher, entryProcessingShowsADismissibleOverlayAndPassesTheErrorOnAfterIt) {
+    DictationProcessingOptions options;
+    options.controller = overlay.get();
+    options.timers = timers.timers();
+    options.elapsedMs = [] { return qint64(kDictationProcessingMinimumMs); };
+    bool shownDismissible = false;
+    bool shownBlocking = true;
+    test::TaskProbe probe(runDictationEntryProcessing<void>(
+        [&]() -> QCoro::Task<> {
+            shownDismissible = overlay->state().dismissible;
+            shownBlocking = overlay->state().blocksInteraction;
+            throw std::runtime_error("no target");
+            co_return;
+        },
+        &page, options));
+    settle();
+    ASSERT_TRUE(probe.done());
+    EXPECT_TRUE(probe.error());
+    EXPECT_TRUE(shownDismissible);
+    EXPECT_FALSE(shownBlocking);
+    EXPECT_FALSE(overlay->state().visible);
+}
+
 // ---- In the router's view -----------------------------------------------------------------
 
 class LauncherInRouterView : public testing::ChromeViewTest {

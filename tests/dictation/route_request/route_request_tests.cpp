@@ -9,6 +9,7 @@
 #include "case_names.h"
 #include "coroutine_gate.h"
 #include "memory_preference_store.h"
+#include "router/app_routes.h"
 #include "router/dictation_route_request.h"
 #include "router/dictation_route_request_store.h"
 #include "task_outcome.h"
@@ -290,6 +291,25 @@ TEST_F(RouteRequestStore, unreadableStoredTextRestoresNoneAndStaysStored) {
     storage->preferences.setString(key, QStringLiteral(R"({"corpusName":"a","chapterIndex":"x")"));
     EXPECT_EQ(restored(store->restore()), std::nullopt);
     EXPECT_TRUE(store->isLoaded());
+    EXPECT_TRUE(storage->stored());
+}
+
+TEST_F(RouteRequestStore, theStartUpLocationWithoutAPendingLoginRemovesTheStoredCopy) {
+    // GIVEN a request stored by an earlier run
+    finish(store->remember(requestOf(QStringLiteral("a"))));
+    ASSERT_TRUE(storage->stored());
+    // WHEN the router evaluates "/loading" without a pending login
+    redirectAppRoute(AppRouteSessionState{.isRestoring = true}, QStringLiteral("/loading"), *store);
+    drain();
+    // THEN the request does not outlive the restart
+    EXPECT_FALSE(store->current());
+    EXPECT_FALSE(storage->stored());
+
+    // A pending login keeps it for the route reached after the login.
+    finish(store->remember(requestOf(QStringLiteral("b"))));
+    store->markLoginPending();
+    redirectAppRoute(AppRouteSessionState{.isRestoring = true}, QStringLiteral("/loading"), *store);
+    drain();
     EXPECT_TRUE(storage->stored());
 }
 

@@ -154,6 +154,7 @@ DictationSessionDependencies::DictationSessionDependencies(Inputs inputs)
 }
 
 DictationSessionDependencies::~DictationSessionDependencies() {
+    *m_alive = false;
     QObject::disconnect(m_autoAdvanceSubscription);
 }
 
@@ -305,11 +306,14 @@ void DictationSessionDependencies::initialize() {
     // Queued: a request raised inside playback reaches navigation on a later turn, and one
     // still queued at dispose is dropped.
     m_subscriptionContext = std::make_unique<QObject>();
+    // A call already queued when the root goes is still delivered: it checks the token first.
+    std::weak_ptr<bool> alive = m_alive;
     m_autoAdvanceSubscription = QObject::connect(
         m_playback.get(), &DictationPlaybackControllerApi::autoAdvanceRequested,
         m_subscriptionContext.get(),
-        [self](int index) {
-            if (!self->m_disposed) {
+        [self, alive](int index) {
+            const auto token = alive.lock();
+            if (token && *token) {
                 self->practiceNavigation().advanceAfterAudio(index);
             }
         },
@@ -335,6 +339,7 @@ void DictationSessionDependencies::dispose() {
     m_practicePersistence->dispose();
     cancelPageProcessing();
     m_disposed = true;
+    *m_alive = false;
     if (auto& task = state().sectionState.processingTask) {
         task->close();
         task.reset();

@@ -180,6 +180,8 @@ private:
     DictationStudyPageData m_studyPageData;
     QMetaObject::Connection m_autoAdvanceSubscription;
     std::unique_ptr<QObject> m_subscriptionContext;
+    // False once the root is disposed or gone; queued auto-advance calls check it.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     bool m_disposed = false;
 
     std::unique_ptr<PersonalVocabularyApiHandle> m_vocabularyApi;
