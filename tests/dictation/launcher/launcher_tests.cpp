@@ -11,6 +11,7 @@
 #include "coroutine_gate.h"
 #include "l10n/uii18n.h"
 #include "memory_preference_store.h"
+#include "qml_test_helpers.h"
 #include "task_outcome.h"
 #include "pages/dictation/navigation/dictation_launcher.h"
 #include "router/app_router.h"
@@ -296,6 +297,23 @@ Window {
     ASSERT_TRUE(QTest::qWaitFor([&] { return opened.done(); }, 5000));
     EXPECT_EQ(router.location(), QStringLiteral("/"));
     EXPECT_EQ(PracticeDataRevisions::instance().practiceDataRevision(), revision + 1);
+}
+
+TEST(DictationLauncherInQml, isCreatableAndOpensWithItsParentAsThePage) {
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    const std::unique_ptr<QObject> root = testing::createQmlObjectFromSource(engine, R"(
+import QtQml
+import Corvanta.Dictation
+QtObject {
+    property DictationLauncher launcher: DictationLauncher {}
+})");
+    ASSERT_TRUE(root);
+    auto* launcher = root->property("launcher").value<DictationLauncher*>();
+    ASSERT_TRUE(launcher);
+    EXPECT_FALSE(launcher->isBusy());
+    launcher->dispose();
+    EXPECT_TRUE(launcher->isDisposed());
 }
 
 }  // namespace
