@@ -138,6 +138,8 @@ public:
     Q_INVOKABLE void attachWindow(QQuickWindow* window);
 
     const State& state() const { return m_state; }
+    // Where this controller learns about frames; others wait on the same frames.
+    std::shared_ptr<AppFrameScheduler> frameScheduler() const { return m_frames; }
     int entryCount() const { return static_cast<int>(m_entries.size()); }
     std::optional<int> activeId() const { return m_activeId; }
 

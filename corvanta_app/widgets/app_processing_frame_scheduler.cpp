@@ -1,5 +1,10 @@
 #include "app_processing_frame_scheduler.h"
 
+#include <QTimer>
+
+#include <coroutine>
+#include <utility>
+
 namespace corvanta {
 
 WindowFrameScheduler::WindowFrameScheduler(QObject* parent) : QObject(parent) {}
@@ -43,6 +48,64 @@ void WindowFrameScheduler::frameDone() {
     for (auto& callback : pending) {
         callback();
     }
+}
+
+namespace {
+
+struct FrameWaitState {
+    bool done = false;
+    std::coroutine_handle<> waiter;
+    std::unique_ptr<Timer> timer;
+
+    void finish() {
+        if (done) {
+            return;
+        }
+        done = true;
+        if (timer) {
+            timer->stop();
+        }
+        if (const std::coroutine_handle<> handle = std::exchange(waiter, {})) {
+            QTimer::singleShot(0, [handle] { handle.resume(); });
+        }
+    }
+};
+
+struct FrameWait {
+    FrameWaitState* state;
+    bool await_ready() const noexcept { return state->done; }
+    void await_suspend(std::coroutine_handle<> handle) { state->waiter = handle; }
+    void await_resume() const noexcept {}
+};
+
+}  // namespace
+
+QCoro::Task<> waitForNextFrame(std::shared_ptr<AppFrameScheduler> frames, TimerFactory timers,
+                               int boundMs) {
+    auto state = std::make_shared<FrameWaitState>();
+    std::weak_ptr<FrameWaitState> weak = state;
+    const bool registered = frames && frames->addPostFrameCallback([weak] {
+        if (const auto locked = weak.lock()) {
+            locked->finish();
+        }
+    });
+    if (!registered) {
+        QTimer::singleShot(0, [weak] {
+            if (const auto locked = weak.lock()) {
+                locked->finish();
+            }
+        });
+    } else {
+        state->timer = timers ? timers() : qtTimerFactory()();
+        state->timer->start(boundMs, false, [weak] {
+            if (const auto locked = weak.lock()) {
+                locked->finish();
+            }
+        });
+    }
+    // Awaited by name: this compiler destroys a braced temporary operand of co_await twice.
+    FrameWait wait{state.get()};
+    co_await wait;
 }
 
 }  // namespace corvanta

@@ -5,8 +5,13 @@
 #include <QPointer>
 #include <QQuickWindow>
 
+#include <qcoro/qcorotask.h>
+
 #include <functional>
+#include <memory>
 #include <vector>
+
+#include "services/utils/timers.h"
 
 namespace corvanta {
 
@@ -42,5 +47,10 @@ private:
     std::vector<std::function<void()>> m_pending;
     bool m_inFrame = false;
 };
+
+// Completes once the next frame has been drawn; after `boundMs` when none comes (an offscreen
+// window may draw nothing), and on the next event-loop turn when no frame can be awaited.
+QCoro::Task<> waitForNextFrame(std::shared_ptr<AppFrameScheduler> frames, TimerFactory timers,
+                               int boundMs);
 
 }  // namespace corvanta

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -76,4 +77,31 @@ std::optional<E> errorAs(const Outcome<T>& outcome) {
     }
 }
 
+// Starts a task without waiting for it, for tests that drive time or frames by hand while it
+// runs: `done()` turns true when it has ended, `error` holds what it threw.
+class TaskProbe {
+public:
+    explicit TaskProbe(QCoro::Task<> task) : m_state(std::make_shared<State>()) {
+        watch(std::move(task), m_state);
+    }
+    bool done() const { return m_state->done; }
+    std::exception_ptr error() const { return m_state->error; }
+
+private:
+    struct State {
+        bool done = false;
+        std::exception_ptr error;
+    };
+    static QCoro::Task<> watch(QCoro::Task<> task, std::shared_ptr<State> state) {
+        try {
+            co_await std::move(task);
+        } catch (...) {
+            state->error = std::current_exception();
+        }
+        state->done = true;
+    }
+    std::shared_ptr<State> m_state;
+};
+
 }  // namespace corvanta::test
+

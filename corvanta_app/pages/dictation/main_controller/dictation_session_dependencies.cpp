@@ -1,0 +1,414 @@
+#include "dictation_session_dependencies.h"
+
+#include <QTimer>
+
+#include <stdexcept>
+#include <vector>
+
+#include "pages/dictation/main_controller/state/dictation_state.h"
+#include "services/backend/backend_api.h"
+#include "services/backend/corpus_api.h"
+#include "widgets/app_processing_controller.h"
+
+namespace corvanta {
+
+namespace {
+constexpr const char* kBatchSpeechModel = "studio";
+
+template <typename T>
+std::unique_ptr<T> standIn() {
+    return std::make_unique<T>();
+}
+}  // namespace
+
+// Every step's stand-in until the collaborator's own library builds it.
+std::unique_ptr<PersonalVocabularyApiHandle> DictationCollaboratorFactory::vocabularyApi(Root&) {
+    return standIn<PersonalVocabularyApiHandle>();
+}
+std::unique_ptr<BackendApi> DictationCollaboratorFactory::backendApi(Root&) {
+    return std::make_unique<BackendApi>();
+}
+DictationCollaboratorFactory::Plain DictationCollaboratorFactory::audioSources(Root&) {
+    return standIn<DictationCollaborator>();
+}
+DictationCollaboratorFactory::Plain DictationCollaboratorFactory::missingAudioPreparer(Root&) {
+    return standIn<DictationCollaborator>();
+}
+std::unique_ptr<DictationPageSettingsControllerApi> DictationCollaboratorFactory::settings(Root&) {
+    return standIn<DictationPageSettingsControllerApi>();
+}
+std::unique_ptr<DictationPracticeDurationApi> DictationCollaboratorFactory::practiceDuration(
+    Root&) {
+    return standIn<DictationPracticeDurationApi>();
+}
+std::unique_ptr<DictationPracticePersistenceApi>
+DictationCollaboratorFactory::practicePersistence(Root&) {
+    return standIn<DictationPracticePersistenceApi>();
+}
+DictationCollaboratorFactory::Plain DictationCollaboratorFactory::list(Root&) {
+    return standIn<DictationCollaborator>();
+}
+DictationCollaboratorFactory::Plain DictationCollaboratorFactory::voice(Root&) {
+    return standIn<DictationCollaborator>();
+}
+std::unique_ptr<DictationReferenceWaveformApi> DictationCollaboratorFactory::referenceWaveform(
+    Root&) {
+    return standIn<DictationReferenceWaveformApi>();
+}
+DictationCollaboratorFactory::Plain DictationCollaboratorFactory::sectionProcessing(Root&) {
+    return standIn<DictationCollaborator>();
+}
+DictationCollaboratorFactory::Plain DictationCollaboratorFactory::translationAudioPlayback(
+    Root&) {
+    return standIn<DictationCollaborator>();
+}
+std::unique_ptr<DictationPlaybackControllerApi> DictationCollaboratorFactory::playback(Root&) {
+    return standIn<DictationPlaybackControllerApi>();
+}
+DictationCollaboratorFactory::Plain DictationCollaboratorFactory::backgroundMusic(Root&) {
+    return standIn<DictationCollaborator>();
+}
+DictationCollaboratorFactory::Plain DictationCollaboratorFactory::wordErrorReport(Root&) {
+    return standIn<DictationCollaborator>();
+}
+std::unique_ptr<DictationKeyboardController> DictationCollaboratorFactory::keyboard(Root&) {
+    return std::make_unique<DictationKeyboardController>();
+}
+std::unique_ptr<DictationSectionControllerApi> DictationCollaboratorFactory::sections(Root&) {
+    return standIn<DictationSectionControllerApi>();
+}
+DictationCollaboratorFactory::Plain DictationCollaboratorFactory::practiceListMode(Root&) {
+    return standIn<DictationCollaborator>();
+}
+DictationCollaboratorFactory::Plain DictationCollaboratorFactory::practiceReview(Root&) {
+    return standIn<DictationCollaborator>();
+}
+DictationCollaboratorFactory::Plain DictationCollaboratorFactory::practiceInput(Root&) {
+    return standIn<DictationCollaborator>();
+}
+DictationCollaboratorFactory::Plain DictationCollaboratorFactory::practiceMode(Root&) {
+    return standIn<DictationCollaborator>();
+}
+std::unique_ptr<PracticeNavigationApi> DictationCollaboratorFactory::practiceNavigation(Root&) {
+    return standIn<PracticeNavigationApi>();
+}
+DictationCollaboratorFactory::Plain DictationCollaboratorFactory::review(
+    Root&, const DictationStudyPageData&) {
+    return standIn<DictationCollaborator>();
+}
+DictationCollaboratorFactory::Plain DictationCollaboratorFactory::practiceSave(Root&) {
+    return standIn<DictationCollaborator>();
+}
+std::unique_ptr<DictationPendingWork> DictationCollaboratorFactory::dictionary(
+    Root&, const DictationStudyPageData&) {
+    return standIn<DictationPendingWork>();
+}
+std::unique_ptr<DictationPendingWork> DictationCollaboratorFactory::examples(
+    Root&, const DictationStudyPageData&) {
+    return standIn<DictationPendingWork>();
+}
+DictationCollaboratorFactory::Plain DictationCollaboratorFactory::notes(
+    Root&, const DictationStudyPageData&) {
+    return standIn<DictationCollaborator>();
+}
+std::unique_ptr<DictationStudyControllerApi> DictationCollaboratorFactory::study(Root&) {
+    return standIn<DictationStudyControllerApi>();
+}
+DictationCollaboratorFactory::Plain DictationCollaboratorFactory::voiceInput(Root&) {
+    return standIn<DictationCollaborator>();
+}
+
+// What the root still owns after its dispose, until the writes it waits for have ended.
+struct DictationSessionDependencies::Owned {
+    std::vector<std::unique_ptr<DictationCollaborator>> collaborators;
+    std::unique_ptr<DictationPlaybackControllerApi> playback;
+    std::unique_ptr<BackendApi> backendApi;
+    std::unique_ptr<DictationKeyboardController> keyboard;
+    std::unique_ptr<QObject> subscriptionContext;
+    std::shared_ptr<DictationState> state;
+};
+
+template <typename T>
+void DictationSessionDependencies::setOnce(std::unique_ptr<T>& field, std::unique_ptr<T> value) {
+    if (field) {
+        throw std::logic_error("a session collaborator was set twice");
+    }
+    field = std::move(value);
+}
+
+std::unique_ptr<DictationSessionDependencies> DictationSessionDependencies::create(Inputs inputs) {
+    std::unique_ptr<DictationSessionDependencies> root(
+        new DictationSessionDependencies(std::move(inputs)));
+    root->initialize();
+    return root;
+}
+
+DictationSessionDependencies::DictationSessionDependencies(Inputs inputs)
+    : m_inputs(std::move(inputs)) {
+    if (!m_inputs.factory) {
+        m_inputs.factory = std::make_shared<DictationCollaboratorFactory>();
+    }
+    if (!m_inputs.processing) {
+        m_inputs.processing = AppProcessingController::instance();
+    }
+}
+
+DictationSessionDependencies::~DictationSessionDependencies() {
+    *m_alive = false;
+    QObject::disconnect(m_autoAdvanceSubscription);
+}
+
+const void* DictationSessionDependencies::processingOwner() const {
+    return m_inputs.processingOwner ? m_inputs.processingOwner() : nullptr;
+}
+
+std::optional<VocabularySpeaker> DictationSessionDependencies::sectionSpeakerFor(
+    const DictationState& state) {
+    const QList<WordData>& words =
+        state.currentTest && !state.currentTest->wordsData.isEmpty() ? state.currentTest->wordsData
+                                                                     : state.wordList();
+    QStringList sources;
+    for (const WordData& word : words) {
+        sources.append(word.audioSrc);
+    }
+    if (auto speaker = vocabularySpeakerForAudioSources(sources)) {
+        return speaker;
+    }
+    QStringList identifiers;
+    if (state.currentTest) {
+        const Json& source = state.currentTest->source();
+        for (const char* key : {"dictionary_name", "language", "language_code"}) {
+            if (source.is_object()) {
+                const auto found = source.find(key);
+                if (found != source.end() && found->is_string()) {
+                    identifiers.append(QString::fromStdString(found->get<std::string>()));
+                }
+            }
+        }
+    }
+    identifiers.append(state.corpusName);
+    for (const QString& identifier : identifiers) {
+        if (auto language = vocabularyLanguageForIdentifier(identifier)) {
+            if (!language->speakers().isEmpty()) {
+                return language->speakers().first();
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+void DictationSessionDependencies::makeCallbacks() {
+    auto* self = this;
+    DictationSessionCallbacks& c = m_callbacks;
+    c.mounted = [self] { return self->mounted(); };
+    c.update = [self](std::function<void()> change) { self->m_inputs.updateRunner(change); };
+    c.guardedUpdate = [self](std::function<void()> change) {
+        if (self->mounted()) {
+            self->m_inputs.updateRunner(change);
+        }
+    };
+    c.configuration = [self]() -> const DictationPageConfiguration& {
+        return self->m_inputs.configuration();
+    };
+    c.currentUser = [self] { return self->m_inputs.configuration().user; };
+    c.userUpdate = [self](const LoginUser& user) {
+        if (const auto& update = self->m_inputs.configuration().onUserUpdated) {
+            update(user);
+        }
+    };
+    c.accountId = [self] {
+        const auto& user = self->m_inputs.configuration().user;
+        return user ? user->accountIdentity() : QString();
+    };
+    c.sectionKey = [self] { return self->state().currentDictationSectionKey(); };
+    c.sectionId = [self] {
+        const auto& test = self->state().currentTest;
+        return test ? test->id : QString();
+    };
+    c.loadGeneration = [self] { return self->state().sectionState.loadGeneration; };
+    c.article = [self] { return self->state().modeState->isArticle; };
+    c.accent = [self] { return self->state().audioAccent; };
+    c.originalAudioSource = [self](const WordData& word) -> std::optional<QString> {
+        const auto& test = self->state().currentTest;
+        return test ? test->originalAudioSrcForWord(word) : std::nullopt;
+    };
+    c.sectionSpeaker = [self] { return sectionSpeakerFor(self->state()); };
+    c.audioSourceWriteBack = [self](const WordData& word, const QString& source) {
+        self->sections().replaceWordAudioSource(word, source);
+    };
+    c.translationAudioWriteBack = [self](const WordData& word, const QString& language,
+                                         const QString& source) {
+        self->sections().replaceWordTranslationAudioSource(word, language, source);
+    };
+    c.batchSpeech = [self](Json items) {
+        return self->vocabularyApi().generateBatchAudio(std::move(items),
+                                                        QString::fromLatin1(kBatchSpeechModel));
+    };
+    c.audioSourceUpload = [self](Json entries) {
+        return self->backendApi().corpus().updateWordAudioSources(entries);
+    };
+    c.translationReadOut = [self] { return self->state().readTranslationAudioEnabled; };
+    c.cancelMainPlayback = [self] { self->playback().cancelMainPlayback(); };
+    c.referenceAudioRefresh = [self] { self->referenceWaveform().updateCurrentWordAudio(); };
+    c.studyPanelChanged = [self] {
+        if (self->mounted()) {
+            self->study().notifyStudyPanelChanged();
+        }
+    };
+    c.noOp = [] {};
+}
+
+void DictationSessionDependencies::initialize() {
+    makeCallbacks();
+    DictationCollaboratorFactory& make = *m_inputs.factory;
+    setOnce(m_vocabularyApi, make.vocabularyApi(*this));
+    setOnce(m_backendApi, make.backendApi(*this));
+    setOnce(m_audioSources, make.audioSources(*this));
+    setOnce(m_missingAudioPreparer, make.missingAudioPreparer(*this));
+    setOnce(m_settings, make.settings(*this));
+    setOnce(m_practiceDuration, make.practiceDuration(*this));
+    setOnce(m_practicePersistence, make.practicePersistence(*this));
+    setOnce(m_list, make.list(*this));
+    setOnce(m_voice, make.voice(*this));
+    setOnce(m_referenceWaveform, make.referenceWaveform(*this));
+    setOnce(m_sectionProcessing, make.sectionProcessing(*this));
+    setOnce(m_translationAudioPlayback, make.translationAudioPlayback(*this));
+    setOnce(m_playback, make.playback(*this));
+    setOnce(m_backgroundMusic, make.backgroundMusic(*this));
+    setOnce(m_wordErrorReport, make.wordErrorReport(*this));
+    setOnce(m_keyboard, make.keyboard(*this));
+    setOnce(m_sections, make.sections(*this));
+    setOnce(m_practiceListMode, make.practiceListMode(*this));
+    setOnce(m_practiceReview, make.practiceReview(*this));
+    setOnce(m_practiceInput, make.practiceInput(*this));
+    setOnce(m_practiceMode, make.practiceMode(*this));
+    setOnce(m_practiceNavigation, make.practiceNavigation(*this));
+
+    auto* self = this;
+    m_playback->configurePortableListeningNavigation(
+        [self] { self->practiceNavigation().nextWord(false, true); },
+        [self] { self->practiceNavigation().previousWord(); },
+        [self](int index, qint64 position) {
+            self->practiceNavigation().seekPortableListeningPosition(index, position);
+        });
+
+    m_studyPageData.user = m_inputs.configuration().user;
+    m_studyPageData.onUserUpdated = m_inputs.configuration().onUserUpdated;
+    m_studyPageData.processingOwner = processingOwner();
+
+    setOnce(m_review, make.review(*this, m_studyPageData));
+    setOnce(m_practiceSave, make.practiceSave(*this));
+    setOnce(m_dictionary, make.dictionary(*this, m_studyPageData));
+    setOnce(m_examples, make.examples(*this, m_studyPageData));
+    setOnce(m_notes, make.notes(*this, m_studyPageData));
+    setOnce(m_study, make.study(*this));
+
+    // Queued: a request raised inside playback reaches navigation on a later turn, and one
+    // still queued at dispose is dropped.
+    m_subscriptionContext = std::make_unique<QObject>();
+    // A call already queued when the root goes is still delivered: it checks the token first.
+    std::weak_ptr<bool> alive = m_alive;
+    m_autoAdvanceSubscription = QObject::connect(
+        m_playback.get(), &DictationPlaybackControllerApi::autoAdvanceRequested,
+        m_subscriptionContext.get(),
+        [self, alive](int index) {
+            const auto token = alive.lock();
+            if (token && *token) {
+                self->practiceNavigation().advanceAfterAudio(index);
+            }
+        },
+        Qt::QueuedConnection);
+
+    setOnce(m_voiceInput, make.voiceInput(*this));
+}
+
+void DictationSessionDependencies::cancelPageProcessing() {
+    m_examples->cancelPendingWork();
+    m_dictionary->cancelPendingWork();
+    m_playback->cancelPendingWork();
+    m_referenceWaveform->cancelPendingWork();
+    if (const void* owner = processingOwner()) {
+        m_inputs.processing->cancelOwner(owner);
+    }
+}
+
+void DictationSessionDependencies::dispose() {
+    if (m_disposed) {
+        return;
+    }
+    m_practicePersistence->dispose();
+    cancelPageProcessing();
+    m_disposed = true;
+    *m_alive = false;
+    if (auto& task = state().sectionState.processingTask) {
+        task->close();
+        task.reset();
+    }
+    m_study->dispose();
+    m_examples->dispose();
+    m_dictionary->dispose();
+    m_keyboard->dispose();
+    QObject::disconnect(m_autoAdvanceSubscription);
+    m_backgroundMusic->dispose();
+    m_playback->dispose();
+    m_sections->dispose();
+    m_sectionProcessing->dispose();
+    m_list->dispose();
+    m_backendApi->dispose();
+    m_vocabularyApi->dispose();
+    m_practiceDuration->dispose();
+    m_referenceWaveform->dispose();
+    m_voice->dispose();
+
+    // Freed only once the persistence's dispose flush and the settings' queued writes have
+    // ended: they still run on these objects.
+    auto owned = std::make_shared<Owned>();
+    auto keep = [&owned](auto& field) { owned->collaborators.push_back(std::move(field)); };
+    keep(m_vocabularyApi);
+    keep(m_missingAudioPreparer);
+    keep(m_audioSources);
+    keep(m_translationAudioPlayback);
+    keep(m_backgroundMusic);
+    keep(m_practiceListMode);
+    keep(m_practiceReview);
+    keep(m_practiceInput);
+    keep(m_practiceMode);
+    keep(m_practiceNavigation);
+    keep(m_practiceSave);
+    keep(m_sections);
+    keep(m_sectionProcessing);
+    keep(m_study);
+    keep(m_voice);
+    keep(m_referenceWaveform);
+    keep(m_voiceInput);
+    keep(m_list);
+    keep(m_practiceDuration);
+    keep(m_wordErrorReport);
+    keep(m_dictionary);
+    keep(m_examples);
+    keep(m_notes);
+    keep(m_review);
+    owned->playback = std::move(m_playback);
+    owned->backendApi = std::move(m_backendApi);
+    owned->keyboard = std::move(m_keyboard);
+    owned->subscriptionContext = std::move(m_subscriptionContext);
+    owned->state = m_inputs.state;
+    std::shared_ptr<DictationPracticePersistenceApi> persistence = std::move(m_practicePersistence);
+    std::shared_ptr<DictationPageSettingsControllerApi> settings = std::move(m_settings);
+    [](std::shared_ptr<Owned> owned, std::shared_ptr<DictationPracticePersistenceApi> persistence,
+       std::shared_ptr<DictationPageSettingsControllerApi> settings) -> QCoro::Task<> {
+        try {
+            co_await persistence->whenDisposeFlushed();
+        } catch (...) {
+        }
+        try {
+            co_await settings->whenWritesIdle();
+        } catch (...) {
+        }
+        owned.reset();
+        persistence.reset();
+        settings.reset();
+    }(std::move(owned), std::move(persistence), std::move(settings));
+}
+
+}  // namespace corvanta

@@ -1,0 +1,218 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "dictation_keyboard_controller.h"
+#include "dictation_page_configuration.h"
+#include "models/vocabulary_language.h"
+#include "pages/dictation/main_controller/state/dictation_session_collaborators.h"
+#include "services/utils/json.h"
+
+namespace corvanta {
+
+class AppProcessingController;
+class BackendApi;
+class DictationSessionDependencies;
+class DictationState;
+
+// The study panel's shared page data; the processing owner is read once, when it is built.
+struct DictationStudyPageData {
+    std::optional<LoginUser> user;
+    std::function<void(const LoginUser&)> onUserUpdated;
+    const void* processingOwner = nullptr;
+};
+
+// The shared callbacks of one session. Each reads its source when called, not when made, so a
+// changed setting or configuration needs no rebuild of the collaborators.
+struct DictationSessionCallbacks {
+    std::function<bool()> mounted;
+    std::function<void(std::function<void()>)> update;
+    std::function<void(std::function<void()>)> guardedUpdate;
+    std::function<const DictationPageConfiguration&()> configuration;
+    std::function<std::optional<LoginUser>()> currentUser;
+    std::function<void(const LoginUser&)> userUpdate;
+    std::function<QString()> accountId;
+    std::function<QString()> sectionKey;
+    std::function<QString()> sectionId;
+    std::function<int()> loadGeneration;
+    std::function<bool()> article;
+    std::function<QString()> accent;
+    std::function<std::optional<QString>(const WordData&)> originalAudioSource;
+    std::function<std::optional<VocabularySpeaker>()> sectionSpeaker;
+    std::function<void(const WordData&, const QString&)> audioSourceWriteBack;
+    std::function<void(const WordData&, const QString&, const QString&)> translationAudioWriteBack;
+    std::function<QCoro::Task<Json>(Json)> batchSpeech;
+    // Reports the audio sources generated for a shared section to the backend.
+    std::function<QCoro::Task<Json>(Json)> audioSourceUpload;
+    std::function<bool()> translationReadOut;
+    std::function<void()> cancelMainPlayback;
+    std::function<void()> referenceAudioRefresh;
+    std::function<void()> studyPanelChanged;
+    std::function<void()> noOp;
+};
+
+// Builds the session's collaborators. Each method is one step of the composition root's order;
+// the defaults are the do-nothing stand-ins of the collaborators not built yet. The root is
+// complete up to the step's own field when a method runs.
+class DictationCollaboratorFactory {
+public:
+    using Root = DictationSessionDependencies;
+    using Plain = std::unique_ptr<DictationCollaborator>;
+    virtual ~DictationCollaboratorFactory() = default;
+
+    virtual std::unique_ptr<PersonalVocabularyApiHandle> vocabularyApi(Root&);
+    virtual std::unique_ptr<BackendApi> backendApi(Root&);
+    virtual Plain audioSources(Root&);
+    virtual Plain missingAudioPreparer(Root&);
+    virtual std::unique_ptr<DictationPageSettingsControllerApi> settings(Root&);
+    virtual std::unique_ptr<DictationPracticeDurationApi> practiceDuration(Root&);
+    virtual std::unique_ptr<DictationPracticePersistenceApi> practicePersistence(Root&);
+    virtual Plain list(Root&);
+    virtual Plain voice(Root&);
+    virtual std::unique_ptr<DictationReferenceWaveformApi> referenceWaveform(Root&);
+    virtual Plain sectionProcessing(Root&);
+    virtual Plain translationAudioPlayback(Root&);
+    virtual std::unique_ptr<DictationPlaybackControllerApi> playback(Root&);
+    virtual Plain backgroundMusic(Root&);
+    virtual Plain wordErrorReport(Root&);
+    virtual std::unique_ptr<DictationKeyboardController> keyboard(Root&);
+    virtual std::unique_ptr<DictationSectionControllerApi> sections(Root&);
+    virtual Plain practiceListMode(Root&);
+    virtual Plain practiceReview(Root&);
+    virtual Plain practiceInput(Root&);
+    virtual Plain practiceMode(Root&);
+    virtual std::unique_ptr<PracticeNavigationApi> practiceNavigation(Root&);
+    virtual Plain review(Root&, const DictationStudyPageData&);
+    virtual Plain practiceSave(Root&);
+    virtual std::unique_ptr<DictationPendingWork> dictionary(Root&, const DictationStudyPageData&);
+    virtual std::unique_ptr<DictationPendingWork> examples(Root&, const DictationStudyPageData&);
+    virtual Plain notes(Root&, const DictationStudyPageData&);
+    virtual std::unique_ptr<DictationStudyControllerApi> study(Root&);
+    virtual Plain voiceInput(Root&);
+};
+
+// The composition root of one session: builds every collaborator once, in a fixed order, owns
+// them, and disposes them in a fixed order. Objects are freed only after the persistence's
+// dispose flush and the settings' queued writes have ended.
+class DictationSessionDependencies {
+public:
+    struct Inputs {
+        std::function<bool()> mounted;
+        std::function<const DictationPageConfiguration&()> configuration;
+        std::function<const void*()> processingOwner;
+        std::function<bool()> pageCovered;
+        std::shared_ptr<DictationState> state;
+        std::function<void(std::function<void()>)> updateRunner;
+        AppProcessingController* processing = nullptr;
+        std::shared_ptr<DictationCollaboratorFactory> factory;
+    };
+
+    static std::unique_ptr<DictationSessionDependencies> create(Inputs inputs);
+    ~DictationSessionDependencies();
+
+    DictationSessionDependencies(const DictationSessionDependencies&) = delete;
+    DictationSessionDependencies& operator=(const DictationSessionDependencies&) = delete;
+
+    bool mounted() const { return m_inputs.mounted && m_inputs.mounted(); }
+    DictationState& state() const { return *m_inputs.state; }
+    const DictationSessionCallbacks& callbacks() const { return m_callbacks; }
+    bool pageCovered() const { return m_inputs.pageCovered && m_inputs.pageCovered(); }
+    const void* processingOwner() const;
+
+    PersonalVocabularyApiHandle& vocabularyApi() const { return *m_vocabularyApi; }
+    BackendApi& backendApi() const { return *m_backendApi; }
+    DictationCollaborator& audioSources() const { return *m_audioSources; }
+    DictationCollaborator& missingAudioPreparer() const { return *m_missingAudioPreparer; }
+    DictationPageSettingsControllerApi& settings() const { return *m_settings; }
+    DictationPracticeDurationApi& practiceDuration() const { return *m_practiceDuration; }
+    DictationPracticePersistenceApi& practicePersistence() const { return *m_practicePersistence; }
+    DictationCollaborator& list() const { return *m_list; }
+    DictationCollaborator& voice() const { return *m_voice; }
+    DictationReferenceWaveformApi& referenceWaveform() const { return *m_referenceWaveform; }
+    DictationCollaborator& sectionProcessing() const { return *m_sectionProcessing; }
+    DictationCollaborator& translationAudioPlayback() const { return *m_translationAudioPlayback; }
+    DictationPlaybackControllerApi& playback() const { return *m_playback; }
+    DictationCollaborator& backgroundMusic() const { return *m_backgroundMusic; }
+    DictationCollaborator& wordErrorReport() const { return *m_wordErrorReport; }
+    DictationKeyboardController& keyboard() const { return *m_keyboard; }
+    DictationSectionControllerApi& sections() const { return *m_sections; }
+    DictationCollaborator& practiceListMode() const { return *m_practiceListMode; }
+    DictationCollaborator& practiceReview() const { return *m_practiceReview; }
+    DictationCollaborator& practiceInput() const { return *m_practiceInput; }
+    DictationCollaborator& practiceMode() const { return *m_practiceMode; }
+    PracticeNavigationApi& practiceNavigation() const { return *m_practiceNavigation; }
+    DictationCollaborator& practiceSave() const { return *m_practiceSave; }
+    DictationCollaborator& review() const { return *m_review; }
+    DictationPendingWork& dictionary() const { return *m_dictionary; }
+    DictationPendingWork& examples() const { return *m_examples; }
+    DictationCollaborator& notes() const { return *m_notes; }
+    DictationStudyControllerApi& study() const { return *m_study; }
+    DictationCollaborator& voiceInput() const { return *m_voiceInput; }
+    const DictationStudyPageData& studyPageData() const { return m_studyPageData; }
+
+    // Covering route: the study aids, playback and reference waveform drop their pending work,
+    // and every processing task of the page's owner is cancelled.
+    void cancelPageProcessing();
+    void dispose();
+    bool isDisposed() const { return m_disposed; }
+
+    // The section speaker rule, for one state.
+    static std::optional<VocabularySpeaker> sectionSpeakerFor(const DictationState& state);
+
+private:
+    explicit DictationSessionDependencies(Inputs inputs);
+    void initialize();
+    void makeCallbacks();
+
+    template <typename T>
+    static void setOnce(std::unique_ptr<T>& field, std::unique_ptr<T> value);
+
+    struct Owned;
+
+    Inputs m_inputs;
+    DictationSessionCallbacks m_callbacks;
+    DictationStudyPageData m_studyPageData;
+    QMetaObject::Connection m_autoAdvanceSubscription;
+    std::unique_ptr<QObject> m_subscriptionContext;
+    // False once the root is disposed or gone; queued auto-advance calls check it.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    bool m_disposed = false;
+
+    std::unique_ptr<PersonalVocabularyApiHandle> m_vocabularyApi;
+    std::unique_ptr<BackendApi> m_backendApi;
+    std::unique_ptr<DictationCollaborator> m_missingAudioPreparer;
+    std::unique_ptr<DictationPageSettingsControllerApi> m_settings;
+    std::unique_ptr<DictationCollaborator> m_audioSources;
+    std::unique_ptr<DictationCollaborator> m_translationAudioPlayback;
+    std::unique_ptr<DictationPlaybackControllerApi> m_playback;
+    std::unique_ptr<DictationCollaborator> m_backgroundMusic;
+    std::unique_ptr<DictationCollaborator> m_practiceListMode;
+    std::unique_ptr<DictationCollaborator> m_practiceReview;
+    std::unique_ptr<DictationCollaborator> m_practiceInput;
+    std::unique_ptr<DictationCollaborator> m_practiceMode;
+    std::unique_ptr<PracticeNavigationApi> m_practiceNavigation;
+    std::unique_ptr<DictationCollaborator> m_practiceSave;
+    std::unique_ptr<DictationSectionControllerApi> m_sections;
+    std::unique_ptr<DictationCollaborator> m_sectionProcessing;
+    std::unique_ptr<DictationStudyControllerApi> m_study;
+    std::unique_ptr<DictationCollaborator> m_voice;
+    std::unique_ptr<DictationReferenceWaveformApi> m_referenceWaveform;
+    std::unique_ptr<DictationCollaborator> m_voiceInput;
+    std::unique_ptr<DictationCollaborator> m_list;
+    std::unique_ptr<DictationKeyboardController> m_keyboard;
+    std::unique_ptr<DictationPracticeDurationApi> m_practiceDuration;
+    std::unique_ptr<DictationPracticePersistenceApi> m_practicePersistence;
+    std::unique_ptr<DictationCollaborator> m_wordErrorReport;
+    std::unique_ptr<DictationPendingWork> m_dictionary;
+    std::unique_ptr<DictationPendingWork> m_examples;
+    std::unique_ptr<DictationCollaborator> m_notes;
+    std::unique_ptr<DictationCollaborator> m_review;
+};
+
+}  // namespace corvanta

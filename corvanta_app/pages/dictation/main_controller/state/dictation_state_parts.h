@@ -1,0 +1,253 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "dictation_practice_stats.h"
+#include "services/utils/json.h"
+#include "services/utils/timers.h"
+
+class QAudioOutput;
+class QMediaPlayer;
+
+namespace corvanta {
+
+class AppProcessingTask;
+
+// The one answer field's value: text, cursor and the input method's composing range. The QML
+// field writes its edits here and follows `changed`.
+class DictationAnswerField : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString text READ text NOTIFY changed)
+    Q_PROPERTY(int cursorPosition READ cursorPosition NOTIFY changed)
+    Q_PROPERTY(bool composing READ isComposing NOTIFY changed)
+
+public:
+    using QObject::QObject;
+
+    QString text() const { return m_text; }
+    int cursorPosition() const { return m_cursor; }
+    bool isComposing() const { return m_composing; }
+    // Replaces text, cursor and composing state together, then notifies once.
+    Q_INVOKABLE void setValue(const QString& text, int cursorPosition, bool composing = false);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    QString m_text;
+    int m_cursor = 0;
+    bool m_composing = false;
+};
+
+// Focus of an answer field. The one node holding the primary focus is known process-wide so
+// that the keyboard can be dismissed without knowing which field has it.
+class DictationFocusNode : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool hasFocus READ hasFocus NOTIFY focusChanged)
+
+public:
+    using QObject::QObject;
+    ~DictationFocusNode() override;
+
+    bool hasFocus() const { return primaryFocus() == this; }
+    Q_INVOKABLE void requestFocus();
+    Q_INVOKABLE void unfocus();
+    static DictationFocusNode* primaryFocus();
+
+Q_SIGNALS:
+    void focusChanged();
+};
+
+class DictationInputState : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString promptRevealText READ promptRevealText NOTIFY promptRevealTextChanged)
+    Q_PROPERTY(QSizeF activeInputSize READ activeInputSize NOTIFY activeInputSizeChanged)
+
+public:
+    static constexpr int kMaxSupersededInputs = 4;
+
+    explicit DictationInputState(QObject* parent = nullptr);
+
+    DictationAnswerField* answerController = nullptr;
+    DictationFocusNode* answerFocusNode = nullptr;
+    QStringList listAnswers;
+    int activeListIndex = 0;
+    bool applyingSharedValue = false;
+    QStringList supersededInputs;
+    QString sharedInputText;
+    QString sharedInputValue;
+    QString wordSearchQuery;
+
+    QString promptRevealText() const { return m_promptRevealText; }
+    void setPromptRevealText(const QString& text);
+    QSizeF activeInputSize() const { return m_activeInputSize; }
+    void setActiveInputSize(QSizeF size);
+
+    void setSharedInputText(const QString& text);
+    // True when `text` is an answer the field no longer holds: the field gets its value back.
+    bool absorbStaleSharedInput(const QString& text);
+    void dispose();
+
+Q_SIGNALS:
+    void promptRevealTextChanged();
+    void activeInputSizeChanged();
+
+private:
+    void writeSharedValue(const QString& text);
+
+    QString m_promptRevealText;
+    QSizeF m_activeInputSize;
+};
+
+class DictationAudioState : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int voiceUiRevision READ voiceUiRevision NOTIFY voiceUiRevisionChanged)
+
+public:
+    static constexpr int kIdleWaveformBars = 56;
+
+    explicit DictationAudioState(QObject* parent = nullptr);
+    ~DictationAudioState() override;
+
+    QMediaPlayer* wordPlayer = nullptr;
+    QMediaPlayer* unlockPlayer = nullptr;
+    bool audioRequestActive = false;
+    std::optional<qint64> currentAudioDurationMs;
+    bool voicePopupOpen = false;
+    // The recorders, the waveform extractor and the preloader belong to the audio and voice
+    // input; they hang them here so that every collaborator sees the same objects.
+    std::unique_ptr<QObject> dockedRecorder;
+    std::unique_ptr<QObject> popupRecorder;
+    std::unique_ptr<QObject> recordedWaveformExtractor;
+    std::unique_ptr<QObject> dictationAudioPreloader;
+    std::vector<double> idleWaveformLevels;
+    bool voiceRecording = false;
+    bool voiceRecognizing = false;
+    bool voicePanelOpen = false;
+    QString voiceRecognitionLanguage = QStringLiteral("en-US");
+    // The playback's player-state subscription; cancelled at disposal.
+    QMetaObject::Connection playerStateSubscription;
+
+    int voiceUiRevision() const { return m_voiceUiRevision; }
+    void bumpVoiceUiRevision();
+    void dispose();
+
+Q_SIGNALS:
+    void voiceUiRevisionChanged();
+
+private:
+    int m_voiceUiRevision = 0;
+    QAudioOutput* m_wordOutput = nullptr;
+    QAudioOutput* m_unlockOutput = nullptr;
+};
+
+class DictationSectionState {
+public:
+    DictationSectionState();
+
+    int preloadGeneration = 0;
+    int loadGeneration = 0;
+    std::optional<QString> loadError;
+    bool requestModeSettings = false;
+    QString loadingLabel;
+    std::optional<double> loadingProgress;
+    std::shared_ptr<AppProcessingTask> processingTask;
+    bool practiceAudioPreloadStarted = false;
+    QDateTime practiceStartedAt;
+};
+
+class DictationModeState : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int articleShowWordsRevision READ articleShowWordsRevision NOTIFY
+                   articleShowWordsRevisionChanged)
+
+public:
+    using QObject::QObject;
+
+    bool wrongWordMode = false;
+    QString activeMode = QStringLiteral("focus");
+    bool recitationModeEnabled = false;
+    bool listenOnlyActive = false;
+    bool listenOnlySectionLoopEnabled = false;
+    bool listenOnlyAutoAdvanceEnabled = false;
+    QString modeStr = QStringLiteral("focus");
+    bool listenOnlyMode = false;
+    bool isArticle = false;
+    int articleFurthestIndex = 0;
+    QList<Json> articleShowWords;
+    bool articleShowTranslation = true;
+    bool articleShowWrongInput = false;
+    bool articleInputShowOriginal = true;
+    bool articleInputShowTranslation = true;
+    std::optional<bool> articleSingleLineInput;
+    bool articleShowAsParagraph = false;
+    bool articleShowInputArea = true;
+    bool articleShowFirstLetter = true;
+    bool articleShowImage = false;
+    bool shufflePlaybackEnabled = false;
+    int listWindowStart = 0;
+    int listWindowCount = 0;
+    std::optional<int> listEditIndex;
+    std::optional<int> listPreviewIndex;
+    bool playbackRequestActive = false;
+    bool sectionCompleted = false;
+    bool completionPendingAfterReview = false;
+
+    bool isListMode() const { return activeMode == QStringLiteral("list"); }
+    bool isFocusMode() const { return activeMode == QStringLiteral("focus"); }
+    void applySectionEntryMode(bool isFirstEntry, bool startInListenOnlyMode);
+    void setListenOnlySectionLoopEnabled(bool value);
+    void setListenOnlyAutoAdvanceEnabled(bool value);
+    void setArticleShowWords(const QList<Json>& showWords);
+    void setArticleShowWordToken(int index, const Json& showWords);
+
+    int articleShowWordsRevision() const { return m_articleShowWordsRevision; }
+    // One per token of articleShowWords; never shrinks.
+    const std::vector<int>& articleTokenRevisions() const { return m_tokenRevisions; }
+    void dispose();
+
+Q_SIGNALS:
+    void articleShowWordsRevisionChanged();
+    void articleTokenRevisionChanged(int index);
+
+private:
+    void growTokenRevisions(qsizetype count);
+    void bumpToken(int index);
+    void bumpListRevision();
+
+    int m_articleShowWordsRevision = 0;
+    std::vector<int> m_tokenRevisions;
+};
+
+class DictationReviewState {
+public:
+    DictationReviewState();
+    ~DictationReviewState();
+
+    bool playWrongReviewEnabled = true;
+    int playWrongReviewDuration = 3;
+    bool playWrongLoopEnabled = false;
+    int playWrongLoopInterval = 3;
+    bool wrongWordAutoEliminateEnabled = true;
+    int wrongWordCorrectCount = 3;
+    bool showWordImage = true;
+    bool reviewActive = false;
+    std::unique_ptr<Timer> reviewTimer;
+    int reviewSecondsLeft = 0;
+    bool reviewedAnswerCorrect = false;
+    bool wrongLoopActive = false;
+    int attemptCount = 0;
+    std::unique_ptr<DictationReviewSession> reviewSession;
+
+    void dispose();
+};
+
+}  // namespace corvanta
