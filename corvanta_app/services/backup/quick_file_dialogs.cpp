@@ -1,5 +1,6 @@
 #include "services/backup/quick_file_dialogs.h"
 
+#include <QDir>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -70,6 +71,8 @@ QCoro::Task<QString> runDialog(Mode mode, QString title, QString suggestedName,
     if (!nameFilters.isEmpty()) {
         dialog->setProperty("nameFilters", nameFilters);
     }
+    // Made first: a folder that does not exist makes the dialog list the working directory.
+    QDir().mkpath(AppDirectories::documents());
     const QUrl folder = QUrl::fromLocalFile(AppDirectories::documents());
     dialog->setProperty("currentFolder", folder);
     if (!suggestedName.isEmpty()) {

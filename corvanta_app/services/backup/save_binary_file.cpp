@@ -22,8 +22,8 @@ QCoro::Task<QString> saveBinaryFile(QString fileName, QByteArray bytes) {
     QString path;
     bool dialogFailed = false;
     try {
-        path = co_await dialogs->chooseSaveFile(
-            UiI18n::tr(QStringLiteral("common.save.file.action")), fileName);
+        const QString title = UiI18n::tr(QStringLiteral("common.save.file.action"));
+        path = co_await dialogs->chooseSaveFile(title, fileName);
     } catch (...) {
         dialogFailed = true;
     }

@@ -87,7 +87,9 @@ std::optional<DictationCorpusCatalog> configuredBook(
 QCoro::Task<DictationCorpusCatalogList> ConfiguredWordBookCatalog::loadCatalog() {
     const MemoKeys keys = co_await currentKeys();
     if (memo().catalogue && memo().keys == keys) {
-        co_return memo().catalogue;
+        // A copy: QCoro moves from a returned lvalue, which would empty the memo.
+        DictationCorpusCatalogList kept = memo().catalogue;
+        co_return kept;
     }
     co_await m_loader.recoverMissingConfiguredCorpora();
     const std::shared_ptr<const Json> stored = co_await PracticeDataStorage::readCorpusData();
@@ -111,7 +113,8 @@ QCoro::Task<DictationCorpusCatalogList> ConfiguredWordBookCatalog::loadCatalog()
     }
     memo().catalogue = std::make_shared<const QList<DictationCorpusCatalog>>(std::move(catalogue));
     memo().keys = stamped;
-    co_return memo().catalogue;
+    DictationCorpusCatalogList kept = memo().catalogue;
+    co_return kept;
 }
 
 QCoro::Task<std::optional<DictationSelection>> ConfiguredWordBookCatalog::loadSelection(

@@ -22,6 +22,28 @@ namespace {
 
 const QString kTagJoiner = QStringLiteral("、");
 
+// The result of the shared work in `slot`, which is emptied once that work has ended either way,
+// unless newer work took its place. `slot` is process-wide state.
+template <typename T>
+QCoro::Task<T> awaitThenForget(SharedTask<T>& slot) {
+    const SharedTask<T> running = slot;
+    std::exception_ptr error;
+    std::optional<T> value;
+    try {
+        value.emplace(co_await running.result());
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (slot.isSameAs(running)) {
+        slot = {};
+    }
+    if (error) {
+        std::rethrow_exception(error);
+    }
+    T result = std::move(*value);
+    co_return result;
+}
+
 QString firstNonNullText(const Json& row, std::initializer_list<std::string_view> keys) {
     for (const auto key : keys) {
         const Json* value = jsonFind(row, key);
@@ -87,7 +109,8 @@ Json toJsonWith(const CorpusBookIndexMetadata& metadata, const char* wordsKey) {
     out[wordsKey] = metadata.words;
     out["char_number"] = metadata.charNumber;
     out["abstract"] = metadata.abstract.toStdString();
-    for (const auto& [key, value] : metadata.localizedMetadata.toJson().items()) {
+    const Json localized = metadata.localizedMetadata.toJson();
+    for (const auto& [key, value] : localized.items()) {
         out[key] = value;
     }
     out["display_locale"] = metadata.displayLocaleTag.toStdString();
@@ -174,7 +197,8 @@ Json localizedConfiguredRow(const Json& row, const CorpusBookIndexMetadata& foun
     const Json tags = jsonStringList(s.tags);
     const std::string joinedTags = s.tags.join(kTagJoiner).toStdString();
     Json source = row;
-    for (const auto& [key, value] : s.localizedMetadata.toJson().items()) {
+    const Json localized = s.localizedMetadata.toJson();
+    for (const auto& [key, value] : localized.items()) {
         source[key] = value;
     }
     if (hasLabel) {
@@ -369,7 +393,9 @@ QCoro::Task<CorpusBookIndexSummaries> CorpusBookIndexMetadataCache::readAll() co
     ensureLocaleListener();
     CacheState& state = cacheState();
     if (state.memory) {
-        co_return *state.memory;
+        // A copy: QCoro moves from a returned lvalue, which would empty the map in memory.
+        CorpusBookIndexSummaries copy = *state.memory;
+        co_return copy;
     }
     if (!state.firstRead.isValid()) {
         state.firstRead = SharedTask<CorpusBookIndexSummaries>::start(
@@ -382,19 +408,7 @@ QCoro::Task<CorpusBookIndexSummaries> CorpusBookIndexMetadataCache::readAll() co
                 co_return summaries;
             }());
     }
-    const SharedTask<CorpusBookIndexSummaries> read = state.firstRead;
-    try {
-        CorpusBookIndexSummaries summaries = co_await read.result();
-        if (cacheState().firstRead.isSameAs(read)) {
-            cacheState().firstRead = {};
-        }
-        co_return summaries;
-    } catch (...) {
-        if (cacheState().firstRead.isSameAs(read)) {
-            cacheState().firstRead = {};
-        }
-        throw;
-    }
+    co_return co_await awaitThenForget(state.firstRead);
 }
 
 QCoro::Task<> CorpusBookIndexMetadataCache::replaceAll(CorpusBookIndexSummaries summaries,
@@ -409,7 +423,8 @@ QCoro::Task<> CorpusBookIndexMetadataCache::replaceAll(CorpusBookIndexSummaries 
                         {"items", std::move(items)}};
     const QString text = QString::fromStdString(jsonDump(document));
     const QString key = QString::fromLatin1(kStorageKey);
-    if (!co_await writeAppIndexedDbString(key, text)) {
+    const bool kept = co_await writeAppIndexedDbString(key, text);
+    if (!kept) {
         if (!appPreferenceStore().setString(key, text)) {
             throw AppException(QStringLiteral("The book-index cache could not be written"));
         }
@@ -436,9 +451,9 @@ QCoro::Task<> CorpusBookIndexMetadataCache::refreshForLocale(QString locale) con
     if (!changed) {
         co_return;
     }
-    const std::optional<QDateTime> fetchedAt = cacheState().fetchedAt;
-    co_await replaceAll(std::move(localized),
-                        fetchedAt ? *fetchedAt : QDateTime::currentDateTimeUtc());
+    const std::optional<QDateTime> stored = cacheState().fetchedAt;
+    const QDateTime fetchedAt = stored ? *stored : QDateTime::currentDateTimeUtc();
+    co_await replaceAll(std::move(localized), fetchedAt);
 }
 
 QCoro::Task<> CorpusBookIndexMetadataCache::syncConfiguredCorpusMetadata(
@@ -456,8 +471,8 @@ QCoro::Task<> CorpusBookIndexMetadataCache::syncConfiguredCorpusMetadata(
             PracticeDataStorage::Updater updater = [index, locale](const std::optional<Json>& stored) {
                 return localizedConfiguredList(stored, *index, locale);
             };
-            co_await storage.updateCorpusField(QString::fromLatin1(field), std::move(updater),
-                                               false, true, false);
+            const QString key = QString::fromLatin1(field);
+            co_await storage.updateCorpusField(key, std::move(updater), false, true, false);
         }
     } catch (...) {
     }
@@ -555,8 +570,8 @@ QCoro::Task<bool> refreshAccount(QString key) {
     }
     CorpusBookIndexMetadataCache::ensureLocaleListener();
     // An empty list is saved too: the cache then says the backend offers no books.
-    co_await CorpusBookIndexMetadataCache().replaceAll(std::move(summaries),
-                                                       QDateTime::currentDateTimeUtc());
+    const QDateTime fetchedAt = QDateTime::currentDateTimeUtc();
+    co_await CorpusBookIndexMetadataCache().replaceAll(std::move(summaries), fetchedAt);
     warmupState().completedAccounts.insert(key);
     co_return true;
 }
@@ -568,19 +583,7 @@ QCoro::Task<Json> CorpusBookIndexCatalogLoader::load() {
     if (!state.running.isValid()) {
         state.running = SharedTask<Json>::start(loadFromNetwork());
     }
-    const SharedTask<Json> running = state.running;
-    try {
-        Json rows = co_await running.result();
-        if (catalogLoaderState().running.isSameAs(running)) {
-            catalogLoaderState().running = {};
-        }
-        co_return rows;
-    } catch (...) {
-        if (catalogLoaderState().running.isSameAs(running)) {
-            catalogLoaderState().running = {};
-        }
-        throw;
-    }
+    co_return co_await awaitThenForget(state.running);
 }
 
 void CorpusBookIndexCatalogLoader::setFetch(Fetch fetch) {

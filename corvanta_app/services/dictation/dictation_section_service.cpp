@@ -67,8 +67,11 @@ QCoro::Task<std::optional<QString>> readString(const PracticeDataScopeToken& sco
     }
     const std::optional<QString> preference = appPreferenceStore().getString(key);
     if (preference && !jsIsBlank(*preference)) {
-        if (scope.isCurrent() && co_await writeAppFileString(key, *preference)) {
-            appPreferenceStore().remove(key);
+        if (scope.isCurrent()) {
+            const bool moved = co_await writeAppFileString(key, *preference);
+            if (moved) {
+                appPreferenceStore().remove(key);
+            }
         }
         co_return preference;
     }
@@ -78,16 +81,20 @@ QCoro::Task<std::optional<QString>> readString(const PracticeDataScopeToken& sco
 }
 
 QCoro::Task<> writeString(QString key, QString text) {
-    if (!co_await writeAppFileString(key, text)) {
+    const bool written = co_await writeAppFileString(key, text);
+    if (!written) {
         throw AppException(QStringLiteral("无法写入听写数据文件: ") + key);
     }
     appPreferenceStore().remove(key);
 }
 
+QString practicedTestsKey(const PracticeDataScopeToken& scope) {
+    return scope.keyFor(QString::fromLatin1(DictationSaveService::kPracticedTestsKey));
+}
+
 QCoro::Task<std::optional<PracticeRecordList>> readRecordList(PracticeDataScopeToken scope) {
-    const std::optional<QString> text =
-        co_await readString(scope, scope.keyFor(QString::fromLatin1(
-                                       DictationSaveService::kPracticedTestsKey)));
+    const QString key = practicedTestsKey(scope);
+    const std::optional<QString> text = co_await readString(scope, key);
     co_return PracticeRecordList::fromText(text.value_or(QString()));
 }
 
@@ -138,13 +145,16 @@ QCoro::Task<QString> DictationSectionDataService::exportSection(DictationSelecti
     if (selection.test.wordsData.isEmpty()) {
         fail("current.small.section.practiceDataExport");
     }
-    const QString text = co_await m_api->encryptExportJsonAsync(selection.test.toJson());
-    co_return co_await saveBinaryFile(exportFileName(selection), text.toUtf8());
+    Json sectionJson = selection.test.toJson();
+    const QString text = co_await m_api->encryptExportJsonAsync(std::move(sectionJson));
+    const QString name = exportFileName(selection);
+    co_return co_await saveBinaryFile(name, text.toUtf8());
 }
 
 QCoro::Task<std::optional<TestData>> DictationSectionDataService::importSection(
     DictationSelection selection) {
-    const QString path = co_await fileDialogs()->chooseOpenFile(QString(), jsonFileFilters());
+    const std::shared_ptr<FileDialogs> dialogs = fileDialogs();
+    const QString path = co_await dialogs->chooseOpenFile(QString(), jsonFileFilters());
     if (path.isEmpty()) {
         co_return std::nullopt;
     }
@@ -285,8 +295,10 @@ QCoro::Task<> DictationSaveService::deletePracticeDataForCorpus(QString corpusNa
     }
     // A stored text that is no list is left as it is rather than replaced by an empty one.
     if (list) {
-        co_await writeString(scope.keyFor(QString::fromLatin1(kPracticedTestsKey)),
-                             QString::fromStdString(jsonDump(list->withoutCorpus(corpusName).toJson())));
+        const QString key = practicedTestsKey(scope);
+        const QString text =
+            QString::fromStdString(jsonDump(list->withoutCorpus(corpusName).toJson()));
+        co_await writeString(key, text);
     }
     for (const QString& id : std::as_const(sectionIds)) {
         if (jsIsBlank(id)) {

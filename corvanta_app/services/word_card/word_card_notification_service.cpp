@@ -43,12 +43,14 @@ QCoro::Task<bool> WordCardNotificationService::initializeOnce() {
     // The time zone is the system's (QTimeZone::systemTimeZone) and nothing is scheduled, so
     // there is no time-zone database to prepare.
     bool ready = false;
+    // Named: this compiler destroys a temporary operand of co_await twice.
+    NotificationBackend::TapHandler onTap = [self](const QString& payload) {
+        if (self) {
+            self->handleNotificationResponse(payload);
+        }
+    };
     try {
-        ready = co_await m_backend->initialize([self](const QString& payload) {
-            if (self) {
-                self->handleNotificationResponse(payload);
-            }
-        });
+        ready = co_await m_backend->initialize(std::move(onTap));
     } catch (...) {
         ready = false;
     }

@@ -3,13 +3,13 @@
 #include "services/dictation/corpus_book_index_service.h"
 
 #include "locale_controller.h"
-#include "memory_preference_store.h"
 #include "services/dictation/learning_plan_language_code.h"
 #include "services/practice_data/practice_data_storage.h"
 #include "services/storage/app_directories.h"
 #include "services/storage/app_preferences.h"
 #include "services/utils/json_parse.h"
 
+#include "practice_account_fixture.h"
 #include "task_outcome.h"
 
 #include <QTemporaryDir>
@@ -34,10 +34,6 @@ QString preference(const char* key) {
 class BookIndexCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_root.isValid());
-        AppDirectories::setRootOverride(m_root.path());
-        installAppPreferenceStore(std::make_unique<MemoryPreferenceStore>());
-        PracticeDataStorage::bindAccount(kEmail);
         LocaleController::instance()->setLocale(AppLocale::fromParts(QStringLiteral("en")));
         CorpusBookIndexMetadataCache::clearMemoryCache();
         CorpusBookIndexWarmup::forgetCompletedAccounts();
@@ -49,9 +45,6 @@ protected:
         CorpusBookIndexCatalogLoader::setFetch(nullptr);
         CorpusBookIndexMetadataCache::clearMemoryCache();
         LocaleController::instance()->setLocale(std::nullopt);
-        PracticeDataStorage::bindAccount(std::nullopt);
-        PracticeDataStorage::clearMemoryCacheOnly();
-        AppDirectories::setRootOverride(std::nullopt);
     }
 
     CorpusBookIndexSummaries readAll() {
@@ -70,16 +63,12 @@ protected:
         }
         return summaries;
     }
-    void givenStored(const char* key, const Json& value) {
-        PracticeDataStorage storage;
-        ASSERT_TRUE(awaitOutcome(storage.saveField(QString::fromLatin1(key), value, false)).value);
+    static void givenStored(const char* key, const Json& value) {
+        testing::PracticeAccountFixture::givenStored(key, value);
     }
-    Json stored(const char* key) {
-        auto value = awaitOutcome(PracticeDataStorage::readCorpusField(QString::fromLatin1(key)));
-        return value.value && *value.value ? **value.value : Json();
-    }
+    static Json stored(const char* key) { return testing::PracticeAccountFixture::stored(key); }
 
-    QTemporaryDir m_root;
+    testing::PracticeAccountFixture m_account{kEmail};
 };
 
 // One row of the online book list and what a summary reads from it.
@@ -116,8 +105,10 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"labelFallsBackToTheName", R"({"corpus_id":"b7"})", label, "b7"},
         RowCase{"typeIsLowerCased", R"({"name":"b","corpus_type":"ARTICLE"})", type, "article"},
         RowCase{"languageIsNormalised", R"({"name":"b","lang":"  EN_us "})", language, "en-us"},
-        RowCase{"tagsOfBothKeysWithoutCaseRepeats",
-                R"({"name":"b","tags":["Exam","exam"],"tag":"CET4、Exam"})", tags, "Exam|CET4"},
+        RowCase{"plainTagsFromTheTagKeyWithoutCaseRepeats",
+                R"({"name":"b","tags":["Exam","exam"],"tag":"CET4、Exam、cet4"})", tags, "CET4|Exam"},
+        RowCase{"localeTagsBeforeThePlainOnes",
+                R"({"name":"b","tag":"考试","multilingual_tags":{"en":["Exam"]}})", tags, "Exam"},
         RowCase{"sectionsCountAList", R"({"name":"b","sections":[{},{},{},{},{},{},{},{},{},{},{},{}]})",
                 sections, "12"},
         RowCase{"zeroSectionsGiveWayToTheNextKey",

@@ -3,13 +3,13 @@
 #include "services/dictation/configured_word_book_catalog.h"
 
 #include "locale_controller.h"
-#include "memory_preference_store.h"
 #include "services/dictation/corpus_book_index_service.h"
 #include "services/practice_data/practice_data_storage.h"
 #include "services/storage/app_directories.h"
 #include "services/storage/app_preferences.h"
 #include "services/utils/json_parse.h"
 
+#include "practice_account_fixture.h"
 #include "task_outcome.h"
 
 #include <QTemporaryDir>
@@ -40,10 +40,6 @@ Json chapters(std::initializer_list<const char*> words, const char* type = "word
 class ConfiguredCatalogTest : public ::testing::Test {
 public:
     void SetUp() override {
-        ASSERT_TRUE(m_root.isValid());
-        AppDirectories::setRootOverride(m_root.path());
-        installAppPreferenceStore(std::make_unique<MemoryPreferenceStore>());
-        PracticeDataStorage::bindAccount(QStringLiteral("catalog@example.com"));
         LocaleController::instance()->setLocale(AppLocale::fromParts(QStringLiteral("en")));
         CorpusBookIndexMetadataCache::clearMemoryCache();
         DictationCorpusLoader::clearCache();
@@ -52,15 +48,10 @@ public:
         awaitOutcome(PracticeDataStorage::whenWritesIdle());
         DictationCorpusLoader::clearCache();
         LocaleController::instance()->setLocale(std::nullopt);
-        PracticeDataStorage::bindAccount(std::nullopt);
-        PracticeDataStorage::clearMemoryCacheOnly();
-        AppDirectories::setRootOverride(std::nullopt);
     }
 
-    void givenStored(const char* key, const Json& value, bool touchTimestamp = false) {
-        PracticeDataStorage storage;
-        ASSERT_TRUE(
-            awaitOutcome(storage.saveField(QString::fromLatin1(key), value, touchTimestamp)).value);
+    static void givenStored(const char* key, const Json& value, bool touchTimestamp = false) {
+        testing::PracticeAccountFixture::givenStored(key, value, touchTimestamp);
     }
     DictationCorpusCatalogList load() {
         auto outcome = awaitOutcome(m_catalog.loadCatalog());
@@ -68,7 +59,7 @@ public:
         return outcome.value.value_or(nullptr);
     }
 
-    QTemporaryDir m_root;
+    testing::PracticeAccountFixture m_account{QStringLiteral("catalog@example.com")};
     ConfiguredWordBookCatalog m_catalog;
 };
 

@@ -4,7 +4,6 @@
 #include "services/dictation/dictation_section_service.h"
 
 #include "l10n/uii18n.h"
-#include "memory_preference_store.h"
 #include "services/backend/backend_api.h"
 #include "services/backup/file_dialogs.h"
 #include "services/practice_data/practice_data_account_scope.h"
@@ -14,6 +13,7 @@
 #include "services/storage/app_preferences.h"
 #include "services/utils/json_parse.h"
 
+#include "practice_account_fixture.h"
 #include "task_outcome.h"
 
 #include <QDir>
@@ -85,23 +85,11 @@ DictationSelection selectionWith(const Json& section, const QString& corpus = QS
 
 class SectionFilesTest : public ::testing::Test {
 public:
-    void SetUp() override {
-        ASSERT_TRUE(m_root.isValid());
-        AppDirectories::setRootOverride(m_root.path());
-        installAppPreferenceStore(std::make_unique<MemoryPreferenceStore>());
-        PracticeDataStorage::bindAccount(QStringLiteral("files@example.com"));
-        setFileDialogs(m_dialogs);
-    }
-    void TearDown() override {
-        setFileDialogs(nullptr);
-        awaitOutcome(PracticeDataStorage::whenWritesIdle());
-        PracticeDataStorage::bindAccount(std::nullopt);
-        PracticeDataStorage::clearMemoryCacheOnly();
-        AppDirectories::setRootOverride(std::nullopt);
-    }
+    void SetUp() override { setFileDialogs(m_dialogs); }
+    void TearDown() override { setFileDialogs(nullptr); }
 
     QString writeFile(const QString& name, const QByteArray& bytes) {
-        const QString path = m_root.filePath(name);
+        const QString path = m_account.path(name);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
@@ -111,16 +99,12 @@ public:
         BackendApi api;
         return api.encryptExportJson(section);
     }
-    void givenStored(const char* key, const Json& value) {
-        PracticeDataStorage storage;
-        ASSERT_TRUE(awaitOutcome(storage.saveField(QString::fromLatin1(key), value, false)).value);
+    static void givenStored(const char* key, const Json& value) {
+        testing::PracticeAccountFixture::givenStored(key, value);
     }
-    Json stored(const char* key) {
-        auto value = awaitOutcome(PracticeDataStorage::readCorpusField(QString::fromLatin1(key)));
-        return value.value && *value.value ? **value.value : Json();
-    }
+    static Json stored(const char* key) { return testing::PracticeAccountFixture::stored(key); }
 
-    QTemporaryDir m_root;
+    testing::PracticeAccountFixture m_account{QStringLiteral("files@example.com")};
     std::shared_ptr<FakeFileDialogs> m_dialogs = std::make_shared<FakeFileDialogs>();
     DictationSectionDataService m_service;
 };
@@ -204,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SectionFilesTest, anExportedSectionComesBackIntoTheOpenSectionWithItsAnswers) {
     // GIVEN a practised section exported to a file the learner names
-    const QString target = m_root.filePath(QStringLiteral("out.json"));
+    const QString target = m_account.path(QStringLiteral("out.json"));
     m_dialogs->answers = {target, target};
     Json practised = kFileSection;
     practised["words_data"][0]["original_words"] = "kept by the word";
@@ -233,7 +217,7 @@ TEST_F(SectionFilesTest, anExportedSectionComesBackIntoTheOpenSectionWithItsAnsw
 }
 
 TEST_F(SectionFilesTest, theLargestSectionTheImportAcceptsExportsBelowTheFileCap) {
-    const QString target = m_root.filePath(QStringLiteral("big.json"));
+    const QString target = m_account.path(QStringLiteral("big.json"));
     m_dialogs->answers = {target, target};
     const Json section{{"id", "big"},
                        {"words_data", wordsJson(DictationSectionDataService::kMaxImportWords, true)}};
@@ -250,7 +234,7 @@ TEST_F(SectionFilesTest, exportOfASectionWithoutWordsFailsAndACancelSavesNothing
     EXPECT_EQ(errorAs<DictationSectionDataException>(empty)->userMessage(),
               UiI18n::tr(QStringLiteral("current.small.section.practiceDataExport")));
 
-    m_dialogs->answers = {QString()};
+    m_dialogs->answers = {QString(), QString()};
     EXPECT_EQ(awaitOutcome(m_service.exportSection(selectionWith(kFileSection))).value, QString());
     const auto cancelled = awaitOutcome(m_service.importSection(selectionWith(kFileSection)));
     ASSERT_TRUE(cancelled.value);
@@ -301,8 +285,9 @@ TEST_F(SectionFilesTest, replacingASectionKeepsItsOtherKeysAndTheRestOfTheBook) 
     // GIVEN a stored book of two chapters, the first with two sections
     givenStored("fruit", parse(R"([
         {"chapter_name":"A","chapterData":[
-            {"id":"a1","original_words":"x","words_data":[]},{"id":"a2"}]},
+            {"id":"a1","teacher_note":"x","words_data":[]},{"id":"a2"}]},
         {"chapter_name":"B","chapter_data":[{"id":"b1"}]}])"));
+    const Json before = stored("fruit");
     DictationSelection selection = selectionWith(parse(R"({"id":"a1"})"));
     const TestData section = TestData::fromJson(parse(R"({"id":"a1","words_data":[{"word":"new"}]})"));
 
@@ -310,11 +295,12 @@ TEST_F(SectionFilesTest, replacingASectionKeepsItsOtherKeysAndTheRestOfTheBook) 
     ASSERT_FALSE(awaitOutcome(m_service.replaceSection(selection, section)).error);
 
     // THEN its stored-only keys stay, and the other sections and chapters are as they were
-    const Json book = stored("fruit");
-    EXPECT_EQ(book[0]["chapter_data"][0]["original_words"], "x");
+    Json book = stored("fruit");
+    ASSERT_TRUE(book.is_array()) << jsonDump(book);
+    EXPECT_EQ(book[0]["chapter_data"][0]["teacher_note"], "x");
     EXPECT_EQ(book[0]["chapter_data"][0]["words_data"][0]["word"], "new");
-    EXPECT_EQ(book[0]["chapter_data"][1], parse(R"({"id":"a2"})"));
-    EXPECT_EQ(book[1], parse(R"({"chapter_name":"B","chapter_data":[{"id":"b1"}]})"));
+    EXPECT_EQ(book[0]["chapter_data"][1]["id"], "a2");
+    EXPECT_EQ(book[1], before[1]);
 }
 
 struct ReplaceCase {

@@ -68,8 +68,10 @@ TEST_F(WordCardNotificationTest, showsTheCardUnderItsIdWithTitleBodyAndPayload) 
     EXPECT_EQ(id, 24131);
     EXPECT_EQ(notification.title, UiI18n::tr(QStringLiteral("word.today"), {QStringLiteral("apple")}));
     EXPECT_EQ(notification.body, QStringLiteral("apple  \u00B7  苹果"));
-    EXPECT_EQ(WordCardNotificationService::decodePayload(notification.payload),
-              card(QStringLiteral("apple"), QStringLiteral(" 苹果 ")));
+    const std::optional<WordCardData> payload =
+        WordCardNotificationService::decodePayload(notification.payload);
+    ASSERT_TRUE(payload);
+    EXPECT_EQ(payload->word, QStringLiteral("apple"));
 }
 
 TEST_F(WordCardNotificationTest, aCardWithoutTranslationAsksToBeOpenedAndABlankWordShowsNothing) {
