@@ -20,6 +20,8 @@
 #include "secure_image/secure_image_provider.h"
 #include "services/auth/auth_session_controller.h"
 #include "services/backend/app_config.h"
+#include "services/backup/quick_file_dialogs.h"
+#include "services/word_card/word_card_notification_service.h"
 #include "services/practice_data/practice_data_store_wiring.h"
 #include "theme/app_theme_builder.h"
 #include "theme_controller.h"
@@ -52,6 +54,35 @@ QCoro::Task<> moveLegacyPreferences() {
 void recordUncaught(const std::exception_ptr& error) {
     corvanta::CrashReporter::instance().recordError(error, QString(),
                                                     QStringLiteral("main.runZonedGuarded"));
+}
+
+// A tapped word-card notification opens the card's pop-up on the root view's overlay, after the
+// next frame of the window.
+void installWordCardTaps(QQuickWindow* window, QQuickItem* root) {
+    corvanta::WordCardNotificationService::AppHooks hooks;
+    hooks.afterNextFrame = [window = QPointer<QQuickWindow>(window)](std::function<void()> then) {
+        if (!window) {
+            return;
+        }
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = QObject::connect(
+            window, &QQuickWindow::frameSwapped, window,
+            [connection, then = std::move(then)] {
+                QObject::disconnect(*connection);
+                then();
+            },
+            Qt::QueuedConnection);
+        window->update();
+    };
+    hooks.hasNavigatorContext = [root = QPointer<QQuickItem>(root)] {
+        return root && root->window() != nullptr;
+    };
+    hooks.openPopup = [root = QPointer<QQuickItem>(root)](const corvanta::WordCardData& card) {
+        if (root) {
+            corvanta::showWordCardPopup(root, card);
+        }
+    };
+    corvanta::WordCardNotificationService::instance().setAppHooks(std::move(hooks));
 }
 
 // Puts the root view, with its router controller, into the engine's window.
@@ -88,6 +119,9 @@ int mountRootView(velo::Engine* engine) {
     root->setProperty("routerController", QVariant::fromValue(controller));
     corvanta::AuthSessionScope::provide(root, controller->authSession());
     component.completeCreate();
+    // File dialogs and word-card pop-ups show over the root view.
+    corvanta::QuickFileDialogs::setHost(root);
+    installWordCardTaps(engine->window(), root);
     engine->addShutdownHook([root = QPointer<QQuickItem>(root),
                              controller = QPointer<corvanta::AppRouterController>(controller)] {
         delete root.data();
@@ -100,6 +134,8 @@ int mountRootView(velo::Engine* engine) {
         [connection] {
             QObject::disconnect(*connection);
             moveLegacyPreferences();
+            // The app is ready: a card tapped before now opens.
+            corvanta::WordCardNotificationService::instance().onAppReady();
         },
         Qt::QueuedConnection);
     return 0;

@@ -91,19 +91,8 @@ bool isChineseLocale(const QString& locale) {
     return localeParts(locale).language == QLatin1String("zh");
 }
 
-// The first value that is present, not null and not a blank text; other kinds count even empty.
 const Json* firstValue(const Json& row, std::initializer_list<std::string_view> keys) {
-    for (const auto key : keys) {
-        const Json* value = jsonFind(row, key);
-        if (value == nullptr || value->is_null()) {
-            continue;
-        }
-        if (value->is_string() && jsIsBlank(jsonString(*value))) {
-            continue;
-        }
-        return value;
-    }
-    return nullptr;
+    return corpusFirstValue(row, keys);
 }
 
 std::optional<Json> decodeMap(const Json* value) {
@@ -536,6 +525,20 @@ QStringList CorpusLocalizedMetadata::tagsFor(const QString& locale,
         }
     }
     return {};
+}
+
+const Json* corpusFirstValue(const Json& row, std::initializer_list<std::string_view> keys) {
+    for (const auto key : keys) {
+        const Json* value = jsonFind(row, key);
+        if (value == nullptr || value->is_null()) {
+            continue;
+        }
+        if (value->is_string() && jsIsBlank(jsonString(*value))) {
+            continue;
+        }
+        return value;
+    }
+    return nullptr;
 }
 
 }  // namespace corvanta

@@ -6,6 +6,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <initializer_list>
+#include <string_view>
 
 #include "services/utils/json.h"
 
@@ -60,5 +62,8 @@ QString corpusLocaleKey(const QString& text);
 // Tags of a raw value: lists flattened, texts split on the tag separators, trimmed, without
 // repeats that differ only in case (the first spelling stays).
 QStringList splitCorpusTags(const Json& value);
+// The first value under `keys` that is present, not null and not a blank text; other kinds
+// count even when empty. nullptr when none.
+const Json* corpusFirstValue(const Json& row, std::initializer_list<std::string_view> keys);
 
 }  // namespace corvanta

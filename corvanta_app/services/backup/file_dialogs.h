@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+
+namespace corvanta {
+
+// The platform's file pickers. An empty path means the learner cancelled; a dialog that cannot
+// be shown throws.
+class FileDialogs {
+public:
+    virtual ~FileDialogs() = default;
+
+    virtual QCoro::Task<QString> chooseSaveFile(QString title, QString suggestedName) = 0;
+    // One existing file matching `nameFilters` ("JSON (*.json)").
+    virtual QCoro::Task<QString> chooseOpenFile(QString title, QStringList nameFilters) = 0;
+};
+
+// The pickers every caller uses: the Qt Quick dialogs unless replaced; null puts them back.
+void setFileDialogs(std::shared_ptr<FileDialogs> dialogs);
+std::shared_ptr<FileDialogs> fileDialogs();
+
+}  // namespace corvanta
