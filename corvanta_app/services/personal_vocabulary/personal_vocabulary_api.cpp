@@ -227,8 +227,10 @@ QCoro::Task<Json> PersonalVocabularyApi::send(QString path, QByteArray body, QSt
     request->headers.set(QStringLiteral("Sign"), m_crypto.createSignature(timeStamp));
     request->headers.set(QStringLiteral("Content-Type"), contentType);
     request->setBodyBytes(body);
-    NetworkStreamedResponse streamed = co_await withNetworkTimeout(
-        http->send(request), kSpeechTimeout, [http, request] { http->abort(request.get()); });
+    // Named: this compiler destroys a temporary of a co_await operand twice.
+    const std::function<void()> abort = [http, request] { http->abort(request.get()); };
+    NetworkStreamedResponse streamed =
+        co_await withNetworkTimeout(http->send(request), kSpeechTimeout, abort);
     NetworkResponse response = co_await NetworkResponse::fromStream(std::move(streamed));
     if (!self) {
         throwDisposed();

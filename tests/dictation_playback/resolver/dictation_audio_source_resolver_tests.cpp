@@ -262,8 +262,9 @@ TEST_F(DictationAudioSourceResolverTest, candidatesThatAllFailAtOnceGoStraightTo
     EXPECT_TRUE((*source.value)->startsWith(QLatin1String("file://")));
     EXPECT_EQ(m_speech.singles.size(), 1);
     EXPECT_EQ(m_speech.singles.constFirst().second, QStringLiteral("en-US-Standard-D"));
+    // Each host was asked once: no second attempt.
     EXPECT_EQ(m_network->count(onBoth(usD, kFiles)), 1);
-    EXPECT_EQ(m_timers.startedIntervals(), (std::vector<int>{2000, 10000}));
+    EXPECT_EQ(m_network->count(onBoth(usD, kAssets)), 1);
     EXPECT_EQ(m_resolver->candidatesForWord(wordWith("apple", usD)), QStringList{**source.value});
 }
 
