@@ -8,7 +8,7 @@
 #include "services/storage/app_directories.h"
 
 #include "audio_bytes.h"
-#include "audio_service_options.h"
+#include "fake_audio_service.h"
 #include "fake_audio_network.h"
 #include "fake_ffmpeg_runner.h"
 #include "fake_speech_api.h"
@@ -55,13 +55,6 @@ WordData wordWith(const QString& text, const QString& audioSrc, const QString& r
     return word;
 }
 
-Reply mp3Reply(bool hold = false) {
-    Reply reply;
-    reply.chunks = {testing::id3Bytes()};
-    reply.hold = hold;
-    return reply;
-}
-
 Reply notFound() {
     Reply reply;
     reply.status = 404;
@@ -75,21 +68,8 @@ QString onBoth(const QString& key, const QString& host) {
 class DictationAudioSourceResolverTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_root.isValid());
-        AppDirectories::setRootOverride(m_root.path());
-        BackendInterfaceText::setResolver([](const QString& key) { return key; });
-        m_runner->outputBytes = testing::id3Bytes(300, 'c');
-        // The service's own limits never run out here: only the resolver's clock moves.
-        ReliableAudioServiceOptions options =
-            testing::fakeAudioServiceOptions(m_network, m_runner, &m_session, m_audioTimers.timers());
-        m_audio = std::make_unique<ReliableAudioService>(std::move(options));
+        ASSERT_TRUE(m_fakes.root.isValid());
         m_resolver = std::make_unique<DictationAudioSourceResolver>(inputs());
-    }
-    void TearDown() override {
-        m_resolver.reset();
-        m_audio.reset();
-        BackendInterfaceText::setResolver({});
-        AppDirectories::setRootOverride(std::nullopt);
     }
 
     DictationAudioSourceInputs inputs() {
@@ -100,7 +80,7 @@ protected:
         in.storedSource = [this](const WordData&) { return m_stored; };
         in.sectionVoice = [this] { return m_sectionVoice; };
         in.speech = &m_speech;
-        in.audio = m_audio.get();
+        in.audio = m_fakes.service.get();
         in.timers = m_timers.timers();
         return in;
     }
@@ -110,13 +90,10 @@ protected:
         return QTest::qWaitFor(done, 5000);
     }
 
-    QTemporaryDir m_root;
-    std::shared_ptr<FakeAudioNetwork> m_network = std::make_shared<FakeAudioNetwork>();
-    std::shared_ptr<FakeFfmpegRunner> m_runner = std::make_shared<FakeFfmpegRunner>();
+    // The service's own limits never run out here: only the resolver's clock moves.
+    testing::FakeAudioService m_fakes;
+    const std::shared_ptr<FakeAudioNetwork> m_network = m_fakes.network;
     testing::FakeTimers m_timers;
-    testing::FakeTimers m_audioTimers;
-    SharedAudioSession m_session;
-    std::unique_ptr<ReliableAudioService> m_audio;
     testing::FakeSpeechApi m_speech{std::make_shared<FakeAudioNetwork>()};
     std::unique_ptr<DictationAudioSourceResolver> m_resolver;
     quint64 m_generation = 1;
@@ -252,7 +229,7 @@ TEST_F(DictationAudioSourceResolverTest, candidatesThatAllFailAtOnceGoStraightTo
     }
     const QString spoken = kFiles + QStringLiteral("/brimwell/tts/apple.mp3");
     m_speech.singleSources.insert(QStringLiteral("apple"), spoken);
-    m_network->answer(spoken, mp3Reply());
+    m_network->answer(spoken, testing::FakeAudioService::mp3());
 
     // WHEN the word resolves, with no time passing
     const auto source = awaitOutcome(m_resolver->ensureWordAudioSource(wordWith("apple", usD)));
@@ -274,10 +251,10 @@ TEST_F(DictationAudioSourceResolverTest, aSlowAttemptClearsRetriesThenSpeaksAndS
     const WordData word = wordWith("How are you?", QStringLiteral("file:///old/how.mp3"));
     const QString first =
         kFiles + QStringLiteral("/brimwell/audios/en-US/en-US-Standard-D/How%20are%20you%3F.mp3");
-    m_network->answer(first, mp3Reply(true));
+    m_network->answer(first, testing::FakeAudioService::mp3(true));
     const QString spoken = kFiles + QStringLiteral("/brimwell/tts/how.mp3");
     m_speech.singleSources.insert(QStringLiteral("How are you?"), spoken);
-    m_network->answer(spoken, mp3Reply());
+    m_network->answer(spoken, testing::FakeAudioService::mp3());
 
     // WHEN it resolves and 2 s pass
     auto resolving = m_resolver->ensureWordAudioSource(word);
@@ -304,7 +281,7 @@ TEST_F(DictationAudioSourceResolverTest, aSlowAttemptClearsRetriesThenSpeaksAndS
 
 TEST_F(DictationAudioSourceResolverTest, twoCallsShareOneResolution) {
     const QString usD = QStringLiteral("brimwell/audios/en-US/en-US-Standard-D/apple.mp3");
-    m_network->answer(onBoth(usD, kFiles), mp3Reply(true));
+    m_network->answer(onBoth(usD, kFiles), testing::FakeAudioService::mp3(true));
     auto a = m_resolver->ensureWordAudioSource(wordWith("apple", usD));
     auto b = m_resolver->ensureWordAudioSource(wordWith("apple", usD));
     m_network->release();
@@ -321,8 +298,8 @@ TEST_F(DictationAudioSourceResolverTest, aResolutionThatOutlivesItsSectionOrAcce
         SCOPED_TRACE(accentChange ? "accent" : "section");
         m_accent = QStringLiteral("en-US");
         m_resolver->clear();
-        awaitOutcome(m_audio->clearAudioCache());
-        m_network->answer(onBoth(usD, kFiles), mp3Reply(true));
+        awaitOutcome(m_fakes.service->clearAudioCache());
+        m_network->answer(onBoth(usD, kFiles), testing::FakeAudioService::mp3(true));
         const WordData word = wordWith("apple", usD);
         auto resolving = m_resolver->ensureWordAudioSource(word);
         if (accentChange) {

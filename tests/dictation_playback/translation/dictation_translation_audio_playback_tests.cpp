@@ -8,7 +8,7 @@
 #include "services/storage/app_directories.h"
 
 #include "audio_bytes.h"
-#include "audio_service_options.h"
+#include "fake_audio_service.h"
 #include "fake_audio_network.h"
 #include "fake_ffmpeg_runner.h"
 #include "fake_speech_api.h"
@@ -91,13 +91,7 @@ WordData wordWith(const QString& id, const QString& zh) {
 class DictationTranslationAudioPlaybackTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_root.isValid());
-        AppDirectories::setRootOverride(m_root.path());
-        BackendInterfaceText::setResolver([](const QString& key) { return key; });
-        m_runner->outputBytes = testing::id3Bytes(300, 'c');
-        ReliableAudioServiceOptions options =
-            testing::fakeAudioServiceOptions(m_network, m_runner, &m_session, m_timers.timers());
-        m_audio = std::make_unique<ReliableAudioService>(std::move(options));
+        ASSERT_TRUE(m_fakes.root.isValid());
         DictationTranslationAudioInputs in;
         in.mounted = [this] { return m_mounted; };
         in.sectionKey = [this] { return m_sectionKey; };
@@ -105,15 +99,10 @@ protected:
             m_writes.append({word.id, language + QLatin1Char('=') + source});
         };
         in.speech = &m_speech;
-        in.audio = m_audio.get();
+        in.audio = m_fakes.service.get();
         m_playback = std::make_unique<DictationTranslationAudioPlayback>(std::move(in));
     }
-    void TearDown() override {
-        m_playback.reset();
-        m_audio.reset();
-        BackendInterfaceText::setResolver({});
-        AppDirectories::setRootOverride(std::nullopt);
-    }
+    void TearDown() override { m_playback.reset(); }
 
     std::vector<std::pair<int, int>> prepareWhole(const QList<WordData>& words) {
         std::vector<std::pair<int, int>> progress;
@@ -122,18 +111,9 @@ protected:
         EXPECT_TRUE(done.value);
         return progress;
     }
-    void answerAudio(const QString& url) {
-        FakeAudioNetwork::Reply reply;
-        reply.chunks = {testing::id3Bytes()};
-        m_network->answer(url, reply);
-    }
+    void answerAudio(const QString& url) { m_fakes.network->answer(url, testing::FakeAudioService::mp3()); }
 
-    QTemporaryDir m_root;
-    std::shared_ptr<FakeAudioNetwork> m_network = std::make_shared<FakeAudioNetwork>();
-    std::shared_ptr<FakeFfmpegRunner> m_runner = std::make_shared<FakeFfmpegRunner>();
-    testing::FakeTimers m_timers;
-    SharedAudioSession m_session;
-    std::unique_ptr<ReliableAudioService> m_audio;
+    testing::FakeAudioService m_fakes;
     testing::FakeSpeechApi m_speech{std::make_shared<FakeAudioNetwork>()};
     std::unique_ptr<DictationTranslationAudioPlayback> m_playback;
     bool m_mounted = true;
