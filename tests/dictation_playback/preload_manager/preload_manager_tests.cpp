@@ -72,6 +72,7 @@ protected:
         };
         in.practiceAudioStarted = [this] { ++m_practiceStarted; };
         in.ensureWordAudioSource = [this](WordData word) { return load(this, std::move(word)); };
+        in.clearResolvedSources = [this] { ++m_resolverClears; };
         in.preloader = &m_preloader;
         in.timers = m_timers.timers();
         m_manager = std::make_unique<PreloadManager>(std::move(in));
@@ -103,6 +104,7 @@ protected:
     QList<int> m_missingPrepared;
     QStringList m_loaded;
     int m_practiceStarted = 0;
+    int m_resolverClears = 0;
 };
 
 TEST_F(PreloadManagerTest, aThreeWordSectionShowsZeroOfTwentyThenCountsItsWords) {
@@ -153,6 +155,21 @@ TEST_F(PreloadManagerTest, theCacheCheckClearsTheFlagSoTheNextPracticePreloadRep
     const auto practice = awaitOutcome(m_manager->ensurePracticeAudioPreload());
     EXPECT_NE(*practice.value, checkTask);
     EXPECT_TRUE(m_preloadFlag);
+}
+
+TEST_F(PreloadManagerTest, anAccentChangeForgetsLoadedSourcesBeforeTheSectionIsCheckedAgain) {
+    awaitOutcome(m_manager->ensurePracticeAudioPreload());
+    ASSERT_EQ(m_loaded.size(), 3);
+
+    awaitOutcome(m_manager->restartAfterAccentChange());
+    const auto running = m_preloader.currentTask();
+    ASSERT_TRUE(running);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return running->isDone(); }, 5000));
+
+    // Every word was loaded again, under the new accent, and the resolver was cleared first.
+    EXPECT_EQ(m_resolverClears, 1);
+    EXPECT_EQ(m_loaded.size(), 6);
+    EXPECT_FALSE(m_preloadFlag);
 }
 
 TEST_F(PreloadManagerTest, recordingPreloadsEveryWordAndStopsWhenCancelled) {

@@ -288,6 +288,16 @@ QCoro::Task<> PreloadManager::restartSectionAudioCache() {
     return restartFrom(0, true);
 }
 
+QCoro::Task<> PreloadManager::restartAfterAccentChange() {
+    if (m_inputs.preloader) {
+        m_inputs.preloader->clearStates();
+    }
+    if (m_inputs.clearResolvedSources) {
+        m_inputs.clearResolvedSources();
+    }
+    return restartFrom(0, true);
+}
+
 QCoro::Task<> PreloadManager::restartFrom(int index, bool cacheCheck) {
     QPointer self(this);
     const QList<WordData> words = m_inputs.words ? m_inputs.words() : QList<WordData>();

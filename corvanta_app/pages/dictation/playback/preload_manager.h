@@ -74,6 +74,8 @@ struct PreloadManagerInputs {
     std::function<void()> practiceAudioStarted;
     // The resolver's ensureWordAudioSource (without updating the word).
     DictationAudioLoader ensureWordAudioSource;
+    // The resolver's clear().
+    std::function<void()> clearResolvedSources;
     QPointer<DictationAudioPreloader> preloader;
     TimerFactory timers;
 };
@@ -95,6 +97,9 @@ public:
         bool notifyPracticeAudioStarted = true);
     QCoro::Task<> preloadPracticeRangeFrom(int index);
     QCoro::Task<> restartSectionAudioCache();
+    // An accent change: the loaded states and the resolved sources belong to the old accent (the
+    // word identity has none), so both are forgotten before the section is checked again.
+    QCoro::Task<> restartAfterAccentChange();
     void prioritizeCurrentWordAudioPreload();
     QCoro::Task<bool> preloadAllForRecording(std::function<bool()> isCancelled,
                                              std::function<void(int, int)> onProgress,
