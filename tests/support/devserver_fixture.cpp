@@ -193,6 +193,7 @@ void DevServer::exportAppEnvironment() const {
     qputenv("CORVANTA_AUDIO_FILE_HOST_BASE_URL", audioFileHostBaseUrl().toUtf8());
     qputenv("CORVANTA_FALLBACK_ASSET_HOST_BASE_URL", fallbackAssetHostBaseUrl().toUtf8());
     qputenv("CORVANTA_REGION_LOOKUP_URL", regionLookupUrl().toUtf8());
+    qputenv("CORVANTA_SPEECH_API_BASE_URL", baseUrl().toUtf8());
 }
 
 bool DevServer::setAudioHook(const QString& host, const QString& path,

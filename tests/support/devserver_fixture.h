@@ -78,8 +78,8 @@ public:
     // Installs or replaces a word book ({"corpus_name", "update_time", "words_by_id",
     // "word_file_form", "chapters": [{"chapter_name", "sections": [{"id", "name", "words"}]}]}).
     bool installCorpusBook(const QByteArray& bookJson);
-    // Points the app's backend, its CA, the file and audio hosts and the region lookup at the stand-in,
-    // through the environment; before anything reads the configuration.
+    // Points the app's backend, its CA, the file and audio hosts, the region lookup and the speech
+    // service at the stand-in, through the environment; before anything reads the configuration.
     void exportAppEnvironment() const;
 
     void stop();

@@ -19,6 +19,7 @@
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QTextStream>
+#include <QSet>
 #include <QUrl>
 
 #include <unistd.h>
@@ -1283,8 +1284,20 @@ DevReply DevBackend::updateWordAudio(const DevRequest& request) {
     if (!updates.is_array()) {
         return fail(kCodeBadRequest, QStringLiteral("updates 必须是列表"));
     }
+    // Only sources this server's speech service handed out: a client cannot point a shared
+    // section at an address of its choosing.
+    const DevJson issuedMap = m_store.read(QStringLiteral("speech_sources.json"));
+    QSet<QString> issued;
+    if (issuedMap.is_object()) {
+        for (const auto& [key, value] : issuedMap.items()) {
+            if (value.is_string()) {
+                issued.insert(QString::fromStdString(value.get<std::string>()));
+            }
+        }
+    }
     DevJson audio = m_store.read(QStringLiteral("audio_updates.json"));
     qint64 applied = 0;
+    qint64 refused = 0;
     for (const DevJson& update : updates) {
         const QString corpusId = text(update, "corpus_id").trimmed();
         const QString word = text(update, "word");
@@ -1292,11 +1305,24 @@ DevReply DevBackend::updateWordAudio(const DevRequest& request) {
         if (corpusId.isEmpty() || word.isEmpty() || source.isEmpty()) {
             continue;
         }
+        // Every account may read the demo books, so a section that exists is one it may read;
+        // the word must be one of that section's.
+        const DevJson section = sectionPayload(corpusId);
+        bool known = false;
+        if (section.is_object()) {
+            for (const DevJson& entry : section["words_data"]) {
+                known = known || text(entry, "word") == word;
+            }
+        }
+        if (!known || !issued.contains(source)) {
+            ++refused;
+            continue;
+        }
         audio[utf8(corpusId)][utf8(word)] = utf8(source);
         ++applied;
     }
     m_store.write(QStringLiteral("audio_updates.json"), audio);
-    return DevReply{kCodeOk, QString(), DevJson{{"updated", applied}}};
+    return DevReply{kCodeOk, QString(), DevJson{{"updated", applied}, {"refused", refused}}};
 }
 
 DevReply DevBackend::wordErrorReport(const DevRequest& request) {

@@ -9,6 +9,7 @@
 #include "services/audio/shared_audio_session.h"
 #include "services/backend/backend_interface_text.h"
 #include "services/network/wire_network_client.h"
+#include "services/utils/completion_latch.h"
 #include "services/utils/first_of.h"
 #include "services/utils/text_semantics.h"
 #include "services/utils/with_timeout.h"
@@ -35,32 +36,6 @@ const char* const kPermissionTexts[] = {
     "eacces",
     "errno = 13",
 };
-
-// A completion signal several coroutines can wait for.
-struct Latch {
-    bool open = false;
-    std::vector<std::coroutine_handle<>> waiters;
-
-    void release() {
-        open = true;
-        for (const std::coroutine_handle<> handle : std::exchange(waiters, {})) {
-            QTimer::singleShot(0, [handle] { handle.resume(); });
-        }
-    }
-};
-
-struct LatchWait {
-    Latch* latch;
-    bool await_ready() const noexcept { return latch->open; }
-    void await_suspend(std::coroutine_handle<> handle) { latch->waiters.push_back(handle); }
-    void await_resume() const noexcept {}
-};
-
-QCoro::Task<bool> waitFor(std::shared_ptr<Latch> latch) {
-    LatchWait wait{latch.get()};
-    co_await wait;
-    co_return true;
-}
 
 QString audioText(const char* key, const QString& source) {
     QString text = BackendInterfaceText::tr(QLatin1String(key));
@@ -92,7 +67,7 @@ public:
 }  // namespace
 
 struct ReliableAudioService::PlayerLock {
-    std::shared_ptr<Latch> last;
+    std::optional<CompletionLatch> last;
     quint64 latestTicket = 0;
 };
 
@@ -480,13 +455,13 @@ QCoro::Task<ReliableAudioLoadResult> ReliableAudioService::loadPlayer(
     }
     const std::shared_ptr<PlayerLock> lock = slot;
     const quint64 ticket = ++lock->latestTicket;
-    const std::shared_ptr<Latch> previous = lock->last;
-    const auto mine = std::make_shared<Latch>();
+    const std::optional<CompletionLatch> previous = lock->last;
+    CompletionLatch mine;
     lock->last = mine;
-    if (previous && !previous->open) {
+    if (previous && !previous->isOpen()) {
         // At most 3 s for the load before: after that this one goes ahead regardless.
         auto race = FirstOf<bool>::create();
-        race->add(waitFor(previous));
+        race->add(previous->wait());
         const std::shared_ptr<Timer> timer = m_options.timers();
         timer->start(static_cast<int>(kPlayerLockWait.count()), false, race->settler(false));
         co_await race->result();
@@ -498,10 +473,10 @@ QCoro::Task<ReliableAudioLoadResult> ReliableAudioService::loadPlayer(
         }
         ReliableAudioLoadResult result =
             co_await loadPlayerLocked(guarded, source, requestTimeout, ticket);
-        mine->release();
+        mine.open();
         co_return result;
     } catch (...) {
-        mine->release();
+        mine.open();
         throw;
     }
 }

@@ -71,6 +71,9 @@ void applyConfigFile(AppConfig& config, const QString& path) {
     if (const QString origin = text("web_app_origin"); !origin.isEmpty()) {
         config.webAppOrigin = origin;
     }
+    if (const QString speech = text("speech_api_base_url"); !speech.isEmpty()) {
+        config.speechApiBaseUrl = speech;
+    }
 }
 
 // The stand-in answers the region lookup on the backend's own origin.
@@ -103,6 +106,7 @@ AppConfig AppConfig::defaults() {
     config.regionLookupUrl = standInRegionLookupUrl(config.backendBaseUrl);
     config.guestEmailDomain = QStringLiteral("guest.corvanta.app");
     config.webAppOrigin = originOf(config.backendBaseUrl);
+    config.speechApiBaseUrl = config.backendBaseUrl;
     return config;
 }
 
@@ -111,6 +115,7 @@ AppConfig AppConfig::load() {
     // Follows the backend's origin unless the file or the environment names one.
     config.regionLookupUrl.clear();
     config.webAppOrigin.clear();
+    config.speechApiBaseUrl.clear();
     applyConfigFile(config,
                     AppDirectories::applicationSupport() + QStringLiteral("/corvanta_config.json"));
     if (const QByteArray url = qgetenv("CORVANTA_BACKEND_BASE_URL"); !url.isEmpty()) {
@@ -149,6 +154,12 @@ AppConfig AppConfig::load() {
     }
     if (config.webAppOrigin.isEmpty()) {
         config.webAppOrigin = originOf(config.backendBaseUrl);
+    }
+    if (const QByteArray speech = qgetenv("CORVANTA_SPEECH_API_BASE_URL"); !speech.isEmpty()) {
+        config.speechApiBaseUrl = QString::fromUtf8(speech);
+    }
+    if (config.speechApiBaseUrl.isEmpty()) {
+        config.speechApiBaseUrl = config.backendBaseUrl;
     }
     // Set but empty switches the rule off.
     if (qEnvironmentVariableIsSet("CORVANTA_GUEST_EMAIL_DOMAIN")) {

@@ -56,6 +56,10 @@ public:
     // no path; it serves the legal documents. Only http and https origins are taken. Unless
     // set, the backend's origin, where the stand-in serves them.
     QString webAppOrigin;
+    // The text-to-speech service's base ("speech_api_base_url", CORVANTA_SPEECH_API_BASE_URL):
+    // an origin followed by "/api". Unless set, the backend's base URL, where the stand-in
+    // answers the speech paths.
+    QString speechApiBaseUrl;
 
     // The certificates of `caCertificateFile`; empty when unset or unreadable.
     QList<QSslCertificate> trustedCaCertificates() const;

@@ -2,6 +2,8 @@
 
 #include <QTimer>
 
+#include <coroutine>
+
 namespace corvanta {
 
 namespace {
@@ -40,6 +42,22 @@ private:
 
 TimerFactory qtTimerFactory() {
     return [] { return std::make_unique<QtTimer>(); };
+}
+
+QCoro::Task<> delayFor(std::chrono::milliseconds delay, TimerFactory timers) {
+    std::shared_ptr<Timer> timer = timers ? timers() : qtTimerFactory()();
+    struct Wait {
+        std::shared_ptr<Timer> timer;
+        int ms;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> handle) {
+            timer->start(ms, false, [handle] { handle.resume(); });
+        }
+        void await_resume() const noexcept {}
+    };
+    // Named: this compiler mishandles temporaries inside a co_await expression.
+    Wait wait{timer, static_cast<int>(delay.count())};
+    co_await wait;
 }
 
 Clock systemClock() {

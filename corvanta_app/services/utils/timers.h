@@ -2,6 +2,10 @@
 
 #include <QDateTime>
 
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+
 #include <functional>
 #include <memory>
 
@@ -22,6 +26,9 @@ using TimerFactory = std::function<std::unique_ptr<Timer>()>;
 
 // Timers on the Qt event loop.
 TimerFactory qtTimerFactory();
+
+// Resumes after `delay` on a timer made by `timers` (a fake one in tests), without a nested loop.
+QCoro::Task<> delayFor(std::chrono::milliseconds delay, TimerFactory timers);
 
 // The time of day, behind a function so that tests fix it.
 using Clock = std::function<QDateTime()>;

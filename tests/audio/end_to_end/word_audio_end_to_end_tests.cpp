@@ -8,6 +8,7 @@
 #include "services/storage/app_directories.h"
 #include "services/utils/json_parse.h"
 
+#include "audio_service_options.h"
 #include "devserver_fixture.h"
 #include "process_ffmpeg_runner.h"
 #include "qt_audio_player.h"
@@ -29,25 +30,13 @@ using test::awaitOutcome;
 class WordAudioEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* program : {"ffmpeg", "espeak-ng"}) {
-            if (QStandardPaths::findExecutable(QLatin1String(program)).isEmpty()) {
-                CORVANTA_MISSING_DEPENDENCY(program << " is not installed");
-            }
+        if (const QString missing = testing::missingSpeechProgram(); !missing.isEmpty()) {
+            CORVANTA_MISSING_DEPENDENCY(missing.toStdString() << " is not installed");
         }
         ASSERT_TRUE(m_server.isRunning()) << m_server.startError().toStdString();
         ASSERT_TRUE(m_root.isValid());
         AppDirectories::setRootOverride(m_root.path());
-        ReliableAudioServiceOptions options;
-        options.http = std::make_shared<WireNetworkClient>(
-            QSslCertificate::fromPath(m_server.caFile()), nullptr);
-        options.store = createAudioCacheFileStore();
-        options.converter =
-            std::make_shared<FfmpegAudioMp3Converter>(std::make_shared<ProcessFfmpegRunner>());
-        options.session = &m_session;
-        options.hosts = [this] {
-            return AudioUrlHosts{m_server.audioFileHostBaseUrl(),
-                                 m_server.fallbackAssetHostBaseUrl()};
-        };
+        ReliableAudioServiceOptions options = testing::standInAudioServiceOptions(m_server, &m_session);
         m_service = std::make_unique<ReliableAudioService>(std::move(options));
     }
     void TearDown() override {

@@ -8,6 +8,7 @@
 #include "services/storage/app_directories.h"
 
 #include "audio_bytes.h"
+#include "audio_service_options.h"
 #include "case_names.h"
 #include "coroutine_gate.h"
 #include "fake_audio_network.h"
@@ -54,16 +55,8 @@ protected:
         AppDirectories::setRootOverride(m_root.path());
         BackendInterfaceText::setResolver([](const QString& key) { return key + " [{0}]"; });
         m_runner->outputBytes = testing::id3Bytes(300, 'c');
-        ReliableAudioServiceOptions options;
-        options.http = m_network;
-        options.store = createAudioCacheFileStore();
-        options.converter = std::make_shared<FfmpegAudioMp3Converter>(m_runner);
-        options.session = &m_session;
-        options.timers = m_timers.timers();
-        options.hosts = [] {
-            return AudioUrlHosts{QStringLiteral("https://files.example"),
-                                 QStringLiteral("https://assets.example")};
-        };
+        ReliableAudioServiceOptions options =
+            testing::fakeAudioServiceOptions(m_network, m_runner, &m_session, m_timers.timers());
         options.maxDownloadBytes = 4000;
         m_service = std::make_unique<ReliableAudioService>(std::move(options));
     }

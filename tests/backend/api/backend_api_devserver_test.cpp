@@ -476,25 +476,40 @@ TEST_F(BackendApiDevServerTest, wordSplitCutsCjkByCharacterAndOtherTextByBlank) 
     EXPECT_EQ(*splits.value, expected);
 }
 
-TEST_F(BackendApiDevServerTest, wordAudioUpdateShowsInTheNextSectionFetch) {
-    // GIVEN an audio source for one word and an update without a source
+TEST_F(BackendApiDevServerTest, wordAudioUpdateTakesOnlyIssuedSourcesAndShowsInTheNextFetch) {
+    // GIVEN a source the stand-in's speech service issued for "apple"
+    WireNetworkClient speech(QSslCertificate::fromPath(m_server.caFile()), nullptr);
+    HeaderMap form;
+    form.set(QStringLiteral("content-type"), QStringLiteral("application/x-www-form-urlencoded"));
+    const auto spoken = run(speech.post(
+        QUrl(m_server.baseUrl() + QStringLiteral("/brimwell/speech/v2")),
+        FormFields{{"word", "apple"}, {"language_code", "en-US"}, {"speaker", "en-US-Standard-D"}},
+        form));
+    ASSERT_TRUE(spoken.value);
+    const Json reply = Json::parse(spoken.value->bodyText().toStdString());
+    const std::string issued = reply["data"]["audio_src"].get<std::string>();
     const QString id = QStringLiteral("everyday-english-words-c1-s1");
-    const Json updates = Json::parse(R"([
-        {"corpus_id": "everyday-english-words-c1-s1", "word": "apple",
-         "audio_src": "https://audio.corvanta.test/apple.mp3"},
-        {"corpus_id": "everyday-english-words-c1-s1", "word": "banana", "audio_src": "  "}])");
 
-    // WHEN the updates are sent
+    // WHEN it is sent with a source from elsewhere, one without a source, and one for a word the
+    // section does not hold
+    Json updates = Json::array();
+    updates.push_back({{"corpus_id", id.toStdString()}, {"word", "apple"}, {"audio_src", issued}});
+    updates.push_back({{"corpus_id", id.toStdString()},
+                       {"word", "banana"},
+                       {"audio_src", "https://audio.corvanta.test/banana.mp3"}});
+    updates.push_back({{"corpus_id", id.toStdString()}, {"word", "banana"}, {"audio_src", "  "}});
+    updates.push_back({{"corpus_id", id.toStdString()}, {"word", "zebra"}, {"audio_src", issued}});
     const auto applied = run(m_api->updateWordAudioSources(updates));
 
-    // THEN only the complete one counts, and the section now carries it for that word alone
+    // THEN only the issued source for a word of the section counts, and the section carries it
     ASSERT_FALSE(applied.error) << errorText(applied.error).toStdString();
     EXPECT_EQ(applied.value->value("updated", -1), 1);
+    EXPECT_EQ(applied.value->value("refused", -1), 2);
     const auto words = run(m_api->getCorpusWordsById(id, Json::array()));
     ASSERT_FALSE(words.error) << errorText(words.error).toStdString();
     ASSERT_GE(words.value->size(), 2U);
     EXPECT_EQ((*words.value)[0].value("word", ""), "apple");
-    EXPECT_EQ((*words.value)[0].value("audio_src", ""), "https://audio.corvanta.test/apple.mp3");
+    EXPECT_EQ((*words.value)[0].value("audio_src", ""), issued);
     EXPECT_EQ((*words.value)[1].value("audio_src", "?"), "");
 }
 

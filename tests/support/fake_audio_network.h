@@ -11,8 +11,9 @@
 
 namespace corvanta::testing {
 
-// Answers GETs from a table of URLs; anything else is a network failure. A reply marked `hold`
-// waits until `release()`. Records every request.
+// Answers requests from a table of URLs; anything else is a network failure. A reply marked
+// `hold` waits until `release()`, one marked `fail` is a network failure. A URL given several
+// replies answers them in turn and repeats the last. Records every request.
 class FakeAudioNetwork : public NetworkClient {
 public:
     struct Reply {
@@ -21,23 +22,38 @@ public:
         QList<QByteArray> chunks;
         std::optional<qint64> contentLength;
         bool hold = false;
+        bool fail = false;
     };
 
-    void answer(const QString& url, Reply reply) { m_replies.insert(url, std::move(reply)); }
+    void answer(const QString& url, Reply reply) { m_replies.insert(url, {std::move(reply)}); }
+    void answerInTurn(const QString& url, QList<Reply> replies) {
+        m_replies.insert(url, std::move(replies));
+    }
+    // A 200 reply with a JSON body.
+    static Reply json(const QByteArray& body) {
+        Reply reply;
+        reply.contentType = QStringLiteral("application/json");
+        reply.chunks = {body};
+        return reply;
+    }
+    int count(const QString& url) const { return static_cast<int>(urls.count(url)); }
 
     QCoro::Task<NetworkStreamedResponse> send(
         std::shared_ptr<BufferedNetworkRequest> request) override {
         requests.append(request);
         const QString url = request->url.toString(QUrl::FullyEncoded);
         urls.append(url);
-        const auto it = m_replies.constFind(url);
-        if (it == m_replies.constEnd()) {
+        const auto it = m_replies.find(url);
+        if (it == m_replies.end() || it->isEmpty()) {
             throw NetworkException(QNetworkReply::HostNotFoundError, QStringLiteral("no host"));
         }
-        const Reply reply = *it;
+        const Reply reply = it->size() > 1 ? it->takeFirst() : it->constFirst();
         if (reply.hold) {
             auto wait = m_gate.wait();
             co_await wait;
+        }
+        if (reply.fail) {
+            throw NetworkException(QNetworkReply::TimeoutError, QStringLiteral("lost"));
         }
         NetworkStreamedResponse head;
         head.statusCode = reply.status;
@@ -73,7 +89,7 @@ private:
         void cancel() override { ++owner->cancelledStreams; }
     };
 
-    QHash<QString, Reply> m_replies;
+    QHash<QString, QList<Reply>> m_replies;
     CoroutineGate m_gate;
 };
 

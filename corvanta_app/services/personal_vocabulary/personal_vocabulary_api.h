@@ -1,0 +1,118 @@
+#pragma once
+
+#include "models/vocabulary_language.h"
+#include "services/backend/backend_crypto.h"
+#include "services/network/buffered_network_request.h"
+#include "services/utils/app_exception.h"
+#include "services/utils/json.h"
+#include "services/utils/shared_task.h"
+#include "services/utils/timers.h"
+
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace corvanta {
+
+class NetworkClient;
+
+// A failed speech call: the service's message, and the HTTP status for a failed reply.
+class PersonalVocabularyApiException : public AppException {
+public:
+    explicit PersonalVocabularyApiException(QString message,
+                                            std::optional<int> statusCode = std::nullopt)
+        : AppException(std::move(message), statusCode), m_statusCode(statusCode) {}
+
+    std::optional<int> statusCode() const { return m_statusCode; }
+
+private:
+    std::optional<int> m_statusCode;
+};
+
+// One item of a batch: the caller's position `i`, the text and the voice.
+struct PersonalVocabularyAudioBatchItem {
+    int i = 0;
+    QString word;
+    VocabularySpeaker speaker;
+};
+
+// One single-word speech request in progress.
+struct PersonalVocabularyAudioTask {
+    QString taskId;
+    QString word;
+    VocabularySpeaker speaker;
+    QString audioSrc;
+
+    PersonalVocabularyAudioTask copyWith(QString newAudioSrc, QString newTaskId) const {
+        return {std::move(newTaskId), word, speaker, std::move(newAudioSrc)};
+    }
+};
+
+// Position `i` of a batch item to its audio source; items without audio are absent.
+using PersonalVocabularyBatchSources = QMap<int, QString>;
+// The sources a reply added, the items with a source so far, the items asked for.
+using PersonalVocabularyBatchProgress = std::function<void(
+    const PersonalVocabularyBatchSources& added, int collected, int total)>;
+
+struct PersonalVocabularyApiOptions {
+    // Unset: a WireNetworkClient of its own that trusts the configured CA.
+    std::shared_ptr<NetworkClient> http;
+    // Unset: AppConfig's speech API base URL.
+    QString speechBaseUrl;
+    // The Sign constants; unset: AppConfig's.
+    std::optional<BackendCrypto> crypto;
+    TimerFactory timers;
+    // The account e-mail the requests carry. The login storage sits above this library, so the
+    // page's wiring hands its reader in; unset, the e-mail is empty.
+    std::function<QCoro::Task<QString>()> readAccountEmail;
+};
+
+// The text-to-speech client of the personal vocabulary (single words and batches). Each caller
+// holds its own; the account e-mail is read once and kept for the client's life.
+class PersonalVocabularyApi : public QObject {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds kSpeechTimeout{120000};
+    static constexpr std::chrono::milliseconds kSinglePollInterval{2000};
+    static constexpr int kSinglePollLimit = 30;
+    static constexpr std::chrono::milliseconds kBatchPollInterval{1500};
+
+    explicit PersonalVocabularyApi(PersonalVocabularyApiOptions options = {},
+                                   QObject* parent = nullptr);
+    ~PersonalVocabularyApi() override;
+
+    // The audio source for `text` spoken by `speaker`; polls every 2 s, at most 30 times.
+    virtual QCoro::Task<QString> generateAudio(VocabularySpeaker speaker, QString text);
+    QCoro::Task<PersonalVocabularyAudioTask> requestAudioGeneration(VocabularySpeaker speaker,
+                                                                    QString text);
+    QCoro::Task<PersonalVocabularyAudioTask> queryAudioGenerationStatus(
+        PersonalVocabularyAudioTask task);
+    // An empty model uses the service's plain batch path, which is never polled.
+    virtual QCoro::Task<PersonalVocabularyBatchSources> generateBatchAudio(
+        QList<PersonalVocabularyAudioBatchItem> items, QString modelType,
+        PersonalVocabularyBatchProgress onProgress = {});
+    virtual QCoro::Task<PersonalVocabularyBatchSources> queryBatchAudioSources(
+        QList<PersonalVocabularyAudioBatchItem> items, QString modelType);
+
+    // The text as the service is asked for it: an irregular-verb triple joined by ";".
+    static QString normalizeTtsText(const QString& text);
+
+private:
+    QCoro::Task<Json> postForm(QString path, FormFields fields);
+    QCoro::Task<Json> postJson(QString path, Json body);
+    QCoro::Task<Json> send(QString path, QByteArray body, QString contentType);
+    QCoro::Task<QString> accountEmail();
+
+    PersonalVocabularyApiOptions m_options;
+    BackendCrypto m_crypto;
+    SharedTask<QString> m_email;
+};
+
+}  // namespace corvanta
