@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "../../practice_data/storage/practice_store_fixture.h"
+#include "crash_soak.h"
 #include "json_file_preference_store.h"
 #include "models/chapter_data.h"
 #include "pages/dictation/main_controller/dictation_practice_persistence.h"
@@ -39,7 +40,7 @@ constexpr int kWords = 24;
 constexpr std::size_t kHistoryLength = 6;
 const QString kEmail = QStringLiteral("persistence-crash@example.com");
 
-using Histories = std::map<int, std::vector<qint64>>;
+using Histories = testing::AnswerHistories;
 
 void openStore(const QString& root) {
     AppDirectories::setRootOverride(root);
@@ -187,84 +188,21 @@ protected:
 };
 
 TEST_F(PersistenceCrashTest, RandomKillsLoseAndDoubleNoJournalledAnswer) {
-    constexpr qint64 kEvents = 3000;
     const quint32 runSeed = QRandomGenerator::global()->generate();
     SCOPED_TRACE("seed " + std::to_string(runSeed));
     std::mt19937 random(runSeed);
-    std::map<qint64, int> wordOf;
-    std::set<qint64> durable;
-
-    qint64 next = 0;
-    int runs = 0;
-    while (next < kEvents) {
-        const bool last = kEvents - next <= 300;
-        QProcess* child = startWriter(next, kEvents - next, random());
-        const qint64 killAfter = last ? -1 : 30 + static_cast<qint64>(random() % 300);
-        std::vector<qint64> recordedHere;
-        qint64 durableHere = -1;
-        bool killed = false;
-        auto readLines = [&] {
-            while (child->canReadLine()) {
-                const QList<QByteArray> parts = child->readLine().trimmed().split(' ');
-                if (parts.size() == 3 && parts[0] == "rec") {
-                    recordedHere.push_back(parts[1].toLongLong());
-                    wordOf[parts[1].toLongLong()] = parts[2].toInt();
-                } else if (parts.size() == 2 && parts[0] == "durable") {
-                    durableHere = parts[1].toLongLong();
-                }
-            }
-        };
-        while (child->state() != QProcess::NotRunning) {
-            if (!child->canReadLine() && !child->waitForReadyRead(30000)) {
-                break;
-            }
-            readLines();
-            if (!killed && killAfter >= 0 &&
-                static_cast<qint64>(recordedHere.size()) >= killAfter) {
-                child->kill();  // SIGKILL
-                killed = true;
-            }
-        }
-        ASSERT_TRUE(child->state() == QProcess::NotRunning || child->waitForFinished(30000));
-        readLines();
-        ASSERT_TRUE(killed ||
-                    (child->exitStatus() == QProcess::NormalExit && child->exitCode() == 0))
-            << "writer failed at answer " << next;
-        for (const qint64 event : recordedHere) {
-            if (event <= durableHere) {
-                durable.insert(event);
-            }
-        }
-        next += static_cast<qint64>(recordedHere.size());
-        m_children.clear();
-        ++runs;
-    }
-    EXPECT_GT(runs, 2);
+    const testing::CrashSoak soak = testing::runCrashSoak(
+        {3000, 300, 30, 300}, random,
+        [this](qint64 start, qint64 count, quint32 seed) { return startWriter(start, count, seed); },
+        [this] { m_children.clear(); });
+    EXPECT_GT(soak.runs, 2);
 
     // WHEN the application starts again and flushes
     openStore(m_root.path());
     await(PracticeDataFlush::instance().flushPendingPracticeData(true));
-    const Histories histories = await(visibleHistories());
 
     // THEN no answer shows twice or under another word, and no journalled one is lost
-    for (const auto& [word, history] : histories) {
-        for (std::size_t i = 0; i < history.size(); ++i) {
-            const auto it = wordOf.find(history[i]);
-            ASSERT_TRUE(it != wordOf.end() && it->second == word)
-                << "word " << word << " shows answer " << history[i];
-            if (i > 0) {
-                EXPECT_LT(history[i - 1], history[i]) << "word " << word;
-            }
-        }
-    }
-    for (const qint64 event : durable) {
-        const std::vector<qint64>& history = histories.at(wordOf.at(event));
-        const auto newer =
-            std::count_if(history.begin(), history.end(), [&](qint64 t) { return t > event; });
-        EXPECT_TRUE(std::find(history.begin(), history.end(), event) != history.end() ||
-                    newer == static_cast<long>(kHistoryLength))
-            << "journalled answer " << event << " lost";
-    }
+    testing::expectNoDurableAnswerLostOrDoubled(await(visibleHistories()), soak, kHistoryLength);
 }
 
 }  // namespace
