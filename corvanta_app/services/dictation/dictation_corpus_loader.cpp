@@ -64,7 +64,7 @@ Json sectionList(const Json& chapter) {
 }
 
 QString twoDecimals(double value) {
-    return QString::number(roundHalfUp(value, 2), 'f', 2);
+    return twoDecimalText(value);
 }
 
 QString locale() {

@@ -42,7 +42,7 @@ double ratePercent(const Json& value) {
 }
 
 QString twoDecimals(double value) {
-    return QString::number(roundHalfUp(value, 2), 'f', 2);
+    return twoDecimalText(value);
 }
 
 bool isCorrectWord(const Json& word) {

@@ -167,6 +167,10 @@ double roundHalfUp(double value, int decimals) {
     return std::round(scaled) / factor;
 }
 
+QString twoDecimalText(double value) {
+    return QString::number(roundHalfUp(value, 2), 'f', 2);
+}
+
 QString jsReplaceWhiteSpaceRuns(const QString& text, QChar replacement) {
     QString result;
     result.reserve(text.size());

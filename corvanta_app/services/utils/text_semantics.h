@@ -25,6 +25,9 @@ std::optional<qint64> parseIntegerText(const QString& text);
 // Rounds to `decimals` places, halves away from zero (as the scores were always rounded).
 double roundHalfUp(double value, int decimals);
 
+// Two decimals after rounding halves up, as rates are stored: 2/3 of 100 gives "66.67".
+QString twoDecimalText(double value);
+
 // Each run of that white space replaced by `replacement` (a pattern's /\s+/g replace).
 QString jsReplaceWhiteSpaceRuns(const QString& text, QChar replacement);
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "../storage/practice_store_fixture.h"
+#include "crash_soak.h"
 #include "fake_timers.h"
 #include "json_file_preference_store.h"
 #include "services/practice_data/practice_data_draft_store.h"
@@ -40,7 +41,7 @@ constexpr int kWords = kSections * kWordsPerSection;
 // Each word keeps its last few answers; older ones fall out of its history.
 constexpr std::size_t kHistoryLength = 6;
 
-using Histories = std::map<int, std::vector<qint64>>;
+using Histories = testing::AnswerHistories;
 
 // Delegates to the file store; once armed, the process kills itself on the first removal of a
 // journal entry, which comes right after a snapshot has been written.
@@ -298,86 +299,21 @@ INSTANTIATE_TEST_SUITE_P(Writes, PracticeDraftCrashScenarioTest,
                          ::testing::Values("snapshot", "acknowledged"));
 
 TEST_F(PracticeDraftCrashTest, TenThousandAnswersWithRandomKillsLoseAndDoubleNothingDurable) {
-    constexpr qint64 kEvents = 10000;
     const quint32 runSeed = QRandomGenerator::global()->generate();
     SCOPED_TRACE("seed " + std::to_string(runSeed));
     std::mt19937 random(runSeed);
-    std::map<qint64, int> wordOf;  // every answer a writer began to record, and its word
-    std::set<qint64> durable;      // those a writer reported written
+    const testing::CrashSoak soak = testing::runCrashSoak(
+        {10000, 600, 50, 550}, random,
+        [this](qint64 start, qint64 count, quint32 seed) {
+            return startWriter(QStringLiteral("soak"),
+                               {{kStartVariable, QString::number(start)},
+                                {kCountVariable, QString::number(count)},
+                                {kSeedVariable, QString::number(seed)}});
+        },
+        [this] { m_children.clear(); });
+    EXPECT_GT(soak.runs, 2);
 
-    qint64 next = 0;
-    int runs = 0;
-    while (next < kEvents) {
-        // The last writer is left to finish and flush.
-        const bool last = kEvents - next <= 600;
-        QProcess* child =
-            startWriter(QStringLiteral("soak"), {{kStartVariable, QString::number(next)},
-                                                 {kCountVariable, QString::number(kEvents - next)},
-                                                 {kSeedVariable, QString::number(random())}});
-        const qint64 killAfter = last ? -1 : 50 + static_cast<qint64>(random() % 550);
-        std::vector<qint64> recordedHere;
-        qint64 durableHere = -1;
-        bool killed = false;
-        auto readLines = [&] {
-            while (child->canReadLine()) {
-                const QList<QByteArray> parts = child->readLine().trimmed().split(' ');
-                if (parts.size() == 3 && parts[0] == "rec") {
-                    recordedHere.push_back(parts[1].toLongLong());
-                    wordOf[parts[1].toLongLong()] = parts[2].toInt();
-                } else if (parts.size() == 2 && parts[0] == "durable") {
-                    durableHere = parts[1].toLongLong();
-                }
-            }
-        };
-        while (child->state() != QProcess::NotRunning) {
-            if (!child->canReadLine() && !child->waitForReadyRead(30000)) {
-                break;
-            }
-            readLines();
-            if (!killed && killAfter >= 0 &&
-                static_cast<qint64>(recordedHere.size()) >= killAfter) {
-                child->kill();
-                killed = true;
-            }
-        }
-        ASSERT_TRUE(child->state() == QProcess::NotRunning || child->waitForFinished(30000));
-        readLines();
-        ASSERT_TRUE(killed ||
-                    (child->exitStatus() == QProcess::NormalExit && child->exitCode() == 0))
-            << "writer failed at answer " << next;
-        for (const qint64 event : recordedHere) {
-            if (event <= durableHere) {
-                durable.insert(event);
-            }
-        }
-        next += static_cast<qint64>(recordedHere.size());
-        m_children.clear();
-        ++runs;
-    }
-    EXPECT_GT(runs, 2);
-
-    const Histories histories = restartAndRead();
-    for (const auto& [word, history] : histories) {
-        // Only answers recorded for this word, none twice, in the order answered.
-        for (std::size_t i = 0; i < history.size(); ++i) {
-            const auto it = wordOf.find(history[i]);
-            ASSERT_TRUE(it != wordOf.end() && it->second == word)
-                << "word " << word << " shows answer " << history[i];
-            if (i > 0) {
-                EXPECT_LT(history[i - 1], history[i]) << "word " << word;
-            }
-        }
-    }
-    // A durable answer is missing only when enough newer answers of its word pushed it out of
-    // the word's history.
-    for (const qint64 event : durable) {
-        const std::vector<qint64>& history = histories.at(wordOf.at(event));
-        const auto newer =
-            std::count_if(history.begin(), history.end(), [&](qint64 t) { return t > event; });
-        EXPECT_TRUE(std::find(history.begin(), history.end(), event) != history.end() ||
-                    newer == static_cast<long>(kHistoryLength))
-            << "durable answer " << event << " lost";
-    }
+    testing::expectNoDurableAnswerLostOrDoubled(restartAndRead(), soak, kHistoryLength);
 }
 
 }  // namespace

@@ -6,6 +6,10 @@
 #include <vector>
 
 #include "pages/dictation/main_controller/state/dictation_state.h"
+#include "pages/dictation/main_controller/state/dictation_state_parts.h"
+#include "pages/dictation/settings/dictation_page_settings_controller.h"
+#include "dictation_practice_duration_controller.h"
+#include "dictation_practice_persistence.h"
 #include "services/backend/backend_api.h"
 #include "services/backend/corpus_api.h"
 #include "widgets/app_processing_controller.h"
@@ -34,16 +38,28 @@ DictationCollaboratorFactory::Plain DictationCollaboratorFactory::audioSources(R
 DictationCollaboratorFactory::Plain DictationCollaboratorFactory::missingAudioPreparer(Root&) {
     return standIn<DictationCollaborator>();
 }
-std::unique_ptr<DictationPageSettingsControllerApi> DictationCollaboratorFactory::settings(Root&) {
-    return standIn<DictationPageSettingsControllerApi>();
+std::unique_ptr<DictationPageSettingsControllerApi> DictationCollaboratorFactory::settings(
+    Root& root) {
+    const DictationSessionCallbacks& callbacks = root.callbacks();
+    DictationPageSettingsController::Collaborators collaborators;
+    collaborators.accountId = callbacks.accountId;
+    collaborators.wordPlayer = root.state().audioState->wordPlayer;
+    // The audio source resolver keeps no resolved sources yet.
+    collaborators.clearResolvedAudioSources = callbacks.noOp;
+    collaborators.state = &root.state();
+    collaborators.mounted = callbacks.mounted;
+    collaborators.article = callbacks.article;
+    collaborators.updateRunner = callbacks.guardedUpdate;
+    return std::make_unique<DictationPageSettingsController>(std::move(collaborators));
 }
 std::unique_ptr<DictationPracticeDurationApi> DictationCollaboratorFactory::practiceDuration(
-    Root&) {
-    return standIn<DictationPracticeDurationApi>();
+    Root& root) {
+    return std::make_unique<DictationPracticeDurationController>(root.callbacks().mounted,
+                                                                 root.state());
 }
 std::unique_ptr<DictationPracticePersistenceApi>
-DictationCollaboratorFactory::practicePersistence(Root&) {
-    return standIn<DictationPracticePersistenceApi>();
+DictationCollaboratorFactory::practicePersistence(Root& root) {
+    return std::make_unique<DictationPracticePersistence>(root.practiceDuration(), root.state());
 }
 DictationCollaboratorFactory::Plain DictationCollaboratorFactory::list(Root&) {
     return standIn<DictationCollaborator>();

@@ -88,6 +88,13 @@ class DictationPracticeDurationApi : public DictationCollaborator {
 public:
     virtual void start() {}
     virtual void handleLifecycleState(DictationLifecycleState) {}
+    // Credits the open interval when it spans at least minimumSeconds.
+    virtual QCoro::Task<> saveCheckpoint(bool includePracticePauseBoundary = false,
+                                         int minimumSeconds = 1) {
+        Q_UNUSED(includePracticePauseBoundary);
+        Q_UNUSED(minimumSeconds);
+        co_return;
+    }
 };
 
 class DictationPracticePersistenceApi : public DictationCollaborator {

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+#include "services/utils/json.h"
+
+namespace corvanta {
+
+class DictationState;
+
+// The live chapter merged into the stored practice data on a full-snapshot flush. Pure
+// functions over JSON; the persistence runs them inside the store's queued field updates.
+namespace chapter_snapshot {
+
+// The current chapter with the live figures of the open section; none without a chapter.
+std::optional<Json> chapterSnapshotForPersistence(const DictationState& state);
+// A list copied, a non-blank text decoded to a list, anything else empty.
+Json listValue(const Json& value);
+Json sanitizeChapterJson(const Json& json, const QString& corpusName);
+// The stored chapter keeps its other keys and the other sections their stored words.
+Json mergeUpdatedChapterJson(const Json& stored, const Json& snapshot, int sectionIndex,
+                             const QString& corpusName);
+// The corpus value with the chapter at chapterIndex merged in, as a list.
+Json mergeIntoCorpus(const std::optional<Json>& storedCorpus, const Json& snapshot,
+                     int chapterIndex, int sectionIndex, const QString& corpusName);
+qint64 countReviewWords(const Json& chapters);
+
+}  // namespace chapter_snapshot
+
+}  // namespace corvanta
