@@ -8,6 +8,7 @@
 #include "services/storage/app_directories.h"
 #include "services/utils/json_parse.h"
 
+#include "devserver_audio_service.h"
 #include "devserver_fixture.h"
 #include "process_ffmpeg_runner.h"
 #include "qt_audio_player.h"
@@ -37,18 +38,7 @@ protected:
         ASSERT_TRUE(m_server.isRunning()) << m_server.startError().toStdString();
         ASSERT_TRUE(m_root.isValid());
         AppDirectories::setRootOverride(m_root.path());
-        ReliableAudioServiceOptions options;
-        options.http = std::make_shared<WireNetworkClient>(
-            QSslCertificate::fromPath(m_server.caFile()), nullptr);
-        options.store = createAudioCacheFileStore();
-        options.converter =
-            std::make_shared<FfmpegAudioMp3Converter>(std::make_shared<ProcessFfmpegRunner>());
-        options.session = &m_session;
-        options.hosts = [this] {
-            return AudioUrlHosts{m_server.audioFileHostBaseUrl(),
-                                 m_server.fallbackAssetHostBaseUrl()};
-        };
-        m_service = std::make_unique<ReliableAudioService>(std::move(options));
+        m_service = testing::makeDevServerAudioService(m_server, &m_session);
     }
     void TearDown() override {
         m_service.reset();
