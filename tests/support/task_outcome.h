@@ -11,7 +11,6 @@
 #include <exception>
 #include <memory>
 #include <optional>
-#include <string>
 #include <utility>
 
 namespace corvanta::test {
@@ -78,21 +77,6 @@ std::optional<E> errorAs(const Outcome<T>& outcome) {
     }
 }
 
-// What the outcome's error says (std::exception::what), for failure messages; empty without one.
-template <typename T>
-std::string errorText(const Outcome<T>& outcome) {
-    if (!outcome.error) {
-        return {};
-    }
-    try {
-        std::rethrow_exception(outcome.error);
-    } catch (const std::exception& error) {
-        return error.what();
-    } catch (...) {
-        return "an error that is no std::exception";
-    }
-}
-
 // Starts a task without waiting for it, for tests that drive time or frames by hand while it
 // runs: `done()` turns true when it has ended, `error` holds what it threw.
 class TaskProbe {
@@ -120,3 +104,4 @@ private:
 };
 
 }  // namespace corvanta::test
+

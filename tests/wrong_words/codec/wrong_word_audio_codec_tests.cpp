@@ -5,6 +5,7 @@
 
 #include "audio_bytes.h"
 #include "fake_ffmpeg_runner.h"
+#include "outcome_text.h"
 #include "task_outcome.h"
 
 #include <QDir>

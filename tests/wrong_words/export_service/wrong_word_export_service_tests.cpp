@@ -6,6 +6,7 @@
 #include "audio_bytes.h"
 #include "fake_timers.h"
 #include "practice_json.h"
+#include "outcome_text.h"
 #include "task_outcome.h"
 
 #include <QHash>
