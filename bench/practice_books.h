@@ -32,9 +32,11 @@ T await(QCoro::Task<T> task) {
 }
 
 // Book `book`'s chapters, each named under `chapterNameKey`; with a revision, the first word of
-// each section carries it as its answer, so that two revisions differ in every section.
+// each section carries it as its answer, so that two revisions differ in every section. With
+// `distinctWords` every word text is unique across books (the same 20 texts repeat otherwise).
 inline Json makePracticeBook(int book, const char* chapterNameKey,
-                             std::optional<int> revision = std::nullopt) {
+                             std::optional<int> revision = std::nullopt,
+                             bool distinctWords = false) {
     Json chapters = Json::array();
     for (int c = 0; c < kChapters; ++c) {
         Json sections = Json::array();
@@ -42,7 +44,11 @@ inline Json makePracticeBook(int book, const char* chapterNameKey,
             Json words = Json::array();
             for (int w = 0; w < kWords; ++w) {
                 Json word = {{"id", std::to_string(book * 100000 + c * 1000 + t * 100 + w)},
-                             {"word", "word" + std::to_string(w)},
+                             {"word", distinctWords
+                                          ? "word" + std::to_string(book) + "-" +
+                                                std::to_string(c) + "-" + std::to_string(t) +
+                                                "-" + std::to_string(w)
+                                          : "word" + std::to_string(w)},
                              {"trans_str", "词语" + std::to_string(w)}};
                 if (revision) {
                     word["input_value"] = w == 0 ? std::to_string(*revision) : "";

@@ -56,7 +56,8 @@ QCoro::Task<FfmpegRunResult> ProcessFfmpegRunner::run(QStringList arguments,
     FfmpegRunResult result;
     process->setProgram(m_program);
     process->setArguments(arguments);
-    process->setInputChannelMode(QProcess::ManagedInputChannel);
+    // Input from the null device: FFmpeg never waits on, or reads commands from, a stdin of ours.
+    process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
     QProcess* raw = process.get();
     QObject::connect(raw, &QProcess::readyReadStandardError, raw, [raw, &result] {
@@ -80,9 +81,7 @@ QCoro::Task<FfmpegRunResult> ProcessFfmpegRunner::run(QStringList arguments,
             state->finish();
         }
     });
-    raw->start(QIODevice::ReadWrite);
-    // Nothing is ever written to FFmpeg: its input ends at once.
-    raw->closeWriteChannel();
+    raw->start(QIODevice::ReadOnly);
     deadline.start(timeout);
     RunWait wait{state.get()};
     co_await wait;

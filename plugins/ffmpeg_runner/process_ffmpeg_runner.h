@@ -5,7 +5,7 @@
 namespace corvanta {
 
 // QProcess with a program and an argument vector, never a shell: no argument is ever read by
-// anything but FFmpeg. Standard input is closed at once, so a run never waits on it; the error
+// anything but FFmpeg. Standard input is the null device, so a run never waits on it; the error
 // stream is kept for the result; a run past its time-out is killed.
 class ProcessFfmpegRunner : public FfmpegRunner {
 public:

@@ -3,7 +3,10 @@
 #include <QByteArray>
 #include <QtEndian>
 
+#include <QList>
+
 #include <cmath>
+#include <optional>
 
 namespace corvanta::testing {
 
@@ -37,6 +40,47 @@ inline QByteArray sineWav(int milliseconds = 300, int sampleRate = 16000, double
 // Bytes that sniff as MP3 (an ID3 tag) without being playable: enough for the cache's rules.
 inline QByteArray id3Bytes(int size = 64, char fill = 'x') {
     return QByteArray("ID3") + QByteArray(size - 3, fill);
+}
+
+// Little-endian fields and RIFF chunks, for WAV fixtures with unusual layouts.
+inline QByteArray le32(quint32 v) {
+    char le[4];
+    qToLittleEndian(v, le);
+    return QByteArray(le, 4);
+}
+
+inline QByteArray le16(quint16 v) {
+    char le[2];
+    qToLittleEndian(v, le);
+    return QByteArray(le, 2);
+}
+
+// One chunk: id, stated size (the body's length unless given), body, and the pad byte after an
+// odd body.
+inline QByteArray riffChunk(const QByteArray& id, const QByteArray& body,
+                            std::optional<quint32> statedSize = std::nullopt) {
+    QByteArray chunk = id + le32(statedSize.value_or(static_cast<quint32>(body.size()))) + body;
+    if (body.size() % 2 == 1) {
+        chunk.append('\0');
+    }
+    return chunk;
+}
+
+// The body of a "fmt " chunk for PCM (format 1 unless given).
+inline QByteArray pcmFormat(quint16 channels, quint32 rate, quint16 bits = 16,
+                            quint16 format = 1) {
+    const quint16 block = static_cast<quint16>(channels * bits / 8);
+    return le16(format) + le16(channels) + le32(rate) + le32(rate * block) + le16(block) +
+           le16(bits);
+}
+
+// "RIFF", the length field, "WAVE", then the chunks as given.
+inline QByteArray riffWave(const QList<QByteArray>& chunks) {
+    QByteArray body = "WAVE";
+    for (const QByteArray& chunk : chunks) {
+        body += chunk;
+    }
+    return "RIFF" + le32(static_cast<quint32>(body.size())) + body;
 }
 
 }  // namespace corvanta::testing

@@ -165,6 +165,39 @@ bool wordAudio(const AudioState& state, const QString& locale, const QString& vo
     return true;
 }
 
+// Two seconds of silence as MP3, made once by ffmpeg from its silent source.
+QHttpServerResponse serveSilence(AudioState& state, const QHttpServerRequest& request) {
+    const QString path = request.url().path(QUrl::FullyEncoded);
+    ++state.counters[hookKey(hostOf(request), path)];
+    const QDir folder(QDir(state.stateDir).filePath(QStringLiteral("word_audio")));
+    QDir().mkpath(folder.path());
+    const QString mp3Path = folder.filePath(QStringLiteral("silent_2000.mp3"));
+    if (!QFile::exists(mp3Path)) {
+        const QString part = mp3Path + QStringLiteral(".part");
+        QString error;
+        if (!runProgram(QStringLiteral("ffmpeg"),
+                        {QStringLiteral("-nostdin"), QStringLiteral("-y"), QStringLiteral("-v"),
+                         QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                         QStringLiteral("-i"),
+                         QStringLiteral("anullsrc=channel_layout=mono:sample_rate=24000"),
+                         QStringLiteral("-t"), QStringLiteral("2"), QStringLiteral("-c:a"),
+                         QStringLiteral("libmp3lame"), QStringLiteral("-b:a"),
+                         QStringLiteral("64k"), QStringLiteral("-f"), QStringLiteral("mp3"), part},
+                        {}, &error)) {
+            QFile::remove(part);
+            printLine(QStringLiteral("GET %1 -> 500 %2").arg(path, error));
+            return QHttpServerResponse(Status::InternalServerError);
+        }
+        QFile::rename(part, mp3Path);
+    }
+    QFile file(mp3Path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return QHttpServerResponse(Status::InternalServerError);
+    }
+    printLine(QStringLiteral("GET %1 -> mp3").arg(path));
+    return QHttpServerResponse(QByteArrayLiteral("audio/mpeg"), file.readAll());
+}
+
 QHttpServerResponse serveWordAudio(AudioState& state, const QHttpServerRequest& request) {
     const QString encodedPath = request.url().path(QUrl::FullyEncoded);
     const QString host = hostOf(request);
@@ -282,6 +315,12 @@ void registerAudioRoutes(QHttpServer& server, const QString& stateDir, bool test
                  [state](const QString&, const QString&, const QString&,
                          const QHttpServerRequest& request) {
                      return serveWordAudio(*state, request);
+                 });
+
+    // The silence the wrong-word audio export puts after every clip.
+    server.route(QStringLiteral("/brimwell/sounds/silent/silent_2000.mp3"),
+                 QHttpServerRequest::Method::Get, [state](const QHttpServerRequest& request) {
+                     return serveSilence(*state, request);
                  });
 
     const auto speech = [&server, state](const char* path, auto answer) {

@@ -11,6 +11,8 @@ namespace corvanta::devserver {
 //   GET "/brimwell/audios/<locale>/<voice>/<name>.mp3": the name, percent-decoded, spoken by
 //   espeak-ng (text on stdin) and encoded to MP3 by ffmpeg, both started without a shell;
 //   cached in the state folder's "word_audio/".
+//   GET "/brimwell/sounds/silent/silent_2000.mp3": two seconds of silence made by ffmpeg, cached
+//   there too.
 // The speech service's paths under "/api/brimwell/..." (single word, task status, batch, batch
 // status, query-batch) answer with sources on those routes.
 // With test hooks, per host and path: a status, an HTML page, a content type, the WAV instead

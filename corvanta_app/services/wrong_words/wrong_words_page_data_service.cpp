@@ -1,0 +1,641 @@
+#include "wrong_words_page_data_service.h"
+
+#include "models/json_value_utils.h"
+#include "services/practice_data/practice_data_account_scope.h"
+#include "services/practice_data/practice_data_storage.h"
+#include "services/utils/background_task.h"
+#include "services/utils/lenient_date_time.h"
+#include "services/utils/text_semantics.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <algorithm>
+#include <map>
+
+namespace corvanta {
+
+namespace {
+
+constexpr qint64 kThirtyDaysSeconds = 2592000;
+constexpr double kMillisecondsFrom = 1e11;
+
+const Json* reviewData(const Json& data) {
+    const Json* review = jsonFind(data, "review_data");
+    return review && review->is_object() ? review : nullptr;
+}
+
+// Elements of a lenient list that are maps, each with its position in the list.
+template <typename Visit>
+void forEachMap(const Json& value, Visit visit) {
+    std::optional<Json> decoded;
+    const Json* list = jsonListRefIfAny(value, decoded);
+    if (!list) {
+        return;
+    }
+    qint64 position = 0;
+    for (const Json& element : *list) {
+        if (element.is_object()) {
+            visit(element, position);
+        }
+        ++position;
+    }
+}
+
+bool isReservedOrPersonal(const std::string& key) {
+    if (key == "personal_corpus") {
+        return true;
+    }
+    const QString name = QString::fromStdString(key);
+    return wrongWordReservedPracticeDataKeys().contains(name);
+}
+
+template <typename Visit>
+void forEachBookWord(const Json& book, Visit visit, bool* sawWords) {
+    forEachMap(book, [&](const Json& chapter, qint64) {
+        forEachMap(jsonValueAt(chapter, "chapter_data"), [&](const Json& section, qint64) {
+            std::optional<Json> decoded;
+            const Json* words = jsonListRefIfAny(jsonValueAt(section, "words_data"), decoded);
+            if (!words || words->empty()) {
+                return;
+            }
+            if (sawWords) {
+                *sawWords = true;
+            }
+            qint64 position = 0;
+            for (const Json& word : *words) {
+                if (word.is_object()) {
+                    visit(word, position);
+                }
+                ++position;
+            }
+        });
+    });
+}
+
+std::optional<WordData> readWord(const Json& map, std::optional<qint64> position) {
+    try {
+        return WordData::fromJson(map, position);
+    } catch (const std::exception&) {
+        // A word whose answer list is of the wrong kind is bad data: it is left out.
+        return std::nullopt;
+    }
+}
+
+class Collector {
+public:
+    explicit Collector(qint64 now) : m_now(now) {}
+
+    void collectRemovedWords(const Json& data) {
+        const Json* review = reviewData(data);
+        if (!review) {
+            return;
+        }
+        forEachMap(jsonValueAt(*review, "filter_wrong_words"), [&](const Json& entry, qint64) {
+            const std::optional<qint64> until =
+                parseIntegerText(jsTrim(jsonString(jsonValueAt(entry, "suppressed_until"))));
+            const qint64 suppressedUntil = until.value_or(0);
+            if (suppressedUntil > 0 && suppressedUntil < m_now) {
+                return;
+            }
+            const QString key = normalizeWrongWordKey(jsonString(jsonValueAt(entry, "word")));
+            if (key.isEmpty()) {
+                return;
+            }
+            if (const auto it = m_removedIndex.find(key); it != m_removedIndex.end()) {
+                m_removed[it->second] = entry;
+            } else {
+                m_removedIndex.emplace(key, m_removed.size());
+                m_removed.append(entry);
+            }
+        });
+    }
+
+    void collectPersonalWords(const Json& data) {
+        forEachBookWord(
+            jsonValueAt(data, "personal_corpus"),
+            [&](const Json& word, qint64) {
+                const QString key = normalizeWrongWordKey(jsonString(jsonValueAt(word, "word")));
+                if (!key.isEmpty()) {
+                    m_personal.insert(key);
+                }
+            },
+            nullptr);
+        m_page.personalVocabularyReady = true;
+    }
+
+    void addWrongWord(const Json& map, qint64 position, bool assumeWrong = false) {
+        std::optional<WordData> word = readWord(map, position);
+        if (!word) {
+            return;
+        }
+        const QString key = normalizeWrongWordKey(word->word);
+        if (key.isEmpty()) {
+            return;
+        }
+        if (m_removedIndex.count(key) != 0) {
+            dropHeld(key);
+            return;
+        }
+        const auto held = m_wordIndex.find(key);
+        if (held == m_wordIndex.end()) {
+            if (shouldInclude(*word, map, assumeWrong)) {
+                m_wordIndex.emplace(key, m_words.size());
+                m_words.append(std::move(*word));
+            }
+            return;
+        }
+        // The first occurrence stays; a later one may only lend it a real audio source.
+        WordData& kept = m_words[held->second];
+        const QString mine = jsTrim(kept.audioSrc);
+        if (!mine.isEmpty() && !isWrongWordSectionMarkerAudioSource(mine)) {
+            return;
+        }
+        const QString theirs = jsTrim(word->audioSrc);
+        if (!theirs.isEmpty() && !isWrongWordSectionMarkerAudioSource(theirs)) {
+            kept = kept.copyWith(WordDataChanges{.audioSrc = theirs});
+        }
+    }
+
+    void markPayload() { m_page.hasLoadedWordPayload = true; }
+
+    void scanBooks(const Json& data, bool collectPersonal) {
+        collectRemovedWords(data);
+        if (collectPersonal) {
+            collectPersonalWords(data);
+        }
+        if (!data.is_object()) {
+            return;
+        }
+        bool sawWords = false;
+        for (const auto& [key, value] : data.items()) {
+            if (isReservedOrPersonal(key)) {
+                continue;
+            }
+            forEachBookWord(
+                value, [&](const Json& word, qint64 position) { addWrongWord(word, position); },
+                &sawWords);
+        }
+        if (sawWords) {
+            markPayload();
+        }
+    }
+
+    WrongWordsPageData finish() && {
+        m_page.words = std::move(m_words);
+        m_page.removedWords = std::move(m_removed);
+        m_page.personalWordKeys = std::move(m_personal);
+        return std::move(m_page);
+    }
+
+private:
+    static bool shouldInclude(const WordData& word, const Json& map, bool assumeWrong) {
+        if (!hasWrongWordEvidence(word)) {
+            return false;
+        }
+        if (!word.inputHistory.isEmpty() || assumeWrong) {
+            return true;
+        }
+        return isPracticedWrongWordMap(map);
+    }
+
+    static WrongWordsPageData notReadYet() {
+        WrongWordsPageData page;
+        page.personalVocabularyReady = false;
+        return page;
+    }
+
+    void dropHeld(const QString& key) {
+        const auto it = m_wordIndex.find(key);
+        if (it == m_wordIndex.end()) {
+            return;
+        }
+        const qsizetype index = it->second;
+        m_words.removeAt(index);
+        m_wordIndex.erase(it);
+        for (auto& [other, position] : m_wordIndex) {
+            if (position > index) {
+                --position;
+            }
+        }
+    }
+
+    qint64 m_now;
+    WrongWordsPageData m_page = notReadYet();
+    QList<WordData> m_words;
+    std::map<QString, qsizetype> m_wordIndex;
+    QList<Json> m_removed;
+    std::map<QString, qsizetype> m_removedIndex;
+    QSet<QString> m_personal;
+};
+
+bool hasReviewWordIndex(const Json& data) {
+    const Json* review = reviewData(data);
+    if (!review) {
+        return false;
+    }
+    const Json& words = jsonValueAt(*review, "wrong_words");
+    if (words.is_array() || words.is_string()) {
+        std::optional<Json> decoded;
+        const Json* list = jsonListRefIfAny(words, decoded);
+        if (list && !list->empty()) {
+            return true;
+        }
+        return jsonHasKey(*review, "words_number") || jsonHasKey(*review, "timestamp");
+    }
+    return false;
+}
+
+struct WrongWordQueryEntry {
+    const WordData* word;
+    QString key;
+    QString meaning;
+    QString typedValue;
+    qint64 latest;
+    int mistakes;
+    QString language;
+
+    static WrongWordQueryEntry fromWord(const WordData& word) {
+        return {&word,
+                normalizeWrongWordKey(word.word),
+                jsToLowerCase(jsTrim(word.transStr)),
+                jsToLowerCase(jsTrim(word.inputValue)),
+                wrongWordLatestTimestamp(word),
+                wrongWordMistakeCount(word),
+                detectWrongWordLanguageCode(word.audioSrc)};
+    }
+};
+
+bool matches(const WrongWordQueryEntry& entry, const QSet<QString>& personalKeys,
+             bool personalReady, const WrongWordFilter& filter, qint64 now) {
+    if (!filter.selectedLanguageCodes.isEmpty() &&
+        !filter.selectedLanguageCodes.contains(entry.language)) {
+        return false;
+    }
+    if (!filter.query.isEmpty() && !entry.key.contains(filter.query) &&
+        !entry.meaning.contains(filter.query) && !entry.typedValue.contains(filter.query)) {
+        return false;
+    }
+    if (filter.recent30Days && (entry.latest < 1 || now - entry.latest > kThirtyDaysSeconds)) {
+        return false;
+    }
+    if (filter.repeated && entry.mistakes < 2) {
+        return false;
+    }
+    if (filter.notInWordbook && personalReady && personalKeys.contains(entry.key)) {
+        return false;
+    }
+    return true;
+}
+
+// --- the process cache ---
+
+struct PageDataCache {
+    std::optional<WrongWordsPageData> data;
+    std::shared_ptr<const Json> map;
+    QString timestamp;
+    int replacementRevision = 0;
+    int scopeRevision = 0;
+};
+
+PageDataCache& cache() {
+    static PageDataCache instance;
+    return instance;
+}
+
+QString timestampOf(const std::shared_ptr<const Json>& data) {
+    return data ? jsTrim(jsonString(jsonValueAt(*data, "timestamp"))) : QString();
+}
+
+const WrongWordsPageData* cachedFor(const std::shared_ptr<const Json>& data) {
+    const PageDataCache& c = cache();
+    if (!c.data ||
+        c.replacementRevision != PracticeDataRevisions::instance().replacementRevision() ||
+        c.scopeRevision != PracticeDataAccountScope::revision()) {
+        return nullptr;
+    }
+    const QString timestamp = timestampOf(data);
+    const bool same = timestamp.isEmpty() ? c.map == data : timestamp == c.timestamp;
+    return same ? &*c.data : nullptr;
+}
+
+qint64 nowSeconds() {
+    return QDateTime::currentSecsSinceEpoch();
+}
+
+WrongWordsPageData collectInBackground(std::shared_ptr<const Json> data) {
+    return collectAllWrongWordsSynchronously(data ? *data : jsonNull(), nowSeconds());
+}
+
+struct FilterMessage {
+    QList<WordData> words;
+    QSet<QString> personalKeys;
+    bool personalReady;
+    WrongWordFilter filter;
+};
+
+QList<WordData> filterInBackground(FilterMessage message) {
+    return filterWrongWords(message.words, message.personalKeys, message.personalReady,
+                            message.filter, nowSeconds());
+}
+
+QList<WordData> legacyInBackground(Json raw) {
+    return legacyWrongWords(raw);
+}
+
+}  // namespace
+
+const QStringList& wrongWordReservedPracticeDataKeys() {
+    static const QStringList keys{QStringLiteral("corpus_info"),
+                                  QStringLiteral("article_corpus_info"),
+                                  QStringLiteral("online_corpus_info"),
+                                  QStringLiteral("learning_plans"),
+                                  QStringLiteral("review_data"),
+                                  QStringLiteral("review_corpus"),
+                                  QStringLiteral("timestamp"),
+                                  QStringLiteral("cloud_file_name"),
+                                  QStringLiteral("version"),
+                                  QStringLiteral("config")};
+    return keys;
+}
+
+QString normalizeWrongWordKey(const QString& word) {
+    return jsToLowerCase(jsTrim(word));
+}
+
+bool hasWrongWordEvidence(const WordData& word) {
+    if (!word.inputHistory.isEmpty()) {
+        return std::any_of(
+            word.inputHistory.begin(), word.inputHistory.end(),
+            [&word](const InputHistory& entry) { return entry.isWrongFor(word.word); });
+    }
+    return !word.correct;
+}
+
+bool isPracticedWrongWordMap(const Json& map) {
+    if (jsonBool(jsonValueAt(map, "correct"))) {
+        return false;
+    }
+    if (jsonBool(jsonValueAt(map, "practiced"))) {
+        return true;
+    }
+    if (jsonHasKey(map, "input_value") &&
+        !jsTrim(jsonString(jsonValueAt(map, "input_value"))).isEmpty()) {
+        return true;
+    }
+    const Json& history = jsonValueAt(map, "input_history");
+    if (history.is_array() && !history.empty()) {
+        return true;
+    }
+    return jsonHasKey(map, "time") && !jsTrim(jsonString(jsonValueAt(map, "time"))).isEmpty();
+}
+
+qint64 wrongWordLatestTimestamp(const WordData& word) {
+    if (!word.inputHistory.isEmpty()) {
+        qint64 latest = word.inputHistory.front().timeSeconds;
+        for (const InputHistory& entry : word.inputHistory) {
+            latest = std::max(latest, entry.timeSeconds);
+        }
+        return latest;
+    }
+    const QString time = jsTrim(word.time);
+    if (time.isEmpty()) {
+        return 0;
+    }
+    // The editor stores integer stamps too; those of 1e11 or more are milliseconds.
+    if (const std::optional<qint64> number = parseIntegerText(time)) {
+        return static_cast<double>(std::llabs(*number)) >= kMillisecondsFrom ? *number / 1000
+                                                                             : *number;
+    }
+    const std::optional<QDateTime> parsed =
+        parseLenientDateTime(jsReplaceWhiteSpaceRuns(time, u' '));
+    return parsed && parsed->isValid() ? parsed->toSecsSinceEpoch() : 0;
+}
+
+int wrongWordMistakeCount(const WordData& word) {
+    const auto wrong =
+        std::count_if(word.inputHistory.begin(), word.inputHistory.end(),
+                      [&word](const InputHistory& entry) { return entry.isWrongFor(word.word); });
+    return wrong == 0 ? 1 : static_cast<int>(wrong);
+}
+
+QString detectWrongWordLanguageCode(const QString& audioSource) {
+    const QString s = jsToLowerCase(jsTrim(audioSource));
+    if (s.isEmpty()) {
+        return QStringLiteral("english");
+    }
+    struct Row {
+        const char* name;
+        std::initializer_list<const char*> texts;
+    };
+    // "pt-" counts only as a tag at token bounds ("pt-br"), never inside "script-".
+    static const QRegularExpression portugueseTag(
+        QStringLiteral("(^|[/_.\\-])pt-[a-z]{2}($|[/_.\\-])"));
+    static const Row rows[] = {
+        {"finnish", {"fi-fi", "/fi/"}},
+        {"english", {"en-gb", "en-us", "en-au", "en-in", "/en/", "english", "ferolk", "brimwell"}},
+        {"japanese", {"ja-jp", "/ja/", "japanese"}},
+        {"korean", {"ko-kr", "/ko/", "korean"}},
+        {"french", {"fr-fr", "/fr/", "french"}},
+        {"german", {"de-de", "/de/", "german"}},
+        {"spanish", {"es-es", "/es/", "spanish"}},
+        {"italian", {"it-it", "/it/", "italian"}},
+        {"norwegian", {"nb-no", "/nb/", "/no/", "norwegian"}},
+        {"swedish", {"sv-se", "/sv/", "swedish"}},
+        {"dutch", {"nl-nl", "/nl/", "dutch"}},
+        {"russian", {"ru-ru", "/ru/", "russian"}},
+        {"portuguese", {"/pt/", "portuguese"}},
+        {"danish", {"da-dk", "/da/", "danish"}},
+        {"vietnamese", {"vi-vn", "/vi/", "vietnamese"}},
+        {"chinese", {"zh-cn", "/zh/", "chinese"}},
+    };
+    for (const Row& row : rows) {
+        const bool portuguese = qstrcmp(row.name, "portuguese") == 0;
+        if (portuguese && portugueseTag.match(s).hasMatch()) {
+            return QString::fromLatin1(row.name);
+        }
+        for (const char* text : row.texts) {
+            if (s.contains(QLatin1String(text))) {
+                return QString::fromLatin1(row.name);
+            }
+        }
+    }
+    static const QRegularExpression fallback(QStringLiteral("/([a-z]{2})(?:-[a-z]{2})?/"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = fallback.match(s);
+    if (match.hasMatch()) {
+        static const std::map<QString, QString> codes{
+            {QStringLiteral("fi"), QStringLiteral("finnish")},
+            {QStringLiteral("en"), QStringLiteral("english")},
+            {QStringLiteral("ja"), QStringLiteral("japanese")},
+            {QStringLiteral("ko"), QStringLiteral("korean")},
+            {QStringLiteral("fr"), QStringLiteral("french")},
+            {QStringLiteral("de"), QStringLiteral("german")},
+            {QStringLiteral("es"), QStringLiteral("spanish")},
+            {QStringLiteral("it"), QStringLiteral("italian")},
+            {QStringLiteral("nb"), QStringLiteral("norwegian")},
+            {QStringLiteral("no"), QStringLiteral("norwegian")},
+            {QStringLiteral("sv"), QStringLiteral("swedish")},
+            {QStringLiteral("nl"), QStringLiteral("dutch")},
+            {QStringLiteral("ru"), QStringLiteral("russian")},
+            {QStringLiteral("pt"), QStringLiteral("portuguese")},
+            {QStringLiteral("da"), QStringLiteral("danish")},
+            {QStringLiteral("vi"), QStringLiteral("vietnamese")},
+            {QStringLiteral("zh"), QStringLiteral("chinese")},
+        };
+        if (const auto it = codes.find(match.captured(1)); it != codes.end()) {
+            return it->second;
+        }
+    }
+    return QStringLiteral("english");
+}
+
+bool isWrongWordSectionMarkerAudioSource(const QString& audioSource) {
+    const QString source = jsTrim(audioSource);
+    if (source.isEmpty()) {
+        return false;
+    }
+    const QUrl url(source);
+    const QString path = url.isValid() ? url.path(QUrl::FullyEncoded) : source;
+    QString name = path.section(QLatin1Char('/'), -1);
+    name = QUrl::fromPercentEncoding(name.toUtf8());
+    static const QRegularExpression extension(QStringLiteral("\\.(mp3|wav|m4a|aac|ogg)$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    name.remove(extension);
+    name = jsToLowerCase(name);
+    static const QRegularExpression joiners(QStringLiteral("[_-]+"));
+    name.replace(joiners, QStringLiteral(" "));
+    name = jsTrim(jsReplaceWhiteSpaceRuns(name, u' '));
+    return name == QLatin1String("audio of new test");
+}
+
+WrongWordsPageData collectAllWrongWordsSynchronously(const Json& data, qint64 nowSeconds) {
+    Collector collector(nowSeconds);
+    if (hasReviewWordIndex(data)) {
+        collector.collectRemovedWords(data);
+        collector.collectPersonalWords(data);
+        forEachMap(jsonValueAt(*reviewData(data), "wrong_words"),
+                   [&](const Json& word, qint64 position) {
+                       collector.addWrongWord(word, position, true);
+                   });
+        collector.markPayload();
+        collector.scanBooks(data, false);
+    } else {
+        collector.scanBooks(data, true);
+    }
+    return std::move(collector).finish();
+}
+
+QList<WordData> filterWrongWords(const QList<WordData>& words, const QSet<QString>& personalKeys,
+                                 bool personalVocabularyReady, const WrongWordFilter& filter,
+                                 qint64 nowSeconds) {
+    std::vector<WrongWordQueryEntry> kept;
+    for (const WordData& word : words) {
+        if (!filter.includeAllWords && !hasWrongWordEvidence(word)) {
+            continue;
+        }
+        WrongWordQueryEntry entry = WrongWordQueryEntry::fromWord(word);
+        if (matches(entry, personalKeys, personalVocabularyReady, filter, nowSeconds)) {
+            kept.push_back(std::move(entry));
+        }
+    }
+    const auto compareKey = [&filter](const WrongWordQueryEntry& a,
+                                      const WrongWordQueryEntry& b) -> int {
+        if (filter.sort == QLatin1String("mistakes")) {
+            return a.mistakes < b.mistakes ? -1 : (a.mistakes > b.mistakes ? 1 : 0);
+        }
+        if (filter.sort == QLatin1String("alphabetic")) {
+            return a.key.compare(b.key);
+        }
+        return a.latest < b.latest ? -1 : (a.latest > b.latest ? 1 : 0);
+    };
+    std::stable_sort(
+        kept.begin(), kept.end(), [&](const WrongWordQueryEntry& a, const WrongWordQueryEntry& b) {
+            const int order = compareKey(a, b);
+            if (order != 0) {
+                return filter.ascending ? order < 0 : order > 0;
+            }
+            return filter.includeAllWords && a.word->originalIndex < b.word->originalIndex;
+        });
+    QList<WordData> result;
+    result.reserve(static_cast<qsizetype>(kept.size()));
+    for (const WrongWordQueryEntry& entry : kept) {
+        result.append(*entry.word);
+    }
+    return result;
+}
+
+QList<WordData> legacyWrongWords(const Json& rawWords) {
+    QList<WordData> result;
+    QSet<QString> seen;
+    if (!rawWords.is_array()) {
+        return result;
+    }
+    for (const Json& element : rawWords) {
+        if (!element.is_object()) {
+            continue;
+        }
+        std::optional<WordData> word = readWord(element, std::nullopt);
+        if (!word || !hasWrongWordEvidence(*word)) {
+            continue;
+        }
+        const QString key = normalizeWrongWordKey(word->word);
+        if (key.isEmpty() || seen.contains(key)) {
+            continue;
+        }
+        seen.insert(key);
+        result.append(std::move(*word));
+    }
+    return result;
+}
+
+QCoro::Task<WrongWordsPageData> loadWrongWordsPageData(std::shared_ptr<const Json> data) {
+    return loadAllWrongWordsPageDataInBackground(std::move(data));
+}
+
+QCoro::Task<WrongWordsPageData> loadAllWrongWordsPageDataInBackground(
+    std::shared_ptr<const Json> data) {
+    if (const WrongWordsPageData* cached = cachedFor(data)) {
+        co_return WrongWordsPageData(*cached);
+    }
+    const QString timestamp = timestampOf(data);
+    const int replacement = PracticeDataRevisions::instance().replacementRevision();
+    const int scope = PracticeDataAccountScope::revision();
+    // The map is immutable behind its pointer, so the worker reads it without a copy.
+    WrongWordsPageData page = co_await runBackgroundTask(&collectInBackground, data);
+    PageDataCache& c = cache();
+    c.data = page;
+    c.map = std::move(data);
+    c.timestamp = timestamp;
+    c.replacementRevision = replacement;
+    c.scopeRevision = scope;
+    co_return page;
+}
+
+int countAllWrongWordsFromStoredData(const std::shared_ptr<const Json>& data) {
+    if (const WrongWordsPageData* cached = cachedFor(data)) {
+        return static_cast<int>(cached->words.size());
+    }
+    return static_cast<int>(
+        collectAllWrongWordsSynchronously(data ? *data : jsonNull(), nowSeconds()).words.size());
+}
+
+QCoro::Task<QList<WordData>> filterWrongWordsInBackground(QList<WordData> words,
+                                                          QSet<QString> personalKeys,
+                                                          bool personalVocabularyReady,
+                                                          WrongWordFilter filter) {
+    FilterMessage message{std::move(words), std::move(personalKeys), personalVocabularyReady,
+                          std::move(filter)};
+    co_return co_await runBackgroundTask(&filterInBackground, std::move(message));
+}
+
+QCoro::Task<QList<WordData>> loadLegacyWrongWordsInBackground(Json rawWords) {
+    co_return co_await runBackgroundTask(&legacyInBackground, std::move(rawWords));
+}
+
+void invalidateWrongWordsPageDataCache() {
+    cache() = PageDataCache{};
+}
+
+}  // namespace corvanta

@@ -1,0 +1,362 @@
+#include "services/practice_data/practice_data_storage.h"
+#include "services/wrong_words/wrong_words_page_data_service.h"
+
+#include "practice_json.h"
+#include "task_outcome.h"
+
+#include <QDateTime>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace corvanta {
+namespace {
+
+using test::awaitOutcome;
+using testing_json::j;
+
+constexpr qint64 kNow = 1'700'000'000;
+
+// A practice-data map with one book "book" of one section holding `words`.
+Json bookWith(const Json& words, const std::string& name = "book") {
+    Json data = Json::object();
+    data[name] = j(R"([{"chapter_data":[{"words_data":[]}]}])");
+    data[name][0]["chapter_data"][0]["words_data"] = words;
+    return data;
+}
+
+QStringList wordsOf(const WrongWordsPageData& page) {
+    QStringList words;
+    for (const WordData& word : page.words) {
+        words.append(word.word);
+    }
+    return words;
+}
+
+// --- inclusion ---
+
+struct InclusionCase {
+    const char* name;
+    const char* word;
+    bool inReviewIndex;
+    bool included;
+};
+
+class InclusionTest : public ::testing::TestWithParam<InclusionCase> {};
+
+TEST_P(InclusionTest, decidesByHistoryFirstThenPractice) {
+    const InclusionCase& c = GetParam();
+    Json data = Json::object();
+    if (c.inReviewIndex) {
+        data["review_data"] = Json::object();
+        data["review_data"]["wrong_words"] = testing_json::listOf(j(c.word));
+    } else {
+        data = bookWith(testing_json::listOf(j(c.word)));
+    }
+    const WrongWordsPageData page = collectAllWrongWordsSynchronously(data, kNow);
+    EXPECT_EQ(page.words.size(), c.included ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Collection, InclusionTest,
+    ::testing::Values(
+        InclusionCase{"onlyCorrectHistoryIsNotWrong",
+                      R"({"word":"a","correct":false,"input_history":[{"t":1,"v":"a"}]})", false,
+                      false},
+        InclusionCase{"wrongHistoryIsWrongEvenWhenMarkedCorrect",
+                      R"({"word":"a","correct":true,"input_history":[{"t":1,"v":"b"}]})", false,
+                      true},
+        InclusionCase{"unansweredInBook", R"({"word":"a","correct":false})", false, false},
+        InclusionCase{"unansweredInReviewIndex", R"({"word":"a","correct":false})", true, true},
+        InclusionCase{"practicedInBook", R"({"word":"a","practiced":"yes"})", false, true},
+        InclusionCase{"typedInBook", R"({"word":"a","input_value":" x "})", false, true},
+        InclusionCase{"timeInBook", R"({"word":"a","time":"2024-01-02"})", false, true},
+        InclusionCase{"blankTimeInBook", R"({"word":"a","time":"  "})", false, false},
+        // "on" is no truth word of the shared reader.
+        InclusionCase{"practicedOnIsNotTrue", R"({"word":"a","practiced":"on"})", false, false},
+        InclusionCase{"correctWordInIndex", R"({"word":"a","correct":1})", true, false},
+        InclusionCase{"emptyKey", R"({"word":"  ","practiced":true})", false, false},
+        InclusionCase{"badHistoryIsSkipped", R"({"word":"a","practiced":true,"input_history":7})",
+                      false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Collection, firstOccurrenceWinsAndLaterOnesLendRealAudio) {
+    // GIVEN a word in the review index without audio, then in two books with the marker clip and
+    // with real audio
+    Json data = bookWith(j(R"([
+        {"word":"Cat","practiced":true,"audio_src":"/x/audio_of_new_test.mp3","trans_str":"first"},
+        {"word":"dog","practiced":true,"audio_src":"dog.mp3"}])"));
+    data["later"] = bookWith(j(R"([{"word":"cat ","correct":true,"audio_src":"cat.mp3",
+                                     "trans_str":"later"}])"))["book"];
+    data["review_data"] = j(R"({"wrong_words":[{"word":"CAT","trans_str":"index"}]})");
+    const WrongWordsPageData page = collectAllWrongWordsSynchronously(data, kNow);
+    // THEN the index entry is kept, and the later correct occurrence still lends its audio
+    ASSERT_EQ(wordsOf(page), (QStringList{"CAT", "dog"}));
+    EXPECT_EQ(page.words[0].transStr, "index");
+    EXPECT_EQ(page.words[0].audioSrc, "cat.mp3");
+    EXPECT_EQ(page.words[1].originalIndex, 1);
+}
+
+TEST(Collection, removedWordsStayHiddenUntilTheirSuppressionEnded) {
+    Json data = bookWith(j(R"([{"word":"zero","practiced":true},{"word":"past","practiced":true},
+                               {"word":"now","practiced":true},{"word":"text","practiced":true}])"));
+    data["review_data"] = Json::object();
+    data["review_data"]["filter_wrong_words"] =
+        Json::array({Json{{"word", "Zero"}, {"suppressed_until", 0}},
+                     Json{{"word", "past"}, {"suppressed_until", kNow - 1}},
+                     Json{{"word", "now"}, {"suppressed_until", std::to_string(kNow)}},
+                     Json{{"word", "text"}, {"suppressed_until", "soon"}}});
+    const WrongWordsPageData page = collectAllWrongWordsSynchronously(data, kNow);
+    EXPECT_EQ(wordsOf(page), QStringList{"past"});
+    EXPECT_EQ(page.removedWords.size(), 3);
+}
+
+struct IndexCase {
+    const char* name;
+    const char* review;
+    bool present;
+};
+
+class ReviewIndexTest : public ::testing::TestWithParam<IndexCase> {};
+
+// An index that is present is read assuming every entry wrong; the books are scanned either way.
+TEST_P(ReviewIndexTest, presenceDecidesWhetherIndexEntriesCount) {
+    Json data = bookWith(j(R"([{"word":"book","practiced":true}])"));
+    data["review_data"] = j(GetParam().review);
+    const WrongWordsPageData page = collectAllWrongWordsSynchronously(data, kNow);
+    EXPECT_TRUE(page.hasLoadedWordPayload);
+    const bool indexWordListed = wordsOf(page).contains("idx");
+    EXPECT_EQ(indexWordListed, GetParam().present && QString(GetParam().review).contains("idx"));
+    EXPECT_TRUE(wordsOf(page).contains("book"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Collection, ReviewIndexTest,
+    ::testing::Values(IndexCase{"list", R"({"wrong_words":[{"word":"idx"}]})", true},
+                      IndexCase{"jsonText", R"({"wrong_words":"[{\"word\":\"idx\"}]"})", true},
+                      IndexCase{"emptyWithCount", R"({"wrong_words":[],"words_number":0})", true},
+                      IndexCase{"emptyWithoutCount", R"({"wrong_words":[]})", false},
+                      IndexCase{"badText", R"({"wrong_words":"{","timestamp":"1"})", true},
+                      IndexCase{"mapIsNoIndex", R"({"wrong_words":{"word":"idx"}})", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Collection, reservedKeysAndPersonalVocabularyAreNoBooks) {
+    Json data = Json::object();
+    for (const QString& key : wrongWordReservedPracticeDataKeys()) {
+        data[key.toStdString()] = bookWith(j(R"([{"word":"reserved","practiced":true}])"))["book"];
+    }
+    data["personal_corpus"] = bookWith(j(R"([{"word":"Mine","practiced":true}])"))["book"];
+    data["learning_statistics"] = j(R"({"x":1})");
+    const WrongWordsPageData page = collectAllWrongWordsSynchronously(data, kNow);
+    EXPECT_TRUE(page.words.isEmpty());
+    EXPECT_EQ(page.personalWordKeys, QSet<QString>{"mine"});
+    EXPECT_TRUE(page.personalVocabularyReady);
+    EXPECT_FALSE(page.hasLoadedWordPayload);
+    // Bad data everywhere never fails.
+    EXPECT_TRUE(collectAllWrongWordsSynchronously(j(R"([1,2])"), kNow).words.isEmpty());
+    EXPECT_TRUE(
+        collectAllWrongWordsSynchronously(j(R"({"b":"[", "c":[1,"x",{"chapter_data":5}]})"), kNow)
+            .words.isEmpty());
+}
+
+// --- query entries and filter ---
+
+TEST(QueryEntry, latestReadsHistoryThenIsoOrIntegerTime) {
+    const auto latest = [](const char* json) {
+        return wrongWordLatestTimestamp(WordData::fromJson(j(json)));
+    };
+    EXPECT_EQ(
+        latest(R"({"word":"a","time":"x","input_history":[{"t":5,"v":"b"},{"t":9,"v":"b"}]})"), 9);
+    EXPECT_EQ(latest(R"({"word":"a","time":"1700000000"})"), 1700000000);
+    EXPECT_EQ(latest(R"({"word":"a","time":"1700000000123"})"), 1700000000);
+    EXPECT_EQ(latest(R"({"word":"a","time":"2024-01-02T03:04:05Z"})"), 1704164645);
+    EXPECT_EQ(latest(R"({"word":"a","time":"2024-01-02  03:04:05+00:00"})"), 1704164645);
+    EXPECT_EQ(latest(R"({"word":"a","time":"yesterday"})"), 0);
+    EXPECT_EQ(wrongWordMistakeCount(WordData::fromJson(j(R"({"word":"a"})"))), 1);
+    EXPECT_EQ(wrongWordMistakeCount(WordData::fromJson(
+                  j(R"({"word":"a","input_history":[{"v":"b"},{"v":"a"},{"v":"c"}]})"))),
+              2);
+}
+
+class FilterTest : public ::testing::Test {
+protected:
+    QList<WordData> words() const {
+        QList<WordData> list;
+        const Json rows = j(R"([
+          {"word":"apple","trans_str":"Fruit","input_history":[{"t":1699990000,"v":"aple"},{"t":1699000000,"v":"appel"}],
+           "audio_src":"/brimwell/audios/en-US/v/apple.mp3"},
+          {"word":"Zug","trans_str":"train","input_value":"Zuk","time":"1690000000",
+           "audio_src":"/audios/de-DE/v/zug.mp3"},
+          {"word":"bonjour","input_history":[{"t":1699999000,"v":"bonjur"}],"audio_src":"x/fr-fr/b.mp3"},
+          {"word":"right","correct":true}])");
+        for (qsizetype i = 0; i < static_cast<qsizetype>(rows.size()); ++i) {
+            list.append(WordData::fromJson(rows[i], i));
+        }
+        return list;
+    }
+
+    // The default filter with the test's changes.
+    QStringList run(const std::function<void(WrongWordFilter&)>& change = {},
+                    const QSet<QString>& personal = {}) const {
+        WrongWordFilter filter;
+        if (change) {
+            change(filter);
+        }
+        QStringList out;
+        for (const WordData& word : filterWrongWords(words(), personal, true, filter, kNow)) {
+            out.append(word.word);
+        }
+        return out;
+    }
+};
+
+TEST_F(FilterTest, matchesQueryLanguageRecencyRepeatsAndPersonalKeys) {
+    EXPECT_EQ(run([](WrongWordFilter& f) { f.query = "fruit"; }), QStringList{"apple"});
+    EXPECT_EQ(run([](WrongWordFilter& f) { f.query = "zuk"; }), QStringList{"Zug"});
+    EXPECT_EQ(run([](WrongWordFilter& f) {
+                  f.selectedLanguageCodes = {"german", "french"};
+              }),
+              (QStringList{"bonjour", "Zug"}));
+    EXPECT_EQ(run([](WrongWordFilter& f) { f.recent30Days = true; }),
+              (QStringList{"bonjour", "apple"}));
+    EXPECT_EQ(run([](WrongWordFilter& f) { f.repeated = true; }), QStringList{"apple"});
+    EXPECT_EQ(run([](WrongWordFilter& f) { f.notInWordbook = true; }, {"apple"}),
+              (QStringList{"bonjour", "Zug"}));
+}
+
+TEST_F(FilterTest, sortsByKeyAndDirectionWithIndexTiesForSectionLists) {
+    EXPECT_EQ(run(), (QStringList{"bonjour", "apple", "Zug"}));
+    EXPECT_EQ(run([](WrongWordFilter& f) {
+                  f.sort = "alphabetic";
+                  f.ascending = true;
+              }),
+              (QStringList{"apple", "bonjour", "Zug"}));
+    EXPECT_EQ(run([](WrongWordFilter& f) {
+                  f.sort = "mistakes";
+                  f.ascending = false;
+              }).first(),
+              "apple");
+    // Every word of a section, correct ones included; equal mistake counts keep word order.
+    EXPECT_EQ(run([](WrongWordFilter& f) {
+                  f.sort = "mistakes";
+                  f.ascending = false;
+                  f.includeAllWords = true;
+              }),
+              (QStringList{"apple", "Zug", "bonjour", "right"}));
+}
+
+// --- language and marker tables ---
+
+struct LanguageCase {
+    const char* source;
+    const char* language;
+};
+
+class LanguageTest : public ::testing::TestWithParam<LanguageCase> {};
+
+TEST_P(LanguageTest, detectsByTableThenFallback) {
+    EXPECT_EQ(detectWrongWordLanguageCode(GetParam().source), GetParam().language)
+        << GetParam().source;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Collection, LanguageTest,
+    ::testing::Values(LanguageCase{"", "english"}, LanguageCase{"  FI-FI/x.mp3", "finnish"},
+                      LanguageCase{"/audios/ja-JP/v/a.mp3", "japanese"},
+                      LanguageCase{"/audios/pt-BR/pt-BR-Standard-A/a.mp3", "portuguese"},
+                      LanguageCase{"https://h/pt-pt.mp3", "portuguese"},
+                      // "script-" holds "pt-" but is no tag; the later row decides.
+                      LanguageCase{"/audios/script-da/da-dk/a.mp3", "danish"},
+                      LanguageCase{"/prompt-vi/vi-vn.mp3", "vietnamese"},
+                      LanguageCase{"/voices/no/a.mp3", "norwegian"},
+                      LanguageCase{"/x/sv/a.mp3", "swedish"},
+                      LanguageCase{"/x/xx-yy/a.mp3", "english"},
+                      LanguageCase{"/x/zh-tw/a.mp3", "chinese"},
+                      LanguageCase{"word.mp3", "english"},
+                      // The audio host's own prefix sits in the english row.
+                      LanguageCase{"brimwell/audios/de-DE/v/a.mp3", "english"}));
+
+struct MarkerCase {
+    const char* source;
+    bool marker;
+};
+
+class MarkerTest : public ::testing::TestWithParam<MarkerCase> {};
+
+TEST_P(MarkerTest, recognisesTheSectionMarkerByFileName) {
+    EXPECT_EQ(isWrongWordSectionMarkerAudioSource(GetParam().source), GetParam().marker)
+        << GetParam().source;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Collection, MarkerTest,
+    ::testing::Values(MarkerCase{"/audios/en-US/en-US-Standard-C/audio of new test.mp3", true},
+                      MarkerCase{"https://h/a/Audio_Of_New_Test.WAV?x=1", true},
+                      MarkerCase{"https://h/a/audio%20of%20new%20test.mp3", true},
+                      MarkerCase{"audio--of__new   test", true},
+                      MarkerCase{" audio of new test.m4a ", true},
+                      MarkerCase{"audio of new test.flac", false},
+                      MarkerCase{"audio of new test.mp3/other.mp3", false}, MarkerCase{"", false},
+                      MarkerCase{"audio of a new test.mp3", false}));
+
+// --- cache ---
+
+class PageDataCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override { invalidateWrongWordsPageDataCache(); }
+    void TearDown() override { invalidateWrongWordsPageDataCache(); }
+
+    static std::shared_ptr<const Json> map(const char* timestamp, const char* word) {
+        Json data = bookWith(testing_json::listOf(Json{{"word", word}, {"practiced", true}}));
+        if (timestamp) {
+            data["timestamp"] = timestamp;
+        }
+        return std::make_shared<const Json>(std::move(data));
+    }
+
+    static QStringList load(std::shared_ptr<const Json> data) {
+        const auto out = awaitOutcome(loadWrongWordsPageData(std::move(data)));
+        return out.value ? wordsOf(*out.value) : QStringList{"<failed>"};
+    }
+};
+
+TEST_F(PageDataCacheTest, servesBySameTimestampOrSameMapObject) {
+    EXPECT_EQ(load(map("1", "a")), QStringList{"a"});
+    // Same timestamp, other content: served from the cache.
+    EXPECT_EQ(load(map(" 1 ", "b")), QStringList{"a"});
+    EXPECT_EQ(countAllWrongWordsFromStoredData(map("1", "b")), 1);
+    EXPECT_EQ(load(map("2", "b")), QStringList{"b"});
+
+    const auto untimed = map(nullptr, "c");
+    EXPECT_EQ(load(untimed), QStringList{"c"});
+    EXPECT_EQ(load(untimed), QStringList{"c"});
+    // A different map without timestamp collects again.
+    EXPECT_EQ(load(map(nullptr, "d")), QStringList{"d"});
+
+    invalidateWrongWordsPageDataCache();
+    EXPECT_EQ(load(map("2", "e")), QStringList{"e"});
+}
+
+TEST_F(PageDataCacheTest, aCountMissDoesNotFillTheCache) {
+    EXPECT_EQ(countAllWrongWordsFromStoredData(map("7", "a")), 1);
+    EXPECT_EQ(load(map("7", "b")), QStringList{"b"});
+    EXPECT_EQ(countAllWrongWordsFromStoredData(nullptr), 0);
+}
+
+TEST(BackgroundTasks, filterAndLegacyRunOffTheUiThread) {
+    const auto filtered = awaitOutcome(
+        filterWrongWordsInBackground({WordData::fromJson(j(R"({"word":"a"})")),
+                                      WordData::fromJson(j(R"({"word":"b","correct":true})"))},
+                                     {}, true, {}));
+    ASSERT_TRUE(filtered.value);
+    EXPECT_EQ(filtered.value->size(), 1);
+    const auto legacy = awaitOutcome(loadLegacyWrongWordsInBackground(
+        j(R"([{"word":"a"},{"word":"A ","trans_str":"second"},{"word":"c","correct":true},3])")));
+    ASSERT_TRUE(legacy.value);
+    ASSERT_EQ(legacy.value->size(), 1);
+    EXPECT_EQ(legacy.value->front().transStr, "");
+}
+
+}  // namespace
+}  // namespace corvanta
