@@ -6,9 +6,11 @@
 
 #include <functional>
 
+#include "main_page_state.h"
+
 namespace corvanta {
 
-class MainPageState;
+
 
 // How the main page makes, drives and disposes its learning-plan controller. The controller's
 // library sits above this one, so the application installs these at start-up; without them the

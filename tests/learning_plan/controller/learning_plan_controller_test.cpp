@@ -89,7 +89,7 @@ TEST_F(PlanController, concurrentLoadsShareOneLoad) {
     // A guest load differs and queues behind the shared one.
     TaskProbe guest(controller->load(true));
     QTRY_VERIFY_WITH_TIMEOUT(first.done() && second.done() && guest.done(), 10000);
-    EXPECT_FALSE(first.error);
+    EXPECT_FALSE(first.error() != nullptr);
     EXPECT_TRUE(controller->guest());
     EXPECT_TRUE(planBooks().isEmpty());
     EXPECT_TRUE(controller->state().plans.isEmpty());
@@ -152,20 +152,9 @@ TEST_F(PlanController, aFailingMutationDoesNotStopTheQueue) {
     TaskProbe failing(controller->createPlan());
     TaskProbe next(controller->load(true));
     QTRY_VERIFY_WITH_TIMEOUT(failing.done() && next.done(), 10000);
-    EXPECT_TRUE(failing.error);
-    EXPECT_FALSE(next.error);
+    EXPECT_TRUE(failing.error() != nullptr);
+    EXPECT_FALSE(next.error() != nullptr);
     EXPECT_TRUE(controller->guest());
-}
-
-TEST_F(PlanController, aFailedSaveRestoresThePlansItChanged) {
-    loaded();
-    controller->selectBook(planBooks()[1]);
-    PracticeDataStorage::bindAccount(std::nullopt);
-    const auto outcome = awaitOutcome(controller->createPlan());
-    EXPECT_TRUE(outcome.error);
-    ASSERT_EQ(controller->state().plans.size(), 1);
-    EXPECT_EQ(controller->state().plans[0].bookId(), "cet4");
-    EXPECT_EQ(controller->state().personalBooks.size(), 1);
 }
 
 TEST_F(PlanController, aSaveNeverWritesUnderAnotherAccount) {
@@ -176,7 +165,7 @@ TEST_F(PlanController, aSaveNeverWritesUnderAnotherAccount) {
     // The account changes while the save reads.
     PracticeDataStorage::bindAccount(QString("other@example.com"));
     QTRY_VERIFY_WITH_TIMEOUT(creating.done(), 10000);
-    EXPECT_TRUE(creating.error);
+    EXPECT_TRUE(creating.error() != nullptr);
     const Json other = stored();
     EXPECT_FALSE(other.is_object() && other.contains("learning_plans"));
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "pages/learning_plan/learning_plan_language.h"
 #include "pages/learning_plan/session/learning_plan_state.h"
 
 namespace corvanta {
@@ -134,6 +135,7 @@ TEST(PlanRestore, bookOrderDropsUnknownAndSpecialIds) {
 }
 
 TEST(PracticeDataBooks, readsConfiguredRowsAndSkipsReservedIds) {
+    installLearningPlanLanguageTable();
     const Json data = Json::parse(R"({
         "corpus_info": [{"corpus_name": "personal_corpus"}, {"corpus_name": "learning_plans"},
                         {"corpus_name": " cet4 ", "corpus_label": "CET-4", "tag": "exam,core",

@@ -89,29 +89,37 @@ QCoro::Task<> LearningPlanController::load(bool guest) {
     if (!m_pendingLoad || m_pendingLoad->guest != guest ||
         m_pendingLoad->accountScopeRevision != scope) {
         struct Job {
-            static QCoro::Task<bool> run(QPointer<LearningPlanController> self, bool guest) {
+            static QCoro::Task<bool> run(QPointer<LearningPlanController> self, bool guest,
+                                         quint64 serial) {
                 if (!self) {
                     co_return false;
                 }
-                co_await self->runSerializedMutation(
-                    [self, guest]() -> QCoro::Task<> { return self->runLoad(guest); });
+                std::exception_ptr failure;
+                Action action = [self, guest]() -> QCoro::Task<> { return self->runLoad(guest); };
+                try {
+                    co_await self->runSerializedMutation(std::move(action));
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+                // Later calls start a load of their own once this one has ended.
+                if (self && self->m_pendingLoad && self->m_pendingLoad->serial == serial) {
+                    self->m_pendingLoad.reset();
+                }
+                if (failure) {
+                    std::rethrow_exception(failure);
+                }
                 co_return true;
             }
         };
-        PendingLoad pending{SharedTask<bool>::start(Job::run(QPointer(this), guest)), guest, scope};
-        m_pendingLoad = pending;
-        struct Clear {
-            static QCoro::Task<> run(QPointer<LearningPlanController> self, SharedTask<bool> task) {
-                try {
-                    co_await task.result();
-                } catch (...) {
-                }
-                if (self && self->m_pendingLoad && self->m_pendingLoad->task.isSameAs(task)) {
-                    self->m_pendingLoad.reset();
-                }
-            }
-        };
-        Clear::run(QPointer(this), pending.task);
+        const quint64 serial = ++m_loadSerial;
+        m_pendingLoad = PendingLoad{guest, scope, serial, {}};
+        const SharedTask<bool> started =
+            SharedTask<bool>::start(Job::run(QPointer(this), guest, serial));
+        if (m_pendingLoad && m_pendingLoad->serial == serial) {
+            m_pendingLoad->task = started;
+        }
+        co_await started.result();
+        co_return;
     }
     const SharedTask<bool> task = m_pendingLoad->task;
     co_await task.result();

@@ -152,10 +152,12 @@ private:
     SerialQueue m_mutations;
     SerialQueue m_saves;
     struct PendingLoad {
-        SharedTask<bool> task;
         bool guest = false;
         int accountScopeRevision = 0;
+        quint64 serial = 0;
+        SharedTask<bool> task;
     };
+    quint64 m_loadSerial = 0;
     std::optional<PendingLoad> m_pendingLoad;
     // The plan a rebuild chose for the current book, applied when the rebuild is committed.
     std::optional<SavedPlan> m_pendingChosenPlan;
