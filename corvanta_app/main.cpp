@@ -24,6 +24,9 @@
 #include "services/word_card/word_card_notification_service.h"
 #include "services/practice_data/practice_data_store_wiring.h"
 #include "theme/app_theme_builder.h"
+#include "pages/learning_plan/learning_plan_language.h"
+#include "pages/learning_plan/session/learning_plan_controller.h"
+#include "pages/main/main_page_learning_plan_scope.h"
 #include "theme_controller.h"
 #include "widgets/word_card_popup.h"
 
@@ -54,6 +57,48 @@ QCoro::Task<> moveLegacyPreferences() {
 void recordUncaught(const std::exception_ptr& error) {
     corvanta::CrashReporter::instance().recordError(error, QString(),
                                                     QStringLiteral("main.runZonedGuarded"));
+}
+
+// The main page owns one learning-plan controller; the router below the plan library reaches it
+// through these hooks. Nobody awaits these calls, so their failures end here.
+QCoro::Task<> runUnawaited(QPointer<corvanta::LearningPlanController> controller, bool load,
+                           bool guest) {
+    if (!controller) {
+        co_return;
+    }
+    try {
+        if (load) {
+            co_await controller->load(guest);
+        } else {
+            co_await controller->learningPlanFeatureRefreshIfExternalDataChanged();
+        }
+    } catch (const std::exception& error) {
+        qWarning() << "learning plan:" << error.what();
+    } catch (...) {
+        qWarning() << "learning plan: unknown failure";
+    }
+}
+
+void installLearningPlanMainPage() {
+    using corvanta::LearningPlanController;
+    corvanta::installLearningPlanLanguageTable();
+    corvanta::setMainPageLearningPlanHooks({
+        .create = [](QObject* parent) -> QObject* { return new LearningPlanController(parent); },
+        .load =
+            [](QObject* controller, bool guest) {
+                runUnawaited(qobject_cast<LearningPlanController*>(controller), true, guest);
+            },
+        .refreshIfExternalDataChanged =
+            [](QObject* controller) {
+                runUnawaited(qobject_cast<LearningPlanController*>(controller), false, false);
+            },
+        .dispose =
+            [](QObject* controller) {
+                if (auto* plan = qobject_cast<LearningPlanController*>(controller)) {
+                    plan->dispose();
+                }
+            },
+    });
 }
 
 // A tapped word-card notification opens the card's pop-up on the root view's overlay, after the
@@ -157,6 +202,7 @@ extern "C" Q_DECL_EXPORT int velo_module_main(velo::Engine* engine, int argc,
         corvanta::installWordCardFileHost();
         corvanta::installPracticeDataStoreWiring();
         corvanta::installLoginProfileServices();
+        installLearningPlanMainPage();
         corvanta::AppThemeBuilder::attach(corvanta::ThemeController::instance());
         corvanta::UiI18n::setRemoteCatalogLoader(
             corvanta::UiI18nRemoteCatalog::createDefault(engine)->loader());

@@ -29,6 +29,13 @@ Item {
         router: root.router
     }
 
+    // The page's one learning-plan controller, for the routes inside it.
+    readonly property alias learningPlanScope: learningPlanScope
+    MainPageLearningPlanScope {
+        id: learningPlanScope
+        pageState: pageState
+    }
+
     MainPageAccountActions {
         id: accountActions
         router: root.router

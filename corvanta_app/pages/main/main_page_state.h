@@ -51,6 +51,11 @@ public:
 
     AppRouter* router() const { return m_router; }
     void setRouter(AppRouter* router);
+    // The guest flag of the last load asked for, none before the first: a listener that comes
+    // later catches up with it.
+    std::optional<bool> learningPlanLoadGuest() const {
+        return m_loaded ? std::optional<bool>(!m_lastIdentity.has_value()) : std::nullopt;
+    }
 
 Q_SIGNALS:
     void routerChanged();

@@ -1,0 +1,127 @@
+// A learner with 40 planned books of 200 sections: the plan controller's load and one progress
+// refresh that rebuilds the books, beside their floor, one parse of the whole practice data's
+// text. Both should cost a small multiple of that parse.
+#include "pages/learning_plan/session/learning_plan_controller.h"
+#include "services/practice_data/practice_data_storage.h"
+#include "services/storage/app_directories.h"
+#include "services/storage/app_preferences.h"
+#include "services/utils/json_parse.h"
+
+#include "floor_reporter.h"
+#include "memory_preference_store.h"
+#include "practice_books.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using corvanta::Json;
+using corvanta::LearningPlanController;
+using corvanta::PracticeDataStorage;
+using corvanta::bench::await;
+
+constexpr int kBooks = 40;
+constexpr int kPlanChapters = 10;
+constexpr int kPlanSections = 20;
+constexpr int kPlanWords = 5;
+
+Json planBook(int book) {
+    Json chapters = Json::array();
+    for (int c = 0; c < kPlanChapters; ++c) {
+        Json sections = Json::array();
+        for (int t = 0; t < kPlanSections; ++t) {
+            Json words = Json::array();
+            for (int w = 0; w < kPlanWords; ++w) {
+                words.push_back({{"word", "word" + std::to_string(w)},
+                                 {"is_practiced", (book + t + w) % 4 == 0}});
+            }
+            sections.push_back({{"name", "Section " + std::to_string(t)},
+                                {"words_data", std::move(words)}});
+        }
+        chapters.push_back({{"chapter_name", "Chapter " + std::to_string(c)},
+                            {"chapter_data", std::move(sections)}});
+    }
+    return chapters;
+}
+
+struct Learner {
+    QTemporaryDir root;
+    std::string text;
+    Learner() {
+        corvanta::AppDirectories::setRootOverride(root.path());
+        corvanta::installAppPreferenceStore(std::make_unique<corvanta::MemoryPreferenceStore>());
+        PracticeDataStorage::bindAccount(QStringLiteral("bench@example.com"));
+        Json data = {{"timestamp", "1700000000"}, {"corpus_info", Json::array()}};
+        Json plans = Json::array();
+        for (int b = 0; b < kBooks; ++b) {
+            const std::string id = "book_" + std::to_string(b);
+            data["corpus_info"].push_back(
+                {{"corpus_name", id}, {"corpus_number", kPlanChapters * kPlanSections}});
+            data[id] = planBook(b);
+            plans.push_back({{"book_id", id}, {"daily_sections", 2}, {"start_date", "2025-03-01"}});
+        }
+        data["learning_plans"] = {{"version", 1}, {"plans", std::move(plans)}};
+        text = corvanta::jsonDump(data);
+        PracticeDataStorage storage;
+        await(storage.saveCorpusData(std::move(data)));
+    }
+};
+
+Learner& learner() {
+    static Learner instance;
+    return instance;
+}
+
+QCoro::Task<bool> loaded(LearningPlanController& controller) {
+    co_await controller.load();
+    co_return true;
+}
+
+QCoro::Task<bool> refreshed(LearningPlanController& controller) {
+    co_await controller.learningPlanFeatureRefreshProgressMetadata(true);
+    co_return true;
+}
+
+void BM_Load(benchmark::State& state) {
+    learner();
+    for (auto _ : state) {
+        LearningPlanController controller;
+        benchmark::DoNotOptimize(await(loaded(controller)));
+    }
+}
+
+void BM_ProgressRefresh(benchmark::State& state) {
+    learner();
+    LearningPlanController controller;
+    await(loaded(controller));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(await(refreshed(controller)));
+    }
+}
+
+void BM_Floor_ParsePracticeData(benchmark::State& state) {
+    const std::string& text = learner().text;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(corvanta::jsonParse(text));
+    }
+}
+
+BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProgressRefresh)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor_ParsePracticeData)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    corvanta::bench::FloorReporter reporter;
+    corvanta::bench::runWith(reporter, argc, argv);
+    reporter.printAgainstFloor("plan load", "BM_Load", "one parse of the practice data",
+                               "BM_Floor_ParsePracticeData", 0);
+    reporter.printAgainstFloor("progress refresh", "BM_ProgressRefresh",
+                               "one parse of the practice data", "BM_Floor_ParsePracticeData", 0);
+    return 0;
+}

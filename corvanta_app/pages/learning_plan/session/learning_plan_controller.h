@@ -1,0 +1,167 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+#include "pages/learning_plan/session/learning_plan_state.h"
+#include "services/utils/generation_counter.h"
+#include "services/utils/serial_queue.h"
+#include "services/utils/shared_task.h"
+#include "services/utils/timers.h"
+
+namespace corvanta {
+
+enum class PlanStage { hub, target, active, sections, calendar, settings };
+
+// What a save did. A save whose mutation generation moved writes nothing and its caller queues
+// it again behind the edit; one whose account binding moved since its mutation began writes
+// nothing and is dropped, as its state belongs to the previous account.
+enum class LearningPlanSaveResult { saved, skipped, accountChanged };
+
+// The learning-plan state of the signed-in account and the operations on it. Mutations run one
+// at a time; notifications raised in one event-loop turn reach listeners once, in the next turn.
+class LearningPlanController : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    Q_PROPERTY(int planDataRevision READ planDataRevision NOTIFY changed)
+
+public:
+    static constexpr int kProgressRefreshDelayMs = 200;
+
+    explicit LearningPlanController(QObject* parent = nullptr, TimerFactory timers = nullptr);
+    ~LearningPlanController() override;
+
+    // Concurrent calls with the same guest flag in the same account scope share one load.
+    QCoro::Task<> load(bool guest = false);
+    void go(PlanStage stage);
+    void learningPlanFeatureRememberPlanHubScrollOffset(double offset);
+    void notifyListeners();
+    void dispose();
+
+    QCoro::Task<Json> learningPlanFeatureReadCorpusData();
+    QCoro::Task<LearningPlanSaveResult> learningPlanFeatureSave(QStringList removedCorpusIds = {});
+
+    // Progress refresh.
+    QCoro::Task<> learningPlanFeatureRefreshProgressMetadata(bool rebuildCorpus = true);
+    QCoro::Task<> learningPlanFeatureRefreshIfExternalDataChanged(bool immediate = false);
+    QCoro::Task<> learningPlanFeatureRefreshAfterCorpusDataReplacement();
+
+    // Edits of the plan under edit (the parts the refresh and the stage switch rely on).
+    void learningPlanFeatureBeginPlanSettingsEdit();
+    void learningPlanFeatureApplyPlanValues(const SavedPlan& plan, bool preservePendingSettings);
+    QCoro::Task<> createPlan();
+
+    // Book operations.
+    void selectBook(const PlanBook& book);
+    void openPlan(const SavedPlan& plan);
+
+    // Schedule queries.
+    LearningPlanTodaySummary buildTodayPracticeSummary() const;
+    LearningPlanTodaySummary buildPracticeSummaryForDate(const QDateTime& date,
+                                                         bool includeIntervalSection = true) const;
+    std::optional<PlanBook> learningPlanFeatureBookById(const QString& id) const;
+    QStringList learningPlanFeatureOrderedBookIds() const;
+    SectionStatus statusFor(int index) const;
+    int estimatedDays() const;
+    QDateTime estimatedFinish() const;
+
+    bool loading() const { return m_loading; }
+    bool guest() const { return m_guest; }
+    bool disposed() const { return m_disposed; }
+    std::optional<QString> loadError() const { return m_loadError; }
+    int planDataRevision() const { return m_planDataRevision; }
+    PlanStage stage() const { return m_stage; }
+    double planHubScrollOffset() const { return m_planHubScrollOffset; }
+    bool planSettingsEditPending() const { return m_planSettingsEditPending; }
+    GenerationCounter::Value mutationGeneration() const { return m_mutationGeneration.current(); }
+    const LearningPlanState& state() const { return m_state; }
+    const LearningPlanEditValues& editValues() const { return m_edit; }
+    LearningPlanEditValues& editValues() { return m_edit; }
+    const PlanBook& currentBook() const { return m_state.currentBook; }
+    bool progressRefreshScheduled() const { return m_progressRefreshTimer != nullptr; }
+    bool progressRefreshDeferred() const { return m_progressRefreshDeferred; }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    using Action = std::function<QCoro::Task<>()>;
+
+    QCoro::Task<> runLoad(bool guest);
+    QCoro::Task<> runSerializedMutation(Action action);
+    QCoro::Task<> awaitSerializedMutations();
+    void beginMutation(const QString& deletedCorpusId = QString());
+    void ensureAccountState();
+    void markExternalDataObserved();
+    void discardPendingPlanSettings();
+    void resetForGuest();
+
+    // Builds the books, personal books and plans from `data` into `next`; false when the
+    // controller went away or the generation moved while it waited.
+    QCoro::Task<bool> rebuildInto(LearningPlanState& next, Json data, QString preferredCorpusName,
+                                  GenerationCounter::Value generation);
+    void commit(LearningPlanState next);
+    QCoro::Task<LearningPlanSaveResult> saveNow(QStringList removedCorpusIds, int binding);
+    QCoro::Task<> refreshAfterCorpusDataReplacementNow(QString preferredId);
+
+    void scheduleProgressRefresh(bool rebuild);
+    void flushDeferredProgressRefresh();
+    void progressRefreshTimerFired();
+    bool editingStage() const;
+
+    void handleLocaleChanged();
+    void handleBookMetadataCacheRevision();
+    void handleCorpusDataReplaced();
+    void handleScheduleSettingsRevision();
+
+    TimerFactory m_timers;
+    LearningPlanState m_state;
+    LearningPlanEditValues m_edit;
+    PlanStage m_stage = PlanStage::hub;
+    double m_planHubScrollOffset = 0;
+    bool m_planSettingsEditPending = false;
+    bool m_loading = true;
+    bool m_guest = false;
+    bool m_disposed = false;
+    std::optional<QString> m_loadError;
+    bool m_localeChangedSinceMetadata = false;
+    int m_planDataRevision = 0;
+    bool m_notificationDeferred = false;
+
+    bool m_progressRefreshRunning = false;
+    bool m_progressRefreshQueued = false;
+    bool m_progressRefreshDeferred = false;
+    bool m_progressRefreshRebuildCorpus = false;
+    std::unique_ptr<Timer> m_progressRefreshTimer;
+
+    int m_observedReplacementRevision = 0;
+    int m_observedPracticeDataRevision = 0;
+    int m_observedProgressRevision = 0;
+    GenerationCounter m_mutationGeneration;
+    int m_accountScopeRevision = 0;
+    // The account binding when the running mutation began; its writes compare against it.
+    int m_mutationBinding = 0;
+
+    SerialQueue m_mutations;
+    SerialQueue m_saves;
+    struct PendingLoad {
+        bool guest = false;
+        int accountScopeRevision = 0;
+        quint64 serial = 0;
+        SharedTask<bool> task;
+    };
+    quint64 m_loadSerial = 0;
+    std::optional<PendingLoad> m_pendingLoad;
+    // The plan a rebuild chose for the current book, applied when the rebuild is committed.
+    std::optional<SavedPlan> m_pendingChosenPlan;
+    QList<QMetaObject::Connection> m_listeners;
+};
+
+}  // namespace corvanta

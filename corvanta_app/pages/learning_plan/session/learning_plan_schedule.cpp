@@ -1,0 +1,331 @@
+#include "pages/learning_plan/session/learning_plan_state.h"
+
+#include "pages/learning_plan/learning_plan_json.h"
+
+#include <cmath>
+
+#include "l10n/uii18n.h"
+#include "services/practice_data/practice_data_layout.h"
+#include "services/utils/text_semantics.h"
+
+namespace corvanta {
+
+namespace {
+
+QString sectionKeyOf(const LearningPlanSectionPractice& practice) {
+    return LearningPlanBookProgress::sectionKey(practice.chapterIndex, practice.sectionIndex);
+}
+
+QList<LearningPlanSectionPractice> sectionFactsFor(const LearningPlanState& state,
+                                                   const QString& bookId) {
+    const auto it = state.sectionPracticesByBook.constFind(bookId);
+    if (it != state.sectionPracticesByBook.constEnd() && !it->isEmpty()) {
+        return *it;
+    }
+    const std::string key = bookId.toStdString();
+    const Json& source =
+        state.corpusData.contains(key) ? state.corpusData : state.onlineCorpusData;
+    return LearningPlanPracticeData::sectionPractices(source, bookId);
+}
+
+QList<LearningPlanSectionPractice> orderSections(
+    const QList<LearningPlanSectionPractice>& practices, const QStringList& sectionOrder) {
+    if (sectionOrder.isEmpty()) {
+        return practices;
+    }
+    QHash<QString, int> byKey;
+    for (int i = 0; i < practices.size(); ++i) {
+        byKey.insert(sectionKeyOf(practices[i]), i);
+    }
+    QList<LearningPlanSectionPractice> ordered;
+    QSet<int> taken;
+    for (const QString& key : sectionOrder) {
+        const auto it = byKey.constFind(key);
+        if (it != byKey.constEnd() && !taken.contains(*it)) {
+            taken.insert(*it);
+            ordered.append(practices[*it]);
+        }
+    }
+    for (int i = 0; i < practices.size(); ++i) {
+        if (!taken.contains(i)) {
+            ordered.append(practices[i]);
+        }
+    }
+    return ordered;
+}
+
+LearningPlanTodaySection buildRow(const LearningPlanState& state, const PlanBook& book,
+                                  const LearningPlanSectionPractice& fact,
+                                  const QDateTime& date) {
+    LearningPlanTodaySection row;
+    row.book = book;
+    row.chapterIndex = fact.chapterIndex;
+    row.sectionIndex = fact.sectionIndex;
+    const std::optional<Json> chapter =
+        learningPlanFeatureRawChapterAt(state, book.id, fact.chapterIndex);
+    const std::optional<Json> section = learningPlanFeatureRawTestForIndices(
+        state, book.id, fact.chapterIndex, fact.sectionIndex);
+    row.chapterName = learningPlanFeatureRawDisplayName(
+        chapter ? &*chapter : nullptr, {"chapter_name", "name"},
+        UiI18n::tr(QStringLiteral("chapter.label"), {fact.chapterIndex + 1}));
+    row.sectionName = learningPlanFeatureRawDisplayName(
+        section ? &*section : nullptr, {"name", "test_name", "section_name"},
+        UiI18n::tr(QStringLiteral("learningPlan.active.sectionTitle"), {fact.sectionIndex + 1}));
+    std::optional<LearningPlanSectionStats> stats;
+    if (section) {
+        stats = LearningPlanPracticeData::sectionStats(*section);
+    }
+    row.wordCount = stats && stats->wordCount >= 1 ? stats->wordCount : fact.wordCount;
+    row.practicedCount = stats ? stats->practicedCount : 0;
+    if (stats && stats->storedPercent) {
+        row.accuracy = *stats->storedPercent;
+    } else if (stats && stats->practicedCount > 0) {
+        row.accuracy =
+            std::clamp(100.0 * stats->correctCount / stats->practicedCount, 0.0, 100.0);
+    }
+    row.lastPracticeAt = stats && stats->lastPracticedAt ? stats->lastPracticedAt : fact.completedAt;
+    row.completed = fact.completed;
+    const std::optional<QDateTime> completionDay =
+        fact.completedAt ? fact.completedAt : (stats ? stats->lastPracticedAt : std::nullopt);
+    row.completedOnDate =
+        fact.completed && completionDay && learningPlanFeatureSamePlanDate(*completionDay, date);
+    return row;
+}
+
+}  // namespace
+
+std::optional<Json> learningPlanFeatureRawList(const Json* value) {
+    if (!value) {
+        return std::nullopt;
+    }
+    if (value->is_array()) {
+        return *value;
+    }
+    if (value->is_string()) {
+        const QString text = QString::fromStdString(value->get<std::string>());
+        if (jsIsBlank(text)) {
+            return std::nullopt;
+        }
+        Json decoded = practice_layout::parseJsonText(text);
+        if (decoded.is_array()) {
+            return decoded;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Json> learningPlanFeatureRawMapAt(const Json* value, int index) {
+    const std::optional<Json> list = learningPlanFeatureRawList(value);
+    if (!list || index < 0 || index >= static_cast<int>(list->size()) ||
+        !(*list)[index].is_object()) {
+        return std::nullopt;
+    }
+    return (*list)[index];
+}
+
+QString learningPlanFeatureRawDisplayName(const Json* map, const QStringList& keys,
+                                          const QString& fallback) {
+    for (const QString& key : keys) {
+        const QString text = jsTrim(learningPlanFeatureText(learningPlanMember(map, key.toUtf8().constData())));
+        if (!text.isEmpty()) {
+            return text;
+        }
+    }
+    return fallback;
+}
+
+QString learningPlanFeatureWordAtRaw(const Json* words, int wordIndex) {
+    const std::optional<Json> list = learningPlanFeatureRawList(words);
+    if (!list || wordIndex < 0) {
+        return QString();
+    }
+    const Json* found = nullptr;
+    for (const Json& entry : *list) {
+        const Json* original = learningPlanMember(&entry, "original_index");
+        if (original && !original->is_null() && !original->is_boolean() &&
+            (original->is_number() || parseIntegerText(jsTrim(practice_layout::jsonTextForm(*original)))) &&
+            learningPlanFeatureReadInt(*original) == wordIndex) {
+            found = &entry;
+            break;
+        }
+    }
+    if (!found && wordIndex < static_cast<int>(list->size()) && (*list)[wordIndex].is_object()) {
+        found = &(*list)[wordIndex];
+    }
+    if (!found) {
+        return QString();
+    }
+    const QString word = jsTrim(learningPlanFeatureText(learningPlanMember(found, "word")));
+    return word.isEmpty() ? jsTrim(learningPlanFeatureText(learningPlanMember(found, "text"))) : word;
+}
+
+QString learningPlanFeatureWordAtTest(const Json* section, int wordIndex) {
+    return learningPlanFeatureWordAtRaw(
+        learningPlanFirstPresent(section, {"words_data", "wordsData", "word_data", "words"}), wordIndex);
+}
+
+bool learningPlanFeatureSamePlanDate(const QDateTime& a, const QDateTime& b) {
+    return a.toLocalTime().date() == b.toLocalTime().date();
+}
+
+const Json* learningPlanFeatureRawChapterList(const LearningPlanState& state,
+                                              const QString& bookId) {
+    const std::string key = bookId.toStdString();
+    if (const Json* stored = learningPlanMember(&state.corpusData, key.c_str())) {
+        return stored;
+    }
+    return learningPlanMember(&state.onlineCorpusData, key.c_str());
+}
+
+std::optional<Json> learningPlanFeatureRawChapterAt(const LearningPlanState& state,
+                                                    const QString& bookId, int chapterIndex) {
+    return learningPlanFeatureRawMapAt(learningPlanFeatureRawChapterList(state, bookId),
+                                       chapterIndex);
+}
+
+std::optional<Json> learningPlanFeatureRawTestForIndices(const LearningPlanState& state,
+                                                         const QString& bookId,
+                                                         int chapterIndex, int sectionIndex) {
+    const std::optional<Json> chapter =
+        learningPlanFeatureRawChapterAt(state, bookId, chapterIndex);
+    if (!chapter) {
+        return std::nullopt;
+    }
+    return learningPlanFeatureRawMapAt(learningPlanMember(&*chapter, "chapter_data"), sectionIndex);
+}
+
+std::optional<PlanBook> learningPlanFeatureBookById(const LearningPlanState& state,
+                                                    const QString& id) {
+    for (const PlanBook& book : state.books) {
+        if (book.id == id) {
+            return book;
+        }
+    }
+    for (const PlanDictationEntry& entry : state.priorityDictationEntries) {
+        if (entry.book.id == id) {
+            return entry.book;
+        }
+    }
+    return std::nullopt;
+}
+
+QStringList learningPlanFeatureOrderedBookIds(const LearningPlanState& state) {
+    QSet<QString> eligible;
+    QStringList candidates = state.bookOrder;
+    for (const SavedPlan& plan : state.plans) {
+        eligible.insert(plan.bookId());
+    }
+    for (const PlanBook& book : state.personalBooks) {
+        eligible.insert(book.id);
+    }
+    for (const SavedPlan& plan : state.plans) {
+        candidates.append(plan.bookId());
+    }
+    for (const PlanBook& book : state.personalBooks) {
+        candidates.append(book.id);
+    }
+    QStringList ordered;
+    QSet<QString> taken;
+    for (const QString& candidate : candidates) {
+        const QString id = jsTrim(candidate);
+        if (!id.isEmpty() && eligible.contains(id) && !taken.contains(id)) {
+            taken.insert(id);
+            ordered.append(id);
+        }
+    }
+    return ordered;
+}
+
+LearningPlanTodaySummary learningPlanFeatureBuildPracticeSummaryForDate(
+    const LearningPlanState& state, const QDateTime& date, bool includeIntervalSection) {
+    LearningPlanTodaySummary summary;
+    for (const SavedPlan& plan : state.plans) {
+        const std::optional<PlanBook> book = learningPlanFeatureBookById(state, plan.bookId());
+        if (!book) {
+            continue;
+        }
+        const QList<LearningPlanSectionPractice> facts = sectionFactsFor(state, book->id);
+        if (facts.isEmpty()) {
+            continue;
+        }
+        const QList<LearningPlanSectionPractice> ordered = orderSections(facts, plan.sectionOrder());
+        int start = 0;
+        if (plan.startSectionKey()) {
+            for (int i = 0; i < ordered.size(); ++i) {
+                if (sectionKeyOf(ordered[i]) == *plan.startSectionKey()) {
+                    start = i;
+                    break;
+                }
+            }
+        }
+        QList<LearningPlanSectionPractice> queue;
+        for (int i = start; i < ordered.size(); ++i) {
+            if (!plan.filteredSectionKeys().contains(sectionKeyOf(ordered[i]))) {
+                queue.append(ordered[i]);
+            }
+        }
+        const int count =
+            LearningPlanDailyTargets::sectionsForDate(date, plan.startDate(), plan.dailySections());
+        const int offset = LearningPlanDailyTargets::scheduledSectionOffsetForDate(
+            date, plan.startDate(), plan.dailySections());
+        QList<int> positions;
+        if (count > 0) {
+            for (int i = offset; i < offset + count && i < queue.size(); ++i) {
+                positions.append(i);
+            }
+        } else if (includeIntervalSection && plan.dailySections() < 1 &&
+                   LearningPlanDailyTargets::dateOnly(date) >=
+                       LearningPlanDailyTargets::dateOnly(plan.startDate()) &&
+                   offset < queue.size()) {
+            positions.append(offset);
+        }
+        QSet<QString> seen;
+        for (const int position : positions) {
+            const QString key = sectionKeyOf(queue[position]);
+            if (seen.contains(key)) {
+                continue;
+            }
+            seen.insert(key);
+            summary.sections.append(buildRow(state, *book, queue[position], date));
+        }
+    }
+    return summary;
+}
+
+SectionStatus learningPlanFeatureStatusFor(const LearningPlanState& state, int index) {
+    const QList<LearningPlanSectionPractice> facts =
+        state.sectionPracticesByBook.value(state.currentBook.id);
+    if (index < 0 || index >= facts.size()) {
+        return SectionStatus::notStarted;
+    }
+    if (facts[index].completed) {
+        return SectionStatus::completed;
+    }
+    return facts[index].studying ? SectionStatus::studying : SectionStatus::notStarted;
+}
+
+int learningPlanFeatureEstimatedDays(const PlanBook& book, const LearningPlanEditValues& values) {
+    int start = 0;
+    if (values.startSectionKey) {
+        start = std::max<int>(0, values.sectionOrder.indexOf(*values.startSectionKey));
+    }
+    int filtered = 0;
+    for (int i = start; i < values.sectionOrder.size(); ++i) {
+        if (values.filteredSectionKeys.contains(values.sectionOrder[i])) {
+            ++filtered;
+        }
+    }
+    const int remaining = std::max(
+        0, std::max<int>(book.sectionCount, values.sectionOrder.size()) - start - filtered);
+    return static_cast<int>(
+        std::ceil(remaining / LearningPlanDailyTargets::normalize(values.dailySections) - 1e-9));
+}
+
+QDateTime learningPlanFeatureEstimatedFinish(const PlanBook& book,
+                                             const LearningPlanEditValues& values) {
+    const int days = std::max(learningPlanFeatureEstimatedDays(book, values) - 1, 0);
+    const QDateTime local = values.startDate.toLocalTime();
+    return QDateTime(local.date().addDays(days), local.time());
+}
+
+}  // namespace corvanta

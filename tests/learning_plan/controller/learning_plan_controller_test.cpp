@@ -1,0 +1,218 @@
+// The plan controller against a practice store in a temporary folder: the shared load, the
+// mutation queue, notifications, the progress refresh and the plan saves.
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include "fake_timers.h"
+#include "pages/learning_plan/learning_plan_language.h"
+#include "pages/learning_plan/session/learning_plan_controller.h"
+#include "practice_account_fixture.h"
+#include "services/practice_data/learning_plan_progress_storage.h"
+#include "services/practice_data/practice_data_storage.h"
+#include "task_outcome.h"
+
+namespace corvanta {
+namespace {
+
+using test::awaitOutcome;
+using test::TaskProbe;
+
+Json storedPractice() {
+    return Json::parse(R"({
+        "corpus_info": [{"corpus_name": "cet4", "corpus_label": "CET-4", "corpus_number": 3,
+                         "words_number": 6, "tag": "exam"},
+                        {"corpus_name": "toefl", "corpus_label": "TOEFL", "corpus_number": 2}],
+        "learning_plans": {"version": 1, "book_order": ["cet4"], "plans": [
+            {"book_id": "cet4", "daily_sections": 1, "completed_sections": 0,
+             "start_date": "2025-03-01", "section_order": [], "start_section_key": null,
+             "filtered_section_keys": []}]},
+        "selected_corpus_name": "cet4",
+        "cet4": [{"chapter_data": [
+            {"name": "S1", "words_data": [{"word": "a"}, {"word": "b"}]},
+            {"name": "S2", "words_data": [{"word": "c"}, {"word": "d"}]},
+            {"name": "S3", "words_data": [{"word": "e"}, {"word": "f"}]}]}]})");
+}
+
+class PlanController : public ::testing::Test {
+protected:
+    void SetUp() override {
+        installLearningPlanLanguageTable();
+        givenStoredData(storedPractice());
+        controller = std::make_unique<LearningPlanController>(nullptr, timers.timers());
+    }
+    void TearDown() override {
+        controller.reset();
+        planBooks().clear();
+    }
+
+    static void givenStoredData(const Json& data) {
+        PracticeDataSaveOptions options;
+        options.notifyCloudSync = false;
+        EXPECT_TRUE(awaitOutcome(PracticeDataStorage().saveCorpusData(data, options))
+                        .value.value_or(false));
+    }
+    static Json stored() {
+        auto data = awaitOutcome(PracticeDataStorage::readCorpusData());
+        return data.value && *data.value ? **data.value : Json();
+    }
+    void loaded() {
+        const auto outcome = awaitOutcome(controller->load());
+        ASSERT_FALSE(outcome.error);
+    }
+
+    testing::PracticeAccountFixture account{"plan@example.com"};
+    testing::FakeTimers timers;
+    std::unique_ptr<LearningPlanController> controller;
+};
+
+TEST_F(PlanController, loadRestoresBooksPlansAndTheSelectedBook) {
+    EXPECT_TRUE(controller->loading());
+    loaded();
+    EXPECT_FALSE(controller->loading());
+    EXPECT_EQ(planBooks().size(), 2);
+    ASSERT_EQ(controller->state().plans.size(), 1);
+    EXPECT_EQ(controller->currentBook().id, "cet4");
+    ASSERT_EQ(controller->state().personalBooks.size(), 1);
+    EXPECT_EQ(controller->state().personalBooks[0].id, "toefl");
+    const auto today = controller->buildPracticeSummaryForDate(
+        QDateTime(QDate(2025, 3, 2), QTime(10, 0)));
+    ASSERT_EQ(today.sections.size(), 1);
+    EXPECT_EQ(today.sections[0].sectionName, "S2");
+}
+
+TEST_F(PlanController, concurrentLoadsShareOneLoad) {
+    TaskProbe first(controller->load());
+    TaskProbe second(controller->load());
+    // A guest load differs and queues behind the shared one.
+    TaskProbe guest(controller->load(true));
+    QTRY_VERIFY_WITH_TIMEOUT(first.done() && second.done() && guest.done(), 10000);
+    EXPECT_FALSE(first.error() != nullptr);
+    EXPECT_TRUE(controller->guest());
+    EXPECT_TRUE(planBooks().isEmpty());
+    EXPECT_TRUE(controller->state().plans.isEmpty());
+}
+
+TEST_F(PlanController, notificationsOfOneTurnArriveOnceAndNoneAfterDispose) {
+    QSignalSpy changed(controller.get(), &LearningPlanController::changed);
+    controller->notifyListeners();
+    controller->go(PlanStage::calendar);
+    controller->notifyListeners();
+    EXPECT_EQ(changed.count(), 0);
+    QTRY_COMPARE(changed.count(), 1);
+    controller->notifyListeners();
+    controller->dispose();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changed.count(), 1);
+}
+
+TEST_F(PlanController, stageSwitchKeepsEditsBetweenTargetAndSettingsOnly) {
+    loaded();
+    controller->go(PlanStage::target);
+    controller->learningPlanFeatureBeginPlanSettingsEdit();
+    controller->editValues().dailySections = 3;
+    controller->go(PlanStage::settings);
+    EXPECT_EQ(controller->editValues().dailySections, 3);
+    controller->go(PlanStage::hub);
+    EXPECT_FALSE(controller->planSettingsEditPending());
+    EXPECT_EQ(controller->editValues().dailySections, 1);
+    controller->learningPlanFeatureRememberPlanHubScrollOffset(-1);
+    controller->learningPlanFeatureRememberPlanHubScrollOffset(std::nan(""));
+    EXPECT_EQ(controller->planHubScrollOffset(), 0);
+}
+
+TEST_F(PlanController, createPlanSavesThePlanAndTheConfiguration) {
+    loaded();
+    // The personal book, planned at two sections a day.
+    controller->selectBook(planBooks()[1]);
+    controller->learningPlanFeatureBeginPlanSettingsEdit();
+    controller->editValues().dailySections = 2;
+    controller->editValues().startDate = QDateTime(QDate(2025, 4, 1), QTime(7, 0));
+    const auto outcome = awaitOutcome(controller->createPlan());
+    ASSERT_FALSE(outcome.error);
+    EXPECT_EQ(controller->stage(), PlanStage::active);
+    const Json data = stored();
+    EXPECT_EQ(jsonDump(data["learning_plans"]["book_order"]), R"(["cet4","toefl"])");
+    EXPECT_EQ(jsonDump(data["learning_plans"]["plans"][1]),
+              R"({"book_id":"toefl","daily_sections":2,"completed_sections":0,)"
+              R"("start_date":"2025-04-01","section_order":[],"start_section_key":null,)"
+              R"("filtered_section_keys":[]})");
+    EXPECT_EQ(data["selected_corpus_name"], "toefl");
+    EXPECT_FALSE(data.contains("personal_book_ids"));
+    EXPECT_TRUE(data["corpus_info"][2]["selected"].get<bool>());
+}
+
+TEST_F(PlanController, aFailingMutationDoesNotStopTheQueue) {
+    loaded();
+    // Nobody signed in: the save cannot be written and fails alone.
+    PracticeDataStorage::bindAccount(std::nullopt);
+    TaskProbe failing(controller->createPlan());
+    TaskProbe next(controller->load(true));
+    QTRY_VERIFY_WITH_TIMEOUT(failing.done() && next.done(), 10000);
+    EXPECT_TRUE(failing.error() != nullptr);
+    EXPECT_FALSE(next.error() != nullptr);
+    EXPECT_TRUE(controller->guest());
+}
+
+TEST_F(PlanController, aSaveNeverWritesUnderAnotherAccount) {
+    loaded();
+    controller->selectBook(planBooks()[1]);
+    TaskProbe creating(controller->createPlan());
+    ASSERT_FALSE(creating.done());
+    // The account changes while the save reads.
+    PracticeDataStorage::bindAccount(QString("other@example.com"));
+    QTRY_VERIFY_WITH_TIMEOUT(creating.done(), 10000);
+    EXPECT_TRUE(creating.error() != nullptr);
+    const Json other = stored();
+    EXPECT_FALSE(other.is_object() && other.contains("learning_plans"));
+}
+
+TEST_F(PlanController, progressChangesCostOneRefreshAfterTheDelay) {
+    loaded();
+    QSignalSpy changed(controller.get(), &LearningPlanController::changed);
+    const int revision = controller->planDataRevision();
+    for (int i = 0; i < 5; ++i) {
+        LearningPlanProgressStorage::revision().bump();
+        awaitOutcome(controller->learningPlanFeatureRefreshIfExternalDataChanged());
+    }
+    EXPECT_EQ(timers.activeTimers(LearningPlanController::kProgressRefreshDelayMs), 1);
+    timers.advance(199);
+    EXPECT_EQ(controller->planDataRevision(), revision);
+    timers.advance(1);
+    QTRY_COMPARE(controller->planDataRevision(), revision + 1);
+    EXPECT_EQ(timers.activeCount(), 0);
+}
+
+TEST_F(PlanController, refreshWaitsWhileSettingsAreEditedAndRunsAfter) {
+    loaded();
+    controller->go(PlanStage::settings);
+    LearningPlanProgressStorage::revision().bump();
+    awaitOutcome(controller->learningPlanFeatureRefreshIfExternalDataChanged());
+    EXPECT_TRUE(controller->progressRefreshDeferred());
+    EXPECT_EQ(timers.activeCount(), 0);
+    controller->go(PlanStage::active);
+    EXPECT_FALSE(controller->progressRefreshDeferred());
+    EXPECT_EQ(timers.activeTimers(LearningPlanController::kProgressRefreshDelayMs), 1);
+}
+
+TEST_F(PlanController, aTargetEditDuringARebuildKeepsThePlannedBooks) {
+    loaded();
+    const int revision = controller->planDataRevision();
+    TaskProbe rebuilding(controller->learningPlanFeatureRefreshProgressMetadata(true));
+    // The edit starts while the rebuild waits: the rebuild gives up and leaves the state whole.
+    controller->go(PlanStage::target);
+    controller->learningPlanFeatureBeginPlanSettingsEdit();
+    QTRY_VERIFY_WITH_TIMEOUT(rebuilding.done(), 10000);
+    EXPECT_EQ(planBooks().size(), 2);
+    ASSERT_EQ(controller->state().plans.size(), 1);
+    EXPECT_EQ(controller->currentBook().id, "cet4");
+    EXPECT_EQ(controller->planDataRevision(), revision);
+    // The rebuild waits for the edit to end.
+    EXPECT_TRUE(controller->progressRefreshDeferred());
+}
+
+}  // namespace
+}  // namespace corvanta
