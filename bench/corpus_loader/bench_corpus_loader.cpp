@@ -10,6 +10,7 @@
 #include "floor_reporter.h"
 #include "memory_preference_store.h"
 #include "practice_books.h"
+#include "stored_learner.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -32,9 +33,6 @@ struct Learner {
     QTemporaryDir root;
     std::string text;
     Learner() {
-        corvanta::AppDirectories::setRootOverride(root.path());
-        corvanta::installAppPreferenceStore(std::make_unique<corvanta::MemoryPreferenceStore>());
-        PracticeDataStorage::bindAccount(QStringLiteral("bench@example.com"));
         Json data = {{"timestamp", "1700000000"}, {"corpus_info", Json::array()}};
         for (int b = 0; b < kBooks; ++b) {
             data["corpus_info"].push_back({{"corpus_name", "book_" + std::to_string(b)}});
@@ -42,8 +40,7 @@ struct Learner {
                 corvanta::bench::makePracticeBook(b, "chapter_name");
         }
         text = corvanta::jsonDump(data);
-        PracticeDataStorage storage;
-        await(storage.saveCorpusData(std::move(data)));
+        corvanta::bench::storePracticeData(root, std::move(data));
     }
 };
 
@@ -71,10 +68,7 @@ void BM_LoadStoredSelection(benchmark::State& state) {
 }
 
 void BM_Floor_ParsePracticeData(benchmark::State& state) {
-    const std::string& text = learner().text;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(corvanta::jsonParse(text));
-    }
+    corvanta::bench::parsePracticeDataFloor(state, learner().text);
 }
 
 BENCHMARK(BM_LoadGroupsWithoutWords)->Unit(benchmark::kMillisecond);

@@ -11,6 +11,7 @@
 #include "floor_reporter.h"
 #include "memory_preference_store.h"
 #include "practice_books.h"
+#include "stored_learner.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -56,15 +57,11 @@ struct Session {
     std::unique_ptr<corvanta::DictationPracticePersistence> persistence;
 
     explicit Session(int storedBooks) {
-        corvanta::AppDirectories::setRootOverride(root.path());
-        corvanta::installAppPreferenceStore(std::make_unique<corvanta::MemoryPreferenceStore>());
-        corvanta::PracticeDataStorage::bindAccount(QStringLiteral("bench@example.com"));
         Json data = Json::object();
         for (int b = 0; b < storedBooks; ++b) {
             data["book_" + std::to_string(b)] = corvanta::bench::makePracticeBook(b, "name");
         }
-        corvanta::PracticeDataStorage storage;
-        await(storage.saveCorpusData(std::move(data)));
+        corvanta::bench::storePracticeData(root, std::move(data));
         state = std::make_unique<corvanta::DictationState>();
         state->corpusName = QStringLiteral("book_0");
         corvanta::ChapterData chapter;

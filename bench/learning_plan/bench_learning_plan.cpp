@@ -10,6 +10,7 @@
 #include "floor_reporter.h"
 #include "memory_preference_store.h"
 #include "practice_books.h"
+#include "stored_learner.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -51,9 +52,6 @@ struct Learner {
     QTemporaryDir root;
     std::string text;
     Learner() {
-        corvanta::AppDirectories::setRootOverride(root.path());
-        corvanta::installAppPreferenceStore(std::make_unique<corvanta::MemoryPreferenceStore>());
-        PracticeDataStorage::bindAccount(QStringLiteral("bench@example.com"));
         Json data = {{"timestamp", "1700000000"}, {"corpus_info", Json::array()}};
         Json plans = Json::array();
         for (int b = 0; b < kBooks; ++b) {
@@ -65,8 +63,7 @@ struct Learner {
         }
         data["learning_plans"] = {{"version", 1}, {"plans", std::move(plans)}};
         text = corvanta::jsonDump(data);
-        PracticeDataStorage storage;
-        await(storage.saveCorpusData(std::move(data)));
+        corvanta::bench::storePracticeData(root, std::move(data));
     }
 };
 
@@ -103,10 +100,7 @@ void BM_ProgressRefresh(benchmark::State& state) {
 }
 
 void BM_Floor_ParsePracticeData(benchmark::State& state) {
-    const std::string& text = learner().text;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(corvanta::jsonParse(text));
-    }
+    corvanta::bench::parsePracticeDataFloor(state, learner().text);
 }
 
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);

@@ -11,6 +11,7 @@
 #include "floor_reporter.h"
 #include "memory_preference_store.h"
 #include "practice_books.h"
+#include "stored_learner.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -47,16 +48,12 @@ std::string bookKey(int book) {
 struct Learner {
     QTemporaryDir root;
     Learner() {
-        corvanta::AppDirectories::setRootOverride(root.path());
-        corvanta::installAppPreferenceStore(std::make_unique<corvanta::MemoryPreferenceStore>());
-        PracticeDataStorage::bindAccount(QStringLiteral("bench@example.com"));
         Json data = {{"timestamp", "1700000000"}, {"corpus_info", {{"n", kBooks}}}};
         for (int b = 0; b < kBooks; ++b) {
             data[bookKey(b)] = makeBook(b, 0);
         }
         data["review_data"] = {{"wrong_words", Json::array()}, {"words_number", 0}};
-        PracticeDataStorage storage;
-        await(storage.saveCorpusData(std::move(data)));
+        corvanta::bench::storePracticeData(root, std::move(data));
     }
 };
 

@@ -7,6 +7,7 @@
 
 #include "floor_reporter.h"
 #include "practice_books.h"
+#include "stored_learner.h"
 
 #include <QCoreApplication>
 
@@ -27,21 +28,18 @@ const std::string& practiceText() {
                 corvanta::bench::makePracticeBook(b, "name", 1, true);
         }
         data["timestamp"] = "1717000000";
-        return data.dump();
+        return corvanta::jsonDump(data);
     }();
     return text;
 }
 
 const Json& practiceData() {
-    static const Json data = Json::parse(practiceText());
+    static const Json data = corvanta::jsonParse(practiceText());
     return data;
 }
 
 void BM_Floor_ParsePracticeData(benchmark::State& state) {
-    for (auto _ : state) {
-        Json parsed = Json::parse(practiceText());
-        benchmark::DoNotOptimize(parsed);
-    }
+    corvanta::bench::parsePracticeDataFloor(state, practiceText());
 }
 
 void BM_CollectWrongWords(benchmark::State& state) {
