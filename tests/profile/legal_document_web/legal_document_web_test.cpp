@@ -9,7 +9,6 @@
 #include "services/backend/app_config.h"
 #include "web_view_platform.h"
 
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QQmlComponent>
@@ -25,13 +24,14 @@
 namespace corvanta {
 namespace {
 
-// The web engine must be set up before the shared main makes the application object.
+// Set up as the host does, before the shared main makes the application object: the web engine
+// itself loads only with the page's web view.
 const bool kWebEngineInitialised = [] {
     if (::geteuid() == 0) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     }
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
-    QtWebEngineQuick::initialize();
+    prepareWebViewBeforeApplication();
     return true;
 }();
 
