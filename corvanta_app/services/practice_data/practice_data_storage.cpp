@@ -216,7 +216,8 @@ struct PreparedCorpus {
 
 PreparedCorpus sanitizeCorpusWork(Json data) {
     PreparedCorpus prepared;
-    prepared.sanitized = sanitizePracticeDataForPersistence(data);
+    cleanPracticeDataForPersistence(data);
+    prepared.sanitized = std::move(data);
     for (const auto& [key, value] : prepared.sanitized.items()) {
         if (!isMetadataKey(key)) {
             prepared.shardTexts.push_back(jsonDump(value));
@@ -237,7 +238,8 @@ struct FieldInput {
 
 PreparedField sanitizeFieldWork(FieldInput input) {
     PreparedField prepared;
-    prepared.sanitized = sanitizePracticeCorpusValue(input.value, input.key);
+    prepared.sanitized = std::move(input.value);
+    cleanPracticeCorpusValue(prepared.sanitized, input.key);
     prepared.text = jsonDump(prepared.sanitized);
     return prepared;
 }
