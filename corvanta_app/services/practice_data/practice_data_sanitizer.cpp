@@ -93,65 +93,61 @@ QStringList canonicaliseLanguages(Json& record) {
     return languages;
 }
 
-void cleanTest(Json& section, const QString& corpusName) {
-    section.erase("original_words");
-    canonicaliseLanguages(section);
-    const auto words = section.find("words_data");
-    if (words != section.end() && words->is_array()) {
-        for (Json& word : *words) {
-            if (word.is_object()) {
-                cleanPracticeWordForPersistence(word, corpusName);
-            }
+Json sanitizeTest(const Json& section, const QString& corpusName) {
+    Json copy = section;
+    copy.erase("original_words");
+    canonicaliseLanguages(copy);
+    const auto words = copy.find("words_data");
+    if (words != copy.end() && words->is_array()) {
+        Json sanitised = Json::array();
+        for (const Json& word : *words) {
+            sanitised.push_back(
+                word.is_object() ? sanitizePracticeWordForPersistence(word, corpusName) : word);
         }
+        *words = std::move(sanitised);
     }
+    return copy;
 }
 
 }  // namespace
 
-void cleanPracticeCorpusValue(Json& value, const QString& corpusName) {
+Json sanitizePracticeCorpusValue(const Json& value, const QString& corpusName) {
     if (value.is_array()) {
-        for (Json& element : value) {
-            cleanPracticeCorpusValue(element, corpusName);
+        Json list = Json::array();
+        for (const Json& element : value) {
+            list.push_back(sanitizePracticeCorpusValue(element, corpusName));
         }
-        return;
+        return list;
     }
     if (!value.is_object()) {
-        return;
+        return value;
     }
-    const auto chapters = value.find("chapter_data");
-    if (chapters != value.end() && chapters->is_array()) {
-        // A chapter: its sections are cleaned, its other keys are left as they are.
-        for (Json& section : *chapters) {
-            if (section.is_object()) {
-                cleanTest(section, corpusName);
-            }
-        }
-        return;
-    }
-    for (auto& item : value.items()) {
-        cleanPracticeCorpusValue(item.value(), corpusName);
-    }
-}
-
-Json sanitizePracticeCorpusValue(const Json& value, const QString& corpusName) {
     Json copy = value;
-    cleanPracticeCorpusValue(copy, corpusName);
+    const auto chapters = copy.find("chapter_data");
+    if (chapters != copy.end() && chapters->is_array()) {
+        // A chapter: its sections are cleaned, its other keys are left as they are.
+        Json sections = Json::array();
+        for (const Json& section : *chapters) {
+            sections.push_back(section.is_object() ? sanitizeTest(section, corpusName) : section);
+        }
+        *chapters = std::move(sections);
+        return copy;
+    }
+    for (auto& [key, child] : copy.items()) {
+        child = sanitizePracticeCorpusValue(child, corpusName);
+    }
     return copy;
-}
-
-void cleanPracticeDataForPersistence(Json& practiceData) {
-    if (!practiceData.is_object()) {
-        return;
-    }
-    for (auto& item : practiceData.items()) {
-        cleanPracticeCorpusValue(item.value(), QString::fromStdString(item.key()));
-    }
 }
 
 Json sanitizePracticeDataForPersistence(const Json& practiceData) {
-    Json copy = practiceData;
-    cleanPracticeDataForPersistence(copy);
-    return copy;
+    if (!practiceData.is_object()) {
+        return practiceData;
+    }
+    Json result = Json::object();
+    for (const auto& [key, value] : practiceData.items()) {
+        result[key] = sanitizePracticeCorpusValue(value, QString::fromStdString(key));
+    }
+    return result;
 }
 
 Json sanitizePersonalCorpusForPersistence(const Json& value) {
@@ -159,69 +155,64 @@ Json sanitizePersonalCorpusForPersistence(const Json& value) {
 }
 
 Json sanitizePracticeWordForPersistence(const Json& word, const QString& corpusName) {
-    Json copy = word;
-    cleanPracticeWordForPersistence(copy, corpusName);
-    return copy;
-}
-
-void cleanPracticeWordForPersistence(Json& word, const QString& corpusName) {
     if (!word.is_object()) {
-        return;
+        return word;
     }
+    Json copy = word;
 
     // Before `trans` goes: a personal word's translation may live only there.
-    if (corpusName == kPersonalCorpus && textValueAt(word, "trans_str").isEmpty()) {
-        const QString text = personalTranslationText(jsonValueAt(word, "trans"));
+    if (corpusName == kPersonalCorpus && textValueAt(copy, "trans_str").isEmpty()) {
+        const QString text = personalTranslationText(jsonValueAt(copy, "trans"));
         if (!text.isEmpty()) {
-            word["trans_str"] = text.toStdString();
+            copy["trans_str"] = text.toStdString();
         }
     }
 
     for (const auto key : kTransientWordKeys) {
-        word.erase(std::string(key));
+        copy.erase(std::string(key));
     }
 
-    if (textValueAt(word, "syllables").isEmpty()) {
-        const QString syllables = textValueAt(word, "sybolls");
+    if (textValueAt(copy, "syllables").isEmpty()) {
+        const QString syllables = textValueAt(copy, "sybolls");
         if (!syllables.isEmpty()) {
-            word["syllables"] = syllables.toStdString();
+            copy["syllables"] = syllables.toStdString();
         }
     }
 
-    const QStringList languages = canonicaliseLanguages(word);
+    const QStringList languages = canonicaliseLanguages(copy);
 
     const QString audioSource =
-        firstNonEmptyText(word, {"translation_audio_src", "translation_audio_url",
+        firstNonEmptyText(copy, {"translation_audio_src", "translation_audio_url",
                                  "trans_audio_src", "trans_audio_url", "translated_audio_src"});
     if (!audioSource.isEmpty()) {
-        word["translation_audio_src"] = audioSource.toStdString();
+        copy["translation_audio_src"] = audioSource.toStdString();
         QString language = firstNonEmptyText(
-            word,
+            copy,
             {"translation_audio_language", "trans_audio_language", "translationAudioLanguage"});
         if (language.isEmpty()) {
             language = languages.first();
         }
-        word["translation_audio_language"] = canonicalTranslationLanguage(language).toStdString();
+        copy["translation_audio_language"] = canonicalTranslationLanguage(language).toStdString();
     }
 
     if (corpusName != kMainWordCorpus) {
-        word.erase("main_word");
+        copy.erase("main_word");
     }
     if (corpusName != kFrequencyCorpus) {
-        word.erase("frequency");
+        copy.erase("frequency");
     }
 
-    if (const auto showWords = word.find("show_words"); showWords != word.end()) {
+    if (const auto showWords = copy.find("show_words"); showWords != copy.end()) {
         Json cleaned = sanitizePracticeShowWords(*showWords);
         if (cleaned.empty()) {
-            word.erase(showWords);
+            copy.erase(showWords);
         } else {
             *showWords = std::move(cleaned);
         }
     }
 
-    if (const auto history = word.find("input_history");
-        history != word.end() && history->is_array()) {
+    if (const auto history = copy.find("input_history");
+        history != copy.end() && history->is_array()) {
         Json durable = Json::array();
         for (const Json& entry : *history) {
             if (entry.is_object()) {
@@ -230,6 +221,7 @@ void cleanPracticeWordForPersistence(Json& word, const QString& corpusName) {
         }
         *history = std::move(durable);
     }
+    return copy;
 }
 
 Json sanitizePracticeShowWords(const Json& value) {

@@ -216,8 +216,7 @@ struct PreparedCorpus {
 
 PreparedCorpus sanitizeCorpusWork(Json data) {
     PreparedCorpus prepared;
-    cleanPracticeDataForPersistence(data);
-    prepared.sanitized = std::move(data);
+    prepared.sanitized = sanitizePracticeDataForPersistence(data);
     for (const auto& [key, value] : prepared.sanitized.items()) {
         if (!isMetadataKey(key)) {
             prepared.shardTexts.push_back(jsonDump(value));
@@ -238,8 +237,7 @@ struct FieldInput {
 
 PreparedField sanitizeFieldWork(FieldInput input) {
     PreparedField prepared;
-    prepared.sanitized = std::move(input.value);
-    cleanPracticeCorpusValue(prepared.sanitized, input.key);
+    prepared.sanitized = sanitizePracticeCorpusValue(input.value, input.key);
     prepared.text = jsonDump(prepared.sanitized);
     return prepared;
 }

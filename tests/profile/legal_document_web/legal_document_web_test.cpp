@@ -97,11 +97,16 @@ TEST(LegalDocumentWebView, loadsTheStandInsTermsAndTheBarGoes) {
     EXPECT_FALSE(pageState->hasError()) << pageState->errorText().toStdString();
     EXPECT_FALSE(pageState->loadingBarShown());
     EXPECT_TRUE(launcher->launches.isEmpty());
-    // The stand-in's own page, not an error page, is what loaded.
+    // The stand-in's own page, not an error page (whose title is its address), is what loaded:
+    // its certificate was accepted against the test CA.
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return webView->property("title").toString().contains(QStringLiteral("terms")); },
+        [&] {
+            return webView->property("title").toString() ==
+                   QStringLiteral("Corvanta terms of use (demo)");
+        },
         10000))
         << webView->property("title").toString().toStdString();
+    EXPECT_FALSE(pageState->hasError()) << pageState->errorText().toStdString();
     EXPECT_EQ(webView->property("url").toUrl().path(), QStringLiteral("/privacy/terms.html"));
 
     testing::waitForFrame(*window, 2000);
