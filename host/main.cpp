@@ -1,17 +1,18 @@
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <QApplication>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 
 #include "host_main.h"
 #include "platform/posix_host_platform.h"
+#include "web_view_platform.h"
 
 int main(int argc, char** argv) {
     // The raw command line, before Qt takes its own options out of it.
     corvanta::host::PosixHostPlatform platform(argc, argv);
 
-    // The web view cannot be set up once the application object exists.
-    QtWebEngineQuick::initialize();
+    // The web view cannot be set up once the application object exists; the web engine itself
+    // loads only when a page opens one.
+    corvanta::prepareWebViewBeforeApplication();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvanta"));
     QApplication::setOrganizationName(QStringLiteral("Corvanta"));

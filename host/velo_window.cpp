@@ -2,9 +2,11 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QResizeEvent>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdio>
 
 #include "plugin_registrant.h"
@@ -14,6 +16,8 @@ namespace corvanta::host {
 namespace {
 
 // Flushed at once: the reader timestamps the line when it arrives.
+constexpr std::chrono::milliseconds kSplashPaintWait{500};
+
 void printStartUpMark(const char* mark) {
     std::fputs(mark, stdout);
     std::fputc('\n', stdout);
@@ -54,6 +58,11 @@ bool VeloWindow::OnCreate() {
     if (!Win32Window::OnCreate()) {
         return false;
     }
+    showSplash();
+    if (GetHandle() == nullptr) {
+        return false;  // closed while the splash was waiting for its first paint
+    }
+
     const QRect frame = GetClientArea();
     m_controller = std::make_unique<velo::ViewController>(frame.width(), frame.height(), m_project);
     if (m_controller->engine() == nullptr || m_controller->view() == nullptr) {
@@ -64,13 +73,10 @@ bool VeloWindow::OnCreate() {
     RegisterPlugins(m_controller->engine());
     m_fontChangeForwarder = std::make_unique<FontChangeForwarder>(this);
     SetChildContent(m_controller->view()->nativeWindow());
-
-    const QRect client = GetClientArea();
-    m_splash = std::make_unique<NativeSplashOverlay>();
-    if (!m_splash->Create(GetHandle(), client.width(), client.height())) {
-        m_splash.reset();
-    } else if (m_printStartUpMarks) {
-        m_splash->setFirstPaintCallback([] { printStartUpMark("splash painted"); });
+    if (m_splash) {
+        // The view came after it: put the splash back on top.
+        const QRect client = GetClientArea();
+        m_splash->Resize(client.width(), client.height());
     }
 
     m_controller->engine()->setNextFrameCallback([this] {
@@ -84,6 +90,40 @@ bool VeloWindow::OnCreate() {
     });
     m_controller->forceRedraw();
     return true;
+}
+
+void VeloWindow::showSplash() {
+    const QRect client = GetClientArea();
+    m_splash = std::make_unique<NativeSplashOverlay>();
+    if (!m_splash->Create(GetHandle(), client.width(), client.height())) {
+        m_splash.reset();
+        return;
+    }
+    // Loading the module and building the root view take most of a start: the logo is on
+    // screen before they begin. The wait is bounded, so that a platform that never exposes the
+    // window still starts, and it runs before anything of the module exists.
+    bool painted = false;
+    QEventLoop waitForPaint;
+    m_splash->setFirstPaintCallback([this, &painted, &waitForPaint] {
+        painted = true;
+        if (m_printStartUpMarks) {
+            printStartUpMark("splash painted");
+        }
+        waitForPaint.quit();
+    });
+    Show();
+    if (!painted) {
+        QTimer::singleShot(kSplashPaintWait, &waitForPaint, &QEventLoop::quit);
+        waitForPaint.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (!painted && m_splash) {
+        // The wait is over: a late first paint only reports itself.
+        std::function<void()> late;
+        if (m_printStartUpMarks) {
+            late = [] { printStartUpMark("splash painted"); };
+        }
+        m_splash->setFirstPaintCallback(std::move(late));
+    }
 }
 
 bool VeloWindow::MessageHandler(QWindow* window, QEvent* event) {

@@ -9,7 +9,8 @@
 
 namespace corvanta::host {
 
-// The main window that hosts the engine's view, with the splash over it until the first frame.
+// The main window that hosts the engine's view. The splash is painted before the module loads
+// and stays over the view until its first frame.
 class VeloWindow : public Win32Window {
 public:
     VeloWindow(HostPlatform& platform, const velo::Project& project);
@@ -29,6 +30,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Shows the window with the splash and waits (bounded) for the splash's first paint.
+    void showSplash();
     void releaseSplashAndEngine();
 
     class FontChangeForwarder;

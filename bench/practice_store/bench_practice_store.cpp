@@ -20,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <optional>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -127,17 +128,25 @@ void BM_BookSave(benchmark::State& state) {
     }
 }
 
-// The bytes one book save writes: the book's shard, its section manifest and shards, and the
-// metadata, written once into one file and flushed once.
-void BM_Floor_BookSaveBytes(benchmark::State& state) {
-    learner();
-    QByteArray bytes = storedBytes(layout::shardBase(kBook)) +
-                       storedBytes(layout::sectionManifestBase(kBook)) +
-                       storedBytes(layout::kMetadataKey);
+// The files one book save writes, in the order a save writes them: the book's shard, its
+// section manifest and shards, and the metadata.
+std::vector<QString> bookSaveFileBases() {
+    std::vector<QString> bases{layout::shardBase(kBook), layout::sectionManifestBase(kBook)};
     for (int c = 0; c < kChapters; ++c) {
         for (int t = 0; t < kSections; ++t) {
-            bytes += storedBytes(layout::sectionShardBase(kBook, c, t));
+            bases.push_back(layout::sectionShardBase(kBook, c, t));
         }
+    }
+    bases.push_back(layout::kMetadataKey);
+    return bases;
+}
+
+// The bytes one book save writes, written once into one file and flushed once.
+void BM_Floor_BookSaveBytes(benchmark::State& state) {
+    learner();
+    QByteArray bytes;
+    for (const QString& base : bookSaveFileBases()) {
+        bytes += storedBytes(base);
     }
     const QByteArray path =
         QFile::encodeName(corvanta::AppDirectories::applicationSupport() + "/floor.tmp");
@@ -150,12 +159,28 @@ void BM_Floor_BookSaveBytes(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 
+// The same texts replacing as many files through the store's batch writer, beside the book's
+// own: what the stored format's file count costs before any cleaning or encoding.
+void BM_Floor_BookSaveFiles(benchmark::State& state) {
+    learner();
+    std::vector<corvanta::AppFileChange> changes;
+    for (const QString& base : bookSaveFileBases()) {
+        changes.push_back({QStringLiteral("floor_files_") + base, QString::fromUtf8(storedBytes(base))});
+    }
+    const auto together = static_cast<qsizetype>(changes.size());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(await(corvanta::applyAppFileChanges(changes, together)));
+    }
+    state.counters["files"] = static_cast<double>(changes.size());
+}
+
 BENCHMARK(BM_ColdStartToFirstSectionRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Floor_SectionReadBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FieldSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Floor_FieldSaveBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BookSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Floor_BookSaveBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor_BookSaveFiles)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -169,5 +194,7 @@ int main(int argc, char** argv) {
                                "BM_Floor_FieldSaveBytes");
     reporter.printAgainstFloor("book save", "BM_BookSave", "its bytes written once and flushed",
                                "BM_Floor_BookSaveBytes", 3);
+    reporter.printAgainstFloor("book save", "BM_BookSave", "its files written by the batch writer",
+                               "BM_Floor_BookSaveFiles");
     return 0;
 }

@@ -1,8 +1,9 @@
 #include "qt_web_engine_view_platform.h"
 
-#include <QtWebEngineCore/qwebenginecertificateerror.h>
 #include <QtWebEngineCore/qwebengineloadinginfo.h>
 #include <QHostAddress>
+
+#include "web_engine_bridge.h"
 
 #include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
@@ -88,22 +89,18 @@ bool chainVerifiesAgainst(const QList<QSslCertificate>& chain, const QString& ho
 
 bool settleWebEngineCertificateError(const QVariant& error, const QList<QSslCertificate>& roots,
                                      const std::function<bool(const QUrl&)>& addressAllowed) {
-    // The type has no default constructor, so QVariant::value cannot hand it out.
-    if (error.metaType() != QMetaType::fromType<QWebEngineCertificateError>()) {
+    // Checked by name first: anything else never opens the engine's half.
+    if (qstrcmp(error.metaType().name(), "QWebEngineCertificateError") != 0) {
         return false;
     }
-    QWebEngineCertificateError certificateError =
-        *static_cast<const QWebEngineCertificateError*>(error.constData());
-    const bool accepted =
-        addressAllowed && addressAllowed(certificateError.url()) &&
-        certificateError.type() == QWebEngineCertificateError::CertificateAuthorityInvalid &&
-        chainVerifiesAgainst(certificateError.certificateChain(), certificateError.url().host(),
-                             roots);
-    if (accepted) {
-        certificateError.acceptCertificate();
-    } else {
-        certificateError.rejectCertificate();
+    const WebEngineBridge* bridge = webEngineBridge();
+    WebEngineCertificateErrorFacts facts;
+    if (bridge == nullptr || !bridge->readCertificateError(error, facts)) {
+        return false;
     }
+    const bool accepted = addressAllowed && addressAllowed(facts.url) && facts.authorityInvalid &&
+                          chainVerifiesAgainst(facts.chain, facts.url.host(), roots);
+    bridge->answerCertificateError(error, accepted);
     return accepted;
 }
 

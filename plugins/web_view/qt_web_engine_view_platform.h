@@ -11,8 +11,9 @@
 
 namespace corvanta {
 
-// QtWebEngine: available once the host has initialised it before the application object
-// (host/main.cpp); the view itself is QML's WebEngineView.
+// QtWebEngine: available once the host has prepared it before the application object
+// (prepareWebViewBeforeApplication); the view itself is QML's WebEngineView, whose module loads
+// the engine when a page first builds one.
 class QtWebEngineViewPlatform : public WebViewPlatform {
 public:
     bool isAvailable() const override { return true; }
@@ -38,8 +39,8 @@ bool chainVerifiesAgainst(const QList<QSslCertificate>& chain, const QString& ho
 
 // Settles a WebEngineView certificate error (a QWebEngineCertificateError): accepted only for
 // an address `addressAllowed` takes, when the sole complaint is an unknown authority and the
-// chain verifies against `roots`; every other error is rejected. Answers whether it was
-// accepted.
+// chain verifies against `roots`; every other error is rejected (by the engine itself when its
+// half of this library cannot be opened). Answers whether it was accepted.
 bool settleWebEngineCertificateError(const QVariant& error, const QList<QSslCertificate>& roots,
                                      const std::function<bool(const QUrl&)>& addressAllowed);
 

@@ -1,5 +1,6 @@
 #include "web_view_platform.h"
 
+#include <QCoreApplication>
 #include <QQmlEngine>
 
 namespace corvanta {
@@ -12,6 +13,12 @@ std::shared_ptr<WebViewPlatform>& installed() {
 }
 
 }  // namespace
+
+void prepareWebViewBeforeApplication() {
+    // What QtWebEngineQuick::initialize() does before the application object: the application
+    // object then makes the global share context the web engine looks for when it loads.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
 
 void installWebViewPlatform(std::shared_ptr<WebViewPlatform> platform) {
     installed() = std::move(platform);

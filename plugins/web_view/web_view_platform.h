@@ -19,6 +19,10 @@ public:
     virtual bool isAvailable() const = 0;
 };
 
+// What the web engine needs set before the application object exists, without loading it: the
+// shared OpenGL contexts its views draw with. The host calls this first thing in main().
+void prepareWebViewBeforeApplication();
+
 // The registration name the host gives the plug-in, also the published service's name.
 inline constexpr char kWebViewPluginName[] = "CorvantaWebViewPlugin";
 

@@ -57,7 +57,7 @@ TEST_F(VeloWindowTest, RegistersEveryPlatformPluginInOrder) {
 }
 
 TEST_F(VeloWindowTest, SplashCoversTheViewFollowsResizesAndGoesWithTheFirstFrame) {
-    // GIVEN a created window: the view is its content and the splash lies over it
+    // GIVEN a created window: the view is its content and the splash, painted first, lies over it
     ASSERT_TRUE(givenCreatedWindow());
     QWindow* top = m_window->GetHandle();
     QQuickWindow* view = m_window->viewController()->view()->nativeWindow();
@@ -66,6 +66,8 @@ TEST_F(VeloWindowTest, SplashCoversTheViewFollowsResizesAndGoesWithTheFirstFrame
     EXPECT_EQ(view->parent(), top);
     EXPECT_EQ(splash->parent(), top);
     EXPECT_EQ(splash->geometry(), m_window->GetClientArea());
+    // The window and its splash were on screen before the module began loading.
+    EXPECT_EQ(m_window->viewController()->engine()->property("exposedWindowsAtEntry").toInt(), 2);
 
     // WHEN the window is resized before the first frame
     top->resize(900, 600);

@@ -9,7 +9,6 @@
 #include "services/backend/app_config.h"
 #include "web_view_platform.h"
 
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QQmlComponent>
@@ -25,13 +24,14 @@
 namespace corvanta {
 namespace {
 
-// The web engine must be set up before the shared main makes the application object.
+// Set up as the host does, before the shared main makes the application object: the web engine
+// itself loads only with the page's web view.
 const bool kWebEngineInitialised = [] {
     if (::geteuid() == 0) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     }
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
-    QtWebEngineQuick::initialize();
+    prepareWebViewBeforeApplication();
     return true;
 }();
 
@@ -97,11 +97,16 @@ TEST(LegalDocumentWebView, loadsTheStandInsTermsAndTheBarGoes) {
     EXPECT_FALSE(pageState->hasError()) << pageState->errorText().toStdString();
     EXPECT_FALSE(pageState->loadingBarShown());
     EXPECT_TRUE(launcher->launches.isEmpty());
-    // The stand-in's own page, not an error page, is what loaded.
+    // The stand-in's own page, not an error page (whose title is its address), is what loaded:
+    // its certificate was accepted against the test CA.
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return webView->property("title").toString().contains(QStringLiteral("terms")); },
+        [&] {
+            return webView->property("title").toString() ==
+                   QStringLiteral("Corvanta terms of use (demo)");
+        },
         10000))
         << webView->property("title").toString().toStdString();
+    EXPECT_FALSE(pageState->hasError()) << pageState->errorText().toStdString();
     EXPECT_EQ(webView->property("url").toUrl().path(), QStringLiteral("/privacy/terms.html"));
 
     testing::waitForFrame(*window, 2000);
