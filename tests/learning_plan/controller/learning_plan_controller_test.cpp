@@ -7,12 +7,16 @@
 #include <QTest>
 
 #include "fake_timers.h"
+#include "l10n/uii18n.h"
+#include "no_frames.h"
+#include "outcome_text.h"
 #include "pages/learning_plan/learning_plan_language.h"
 #include "pages/learning_plan/session/learning_plan_controller.h"
 #include "practice_account_fixture.h"
 #include "services/practice_data/learning_plan_progress_storage.h"
 #include "services/practice_data/practice_data_storage.h"
 #include "task_outcome.h"
+#include "widgets/app_processing_controller.h"
 
 namespace corvanta {
 namespace {
@@ -42,6 +46,10 @@ protected:
         installLearningPlanLanguageTable();
         givenStoredData(storedPractice());
         controller = std::make_unique<LearningPlanController>(nullptr, timers.timers());
+        controller->setProcessingController(&processing);
+        QObject::connect(&processing, &AppProcessingController::stateChanged, [this] {
+            overlayShown = overlayShown || processing.isVisible();
+        });
     }
     void TearDown() override {
         controller.reset();
@@ -65,6 +73,8 @@ protected:
 
     testing::PracticeAccountFixture account{"plan@example.com"};
     testing::FakeTimers timers;
+    AppProcessingController processing{std::make_shared<testing::NoFrames>(), timers.timers()};
+    bool overlayShown = false;
     std::unique_ptr<LearningPlanController> controller;
 };
 
@@ -143,6 +153,91 @@ TEST_F(PlanController, createPlanSavesThePlanAndTheConfiguration) {
     EXPECT_EQ(data["selected_corpus_name"], "toefl");
     EXPECT_FALSE(data.contains("personal_book_ids"));
     EXPECT_TRUE(data["corpus_info"][2]["selected"].get<bool>());
+}
+
+TEST_F(PlanController, targetEditsArePendingUntilSavedAndDroppedOnLeaving) {
+    loaded();
+    controller->go(PlanStage::settings);
+    controller->setDailySections(1);
+    EXPECT_FALSE(controller->planSettingsEditPending());
+    controller->setDailySections(2.6);
+    EXPECT_TRUE(controller->planSettingsEditPending());
+    EXPECT_EQ(controller->editValues().dailySections, 3);
+    controller->go(PlanStage::hub);
+    EXPECT_EQ(controller->editValues().dailySections, 1);
+
+    controller->go(PlanStage::settings);
+    controller->setDailySections(3);
+    ASSERT_FALSE(awaitOutcome(controller->saveCurrentPlanSettings()).error);
+    EXPECT_TRUE(overlayShown);
+    EXPECT_FALSE(controller->planSettingsEditPending());
+    EXPECT_EQ(controller->stage(), PlanStage::active);
+    EXPECT_EQ(stored()["learning_plans"]["plans"][0]["daily_sections"], 3);
+}
+
+TEST_F(PlanController, unchangedSettingsSaveNothingButOpenTheActiveStage) {
+    loaded();
+    controller->go(PlanStage::settings);
+    controller->learningPlanFeatureBeginPlanSettingsEdit();
+    const int revision = PracticeDataStorage::revisions().practiceDataRevision();
+    ASSERT_FALSE(awaitOutcome(controller->saveCurrentPlanSettings()).error);
+    EXPECT_FALSE(overlayShown);
+    EXPECT_EQ(PracticeDataStorage::revisions().practiceDataRevision(), revision);
+    EXPECT_FALSE(controller->planSettingsEditPending());
+    EXPECT_EQ(controller->stage(), PlanStage::active);
+}
+
+TEST_F(PlanController, sectionOrderSavesTrimmedKeysOnceWithTheStoredTarget) {
+    loaded();
+    controller->go(PlanStage::settings);
+    controller->setDailySections(2);
+    ASSERT_FALSE(awaitOutcome(controller->savePlanSectionOrder({" 0:1 ", ""},
+                                                               {"0:2", " 0:2", "0:1 ", "0:0"},
+                                                               QString(" 0:1 ")))
+                     .error);
+    EXPECT_EQ(jsonDump(stored()["learning_plans"]["plans"][0]),
+              R"({"book_id":"cet4","daily_sections":1,"completed_sections":0,)"
+              R"("start_date":"2025-03-01","section_order":["0:2","0:1","0:0"],)"
+              R"("start_section_key":"0:1","filtered_section_keys":["0:1"]})");
+    EXPECT_TRUE(controller->planSettingsEditPending());
+    EXPECT_EQ(controller->editValues().dailySections, 2);
+}
+
+TEST_F(PlanController, aTodaySectionSaveKeepsKeysTheSectionDataDoesNotKnow) {
+    Json data = storedPractice();
+    data["cet4"][0]["chapter_data"][1]["custom_note"] = "keep";
+    givenStoredData(data);
+    loaded();
+    const auto rows = controller->buildPracticeSummaryForDate(
+        QDateTime(QDate(2025, 3, 2), QTime(10, 0)));
+    ASSERT_EQ(rows.sections.size(), 1);
+    std::optional<TestData> test = controller->testDataForSection(rows.sections[0]);
+    ASSERT_TRUE(test);
+    EXPECT_EQ(test->name, "S2");
+    test->name = "Renamed";
+    ASSERT_FALSE(awaitOutcome(controller->saveTodaySection(rows.sections[0], *test)).error);
+    const Json section = stored()["cet4"][0]["chapter_data"][1];
+    EXPECT_EQ(section["name"], "Renamed");
+    EXPECT_EQ(section["custom_note"], "keep");
+    EXPECT_EQ(controller->state().corpusData["cet4"][0]["chapter_data"][1]["name"], "Renamed");
+
+    LearningPlanTodaySection outside = rows.sections[0];
+    outside.sectionIndex = 7;
+    const auto failed = awaitOutcome(controller->saveTodaySection(outside, *test));
+    ASSERT_TRUE(failed.error);
+    EXPECT_EQ(test::errorText(failed),
+              UiI18n::tr(QStringLiteral("common.i.t.findSmallUpdate")).toStdString());
+}
+
+TEST_F(PlanController, aPlanForABookWithoutSectionsIsNotCreated) {
+    loaded();
+    PlanBook empty;
+    empty.id = "empty";
+    controller->selectBook(empty);
+    ASSERT_FALSE(awaitOutcome(controller->createPlan()).error);
+    EXPECT_EQ(controller->errorMessage(), UiI18n::tr(QStringLiteral("loading.page.data")));
+    EXPECT_EQ(controller->state().plans.size(), 1);
+    EXPECT_FALSE(overlayShown);
 }
 
 TEST_F(PlanController, aFailingMutationDoesNotStopTheQueue) {

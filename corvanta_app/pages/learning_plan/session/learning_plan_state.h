@@ -83,6 +83,20 @@ QStringList learningPlanFeatureOrderedBookIds(const LearningPlanState& state);
 LearningPlanTodaySummary learningPlanFeatureBuildPracticeSummaryForDate(
     const LearningPlanState& state, const QDateTime& date, bool includeIntervalSection);
 SectionStatus learningPlanFeatureStatusFor(const LearningPlanState& state, int index);
+// Same book, target, completed count, start day, start key and order, and the same filtered keys.
+bool learningPlanFeatureSameSavedPlan(const SavedPlan& a, const SavedPlan& b);
+bool learningPlanFeatureSameDate(const QDateTime& a, const QDateTime& b);
+
+// Queries on the current book.
+int learningPlanFeatureWordsForSection(const LearningPlanState& state, int index);
+PlanSectionTarget learningPlanFeatureTargetForSection(const LearningPlanState& state, int index);
+PlanSectionTarget learningPlanFeatureContinueTarget(const LearningPlanState& state);
+std::optional<PlanPracticeLocation> learningPlanFeatureLastPracticeLocation(
+    const LearningPlanState& state);
+int learningPlanFeatureLearnedWords(const LearningPlanState& state);
+double learningPlanFeatureProgress(const LearningPlanState& state);
+std::optional<Json> learningPlanFeatureRawTestForSection(const LearningPlanState& state,
+                                                         const LearningPlanTodaySection& section);
 int learningPlanFeatureEstimatedDays(const PlanBook& book, const LearningPlanEditValues& values);
 QDateTime learningPlanFeatureEstimatedFinish(const PlanBook& book,
                                              const LearningPlanEditValues& values);
