@@ -240,6 +240,62 @@ TEST_F(PlanController, aPlanForABookWithoutSectionsIsNotCreated) {
     EXPECT_FALSE(overlayShown);
 }
 
+TEST_F(PlanController, deletingABookRemovesItsPlanDataAndEntry) {
+    loaded();
+    EXPECT_FALSE(awaitOutcome(controller->deletePersonalBookAndPracticeData("  ")).value.value_or(true));
+    EXPECT_FALSE(
+        awaitOutcome(controller->deletePersonalBookAndPracticeData("ghost")).value.value_or(true));
+    controller->go(PlanStage::settings);
+    const auto deleted = awaitOutcome(controller->deletePersonalBookAndPracticeData(" cet4 ", true));
+    ASSERT_FALSE(deleted.error);
+    EXPECT_TRUE(deleted.value.value_or(false));
+    const Json data = stored();
+    EXPECT_EQ(jsonDump(data["learning_plans"]),
+              R"({"version":1,"book_order":["toefl"],"plans":[]})");
+    EXPECT_EQ(jsonDump(data["personal_book_ids"]), R"(["toefl"])");
+    EXPECT_FALSE(data.contains("cet4"));
+    EXPECT_EQ(controller->currentBook().id, "toefl");
+    EXPECT_EQ(controller->stage(), PlanStage::hub);
+    EXPECT_TRUE(controller->state().plans.isEmpty());
+    EXPECT_FALSE(controller->learningPlanFeatureBookById("cet4"));
+}
+
+TEST_F(PlanController, clearingABookDropsItsAnswersAndPlanButKeepsItsWords) {
+    Json data = storedPractice();
+    Json& section = data["cet4"][0]["chapter_data"][0];
+    section["practiced_index"] = 1;
+    section["record_time"] = "2025-03-01 10:00:00";
+    section["review_cycle_month"] = "2025-03";
+    section["custom_note"] = "keep";
+    section["words_data"][0]["is_practiced"] = true;
+    section["words_data"][0]["is_correct"] = true;
+    section["wordsData"] = Json::array({{{"word", "legacy"}, {"is_practiced", true}}});
+    givenStoredData(data);
+    loaded();
+    controller->go(PlanStage::active);
+    const auto cleared = awaitOutcome(controller->clearCurrentBookPracticeRecords());
+    ASSERT_FALSE(cleared.error) << test::errorText(cleared);
+    EXPECT_EQ(cleared.value.value_or(0), 3);
+    const Json after = stored();
+    const Json& clearedSection = after["cet4"][0]["chapter_data"][0];
+    for (const char* gone : {"practiced_index", "review_cycle_month"}) {
+        EXPECT_FALSE(clearedSection.contains(gone)) << gone;
+    }
+    EXPECT_EQ(clearedSection["record_time"], "");
+    EXPECT_EQ(clearedSection["custom_note"], "keep");
+    EXPECT_EQ(clearedSection["words_data"][0]["word"], "a");
+    EXPECT_FALSE(clearedSection["words_data"][0].contains("is_practiced"));
+    EXPECT_FALSE(clearedSection["words_data"][0].contains("is_correct"));
+    // Lists no reader takes first stay as they were.
+    EXPECT_EQ(jsonDump(clearedSection["wordsData"]), R"([{"word":"legacy","is_practiced":true}])");
+    EXPECT_EQ(jsonDump(after["learning_plans"]),
+              R"({"version":1,"book_order":["cet4","toefl"],"plans":[]})");
+    EXPECT_EQ(jsonDump(after["personal_book_ids"]), R"(["toefl","cet4"])");
+    EXPECT_TRUE(controller->state().plans.isEmpty());
+    EXPECT_EQ(controller->stage(), PlanStage::target);
+    EXPECT_EQ(controller->editValues().dailySections, 1);
+}
+
 TEST_F(PlanController, aFailingMutationDoesNotStopTheQueue) {
     loaded();
     // Nobody signed in: the save cannot be written and fails alone.

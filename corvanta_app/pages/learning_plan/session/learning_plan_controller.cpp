@@ -559,10 +559,10 @@ void LearningPlanController::learningPlanFeatureApplyPlanValues(const SavedPlan&
 }
 
 void LearningPlanController::selectBook(const PlanBook& book) {
-    m_planSettingsEditPending = false;
     m_state.currentBook = book;
-    m_edit = LearningPlanEditValues();
-    m_edit.startDate = QDate::currentDate().startOfDay();
+    resetEditValuesForNewPlan();
+    m_errorMessage.reset();
+    m_bookIndexError.reset();
     for (const SavedPlan& plan : std::as_const(m_state.plans)) {
         if (plan.bookId() == book.id) {
             m_edit.take(plan, true);

@@ -73,6 +73,10 @@ public:
     // Book operations.
     void selectBook(const PlanBook& book);
     void openPlan(const SavedPlan& plan);
+    // True when the book was deleted; false for a blank or unknown id or an account switch.
+    QCoro::Task<bool> deletePersonalBookAndPracticeData(QString id, bool returnToHub = false);
+    // The number of sections cleared.
+    QCoro::Task<int> clearCurrentBookPracticeRecords();
 
     // Schedule queries.
     LearningPlanTodaySummary buildTodayPracticeSummary() const;
@@ -146,6 +150,10 @@ private:
     // Runs `step` under the processing overlay with the binding noted before the overlay waits.
     QCoro::Task<> underOverlay(OverlayStep step);
     QCoro::Task<> createPlanNow();
+    QCoro::Task<> deleteBookNow(QString rawId, bool returnToHub, std::shared_ptr<bool> result);
+    QCoro::Task<> clearBookNow(std::shared_ptr<int> result);
+    void forgetRemovedBook(const QString& id);
+    void resetEditValuesForNewPlan();
     QCoro::Task<> saveTodaySectionNow(LearningPlanTodaySection section, TestData testData);
     QCoro::Task<> saveCurrentPlanSettingsNow();
     QCoro::Task<> savePlanSectionOrderNow(QStringList filteredKeys, QStringList orderedKeys,

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -112,6 +113,14 @@ QStringList learningPlanFeatureTrackedCorpusIds(const LearningPlanState& state);
 // Steps 3 to 11 of a save on `data`; returns the section ids of the removed books.
 QSet<QString> learningPlanFeatureApplySave(LearningPlanState& state, Json& data,
                                            const QStringList& removedCorpusIds);
+// The stored plans merged with ours (ours win), keeping the books `kept` accepts.
+QList<SavedPlan> learningPlanFeatureMergePlans(const LearningPlanState& state, const Json& data,
+                                               const std::function<bool(const QString&)>& kept);
+// The learner's unplanned book ids, stored ones first; adds the books `personalBooks` lacks.
+QStringList learningPlanFeatureCollectPersonalBookIds(
+    LearningPlanState& state, const Json& data, const std::function<bool(const QString&)>& kept);
+void learningPlanFeatureWriteLearningPlans(const LearningPlanState& state, Json& data);
+void learningPlanFeatureWritePersonalBookIds(Json& data, const QStringList& personalIds);
 void learningPlanFeatureWriteVueCorpusConfiguration(const LearningPlanState& state, Json& data,
                                                     const QSet<QString>& excludedCorpusIds);
 bool learningPlanFeatureIsArticleLikeBook(const PlanBook& book);
