@@ -240,6 +240,49 @@ TEST_F(PlanController, aPlanForABookWithoutSectionsIsNotCreated) {
     EXPECT_FALSE(overlayShown);
 }
 
+TEST_F(PlanController, addingBooksTakesEachIdOnceAndReportsItsProgress) {
+    loaded();
+    PlanBook ielts;
+    ielts.id = " ielts ";
+    ielts.label = "IELTS";
+    ielts.sectionCount = 4;
+    PlanBook reserved;
+    reserved.id = "review_data";
+    PlanBook blank;
+    blank.id = "  ";
+    QList<std::pair<double, QString>> reports;
+    {
+        LearningPlanBookAdditionProgressScope scope(
+            [&](double fraction, QString text) { reports.append({fraction, text}); });
+        ASSERT_FALSE(awaitOutcome(controller->addBooksToPersonalData({})).error);
+        EXPECT_TRUE(reports.isEmpty());
+        TaskProbe adding(
+            controller->addBooksToPersonalData({planBooks()[1], ielts, blank, reserved, ielts}));
+        QTRY_VERIFY_WITH_TIMEOUT(adding.done(), 10000);
+        ASSERT_FALSE(adding.error() != nullptr);
+    }
+    const Json data = stored();
+    EXPECT_EQ(jsonDump(data["personal_book_ids"]), R"(["toefl","ielts"])");
+    EXPECT_EQ(jsonDump(data["learning_plans"]["book_order"]), R"(["cet4","toefl","ielts"])");
+    EXPECT_FALSE(data.contains("review_data"));
+    ASSERT_TRUE(controller->learningPlanFeatureBookById("ielts"));
+    const QString fetch = UiI18n::tr(QStringLiteral("common.fetch.book.index"));
+    const QString processingText = UiI18n::tr(QStringLiteral("common.processing"));
+    const QList<std::pair<double, QString>> expected{
+        {0, fetch},
+        {0.425, fetch},
+        {0.75, fetch},
+        {0.825, processingText},
+        {0.9, processingText},
+        {0.92, UiI18n::tr(QStringLiteral("common.preservation"))},
+        {1, UiI18n::tr(QStringLiteral("common.completed"))}};
+    ASSERT_EQ(reports.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(reports[i].first, expected[i].first, 1e-9) << i;
+        EXPECT_EQ(reports[i].second, expected[i].second) << i;
+    }
+}
+
 TEST_F(PlanController, deletingABookRemovesItsPlanDataAndEntry) {
     loaded();
     EXPECT_FALSE(awaitOutcome(controller->deletePersonalBookAndPracticeData("  ")).value.value_or(true));

@@ -1,5 +1,7 @@
 #include "pages/learning_plan/session/learning_plan_controller.h"
 
+#include <vector>
+
 #include "l10n/uii18n.h"
 #include "models/test_data.h"
 #include "pages/learning_plan/session/learning_plan_statistics_refresh.h"
@@ -43,6 +45,52 @@ Json clearedSection(const Json& section) {
 
 }  // namespace
 
+PlanBook learningPlanFeatureMergeIndexedBookMetadata(const PlanBook& indexed,
+                                                    const std::optional<PlanBook>& fallback) {
+    if (!fallback) {
+        return indexed;
+    }
+    PlanBook merged = indexed;
+    const QString indexedKind = jsToLowerCase(jsTrim(indexed.kind));
+    const QString fallbackKind = jsToLowerCase(jsTrim(fallback->kind));
+    if (indexedKind == QLatin1String("vocabulary") &&
+        (fallbackKind == QLatin1String("article") || fallbackKind == QLatin1String("book"))) {
+        merged.kind = fallback->kind;
+    }
+    merged.label = indexed.title() == indexed.id && !fallback->title().isEmpty()
+                       ? fallback->title()
+                       : indexed.title();
+    merged.wordCount = indexed.wordCount >= 1 ? indexed.wordCount : fallback->wordCount;
+    merged.charCount = indexed.charCount >= 1 ? indexed.charCount : fallback->charCount;
+    merged.language =
+        jsToLowerCase(jsTrim(jsIsBlank(indexed.language) ? fallback->language : indexed.language));
+    merged.tags = indexed.tags.isEmpty() ? fallback->tags : indexed.tags;
+    merged.abstract = indexed.abstract.isEmpty() ? fallback->abstract : indexed.abstract;
+    return merged;
+}
+
+namespace {
+
+QList<LearningPlanBookAdditionProgress>& additionProgressStack() {
+    static QList<LearningPlanBookAdditionProgress> stack;
+    return stack;
+}
+
+}  // namespace
+
+LearningPlanBookAdditionProgressScope::LearningPlanBookAdditionProgressScope(
+    LearningPlanBookAdditionProgress progress) {
+    additionProgressStack().append(std::move(progress));
+}
+
+LearningPlanBookAdditionProgressScope::~LearningPlanBookAdditionProgressScope() {
+    additionProgressStack().removeLast();
+}
+
+LearningPlanBookAdditionProgress LearningPlanBookAdditionProgressScope::current() {
+    return additionProgressStack().isEmpty() ? nullptr : additionProgressStack().last();
+}
+
 void setLearningPlanStatisticsRefresh(LearningPlanStatisticsRefresh refresh) {
     statisticsRefresh() = std::move(refresh);
 }
@@ -69,6 +117,117 @@ void LearningPlanController::resetEditValuesForNewPlan() {
     m_planSettingsEditPending = false;
     m_edit = LearningPlanEditValues();
     m_edit.startDate = QDate::currentDate().startOfDay();
+}
+
+// Adding.
+
+QCoro::Task<bool> LearningPlanController::prefetchBookIndex(PlanBook book) {
+    // No online section index is fetched yet: a book enters with its catalogue counts.
+    Q_UNUSED(book);
+    co_return false;
+}
+
+QCoro::Task<> LearningPlanController::addBooksToPersonalData(QList<PlanBook> books) {
+    // Looked up now: the caller installs it only while it waits for this call.
+    LearningPlanBookAdditionProgress progress = LearningPlanBookAdditionProgressScope::current();
+    MutationBody body = [books, progress](LearningPlanController& c) {
+        return c.addBooksNow(books, progress);
+    };
+    co_await enqueueMutation(std::move(body));
+}
+
+QCoro::Task<> LearningPlanController::addBooksNow(QList<PlanBook> books,
+                                                  LearningPlanBookAdditionProgress progress) {
+    QPointer self(this);
+    auto report = [&progress](double fraction, const char* key) {
+        if (progress) {
+            progress(std::clamp(fraction, 0.0, 1.0), UiI18n::tr(QString::fromLatin1(key)));
+        }
+    };
+    QList<PlanBook> kept;
+    QSet<QString> ids;
+    for (PlanBook book : books) {
+        book.id = jsTrim(book.id);
+        // A reserved id would overwrite a field of the practice data with a chapter list.
+        if (learningPlanFeatureIsReservedCorpusId(book.id) || ids.contains(book.id)) {
+            continue;
+        }
+        ids.insert(book.id);
+        kept.append(book);
+    }
+    if (kept.isEmpty()) {
+        co_return;
+    }
+    report(0, "common.fetch.book.index");
+    for (const PlanBook& book : std::as_const(kept)) {
+        m_state.deletedCorpusIds.remove(book.id);
+    }
+    const int count = static_cast<int>(kept.size());
+    auto ended = std::make_shared<int>(0);
+    std::vector<QCoro::Task<>> prefetches;
+    for (const PlanBook& book : std::as_const(kept)) {
+        struct Prefetch {
+            static QCoro::Task<> run(QPointer<LearningPlanController> self, PlanBook book,
+                                     std::shared_ptr<int> ended, int count,
+                                     LearningPlanBookAdditionProgress progress) {
+                try {
+                    if (self) {
+                        co_await self->prefetchBookIndex(book);
+                    }
+                } catch (...) {
+                    // A book whose index cannot be fetched is still added.
+                }
+                ++*ended;
+                if (progress) {
+                    progress(std::clamp(0.1 + 0.65 * *ended / count, 0.0, 1.0),
+                             UiI18n::tr(QStringLiteral("common.fetch.book.index")));
+                }
+            }
+        };
+        prefetches.push_back(Prefetch::run(self, book, ended, count, progress));
+    }
+    for (QCoro::Task<>& prefetch : prefetches) {
+        co_await std::move(prefetch);
+    }
+    if (!self) {
+        co_return;
+    }
+    PlanListSnapshot snapshot = snapshotPlanLists();
+    for (int k = 0; k < count; ++k) {
+        const PlanBook& added = kept[k];
+        PlanBook entry = added;
+        QList<PlanBook>& shared = planBooks();
+        const auto known = std::find_if(shared.begin(), shared.end(),
+                                        [&](const PlanBook& b) { return b.id == added.id; });
+        if (known != shared.end()) {
+            entry = learningPlanFeatureMergeIndexedBookMetadata(*known, added);
+            *known = entry;
+        } else {
+            shared.append(entry);
+        }
+        m_state.books = shared;
+        const auto personal =
+            std::find_if(m_state.personalBooks.begin(), m_state.personalBooks.end(),
+                         [&](const PlanBook& b) { return b.id == added.id; });
+        if (personal != m_state.personalBooks.end()) {
+            *personal = entry;
+        } else {
+            m_state.personalBooks.append(entry);
+        }
+        if (!learningPlanFeatureIsSpecialCorpusId(entry.id) &&
+            !m_state.bookOrder.contains(entry.id)) {
+            m_state.bookOrder.append(entry.id);
+        }
+        report(0.75 + 0.15 * (k + 1) / count, "common.processing");
+    }
+    beginMutation();
+    report(0.92, "common.preservation");
+    co_await savePlanListsOrRestore(std::move(snapshot), true, QStringList());
+    if (!self) {
+        co_return;
+    }
+    report(1, "common.completed");
+    notifyListeners();
 }
 
 // Deletion.

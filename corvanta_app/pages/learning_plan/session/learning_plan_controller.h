@@ -21,6 +21,25 @@ namespace corvanta {
 
 class AppProcessingController;
 
+// The progress of a book addition: a fraction in 0..1 and a text to show.
+using LearningPlanBookAdditionProgress = std::function<void(double fraction, QString text)>;
+
+// Installs a progress callback for the book additions called while it lives.
+class LearningPlanBookAdditionProgressScope {
+public:
+    explicit LearningPlanBookAdditionProgressScope(LearningPlanBookAdditionProgress progress);
+    ~LearningPlanBookAdditionProgressScope();
+    LearningPlanBookAdditionProgressScope(const LearningPlanBookAdditionProgressScope&) = delete;
+    LearningPlanBookAdditionProgressScope& operator=(
+        const LearningPlanBookAdditionProgressScope&) = delete;
+    static LearningPlanBookAdditionProgress current();
+};
+
+// The indexed book with the fallback's kind, title, counts, language, tags and abstract where
+// the index lacks them.
+PlanBook learningPlanFeatureMergeIndexedBookMetadata(const PlanBook& indexed,
+                                                    const std::optional<PlanBook>& fallback);
+
 enum class PlanStage { hub, target, active, sections, calendar, settings };
 
 // What a save did. A save whose mutation generation moved writes nothing and its caller queues
@@ -73,6 +92,9 @@ public:
     // Book operations.
     void selectBook(const PlanBook& book);
     void openPlan(const SavedPlan& plan);
+    // Adds catalogue books to the learner's books (each id once, reserved ids never) and saves.
+    QCoro::Task<> addBooksToPersonalData(QList<PlanBook> books);
+    QCoro::Task<bool> prefetchBookIndex(PlanBook book);
     // True when the book was deleted; false for a blank or unknown id or an account switch.
     QCoro::Task<bool> deletePersonalBookAndPracticeData(QString id, bool returnToHub = false);
     // The number of sections cleared.
@@ -150,6 +172,7 @@ private:
     // Runs `step` under the processing overlay with the binding noted before the overlay waits.
     QCoro::Task<> underOverlay(OverlayStep step);
     QCoro::Task<> createPlanNow();
+    QCoro::Task<> addBooksNow(QList<PlanBook> books, LearningPlanBookAdditionProgress progress);
     QCoro::Task<> deleteBookNow(QString rawId, bool returnToHub, std::shared_ptr<bool> result);
     QCoro::Task<> clearBookNow(std::shared_ptr<int> result);
     void forgetRemovedBook(const QString& id);
