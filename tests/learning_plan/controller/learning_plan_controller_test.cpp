@@ -15,6 +15,7 @@
 #include "practice_account_fixture.h"
 #include "services/practice_data/learning_plan_progress_storage.h"
 #include "services/practice_data/practice_data_storage.h"
+#include "services/utils/background_task.h"
 #include "task_outcome.h"
 #include "widgets/app_processing_controller.h"
 
@@ -103,6 +104,24 @@ TEST_F(PlanController, concurrentLoadsShareOneLoad) {
     EXPECT_TRUE(controller->guest());
     EXPECT_TRUE(planBooks().isEmpty());
     EXPECT_TRUE(controller->state().plans.isEmpty());
+}
+
+TEST_F(PlanController, aFailedLoadEndsLoadingAndReachesEveryCaller) {
+    controller->setCorpusDataReader([]() -> QCoro::Task<std::shared_ptr<const Json>> {
+        co_await yieldToUiIdle();
+        throw std::runtime_error("disk gone");
+    });
+    TaskProbe first(controller->load());
+    TaskProbe second(controller->load());
+    QTRY_VERIFY_WITH_TIMEOUT(first.done() && second.done(), 10000);
+    EXPECT_TRUE(first.error() != nullptr);
+    EXPECT_TRUE(second.error() != nullptr);
+    EXPECT_FALSE(controller->loading());
+    EXPECT_EQ(controller->loadError(), QString("disk gone"));
+    // A later load starts afresh and clears the error.
+    controller->setCorpusDataReader(nullptr);
+    loaded();
+    EXPECT_FALSE(controller->loadError());
 }
 
 TEST_F(PlanController, notificationsOfOneTurnArriveOnceAndNoneAfterDispose) {

@@ -459,7 +459,13 @@ void LearningPlanController::dispose() {
 // Storage.
 
 QCoro::Task<Json> LearningPlanController::learningPlanFeatureReadCorpusData() {
-    const std::shared_ptr<const Json> stored = co_await PracticeDataStorage::readCorpusData();
+    std::shared_ptr<const Json> stored;
+    if (m_readCorpusData) {
+        CorpusDataReader reader = m_readCorpusData;
+        stored = co_await reader();
+    } else {
+        stored = co_await PracticeDataStorage::readCorpusData();
+    }
     if (!stored || !stored->is_object()) {
         co_return Json::object();
     }

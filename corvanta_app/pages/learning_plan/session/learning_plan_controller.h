@@ -86,6 +86,10 @@ public:
                                        std::optional<QString> startKey);
     QCoro::Task<> saveTodaySection(LearningPlanTodaySection section, TestData testData);
 
+    // Where the controller reads the practice data; the store unless set.
+    using CorpusDataReader = std::function<QCoro::Task<std::shared_ptr<const Json>>()>;
+    void setCorpusDataReader(CorpusDataReader reader) { m_readCorpusData = std::move(reader); }
+
     // The overlay the saves run under; the process-wide one unless set.
     void setProcessingController(AppProcessingController* processing);
 
@@ -225,6 +229,7 @@ private:
     bool m_bookIndexLoading = false;
     std::optional<QString> m_bookIndexError;
     QPointer<AppProcessingController> m_processing;
+    CorpusDataReader m_readCorpusData;
     bool m_localeChangedSinceMetadata = false;
     int m_planDataRevision = 0;
     bool m_notificationDeferred = false;
