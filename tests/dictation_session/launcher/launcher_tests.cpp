@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "no_frames.h"
 #include "../../shell/tool_chrome/chrome_test_support.h"
 #include "coroutine_gate.h"
 #include "l10n/uii18n.h"
@@ -23,12 +24,7 @@
 namespace corvanta {
 namespace {
 
-// Frames come at once: the overlay counts as drawn on the next turn.
-class NoFrames final : public AppFrameScheduler {
-public:
-    bool isInFramePhase() const override { return false; }
-    bool addPostFrameCallback(std::function<void()>) override { return false; }
-};
+using testing::NoFrames;
 
 class Launcher : public ::testing::Test {
 protected:

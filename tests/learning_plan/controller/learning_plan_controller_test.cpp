@@ -7,12 +7,17 @@
 #include <QTest>
 
 #include "fake_timers.h"
+#include "l10n/uii18n.h"
+#include "no_frames.h"
+#include "outcome_text.h"
 #include "pages/learning_plan/learning_plan_language.h"
 #include "pages/learning_plan/session/learning_plan_controller.h"
 #include "practice_account_fixture.h"
 #include "services/practice_data/learning_plan_progress_storage.h"
 #include "services/practice_data/practice_data_storage.h"
+#include "services/utils/background_task.h"
 #include "task_outcome.h"
+#include "widgets/app_processing_controller.h"
 
 namespace corvanta {
 namespace {
@@ -42,6 +47,10 @@ protected:
         installLearningPlanLanguageTable();
         givenStoredData(storedPractice());
         controller = std::make_unique<LearningPlanController>(nullptr, timers.timers());
+        controller->setProcessingController(&processing);
+        QObject::connect(&processing, &AppProcessingController::stateChanged, [this] {
+            overlayShown = overlayShown || processing.isVisible();
+        });
     }
     void TearDown() override {
         controller.reset();
@@ -65,6 +74,8 @@ protected:
 
     testing::PracticeAccountFixture account{"plan@example.com"};
     testing::FakeTimers timers;
+    AppProcessingController processing{std::make_shared<testing::NoFrames>(), timers.timers()};
+    bool overlayShown = false;
     std::unique_ptr<LearningPlanController> controller;
 };
 
@@ -93,6 +104,24 @@ TEST_F(PlanController, concurrentLoadsShareOneLoad) {
     EXPECT_TRUE(controller->guest());
     EXPECT_TRUE(planBooks().isEmpty());
     EXPECT_TRUE(controller->state().plans.isEmpty());
+}
+
+TEST_F(PlanController, aFailedLoadEndsLoadingAndReachesEveryCaller) {
+    controller->setCorpusDataReader([]() -> QCoro::Task<std::shared_ptr<const Json>> {
+        co_await yieldToUiIdle();
+        throw std::runtime_error("disk gone");
+    });
+    TaskProbe first(controller->load());
+    TaskProbe second(controller->load());
+    QTRY_VERIFY_WITH_TIMEOUT(first.done() && second.done(), 10000);
+    EXPECT_TRUE(first.error() != nullptr);
+    EXPECT_TRUE(second.error() != nullptr);
+    EXPECT_FALSE(controller->loading());
+    EXPECT_EQ(controller->loadError(), QString("disk gone"));
+    // A later load starts afresh and clears the error.
+    controller->setCorpusDataReader(nullptr);
+    loaded();
+    EXPECT_FALSE(controller->loadError());
 }
 
 TEST_F(PlanController, notificationsOfOneTurnArriveOnceAndNoneAfterDispose) {
@@ -143,6 +172,190 @@ TEST_F(PlanController, createPlanSavesThePlanAndTheConfiguration) {
     EXPECT_EQ(data["selected_corpus_name"], "toefl");
     EXPECT_FALSE(data.contains("personal_book_ids"));
     EXPECT_TRUE(data["corpus_info"][2]["selected"].get<bool>());
+}
+
+TEST_F(PlanController, targetEditsArePendingUntilSavedAndDroppedOnLeaving) {
+    loaded();
+    controller->go(PlanStage::settings);
+    controller->setDailySections(1);
+    EXPECT_FALSE(controller->planSettingsEditPending());
+    controller->setDailySections(2.6);
+    EXPECT_TRUE(controller->planSettingsEditPending());
+    EXPECT_EQ(controller->editValues().dailySections, 3);
+    controller->go(PlanStage::hub);
+    EXPECT_EQ(controller->editValues().dailySections, 1);
+
+    controller->go(PlanStage::settings);
+    controller->setDailySections(3);
+    ASSERT_FALSE(awaitOutcome(controller->saveCurrentPlanSettings()).error);
+    EXPECT_TRUE(overlayShown);
+    EXPECT_FALSE(controller->planSettingsEditPending());
+    EXPECT_EQ(controller->stage(), PlanStage::active);
+    EXPECT_EQ(stored()["learning_plans"]["plans"][0]["daily_sections"], 3);
+}
+
+TEST_F(PlanController, unchangedSettingsSaveNothingButOpenTheActiveStage) {
+    loaded();
+    controller->go(PlanStage::settings);
+    controller->learningPlanFeatureBeginPlanSettingsEdit();
+    const int revision = PracticeDataStorage::revisions().practiceDataRevision();
+    ASSERT_FALSE(awaitOutcome(controller->saveCurrentPlanSettings()).error);
+    EXPECT_FALSE(overlayShown);
+    EXPECT_EQ(PracticeDataStorage::revisions().practiceDataRevision(), revision);
+    EXPECT_FALSE(controller->planSettingsEditPending());
+    EXPECT_EQ(controller->stage(), PlanStage::active);
+}
+
+TEST_F(PlanController, sectionOrderSavesTrimmedKeysOnceWithTheStoredTarget) {
+    loaded();
+    controller->go(PlanStage::settings);
+    controller->setDailySections(2);
+    ASSERT_FALSE(awaitOutcome(controller->savePlanSectionOrder({" 0:1 ", ""},
+                                                               {"0:2", " 0:2", "0:1 ", "0:0"},
+                                                               QString(" 0:1 ")))
+                     .error);
+    EXPECT_EQ(jsonDump(stored()["learning_plans"]["plans"][0]),
+              R"({"book_id":"cet4","daily_sections":1,"completed_sections":0,)"
+              R"("start_date":"2025-03-01","section_order":["0:2","0:1","0:0"],)"
+              R"("start_section_key":"0:1","filtered_section_keys":["0:1"]})");
+    EXPECT_TRUE(controller->planSettingsEditPending());
+    EXPECT_EQ(controller->editValues().dailySections, 2);
+}
+
+TEST_F(PlanController, aTodaySectionSaveKeepsKeysTheSectionDataDoesNotKnow) {
+    Json data = storedPractice();
+    data["cet4"][0]["chapter_data"][1]["custom_note"] = "keep";
+    givenStoredData(data);
+    loaded();
+    const auto rows = controller->buildPracticeSummaryForDate(
+        QDateTime(QDate(2025, 3, 2), QTime(10, 0)));
+    ASSERT_EQ(rows.sections.size(), 1);
+    std::optional<TestData> test = controller->testDataForSection(rows.sections[0]);
+    ASSERT_TRUE(test);
+    EXPECT_EQ(test->name, "S2");
+    test->name = "Renamed";
+    ASSERT_FALSE(awaitOutcome(controller->saveTodaySection(rows.sections[0], *test)).error);
+    const Json section = stored()["cet4"][0]["chapter_data"][1];
+    EXPECT_EQ(section["name"], "Renamed");
+    EXPECT_EQ(section["custom_note"], "keep");
+    EXPECT_EQ(controller->state().corpusData["cet4"][0]["chapter_data"][1]["name"], "Renamed");
+
+    LearningPlanTodaySection outside = rows.sections[0];
+    outside.sectionIndex = 7;
+    const auto failed = awaitOutcome(controller->saveTodaySection(outside, *test));
+    ASSERT_TRUE(failed.error);
+    EXPECT_EQ(test::errorText(failed),
+              UiI18n::tr(QStringLiteral("common.i.t.findSmallUpdate")).toStdString());
+}
+
+TEST_F(PlanController, aPlanForABookWithoutSectionsIsNotCreated) {
+    loaded();
+    PlanBook empty;
+    empty.id = "empty";
+    controller->selectBook(empty);
+    ASSERT_FALSE(awaitOutcome(controller->createPlan()).error);
+    EXPECT_EQ(controller->errorMessage(), UiI18n::tr(QStringLiteral("loading.page.data")));
+    EXPECT_EQ(controller->state().plans.size(), 1);
+    EXPECT_FALSE(overlayShown);
+}
+
+TEST_F(PlanController, addingBooksTakesEachIdOnceAndReportsItsProgress) {
+    loaded();
+    PlanBook ielts;
+    ielts.id = " ielts ";
+    ielts.label = "IELTS";
+    ielts.sectionCount = 4;
+    PlanBook reserved;
+    reserved.id = "review_data";
+    PlanBook blank;
+    blank.id = "  ";
+    QList<std::pair<double, QString>> reports;
+    {
+        LearningPlanBookAdditionProgressScope scope(
+            [&](double fraction, QString text) { reports.append({fraction, text}); });
+        ASSERT_FALSE(awaitOutcome(controller->addBooksToPersonalData({})).error);
+        EXPECT_TRUE(reports.isEmpty());
+        TaskProbe adding(
+            controller->addBooksToPersonalData({planBooks()[1], ielts, blank, reserved, ielts}));
+        QTRY_VERIFY_WITH_TIMEOUT(adding.done(), 10000);
+        ASSERT_FALSE(adding.error() != nullptr);
+    }
+    const Json data = stored();
+    EXPECT_EQ(jsonDump(data["personal_book_ids"]), R"(["toefl","ielts"])");
+    EXPECT_EQ(jsonDump(data["learning_plans"]["book_order"]), R"(["cet4","toefl","ielts"])");
+    EXPECT_FALSE(data.contains("review_data"));
+    ASSERT_TRUE(controller->learningPlanFeatureBookById("ielts"));
+    const QString fetch = UiI18n::tr(QStringLiteral("common.fetch.book.index"));
+    const QString processingText = UiI18n::tr(QStringLiteral("common.processing"));
+    const QList<std::pair<double, QString>> expected{
+        {0, fetch},
+        {0.425, fetch},
+        {0.75, fetch},
+        {0.825, processingText},
+        {0.9, processingText},
+        {0.92, UiI18n::tr(QStringLiteral("common.preservation"))},
+        {1, UiI18n::tr(QStringLiteral("common.completed"))}};
+    ASSERT_EQ(reports.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(reports[i].first, expected[i].first, 1e-9) << i;
+        EXPECT_EQ(reports[i].second, expected[i].second) << i;
+    }
+}
+
+TEST_F(PlanController, deletingABookRemovesItsPlanDataAndEntry) {
+    loaded();
+    EXPECT_FALSE(awaitOutcome(controller->deletePersonalBookAndPracticeData("  ")).value.value_or(true));
+    EXPECT_FALSE(
+        awaitOutcome(controller->deletePersonalBookAndPracticeData("ghost")).value.value_or(true));
+    controller->go(PlanStage::settings);
+    const auto deleted = awaitOutcome(controller->deletePersonalBookAndPracticeData(" cet4 ", true));
+    ASSERT_FALSE(deleted.error);
+    EXPECT_TRUE(deleted.value.value_or(false));
+    const Json data = stored();
+    EXPECT_EQ(jsonDump(data["learning_plans"]),
+              R"({"version":1,"book_order":["toefl"],"plans":[]})");
+    EXPECT_EQ(jsonDump(data["personal_book_ids"]), R"(["toefl"])");
+    EXPECT_FALSE(data.contains("cet4"));
+    EXPECT_EQ(controller->currentBook().id, "toefl");
+    EXPECT_EQ(controller->stage(), PlanStage::hub);
+    EXPECT_TRUE(controller->state().plans.isEmpty());
+    EXPECT_FALSE(controller->learningPlanFeatureBookById("cet4"));
+}
+
+TEST_F(PlanController, clearingABookDropsItsAnswersAndPlanButKeepsItsWords) {
+    Json data = storedPractice();
+    Json& section = data["cet4"][0]["chapter_data"][0];
+    section["practiced_index"] = 1;
+    section["record_time"] = "2025-03-01 10:00:00";
+    section["review_cycle_month"] = "2025-03";
+    section["custom_note"] = "keep";
+    section["words_data"][0]["is_practiced"] = true;
+    section["words_data"][0]["is_correct"] = true;
+    section["wordsData"] = Json::array({{{"word", "legacy"}, {"is_practiced", true}}});
+    givenStoredData(data);
+    loaded();
+    controller->go(PlanStage::active);
+    const auto cleared = awaitOutcome(controller->clearCurrentBookPracticeRecords());
+    ASSERT_FALSE(cleared.error) << test::errorText(cleared);
+    EXPECT_EQ(cleared.value.value_or(0), 3);
+    const Json after = stored();
+    const Json& clearedSection = after["cet4"][0]["chapter_data"][0];
+    for (const char* gone : {"practiced_index", "review_cycle_month"}) {
+        EXPECT_FALSE(clearedSection.contains(gone)) << gone;
+    }
+    EXPECT_EQ(clearedSection["record_time"], "");
+    EXPECT_EQ(clearedSection["custom_note"], "keep");
+    EXPECT_EQ(clearedSection["words_data"][0]["word"], "a");
+    EXPECT_FALSE(clearedSection["words_data"][0].contains("is_practiced"));
+    EXPECT_FALSE(clearedSection["words_data"][0].contains("is_correct"));
+    // Lists no reader takes first stay as they were.
+    EXPECT_EQ(jsonDump(clearedSection["wordsData"]), R"([{"word":"legacy","is_practiced":true}])");
+    EXPECT_EQ(jsonDump(after["learning_plans"]),
+              R"({"version":1,"book_order":["cet4","toefl"],"plans":[]})");
+    EXPECT_EQ(jsonDump(after["personal_book_ids"]), R"(["toefl","cet4"])");
+    EXPECT_TRUE(controller->state().plans.isEmpty());
+    EXPECT_EQ(controller->stage(), PlanStage::target);
+    EXPECT_EQ(controller->editValues().dailySections, 1);
 }
 
 TEST_F(PlanController, aFailingMutationDoesNotStopTheQueue) {

@@ -135,6 +135,64 @@ TEST(PlanQueries, statusOutOfRangeIsNotStarted) {
     EXPECT_EQ(learningPlanFeatureStatusFor(state, -1), SectionStatus::notStarted);
 }
 
+TEST_F(Schedule, currentBookQueriesReadFactsProgressAndTallies) {
+    givenPlan(1, 3);
+    state.currentBook = state.books[0];
+    state.currentBook.wordCount = 6;
+    state.sectionPracticesByBook["book"] = {{0, 0, 2}, {0, 1, 2}, {0, 2, 4}};
+    const struct {
+        int index;
+        int words;
+        PlanSectionTarget target;
+    } cases[] = {{2, 4, {0, 2, 0}}, {3, 0, {0, 3, 0}}, {-5, 0, {0, 0, 0}}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(learningPlanFeatureWordsForSection(state, c.index), c.words) << c.index;
+        EXPECT_EQ(learningPlanFeatureTargetForSection(state, c.index), c.target) << c.index;
+    }
+    EXPECT_EQ(learningPlanFeatureContinueTarget(state), PlanSectionTarget{});
+    EXPECT_FALSE(learningPlanFeatureLastPracticeLocation(state));
+    EXPECT_EQ(learningPlanFeatureProgress(state), 0);
+
+    state.progressByBook["book"] = LearningPlanBookProgress(0, 1, -3, start, {}, {});
+    EXPECT_EQ(learningPlanFeatureContinueTarget(state), (PlanSectionTarget{0, 1, 0}));
+    state.progressByBook["book"] = LearningPlanBookProgress(0, 1, 1, start, {}, {});
+    const auto location = learningPlanFeatureLastPracticeLocation(state);
+    ASSERT_TRUE(location);
+    EXPECT_EQ(location->chapterTitle, "Unit");
+    EXPECT_EQ(location->sectionTitle, "S2");
+    EXPECT_EQ(location->word, "b");
+    // A stored position beyond the data keeps its indexes, with empty texts.
+    state.progressByBook["book"] = LearningPlanBookProgress(4, 9, 2, start, {}, {});
+    const auto missing = learningPlanFeatureLastPracticeLocation(state);
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->sectionIndex, 9);
+    EXPECT_EQ(missing->sectionTitle, "");
+
+    state.accuracyByBook["book"] = {9};
+    EXPECT_EQ(learningPlanFeatureLearnedWords(state), 9);
+    EXPECT_EQ(learningPlanFeatureProgress(state), 1);
+    state.accuracyByBook["book"] = {3};
+    EXPECT_DOUBLE_EQ(learningPlanFeatureProgress(state), 0.5);
+}
+
+TEST(PlanQueries, samePlanComparesStartDaysAndFilteredKeysAsSets) {
+    const QDateTime morning(QDate(2025, 3, 1), QTime(7, 0));
+    const SavedPlan plan("a", 1, 0, morning, {"0:1", "0:0"}, QString("0:1"), {"0:0", "0:1"});
+    EXPECT_TRUE(learningPlanFeatureSameSavedPlan(
+        plan, SavedPlan("a", 1, 0, morning.addSecs(3600), {"0:1", "0:0"}, QString("0:1"),
+                        {"0:1", "0:0"})));
+    const SavedPlan different[] = {
+        SavedPlan("a", 2, 0, morning, {"0:1", "0:0"}, QString("0:1"), {"0:0", "0:1"}),
+        SavedPlan("a", 1, 0, morning.addDays(1), {"0:1", "0:0"}, QString("0:1"), {"0:0", "0:1"}),
+        SavedPlan("a", 1, 0, morning, {"0:0", "0:1"}, QString("0:1"), {"0:0", "0:1"}),
+        SavedPlan("a", 1, 0, morning, {"0:1", "0:0"}, std::nullopt, {"0:0", "0:1"}),
+        SavedPlan("a", 1, 0, morning, {"0:1", "0:0"}, QString("0:1"), {"0:0"}),
+    };
+    for (const SavedPlan& other : different) {
+        EXPECT_FALSE(learningPlanFeatureSameSavedPlan(plan, other));
+    }
+}
+
 TEST(RawReaders, readWordsFromTextListsAndByOriginalIndex) {
     const Json words = Json::parse(R"([{"word": "b", "original_index": 1}, {"text": " a "}])");
     EXPECT_EQ(learningPlanFeatureWordAtRaw(&words, 1), "b");

@@ -1,3 +1,4 @@
+#include "no_frames.h"
 #include "app_processing_controller.h"
 #include "l10n/uii18n.h"
 #include "services/audio/audio_mp3_converter.h"
@@ -281,12 +282,7 @@ TEST(ExportFileName, isOneSafeBaseName) {
 
 // --- the progress task every caller uses ---
 
-// No window: the controller never waits for a frame.
-class NoFrames : public AppFrameScheduler {
-public:
-    bool isInFramePhase() const override { return false; }
-    bool addPostFrameCallback(std::function<void()>) override { return false; }
-};
+using testing::NoFrames;
 
 class ExportProgressTest : public ::testing::Test {
 protected:

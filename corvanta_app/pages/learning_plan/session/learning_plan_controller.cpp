@@ -392,6 +392,11 @@ void LearningPlanController::beginMutation(const QString& deletedCorpusId) {
     }
 }
 
+void LearningPlanController::beginMutation(int binding) {
+    beginMutation();
+    m_mutationBinding = binding;
+}
+
 void LearningPlanController::ensureAccountState() {
     const int revision = PracticeDataAccountScope::revision();
     if (revision != m_accountScopeRevision) {
@@ -454,7 +459,13 @@ void LearningPlanController::dispose() {
 // Storage.
 
 QCoro::Task<Json> LearningPlanController::learningPlanFeatureReadCorpusData() {
-    const std::shared_ptr<const Json> stored = co_await PracticeDataStorage::readCorpusData();
+    std::shared_ptr<const Json> stored;
+    if (m_readCorpusData) {
+        CorpusDataReader reader = m_readCorpusData;
+        stored = co_await reader();
+    } else {
+        stored = co_await PracticeDataStorage::readCorpusData();
+    }
     if (!stored || !stored->is_object()) {
         co_return Json::object();
     }
@@ -553,84 +564,11 @@ void LearningPlanController::learningPlanFeatureApplyPlanValues(const SavedPlan&
     }
 }
 
-QCoro::Task<> LearningPlanController::createPlan() {
-    QPointer self(this);
-    Action action = [self]() -> QCoro::Task<> {
-        struct Run {
-            static QCoro::Task<> run(QPointer<LearningPlanController> self) {
-                if (!self) {
-                    co_return;
-                }
-                LearningPlanController& c = *self;
-                const PlanBook book = c.m_state.currentBook;
-                const SavedPlan plan(book.id, c.m_edit.dailySections, c.m_edit.completedSections,
-                                     c.m_edit.startDate, c.m_edit.sectionOrder,
-                                     c.m_edit.startSectionKey, c.m_edit.filteredSectionKeys);
-                // Restored when the save fails, so that memory never shows an unsaved plan.
-                const QList<SavedPlan> plans = c.m_state.plans;
-                const QList<PlanBook> personal = c.m_state.personalBooks;
-                const QStringList order = c.m_state.bookOrder;
-                c.beginMutation();
-                c.m_state.deletedCorpusIds.remove(book.id);
-                learningPlanFeatureEnsureCurrentBookOrder(c.m_state);
-                if (!learningPlanFeatureIsSpecialCorpusId(book.id) &&
-                    !c.m_state.bookOrder.contains(book.id)) {
-                    c.m_state.bookOrder.append(book.id);
-                }
-                bool replaced = false;
-                for (SavedPlan& existing : c.m_state.plans) {
-                    if (existing.bookId() == book.id) {
-                        existing = plan;
-                        replaced = true;
-                        break;
-                    }
-                }
-                if (!replaced) {
-                    c.m_state.plans.append(plan);
-                }
-                c.m_state.personalBooks.removeIf(
-                    [&](const PlanBook& b) { return b.id == book.id; });
-                learningPlanFeatureSortListsByBookOrder(c.m_state);
-                try {
-                    LearningPlanSaveResult result = co_await c.learningPlanFeatureSave();
-                    if (!self) {
-                        co_return;
-                    }
-                    if (result == LearningPlanSaveResult::skipped) {
-                        // Superseded by an edit: one more save behind it writes this state.
-                        result = co_await self->learningPlanFeatureSave();
-                    }
-                    if (result != LearningPlanSaveResult::saved) {
-                        throw std::runtime_error("the plan was not saved");
-                    }
-                } catch (...) {
-                    if (self) {
-                        self->m_state.plans = plans;
-                        self->m_state.personalBooks = personal;
-                        self->m_state.bookOrder = order;
-                        self->notifyListeners();
-                    }
-                    throw;
-                }
-                if (!self) {
-                    co_return;
-                }
-                self->m_planSettingsEditPending = false;
-                self->m_stage = PlanStage::active;
-                self->flushDeferredProgressRefresh();
-                self->notifyListeners();
-            }
-        };
-        return Run::run(self);
-    };
-    co_await runSerializedMutation(std::move(action));
-}
-
 void LearningPlanController::selectBook(const PlanBook& book) {
-    m_planSettingsEditPending = false;
     m_state.currentBook = book;
-    m_edit = LearningPlanEditValues();
-    m_edit.startDate = QDate::currentDate().startOfDay();
+    resetEditValuesForNewPlan();
+    m_errorMessage.reset();
+    m_bookIndexError.reset();
     for (const SavedPlan& plan : std::as_const(m_state.plans)) {
         if (plan.bookId() == book.id) {
             m_edit.take(plan, true);
@@ -680,6 +618,52 @@ int LearningPlanController::estimatedDays() const {
 
 QDateTime LearningPlanController::estimatedFinish() const {
     return learningPlanFeatureEstimatedFinish(m_state.currentBook, m_edit);
+}
+
+int LearningPlanController::wordsForSection(int index) const {
+    return learningPlanFeatureWordsForSection(m_state, index);
+}
+
+PlanSectionTarget LearningPlanController::targetForSection(int index) const {
+    return learningPlanFeatureTargetForSection(m_state, index);
+}
+
+PlanSectionTarget LearningPlanController::continueTarget() const {
+    return learningPlanFeatureContinueTarget(m_state);
+}
+
+std::optional<PlanPracticeLocation> LearningPlanController::lastPracticeLocation() const {
+    return learningPlanFeatureLastPracticeLocation(m_state);
+}
+
+int LearningPlanController::learnedWords() const {
+    return learningPlanFeatureLearnedWords(m_state);
+}
+
+double LearningPlanController::progress() const {
+    return learningPlanFeatureProgress(m_state);
+}
+
+int LearningPlanController::dailyMinutes() const {
+    return LearningPlanDailyTargets::dailyMinutes(
+        m_state.currentBook.charCount, m_state.currentBook.sectionCount, m_edit.dailySections);
+}
+
+QString LearningPlanController::dailySectionsLabel() const {
+    return LearningPlanDailyTargets::labelFor(m_edit.dailySections);
+}
+
+std::optional<TestData> LearningPlanController::testDataForSection(
+    const LearningPlanTodaySection& section) const {
+    const std::optional<Json> raw = learningPlanFeatureRawTestForSection(m_state, section);
+    if (!raw) {
+        return std::nullopt;
+    }
+    try {
+        return TestData::fromJson(*raw);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 // Listeners.

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "models/test_data.h"
 #include "pages/learning_plan/session/learning_plan_state.h"
 #include "services/utils/generation_counter.h"
 #include "services/utils/serial_queue.h"
@@ -17,6 +18,27 @@
 #include "services/utils/timers.h"
 
 namespace corvanta {
+
+class AppProcessingController;
+
+// The progress of a book addition: a fraction in 0..1 and a text to show.
+using LearningPlanBookAdditionProgress = std::function<void(double fraction, QString text)>;
+
+// Installs a progress callback for the book additions called while it lives.
+class LearningPlanBookAdditionProgressScope {
+public:
+    explicit LearningPlanBookAdditionProgressScope(LearningPlanBookAdditionProgress progress);
+    ~LearningPlanBookAdditionProgressScope();
+    LearningPlanBookAdditionProgressScope(const LearningPlanBookAdditionProgressScope&) = delete;
+    LearningPlanBookAdditionProgressScope& operator=(
+        const LearningPlanBookAdditionProgressScope&) = delete;
+    static LearningPlanBookAdditionProgress current();
+};
+
+// The indexed book with the fallback's kind, title, counts, language, tags and abstract where
+// the index lacks them.
+PlanBook learningPlanFeatureMergeIndexedBookMetadata(const PlanBook& indexed,
+                                                    const std::optional<PlanBook>& fallback);
 
 enum class PlanStage { hub, target, active, sections, calendar, settings };
 
@@ -56,11 +78,31 @@ public:
     // Edits of the plan under edit (the parts the refresh and the stage switch rely on).
     void learningPlanFeatureBeginPlanSettingsEdit();
     void learningPlanFeatureApplyPlanValues(const SavedPlan& plan, bool preservePendingSettings);
+    void setDailySections(double value);
+    void setStartDate(const QDateTime& date);
     QCoro::Task<> createPlan();
+    QCoro::Task<> saveCurrentPlanSettings();
+    QCoro::Task<> savePlanSectionOrder(QStringList filteredKeys, QStringList orderedKeys,
+                                       std::optional<QString> startKey);
+    QCoro::Task<> saveTodaySection(LearningPlanTodaySection section, TestData testData);
+
+    // Where the controller reads the practice data; the store unless set.
+    using CorpusDataReader = std::function<QCoro::Task<std::shared_ptr<const Json>>()>;
+    void setCorpusDataReader(CorpusDataReader reader) { m_readCorpusData = std::move(reader); }
+
+    // The overlay the saves run under; the process-wide one unless set.
+    void setProcessingController(AppProcessingController* processing);
 
     // Book operations.
     void selectBook(const PlanBook& book);
     void openPlan(const SavedPlan& plan);
+    // Adds catalogue books to the learner's books (each id once, reserved ids never) and saves.
+    QCoro::Task<> addBooksToPersonalData(QList<PlanBook> books);
+    QCoro::Task<bool> prefetchBookIndex(PlanBook book);
+    // True when the book was deleted; false for a blank or unknown id or an account switch.
+    QCoro::Task<bool> deletePersonalBookAndPracticeData(QString id, bool returnToHub = false);
+    // The number of sections cleared.
+    QCoro::Task<int> clearCurrentBookPracticeRecords();
 
     // Schedule queries.
     LearningPlanTodaySummary buildTodayPracticeSummary() const;
@@ -71,11 +113,24 @@ public:
     SectionStatus statusFor(int index) const;
     int estimatedDays() const;
     QDateTime estimatedFinish() const;
+    int wordsForSection(int index) const;
+    PlanSectionTarget targetForSection(int index) const;
+    PlanSectionTarget continueTarget() const;
+    std::optional<PlanPracticeLocation> lastPracticeLocation() const;
+    int learnedWords() const;
+    double progress() const;
+    int dailyMinutes() const;
+    QString dailySectionsLabel() const;
+    // A copy of the row's stored section; none when it is missing or does not read.
+    std::optional<TestData> testDataForSection(const LearningPlanTodaySection& section) const;
 
     bool loading() const { return m_loading; }
     bool guest() const { return m_guest; }
     bool disposed() const { return m_disposed; }
     std::optional<QString> loadError() const { return m_loadError; }
+    std::optional<QString> errorMessage() const { return m_errorMessage; }
+    bool bookIndexLoading() const { return m_bookIndexLoading; }
+    std::optional<QString> bookIndexError() const { return m_bookIndexError; }
     int planDataRevision() const { return m_planDataRevision; }
     PlanStage stage() const { return m_stage; }
     double planHubScrollOffset() const { return m_planHubScrollOffset; }
@@ -93,11 +148,50 @@ Q_SIGNALS:
 
 private:
     using Action = std::function<QCoro::Task<>()>;
+    using MutationBody = std::function<QCoro::Task<>(LearningPlanController&)>;
+    using OverlayStep = std::function<QCoro::Task<>(LearningPlanController&, int)>;
+
+    struct PlanListSnapshot {
+        QList<SavedPlan> plans;
+        QList<PlanBook> personalBooks;
+        QStringList bookOrder;
+        QList<PlanBook> planBooks;
+    };
 
     QCoro::Task<> runLoad(bool guest);
+    AppProcessingController* processingController() const;
+    QCoro::Task<> runProcessing(Action action);
+    SavedPlan planFromEditValues(const QString& bookId) const;
+    std::optional<int> currentPlanPosition() const;
+    PlanListSnapshot snapshotPlanLists() const;
+    void restorePlanLists(const PlanListSnapshot& snapshot, bool withPlanBooks);
+    // Saves, once more when an edit superseded the save; throws when nothing was written.
+    QCoro::Task<> saveOrThrow(QStringList removedCorpusIds);
+    QCoro::Task<> savePlanListsOrRestore(PlanListSnapshot snapshot, bool withPlanBooks,
+                                         QStringList removedCorpusIds);
+    QCoro::Task<> replacePlanAndSave(SavedPlan plan, int binding);
+    QCoro::Task<> insertPlanAndSave(PlanBook book, SavedPlan plan, int binding);
+    // Runs `body` as a serialized mutation, unless the controller went away first.
+    QCoro::Task<> enqueueMutation(MutationBody body);
+    // Runs `step` under the processing overlay with the binding noted before the overlay waits.
+    QCoro::Task<> underOverlay(OverlayStep step);
+    QCoro::Task<> createPlanNow();
+    QCoro::Task<> addBooksNow(QList<PlanBook> books, LearningPlanBookAdditionProgress progress);
+    QCoro::Task<> deleteBookNow(QString rawId, bool returnToHub, std::shared_ptr<bool> result);
+    QCoro::Task<> clearBookNow(std::shared_ptr<int> result);
+    void forgetRemovedBook(const QString& id);
+    void resetEditValuesForNewPlan();
+    QCoro::Task<> saveTodaySectionNow(LearningPlanTodaySection section, TestData testData);
+    QCoro::Task<> saveCurrentPlanSettingsNow();
+    QCoro::Task<> savePlanSectionOrderNow(QStringList filteredKeys, QStringList orderedKeys,
+                                          std::optional<QString> startKey);
+    void finishPlanSettingsSave();
     QCoro::Task<> runSerializedMutation(Action action);
     QCoro::Task<> awaitSerializedMutations();
     void beginMutation(const QString& deletedCorpusId = QString());
+    // The same, for an operation whose state was taken under `binding` before it waited (for the
+    // overlay): its saves write nothing once the binding moved.
+    void beginMutation(int binding);
     void ensureAccountState();
     void markExternalDataObserved();
     void discardPendingPlanSettings();
@@ -131,6 +225,11 @@ private:
     bool m_guest = false;
     bool m_disposed = false;
     std::optional<QString> m_loadError;
+    std::optional<QString> m_errorMessage;
+    bool m_bookIndexLoading = false;
+    std::optional<QString> m_bookIndexError;
+    QPointer<AppProcessingController> m_processing;
+    CorpusDataReader m_readCorpusData;
     bool m_localeChangedSinceMetadata = false;
     int m_planDataRevision = 0;
     bool m_notificationDeferred = false;

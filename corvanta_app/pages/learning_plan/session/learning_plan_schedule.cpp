@@ -304,6 +304,75 @@ SectionStatus learningPlanFeatureStatusFor(const LearningPlanState& state, int i
     return facts[index].studying ? SectionStatus::studying : SectionStatus::notStarted;
 }
 
+int learningPlanFeatureWordsForSection(const LearningPlanState& state, int index) {
+    const QList<LearningPlanSectionPractice> facts =
+        state.sectionPracticesByBook.value(state.currentBook.id);
+    return index >= 0 && index < facts.size() ? facts[index].wordCount : 0;
+}
+
+PlanSectionTarget learningPlanFeatureTargetForSection(const LearningPlanState& state, int index) {
+    const QList<LearningPlanSectionPractice> facts =
+        state.sectionPracticesByBook.value(state.currentBook.id);
+    if (index >= 0 && index < facts.size()) {
+        return {facts[index].chapterIndex, facts[index].sectionIndex, 0};
+    }
+    return {0, std::max(index, 0), 0};
+}
+
+PlanSectionTarget learningPlanFeatureContinueTarget(const LearningPlanState& state) {
+    const auto it = state.progressByBook.find(state.currentBook.id);
+    if (it == state.progressByBook.end()) {
+        return {};
+    }
+    const LearningPlanBookProgress& progress = it->second;
+    return {progress.chapterIndex(), progress.testIndex(), std::max(progress.wordIndex(), 0)};
+}
+
+std::optional<PlanPracticeLocation> learningPlanFeatureLastPracticeLocation(
+    const LearningPlanState& state) {
+    const auto it = state.progressByBook.find(state.currentBook.id);
+    if (it == state.progressByBook.end()) {
+        return std::nullopt;
+    }
+    const LearningPlanBookProgress& progress = it->second;
+    const QString& id = state.currentBook.id;
+    const std::optional<Json> chapter =
+        learningPlanFeatureRawChapterAt(state, id, progress.chapterIndex());
+    const std::optional<Json> section = learningPlanFeatureRawTestForIndices(
+        state, id, progress.chapterIndex(), progress.testIndex());
+    PlanPracticeLocation location;
+    location.chapterIndex = progress.chapterIndex();
+    location.sectionIndex = progress.testIndex();
+    location.wordIndex = progress.wordIndex();
+    location.chapterTitle = learningPlanFeatureRawDisplayName(
+        chapter ? &*chapter : nullptr, {"chapter_name", "name"}, QString());
+    location.sectionTitle = learningPlanFeatureRawDisplayName(
+        section ? &*section : nullptr, {"name", "test_name", "section_name"}, QString());
+    location.word =
+        learningPlanFeatureWordAtTest(section ? &*section : nullptr, progress.wordIndex());
+    return location;
+}
+
+int learningPlanFeatureLearnedWords(const LearningPlanState& state) {
+    const auto it = state.accuracyByBook.constFind(state.currentBook.id);
+    return it == state.accuracyByBook.constEnd() ? 0 : it->practicedCount;
+}
+
+double learningPlanFeatureProgress(const LearningPlanState& state) {
+    if (state.currentBook.wordCount < 1) {
+        return 0;
+    }
+    return std::clamp(
+        static_cast<double>(learningPlanFeatureLearnedWords(state)) / state.currentBook.wordCount,
+        0.0, 1.0);
+}
+
+std::optional<Json> learningPlanFeatureRawTestForSection(const LearningPlanState& state,
+                                                         const LearningPlanTodaySection& section) {
+    return learningPlanFeatureRawTestForIndices(state, section.book.id, section.chapterIndex,
+                                                section.sectionIndex);
+}
+
 int learningPlanFeatureEstimatedDays(const PlanBook& book, const LearningPlanEditValues& values) {
     int start = 0;
     if (values.startSectionKey) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -83,6 +84,20 @@ QStringList learningPlanFeatureOrderedBookIds(const LearningPlanState& state);
 LearningPlanTodaySummary learningPlanFeatureBuildPracticeSummaryForDate(
     const LearningPlanState& state, const QDateTime& date, bool includeIntervalSection);
 SectionStatus learningPlanFeatureStatusFor(const LearningPlanState& state, int index);
+// Same book, target, completed count, start day, start key and order, and the same filtered keys.
+bool learningPlanFeatureSameSavedPlan(const SavedPlan& a, const SavedPlan& b);
+bool learningPlanFeatureSameDate(const QDateTime& a, const QDateTime& b);
+
+// Queries on the current book.
+int learningPlanFeatureWordsForSection(const LearningPlanState& state, int index);
+PlanSectionTarget learningPlanFeatureTargetForSection(const LearningPlanState& state, int index);
+PlanSectionTarget learningPlanFeatureContinueTarget(const LearningPlanState& state);
+std::optional<PlanPracticeLocation> learningPlanFeatureLastPracticeLocation(
+    const LearningPlanState& state);
+int learningPlanFeatureLearnedWords(const LearningPlanState& state);
+double learningPlanFeatureProgress(const LearningPlanState& state);
+std::optional<Json> learningPlanFeatureRawTestForSection(const LearningPlanState& state,
+                                                         const LearningPlanTodaySection& section);
 int learningPlanFeatureEstimatedDays(const PlanBook& book, const LearningPlanEditValues& values);
 QDateTime learningPlanFeatureEstimatedFinish(const PlanBook& book,
                                              const LearningPlanEditValues& values);
@@ -98,6 +113,14 @@ QStringList learningPlanFeatureTrackedCorpusIds(const LearningPlanState& state);
 // Steps 3 to 11 of a save on `data`; returns the section ids of the removed books.
 QSet<QString> learningPlanFeatureApplySave(LearningPlanState& state, Json& data,
                                            const QStringList& removedCorpusIds);
+// The stored plans merged with ours (ours win), keeping the books `kept` accepts.
+QList<SavedPlan> learningPlanFeatureMergePlans(const LearningPlanState& state, const Json& data,
+                                               const std::function<bool(const QString&)>& kept);
+// The learner's unplanned book ids, stored ones first; adds the books `personalBooks` lacks.
+QStringList learningPlanFeatureCollectPersonalBookIds(
+    LearningPlanState& state, const Json& data, const std::function<bool(const QString&)>& kept);
+void learningPlanFeatureWriteLearningPlans(const LearningPlanState& state, Json& data);
+void learningPlanFeatureWritePersonalBookIds(Json& data, const QStringList& personalIds);
 void learningPlanFeatureWriteVueCorpusConfiguration(const LearningPlanState& state, Json& data,
                                                     const QSet<QString>& excludedCorpusIds);
 bool learningPlanFeatureIsArticleLikeBook(const PlanBook& book);

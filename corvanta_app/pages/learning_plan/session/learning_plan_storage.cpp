@@ -492,7 +492,37 @@ QSet<QString> learningPlanFeatureApplySave(LearningPlanState& state, Json& data,
     auto kept = [&](const QString& id) {
         return !excluded.contains(id) && !state.deletedCorpusIds.contains(id);
     };
-    // Merge: stored plans keep their place; one of ours replaces the stored plan of its book.
+    state.plans = learningPlanFeatureMergePlans(state, data, kept);
+    const QStringList personalIds = learningPlanFeatureCollectPersonalBookIds(state, data, kept);
+    learningPlanFeatureSortListsByBookOrder(state);
+    learningPlanFeatureWriteLearningPlans(state, data);
+    QStringList bookIds;
+    for (const SavedPlan& plan : state.plans) {
+        bookIds.append(plan.bookId());
+    }
+    for (const PlanBook& book : state.personalBooks) {
+        bookIds.append(book.id);
+    }
+    for (const QString& id : bookIds) {
+        // A reserved key is a field of another subsystem, never a book's chapter list.
+        if (learningPlanFeatureIsReservedCorpusId(id)) {
+            continue;
+        }
+        const std::string key = id.toStdString();
+        const Json* stored = learningPlanMember(&data, key.c_str());
+        const bool holdsChapters = stored && stored->is_array() && !stored->empty();
+        if (!holdsChapters && state.onlineCorpusData.contains(key)) {
+            data[key] = state.onlineCorpusData[key];
+        }
+    }
+    learningPlanFeatureWritePersonalBookIds(data, personalIds);
+    learningPlanFeatureWriteVueCorpusConfiguration(state, data, excluded);
+    return sectionIds;
+}
+
+QList<SavedPlan> learningPlanFeatureMergePlans(const LearningPlanState& state, const Json& data,
+                                               const std::function<bool(const QString&)>& kept) {
+    // Stored plans keep their place; one of ours replaces the stored plan of its book.
     QList<SavedPlan> merged;
     QHash<QString, int> position;
     auto put = [&](const SavedPlan& plan) {
@@ -512,7 +542,11 @@ QSet<QString> learningPlanFeatureApplySave(LearningPlanState& state, Json& data,
     for (const SavedPlan& plan : state.plans) {
         put(plan);
     }
-    state.plans = merged;
+    return merged;
+}
+
+QStringList learningPlanFeatureCollectPersonalBookIds(
+    LearningPlanState& state, const Json& data, const std::function<bool(const QString&)>& kept) {
     QSet<QString> planned;
     for (const SavedPlan& plan : state.plans) {
         planned.insert(plan.bookId());
@@ -539,7 +573,10 @@ QSet<QString> learningPlanFeatureApplySave(LearningPlanState& state, Json& data,
             }
         }
     }
-    learningPlanFeatureSortListsByBookOrder(state);
+    return personalIds;
+}
+
+void learningPlanFeatureWriteLearningPlans(const LearningPlanState& state, Json& data) {
     Json plansJson = Json::array();
     for (const SavedPlan& plan : state.plans) {
         plansJson.push_back(plan.toJson());
@@ -549,32 +586,14 @@ QSet<QString> learningPlanFeatureApplySave(LearningPlanState& state, Json& data,
     learningPlans["book_order"] = textList(learningPlanFeatureOrderedBookIds(state));
     learningPlans["plans"] = std::move(plansJson);
     data["learning_plans"] = std::move(learningPlans);
-    QStringList bookIds;
-    for (const SavedPlan& plan : state.plans) {
-        bookIds.append(plan.bookId());
-    }
-    for (const PlanBook& book : state.personalBooks) {
-        bookIds.append(book.id);
-    }
-    for (const QString& id : bookIds) {
-        // A reserved key is a field of another subsystem, never a book's chapter list.
-        if (learningPlanFeatureIsReservedCorpusId(id)) {
-            continue;
-        }
-        const std::string key = id.toStdString();
-        const Json* stored = learningPlanMember(&data, key.c_str());
-        const bool holdsChapters = stored && stored->is_array() && !stored->empty();
-        if (!holdsChapters && state.onlineCorpusData.contains(key)) {
-            data[key] = state.onlineCorpusData[key];
-        }
-    }
+}
+
+void learningPlanFeatureWritePersonalBookIds(Json& data, const QStringList& personalIds) {
     if (personalIds.isEmpty()) {
         data.erase("personal_book_ids");
     } else {
         data["personal_book_ids"] = textList(personalIds);
     }
-    learningPlanFeatureWriteVueCorpusConfiguration(state, data, excluded);
-    return sectionIds;
 }
 
 void learningPlanFeatureWriteVueCorpusConfiguration(const LearningPlanState& state, Json& data,
