@@ -44,11 +44,27 @@ public:
     virtual bool showOriginalOnJump() const { return false; }
     virtual bool longSentenceEnabled() const { return true; }
     virtual bool showInputBox() const { return true; }
+    virtual void setShowOriginal(bool) {}
+    // The display toggles of the page's Alt shortcuts: each flips, redraws and saves.
+    virtual QCoro::Task<> toggleShowOriginal() { co_return; }
+    virtual QCoro::Task<> toggleShowTranslation() { co_return; }
+    virtual QCoro::Task<> toggleShowErrorCompare() { co_return; }
+    virtual QCoro::Task<> toggleShowWordImage() { co_return; }
+    virtual QCoro::Task<> toggleShowPhonetic() { co_return; }
+    virtual QCoro::Task<> toggleShowSyllables() { co_return; }
+    virtual QCoro::Task<> toggleShowOriginalOnJump() { co_return; }
+    virtual QCoro::Task<> toggleShowInputBox() { co_return; }
+    virtual QCoro::Task<> toggleShowCharHint() { co_return; }
+    virtual QCoro::Task<> toggleLongSentenceDictation() { co_return; }
+    virtual QCoro::Task<> toggleLongSentenceFirstLetterHint() { co_return; }
 };
 
 class DictationSectionControllerApi : public DictationCollaborator {
 public:
     virtual QCoro::Task<> loadChapterData() { co_return; }
+    // Redraws the word list: at once, or after the controller's short delay so that a run of
+    // answers redraws it once.
+    virtual void notifyWordListChanged(bool immediate) { Q_UNUSED(immediate); }
     virtual void replaceWordAudioSource(const WordData&, const QString&) {}
     virtual void replaceWordTranslationAudioSource(const WordData&, const QString&,
                                                    const QString&) {}
@@ -66,6 +82,26 @@ public:
     virtual QCoro::Task<> whenAudioControlsInitialized() { co_return; }
     virtual void installAudioGestureListener() {}
     virtual void cancelMainPlayback() {}
+    // Stops the word audio and the translation read-out.
+    virtual void cancelCurrentPlayback() {}
+    virtual void publishPortableListeningWordIndex(int index) { Q_UNUSED(index); }
+    virtual void playAudio(bool autoAdvance, bool singlePlay, std::optional<qint64> initialSeekMs,
+                           std::function<void()> onCompleted) {
+        Q_UNUSED(autoAdvance);
+        Q_UNUSED(singlePlay);
+        Q_UNUSED(initialSeekMs);
+        Q_UNUSED(onCompleted);
+    }
+    virtual void playPracticeAudio() {}
+    virtual void togglePlay() {}
+    virtual void togglePracticeAudio() {}
+    virtual QCoro::Task<> seekWordPlayer(qint64 positionMs) {
+        Q_UNUSED(positionMs);
+        co_return;
+    }
+    // Its preload manager's two calls of the practice loop.
+    virtual void prioritizeCurrentWordAudioPreload() {}
+    virtual void preloadPracticeRangeFrom(int index) { Q_UNUSED(index); }
     virtual void configurePortableListeningNavigation(std::function<void()> next,
                                                       std::function<void()> previous,
                                                       std::function<void(int, qint64)> seek) {
@@ -118,8 +154,97 @@ public:
     virtual void notifyStudyPanelChanged() {}
 };
 
+// The list-mode answer surface: one editor over the rows of the revealed window.
+class DictationListControllerApi : public DictationCollaborator {
+public:
+    virtual void clearCurrentInput() {}
+    virtual void setInputText(const QString& text) { Q_UNUSED(text); }
+    virtual void rememberCurrentInput() {}
+    virtual void revealIndex(int index) { Q_UNUSED(index); }
+    virtual void resetWindow(int start) { Q_UNUSED(start); }
+};
+
+// Voice input: recorders are the audio part's docked or popup recorder.
+class DictationVoiceControllerApi : public DictationCollaborator {
+public:
+    virtual void stopForNavigation(bool preserveInputPanel) { Q_UNUSED(preserveInputPanel); }
+    virtual void cancelScheduledRecordingStart(QObject* recorder) { Q_UNUSED(recorder); }
+    virtual void startRecordingAfter(QObject* recorder, int delayMs) {
+        Q_UNUSED(recorder);
+        Q_UNUSED(delayMs);
+    }
+};
+
+class DictationVoiceInputPresenterApi : public DictationCollaborator {
+public:
+    // Opens the voice input and starts recording after 2 s.
+    virtual void openRecordingPanel() {}
+};
+
+class PracticeInputApi : public DictationCollaborator {
+public:
+    virtual void handleSubmit() {}
+    virtual void nextWordFromKeyboard() {}
+    virtual void previousSubmitFromKeyboard() {}
+    virtual void clearInputForNewWord(bool clearListModeInput = true) {
+        Q_UNUSED(clearListModeInput);
+    }
+    virtual void clearCurrentInput() {}
+};
+
+class PracticeReviewApi : public DictationCollaborator {
+public:
+    virtual void submitCurrentWord() {}
+    virtual void recordWordAttempt(int index, const QString& answer, bool notify = true) {
+        Q_UNUSED(index);
+        Q_UNUSED(answer);
+        Q_UNUSED(notify);
+    }
+    virtual void startReview(bool answerWasCorrect) { Q_UNUSED(answerWasCorrect); }
+    virtual void finishReviewByTimer() {}
+    virtual void stopReview() {}
+};
+
+class PracticeListModeApi : public DictationCollaborator {
+public:
+    virtual void submitListModeEditor(int index) { Q_UNUSED(index); }
+    virtual void recordListModeWord(int index) { Q_UNUSED(index); }
+    virtual void advanceListModeAfterAudio(int index) { Q_UNUSED(index); }
+    virtual void nextListModeEditorFromKeyboard() {}
+    virtual void previousListModeEditorFromKeyboard() {}
+};
+
+// The completion half of the save controller: the completion dialog, section completion from
+// the next action and the listen-only end.
+class PracticeCompletionApi {
+public:
+    virtual ~PracticeCompletionApi() = default;
+    virtual void showDictationCompletionDialog() {}
+    virtual void completeSectionFromNextAction(bool recordAttempt) { Q_UNUSED(recordAttempt); }
+    virtual void completeListenOnlySectionAndContinue() {}
+};
+
+class PracticeSaveApi : public DictationCollaborator {
+public:
+    virtual void recordListenOnlyWord(int index) { Q_UNUSED(index); }
+    virtual void toggleWordMastery(int index) { Q_UNUSED(index); }
+    virtual void showDictationCompletionDialog() {}
+    virtual void completeSectionFromNextAction(bool recordAttempt) { Q_UNUSED(recordAttempt); }
+    virtual void completeListenOnlySectionAndContinue() {}
+};
+
 class PracticeNavigationApi : public DictationCollaborator {
 public:
+    virtual void repeatCurrentFocusWord() {}
+    virtual void jumpToWord(int index, std::optional<qint64> initialSeekPosition = std::nullopt,
+                            bool preparePracticeRange = false, bool startPlayback = true) {
+        Q_UNUSED(index);
+        Q_UNUSED(initialSeekPosition);
+        Q_UNUSED(preparePracticeRange);
+        Q_UNUSED(startPlayback);
+    }
+    virtual void selectArticleSentence(int index) { Q_UNUSED(index); }
+    virtual void stopActiveTasksForNavigation() {}
     virtual void advanceAfterAudio(int wordIndex) { Q_UNUSED(wordIndex); }
     virtual void nextWord(bool recordCurrentAttempt, bool forcePlaybackNavigation) {
         Q_UNUSED(recordCurrentAttempt);
