@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "fake_timers.h"
+#include "l10n/uii18n.h"
 #include "pages/dictation/main_controller/practice/practice_input_controller.h"
 #include "pages/dictation/main_controller/practice/practice_navigation_controller.h"
 #include "pages/dictation/main_controller/practice/practice_review_controller.h"
@@ -39,6 +40,10 @@ public:
         m_log.add(QStringLiteral("seek:%1").arg(positionMs));
         co_return;
     }
+    QCoro::Task<> resumePracticeFlow() override {
+        m_log.add(QStringLiteral("resume"));
+        co_return;
+    }
     void preloadPracticeRangeFrom(int index) override {
         m_log.add(QStringLiteral("preloadRange:%1").arg(index));
     }
@@ -54,6 +59,36 @@ public:
     void notifyWordListChanged(bool immediate) override {
         m_log.add(QStringLiteral("wordList:%1").arg(immediate ? "now" : "later"));
     }
+    // Wrong-word mode practises the words not yet correct; mastered words never.
+    QList<WordData> practiceWordsFor(const TestData& test) override {
+        QList<WordData> words;
+        for (const WordData& word : test.wordsData) {
+            if (!word.pass && !(wrongWordMode && word.correct)) {
+                words.append(word);
+            }
+        }
+        return words;
+    }
+    QCoro::Task<std::optional<DictationSelection>> loadNextSelection(int chapter,
+                                                                     int test) override {
+        m_log.add(QStringLiteral("loadNext:%1:%2").arg(chapter).arg(test));
+        co_return next;
+    }
+    QCoro::Task<std::optional<DictationSelection>> loadFirstSelection() override {
+        m_log.add(QStringLiteral("loadFirst"));
+        co_return first;
+    }
+    QCoro::Task<> applySelection(DictationSelection selection, bool showMessage, bool,
+                                 bool requestModeSettings) override {
+        m_log.add(QStringLiteral("apply:%1:%2:%3")
+                      .arg(selection.testIndex)
+                      .arg(showMessage)
+                      .arg(requestModeSettings));
+        co_return;
+    }
+    bool wrongWordMode = false;
+    std::optional<DictationSelection> next;
+    std::optional<DictationSelection> first;
 
 private:
     CallLog& m_log;
@@ -73,16 +108,18 @@ private:
     CallLog& m_log;
 };
 
-class FakeCompletion final : public PracticeCompletionApi {
+class FakeDialog final : public DictationCompletionDialogApi {
 public:
-    explicit FakeCompletion(CallLog& log) : m_log(log) {}
-    void showDictationCompletionDialog() override { m_log.add(QStringLiteral("dialog")); }
-    void completeSectionFromNextAction(bool recordAttempt) override {
-        m_log.add(QStringLiteral("completeFromNext:%1").arg(recordAttempt));
+    explicit FakeDialog(CallLog& log) : m_log(log) {}
+    QCoro::Task<> present(DictationCompletionRequest request) override {
+        m_log.add(QStringLiteral("dialog:%1/%2/%3")
+                      .arg(request.summary.total)
+                      .arg(request.summary.correct)
+                      .arg(request.summary.wrong));
+        last = std::move(request);
+        co_return;
     }
-    void completeListenOnlySectionAndContinue() override {
-        m_log.add(QStringLiteral("listenOnlyEnd"));
-    }
+    DictationCompletionRequest last;
 
 private:
     CallLog& m_log;
@@ -159,7 +196,17 @@ protected:
         links.playbackGetter = [this] { return &playback; };
         links.sectionsGetter = [this] { return &sections; };
         links.listModeGetter = [this] { return &listMode; };
-        links.completionGetter = [this] { return &completion; };
+        links.completionDialogGetter = [this] { return &dialog; };
+        links.waitForSectionCompletionSave = [this]() -> QCoro::Task<> {
+            log.add(QStringLiteral("awaitSave"));
+            if (saveFails) {
+                throw std::runtime_error("disk full");
+            }
+            co_return;
+        };
+        links.resetSectionCompletionBoundary = [this] { log.add(QStringLiteral("forget")); };
+        links.showWarning = [this](const QString& text) { warnings << text; };
+        links.showInfo = [this](const QString& text) { infos << text; };
         links.inputGetter = [this] { return input.get(); };
         links.reviewGetter = [this] { return review.get(); };
         links.navigationGetter = [this] { return navigation.get(); };
@@ -179,7 +226,8 @@ protected:
     const WordData& stored(int originalIndex) const {
         return state.currentTest->wordsData[originalIndex];
     }
-    std::vector<Commit> positionCommits() const { return commits; }
+    QStringList dialogs() const { return log.calls.filter(QStringLiteral("dialog:")); }
+    static QString text(const char* key) { return UiI18n::tr(QString::fromLatin1(key)); }
 
     testing::FakeTimers timers;
     DictationState state;
@@ -187,7 +235,10 @@ protected:
     FakePlayback playback{log};
     FakeSections sections{log};
     FakeListMode listMode{log};
-    FakeCompletion completion{log};
+    FakeDialog dialog{log};
+    QStringList warnings;
+    QStringList infos;
+    bool saveFails = false;
     std::unique_ptr<PracticeSaveController> save;
     std::unique_ptr<PracticeInputController> input;
     std::unique_ptr<PracticeReviewController> review;
@@ -434,9 +485,9 @@ TEST_F(PracticeLoopTest, aWrongLastWordWithReplayRunsTheCountdownThenTheDialog) 
     state.currentIndex = 2;
     submit(QStringLiteral("nope"));
     EXPECT_TRUE(state.modeState->completionPendingAfterReview);
-    EXPECT_EQ(log.count(QStringLiteral("dialog")), 0);
+    EXPECT_TRUE(dialogs().isEmpty());
     timers.advance(3000);
-    EXPECT_EQ(log.count(QStringLiteral("dialog")), 1);
+    EXPECT_EQ(dialogs(), QStringList{QStringLiteral("dialog:1/0/1")});
     EXPECT_FALSE(state.modeState->completionPendingAfterReview);
 }
 
@@ -534,13 +585,24 @@ TEST_F(PracticeLoopTest, previousOnTheFirstWordReplaysWithoutAPosition) {
 }
 
 TEST_F(PracticeLoopTest, nextOnTheLastWordCompletesTheSection) {
+    // GIVEN an answer typed on the last word WHEN the next button is pressed
     state.currentIndex = 2;
+    type(QStringLiteral("plum"));
     navigation->nextWord(true, true);
-    EXPECT_EQ(log.calls.last(), QStringLiteral("completeFromNext:1"));
+    // THEN the answer is recorded, the position committed completed, and the dialog shown
+    EXPECT_TRUE(stored(2).correct);
+    ASSERT_FALSE(commits.empty());
+    EXPECT_EQ(commits.back().originalIndex, 2);
+    EXPECT_TRUE(commits.back().completed);
+    EXPECT_EQ(dialogs(), QStringList{QStringLiteral("dialog:1/1/0")});
+    EXPECT_FALSE(state.modeState->sectionCompleted);
+    // In listen-only the listened word completes the section and, with no continuation set,
+    // the dialog opens too.
     state.modeState->listenOnlyActive = true;
     timers.advance(300);
     navigation->nextWord(true, true);
-    EXPECT_EQ(log.calls.last(), QStringLiteral("listenOnlyEnd"));
+    EXPECT_EQ(dialogs().size(), 2);
+    EXPECT_EQ(state.wordList()[2].inputHistory.first().mode, QStringLiteral("listen_only"));
 }
 
 TEST_F(PracticeLoopTest, inListModeNextSubmitsTheEditorUnlessForced) {
@@ -602,7 +664,7 @@ TEST_F(PracticeLoopTest, listenOnlyAutoStepMovesOnAndEndsAtTheLastWord) {
     EXPECT_EQ(state.currentIndex, 1);
     state.currentIndex = 2;
     navigation->advanceAfterAudio(2);
-    EXPECT_EQ(log.calls.last(), QStringLiteral("listenOnlyEnd"));
+    EXPECT_EQ(dialogs().size(), 1);
 }
 
 TEST_F(PracticeLoopTest, aCountdownTickAfterThePageIsGoneCancelsItself) {
@@ -612,6 +674,111 @@ TEST_F(PracticeLoopTest, aCountdownTickAfterThePageIsGoneCancelsItself) {
     EXPECT_TRUE(state.reviewState.reviewActive);
     EXPECT_EQ(state.currentIndex, 0);
     EXPECT_FALSE(state.reviewState.reviewTimer->isActive());
+}
+
+// --- Section completion ----------------------------------------------------------------------
+
+TEST_F(PracticeLoopTest, theSummaryCountsTheLatestResultOfEachWord) {
+    // GIVEN apple wrong then right, pear right, plum wrong
+    state.practiceRepeatCount = 2;
+    replayOff();
+    for (const char* answer : {"nope", "apple"}) {
+        submit(QString::fromLatin1(answer));
+        timers.advance(300);
+    }
+    state.practiceRepeatCount = 1;
+    submit(QStringLiteral("pear"));
+    timers.advance(300);
+    submit(QStringLiteral("nope"));
+    EXPECT_EQ(dialogs(), QStringList{QStringLiteral("dialog:3/2/1")});
+    EXPECT_EQ(dialog.last.selection.testIndex, 1);
+    EXPECT_EQ(dialog.last.selection.test.id, QStringLiteral("s1"));
+}
+
+TEST_F(PracticeLoopTest, aFailedCompletionSaveWarnsAndTheLearnerCanCompleteAgain) {
+    replayOff();
+    saveFails = true;
+    state.currentIndex = 2;
+    submit(QStringLiteral("plum"));
+    EXPECT_TRUE(dialogs().isEmpty());
+    EXPECT_EQ(warnings, QStringList{text("common.save.plan.orderFailed")});
+    EXPECT_FALSE(state.modeState->sectionCompleted);
+    EXPECT_EQ(state.currentIndex, 2);
+    EXPECT_TRUE(log.calls.contains(QStringLiteral("forget")));
+    // WHEN the save works again THEN a further submit completes the section
+    saveFails = false;
+    timers.advance(300);
+    submit(QStringLiteral("plum"));
+    EXPECT_EQ(dialogs().size(), 1);
+}
+
+TEST_F(PracticeLoopTest, practiseAgainRestartsAtTheFirstWordAndPlays) {
+    replayOff();
+    state.currentIndex = 2;
+    submit(QStringLiteral("plum"));
+    ASSERT_TRUE(dialog.last.onPracticeAgain);
+    dialog.last.onPracticeAgain();
+    EXPECT_EQ(state.currentIndex, 0);
+    EXPECT_EQ(state.wordList().size(), 3);
+    EXPECT_EQ(state.inputState->listAnswers, QStringList(3, QString()));
+    EXPECT_EQ(commits.back().originalIndex, 0);
+    EXPECT_FALSE(commits.back().completed);
+    EXPECT_EQ(log.calls.last(), QStringLiteral("resume"));
+}
+
+TEST_F(PracticeLoopTest, nextSectionAtTheEndOfTheBookWarns) {
+    replayOff();
+    state.currentIndex = 2;
+    submit(QStringLiteral("plum"));
+    dialog.last.onNextSection();
+    EXPECT_TRUE(log.calls.contains(QStringLiteral("loadNext:0:1")));
+    EXPECT_EQ(warnings, QStringList{text("word.complete")});
+    // With a next section it is opened and asks for the mode settings.
+    sections.next = DictationSelection{};
+    sections.next->testIndex = 2;
+    dialog.last.onNextSection();
+    EXPECT_EQ(log.calls.last(), QStringLiteral("apply:2:1:1"));
+}
+
+TEST_F(PracticeLoopTest, aWrongWordRestartWithNoWrongWordLeftSaysSo) {
+    state.modeState->wrongWordMode = true;
+    sections.wrongWordMode = true;
+    TestData test = *state.currentTest;
+    for (WordData& word : test.wordsData) {
+        word.correct = true;
+    }
+    state.setCurrentTest(test);
+    QCoro::Task<> restart = save->restartCurrentSectionForPracticeOrder(false);
+    Q_UNUSED(restart);
+    EXPECT_TRUE(state.wordList().isEmpty());
+    EXPECT_EQ(infos, QStringList{text("select.other.data.disableWrongOnly")});
+}
+
+TEST_F(PracticeLoopTest, listenOnlyWithTheSectionLoopPlaysOnWithoutADialog) {
+    state.modeState->listenOnlyActive = true;
+    state.modeState->listenOnlySectionLoopEnabled = true;
+    state.currentIndex = 2;
+    state.setIsPracticeFlowPaused(false);
+    navigation->advanceAfterAudio(2);
+    EXPECT_TRUE(dialogs().isEmpty());
+    EXPECT_EQ(state.currentIndex, 0);
+    EXPECT_FALSE(state.modeState->sectionCompleted);
+    EXPECT_EQ(log.calls.last(), QStringLiteral("resume"));
+}
+
+TEST_F(PracticeLoopTest, listenOnlyAutoAdvanceWrapsRoundToTheFirstSection) {
+    state.modeState->listenOnlyActive = true;
+    state.modeState->listenOnlyAutoAdvanceEnabled = true;
+    sections.first = DictationSelection{};
+    sections.first->testIndex = 0;
+    state.currentIndex = 2;
+    save->completeListenOnlySectionAndContinue();
+    EXPECT_TRUE(log.calls.contains(QStringLiteral("loadNext:0:1")));
+    EXPECT_TRUE(log.calls.contains(QStringLiteral("loadFirst")));
+    EXPECT_TRUE(log.calls.contains(QStringLiteral("apply:0:0:0")));
+    // The stand-in section controller loads nothing, so the flow stays stopped and paused.
+    EXPECT_TRUE(state.modeState->sectionCompleted);
+    EXPECT_TRUE(state.isPracticeFlowPaused());
 }
 
 // --- Article wrong-word summary ----------------------------------------------------------------

@@ -48,13 +48,24 @@ PracticeLinks practiceLinks(DictationSessionDependencies& root) {
         links.commitWordAttempt = [persistence](PracticePersistenceSnapshot snapshot) {
             return persistence->commitWordAttempt(std::move(snapshot));
         };
+        links.waitForSectionCompletionSave = [persistence] {
+            return persistence->waitForSectionCompletionSave();
+        };
+        links.resetSectionCompletionBoundary = [persistence] {
+            persistence->resetSectionCompletionBoundary();
+        };
     }
+    links.flushLearningPlanInBackground = [&root] {
+        root.practicePersistence().flushLearningPlanInBackground();
+    };
+    links.pageShown = [&root] { return !root.pageCovered(); };
     auto* r = &root;
     links.settingsGetter = [r] { return &r->settings(); };
     links.playbackGetter = [r] { return &r->playback(); };
     links.sectionsGetter = [r] { return &r->sections(); };
     links.listGetter = [r] { return &r->list(); };
     links.voiceGetter = [r] { return &r->voice(); };
+    links.referenceWaveformGetter = [r] { return &r->referenceWaveform(); };
     links.inputGetter = [r] { return &r->practiceInput(); };
     links.reviewGetter = [r] { return &r->practiceReview(); };
     links.listModeGetter = [r] { return &r->practiceListMode(); };

@@ -3,6 +3,7 @@
 #include "pages/dictation/main_controller/practice_persistence_snapshot.h"
 #include "services/utils/detached_task.h"
 #include "services/utils/text_semantics.h"
+#include "widgets/app_info_message.h"
 
 namespace corvanta {
 
@@ -54,7 +55,29 @@ PracticeInputApi& PracticeLinks::input() const { return resolve(inputGetter); }
 PracticeReviewApi& PracticeLinks::review() const { return resolve(reviewGetter); }
 PracticeListModeApi& PracticeLinks::listMode() const { return resolve(listModeGetter); }
 PracticeNavigationApi& PracticeLinks::navigation() const { return resolve(navigationGetter); }
-PracticeCompletionApi& PracticeLinks::completion() const { return resolve(completionGetter); }
+DictationReferenceWaveformApi& PracticeLinks::referenceWaveform() const {
+    return resolve(referenceWaveformGetter);
+}
+DictationCompletionDialogApi& PracticeLinks::completionDialog() const {
+    return resolve(completionDialogGetter);
+}
+DictationWrongWordsApi& PracticeLinks::wrongWords() const { return resolve(wrongWordsGetter); }
+
+void PracticeLinks::warn(const QString& message) const {
+    if (showWarning) {
+        showWarning(message);
+    } else {
+        AppInfoMessage::showWarn(message);
+    }
+}
+
+void PracticeLinks::inform(const QString& message) const {
+    if (showInfo) {
+        showInfo(message);
+    } else {
+        AppInfoMessage::showInfo(message);
+    }
+}
 
 bool practiceAnswerMatches(const QString& answer, const QString& word) {
     return jsToLowerCase(jsTrim(answer)) == jsToLowerCase(jsTrim(word));

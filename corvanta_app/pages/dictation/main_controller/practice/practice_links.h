@@ -40,7 +40,19 @@ struct PracticeLinks {
     std::function<PracticeListModeApi*()> listModeGetter;
     std::function<PracticeNavigationApi*()> navigationGetter;
     std::function<PracticeSaveController*()> saveGetter;
-    std::function<PracticeCompletionApi*()> completionGetter;
+    std::function<DictationReferenceWaveformApi*()> referenceWaveformGetter;
+    std::function<DictationCompletionDialogApi*()> completionDialogGetter;
+    std::function<DictationWrongWordsApi*()> wrongWordsGetter;
+
+    // The persistence's completion boundary.
+    std::function<QCoro::Task<>()> waitForSectionCompletionSave;
+    std::function<void()> resetSectionCompletionBoundary;
+    std::function<void()> flushLearningPlanInBackground;
+    // Whether the page is still the one shown (not covered by another route).
+    std::function<bool()> pageShown;
+    // Message texts on screen; AppInfoMessage when unset.
+    std::function<void(const QString&)> showWarning;
+    std::function<void(const QString&)> showInfo;
 
     bool isMounted() const { return !mounted || mounted(); }
     void update(const std::function<void()>& change) const;
@@ -56,7 +68,12 @@ struct PracticeLinks {
     PracticeReviewApi& review() const;
     PracticeListModeApi& listMode() const;
     PracticeNavigationApi& navigation() const;
-    PracticeCompletionApi& completion() const;
+    DictationReferenceWaveformApi& referenceWaveform() const;
+    DictationCompletionDialogApi& completionDialog() const;
+    DictationWrongWordsApi& wrongWords() const;
+    bool isPageShown() const { return !pageShown || pageShown(); }
+    void warn(const QString& message) const;
+    void inform(const QString& message) const;
     // The save controller is always built with the others; null only in a broken wiring.
     PracticeSaveController* save() const { return saveGetter ? saveGetter() : nullptr; }
 };

@@ -42,20 +42,34 @@ public:
 
     void recordListenOnlyWord(int index) override;
     void toggleWordMastery(int index) override;
-    // The completion half, reached through its own collaborator.
-    void showDictationCompletionDialog() override { m_links.completion().showDictationCompletionDialog(); }
-    void completeSectionFromNextAction(bool recordAttempt) override {
-        m_links.completion().completeSectionFromNextAction(recordAttempt);
-    }
-    void completeListenOnlySectionAndContinue() override {
-        m_links.completion().completeListenOnlySectionAndContinue();
-    }
+
+    // The completion half. The three entry points of the practice loop start their flows
+    // without waiting; the tasks are for callers that wait.
+    void showDictationCompletionDialog() override;
+    void completeSectionFromNextAction(bool recordAttempt) override;
+    void completeListenOnlySectionAndContinue() override;
+    QCoro::Task<> showDictationCompletionDialogAsync();
+    QCoro::Task<> completeListenOnlySectionAndContinueAsync();
+    DictationCompletionSummary buildDictationCompletionSummary() const;
+    QCoro::Task<> restartCurrentSectionForPracticeOrder(bool playAfterReset = false);
 
     bool listenOnlyCompletionActive() const { return m_listenOnlyCompletionActive; }
 
 private:
+    bool alive(const std::weak_ptr<bool>& token) const;
+    DictationSelection currentSelection() const;
+    QCoro::Task<> onPracticeAgain();
+    QCoro::Task<> onNextSection();
+    QCoro::Task<> onExport(QString action);
+    QCoro::Task<> waitForCompletionSave();
+    void markStoppedAndPaused();
+    void startListenOnlyPlayback();
+    QCoro::Task<> resumeListenOnlyPlayback();
+
     PracticeLinks m_links;
     bool m_listenOnlyCompletionActive = false;
+    // Gone with the controller: flows check it after each wait.
+    std::shared_ptr<bool> m_token = std::make_shared<bool>(true);
 };
 
 }  // namespace corvanta

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "models/dictation_selection.h"
 #include "services/utils/json.h"
 
 namespace corvanta {
@@ -65,6 +66,25 @@ public:
     // Redraws the word list: at once, or after the controller's short delay so that a run of
     // answers redraws it once.
     virtual void notifyWordListChanged(bool immediate) { Q_UNUSED(immediate); }
+    // The words a pass of `test` practises, in practice order.
+    virtual QList<WordData> practiceWordsFor(const TestData& test) { return test.wordsData; }
+    virtual QCoro::Task<std::optional<DictationSelection>> loadNextSelection(int chapterIndex,
+                                                                             int testIndex) {
+        Q_UNUSED(chapterIndex);
+        Q_UNUSED(testIndex);
+        co_return std::nullopt;
+    }
+    virtual QCoro::Task<std::optional<DictationSelection>> loadFirstSelection() {
+        co_return std::nullopt;
+    }
+    virtual QCoro::Task<> applySelection(DictationSelection selection, bool showMessage,
+                                         bool checkOnlineSection, bool requestModeSettings) {
+        Q_UNUSED(selection);
+        Q_UNUSED(showMessage);
+        Q_UNUSED(checkOnlineSection);
+        Q_UNUSED(requestModeSettings);
+        co_return;
+    }
     virtual void replaceWordAudioSource(const WordData&, const QString&) {}
     virtual void replaceWordTranslationAudioSource(const WordData&, const QString&,
                                                    const QString&) {}
@@ -99,6 +119,17 @@ public:
         Q_UNUSED(positionMs);
         co_return;
     }
+    virtual QCoro::Task<> stopForCompletion(bool notify) {
+        Q_UNUSED(notify);
+        co_return;
+    }
+    // Throws when playback cannot start.
+    virtual QCoro::Task<> resumePracticeFlow() { co_return; }
+    virtual void publishPortableListeningPausedState() {}
+    virtual void setAudioPlaybackError(const QString& message, int visibleForMs) {
+        Q_UNUSED(message);
+        Q_UNUSED(visibleForMs);
+    }
     // Its preload manager's two calls of the practice loop.
     virtual void prioritizeCurrentWordAudioPreload() {}
     virtual void preloadPracticeRangeFrom(int index) { Q_UNUSED(index); }
@@ -118,6 +149,7 @@ Q_SIGNALS:
 class DictationReferenceWaveformApi : public DictationPendingWork {
 public:
     virtual void updateCurrentWordAudio() {}
+    virtual void resetForSectionChange() {}
 };
 
 class DictationPracticeDurationApi : public DictationCollaborator {
@@ -168,6 +200,7 @@ public:
 class DictationVoiceControllerApi : public DictationCollaborator {
 public:
     virtual void stopForNavigation(bool preserveInputPanel) { Q_UNUSED(preserveInputPanel); }
+    virtual QCoro::Task<> stopForNavigationAndWait() { co_return; }
     virtual void cancelScheduledRecordingStart(QObject* recorder) { Q_UNUSED(recorder); }
     virtual void startRecordingAfter(QObject* recorder, int delayMs) {
         Q_UNUSED(recorder);
@@ -214,14 +247,42 @@ public:
     virtual void previousListModeEditorFromKeyboard() {}
 };
 
-// The completion half of the save controller: the completion dialog, section completion from
-// the next action and the listen-only end.
-class PracticeCompletionApi {
+struct DictationCompletionSummary {
+    int total = 0;
+    int correct = 0;
+    int wrong = 0;
+};
+
+// What the completion dialog shows and the three actions it offers; it closes itself before it
+// runs the chosen one.
+struct DictationCompletionRequest {
+    DictationSelection selection;
+    DictationCompletionSummary summary;
+    QObject* answerFocusNode = nullptr;
+    std::function<void()> onNextSection;
+    std::function<void(const QString& action)> onExport;
+    std::function<void()> onPracticeAgain;
+};
+
+class DictationCompletionDialogApi {
 public:
-    virtual ~PracticeCompletionApi() = default;
-    virtual void showDictationCompletionDialog() {}
-    virtual void completeSectionFromNextAction(bool recordAttempt) { Q_UNUSED(recordAttempt); }
-    virtual void completeListenOnlySectionAndContinue() {}
+    virtual ~DictationCompletionDialogApi() = default;
+    // Ends when the dialog has closed; throws when it cannot be shown.
+    virtual QCoro::Task<> present(DictationCompletionRequest request) {
+        Q_UNUSED(request);
+        co_return;
+    }
+};
+
+// The end-of-dictation wrong words: their export from the completion dialog.
+class DictationWrongWordsApi {
+public:
+    virtual ~DictationWrongWordsApi() = default;
+    virtual QCoro::Task<> exportWrongWords(QString action, QList<DictationSelection> selections) {
+        Q_UNUSED(action);
+        Q_UNUSED(selections);
+        co_return;
+    }
 };
 
 class PracticeSaveApi : public DictationCollaborator {
