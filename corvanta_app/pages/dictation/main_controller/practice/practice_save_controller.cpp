@@ -48,9 +48,10 @@ std::optional<PracticeDataUpdate> PracticeSaveController::buildCurrentPracticeDa
     if (!state.currentTest || !state.currentChapter) {
         return std::nullopt;
     }
-    const QList<WordData> before = state.mutableCurrentTestWords();
+    // Only the size: a held copy would make the word's apply below copy the whole section.
+    const qsizetype sectionSize = state.mutableCurrentTestWords().size();
     const qint64 originalIndex = word.originalIndex;
-    if (originalIndex < 0 || originalIndex >= before.size()) {
+    if (originalIndex < 0 || originalIndex >= sectionSize) {
         return std::nullopt;
     }
     const TestData& current = *state.currentTest;
