@@ -1,12 +1,16 @@
 #include <QCoreApplication>
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "fake_timers.h"
 #include "l10n/uii18n.h"
+#include "coroutine_gate.h"
 #include "pages/dictation/main_controller/practice/practice_input_controller.h"
+#include "pages/dictation/main_controller/practice/practice_mode_controller.h"
 #include "pages/dictation/main_controller/practice/practice_navigation_controller.h"
 #include "pages/dictation/main_controller/practice/practice_review_controller.h"
 #include "pages/dictation/main_controller/practice/practice_save_controller.h"
@@ -125,6 +129,18 @@ private:
     CallLog& m_log;
 };
 
+class FakeSettings final : public DictationPageSettingsControllerApi {
+public:
+    explicit FakeSettings(CallLog& log) : m_log(log) {}
+    QCoro::Task<> save() override {
+        m_log.add(QStringLiteral("save"));
+        co_return;
+    }
+
+private:
+    CallLog& m_log;
+};
+
 struct Commit {
     qint64 originalIndex = 0;
     bool completed = false;
@@ -195,6 +211,11 @@ protected:
         };
         links.playbackGetter = [this] { return &playback; };
         links.sectionsGetter = [this] { return &sections; };
+        links.settingsGetter = [this] { return &settings; };
+        links.endOfFrame = [this]() -> QCoro::Task<> {
+            auto wait = frame.wait();
+            co_await wait;
+        };
         links.listModeGetter = [this] { return &listMode; };
         links.completionDialogGetter = [this] { return &dialog; };
         links.waitForSectionCompletionSave = [this]() -> QCoro::Task<> {
@@ -215,6 +236,7 @@ protected:
         input = std::make_unique<PracticeInputController>(links);
         review = std::make_unique<PracticeReviewController>(links);
         navigation = std::make_unique<PracticeNavigationController>(links);
+        mode = std::make_unique<PracticeModeController>(links);
     }
 
     void type(const QString& text) { state.inputState->setSharedInputText(text); }
@@ -243,6 +265,9 @@ protected:
     std::unique_ptr<PracticeInputController> input;
     std::unique_ptr<PracticeReviewController> review;
     std::unique_ptr<PracticeNavigationController> navigation;
+    std::unique_ptr<PracticeModeController> mode;
+    FakeSettings settings{log};
+    testing::CoroutineGate frame;
     std::vector<Commit> commits;
     std::vector<PracticePersistenceSnapshot> snapshots;
     bool mounted = true;
@@ -779,6 +804,51 @@ TEST_F(PracticeLoopTest, listenOnlyAutoAdvanceWrapsRoundToTheFirstSection) {
     // The stand-in section controller loads nothing, so the flow stays stopped and paused.
     EXPECT_TRUE(state.modeState->sectionCompleted);
     EXPECT_TRUE(state.isPracticeFlowPaused());
+}
+
+// --- Mode switching --------------------------------------------------------------------------
+
+TEST_F(PracticeLoopTest, switchingToListKeepsTheWordAndClearsTheAnswers) {
+    // GIVEN the second word with a countdown running and the voice panel open
+    state.currentIndex = 1;
+    submit(QStringLiteral("nope"));
+    state.audioState->voicePanelOpen = true;
+    log.calls.clear();
+    mode->setDictationMode(QStringLiteral("list"));
+    EXPECT_EQ(state.currentIndex, 1);
+    EXPECT_EQ(state.modeState->modeStr, QStringLiteral("list"));
+    EXPECT_EQ(state.inputState->listAnswers, QStringList(3, QString()));
+    EXPECT_FALSE(state.audioState->voicePanelOpen);
+    EXPECT_FALSE(state.reviewState.reviewActive);
+    EXPECT_EQ(log.calls.filter(QStringLiteral("play:")).size(), 0);
+    EXPECT_EQ(log.count(QStringLiteral("save")), 1);
+    // Switching to the mode already set does nothing.
+    log.calls.clear();
+    mode->setDictationMode(QStringLiteral("list"));
+    EXPECT_TRUE(log.calls.isEmpty());
+}
+
+TEST_F(PracticeLoopTest, shuffleToggledTwiceInAFrameRestartsOnceForTheFinalValue) {
+    state.currentIndex = 2;
+    QCoro::Task<> on = mode->setShufflePlaybackEnabled(true);
+    QCoro::Task<> off = mode->setShufflePlaybackEnabled(false);
+    frame.release();
+    QTRY_COMPARE_WITH_TIMEOUT(log.count(QStringLiteral("forget")), 1, 1000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log.count(QStringLiteral("forget")), 1);
+    EXPECT_FALSE(state.modeState->shufflePlaybackEnabled);
+    EXPECT_EQ(state.currentIndex, 0);
+    EXPECT_EQ(state.wordList()[0].word, QStringLiteral("apple"));
+}
+
+TEST_F(PracticeLoopTest, aContinuationTurnsTheOtherOffAndLetsAStoppedSectionGoOn) {
+    state.modeState->setListenOnlyAutoAdvanceEnabled(true);
+    state.modeState->sectionCompleted = true;
+    mode->setListenOnlySectionLoopEnabled(true);
+    EXPECT_TRUE(state.modeState->listenOnlySectionLoopEnabled);
+    EXPECT_FALSE(state.modeState->listenOnlyAutoAdvanceEnabled);
+    EXPECT_FALSE(state.modeState->sectionCompleted);
+    EXPECT_EQ(log.count(QStringLiteral("save")), 1);
 }
 
 // --- Article wrong-word summary ----------------------------------------------------------------

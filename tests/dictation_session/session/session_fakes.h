@@ -212,7 +212,9 @@ public:
     std::unique_ptr<PracticeInputApi> practiceInput(Root&) override {
         return make<Recorded<PracticeInputApi>>("practiceInput");
     }
-    Plain practiceMode(Root&) override { return make("practiceMode"); }
+    std::unique_ptr<PracticeModeApi> practiceMode(Root&) override {
+        return make<Recorded<PracticeModeApi>>("practiceMode");
+    }
     std::unique_ptr<PracticeNavigationApi> practiceNavigation(Root&) override {
         auto made = make<FakeNavigation>("practiceNavigation");
         navigationFake = made.get();

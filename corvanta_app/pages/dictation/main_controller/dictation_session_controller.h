@@ -111,7 +111,7 @@ public:
     PracticeListModeApi& listMode() const { return m_dependencies->practiceListMode(); }
     PracticeReviewApi& review() const { return m_dependencies->practiceReview(); }
     PracticeNavigationApi& navigation() const { return m_dependencies->practiceNavigation(); }
-    DictationCollaborator& mode() const { return m_dependencies->practiceMode(); }
+    PracticeModeApi& mode() const { return m_dependencies->practiceMode(); }
     PracticeSaveApi& save() const { return m_dependencies->practiceSave(); }
     DictationSessionDependencies& dependencies() const { return *m_dependencies; }
 

@@ -11,17 +11,21 @@
 #include "dictation_practice_duration_controller.h"
 #include "dictation_practice_persistence.h"
 #include "practice/practice_input_controller.h"
+#include "practice/practice_mode_controller.h"
 #include "practice/practice_navigation_controller.h"
 #include "practice/practice_review_controller.h"
 #include "practice/practice_save_controller.h"
 #include "services/backend/backend_api.h"
 #include "services/backend/corpus_api.h"
 #include "widgets/app_processing_controller.h"
+#include "widgets/app_processing_frame_scheduler.h"
 
 namespace corvanta {
 
 namespace {
 constexpr const char* kBatchSpeechModel = "studio";
+// An offscreen window may draw nothing: the end-of-frame wait gives up after this.
+constexpr int kFrameWaitBoundMs = 16;
 
 template <typename T>
 std::unique_ptr<T> standIn() {
@@ -59,6 +63,11 @@ PracticeLinks practiceLinks(DictationSessionDependencies& root) {
         root.practicePersistence().flushLearningPlanInBackground();
     };
     links.pageShown = [&root] { return !root.pageCovered(); };
+    if (AppProcessingController* processing = inputs.processing) {
+        links.endOfFrame = [frames = processing->frameScheduler(), timers = links.timers] {
+            return waitForNextFrame(frames, timers, kFrameWaitBoundMs);
+        };
+    }
     auto* r = &root;
     links.settingsGetter = [r] { return &r->settings(); };
     links.playbackGetter = [r] { return &r->playback(); };
@@ -152,8 +161,8 @@ std::unique_ptr<PracticeReviewApi> DictationCollaboratorFactory::practiceReview(
 std::unique_ptr<PracticeInputApi> DictationCollaboratorFactory::practiceInput(Root& root) {
     return std::make_unique<PracticeInputController>(practiceLinks(root));
 }
-DictationCollaboratorFactory::Plain DictationCollaboratorFactory::practiceMode(Root&) {
-    return standIn<DictationCollaborator>();
+std::unique_ptr<PracticeModeApi> DictationCollaboratorFactory::practiceMode(Root& root) {
+    return std::make_unique<PracticeModeController>(practiceLinks(root));
 }
 std::unique_ptr<PracticeNavigationApi> DictationCollaboratorFactory::practiceNavigation(
     Root& root) {

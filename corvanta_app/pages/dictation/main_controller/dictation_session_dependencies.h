@@ -87,7 +87,7 @@ public:
     virtual std::unique_ptr<PracticeListModeApi> practiceListMode(Root&);
     virtual std::unique_ptr<PracticeReviewApi> practiceReview(Root&);
     virtual std::unique_ptr<PracticeInputApi> practiceInput(Root&);
-    virtual Plain practiceMode(Root&);
+    virtual std::unique_ptr<PracticeModeApi> practiceMode(Root&);
     virtual std::unique_ptr<PracticeNavigationApi> practiceNavigation(Root&);
     virtual Plain review(Root&, const DictationStudyPageData&);
     virtual std::unique_ptr<PracticeSaveApi> practiceSave(Root&);
@@ -151,7 +151,7 @@ public:
     PracticeListModeApi& practiceListMode() const { return *m_practiceListMode; }
     PracticeReviewApi& practiceReview() const { return *m_practiceReview; }
     PracticeInputApi& practiceInput() const { return *m_practiceInput; }
-    DictationCollaborator& practiceMode() const { return *m_practiceMode; }
+    PracticeModeApi& practiceMode() const { return *m_practiceMode; }
     PracticeNavigationApi& practiceNavigation() const { return *m_practiceNavigation; }
     PracticeSaveApi& practiceSave() const { return *m_practiceSave; }
     DictationCollaborator& review() const { return *m_review; }
@@ -201,7 +201,7 @@ private:
     std::unique_ptr<PracticeListModeApi> m_practiceListMode;
     std::unique_ptr<PracticeReviewApi> m_practiceReview;
     std::unique_ptr<PracticeInputApi> m_practiceInput;
-    std::unique_ptr<DictationCollaborator> m_practiceMode;
+    std::unique_ptr<PracticeModeApi> m_practiceMode;
     std::unique_ptr<PracticeNavigationApi> m_practiceNavigation;
     std::unique_ptr<PracticeSaveApi> m_practiceSave;
     std::unique_ptr<DictationSectionControllerApi> m_sections;

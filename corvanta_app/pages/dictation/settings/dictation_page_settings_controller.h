@@ -69,14 +69,14 @@ public:
     void applySnapshot(const DictationPagePreferenceSnapshot& snapshot);
     void update(const std::function<void()>& change);
     // The map is fixed now: later changes do not alter a write already queued.
-    QCoro::Task<> save();
+    QCoro::Task<> save() override;
     void invalidate();
     static double normalizeStudyPanelWidth(double width);
 
     void setShowExampleSentence(bool value);
     bool showExampleSentence() const { return m_showExampleSentence; }
     bool exampleSentenceExplicit() const { return m_exampleSentenceExplicit; }
-    QCoro::Task<> applyDictationModeDefault(QString mode);
+    QCoro::Task<> applyDictationModeDefault(QString mode) override;
     QCoro::Task<> setReadTranslationAudioEnabled(bool enabled);
     QCoro::Task<> setReadTranslationAudioDelaySeconds(int seconds);
 

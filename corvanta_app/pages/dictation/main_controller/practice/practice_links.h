@@ -48,6 +48,8 @@ struct PracticeLinks {
     std::function<QCoro::Task<>()> waitForSectionCompletionSave;
     std::function<void()> resetSectionCompletionBoundary;
     std::function<void()> flushLearningPlanInBackground;
+    // Ends when the current frame has been drawn.
+    std::function<QCoro::Task<>()> endOfFrame;
     // Whether the page is still the one shown (not covered by another route).
     std::function<bool()> pageShown;
     // Message texts on screen; AppInfoMessage when unset.

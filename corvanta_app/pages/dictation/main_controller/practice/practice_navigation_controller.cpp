@@ -20,8 +20,7 @@ PracticeNavigationController::PracticeNavigationController(PracticeLinks links)
     : m_links(std::move(links)), m_throttle(m_links.monotonic) {}
 
 bool PracticeNavigationController::voiceInputOn() const {
-    // The voice input's own active flag joins here once voice input is built.
-    return m_links.state->audioState->voicePanelOpen;
+    return m_links.state->voiceInputActive || m_links.state->audioState->voicePanelOpen;
 }
 
 QObject* PracticeNavigationController::activeRecorder() const {

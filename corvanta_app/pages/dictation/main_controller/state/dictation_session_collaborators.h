@@ -46,6 +46,12 @@ public:
     virtual bool longSentenceEnabled() const { return true; }
     virtual bool showInputBox() const { return true; }
     virtual void setShowOriginal(bool) {}
+    // Writes the current settings whole; later changes do not alter a write already queued.
+    virtual QCoro::Task<> save() { co_return; }
+    virtual QCoro::Task<> applyDictationModeDefault(QString mode) {
+        Q_UNUSED(mode);
+        co_return;
+    }
     // The display toggles of the page's Alt shortcuts: each flips, redraws and saves.
     virtual QCoro::Task<> toggleShowOriginal() { co_return; }
     virtual QCoro::Task<> toggleShowTranslation() { co_return; }
@@ -104,6 +110,7 @@ public:
     virtual void cancelMainPlayback() {}
     // Stops the word audio and the translation read-out.
     virtual void cancelCurrentPlayback() {}
+    virtual void deactivatePortableListeningSession() {}
     virtual void publishPortableListeningWordIndex(int index) { Q_UNUSED(index); }
     virtual void playAudio(bool autoAdvance, bool singlePlay, std::optional<qint64> initialSeekMs,
                            std::function<void()> onCompleted) {
@@ -243,6 +250,7 @@ public:
     virtual void submitListModeEditor(int index) { Q_UNUSED(index); }
     virtual void recordListModeWord(int index) { Q_UNUSED(index); }
     virtual void advanceListModeAfterAudio(int index) { Q_UNUSED(index); }
+    virtual void stopListModePreview() {}
     virtual void nextListModeEditorFromKeyboard() {}
     virtual void previousListModeEditorFromKeyboard() {}
 };
@@ -283,6 +291,22 @@ public:
         Q_UNUSED(selections);
         co_return;
     }
+};
+
+class PracticeModeApi : public DictationCollaborator {
+public:
+    virtual void setDictationMode(const QString& mode) { Q_UNUSED(mode); }
+    virtual void setListenOnlyMode(bool enabled) { Q_UNUSED(enabled); }
+    virtual QCoro::Task<> setShufflePlaybackEnabled(bool value) {
+        Q_UNUSED(value);
+        co_return;
+    }
+    virtual QCoro::Task<> setWrongWordMode(bool value) {
+        Q_UNUSED(value);
+        co_return;
+    }
+    virtual void setListenOnlySectionLoopEnabled(bool value) { Q_UNUSED(value); }
+    virtual void setListenOnlyAutoAdvanceEnabled(bool value) { Q_UNUSED(value); }
 };
 
 class PracticeSaveApi : public DictationCollaborator {
