@@ -109,13 +109,15 @@ QCoro::Task<> PracticeModeController::setWrongWordMode(bool value) {
     return setOrderFlag(&DictationModeState::wrongWordMode, value);
 }
 
-void PracticeModeController::setListenOnlySectionLoopEnabled(bool value) {
-    DictationModeState& mode = *m_links.state->modeState;
-    if (value == mode.listenOnlySectionLoopEnabled && !(value && mode.listenOnlyAutoAdvanceEnabled)) {
+void PracticeModeController::setContinuation(bool value, bool current, bool other,
+                                             void (DictationModeState::*setter)(bool)) {
+    // A true value also applies when the other continuation is on, which it then switches off.
+    if (value == current && !(value && other)) {
         return;
     }
-    m_links.update([&mode, value] {
-        mode.setListenOnlySectionLoopEnabled(value);
+    DictationModeState& mode = *m_links.state->modeState;
+    m_links.update([&mode, setter, value] {
+        (mode.*setter)(value);
         if (value) {
             mode.sectionCompleted = false;
         }
@@ -123,18 +125,16 @@ void PracticeModeController::setListenOnlySectionLoopEnabled(bool value) {
     saveSettings();
 }
 
+void PracticeModeController::setListenOnlySectionLoopEnabled(bool value) {
+    const DictationModeState& mode = *m_links.state->modeState;
+    setContinuation(value, mode.listenOnlySectionLoopEnabled, mode.listenOnlyAutoAdvanceEnabled,
+                    &DictationModeState::setListenOnlySectionLoopEnabled);
+}
+
 void PracticeModeController::setListenOnlyAutoAdvanceEnabled(bool value) {
-    DictationModeState& mode = *m_links.state->modeState;
-    if (value == mode.listenOnlyAutoAdvanceEnabled && !(value && mode.listenOnlySectionLoopEnabled)) {
-        return;
-    }
-    m_links.update([&mode, value] {
-        mode.setListenOnlyAutoAdvanceEnabled(value);
-        if (value) {
-            mode.sectionCompleted = false;
-        }
-    });
-    saveSettings();
+    const DictationModeState& mode = *m_links.state->modeState;
+    setContinuation(value, mode.listenOnlyAutoAdvanceEnabled, mode.listenOnlySectionLoopEnabled,
+                    &DictationModeState::setListenOnlyAutoAdvanceEnabled);
 }
 
 }  // namespace corvanta

@@ -23,6 +23,8 @@ private:
     void switchMode(const std::function<void()>& mutation);
     QCoro::Task<> setOrderFlag(bool DictationModeState::*flag, bool value);
     void saveSettings();
+    void setContinuation(bool value, bool current, bool other,
+                         void (DictationModeState::*setter)(bool));
 
     PracticeLinks m_links;
     std::shared_ptr<bool> m_token = std::make_shared<bool>(true);
