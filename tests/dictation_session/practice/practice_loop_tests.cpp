@@ -566,9 +566,14 @@ TEST_P(LastWordCommit, isCompletedOnlyWhenTheAttemptEndsTheSection) {
     state.reviewState.playWrongReviewEnabled = c.replay;
     state.currentIndex = 2;
     submit(QString::fromUtf8(c.answer));
-    ASSERT_EQ(commits.size(), 1u);
-    EXPECT_EQ(commits[0].originalIndex, 2);
-    EXPECT_EQ(commits[0].completed, c.completed);
+    // THEN the completed commit is made at submit time only when the attempt ends the section
+    if (c.completed) {
+        ASSERT_EQ(commits.size(), 1u);
+        EXPECT_EQ(commits[0].originalIndex, 2);
+        EXPECT_TRUE(commits[0].completed);
+    } else {
+        EXPECT_TRUE(commits.empty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

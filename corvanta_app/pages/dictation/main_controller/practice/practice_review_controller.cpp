@@ -57,13 +57,15 @@ void PracticeReviewController::submitFocusWord() {
     const bool lastWord = state.isAtLastPracticeWord();
     recordWordAttempt(state.currentIndex, answer);
     if (lastWord && current) {
-        // Completed only when this attempt ends the section: no repeat still due after counting
-        // it, and no wrong-answer loop that keeps the word. A countdown that ends in the dialog
-        // keeps this commit.
+        // Only when this attempt ends the section: no repeat still due after counting it, and no
+        // wrong-answer loop that keeps the word. A countdown that ends in the dialog keeps this
+        // commit at submit time.
         const DictationReviewState& review = state.reviewState;
         const bool repeatDue = review.attemptCount + 1 < std::max(1, state.practiceRepeatCount);
         const bool loopsAgain = review.playWrongLoopEnabled && !matched;
-        m_links.commitPositionDetached(current->originalIndex, !repeatDue && !loopsAgain);
+        if (!repeatDue && !loopsAgain) {
+            m_links.commitPositionDetached(current->originalIndex, true);
+        }
     }
     m_links.update([&state] { state.reviewState.attemptCount += 1; });
     routeAfterFocusAttempt(matched, lastWord);
