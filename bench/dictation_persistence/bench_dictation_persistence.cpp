@@ -8,6 +8,7 @@
 #include "services/storage/app_directories.h"
 #include "services/storage/app_preferences.h"
 
+#include "dictation_section.h"
 #include "floor_reporter.h"
 #include "memory_preference_store.h"
 #include "practice_books.h"
@@ -23,32 +24,10 @@
 namespace {
 
 using corvanta::Json;
-using corvanta::bench::await;
 
-constexpr int kSectionWords = 3000;
-
-void awaitDone(QCoro::Task<> task) {
-    auto done = [](QCoro::Task<> inner) -> QCoro::Task<bool> {
-        co_await std::move(inner);
-        co_return true;
-    };
-    await(done(std::move(task)));
-}
-
-corvanta::TestData bigSection() {
-    corvanta::TestData test;
-    test.id = QStringLiteral("big");
-    for (int w = 0; w < kSectionWords; ++w) {
-        corvanta::WordData word;
-        word.originalIndex = w;
-        word.id = QString::number(w);
-        word.word = QStringLiteral("word%1").arg(w);
-        word.transStr = QStringLiteral("词语%1").arg(w);
-        test.wordsData.append(word);
-    }
-    test.wordsNumber = kSectionWords;
-    return test;
-}
+using corvanta::bench::awaitDone;
+using corvanta::bench::bigSection;
+using corvanta::bench::kSectionWords;
 
 struct Session {
     QTemporaryDir root;
@@ -99,12 +78,7 @@ void BM_CommitWordAttempt(benchmark::State& run) {
 BENCHMARK(BM_CommitWordAttempt)->Arg(1)->Arg(40)->Unit(benchmark::kMicrosecond);
 
 void BM_Floor_CopySectionWords(benchmark::State& run) {
-    const corvanta::TestData test = bigSection();
-    for (auto _ : run) {
-        QList<corvanta::WordData> copy = test.wordsData;
-        copy.detach();
-        benchmark::DoNotOptimize(copy.data());
-    }
+    corvanta::bench::copySectionWordsOnce(run);
 }
 BENCHMARK(BM_Floor_CopySectionWords)->Unit(benchmark::kMicrosecond);
 

@@ -50,6 +50,10 @@ public:
     Clock clock() {
         return [core = m_core] { return core->origin.addMSecs(core->now); };
     }
+    // The fake time as a monotonic reading; it moves with advance() only.
+    MonotonicClock monotonic() {
+        return [core = m_core] { return core->now; };
+    }
 
     void advance(qint64 ms) {
         const qint64 target = m_core->now + ms;

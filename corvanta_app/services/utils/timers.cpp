@@ -40,6 +40,14 @@ private:
 
 }  // namespace
 
+MonotonicClock systemMonotonicClock() {
+    return [] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    };
+}
+
 TimerFactory qtTimerFactory() {
     return [] { return std::make_unique<QtTimer>(); };
 }

@@ -36,4 +36,10 @@ using Clock = std::function<QDateTime()>;
 // QDateTime::currentDateTime.
 Clock systemClock();
 
+// Milliseconds on a clock that never goes back (not the time of day), for elapsed-time rules
+// that a system clock set back must not break.
+using MonotonicClock = std::function<qint64()>;
+
+MonotonicClock systemMonotonicClock();
+
 }  // namespace corvanta

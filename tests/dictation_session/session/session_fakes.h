@@ -134,7 +134,7 @@ public:
 };
 
 // Builds recording fakes for every step and keeps a raw pointer to the ones tests drive.
-class RecordingFactory final : public DictationCollaboratorFactory {
+class RecordingFactory : public DictationCollaboratorFactory {
 public:
     explicit RecordingFactory(SessionLog log) : m_log(std::move(log)) {}
 
@@ -177,8 +177,12 @@ public:
         persistenceFake = made.get();
         return made;
     }
-    Plain list(Root&) override { return make("list"); }
-    Plain voice(Root&) override { return make("voice"); }
+    std::unique_ptr<DictationListControllerApi> list(Root&) override {
+        return make<Recorded<DictationListControllerApi>>("list");
+    }
+    std::unique_ptr<DictationVoiceControllerApi> voice(Root&) override {
+        return make<Recorded<DictationVoiceControllerApi>>("voice");
+    }
     std::unique_ptr<DictationReferenceWaveformApi> referenceWaveform(Root&) override {
         return make<RecordedPending<DictationReferenceWaveformApi>>("referenceWaveform");
     }
@@ -199,10 +203,18 @@ public:
     std::unique_ptr<DictationSectionControllerApi> sections(Root&) override {
         return make<FakeSections>("sections");
     }
-    Plain practiceListMode(Root&) override { return make("practiceListMode"); }
-    Plain practiceReview(Root&) override { return make("practiceReview"); }
-    Plain practiceInput(Root&) override { return make("practiceInput"); }
-    Plain practiceMode(Root&) override { return make("practiceMode"); }
+    std::unique_ptr<PracticeListModeApi> practiceListMode(Root&) override {
+        return make<Recorded<PracticeListModeApi>>("practiceListMode");
+    }
+    std::unique_ptr<PracticeReviewApi> practiceReview(Root&) override {
+        return make<Recorded<PracticeReviewApi>>("practiceReview");
+    }
+    std::unique_ptr<PracticeInputApi> practiceInput(Root&) override {
+        return make<Recorded<PracticeInputApi>>("practiceInput");
+    }
+    std::unique_ptr<PracticeModeApi> practiceMode(Root&) override {
+        return make<Recorded<PracticeModeApi>>("practiceMode");
+    }
     std::unique_ptr<PracticeNavigationApi> practiceNavigation(Root&) override {
         auto made = make<FakeNavigation>("practiceNavigation");
         navigationFake = made.get();
@@ -212,7 +224,9 @@ public:
         ownerSeenByStudyData = data.processingOwner;
         return make("review");
     }
-    Plain practiceSave(Root&) override { return make("practiceSave"); }
+    std::unique_ptr<PracticeSaveApi> practiceSave(Root&) override {
+        return make<Recorded<PracticeSaveApi>>("practiceSave");
+    }
     std::unique_ptr<DictationPendingWork> dictionary(Root&, const DictationStudyPageData&) override {
         return make<RecordedPending<DictationPendingWork>>("dictionary");
     }
@@ -223,7 +237,9 @@ public:
     std::unique_ptr<DictationStudyControllerApi> study(Root&) override {
         return make<Recorded<DictationStudyControllerApi>>("study");
     }
-    Plain voiceInput(Root&) override { return make("voiceInput"); }
+    std::unique_ptr<DictationVoiceInputPresenterApi> voiceInput(Root&) override {
+        return make<Recorded<DictationVoiceInputPresenterApi>>("voiceInput");
+    }
 
 private:
     SessionLog m_log;

@@ -18,6 +18,7 @@
 #include "services/practice_data/practice_data_flush_scheduler.h"
 #include "services/practice_data/practice_data_storage.h"
 #include "services/statistics/learning_statistics_storage.h"
+#include "services/utils/detached_task.h"
 #include "services/utils/text_semantics.h"
 #include "widgets/app_processing_controller.h"
 
@@ -38,13 +39,6 @@ QCoro::Task<bool> asShared(QCoro::Task<> task) {
 QCoro::Task<> awaitShared(SharedTask<bool> shared) {
     QCoro::Task<bool> result = shared.result();
     co_await std::move(result);
-}
-
-QCoro::Task<> ignoringErrors(QCoro::Task<> task) {
-    try {
-        co_await std::move(task);
-    } catch (...) {
-    }
 }
 
 QString draftKeyOf(const PracticePersistenceSnapshot& snapshot) {

@@ -131,6 +131,9 @@ void DictationSessionController::initialize() {
     inputs.updateRunner = m_update;
     inputs.processing = m_environment.processing;
     inputs.factory = m_environment.factory;
+    inputs.timers = m_environment.timers;
+    inputs.monotonicMs = m_environment.monotonicMs;
+    inputs.clock = m_environment.clock;
     m_dependencies = DictationSessionDependencies::create(std::move(inputs));
 
     study().setSessionGetter([self]() -> QObject* { return self.data(); });

@@ -31,6 +31,8 @@ struct DictationSessionEnvironment {
     TimerFactory timers;
     // Milliseconds on a monotonic clock, for the exit overlay's minimum.
     std::function<qint64()> monotonicMs;
+    // The time of day of the practice records; the system clock when unset.
+    Clock clock;
     // Where a failed close is reported; AppInfoMessage::showWarn by default.
     std::function<void(const QString&)> showWarning;
 };
@@ -97,20 +99,20 @@ public:
         return m_dependencies->referenceWaveform();
     }
     DictationKeyboardController& keyboard() const { return m_dependencies->keyboard(); }
-    DictationCollaborator& list() const { return m_dependencies->list(); }
-    DictationCollaborator& voiceInput() const { return m_dependencies->voiceInput(); }
+    DictationListControllerApi& list() const { return m_dependencies->list(); }
+    DictationVoiceInputPresenterApi& voiceInput() const { return m_dependencies->voiceInput(); }
     DictationStudyControllerApi& study() const { return m_dependencies->study(); }
     DictationPendingWork& examples() const { return m_dependencies->examples(); }
     DictationCollaborator& wordErrorReport() const { return m_dependencies->wordErrorReport(); }
     DictationPracticeDurationApi& practiceDuration() const {
         return m_dependencies->practiceDuration();
     }
-    DictationCollaborator& input() const { return m_dependencies->practiceInput(); }
-    DictationCollaborator& listMode() const { return m_dependencies->practiceListMode(); }
-    DictationCollaborator& review() const { return m_dependencies->practiceReview(); }
+    PracticeInputApi& input() const { return m_dependencies->practiceInput(); }
+    PracticeListModeApi& listMode() const { return m_dependencies->practiceListMode(); }
+    PracticeReviewApi& review() const { return m_dependencies->practiceReview(); }
     PracticeNavigationApi& navigation() const { return m_dependencies->practiceNavigation(); }
-    DictationCollaborator& mode() const { return m_dependencies->practiceMode(); }
-    DictationCollaborator& save() const { return m_dependencies->practiceSave(); }
+    PracticeModeApi& mode() const { return m_dependencies->practiceMode(); }
+    PracticeSaveApi& save() const { return m_dependencies->practiceSave(); }
     DictationSessionDependencies& dependencies() const { return *m_dependencies; }
 
     bool isFocusMode() const { return m_state->modeState->isFocusMode(); }

@@ -10,18 +10,77 @@
 #include "pages/dictation/settings/dictation_page_settings_controller.h"
 #include "dictation_practice_duration_controller.h"
 #include "dictation_practice_persistence.h"
+#include "practice/practice_input_controller.h"
+#include "practice/practice_mode_controller.h"
+#include "practice/practice_navigation_controller.h"
+#include "practice/practice_review_controller.h"
+#include "practice/practice_save_controller.h"
 #include "services/backend/backend_api.h"
 #include "services/backend/corpus_api.h"
 #include "widgets/app_processing_controller.h"
+#include "widgets/app_processing_frame_scheduler.h"
 
 namespace corvanta {
 
 namespace {
 constexpr const char* kBatchSpeechModel = "studio";
+// An offscreen window may draw nothing: the end-of-frame wait gives up after this.
+constexpr int kFrameWaitBoundMs = 16;
 
 template <typename T>
 std::unique_ptr<T> standIn() {
     return std::make_unique<T>();
+}
+
+// The practice controllers' shared links; each getter reads the root when called, so a
+// controller reaches the ones built after it.
+PracticeLinks practiceLinks(DictationSessionDependencies& root) {
+    const DictationSessionCallbacks& callbacks = root.callbacks();
+    PracticeLinks links;
+    links.mounted = callbacks.mounted;
+    links.state = &root.state();
+    links.updateRunner = callbacks.update;
+    const DictationSessionDependencies::Inputs& inputs = root.inputs();
+    links.clock = inputs.clock ? inputs.clock : systemClock();
+    links.monotonic = inputs.monotonicMs ? inputs.monotonicMs : systemMonotonicClock();
+    links.timers = inputs.timers ? inputs.timers : qtTimerFactory();
+    auto* persistence = dynamic_cast<DictationPracticePersistence*>(&root.practicePersistence());
+    if (persistence) {
+        links.commitPosition = [persistence](qint64 originalIndex, bool completed) {
+            return persistence->commitPosition(originalIndex, completed);
+        };
+        links.commitWordAttempt = [persistence](PracticePersistenceSnapshot snapshot) {
+            return persistence->commitWordAttempt(std::move(snapshot));
+        };
+        links.waitForSectionCompletionSave = [persistence] {
+            return persistence->waitForSectionCompletionSave();
+        };
+        links.resetSectionCompletionBoundary = [persistence] {
+            persistence->resetSectionCompletionBoundary();
+        };
+    }
+    links.flushLearningPlanInBackground = [&root] {
+        root.practicePersistence().flushLearningPlanInBackground();
+    };
+    links.pageShown = [&root] { return !root.pageCovered(); };
+    if (AppProcessingController* processing = inputs.processing) {
+        links.endOfFrame = [frames = processing->frameScheduler(), timers = links.timers] {
+            return waitForNextFrame(frames, timers, kFrameWaitBoundMs);
+        };
+    }
+    auto* r = &root;
+    links.settingsGetter = [r] { return &r->settings(); };
+    links.playbackGetter = [r] { return &r->playback(); };
+    links.sectionsGetter = [r] { return &r->sections(); };
+    links.listGetter = [r] { return &r->list(); };
+    links.voiceGetter = [r] { return &r->voice(); };
+    links.referenceWaveformGetter = [r] { return &r->referenceWaveform(); };
+    links.inputGetter = [r] { return &r->practiceInput(); };
+    links.reviewGetter = [r] { return &r->practiceReview(); };
+    links.listModeGetter = [r] { return &r->practiceListMode(); };
+    links.navigationGetter = [r] { return &r->practiceNavigation(); };
+    links.saveGetter = [r] { return dynamic_cast<PracticeSaveController*>(&r->practiceSave()); };
+    return links;
 }
 }  // namespace
 
@@ -61,11 +120,11 @@ std::unique_ptr<DictationPracticePersistenceApi>
 DictationCollaboratorFactory::practicePersistence(Root& root) {
     return std::make_unique<DictationPracticePersistence>(root.practiceDuration(), root.state());
 }
-DictationCollaboratorFactory::Plain DictationCollaboratorFactory::list(Root&) {
-    return standIn<DictationCollaborator>();
+std::unique_ptr<DictationListControllerApi> DictationCollaboratorFactory::list(Root&) {
+    return standIn<DictationListControllerApi>();
 }
-DictationCollaboratorFactory::Plain DictationCollaboratorFactory::voice(Root&) {
-    return standIn<DictationCollaborator>();
+std::unique_ptr<DictationVoiceControllerApi> DictationCollaboratorFactory::voice(Root&) {
+    return standIn<DictationVoiceControllerApi>();
 }
 std::unique_ptr<DictationReferenceWaveformApi> DictationCollaboratorFactory::referenceWaveform(
     Root&) {
@@ -93,27 +152,28 @@ std::unique_ptr<DictationKeyboardController> DictationCollaboratorFactory::keybo
 std::unique_ptr<DictationSectionControllerApi> DictationCollaboratorFactory::sections(Root&) {
     return standIn<DictationSectionControllerApi>();
 }
-DictationCollaboratorFactory::Plain DictationCollaboratorFactory::practiceListMode(Root&) {
-    return standIn<DictationCollaborator>();
+std::unique_ptr<PracticeListModeApi> DictationCollaboratorFactory::practiceListMode(Root&) {
+    return standIn<PracticeListModeApi>();
 }
-DictationCollaboratorFactory::Plain DictationCollaboratorFactory::practiceReview(Root&) {
-    return standIn<DictationCollaborator>();
+std::unique_ptr<PracticeReviewApi> DictationCollaboratorFactory::practiceReview(Root& root) {
+    return std::make_unique<PracticeReviewController>(practiceLinks(root));
 }
-DictationCollaboratorFactory::Plain DictationCollaboratorFactory::practiceInput(Root&) {
-    return standIn<DictationCollaborator>();
+std::unique_ptr<PracticeInputApi> DictationCollaboratorFactory::practiceInput(Root& root) {
+    return std::make_unique<PracticeInputController>(practiceLinks(root));
 }
-DictationCollaboratorFactory::Plain DictationCollaboratorFactory::practiceMode(Root&) {
-    return standIn<DictationCollaborator>();
+std::unique_ptr<PracticeModeApi> DictationCollaboratorFactory::practiceMode(Root& root) {
+    return std::make_unique<PracticeModeController>(practiceLinks(root));
 }
-std::unique_ptr<PracticeNavigationApi> DictationCollaboratorFactory::practiceNavigation(Root&) {
-    return standIn<PracticeNavigationApi>();
+std::unique_ptr<PracticeNavigationApi> DictationCollaboratorFactory::practiceNavigation(
+    Root& root) {
+    return std::make_unique<PracticeNavigationController>(practiceLinks(root));
 }
 DictationCollaboratorFactory::Plain DictationCollaboratorFactory::review(
     Root&, const DictationStudyPageData&) {
     return standIn<DictationCollaborator>();
 }
-DictationCollaboratorFactory::Plain DictationCollaboratorFactory::practiceSave(Root&) {
-    return standIn<DictationCollaborator>();
+std::unique_ptr<PracticeSaveApi> DictationCollaboratorFactory::practiceSave(Root& root) {
+    return std::make_unique<PracticeSaveController>(practiceLinks(root));
 }
 std::unique_ptr<DictationPendingWork> DictationCollaboratorFactory::dictionary(
     Root&, const DictationStudyPageData&) {
@@ -130,8 +190,8 @@ DictationCollaboratorFactory::Plain DictationCollaboratorFactory::notes(
 std::unique_ptr<DictationStudyControllerApi> DictationCollaboratorFactory::study(Root&) {
     return standIn<DictationStudyControllerApi>();
 }
-DictationCollaboratorFactory::Plain DictationCollaboratorFactory::voiceInput(Root&) {
-    return standIn<DictationCollaborator>();
+std::unique_ptr<DictationVoiceInputPresenterApi> DictationCollaboratorFactory::voiceInput(Root&) {
+    return standIn<DictationVoiceInputPresenterApi>();
 }
 
 // What the root still owns after its dispose, until the writes it waits for have ended.

@@ -13,6 +13,7 @@
 #include "models/vocabulary_language.h"
 #include "pages/dictation/main_controller/state/dictation_session_collaborators.h"
 #include "services/utils/json.h"
+#include "services/utils/timers.h"
 
 namespace corvanta {
 
@@ -73,8 +74,8 @@ public:
     virtual std::unique_ptr<DictationPageSettingsControllerApi> settings(Root&);
     virtual std::unique_ptr<DictationPracticeDurationApi> practiceDuration(Root&);
     virtual std::unique_ptr<DictationPracticePersistenceApi> practicePersistence(Root&);
-    virtual Plain list(Root&);
-    virtual Plain voice(Root&);
+    virtual std::unique_ptr<DictationListControllerApi> list(Root&);
+    virtual std::unique_ptr<DictationVoiceControllerApi> voice(Root&);
     virtual std::unique_ptr<DictationReferenceWaveformApi> referenceWaveform(Root&);
     virtual Plain sectionProcessing(Root&);
     virtual Plain translationAudioPlayback(Root&);
@@ -83,18 +84,18 @@ public:
     virtual Plain wordErrorReport(Root&);
     virtual std::unique_ptr<DictationKeyboardController> keyboard(Root&);
     virtual std::unique_ptr<DictationSectionControllerApi> sections(Root&);
-    virtual Plain practiceListMode(Root&);
-    virtual Plain practiceReview(Root&);
-    virtual Plain practiceInput(Root&);
-    virtual Plain practiceMode(Root&);
+    virtual std::unique_ptr<PracticeListModeApi> practiceListMode(Root&);
+    virtual std::unique_ptr<PracticeReviewApi> practiceReview(Root&);
+    virtual std::unique_ptr<PracticeInputApi> practiceInput(Root&);
+    virtual std::unique_ptr<PracticeModeApi> practiceMode(Root&);
     virtual std::unique_ptr<PracticeNavigationApi> practiceNavigation(Root&);
     virtual Plain review(Root&, const DictationStudyPageData&);
-    virtual Plain practiceSave(Root&);
+    virtual std::unique_ptr<PracticeSaveApi> practiceSave(Root&);
     virtual std::unique_ptr<DictationPendingWork> dictionary(Root&, const DictationStudyPageData&);
     virtual std::unique_ptr<DictationPendingWork> examples(Root&, const DictationStudyPageData&);
     virtual Plain notes(Root&, const DictationStudyPageData&);
     virtual std::unique_ptr<DictationStudyControllerApi> study(Root&);
-    virtual Plain voiceInput(Root&);
+    virtual std::unique_ptr<DictationVoiceInputPresenterApi> voiceInput(Root&);
 };
 
 // The composition root of one session: builds every collaborator once, in a fixed order, owns
@@ -111,6 +112,10 @@ public:
         std::function<void(std::function<void()>)> updateRunner;
         AppProcessingController* processing = nullptr;
         std::shared_ptr<DictationCollaboratorFactory> factory;
+        // The practice loop's timers and clocks; the system ones when unset.
+        TimerFactory timers;
+        Clock clock;
+        MonotonicClock monotonicMs;
     };
 
     static std::unique_ptr<DictationSessionDependencies> create(Inputs inputs);
@@ -124,6 +129,7 @@ public:
     const DictationSessionCallbacks& callbacks() const { return m_callbacks; }
     bool pageCovered() const { return m_inputs.pageCovered && m_inputs.pageCovered(); }
     const void* processingOwner() const;
+    const Inputs& inputs() const { return m_inputs; }
 
     PersonalVocabularyApiHandle& vocabularyApi() const { return *m_vocabularyApi; }
     BackendApi& backendApi() const { return *m_backendApi; }
@@ -132,8 +138,8 @@ public:
     DictationPageSettingsControllerApi& settings() const { return *m_settings; }
     DictationPracticeDurationApi& practiceDuration() const { return *m_practiceDuration; }
     DictationPracticePersistenceApi& practicePersistence() const { return *m_practicePersistence; }
-    DictationCollaborator& list() const { return *m_list; }
-    DictationCollaborator& voice() const { return *m_voice; }
+    DictationListControllerApi& list() const { return *m_list; }
+    DictationVoiceControllerApi& voice() const { return *m_voice; }
     DictationReferenceWaveformApi& referenceWaveform() const { return *m_referenceWaveform; }
     DictationCollaborator& sectionProcessing() const { return *m_sectionProcessing; }
     DictationCollaborator& translationAudioPlayback() const { return *m_translationAudioPlayback; }
@@ -142,18 +148,18 @@ public:
     DictationCollaborator& wordErrorReport() const { return *m_wordErrorReport; }
     DictationKeyboardController& keyboard() const { return *m_keyboard; }
     DictationSectionControllerApi& sections() const { return *m_sections; }
-    DictationCollaborator& practiceListMode() const { return *m_practiceListMode; }
-    DictationCollaborator& practiceReview() const { return *m_practiceReview; }
-    DictationCollaborator& practiceInput() const { return *m_practiceInput; }
-    DictationCollaborator& practiceMode() const { return *m_practiceMode; }
+    PracticeListModeApi& practiceListMode() const { return *m_practiceListMode; }
+    PracticeReviewApi& practiceReview() const { return *m_practiceReview; }
+    PracticeInputApi& practiceInput() const { return *m_practiceInput; }
+    PracticeModeApi& practiceMode() const { return *m_practiceMode; }
     PracticeNavigationApi& practiceNavigation() const { return *m_practiceNavigation; }
-    DictationCollaborator& practiceSave() const { return *m_practiceSave; }
+    PracticeSaveApi& practiceSave() const { return *m_practiceSave; }
     DictationCollaborator& review() const { return *m_review; }
     DictationPendingWork& dictionary() const { return *m_dictionary; }
     DictationPendingWork& examples() const { return *m_examples; }
     DictationCollaborator& notes() const { return *m_notes; }
     DictationStudyControllerApi& study() const { return *m_study; }
-    DictationCollaborator& voiceInput() const { return *m_voiceInput; }
+    DictationVoiceInputPresenterApi& voiceInput() const { return *m_voiceInput; }
     const DictationStudyPageData& studyPageData() const { return m_studyPageData; }
 
     // Covering route: the study aids, playback and reference waveform drop their pending work,
@@ -192,19 +198,19 @@ private:
     std::unique_ptr<DictationCollaborator> m_translationAudioPlayback;
     std::unique_ptr<DictationPlaybackControllerApi> m_playback;
     std::unique_ptr<DictationCollaborator> m_backgroundMusic;
-    std::unique_ptr<DictationCollaborator> m_practiceListMode;
-    std::unique_ptr<DictationCollaborator> m_practiceReview;
-    std::unique_ptr<DictationCollaborator> m_practiceInput;
-    std::unique_ptr<DictationCollaborator> m_practiceMode;
+    std::unique_ptr<PracticeListModeApi> m_practiceListMode;
+    std::unique_ptr<PracticeReviewApi> m_practiceReview;
+    std::unique_ptr<PracticeInputApi> m_practiceInput;
+    std::unique_ptr<PracticeModeApi> m_practiceMode;
     std::unique_ptr<PracticeNavigationApi> m_practiceNavigation;
-    std::unique_ptr<DictationCollaborator> m_practiceSave;
+    std::unique_ptr<PracticeSaveApi> m_practiceSave;
     std::unique_ptr<DictationSectionControllerApi> m_sections;
     std::unique_ptr<DictationCollaborator> m_sectionProcessing;
     std::unique_ptr<DictationStudyControllerApi> m_study;
-    std::unique_ptr<DictationCollaborator> m_voice;
+    std::unique_ptr<DictationVoiceControllerApi> m_voice;
     std::unique_ptr<DictationReferenceWaveformApi> m_referenceWaveform;
-    std::unique_ptr<DictationCollaborator> m_voiceInput;
-    std::unique_ptr<DictationCollaborator> m_list;
+    std::unique_ptr<DictationVoiceInputPresenterApi> m_voiceInput;
+    std::unique_ptr<DictationListControllerApi> m_list;
     std::unique_ptr<DictationKeyboardController> m_keyboard;
     std::unique_ptr<DictationPracticeDurationApi> m_practiceDuration;
     std::unique_ptr<DictationPracticePersistenceApi> m_practicePersistence;

@@ -1,5 +1,7 @@
 #include "dictation_page_settings_controller.h"
 
+#include "services/utils/detached_task.h"
+
 #include <QMediaPlayer>
 
 #include <algorithm>
@@ -238,6 +240,13 @@ QCoro::Task<> DictationPageSettingsController::applyAndSave(std::function<void()
     }
     update(change);
     return save();
+}
+
+void DictationPageSettingsController::setShowOriginal(bool value) {
+    if (display.showOriginal == value) {
+        return;
+    }
+    startDetached(applyAndSave([this, value] { display.showOriginal = value; }));
 }
 
 QCoro::Task<> DictationPageSettingsController::toggle(bool DictationPageDisplaySettings::*field) {

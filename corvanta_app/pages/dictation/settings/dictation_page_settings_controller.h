@@ -63,32 +63,34 @@ public:
     bool showOriginalOnJump() const override { return display.showOriginalOnJump; }
     bool longSentenceEnabled() const override { return display.longSentenceEnabled; }
     bool showInputBox() const override { return display.showInputBox; }
+    // Redraws and saves when the value changes.
+    void setShowOriginal(bool value) override;
 
     void applySnapshot(const DictationPagePreferenceSnapshot& snapshot);
     void update(const std::function<void()>& change);
     // The map is fixed now: later changes do not alter a write already queued.
-    QCoro::Task<> save();
+    QCoro::Task<> save() override;
     void invalidate();
     static double normalizeStudyPanelWidth(double width);
 
     void setShowExampleSentence(bool value);
     bool showExampleSentence() const { return m_showExampleSentence; }
     bool exampleSentenceExplicit() const { return m_exampleSentenceExplicit; }
-    QCoro::Task<> applyDictationModeDefault(QString mode);
+    QCoro::Task<> applyDictationModeDefault(QString mode) override;
     QCoro::Task<> setReadTranslationAudioEnabled(bool enabled);
     QCoro::Task<> setReadTranslationAudioDelaySeconds(int seconds);
 
-    QCoro::Task<> toggleShowOriginal();
-    QCoro::Task<> toggleShowTranslation();
-    QCoro::Task<> toggleShowErrorCompare();
-    QCoro::Task<> toggleShowWordImage();
-    QCoro::Task<> toggleShowPhonetic();
-    QCoro::Task<> toggleShowSyllables();
-    QCoro::Task<> toggleShowOriginalOnJump();
-    QCoro::Task<> toggleShowInputBox();
-    QCoro::Task<> toggleShowCharHint();
-    QCoro::Task<> toggleLongSentenceDictation();
-    QCoro::Task<> toggleLongSentenceFirstLetterHint();
+    QCoro::Task<> toggleShowOriginal() override;
+    QCoro::Task<> toggleShowTranslation() override;
+    QCoro::Task<> toggleShowErrorCompare() override;
+    QCoro::Task<> toggleShowWordImage() override;
+    QCoro::Task<> toggleShowPhonetic() override;
+    QCoro::Task<> toggleShowSyllables() override;
+    QCoro::Task<> toggleShowOriginalOnJump() override;
+    QCoro::Task<> toggleShowInputBox() override;
+    QCoro::Task<> toggleShowCharHint() override;
+    QCoro::Task<> toggleLongSentenceDictation() override;
+    QCoro::Task<> toggleLongSentenceFirstLetterHint() override;
 
     // The current values as the stored object would hold them.
     DictationPagePreferenceSnapshot currentSnapshot() const;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "models/dictation_selection.h"
 #include "services/utils/json.h"
 
 namespace corvanta {
@@ -44,11 +45,52 @@ public:
     virtual bool showOriginalOnJump() const { return false; }
     virtual bool longSentenceEnabled() const { return true; }
     virtual bool showInputBox() const { return true; }
+    virtual void setShowOriginal(bool) {}
+    // Writes the current settings whole; later changes do not alter a write already queued.
+    virtual QCoro::Task<> save() { co_return; }
+    virtual QCoro::Task<> applyDictationModeDefault(QString mode) {
+        Q_UNUSED(mode);
+        co_return;
+    }
+    // The display toggles of the page's Alt shortcuts: each flips, redraws and saves.
+    virtual QCoro::Task<> toggleShowOriginal() { co_return; }
+    virtual QCoro::Task<> toggleShowTranslation() { co_return; }
+    virtual QCoro::Task<> toggleShowErrorCompare() { co_return; }
+    virtual QCoro::Task<> toggleShowWordImage() { co_return; }
+    virtual QCoro::Task<> toggleShowPhonetic() { co_return; }
+    virtual QCoro::Task<> toggleShowSyllables() { co_return; }
+    virtual QCoro::Task<> toggleShowOriginalOnJump() { co_return; }
+    virtual QCoro::Task<> toggleShowInputBox() { co_return; }
+    virtual QCoro::Task<> toggleShowCharHint() { co_return; }
+    virtual QCoro::Task<> toggleLongSentenceDictation() { co_return; }
+    virtual QCoro::Task<> toggleLongSentenceFirstLetterHint() { co_return; }
 };
 
 class DictationSectionControllerApi : public DictationCollaborator {
 public:
     virtual QCoro::Task<> loadChapterData() { co_return; }
+    // Redraws the word list: at once, or after the controller's short delay so that a run of
+    // answers redraws it once.
+    virtual void notifyWordListChanged(bool immediate) { Q_UNUSED(immediate); }
+    // The words a pass of `test` practises, in practice order.
+    virtual QList<WordData> practiceWordsFor(const TestData& test) { return test.wordsData; }
+    virtual QCoro::Task<std::optional<DictationSelection>> loadNextSelection(int chapterIndex,
+                                                                             int testIndex) {
+        Q_UNUSED(chapterIndex);
+        Q_UNUSED(testIndex);
+        co_return std::nullopt;
+    }
+    virtual QCoro::Task<std::optional<DictationSelection>> loadFirstSelection() {
+        co_return std::nullopt;
+    }
+    virtual QCoro::Task<> applySelection(DictationSelection selection, bool showMessage,
+                                         bool checkOnlineSection, bool requestModeSettings) {
+        Q_UNUSED(selection);
+        Q_UNUSED(showMessage);
+        Q_UNUSED(checkOnlineSection);
+        Q_UNUSED(requestModeSettings);
+        co_return;
+    }
     virtual void replaceWordAudioSource(const WordData&, const QString&) {}
     virtual void replaceWordTranslationAudioSource(const WordData&, const QString&,
                                                    const QString&) {}
@@ -66,6 +108,38 @@ public:
     virtual QCoro::Task<> whenAudioControlsInitialized() { co_return; }
     virtual void installAudioGestureListener() {}
     virtual void cancelMainPlayback() {}
+    // Stops the word audio and the translation read-out.
+    virtual void cancelCurrentPlayback() {}
+    virtual void deactivatePortableListeningSession() {}
+    virtual void publishPortableListeningWordIndex(int index) { Q_UNUSED(index); }
+    virtual void playAudio(bool autoAdvance, bool singlePlay, std::optional<qint64> initialSeekMs,
+                           std::function<void()> onCompleted) {
+        Q_UNUSED(autoAdvance);
+        Q_UNUSED(singlePlay);
+        Q_UNUSED(initialSeekMs);
+        Q_UNUSED(onCompleted);
+    }
+    virtual void playPracticeAudio() {}
+    virtual void togglePlay() {}
+    virtual void togglePracticeAudio() {}
+    virtual QCoro::Task<> seekWordPlayer(qint64 positionMs) {
+        Q_UNUSED(positionMs);
+        co_return;
+    }
+    virtual QCoro::Task<> stopForCompletion(bool notify) {
+        Q_UNUSED(notify);
+        co_return;
+    }
+    // Throws when playback cannot start.
+    virtual QCoro::Task<> resumePracticeFlow() { co_return; }
+    virtual void publishPortableListeningPausedState() {}
+    virtual void setAudioPlaybackError(const QString& message, int visibleForMs) {
+        Q_UNUSED(message);
+        Q_UNUSED(visibleForMs);
+    }
+    // Its preload manager's two calls of the practice loop.
+    virtual void prioritizeCurrentWordAudioPreload() {}
+    virtual void preloadPracticeRangeFrom(int index) { Q_UNUSED(index); }
     virtual void configurePortableListeningNavigation(std::function<void()> next,
                                                       std::function<void()> previous,
                                                       std::function<void(int, qint64)> seek) {
@@ -82,6 +156,7 @@ Q_SIGNALS:
 class DictationReferenceWaveformApi : public DictationPendingWork {
 public:
     virtual void updateCurrentWordAudio() {}
+    virtual void resetForSectionChange() {}
 };
 
 class DictationPracticeDurationApi : public DictationCollaborator {
@@ -118,8 +193,143 @@ public:
     virtual void notifyStudyPanelChanged() {}
 };
 
+// The list-mode answer surface: one editor over the rows of the revealed window.
+class DictationListControllerApi : public DictationCollaborator {
+public:
+    virtual void clearCurrentInput() {}
+    virtual void setInputText(const QString& text) { Q_UNUSED(text); }
+    virtual void rememberCurrentInput() {}
+    virtual void revealIndex(int index) { Q_UNUSED(index); }
+    virtual void resetWindow(int start) { Q_UNUSED(start); }
+};
+
+// Voice input: recorders are the audio part's docked or popup recorder.
+class DictationVoiceControllerApi : public DictationCollaborator {
+public:
+    virtual void stopForNavigation(bool preserveInputPanel) { Q_UNUSED(preserveInputPanel); }
+    virtual QCoro::Task<> stopForNavigationAndWait() { co_return; }
+    virtual void cancelScheduledRecordingStart(QObject* recorder) { Q_UNUSED(recorder); }
+    virtual void startRecordingAfter(QObject* recorder, int delayMs) {
+        Q_UNUSED(recorder);
+        Q_UNUSED(delayMs);
+    }
+};
+
+class DictationVoiceInputPresenterApi : public DictationCollaborator {
+public:
+    // Opens the voice input and starts recording after 2 s.
+    virtual void openRecordingPanel() {}
+};
+
+class PracticeInputApi : public DictationCollaborator {
+public:
+    virtual void handleSubmit() {}
+    virtual void nextWordFromKeyboard() {}
+    virtual void previousSubmitFromKeyboard() {}
+    virtual void clearInputForNewWord(bool clearListModeInput = true) {
+        Q_UNUSED(clearListModeInput);
+    }
+    virtual void clearCurrentInput() {}
+};
+
+class PracticeReviewApi : public DictationCollaborator {
+public:
+    virtual void submitCurrentWord() {}
+    virtual void recordWordAttempt(int index, const QString& answer, bool notify = true) {
+        Q_UNUSED(index);
+        Q_UNUSED(answer);
+        Q_UNUSED(notify);
+    }
+    virtual void startReview(bool answerWasCorrect) { Q_UNUSED(answerWasCorrect); }
+    virtual void finishReviewByTimer() {}
+    virtual void stopReview() {}
+};
+
+class PracticeListModeApi : public DictationCollaborator {
+public:
+    virtual void submitListModeEditor(int index) { Q_UNUSED(index); }
+    virtual void recordListModeWord(int index) { Q_UNUSED(index); }
+    virtual void advanceListModeAfterAudio(int index) { Q_UNUSED(index); }
+    virtual void stopListModePreview() {}
+    virtual void nextListModeEditorFromKeyboard() {}
+    virtual void previousListModeEditorFromKeyboard() {}
+};
+
+struct DictationCompletionSummary {
+    int total = 0;
+    int correct = 0;
+    int wrong = 0;
+};
+
+// What the completion dialog shows and the three actions it offers; it closes itself before it
+// runs the chosen one.
+struct DictationCompletionRequest {
+    DictationSelection selection;
+    DictationCompletionSummary summary;
+    QObject* answerFocusNode = nullptr;
+    std::function<void()> onNextSection;
+    std::function<void(const QString& action)> onExport;
+    std::function<void()> onPracticeAgain;
+};
+
+class DictationCompletionDialogApi {
+public:
+    virtual ~DictationCompletionDialogApi() = default;
+    // Ends when the dialog has closed; throws when it cannot be shown.
+    virtual QCoro::Task<> present(DictationCompletionRequest request) {
+        Q_UNUSED(request);
+        co_return;
+    }
+};
+
+// The end-of-dictation wrong words: their export from the completion dialog.
+class DictationWrongWordsApi {
+public:
+    virtual ~DictationWrongWordsApi() = default;
+    virtual QCoro::Task<> exportWrongWords(QString action, QList<DictationSelection> selections) {
+        Q_UNUSED(action);
+        Q_UNUSED(selections);
+        co_return;
+    }
+};
+
+class PracticeModeApi : public DictationCollaborator {
+public:
+    virtual void setDictationMode(const QString& mode) { Q_UNUSED(mode); }
+    virtual void setListenOnlyMode(bool enabled) { Q_UNUSED(enabled); }
+    virtual QCoro::Task<> setShufflePlaybackEnabled(bool value) {
+        Q_UNUSED(value);
+        co_return;
+    }
+    virtual QCoro::Task<> setWrongWordMode(bool value) {
+        Q_UNUSED(value);
+        co_return;
+    }
+    virtual void setListenOnlySectionLoopEnabled(bool value) { Q_UNUSED(value); }
+    virtual void setListenOnlyAutoAdvanceEnabled(bool value) { Q_UNUSED(value); }
+};
+
+class PracticeSaveApi : public DictationCollaborator {
+public:
+    virtual void recordListenOnlyWord(int index) { Q_UNUSED(index); }
+    virtual void toggleWordMastery(int index) { Q_UNUSED(index); }
+    virtual void showDictationCompletionDialog() {}
+    virtual void completeSectionFromNextAction(bool recordAttempt) { Q_UNUSED(recordAttempt); }
+    virtual void completeListenOnlySectionAndContinue() {}
+};
+
 class PracticeNavigationApi : public DictationCollaborator {
 public:
+    virtual void repeatCurrentFocusWord() {}
+    virtual void jumpToWord(int index, std::optional<qint64> initialSeekPosition = std::nullopt,
+                            bool preparePracticeRange = false, bool startPlayback = true) {
+        Q_UNUSED(index);
+        Q_UNUSED(initialSeekPosition);
+        Q_UNUSED(preparePracticeRange);
+        Q_UNUSED(startPlayback);
+    }
+    virtual void selectArticleSentence(int index) { Q_UNUSED(index); }
+    virtual void stopActiveTasksForNavigation() {}
     virtual void advanceAfterAudio(int wordIndex) { Q_UNUSED(wordIndex); }
     virtual void nextWord(bool recordCurrentAttempt, bool forcePlaybackNavigation) {
         Q_UNUSED(recordCurrentAttempt);

@@ -1,0 +1,114 @@
+// One focus-mode submit (the answer check, the attempt's record, its apply to the state and the
+// queued commits) in a dictation of a 3000-word section, beside copying that section's words
+// once.
+#include "models/chapter_data.h"
+#include "pages/dictation/main_controller/dictation_practice_persistence.h"
+#include "pages/dictation/main_controller/practice/practice_input_controller.h"
+#include "pages/dictation/main_controller/practice/practice_navigation_controller.h"
+#include "pages/dictation/main_controller/practice/practice_review_controller.h"
+#include "pages/dictation/main_controller/practice/practice_save_controller.h"
+#include "pages/dictation/main_controller/state/dictation_state.h"
+#include "pages/dictation/main_controller/state/dictation_state_parts.h"
+#include "services/storage/app_directories.h"
+
+#include "dictation_section.h"
+#include "floor_reporter.h"
+#include "practice_books.h"
+#include "stored_learner.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+using corvanta::Json;
+
+using corvanta::bench::awaitDone;
+using corvanta::bench::bigSection;
+using corvanta::bench::kSectionWords;
+
+struct Session {
+    QTemporaryDir root;
+    std::unique_ptr<corvanta::DictationState> state;
+    corvanta::DictationPracticeDurationApi duration;
+    std::unique_ptr<corvanta::DictationPracticePersistence> persistence;
+    std::unique_ptr<corvanta::PracticeSaveController> save;
+    std::unique_ptr<corvanta::PracticeInputController> input;
+    std::unique_ptr<corvanta::PracticeReviewController> review;
+    std::unique_ptr<corvanta::PracticeNavigationController> navigation;
+    // Each submit a second after the last, so that no throttle drops one.
+    qint64 monotonicMs = 0;
+
+    Session() {
+        Json data = Json::object();
+        data["book_0"] = corvanta::bench::makePracticeBook(0, "name");
+        corvanta::bench::storePracticeData(root, std::move(data));
+        state = std::make_unique<corvanta::DictationState>();
+        state->corpusName = QStringLiteral("book_0");
+        corvanta::ChapterData chapter;
+        chapter.chapterData = {bigSection()};
+        state->currentChapter = chapter;
+        state->setCurrentTest(chapter.chapterData.first());
+        state->setWordList(state->currentTest->wordsData);
+        state->reviewState.playWrongReviewEnabled = false;
+        persistence = std::make_unique<corvanta::DictationPracticePersistence>(duration, *state);
+
+        corvanta::PracticeLinks links;
+        links.state = state.get();
+        links.monotonic = [this] { return monotonicMs; };
+        links.commitPosition = [this](qint64 index, bool completed) {
+            return persistence->commitPosition(index, completed);
+        };
+        links.commitWordAttempt = [this](corvanta::PracticePersistenceSnapshot snapshot) {
+            return persistence->commitWordAttempt(std::move(snapshot));
+        };
+        links.inputGetter = [this] { return input.get(); };
+        links.reviewGetter = [this] { return review.get(); };
+        links.navigationGetter = [this] { return navigation.get(); };
+        links.saveGetter = [this] { return save.get(); };
+        save = std::make_unique<corvanta::PracticeSaveController>(links);
+        input = std::make_unique<corvanta::PracticeInputController>(links);
+        review = std::make_unique<corvanta::PracticeReviewController>(links);
+        navigation = std::make_unique<corvanta::PracticeNavigationController>(links);
+    }
+    ~Session() {
+        persistence->dispose();
+        awaitDone(persistence->whenDisposeFlushed());
+        corvanta::AppDirectories::setRootOverride(std::nullopt);
+    }
+};
+
+void BM_FocusSubmit(benchmark::State& run) {
+    Session session;
+    qint64 event = 0;
+    for (auto _ : run) {
+        // Never the last word, so every submit moves on instead of completing the section.
+        session.state->currentIndex = int(event % (kSectionWords - 1));
+        session.state->inputState->setSharedInputText(QStringLiteral("x"));
+        session.monotonicMs += 1000;
+        session.input->handleSubmit();
+        ++event;
+    }
+    awaitDone(session.persistence->flush(false));
+}
+BENCHMARK(BM_FocusSubmit)->Unit(benchmark::kMicrosecond);
+
+void BM_Floor_CopySectionWords(benchmark::State& run) {
+    corvanta::bench::copySectionWordsOnce(run);
+}
+BENCHMARK(BM_Floor_CopySectionWords)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    corvanta::bench::FloorReporter reporter;
+    corvanta::bench::runWith(reporter, argc, argv);
+    reporter.printAgainstFloor("one focus submit", "BM_FocusSubmit",
+                               "copying the section's words once", "BM_Floor_CopySectionWords");
+    return 0;
+}
