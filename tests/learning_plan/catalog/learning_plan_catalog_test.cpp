@@ -14,6 +14,7 @@
 #include "practice_account_fixture.h"
 #include "services/dictation/corpus_book_index_service.h"
 #include "services/dictation/learning_plan_language_code.h"
+#include "services/practice_data/practice_data_storage.h"
 #include "services/utils/background_task.h"
 #include "task_outcome.h"
 
@@ -195,6 +196,24 @@ TEST_F(PlanCatalog, loadsTheOnlineCatalogOnceAndCachesItsSummaries) {
     EXPECT_EQ(fetches, 1);
     ASSERT_EQ(controller->availableBooks().size(), 1);
     EXPECT_EQ(controller->availableBooks()[0].id, "fresh");
+}
+
+TEST_F(PlanCatalog, aLoadTakesTheCachedTitleOfAConfiguredBook) {
+    // GIVEN the cache filled by the catalogue, and a configured row with the bare id
+    catalogueBook();
+    PracticeDataSaveOptions options;
+    options.notifyCloudSync = false;
+    const Json data = Json::parse(R"({"corpus_info":[{"corpus_name":"everyday-english-words"}]})");
+    ASSERT_TRUE(
+        awaitOutcome(PracticeDataStorage().saveCorpusData(data, options)).value.value_or(false));
+
+    // WHEN the plan loads again
+    ASSERT_FALSE(awaitOutcome(controller->load()).error);
+
+    // THEN the book shows the cached title
+    const std::optional<PlanBook> book = controller->learningPlanFeatureBookById(kDemoBook);
+    ASSERT_TRUE(book);
+    EXPECT_EQ(book->title(), "Everyday English Words");
 }
 
 TEST_F(PlanCatalog, aListWithoutBooksFailsAndKeepsTheBooksShown) {

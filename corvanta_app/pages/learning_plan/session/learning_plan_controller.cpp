@@ -158,6 +158,10 @@ QCoro::Task<> LearningPlanController::runLoad(bool guest) {
         }
         if (held) {
             commit(std::move(next));
+            co_await learningPlanFeatureApplyCachedBookMetadata();
+            if (!self) {
+                co_return;
+            }
         } else {
             // An edit began meanwhile: its deferral runs the rebuild once the edit is over.
             scheduleProgressRefresh(true);
@@ -705,8 +709,9 @@ void LearningPlanController::handleBookMetadataCacheRevision() {
     if (m_disposed || m_guest) {
         return;
     }
+    const bool refreshAvailableBooks = m_localeChangedSinceMetadata;
     m_localeChangedSinceMetadata = false;
-    notifyListeners();
+    learningPlanFeatureApplyCachedBookMetadata(true, refreshAvailableBooks);
 }
 
 void LearningPlanController::handleCorpusDataReplaced() {

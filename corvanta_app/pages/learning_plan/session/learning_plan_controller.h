@@ -37,6 +37,12 @@ public:
     static LearningPlanBookAdditionProgress current();
 };
 
+struct CorpusBookIndexMetadata;
+PlanBook learningPlanFeatureApplyCachedBookMetadataToBook(const PlanBook& book,
+                                                         const CorpusBookIndexMetadata& metadata);
+// True when the books differ in a shown field; the colour is not compared.
+bool learningPlanFeaturePlanBookMetadataDiffers(const PlanBook& a, const PlanBook& b);
+
 // The indexed book with the fallback's kind, title, counts, language, tags and abstract where
 // the index lacks them.
 PlanBook learningPlanFeatureMergeIndexedBookMetadata(const PlanBook& indexed,
@@ -108,6 +114,9 @@ public:
     // The online catalogue, loaded once; the cached summaries are shown while it loads.
     QCoro::Task<> loadOnlineCatalog();
     QCoro::Task<> reloadCatalog();
+    // The book-index metadata cache's titles, tags, abstracts and counts over the plan's books.
+    QCoro::Task<> learningPlanFeatureApplyCachedBookMetadata(bool notify = false,
+                                                             bool refreshAvailableBooks = false);
 
     // The online section index of a book, cached per id; one request per id at a time.
     QCoro::Task<Json> loadOnlineBookIndex(QString id, QString type = {}, QString language = {},
