@@ -1129,6 +1129,7 @@ DevReply DevBackend::bookIndex(const DevRequest& request) {
                 list.push_back(
                     DevJson{{"corpus_id", utf8(sectionId(corpusName, c, s, sections[s]))},
                             {"corpus_name", utf8(corpusName)},
+                            {"corpus_label", book.value("name", "")},
                             {"name", sections[s].value("name", "")},
                             {"chapter_name", chapters[c].value("chapter_name", "")},
                             {"chapter_index", c},

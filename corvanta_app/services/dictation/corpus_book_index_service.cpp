@@ -357,6 +357,19 @@ qint64 CorpusBookIndexMetadata::countValue(const Json& value) {
     return jsonInt(value);
 }
 
+CorpusBookIndexSummaries CorpusBookIndexSummaries::fromRows(const Json& rows) {
+    CorpusBookIndexSummaries summaries;
+    if (rows.is_array()) {
+        for (const Json& row : rows) {
+            const CorpusBookIndexMetadata summary = CorpusBookIndexMetadata::fromSummary(row);
+            if (!summary.corpusName.isEmpty()) {
+                summaries.insert(summary.corpusName, summary);
+            }
+        }
+    }
+    return summaries;
+}
+
 void CorpusBookIndexSummaries::insert(const QString& name, const CorpusBookIndexMetadata& summary) {
     for (auto& entry : m_entries) {
         if (entry.first == name) {
@@ -559,15 +572,7 @@ WarmupState& warmupState() {
 
 QCoro::Task<bool> refreshAccount(QString key) {
     const Json rows = co_await CorpusBookIndexCatalogLoader::load();
-    CorpusBookIndexSummaries summaries;
-    if (rows.is_array()) {
-        for (const Json& row : rows) {
-            const CorpusBookIndexMetadata summary = CorpusBookIndexMetadata::fromSummary(row);
-            if (!summary.corpusName.isEmpty()) {
-                summaries.insert(summary.corpusName, summary);
-            }
-        }
-    }
+    CorpusBookIndexSummaries summaries = CorpusBookIndexSummaries::fromRows(rows);
     CorpusBookIndexMetadataCache::ensureLocaleListener();
     // An empty list is saved too: the cache then says the backend offers no books.
     const QDateTime fetchedAt = QDateTime::currentDateTimeUtc();

@@ -49,6 +49,8 @@ struct CorpusBookIndexMetadata {
 // in its place.
 class CorpusBookIndexSummaries {
 public:
+    // The named summaries of online book-list rows; a later row of a name wins.
+    static CorpusBookIndexSummaries fromRows(const Json& rows);
     void insert(const QString& name, const CorpusBookIndexMetadata& summary);
     const CorpusBookIndexMetadata* find(const QString& name) const;
     const QList<QPair<QString, CorpusBookIndexMetadata>>& entries() const { return m_entries; }

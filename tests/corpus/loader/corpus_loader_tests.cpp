@@ -7,7 +7,7 @@
 #include "services/storage/app_preferences.h"
 #include "services/utils/json_parse.h"
 
-#include "devserver_fixture.h"
+#include "devserver_environment.h"
 #include "memory_preference_store.h"
 #include "task_gate.h"
 #include "task_outcome.h"
@@ -67,27 +67,13 @@ Json storedBook(const std::string& book, const Json& sectionsByChapter) {
     return chapters;
 }
 
-// One stand-in for the whole program: the application reads its backend address once per
-// process, so every suite must talk to the server it saw first.
-class StandInEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        server = std::make_unique<testing::DevServer>();
-        server->exportAppEnvironment();
-    }
-    void TearDown() override { server.reset(); }
-
-    static std::unique_ptr<testing::DevServer> server;
-};
-
-std::unique_ptr<testing::DevServer> StandInEnvironment::server;
 [[maybe_unused]] ::testing::Environment* const standIn =
-    ::testing::AddGlobalTestEnvironment(new StandInEnvironment);
+    ::testing::AddGlobalTestEnvironment(new testing::DevServerEnvironment);
 
 class CorpusLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        server = StandInEnvironment::server.get();
+        server = testing::DevServerEnvironment::server().get();
         ASSERT_TRUE(server->isRunning()) << server->startError().toStdString();
         ASSERT_TRUE(m_root.isValid());
         AppDirectories::setRootOverride(m_root.path());

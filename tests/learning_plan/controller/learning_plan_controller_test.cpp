@@ -48,6 +48,11 @@ protected:
         givenStoredData(storedPractice());
         controller = std::make_unique<LearningPlanController>(nullptr, timers.timers());
         controller->setProcessingController(&processing);
+        // No book index online: an added book keeps its catalogue counts.
+        controller->setBookIndexFetch([](QString, QString, QString) -> QCoro::Task<Json> {
+            co_await yieldToUiIdle();
+            throw std::runtime_error("offline");
+        });
         QObject::connect(&processing, &AppProcessingController::stateChanged, [this] {
             overlayShown = overlayShown || processing.isVisible();
         });

@@ -107,6 +107,8 @@ void LearningPlanController::forgetRemovedBook(const QString& id) {
     planBooks().removeIf([&](const PlanBook& b) { return b.id == id; });
     m_state.books.removeIf([&](const PlanBook& b) { return b.id == id; });
     m_state.onlineCorpusData.erase(key);
+    m_bookIndexRows.remove(id);
+    m_bookIndexRequests.remove(id);
     m_state.corpusData.erase(key);
     m_state.progressByBook.erase(id);
     m_state.sectionPracticesByBook.remove(id);
@@ -120,12 +122,6 @@ void LearningPlanController::resetEditValuesForNewPlan() {
 }
 
 // Adding.
-
-QCoro::Task<bool> LearningPlanController::prefetchBookIndex(PlanBook book) {
-    // No online section index is fetched yet: a book enters with its catalogue counts.
-    Q_UNUSED(book);
-    co_return false;
-}
 
 QCoro::Task<> LearningPlanController::addBooksToPersonalData(QList<PlanBook> books) {
     // Looked up now: the caller installs it only while it waits for this call.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "locale_controller.h"
+#include "services/backend/backend_api.h"
 #include "services/dictation/corpus_book_index_service.h"
 #include "services/dictation/corpus_metadata_localization.h"
 #include "services/dictation/dictation_corpus_loader.h"
@@ -157,6 +158,10 @@ QCoro::Task<> LearningPlanController::runLoad(bool guest) {
         }
         if (held) {
             commit(std::move(next));
+            co_await learningPlanFeatureApplyCachedBookMetadata();
+            if (!self) {
+                co_return;
+            }
         } else {
             // An edit began meanwhile: its deferral runs the rebuild once the edit is over.
             scheduleProgressRefresh(true);
@@ -367,6 +372,14 @@ void LearningPlanController::resetForGuest() {
     m_state.deletedCorpusIds = deleted;
     m_stage = PlanStage::hub;
     m_edit.completedSections = 0;
+    m_availableBooks.clear();
+    m_bookIndexRows.clear();
+    m_bookIndexRequests.clear();
+    m_errorMessage.reset();
+    m_bookIndexError.reset();
+    m_catalogLoading = false;
+    m_catalogLoaded = false;
+    m_bookIndexLoading = false;
     m_progressRefreshQueued = false;
     m_progressRefreshDeferred = false;
     m_progressRefreshRebuildCorpus = false;
@@ -454,6 +467,10 @@ void LearningPlanController::dispose() {
         disconnect(connection);
     }
     m_listeners.clear();
+    if (m_backendApi) {
+        m_backendApi->dispose();
+        m_backendApi.reset();
+    }
 }
 
 // Storage.
@@ -567,12 +584,22 @@ void LearningPlanController::learningPlanFeatureApplyPlanValues(const SavedPlan&
 void LearningPlanController::selectBook(const PlanBook& book) {
     m_state.currentBook = book;
     resetEditValuesForNewPlan();
-    m_errorMessage.reset();
-    m_bookIndexError.reset();
     for (const SavedPlan& plan : std::as_const(m_state.plans)) {
         if (plan.bookId() == book.id) {
             m_edit.take(plan, true);
             break;
+        }
+    }
+    m_errorMessage.reset();
+    m_bookIndexError.reset();
+    // A book without sections waits for its index; cached rows give it at once.
+    m_bookIndexLoading = book.sectionCount < 1;
+    if (m_bookIndexLoading) {
+        const auto cached = m_bookIndexRows.constFind(jsTrim(book.id));
+        if (cached != m_bookIndexRows.constEnd()) {
+            const Json rows = *cached;
+            learningPlanFeatureApplyBookIndex(book.id, rows, false);
+            m_bookIndexLoading = false;
         }
     }
     notifyListeners();
@@ -682,8 +709,9 @@ void LearningPlanController::handleBookMetadataCacheRevision() {
     if (m_disposed || m_guest) {
         return;
     }
+    const bool refreshAvailableBooks = m_localeChangedSinceMetadata;
     m_localeChangedSinceMetadata = false;
-    notifyListeners();
+    learningPlanFeatureApplyCachedBookMetadata(true, refreshAvailableBooks);
 }
 
 void LearningPlanController::handleCorpusDataReplaced() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -20,6 +21,7 @@
 namespace corvanta {
 
 class AppProcessingController;
+class BackendApi;
 
 // The progress of a book addition: a fraction in 0..1 and a text to show.
 using LearningPlanBookAdditionProgress = std::function<void(double fraction, QString text)>;
@@ -34,6 +36,12 @@ public:
         const LearningPlanBookAdditionProgressScope&) = delete;
     static LearningPlanBookAdditionProgress current();
 };
+
+struct CorpusBookIndexMetadata;
+PlanBook learningPlanFeatureApplyCachedBookMetadataToBook(const PlanBook& book,
+                                                         const CorpusBookIndexMetadata& metadata);
+// True when the books differ in a shown field; the colour is not compared.
+bool learningPlanFeaturePlanBookMetadataDiffers(const PlanBook& a, const PlanBook& b);
 
 // The indexed book with the fallback's kind, title, counts, language, tags and abstract where
 // the index lacks them.
@@ -98,11 +106,34 @@ public:
     void openPlan(const SavedPlan& plan);
     // Adds catalogue books to the learner's books (each id once, reserved ids never) and saves.
     QCoro::Task<> addBooksToPersonalData(QList<PlanBook> books);
-    QCoro::Task<bool> prefetchBookIndex(PlanBook book);
     // True when the book was deleted; false for a blank or unknown id or an account switch.
     QCoro::Task<bool> deletePersonalBookAndPracticeData(QString id, bool returnToHub = false);
     // The number of sections cleared.
     QCoro::Task<int> clearCurrentBookPracticeRecords();
+
+    // The online catalogue, loaded once; the cached summaries are shown while it loads.
+    QCoro::Task<> loadOnlineCatalog();
+    QCoro::Task<> reloadCatalog();
+    // The book-index metadata cache's titles, tags, abstracts and counts over the plan's books.
+    QCoro::Task<> learningPlanFeatureApplyCachedBookMetadata(bool notify = false,
+                                                             bool refreshAvailableBooks = false);
+
+    // The online section index of a book, cached per id; one request per id at a time.
+    QCoro::Task<Json> loadOnlineBookIndex(QString id, QString type = {}, QString language = {},
+                                          bool forceRefresh = false);
+    // True when the book's index is applied now.
+    QCoro::Task<bool> prefetchBookIndex(PlanBook book);
+    // True when the rows gave the book; it then replaces the book wherever the plan holds it.
+    bool learningPlanFeatureApplyBookIndex(const QString& id, const Json& rows, bool notify = true,
+                                           const std::optional<PlanBook>& metadataFallback = {});
+    void learningPlanFeaturePrepareOnlineCorpusData(const Json& rows);
+    // Created on first use, disposed with the controller.
+    BackendApi& learningPlanFeatureBackendApi();
+
+    // Where the book index is requested; the backend unless set.
+    using BookIndexFetch =
+        std::function<QCoro::Task<Json>(QString id, QString type, QString language)>;
+    void setBookIndexFetch(BookIndexFetch fetch) { m_fetchBookIndex = std::move(fetch); }
 
     // Schedule queries.
     LearningPlanTodaySummary buildTodayPracticeSummary() const;
@@ -132,6 +163,13 @@ public:
     bool bookIndexLoading() const { return m_bookIndexLoading; }
     std::optional<QString> bookIndexError() const { return m_bookIndexError; }
     int planDataRevision() const { return m_planDataRevision; }
+    const QList<PlanBook>& availableBooks() const { return m_availableBooks; }
+    bool catalogLoading() const { return m_catalogLoading; }
+    bool catalogLoaded() const { return m_catalogLoaded; }
+    const QHash<QString, Json>& bookIndexRows() const { return m_bookIndexRows; }
+    bool bookIndexRequestPending(const QString& id) const {
+        return m_bookIndexRequests.contains(id);
+    }
     PlanStage stage() const { return m_stage; }
     double planHubScrollOffset() const { return m_planHubScrollOffset; }
     bool planSettingsEditPending() const { return m_planSettingsEditPending; }
@@ -210,6 +248,10 @@ private:
     void progressRefreshTimerFired();
     bool editingStage() const;
 
+    QCoro::Task<> loadOnlineCatalogNow();
+    static QCoro::Task<Json> requestBookIndex(QPointer<LearningPlanController> self, QString key,
+                                              QString type, QString language, quint64 serial);
+
     void handleLocaleChanged();
     void handleBookMetadataCacheRevision();
     void handleCorpusDataReplaced();
@@ -261,6 +303,19 @@ private:
     // The plan a rebuild chose for the current book, applied when the rebuild is committed.
     std::optional<SavedPlan> m_pendingChosenPlan;
     QList<QMetaObject::Connection> m_listeners;
+
+    std::shared_ptr<BackendApi> m_backendApi;
+    QList<PlanBook> m_availableBooks;
+    bool m_catalogLoading = false;
+    bool m_catalogLoaded = false;
+    QHash<QString, Json> m_bookIndexRows;
+    struct BookIndexRequest {
+        quint64 serial = 0;
+        SharedTask<Json> task;
+    };
+    QHash<QString, BookIndexRequest> m_bookIndexRequests;
+    quint64 m_bookIndexSerial = 0;
+    BookIndexFetch m_fetchBookIndex;
 };
 
 }  // namespace corvanta

@@ -1,5 +1,6 @@
 #include "pages/learning_plan/session/learning_plan_state.h"
 
+#include "pages/learning_plan/learning_plan_catalog_adapter.h"
 #include "pages/learning_plan/learning_plan_json.h"
 
 #include <QRegularExpression>
@@ -111,48 +112,8 @@ int countOf(const Json* value) {
     return learningPlanFeatureReadInt(*value);
 }
 
-void addTags(QStringList& tags, QSet<QString>& seen, const Json* value) {
-    if (value && value->is_array()) {
-        for (const Json& element : *value) {
-            addTags(tags, seen, &element);
-        }
-        return;
-    }
-    static const QRegularExpression separators(QStringLiteral("[、,，;；|\\n]+"));
-    for (const QString& piece : learningPlanFeatureText(value).split(separators)) {
-        const QString tag = jsTrim(piece);
-        const QString folded = jsToLowerCase(tag);
-        if (tag.isEmpty() || seen.contains(folded)) {
-            continue;
-        }
-        seen.insert(folded);
-        tags.append(tag);
-    }
-}
-
-QStringList mergeTags(const QStringList& first, const QStringList& second) {
-    QStringList merged;
-    QSet<QString> seen;
-    for (const QStringList* list : {&first, &second}) {
-        for (const QString& raw : *list) {
-            const QString tag = jsTrim(raw);
-            if (!tag.isEmpty() && !seen.contains(jsToLowerCase(tag))) {
-                seen.insert(jsToLowerCase(tag));
-                merged.append(tag);
-            }
-        }
-    }
-    return merged;
-}
-
 bool anyNotBlank(const QStringList& texts) {
     return std::any_of(texts.begin(), texts.end(), [](const QString& t) { return !jsIsBlank(t); });
-}
-
-ColorSeed paletteColour(qsizetype position) {
-    static const ColorSeed palette[] = {ColorSeed::blue, ColorSeed::green, ColorSeed::purple,
-                                        ColorSeed::orange, ColorSeed::cyan};
-    return palette[position % 5];
 }
 
 void appendConfiguredRow(QList<PlanBook>& books, const Json& data, const Json& row,
@@ -175,7 +136,7 @@ void appendConfiguredRow(QList<PlanBook>& books, const Json& data, const Json& r
         rowTags = summary.tags;
     } else {
         QSet<QString> seen;
-        addTags(rowTags, seen, learningPlanFirstPresent(&row, {"tags", "tag"}));
+        LearningPlanCatalogAdapter::addTags(rowTags, seen, learningPlanFirstPresent(&row, {"tags", "tag"}));
     }
     int sections = countOf(
         learningPlanFirstPresent(&row, {"corpus_number", "sections", "section_number", "sections_number"}));
@@ -201,7 +162,7 @@ void appendConfiguredRow(QList<PlanBook>& books, const Json& data, const Json& r
         book.tags = rowTags;
         book.sectionCount = sections;
         book.wordCount = words;
-        book.colorSeed = paletteColour(books.size());
+        book.colorSeed = LearningPlanCatalogAdapter::colorAt(books.size());
         book.kind = kind;
         book.language = normalizeLearningPlanLanguageCode(learningPlanFeatureText(learningPlanFirstPresent(
             &row, {"language", "language_code", "lang", "locale", "language_name", "lang_name"})));
@@ -215,7 +176,7 @@ void appendConfiguredRow(QList<PlanBook>& books, const Json& data, const Json& r
     if (articleList && !learningPlanFeatureIsArticleLikeBook(book)) {
         book.kind = kind;
         book.category = rowTags.isEmpty() ? QString() : rowTags.first();
-        book.tags = mergeTags(book.tags, rowTags);
+        book.tags = LearningPlanCatalogAdapter::mergeTags(book.tags, rowTags);
         book.label = book.title();
     }
     if (book.sectionCount == 0 && sections > 0) {
@@ -223,11 +184,11 @@ void appendConfiguredRow(QList<PlanBook>& books, const Json& data, const Json& r
         if (words >= 1) {
             book.wordCount = words;
         }
-        book.tags = mergeTags(book.tags, rowTags);
+        book.tags = LearningPlanCatalogAdapter::mergeTags(book.tags, rowTags);
         book.label = book.title();
     }
-    if (!rowTags.isEmpty() && mergeTags(book.tags, rowTags).size() != book.tags.size()) {
-        book.tags = mergeTags(book.tags, rowTags);
+    if (!rowTags.isEmpty() && LearningPlanCatalogAdapter::mergeTags(book.tags, rowTags).size() != book.tags.size()) {
+        book.tags = LearningPlanCatalogAdapter::mergeTags(book.tags, rowTags);
         book.label = book.title();
     }
     const QString label =
@@ -326,10 +287,7 @@ bool learningPlanFeatureIsReservedCorpusId(const QString& id) {
 }
 
 bool learningPlanFeatureIsArticleLikeBook(const PlanBook& book) {
-    static const QSet<QString> kinds{"article",        "book",           "article_listening",
-                                     "article-listening", "article listening", "classic_book",
-                                     "classic-book",   "classic book"};
-    return kinds.contains(jsToLowerCase(jsTrim(book.kind)));
+    return LearningPlanCatalogAdapter::isArticleType(book.kind);
 }
 
 QList<SavedPlan> learningPlanFeaturePlansFromCorpusData(const Json& data) {

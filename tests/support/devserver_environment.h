@@ -1,0 +1,28 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "devserver_fixture.h"
+
+namespace corvanta::testing {
+
+// One stand-in for a whole test program: the application reads its backend address once per
+// process, so every suite must talk to the server it saw first. A program registers it once
+// with ::testing::AddGlobalTestEnvironment(new DevServerEnvironment).
+class DevServerEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        server() = std::make_unique<DevServer>();
+        server()->exportAppEnvironment();
+    }
+    void TearDown() override { server().reset(); }
+
+    static std::unique_ptr<DevServer>& server() {
+        static std::unique_ptr<DevServer> running;
+        return running;
+    }
+};
+
+}  // namespace corvanta::testing
