@@ -11,6 +11,7 @@
 #include "dictation_practice_duration_controller.h"
 #include "dictation_practice_persistence.h"
 #include "practice/practice_input_controller.h"
+#include "practice/practice_list_mode_controller.h"
 #include "practice/practice_mode_controller.h"
 #include "practice/practice_navigation_controller.h"
 #include "practice/practice_review_controller.h"
@@ -152,8 +153,8 @@ std::unique_ptr<DictationKeyboardController> DictationCollaboratorFactory::keybo
 std::unique_ptr<DictationSectionControllerApi> DictationCollaboratorFactory::sections(Root&) {
     return standIn<DictationSectionControllerApi>();
 }
-std::unique_ptr<PracticeListModeApi> DictationCollaboratorFactory::practiceListMode(Root&) {
-    return standIn<PracticeListModeApi>();
+std::unique_ptr<PracticeListModeApi> DictationCollaboratorFactory::practiceListMode(Root& root) {
+    return std::make_unique<PracticeListModeController>(practiceLinks(root));
 }
 std::unique_ptr<PracticeReviewApi> DictationCollaboratorFactory::practiceReview(Root& root) {
     return std::make_unique<PracticeReviewController>(practiceLinks(root));

@@ -248,11 +248,19 @@ public:
 class PracticeListModeApi : public DictationCollaborator {
 public:
     virtual void submitListModeEditor(int index) { Q_UNUSED(index); }
-    virtual void recordListModeWord(int index) { Q_UNUSED(index); }
+    virtual void handleListModeEditorSubmitted(int index) { Q_UNUSED(index); }
+    virtual void recordListModeWord(int index, bool notify = true) {
+        Q_UNUSED(index);
+        Q_UNUSED(notify);
+    }
     virtual void advanceListModeAfterAudio(int index) { Q_UNUSED(index); }
+    virtual void handleListModeInputTap(int index) { Q_UNUSED(index); }
+    virtual void selectVisibleListModeInput(int index) { Q_UNUSED(index); }
     virtual void stopListModePreview() {}
     virtual void nextListModeEditorFromKeyboard() {}
     virtual void previousListModeEditorFromKeyboard() {}
+    virtual void nextListModeEditor() {}
+    virtual void previousListModeEditor() {}
 };
 
 struct DictationCompletionSummary {
