@@ -247,7 +247,10 @@ protected:
         links.timers = timers.timers();
         links.commitPosition = [this](qint64 index, bool completed) -> QCoro::Task<> {
             commits.push_back({index, completed, true});
-            co_return;
+            if (holdCommits) {
+                auto wait = commitGate.wait();
+                co_await wait;
+            }
         };
         links.commitWordAttempt = [this](PracticePersistenceSnapshot snapshot) -> QCoro::Task<> {
             snapshots.push_back(snapshot);
@@ -310,6 +313,9 @@ protected:
     QStringList warnings;
     QStringList infos;
     bool saveFails = false;
+    // Keeps every position commit waiting until the gate opens.
+    bool holdCommits = false;
+    testing::CoroutineGate commitGate;
     std::unique_ptr<PracticeSaveController> save;
     std::unique_ptr<PracticeInputController> input;
     std::unique_ptr<PracticeReviewController> review;
@@ -846,6 +852,27 @@ TEST_F(PracticeLoopTest, listenOnlyWithTheSectionLoopPlaysOnWithoutADialog) {
     EXPECT_EQ(state.currentIndex, 0);
     EXPECT_FALSE(state.modeState->sectionCompleted);
     EXPECT_EQ(log.calls.last(), QStringLiteral("resume"));
+}
+
+TEST_F(PracticeLoopTest, aSecondListenOnlyEndWhileTheFirstRunsIsIgnored) {
+    // GIVEN listen-only with auto-advance and the first end waiting for its commit
+    state.modeState->listenOnlyActive = true;
+    state.modeState->listenOnlyAutoAdvanceEnabled = true;
+    DictationSelection next;
+    next.chapterIndex = state.chapterIndex;
+    next.testIndex = 0;
+    sections.next = next;
+    state.currentIndex = 2;
+    holdCommits = true;
+    save->completeListenOnlySectionAndContinue();
+    // WHEN the end signal comes again before the first has finished
+    save->completeListenOnlySectionAndContinue();
+    commitGate.release();
+    // THEN the section is recorded, committed and advanced once
+    EXPECT_EQ(commits.size(), 1u);
+    EXPECT_EQ(state.wordList()[2].inputHistory.size(), 1);
+    EXPECT_EQ(log.count(QStringLiteral("loadNext:0:1")), 1);
+    EXPECT_EQ(log.calls.filter(QStringLiteral("apply:")).size(), 1);
 }
 
 TEST_F(PracticeLoopTest, listenOnlyAutoAdvanceWrapsRoundToTheFirstSection) {
