@@ -1,3 +1,5 @@
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -60,6 +62,12 @@ protected:
         processing = std::make_unique<DictationSectionProcessing>(std::move(inputs));
     }
     void givenSectionShown() { state.isLoading = false; }
+    // Races and gates resume their waiters from the event loop.
+    static void drain() {
+        for (int round = 0; round < 5; ++round) {
+            QCoreApplication::processEvents();
+        }
+    }
     DictationSectionProcessing::TaskPtr openTask() const {
         return state.sectionState.processingTask;
     }
@@ -210,15 +218,20 @@ TEST_P(InitialBatchTest, theOverlayStaysUpForTheInitialBatchWithinItsBounds) {
     if (ready && c.readyAfterMs < c.closedAtMs) {
         advanceTo(c.readyAfterMs);
         batch.release();
+        drain();
     }
     advanceTo(c.closedAtMs - 1);
+    drain();
     frame.release();
+    drain();
     EXPECT_FALSE(task->isClosed()) << c.name;
     advanceTo(c.closedAtMs);
     if (ready && c.readyAfterMs == c.closedAtMs) {
         batch.release();
     }
+    drain();
     frame.release();
+    drain();
     EXPECT_TRUE(task->isClosed()) << c.name;
     EXPECT_TRUE(done);
 }
@@ -236,8 +249,12 @@ TEST_F(SectionProcessingTest, aNewerOverlayIsNotClosedByAnOlderBatch) {
     startDetached(processing->finishAfterInitialBatch(old, {}, [] { return true; }));
     processing->start(QStringLiteral("new"));
     timers.advance(1000);
+    drain();
     frame.release();
+    drain();
+    EXPECT_TRUE(old->isClosed());
     EXPECT_FALSE(openTask()->isClosed());
+    EXPECT_EQ(overlay->state().message, QStringLiteral("new"));
 }
 
 }  // namespace

@@ -13,6 +13,16 @@
 
 namespace corvanta {
 
+namespace {
+
+// withTimeout races valued tasks only.
+QCoro::Task<bool> completed(QCoro::Task<> task) {
+    co_await task;
+    co_return true;
+}
+
+}  // namespace
+
 DictationSectionProcessing::DictationSectionProcessing(Inputs inputs)
     : m_inputs(std::move(inputs)) {
     if (!m_inputs.monotonic) {
@@ -198,8 +208,8 @@ QCoro::Task<> DictationSectionProcessing::finishAfterInitialBatch(
     const qint64 startedAt = m_inputs.monotonic();
     if (initialBatch) {
         try {
-            QCoro::Task<> batch = initialBatch();
-            QCoro::Task<> bounded = withTimeout(std::move(batch),
+            QCoro::Task<bool> batch = completed(initialBatch());
+            QCoro::Task<bool> bounded = withTimeout(std::move(batch),
                                                 std::chrono::milliseconds(kInitialBatchWaitMs),
                                                 m_inputs.timers);
             co_await bounded;
