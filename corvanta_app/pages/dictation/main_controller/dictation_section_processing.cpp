@@ -258,6 +258,7 @@ void DictationSectionProcessing::dispose() {
     }
     open.reset();
     clearPublished();
+    // Overlay callbacks and initial-batch waits of before the dispose end here.
     m_alive = std::make_shared<bool>(true);
 }
 
