@@ -10,6 +10,7 @@
 #include "l10n/uii18n.h"
 #include "coroutine_gate.h"
 #include "pages/dictation/main_controller/practice/practice_input_controller.h"
+#include "pages/dictation/main_controller/practice/practice_list_mode_controller.h"
 #include "pages/dictation/main_controller/practice/practice_mode_controller.h"
 #include "pages/dictation/main_controller/practice/practice_navigation_controller.h"
 #include "pages/dictation/main_controller/practice/practice_review_controller.h"
@@ -104,12 +105,55 @@ public:
     void submitListModeEditor(int index) override {
         m_log.add(QStringLiteral("listSubmit:%1").arg(index));
     }
-    void recordListModeWord(int index) override {
+    void recordListModeWord(int index, bool) override {
         m_log.add(QStringLiteral("listRecord:%1").arg(index));
     }
 
 private:
     CallLog& m_log;
+};
+
+// The list surface: one editor over the revealed window, with the window rules of the real one.
+class FakeList final : public DictationListControllerApi {
+public:
+    explicit FakeList(DictationState& state) : m_state(state) {}
+    void clearCurrentInput() override { editorText.clear(); }
+    void setInputText(const QString& text) override { editorText = text; }
+    void rememberCurrentInput() override {
+        QStringList& answers = m_state.inputState->listAnswers;
+        const int row = m_state.inputState->activeListIndex;
+        while (answers.size() <= row) {
+            answers.append(QString());
+        }
+        answers[row] = editorText;
+    }
+    void resetWindow(int start) override {
+        const int size = static_cast<int>(m_state.wordList().size());
+        if (size == 0) {
+            windowStart = windowCount = 0;
+            return;
+        }
+        windowStart = std::clamp(start, 0, size - 1);
+        windowCount = 1;
+        m_state.inputState->activeListIndex = windowStart;
+    }
+    void revealIndex(int index) override {
+        if (index < 0 || index >= m_state.wordList().size()) {
+            return;
+        }
+        if (windowCount == 0 || index < windowStart) {
+            windowStart = index;
+            windowCount = 1;
+        } else {
+            windowCount = std::max(windowCount, index - windowStart + 1);
+        }
+    }
+    QString editorText;
+    int windowStart = 0;
+    int windowCount = 0;
+
+private:
+    DictationState& m_state;
 };
 
 class FakeDialog final : public DictationCompletionDialogApi {
@@ -203,7 +247,10 @@ protected:
         links.timers = timers.timers();
         links.commitPosition = [this](qint64 index, bool completed) -> QCoro::Task<> {
             commits.push_back({index, completed, true});
-            co_return;
+            if (holdCommits) {
+                auto wait = commitGate.wait();
+                co_await wait;
+            }
         };
         links.commitWordAttempt = [this](PracticePersistenceSnapshot snapshot) -> QCoro::Task<> {
             snapshots.push_back(snapshot);
@@ -216,7 +263,11 @@ protected:
             auto wait = frame.wait();
             co_await wait;
         };
-        links.listModeGetter = [this] { return &listMode; };
+        links.listModeGetter = [this]() -> PracticeListModeApi* {
+            return realListMode ? static_cast<PracticeListModeApi*>(listModeController.get())
+                                : &listMode;
+        };
+        links.listGetter = [this] { return &list; };
         links.completionDialogGetter = [this] { return &dialog; };
         links.waitForSectionCompletionSave = [this]() -> QCoro::Task<> {
             log.add(QStringLiteral("awaitSave"));
@@ -237,6 +288,7 @@ protected:
         review = std::make_unique<PracticeReviewController>(links);
         navigation = std::make_unique<PracticeNavigationController>(links);
         mode = std::make_unique<PracticeModeController>(links);
+        listModeController = std::make_unique<PracticeListModeController>(links);
     }
 
     void type(const QString& text) { state.inputState->setSharedInputText(text); }
@@ -261,11 +313,17 @@ protected:
     QStringList warnings;
     QStringList infos;
     bool saveFails = false;
+    // Keeps every position commit waiting until the gate opens.
+    bool holdCommits = false;
+    testing::CoroutineGate commitGate;
     std::unique_ptr<PracticeSaveController> save;
     std::unique_ptr<PracticeInputController> input;
     std::unique_ptr<PracticeReviewController> review;
     std::unique_ptr<PracticeNavigationController> navigation;
     std::unique_ptr<PracticeModeController> mode;
+    std::unique_ptr<PracticeListModeController> listModeController;
+    bool realListMode = false;
+    FakeList list{state};
     FakeSettings settings{log};
     testing::CoroutineGate frame;
     std::vector<Commit> commits;
@@ -796,6 +854,27 @@ TEST_F(PracticeLoopTest, listenOnlyWithTheSectionLoopPlaysOnWithoutADialog) {
     EXPECT_EQ(log.calls.last(), QStringLiteral("resume"));
 }
 
+TEST_F(PracticeLoopTest, aSecondListenOnlyEndWhileTheFirstRunsIsIgnored) {
+    // GIVEN listen-only with auto-advance and the first end waiting for its commit
+    state.modeState->listenOnlyActive = true;
+    state.modeState->listenOnlyAutoAdvanceEnabled = true;
+    DictationSelection next;
+    next.chapterIndex = state.chapterIndex;
+    next.testIndex = 0;
+    sections.next = next;
+    state.currentIndex = 2;
+    holdCommits = true;
+    save->completeListenOnlySectionAndContinue();
+    // WHEN the end signal comes again before the first has finished
+    save->completeListenOnlySectionAndContinue();
+    commitGate.release();
+    // THEN the section is recorded, committed and advanced once
+    EXPECT_EQ(commits.size(), 1u);
+    EXPECT_EQ(state.wordList()[2].inputHistory.size(), 1);
+    EXPECT_EQ(log.count(QStringLiteral("loadNext:0:1")), 1);
+    EXPECT_EQ(log.calls.filter(QStringLiteral("apply:")).size(), 1);
+}
+
 TEST_F(PracticeLoopTest, listenOnlyAutoAdvanceWrapsRoundToTheFirstSection) {
     state.modeState->listenOnlyActive = true;
     state.modeState->listenOnlyAutoAdvanceEnabled = true;
@@ -809,6 +888,171 @@ TEST_F(PracticeLoopTest, listenOnlyAutoAdvanceWrapsRoundToTheFirstSection) {
     // The stand-in section controller loads nothing, so the flow stays stopped and paused.
     EXPECT_TRUE(state.modeState->sectionCompleted);
     EXPECT_TRUE(state.isPracticeFlowPaused());
+}
+
+// --- List mode -------------------------------------------------------------------------------
+
+class ListModeTest : public PracticeLoopTest {
+protected:
+    void SetUp() override {
+        givenSection({"apple", "pear", "plum", "fig", "kiwi"});
+        replayOff();
+        realListMode = true;
+        state.modeState->activeMode = QStringLiteral("list");
+        list.resetWindow(0);
+    }
+    // The audio has moved on to `row` with every row up to it revealed.
+    void givenAudioAt(int row) {
+        state.currentIndex = row;
+        list.revealIndex(row);
+        state.inputState->activeListIndex = row;
+    }
+    void submitRow(int row, const QString& text) {
+        list.editorText = text;
+        listModeController->submitListModeEditor(row);
+    }
+    QStringList plays() const { return log.calls.filter(QStringLiteral("play:")); }
+    qsizetype recordsOf(int row) const { return state.wordList()[row].inputHistory.size(); }
+};
+
+TEST_F(ListModeTest, submittingTheCurrentRowMovesBothOnAndPlaysTheNextWord) {
+    submitRow(0, QStringLiteral("apple"));
+    EXPECT_EQ(recordsOf(0), 1);
+    EXPECT_EQ(state.inputState->listAnswers[0], QStringLiteral("apple"));
+    EXPECT_EQ(state.currentIndex, 1);
+    EXPECT_EQ(state.inputState->activeListIndex, 1);
+    EXPECT_EQ(list.windowCount, 2);
+    EXPECT_TRUE(list.editorText.isEmpty());
+    EXPECT_EQ(plays(), QStringList{QStringLiteral("play:1:0:-")});
+    ASSERT_FALSE(commits.empty());
+    EXPECT_EQ(commits.back().originalIndex, 1);
+    EXPECT_FALSE(commits.back().completed);
+}
+
+TEST_F(ListModeTest, aRepeatKeepsTheRowActiveAndEmptyAndReplaysWithoutAutoAdvance) {
+    state.practiceRepeatCount = 2;
+    submitRow(0, QStringLiteral("apple"));
+    EXPECT_EQ(state.currentIndex, 0);
+    EXPECT_EQ(state.inputState->activeListIndex, 0);
+    EXPECT_TRUE(list.editorText.isEmpty());
+    EXPECT_EQ(plays(), QStringList{QStringLiteral("play:0:0:-")});
+    timers.advance(300);
+    submitRow(0, QStringLiteral("apple"));
+    EXPECT_EQ(state.currentIndex, 1);
+    EXPECT_EQ(recordsOf(0), 2);
+}
+
+TEST_F(ListModeTest, aBackEditMovesOnlyTheEditorAndLeavesTheNextRowEmpty) {
+    // GIVEN the audio at row 4 and an answer stored for row 2
+    givenAudioAt(4);
+    state.inputState->listAnswers = {"apple", "per", "plum", "", ""};
+    state.inputState->activeListIndex = 1;
+    // WHEN the learner corrects row 1 and submits it
+    submitRow(1, QStringLiteral("pear"));
+    // THEN row 1 is recorded, row 2 becomes active with an empty editor, the audio stays
+    EXPECT_EQ(recordsOf(1), 1);
+    EXPECT_TRUE(state.wordList()[1].inputHistory[0].result);
+    EXPECT_EQ(state.inputState->activeListIndex, 2);
+    EXPECT_TRUE(list.editorText.isEmpty());
+    EXPECT_TRUE(state.inputState->listAnswers[2].isEmpty());
+    EXPECT_EQ(state.currentIndex, 4);
+    EXPECT_TRUE(plays().isEmpty());
+    EXPECT_EQ(log.count(QStringLiteral("cancelPlayback")), 0);
+}
+
+TEST_F(ListModeTest, aStaleOrCompletedSubmitDoesNothing) {
+    submitRow(3, QStringLiteral("fig"));
+    state.modeState->sectionCompleted = true;
+    submitRow(0, QStringLiteral("apple"));
+    EXPECT_EQ(recordsOf(0) + recordsOf(3), 0);
+    EXPECT_TRUE(commits.empty());
+}
+
+TEST_F(ListModeTest, submittingTheLastRowCommitsTheSectionAsCompleted) {
+    givenAudioAt(4);
+    submitRow(4, QStringLiteral("kiwi"));
+    EXPECT_EQ(recordsOf(4), 1);
+    ASSERT_FALSE(commits.empty());
+    EXPECT_EQ(commits.back().originalIndex, 4);
+    EXPECT_TRUE(commits.back().completed);
+    EXPECT_EQ(state.inputState->activeListIndex, 4);
+    EXPECT_TRUE(plays().isEmpty());
+}
+
+TEST_F(ListModeTest, theAudioEndingWhileTypingInAnEarlierRowRecordsTheCurrentRowAndKeepsTheEditor) {
+    // GIVEN the audio at row 2 while the learner types in row 0 with the answer field focused
+    givenAudioAt(2);
+    state.inputState->listAnswers = {"", "", "pl", "", ""};
+    state.inputState->activeListIndex = 0;
+    DictationFocusNode focus;
+    state.inputState->answerFocusNode = &focus;
+    focus.requestFocus();
+    list.editorText = QStringLiteral("app");
+    // WHEN row 2's audio ends
+    listModeController->advanceListModeAfterAudio(2);
+    // THEN row 2 is recorded with what it held, the audio moves on, row 0 stays active
+    EXPECT_EQ(recordsOf(2), 1);
+    EXPECT_EQ(state.wordList()[2].inputHistory[0].value, QStringLiteral("pl"));
+    EXPECT_EQ(state.currentIndex, 3);
+    EXPECT_EQ(state.inputState->activeListIndex, 0);
+    EXPECT_EQ(list.editorText, QStringLiteral("app"));
+    EXPECT_EQ(list.windowCount, 4);
+    EXPECT_EQ(plays(), QStringList{QStringLiteral("play:1:0:-")});
+    focus.unfocus();
+    state.inputState->answerFocusNode = nullptr;
+}
+
+TEST_F(ListModeTest, theAudioEndingWithoutFocusMovesTheActiveRowAlong) {
+    listModeController->advanceListModeAfterAudio(0);
+    EXPECT_EQ(state.currentIndex, 1);
+    EXPECT_EQ(state.inputState->activeListIndex, 1);
+    // A stale end (not the current word) does nothing.
+    listModeController->advanceListModeAfterAudio(0);
+    EXPECT_EQ(state.currentIndex, 1);
+    EXPECT_EQ(recordsOf(0), 1);
+}
+
+TEST_F(ListModeTest, theLastRowsAudioEndingCompletesTheSectionAndStopsPlaying) {
+    givenAudioAt(4);
+    state.setIsPlaying(true);
+    state.modeState->playbackRequestActive = true;
+    listModeController->advanceListModeAfterAudio(4);
+    EXPECT_EQ(recordsOf(4), 1);
+    EXPECT_EQ(state.currentIndex, 4);
+    EXPECT_FALSE(state.isPlaying());
+    EXPECT_FALSE(state.modeState->playbackRequestActive);
+    ASSERT_FALSE(commits.empty());
+    EXPECT_TRUE(commits.back().completed);
+    EXPECT_TRUE(plays().isEmpty());
+}
+
+TEST_F(ListModeTest, arrowKeysMoveBetweenRowsWithinTheList) {
+    state.inputState->listAnswers = {"apple", "pear", "", "", ""};
+    list.editorText = QStringLiteral("apple");
+    listModeController->previousListModeEditorFromKeyboard();
+    EXPECT_EQ(state.inputState->activeListIndex, 0);
+    listModeController->nextListModeEditorFromKeyboard();
+    EXPECT_EQ(state.inputState->activeListIndex, 1);
+    EXPECT_EQ(list.editorText, QStringLiteral("pear"));
+    givenAudioAt(4);
+    listModeController->nextListModeEditorFromKeyboard();
+    EXPECT_EQ(state.inputState->activeListIndex, 4);
+    // Selecting a hidden row reveals it.
+    list.resetWindow(4);
+    listModeController->selectVisibleListModeInput(1);
+    EXPECT_EQ(list.windowStart, 1);
+    EXPECT_EQ(list.windowCount, 1);
+    EXPECT_EQ(recordsOf(0) + recordsOf(1), 0);
+}
+
+TEST_F(ListModeTest, inFocusModeTheArrowKeysSubmitAndGoBack) {
+    state.modeState->activeMode = QStringLiteral("focus");
+    type(QStringLiteral("apple"));
+    listModeController->nextListModeEditorFromKeyboard();
+    EXPECT_EQ(state.currentIndex, 1);
+    timers.advance(300);
+    listModeController->previousListModeEditorFromKeyboard();
+    EXPECT_EQ(state.currentIndex, 0);
 }
 
 // --- Mode switching --------------------------------------------------------------------------

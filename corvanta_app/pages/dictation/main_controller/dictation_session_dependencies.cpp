@@ -10,7 +10,9 @@
 #include "pages/dictation/settings/dictation_page_settings_controller.h"
 #include "dictation_practice_duration_controller.h"
 #include "dictation_practice_persistence.h"
+#include "dictation_section_processing.h"
 #include "practice/practice_input_controller.h"
+#include "practice/practice_list_mode_controller.h"
 #include "practice/practice_mode_controller.h"
 #include "practice/practice_navigation_controller.h"
 #include "practice/practice_review_controller.h"
@@ -30,6 +32,17 @@ constexpr int kFrameWaitBoundMs = 16;
 template <typename T>
 std::unique_ptr<T> standIn() {
     return std::make_unique<T>();
+}
+
+// Empty without a processing controller: nothing then waits for a frame.
+std::function<QCoro::Task<>()> endOfFrameWait(const DictationSessionDependencies::Inputs& inputs,
+                                              const TimerFactory& timers) {
+    if (AppProcessingController* processing = inputs.processing) {
+        return [frames = processing->frameScheduler(), timers] {
+            return waitForNextFrame(frames, timers, kFrameWaitBoundMs);
+        };
+    }
+    return {};
 }
 
 // The practice controllers' shared links; each getter reads the root when called, so a
@@ -63,11 +76,7 @@ PracticeLinks practiceLinks(DictationSessionDependencies& root) {
         root.practicePersistence().flushLearningPlanInBackground();
     };
     links.pageShown = [&root] { return !root.pageCovered(); };
-    if (AppProcessingController* processing = inputs.processing) {
-        links.endOfFrame = [frames = processing->frameScheduler(), timers = links.timers] {
-            return waitForNextFrame(frames, timers, kFrameWaitBoundMs);
-        };
-    }
+    links.endOfFrame = endOfFrameWait(inputs, links.timers);
     auto* r = &root;
     links.settingsGetter = [r] { return &r->settings(); };
     links.playbackGetter = [r] { return &r->playback(); };
@@ -130,8 +139,23 @@ std::unique_ptr<DictationReferenceWaveformApi> DictationCollaboratorFactory::ref
     Root&) {
     return standIn<DictationReferenceWaveformApi>();
 }
-DictationCollaboratorFactory::Plain DictationCollaboratorFactory::sectionProcessing(Root&) {
-    return standIn<DictationCollaborator>();
+DictationCollaboratorFactory::Plain DictationCollaboratorFactory::sectionProcessing(Root& root) {
+    const DictationSessionCallbacks& callbacks = root.callbacks();
+    const DictationSessionDependencies::Inputs& inputs = root.inputs();
+    DictationSectionProcessing::Inputs processing;
+    processing.state = &root.state();
+    processing.mounted = callbacks.mounted;
+    processing.updateRunner = callbacks.update;
+    processing.cancelMainPlayback = callbacks.cancelMainPlayback;
+    auto* r = &root;
+    processing.referenceWaveform = [r] { return &r->referenceWaveform(); };
+    processing.processingOwner = [r] { return r->processingOwner(); };
+    processing.pageProcessingCancelled = [r] { return r->pageCovered(); };
+    processing.processing = inputs.processing;
+    processing.monotonic = inputs.monotonicMs ? inputs.monotonicMs : systemMonotonicClock();
+    processing.timers = inputs.timers ? inputs.timers : qtTimerFactory();
+    processing.endOfFrame = endOfFrameWait(inputs, processing.timers);
+    return std::make_unique<DictationSectionProcessing>(std::move(processing));
 }
 DictationCollaboratorFactory::Plain DictationCollaboratorFactory::translationAudioPlayback(
     Root&) {
@@ -152,8 +176,8 @@ std::unique_ptr<DictationKeyboardController> DictationCollaboratorFactory::keybo
 std::unique_ptr<DictationSectionControllerApi> DictationCollaboratorFactory::sections(Root&) {
     return standIn<DictationSectionControllerApi>();
 }
-std::unique_ptr<PracticeListModeApi> DictationCollaboratorFactory::practiceListMode(Root&) {
-    return standIn<PracticeListModeApi>();
+std::unique_ptr<PracticeListModeApi> DictationCollaboratorFactory::practiceListMode(Root& root) {
+    return std::make_unique<PracticeListModeController>(practiceLinks(root));
 }
 std::unique_ptr<PracticeReviewApi> DictationCollaboratorFactory::practiceReview(Root& root) {
     return std::make_unique<PracticeReviewController>(practiceLinks(root));

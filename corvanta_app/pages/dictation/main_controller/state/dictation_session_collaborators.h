@@ -153,6 +153,19 @@ Q_SIGNALS:
     void autoAdvanceRequested(int wordIndex);
 };
 
+// The system media session of a listening session: shows what the page is processing while the
+// window is in the background. Does nothing without a session bus or an active session.
+class PortableListeningAudioService {
+public:
+    virtual ~PortableListeningAudioService() = default;
+    virtual void publishProcessingStatus(const QString& label, std::optional<double> progress) {
+        Q_UNUSED(label);
+        Q_UNUSED(progress);
+    }
+    // Puts the current word back into the media session.
+    virtual void clearProcessingStatus() {}
+};
+
 class DictationReferenceWaveformApi : public DictationPendingWork {
 public:
     virtual void updateCurrentWordAudio() {}
@@ -248,11 +261,19 @@ public:
 class PracticeListModeApi : public DictationCollaborator {
 public:
     virtual void submitListModeEditor(int index) { Q_UNUSED(index); }
-    virtual void recordListModeWord(int index) { Q_UNUSED(index); }
+    virtual void handleListModeEditorSubmitted(int index) { Q_UNUSED(index); }
+    virtual void recordListModeWord(int index, bool notify = true) {
+        Q_UNUSED(index);
+        Q_UNUSED(notify);
+    }
     virtual void advanceListModeAfterAudio(int index) { Q_UNUSED(index); }
+    virtual void handleListModeInputTap(int index) { Q_UNUSED(index); }
+    virtual void selectVisibleListModeInput(int index) { Q_UNUSED(index); }
     virtual void stopListModePreview() {}
     virtual void nextListModeEditorFromKeyboard() {}
     virtual void previousListModeEditorFromKeyboard() {}
+    virtual void nextListModeEditor() {}
+    virtual void previousListModeEditor() {}
 };
 
 struct DictationCompletionSummary {
