@@ -869,6 +869,9 @@ TEST_F(PracticeLoopTest, aSecondListenOnlyEndWhileTheFirstRunsIsIgnored) {
     save->completeListenOnlySectionAndContinue();
     commitGate.release();
     // THEN the section is recorded, committed and advanced once
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !log.calls.filter(QStringLiteral("apply:")).isEmpty(); },
+                                5000));
+    QCoreApplication::processEvents();
     EXPECT_EQ(commits.size(), 1u);
     EXPECT_EQ(state.wordList()[2].inputHistory.size(), 1);
     EXPECT_EQ(log.count(QStringLiteral("loadNext:0:1")), 1);
