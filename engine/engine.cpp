@@ -32,6 +32,7 @@ Engine::~Engine() {
     }
     m_shutdownHooks.clear();
     m_topLevelDelegates.clear();
+    m_servicesOnDemand.clear();
     m_services.clear();
     m_qmlEngine.reset();
     // The library stays loaded: code of it may still be referenced by Qt's type registry.
@@ -91,10 +92,23 @@ PluginRegistrar* Engine::registrarForPlugin(const QString& pluginName) {
 }
 
 void Engine::publishService(const QString& name, QObject* service) {
+    m_servicesOnDemand.remove(name);
     m_services.insert(name, QPointer<QObject>(service));
 }
 
-QObject* Engine::service(const QString& name) const {
+void Engine::publishServiceOnDemand(const QString& name, std::function<void()> publish) {
+    m_services.remove(name);
+    m_servicesOnDemand.insert(name, std::move(publish));
+}
+
+QObject* Engine::service(const QString& name) {
+    if (auto it = m_servicesOnDemand.find(name); it != m_servicesOnDemand.end()) {
+        const std::function<void()> publish = std::move(it.value());
+        m_servicesOnDemand.erase(it);
+        if (publish) {
+            publish();
+        }
+    }
     return m_services.value(name).data();
 }
 

@@ -60,7 +60,10 @@ public:
 
     // Services that plug-ins publish for the module. The engine does not own them.
     void publishService(const QString& name, QObject* service);
-    QObject* service(const QString& name) const;
+    // A service whose code is opened only when it is first asked for: `publish` runs then, once,
+    // and publishes it under `name` (or publishes nothing, and the service stays absent).
+    void publishServiceOnDemand(const QString& name, std::function<void()> publish);
+    QObject* service(const QString& name);
 
     // Called once, on this thread, after the view has drawn its next frame.
     void setNextFrameCallback(std::function<void()> callback);
@@ -89,6 +92,7 @@ private:
     std::map<QString, std::unique_ptr<PluginRegistrar>> m_registrars;
     QStringList m_registrarOrder;
     QHash<QString, QPointer<QObject>> m_services;
+    QHash<QString, std::function<void()>> m_servicesOnDemand;
     std::function<void()> m_nextFrameCallback;
     QMetaObject::Connection m_nextFrameConnection;
     std::vector<std::pair<int, TopLevelEventDelegate>> m_topLevelDelegates;

@@ -30,4 +30,10 @@ private:
     QString m_pluginName;
 };
 
+// A library of plug-ins the host opens only when one of their services is first asked for, so
+// that the libraries they link (media, the keyring) are not loaded at start. Its one entry
+// registers the named plug-in with `registrar`, and returns false for a name it does not hold.
+using OnDemandPluginEntry = bool (*)(const char* pluginName, PluginRegistrar* registrar);
+inline constexpr char kOnDemandPluginEntrySymbol[] = "velo_register_on_demand_plugin";
+
 }  // namespace velo

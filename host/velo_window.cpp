@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "font_config_preload.h"
 #include "plugin_registrant.h"
 
 namespace corvanta::host {
@@ -93,6 +94,7 @@ bool VeloWindow::OnCreate() {
 }
 
 void VeloWindow::showSplash() {
+    awaitFontConfigPreload();
     const QRect client = GetClientArea();
     m_splash = std::make_unique<NativeSplashOverlay>();
     if (!m_splash->Create(GetHandle(), client.width(), client.height())) {

@@ -83,6 +83,28 @@ TEST(Engine, KeepsOneRegistrarPerPluginInTheOrderAsked) {
     EXPECT_EQ(engine->service(QStringLiteral("none")), nullptr);
 }
 
+TEST(Engine, OpensAnOnDemandServiceOnceWhenItIsFirstAskedFor) {
+    velo::ViewController controller(100, 100, projectWith({}));
+    velo::Engine* engine = controller.engine();
+    ASSERT_NE(engine, nullptr);
+    QObject service;
+    int opened = 0;
+    engine->publishServiceOnDemand(QStringLiteral("player"), [&] {
+        ++opened;
+        engine->publishService(QStringLiteral("player"), &service);
+    });
+    engine->publishServiceOnDemand(QStringLiteral("missing"), [&] { ++opened; });
+    EXPECT_EQ(opened, 0);
+
+    EXPECT_EQ(engine->service(QStringLiteral("player")), &service);
+    EXPECT_EQ(engine->service(QStringLiteral("player")), &service);
+    EXPECT_EQ(opened, 1);
+    // A service whose code did not open stays absent, and is not tried again.
+    EXPECT_EQ(engine->service(QStringLiteral("missing")), nullptr);
+    EXPECT_EQ(engine->service(QStringLiteral("missing")), nullptr);
+    EXPECT_EQ(opened, 2);
+}
+
 TEST(Engine, NextFrameCallbackRunsOnceAfterADrawnFrame) {
     velo::ViewController controller(200, 120, projectWith({}));
     ASSERT_NE(controller.engine(), nullptr);

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <link.h>
+
+#include <cstring>
+
 #include "qml_test_helpers.h"
 
 #include "host_main.h"
@@ -17,6 +21,21 @@ namespace {
 
 using corvanta::host::FakeHostPlatform;
 using corvanta::host::VeloWindow;
+
+bool libraryIsLoaded(const char* name) {
+    bool found = false;
+    std::pair<const char*, bool*> search(name, &found);
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            auto* search = static_cast<std::pair<const char*, bool*>*>(data);
+            if (info->dlpi_name != nullptr && std::strstr(info->dlpi_name, search->first)) {
+                *search->second = true;
+            }
+            return 0;
+        },
+        &search);
+    return found;
+}
 
 QString testModuleFolder() {
     return QStringLiteral(CORVANTA_TEST_MODULE_DIR);
@@ -45,14 +64,25 @@ TEST_F(VeloWindowTest, RegistersEveryPlatformPluginInOrder) {
         "CorvantaUrlLauncherPlugin",
     };
     EXPECT_EQ(m_window->viewController()->engine()->pluginRegistrarNames(), expected);
-    // The built plug-ins publish their service as a child of the QML engine, named after them.
-    QQmlEngine* qml = m_window->viewController()->engine()->qmlEngine();
+    // The built plug-ins publish their service as a child of the QML engine, named after them;
+    // the media and keyring ones only once their service is asked for.
+    velo::Engine* engine = m_window->viewController()->engine();
+    QQmlEngine* qml = engine->qmlEngine();
+    auto published = [qml](const char* name) {
+        return qml->findChild<QObject*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+    };
+    EXPECT_FALSE(libraryIsLoaded("libQt6Multimedia.so"));
+    EXPECT_FALSE(libraryIsLoaded("libqt6keychain.so"));
+    for (const char* onDemand :
+         {"CorvantaAudioPlayerPlugin", "CorvantaSecureStoragePlugin", "CorvantaMediaPlayerPlugin"}) {
+        EXPECT_EQ(published(onDemand), nullptr) << onDemand;
+        EXPECT_NE(engine->service(QString::fromLatin1(onDemand)), nullptr) << onDemand;
+    }
     for (const char* built :
          {"CorvantaAudioPlayerPlugin", "CorvantaFfmpegRunnerPlugin", "CorvantaWebViewPlugin",
           "CorvantaSecureStoragePlugin", "CorvantaMediaPlayerPlugin", "CorvantaUrlLauncherPlugin"}) {
-        EXPECT_NE(qml->findChild<QObject*>(QString::fromLatin1(built), Qt::FindDirectChildrenOnly),
-                  nullptr)
-            << built;
+        EXPECT_NE(published(built), nullptr) << built;
+        EXPECT_EQ(engine->service(QString::fromLatin1(built)), published(built)) << built;
     }
 }
 
