@@ -247,47 +247,14 @@ bool hasReviewWordIndex(const Json& data) {
     return false;
 }
 
+// What the sort reads of a kept word. The filter reruns on every search keystroke, so each
+// field is worked out only when the filter or the sort needs it.
 struct WrongWordQueryEntry {
     const WordData* word;
     QString key;
-    QString meaning;
-    QString typedValue;
     qint64 latest;
     int mistakes;
-    QString language;
-
-    static WrongWordQueryEntry fromWord(const WordData& word) {
-        return {&word,
-                normalizeWrongWordKey(word.word),
-                jsToLowerCase(jsTrim(word.transStr)),
-                jsToLowerCase(jsTrim(word.inputValue)),
-                wrongWordLatestTimestamp(word),
-                wrongWordMistakeCount(word),
-                detectWrongWordLanguageCode(word.audioSrc)};
-    }
 };
-
-bool matches(const WrongWordQueryEntry& entry, const QSet<QString>& personalKeys,
-             bool personalReady, const WrongWordFilter& filter, qint64 now) {
-    if (!filter.selectedLanguageCodes.isEmpty() &&
-        !filter.selectedLanguageCodes.contains(entry.language)) {
-        return false;
-    }
-    if (!filter.query.isEmpty() && !entry.key.contains(filter.query) &&
-        !entry.meaning.contains(filter.query) && !entry.typedValue.contains(filter.query)) {
-        return false;
-    }
-    if (filter.recent30Days && (entry.latest < 1 || now - entry.latest > kThirtyDaysSeconds)) {
-        return false;
-    }
-    if (filter.repeated && entry.mistakes < 2) {
-        return false;
-    }
-    if (filter.notInWordbook && personalReady && personalKeys.contains(entry.key)) {
-        return false;
-    }
-    return true;
-}
 
 // --- the process cache ---
 
@@ -530,22 +497,46 @@ WrongWordsPageData collectAllWrongWordsSynchronously(const Json& data, qint64 no
 QList<WordData> filterWrongWords(const QList<WordData>& words, const QSet<QString>& personalKeys,
                                  bool personalVocabularyReady, const WrongWordFilter& filter,
                                  qint64 nowSeconds) {
+    const bool sortByKey = filter.sort == QLatin1String("alphabetic");
+    const bool sortByMistakes = filter.sort == QLatin1String("mistakes");
+    const bool needLatest = filter.recent30Days || (!sortByKey && !sortByMistakes);
+    const bool needMistakes = filter.repeated || sortByMistakes;
+    const bool checkWordbook = filter.notInWordbook && personalVocabularyReady;
     std::vector<WrongWordQueryEntry> kept;
     for (const WordData& word : words) {
         if (!filter.includeAllWords && !hasWrongWordEvidence(word)) {
             continue;
         }
-        WrongWordQueryEntry entry = WrongWordQueryEntry::fromWord(word);
-        if (matches(entry, personalKeys, personalVocabularyReady, filter, nowSeconds)) {
-            kept.push_back(std::move(entry));
+        if (!filter.selectedLanguageCodes.isEmpty() &&
+            !filter.selectedLanguageCodes.contains(detectWrongWordLanguageCode(word.audioSrc))) {
+            continue;
         }
+        const bool needKey = !filter.query.isEmpty() || checkWordbook || sortByKey;
+        const QString key = needKey ? normalizeWrongWordKey(word.word) : QString();
+        if (!filter.query.isEmpty() && !key.contains(filter.query) &&
+            !jsToLowerCase(jsTrim(word.transStr)).contains(filter.query) &&
+            !jsToLowerCase(jsTrim(word.inputValue)).contains(filter.query)) {
+            continue;
+        }
+        const qint64 latest = needLatest ? wrongWordLatestTimestamp(word) : 0;
+        if (filter.recent30Days && (latest < 1 || nowSeconds - latest > kThirtyDaysSeconds)) {
+            continue;
+        }
+        const int mistakes = needMistakes ? wrongWordMistakeCount(word) : 0;
+        if (filter.repeated && mistakes < 2) {
+            continue;
+        }
+        if (checkWordbook && personalKeys.contains(key)) {
+            continue;
+        }
+        kept.push_back({&word, sortByKey ? key : QString(), latest, mistakes});
     }
-    const auto compareKey = [&filter](const WrongWordQueryEntry& a,
-                                      const WrongWordQueryEntry& b) -> int {
-        if (filter.sort == QLatin1String("mistakes")) {
+    const auto compareKey = [sortByKey, sortByMistakes](const WrongWordQueryEntry& a,
+                                                        const WrongWordQueryEntry& b) -> int {
+        if (sortByMistakes) {
             return a.mistakes < b.mistakes ? -1 : (a.mistakes > b.mistakes ? 1 : 0);
         }
-        if (filter.sort == QLatin1String("alphabetic")) {
+        if (sortByKey) {
             return a.key.compare(b.key);
         }
         return a.latest < b.latest ? -1 : (a.latest > b.latest ? 1 : 0);
