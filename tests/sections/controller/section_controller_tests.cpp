@@ -8,7 +8,9 @@
 
 #include "coroutine_gate.h"
 #include "fake_timers.h"
+#include "l10n/app_locale.h"
 #include "l10n/uii18n.h"
+#include "services/utils/app_exception.h"
 #include "pages/dictation/section_controller/dictation_section_controller.h"
 #include "pages/dictation/main_controller/state/dictation_state.h"
 #include "pages/dictation/main_controller/state/dictation_state_parts.h"
@@ -71,6 +73,8 @@ struct Message {
 class SectionControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_FALSE(test::awaitOutcome(UiI18n::loadLocale(AppLocale{QStringLiteral("en"), {}, {}}))
+                         .error);
         state = std::make_unique<DictationState>();
         DictationSectionController::Inputs in;
         in.state = state.get();
@@ -118,7 +122,7 @@ protected:
         };
         in.data.replaceSection = [this](DictationSelection, TestData t) -> QCoro::Task<> {
             if (replaceFails) {
-                throw std::runtime_error("disk full");
+                throw AppException(QStringLiteral("disk full"));
             }
             written.append(t);
             co_return;
@@ -312,7 +316,8 @@ TEST_F(SectionControllerTest, AMissingSectionShowsTheErrorViewAndTheRetryLoadsIt
                          {section(QStringLiteral("a"), {word(0, QStringLiteral("x"))})});
     ASSERT_TRUE(test::awaitOutcome(controller->loadChapterData()).value);
     ASSERT_TRUE(state->sectionState.loadError);
-    EXPECT_TRUE(state->sectionState.loadError->contains(QStringLiteral("(0:3)")));
+    EXPECT_TRUE(state->sectionState.loadError->contains(QStringLiteral("(0:3)")))
+        << state->sectionState.loadError->toStdString();
     EXPECT_TRUE(lastMessageIs("common.fetch.book.dataFailed"));
 
     configuration.section.testIndex = 0;
@@ -443,7 +448,8 @@ TEST_F(SectionControllerTest, DataActionsReportThroughMessages) {
     replaceFails = true;
     ASSERT_TRUE(test::awaitOutcome(controller->clearSection(s)).value);
     EXPECT_TRUE(messages.last().error);
-    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("disk full")));
+    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("disk full")))
+        << messages.last().text.toStdString();
 }
 
 TEST_F(SectionControllerTest, ClearIsRefusedInWrongWordModeBeforeAnyDialog) {
