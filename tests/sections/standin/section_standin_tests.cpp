@@ -12,6 +12,7 @@
 #include "pages/dictation/main_controller/state/dictation_state.h"
 #include "pages/dictation/main_controller/state/dictation_state_parts.h"
 #include "pages/dictation/section_controller/dictation_section_controller.h"
+#include "services/backend/backend_api.h"
 #include "services/backup/file_dialogs.h"
 #include "services/dictation/dictation_corpus_loader.h"
 #include "services/dictation/dictation_section_service.h"
@@ -112,7 +113,7 @@ TEST(SectionStandIn, ADemoSectionLoadsAndItsExportedFileImportsAndExportsAgainUn
         answered.inputValue = answered.word;
         answered.practiced = true;
         answered.correct = i == 0;
-        state.applyCurrentTestWordChange(i, answered);
+        ASSERT_TRUE(state.replaceCurrentTestWord(answered));
     }
     const auto currentSelection = [&state] {
         return DictationSelection::create(state.corpusName, state.corpusLabel, false,
