@@ -725,7 +725,7 @@ QCoro::Task<> DictationSectionController::refreshImageIndexAndRebind(int chapter
                 }
             }
         });
-        ++state.currentWordVersion;
+        state.notifyCurrentWordChanged();
         notifyWordListChanged();
     } catch (...) {
         // A stale image index only costs pictures.
