@@ -17,6 +17,7 @@
 #include "practice/practice_navigation_controller.h"
 #include "practice/practice_review_controller.h"
 #include "practice/practice_save_controller.h"
+#include "pages/dictation/section_controller/dictation_section_controller.h"
 #include "services/backend/backend_api.h"
 #include "services/backend/corpus_api.h"
 #include "widgets/app_processing_controller.h"
@@ -173,8 +174,38 @@ DictationCollaboratorFactory::Plain DictationCollaboratorFactory::wordErrorRepor
 std::unique_ptr<DictationKeyboardController> DictationCollaboratorFactory::keyboard(Root&) {
     return std::make_unique<DictationKeyboardController>();
 }
-std::unique_ptr<DictationSectionControllerApi> DictationCollaboratorFactory::sections(Root&) {
-    return standIn<DictationSectionControllerApi>();
+std::unique_ptr<DictationSectionControllerApi> DictationCollaboratorFactory::sections(Root& root) {
+    const DictationSessionCallbacks& callbacks = root.callbacks();
+    const DictationSessionDependencies::Inputs& inputs = root.inputs();
+    DictationSectionController::Inputs sections;
+    sections.state = &root.state();
+    sections.mounted = callbacks.mounted;
+    sections.update = callbacks.update;
+    sections.configuration = callbacks.configuration;
+    sections.processing = dynamic_cast<DictationSectionProcessing*>(&root.sectionProcessing());
+    if (auto* persistence =
+            dynamic_cast<DictationPracticePersistence*>(&root.practicePersistence())) {
+        sections.persistence.flush = [persistence] {
+            return persistence->flush(false, false, false, false);
+        };
+        sections.persistence.commitPositionSnapshot =
+            [persistence](Json rate, int chapterIndex, QString corpusName, QString testId,
+                          int testIndex, qint64 wordIndex) {
+                return persistence->commitPositionSnapshot(std::move(rate), chapterIndex,
+                                                           corpusName, testId, testIndex,
+                                                           wordIndex);
+            };
+        sections.persistence.waitForSectionCompletionSave = [persistence] {
+            return persistence->waitForSectionCompletionSave();
+        };
+    }
+    auto* r = &root;
+    sections.referenceWaveform = [r] { return &r->referenceWaveform(); };
+    sections.voice = [r] { return &r->voice(); };
+    sections.resetPlaybackForSectionChange = callbacks.cancelMainPlayback;
+    sections.cancelPreloads = [r] { r->playback().cancelPendingWork(); };
+    sections.timers = inputs.timers ? inputs.timers : qtTimerFactory();
+    return std::make_unique<DictationSectionController>(std::move(sections));
 }
 std::unique_ptr<PracticeListModeApi> DictationCollaboratorFactory::practiceListMode(Root& root) {
     return std::make_unique<PracticeListModeController>(practiceLinks(root));
