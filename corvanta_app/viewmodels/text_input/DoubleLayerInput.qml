@@ -22,10 +22,21 @@ FocusScope {
     property alias text: editor.text
     readonly property alias editor: editor
     readonly property bool composing: editor.inputMethodComposing
+    // function(event, released) -> consumed; sees every key before the editor.
+    property var keyFilter: null
 
     signal changed(string text)
     signal submitted(string text)
     signal composingStateChanged(bool composing)
+
+    // The owner's text, not the learner's: it is not reported.
+    function setTextQuietly(value) {
+        if (editor.text === value)
+            return
+        inputState.resetReportedText(value)
+        editor.text = value
+        editor.cursorPosition = editor.length
+    }
 
     implicitWidth: Math.max(minWidth, editor.implicitWidth)
     implicitHeight: layers.implicitHeight + (showUnderline ? 7 : 0)
@@ -88,8 +99,16 @@ FocusScope {
             // The caret stays at the end of the word.
             onActiveFocusChanged: if (activeFocus && !inputMethodComposing)
                                       cursorPosition = length
-            // A done key during a composition belongs to the input method.
-            Keys.onReturnPressed: event => event.accepted = inputMethodComposing
+            Keys.priority: Keys.BeforeItem
+            Keys.onPressed: event => {
+                // A done key during a composition belongs to the input method.
+                if (inputMethodComposing)
+                    event.accepted = event.key === Qt.Key_Return
+                else
+                    event.accepted = root.keyFilter ? root.keyFilter(event, false) : false
+            }
+            Keys.onReleased: event => event.accepted = root.keyFilter ? root.keyFilter(event, true)
+                                                                      : false
         }
     }
 
