@@ -27,7 +27,8 @@ Column {
                 id: token
 
                 required property int index
-                readonly property int revision: inputModel.revision
+                // Bumped by the model for this token only.
+                property int revision: 0
                 readonly property bool punctuation: inputModel.isPunctuation(index)
                 readonly property bool answerShown: revision >= 0 && inputModel.shouldShowAnswer(index)
                 readonly property bool focused: revision >= 0 && inputModel.isFocused(index)
@@ -109,7 +110,10 @@ Column {
                         if (index === token.index)
                             field.editor.focus = false
                     }
-                    function onRevisionChanged() {
+                    function onTokenRedraw(index) {
+                        if (index !== token.index)
+                            return
+                        token.revision++
                         if (!field.composing)
                             field.setTextQuietly(inputModel.fieldText(token.index))
                     }

@@ -38,6 +38,14 @@ void TokenizedDictationInputModel::pushConfig() {
 }
 
 void TokenizedDictationInputModel::bump() {
+    const bool sameTokens = m_announcedRevisions.size() == m_state.tokenRevisions.size();
+    const QList<int> revisions = m_state.tokenRevisions;
+    const QList<int> announced = std::exchange(m_announcedRevisions, revisions);
+    for (int index = 0; index < revisions.size(); ++index) {
+        if (!sameTokens || announced.at(index) != revisions.at(index)) {
+            emit tokenRedraw(index);
+        }
+    }
     ++m_revision;
     emit revisionChanged();
 }
@@ -134,6 +142,8 @@ void TokenizedDictationInputModel::tokenChanged(int index, const QString& text,
     field.composing = preeditLength > 0 ? DictationComposingRange{end, end + preeditLength}
                                         : DictationComposingRange{};
     m_controller->onTokenChanged(index, text);
+    // The field was typed into; its box redraws even when the controller ignored the change.
+    m_state.notifyToken(index);
     bump();
 }
 

@@ -72,6 +72,8 @@ signals:
     void configChanged();
     void rebuilt();
     void revisionChanged();
+    // One token must redraw; typing redraws only the token typed into.
+    void tokenRedraw(int index);
     void focusRequested(int index, bool showKeyboard);
     void focusReleased(int index);
 
@@ -91,6 +93,8 @@ private:
     ArticleInputConfig m_config;
     std::unique_ptr<ArticleInputController> m_controller;
     int m_revision = 0;
+    // The state's redraw counters as last announced.
+    QList<int> m_announcedRevisions;
 };
 
 }  // namespace corvanta
