@@ -101,18 +101,10 @@ Column {
                     }
                 }
                 Connections {
-                    target: inputModel
-                    function onFocusRequested(index) {
-                        if (index === token.index)
-                            field.editor.forceActiveFocus()
-                    }
-                    function onFocusReleased(index) {
-                        if (index === token.index)
-                            field.editor.focus = false
-                    }
-                    function onTokenRedraw(index) {
-                        if (index !== token.index)
-                            return
+                    target: inputModel.tokenNotifier(token.index)
+                    function onFocusRequested() { field.editor.forceActiveFocus() }
+                    function onFocusReleased() { field.editor.focus = false }
+                    function onRedraw() {
                         token.revision++
                         if (!field.composing)
                             field.setTextQuietly(inputModel.fieldText(token.index))

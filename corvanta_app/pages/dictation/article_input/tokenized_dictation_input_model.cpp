@@ -43,7 +43,10 @@ void TokenizedDictationInputModel::bump() {
     const QList<int> announced = std::exchange(m_announcedRevisions, revisions);
     for (int index = 0; index < revisions.size(); ++index) {
         if (!sameTokens || announced.at(index) != revisions.at(index)) {
-            emit tokenRedraw(index);
+            // Typing redraws only the token typed into.
+            if (index < m_notifiers.size()) {
+                emit m_notifiers.at(index)->redraw();
+            }
         }
     }
     ++m_revision;
@@ -196,6 +199,26 @@ void TokenizedDictationInputModel::requestRebuild() {
 
 void TokenizedDictationInputModel::requestFocus(int index, bool showKeyboard) {
     emit focusRequested(index, showKeyboard);
+    if (index >= 0 && index < m_notifiers.size()) {
+        emit m_notifiers.at(index)->focusRequested();
+    }
+}
+
+void TokenizedDictationInputModel::releaseFocus(int index) {
+    emit focusReleased(index);
+    if (index >= 0 && index < m_notifiers.size()) {
+        emit m_notifiers.at(index)->focusReleased();
+    }
+}
+
+ArticleTokenNotifier* TokenizedDictationInputModel::tokenNotifier(int index) {
+    if (index < 0) {
+        return nullptr;
+    }
+    while (m_notifiers.size() <= index) {
+        m_notifiers.append(new ArticleTokenNotifier(this));
+    }
+    return m_notifiers.at(index);
 }
 
 bool TokenizedDictationInputModel::controlOrMetaHeld() const {

@@ -9,6 +9,20 @@
 
 namespace corvanta {
 
+// One token's signals, so that a delegate hears only about its own token.
+class ArticleTokenNotifier : public QObject {
+    Q_OBJECT
+    QML_ANONYMOUS
+
+public:
+    using QObject::QObject;
+
+signals:
+    void redraw();
+    void focusRequested();
+    void focusReleased();
+};
+
 // The tokenized sentence input for QML: owns the state and the controller, takes the config
 // through properties and forwards the token fields' events. Delegates redraw on `revision`.
 class TokenizedDictationInputModel : public QObject, private ArticleInputHost {
@@ -57,6 +71,7 @@ public:
     // The token box: its length x 19s x 0.68 + 34s, within 72s..240s.
     Q_INVOKABLE qreal tokenWidth(int index, qreal scale) const;
     Q_INVOKABLE QString firstLetterHint(int index) const;
+    Q_INVOKABLE corvanta::ArticleTokenNotifier* tokenNotifier(int index);
 
     // The field's text (without the preedit) and the preedit's length.
     Q_INVOKABLE void tokenChanged(int index, const QString& text, int preeditLength);
@@ -72,8 +87,6 @@ signals:
     void configChanged();
     void rebuilt();
     void revisionChanged();
-    // One token must redraw; typing redraws only the token typed into.
-    void tokenRedraw(int index);
     void focusRequested(int index, bool showKeyboard);
     void focusReleased(int index);
 
@@ -84,7 +97,7 @@ private:
     void requestRebuild() override;
     void onFocusChanged() override { bump(); }
     void requestFocus(int index, bool showKeyboard) override;
-    void releaseFocus(int index) override { emit focusReleased(index); }
+    void releaseFocus(int index) override;
     bool controlOrMetaHeld() const override;
     void afterFrame(std::function<void()> step) override;
     void afterEvent(std::function<void()> step) override;
@@ -95,6 +108,8 @@ private:
     int m_revision = 0;
     // The state's redraw counters as last announced.
     QList<int> m_announcedRevisions;
+    // Owned by the model; grown to the token count, never shrunk.
+    QList<ArticleTokenNotifier*> m_notifiers;
 };
 
 }  // namespace corvanta
