@@ -40,6 +40,7 @@ CORVANTA_IMPORT_QML_MODULE(Corvanta_RouterPlugin)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_LoginPlugin)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_ProfilePlugin)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationPlugin)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_AnswerInputPlugin)
 
 namespace {
 

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "article_input_controller.h"
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+namespace corvanta {
+
+// One token's signals, so that a delegate hears only about its own token.
+class ArticleTokenNotifier : public QObject {
+    Q_OBJECT
+    QML_ANONYMOUS
+
+public:
+    using QObject::QObject;
+
+signals:
+    void redraw();
+    void focusRequested();
+    void focusReleased();
+};
+
+// The tokenized sentence input for QML: owns the state and the controller, takes the config
+// through properties and forwards the token fields' events. Delegates redraw on `revision`.
+class TokenizedDictationInputModel : public QObject, private ArticleInputHost {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString sentence READ sentence WRITE setSentence NOTIFY configChanged)
+    Q_PROPERTY(QString value READ value WRITE setValue NOTIFY configChanged)
+    Q_PROPERTY(bool showOriginal READ showOriginal WRITE setShowOriginal NOTIFY configChanged)
+    Q_PROPERTY(bool showFirstLetterHint READ showFirstLetterHint WRITE setShowFirstLetterHint
+                   NOTIFY configChanged)
+    Q_PROPERTY(bool autoAdvanceOnCorrect READ autoAdvanceOnCorrect WRITE setAutoAdvanceOnCorrect
+                   NOTIFY configChanged)
+    Q_PROPERTY(int tokenCount READ tokenCount NOTIFY rebuilt)
+    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
+    Q_PROPERTY(bool translationShown READ translationShown NOTIFY revisionChanged)
+
+public:
+    explicit TokenizedDictationInputModel(QObject* parent = nullptr);
+    ~TokenizedDictationInputModel() override;
+
+    // Where the calls into the session go; a do-nothing session until one is set.
+    void setSession(std::shared_ptr<ArticleInputSession> session);
+    void setConfig(ArticleInputConfig config);
+    const ArticleInputState& state() const { return m_state; }
+
+    QString sentence() const { return m_config.sentence; }
+    void setSentence(const QString& sentence);
+    QString value() const { return m_config.value; }
+    void setValue(const QString& value);
+    bool showOriginal() const { return m_config.showOriginal; }
+    void setShowOriginal(bool show);
+    bool showFirstLetterHint() const { return m_config.showFirstLetterHint; }
+    void setShowFirstLetterHint(bool show);
+    bool autoAdvanceOnCorrect() const { return m_config.autoAdvanceOnCorrect; }
+    void setAutoAdvanceOnCorrect(bool on);
+    int tokenCount() const { return static_cast<int>(m_state.tokens.size()); }
+    int revision() const { return m_revision; }
+    bool translationShown() const;
+
+    Q_INVOKABLE QString tokenText(int index) const;
+    Q_INVOKABLE bool isPunctuation(int index) const;
+    Q_INVOKABLE QString fieldText(int index) const;
+    Q_INVOKABLE QString tokenClass(int index) const;
+    Q_INVOKABLE bool shouldShowAnswer(int index) const;
+    Q_INVOKABLE bool isFocused(int index) const;
+    // The token box: its length x 19s x 0.68 + 34s, within 72s..240s.
+    Q_INVOKABLE qreal tokenWidth(int index, qreal scale) const;
+    Q_INVOKABLE QString firstLetterHint(int index) const;
+    Q_INVOKABLE corvanta::ArticleTokenNotifier* tokenNotifier(int index);
+
+    // The field's text (without the preedit) and the preedit's length.
+    Q_INVOKABLE void tokenChanged(int index, const QString& text, int preeditLength);
+    Q_INVOKABLE bool keyEvent(int index, int key, int modifiers, bool repeat, bool release);
+    Q_INVOKABLE void tokenFocusChanged(int index, bool hasFocus);
+    Q_INVOKABLE bool pointerDown(int index);
+    Q_INVOKABLE void tap(int index);
+    Q_INVOKABLE void submit();
+    Q_INVOKABLE void toggleOriginal(int index);
+    Q_INVOKABLE void unfocusAll();
+
+signals:
+    void configChanged();
+    void rebuilt();
+    void revisionChanged();
+    void focusRequested(int index, bool showKeyboard);
+    void focusReleased(int index);
+
+private:
+    void pushConfig();
+    void bump();
+
+    void requestRebuild() override;
+    void onFocusChanged() override { bump(); }
+    void requestFocus(int index, bool showKeyboard) override;
+    void releaseFocus(int index) override;
+    bool controlOrMetaHeld() const override;
+    void afterFrame(std::function<void()> step) override;
+    void afterEvent(std::function<void()> step) override;
+
+    ArticleInputState m_state;
+    ArticleInputConfig m_config;
+    std::unique_ptr<ArticleInputController> m_controller;
+    int m_revision = 0;
+    // The state's redraw counters as last announced.
+    QList<int> m_announcedRevisions;
+    // Owned by the model; grown to the token count, never shrunk.
+    QList<ArticleTokenNotifier*> m_notifiers;
+};
+
+}  // namespace corvanta

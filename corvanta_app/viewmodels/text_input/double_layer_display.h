@@ -1,0 +1,70 @@
+#pragma once
+
+#include "pages/dictation/shared_widgets/dictation_row_cells/dictation_character_comparison.h"
+
+#include <QColor>
+#include <QFont>
+#include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
+
+namespace corvanta {
+
+// The display layer under the editor of DoubleLayerInput: the typed letters coloured against
+// the target, the preedit underlined, or the hint. It lays out with the editor's font, letter
+// spacing, alignment and width, so the editor's caret sits between the drawn letters.
+class DoubleLayerDisplay : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString text MEMBER m_text WRITE setText NOTIFY displayChanged)
+    Q_PROPERTY(QString preeditText MEMBER m_preeditText WRITE setPreeditText NOTIFY displayChanged)
+    Q_PROPERTY(int cursorPosition MEMBER m_cursorPosition WRITE setCursorPosition NOTIFY
+                   displayChanged)
+    Q_PROPERTY(QString targetText MEMBER m_targetText WRITE setTargetText NOTIFY displayChanged)
+    Q_PROPERTY(bool showComparison MEMBER m_showComparison NOTIFY displayChanged)
+    Q_PROPERTY(QFont font MEMBER m_font NOTIFY displayChanged)
+    Q_PROPERTY(QColor baseColour MEMBER m_baseColour NOTIFY displayChanged)
+    Q_PROPERTY(QColor matchColour MEMBER m_matchColour NOTIFY displayChanged)
+    Q_PROPERTY(bool centred MEMBER m_centred NOTIFY displayChanged)
+    Q_PROPERTY(QString hintText MEMBER m_hintText NOTIFY displayChanged)
+    Q_PROPERTY(bool hideHintWhileFocused MEMBER m_hideHintWhileFocused NOTIFY displayChanged)
+    Q_PROPERTY(bool fieldFocused MEMBER m_fieldFocused NOTIFY displayChanged)
+    Q_PROPERTY(QString shownText READ shownText NOTIFY displayChanged)
+    Q_PROPERTY(bool hasActiveComposingRange READ hasActiveComposingRange NOTIFY displayChanged)
+    Q_PROPERTY(bool hintShown READ hintShown NOTIFY displayChanged)
+
+public:
+    explicit DoubleLayerDisplay(QQuickItem* parent = nullptr);
+
+    void setText(const QString& text);
+    void setPreeditText(const QString& text);
+    void setCursorPosition(int position);
+    void setTargetText(const QString& text);
+
+    // Text before the cursor, the preedit, then the rest.
+    QString shownText() const;
+    DictationComposingRange composingRange() const;
+    bool hasActiveComposingRange() const { return composingRange().isActive(); }
+    bool hintShown() const;
+    QList<DictationTextSpan> spans() const;
+
+    void paint(QPainter* painter) override;
+
+signals:
+    void displayChanged();
+
+private:
+    QString m_text;
+    QString m_preeditText;
+    int m_cursorPosition = 0;
+    QString m_targetText;
+    bool m_showComparison = true;
+    QFont m_font;
+    QColor m_baseColour = QColor(0xFF1F1F2E);
+    QColor m_matchColour = QColor(0xFF5B6CFF);
+    bool m_centred = true;
+    QString m_hintText;
+    bool m_hideHintWhileFocused = true;
+    bool m_fieldFocused = false;
+};
+
+}  // namespace corvanta
