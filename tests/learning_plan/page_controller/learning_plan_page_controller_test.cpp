@@ -6,7 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "fake_timers.h"
+#include "learning_plan_fixture.h"
 #include "l10n/uii18n.h"
 #include "no_frames.h"
 #include "pages/learning_plan/learning_plan_language.h"
@@ -50,18 +50,7 @@ LoginUser signedIn() {
 class PageController : public ::testing::Test {
 protected:
     void SetUp() override {
-        installLearningPlanLanguageTable();
-        PracticeDataSaveOptions options;
-        options.notifyCloudSync = false;
-        ASSERT_TRUE(awaitOutcome(PracticeDataStorage().saveCorpusData(storedPractice(), options))
-                        .value.value_or(false));
-        plan = std::make_unique<LearningPlanController>(nullptr, timers.timers());
-        plan->setProcessingController(&processing);
-        plan->setBookIndexFetch([](QString, QString, QString) -> QCoro::Task<Json> {
-            co_await yieldToUiIdle();
-            throw std::runtime_error("offline");
-        });
-        ASSERT_FALSE(awaitOutcome(plan->load()).error);
+        plan = testing::loadedPlanController(storedPractice(), timers, processing);
         page = std::make_unique<LearningPlanPageController>(
             [this] { ++loginRequests; }, [](const LoginUser&) {}, plan.get(), signedIn());
         page->setProcessingController(&processing);
