@@ -2,6 +2,7 @@
 
 #include "l10n/uii18n.h"
 #include "pages/learning_plan/learning_plan_language.h"
+#include "pages/learning_plan/page/learning_plan_page_controller.h"
 #include "pages/learning_plan/session/learning_plan_state.h"
 #include "widgets/app_info_message.h"
 #include "widgets/app_processing_controller.h"
@@ -233,8 +234,7 @@ bool BookSelectionPageController::isAlreadyPlannedId(const QString& id) const {
         return false;
     }
     const auto& state = m_planController->state();
-    return std::any_of(state.plans.begin(), state.plans.end(),
-                       [&](const SavedPlan& plan) { return plan.bookId() == id; })
+    return learningPlanHasPlanFor(*m_planController, id)
            || std::any_of(state.personalBooks.begin(), state.personalBooks.end(),
                           [&](const PlanBook& book) { return book.id == id; });
 }

@@ -1,6 +1,7 @@
 #include "learning_plan_page_controller.h"
 
 #include "l10n/special_corpus_localization.h"
+#include "pages/learning_plan/book_selection/book_selection_page_controller.h"
 #include "l10n/uii18n.h"
 #include "pages/learning_plan/session/learning_plan_state.h"
 #include "widgets/app_info_message.h"
@@ -54,6 +55,12 @@ std::optional<PlanStage> planStageFromName(const QString& name) {
         }
     }
     return std::nullopt;
+}
+
+bool learningPlanHasPlanFor(const LearningPlanController& plan, const QString& bookId) {
+    const auto& plans = plan.state().plans;
+    return std::any_of(plans.begin(), plans.end(),
+                       [&](const SavedPlan& saved) { return saved.bookId() == bookId; });
 }
 
 std::optional<bool> learningPlanExplicitArticleMode(const QString& kind) {
@@ -169,12 +176,7 @@ void LearningPlanPageController::applyRouteState(bool bookSelection, PlanStage r
     }
     PlanStage target = requested;
     if (target == PlanStage::active) {
-        const QString current = m_planController->currentBook().id;
-        const auto& plans = m_planController->state().plans;
-        const bool planned = std::any_of(plans.begin(), plans.end(), [&](const SavedPlan& plan) {
-            return plan.bookId() == current;
-        });
-        if (!planned) {
+        if (!learningPlanHasPlanFor(*m_planController, m_planController->currentBook().id)) {
             target = PlanStage::hub;
         }
     }
@@ -303,6 +305,12 @@ QCoro::Task<> LearningPlanPageController::openPersonalBook(QObject* context, Pla
     }
     if (view) {
         openBookForPlanSetup(book);
+    }
+}
+
+void LearningPlanPageController::openPersonalBookById(QObject* context, const QString& id) {
+    if (const auto book = bookForCorpus(id)) {
+        runDetached(openPersonalBook(context, *book), "open book");
     }
 }
 
@@ -450,6 +458,36 @@ QCoro::Task<> LearningPlanPageController::listenToSelectedSection(QObject* conte
     co_return;
 }
 
+void LearningPlanPageController::bindBookSelection(QObject* selection) {
+    auto* books = qobject_cast<BookSelectionPageController*>(selection);
+    if (!books || m_disposed) {
+        return;
+    }
+    QPointer<LearningPlanPageController> self(this);
+    books->setCallbacks(
+        [self] {
+            if (self) {
+                self->handleBooksAdded();
+            }
+        },
+        [self] {
+            if (self && self->m_onRequireLogin) {
+                self->m_onRequireLogin();
+            }
+        });
+    books->updateUser(m_user);
+    books->setPlanControllerObject(m_planController);
+}
+
+void LearningPlanPageController::leavePlanSettings() {
+    if (!m_planController) {
+        return;
+    }
+    go(learningPlanHasPlanFor(*m_planController, m_planController->currentBook().id)
+           ? PlanStage::active
+           : PlanStage::hub);
+}
+
 bool LearningPlanPageController::ensureAuthenticatedUser() {
     if (m_user) {
         return true;
@@ -488,10 +526,7 @@ bool LearningPlanPageController::canPracticeSelection(const DictationSelection& 
     if (!book || !m_planController) {
         return true;
     }
-    const auto& plans = m_planController->state().plans;
-    const bool planned = std::any_of(plans.begin(), plans.end(), [&](const SavedPlan& plan) {
-        return plan.bookId() == selection.corpusName;
-    });
+    const bool planned = learningPlanHasPlanFor(*m_planController, selection.corpusName);
     const PlanStage current = m_planController->stage();
     const bool planStage = current == PlanStage::active || current == PlanStage::sections
                            || current == PlanStage::settings;

@@ -27,6 +27,9 @@ std::optional<PlanStage> planStageFromName(const QString& name);
 // the article decision to the launcher.
 std::optional<bool> learningPlanExplicitArticleMode(const QString& kind);
 
+// True when one of the plan controller's saved plans is for the book.
+bool learningPlanHasPlanFor(const LearningPlanController& plan, const QString& bookId);
+
 // One dictation request of the plan page, as it reaches the launcher.
 struct LearningPlanDictationRequest {
     QString corpusName;
@@ -98,6 +101,8 @@ public:
     // Opening books from the hub.
     QCoro::Task<> openPersonalBook(QObject* context, PlanBook book);
     QCoro::Task<> openSpecialBook(QObject* context, PlanBook book);
+    // The hub's action for one of the learner's books, by id; unknown ids do nothing.
+    Q_INVOKABLE void openPersonalBookById(QObject* context, const QString& id);
 
     // Dictation.
     QCoro::Task<> openDictation(QObject* context, QString corpusName, QString corpusLabel,
@@ -107,6 +112,11 @@ public:
     QCoro::Task<> listenToTodaySection(QObject* context, LearningPlanTodaySection section);
     QCoro::Task<> startSelectedDictation(QObject* context, DictationSelection selection);
     QCoro::Task<> listenToSelectedSection(QObject* context, DictationSelection selection);
+
+    // Hands a book selection the plan controller, the account and the page's callbacks.
+    Q_INVOKABLE void bindBookSelection(QObject* selection);
+    // The settings' back action: the active plan when the current book has a plan, else the hub.
+    Q_INVOKABLE void leavePlanSettings();
 
     bool ensureAuthenticatedUser();
     Q_INVOKABLE bool ensureAuthenticatedUserForQml() { return ensureAuthenticatedUser(); }

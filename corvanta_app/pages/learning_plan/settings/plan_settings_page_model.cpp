@@ -49,10 +49,7 @@ bool PlanSettingsPageModel::isNewPlan() const {
     if (!controller) {
         return true;
     }
-    const QString id = controller->currentBook().id;
-    const auto& plans = controller->state().plans;
-    return std::none_of(plans.begin(), plans.end(),
-                        [&](const SavedPlan& saved) { return saved.bookId() == id; });
+    return !learningPlanHasPlanFor(*controller, controller->currentBook().id);
 }
 
 QString PlanSettingsPageModel::primaryState() const {
