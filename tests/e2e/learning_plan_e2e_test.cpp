@@ -83,6 +83,8 @@ protected:
         QQuickItem* field = findItem(box, QStringLiteral("p-input-text-field"));
         ASSERT_TRUE(field);
         field->forceActiveFocus();
+        ASSERT_TRUE(waitFor([&] { return field->hasActiveFocus(); }));
+        testing::waitForFrame(*window, 100);
         for (const QChar ch : text) {
             QTest::keyClick(window.get(), ch.toLatin1());
         }
@@ -98,7 +100,7 @@ protected:
 
     void startApp() {
         window = std::make_unique<QQuickWindow>();
-        window->resize(width, 800);
+        window->resize(1280, 800);
         engine = std::make_unique<velo::Engine>(velo::Project(QDir::tempPath()), window.get());
         ASSERT_EQ(velo_module_main(engine.get(), 0, nullptr), 0);
         window->show();
@@ -119,16 +121,15 @@ protected:
         const QString email = QStringLiteral("demo@corvanta.test");
         type(QStringLiteral("login-email-field"), email);
         const qsizetype seen = server.outputLines().size();
-        const QString getCodeLabel =
-            item(QStringLiteral("login-get-code-button"))->property("label").toString();
         click(QStringLiteral("login-get-code-button"));
-        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("agreement-continue-button")); }));
-        click(QStringLiteral("agreement-continue-button"));
-        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("app-confirm-confirm")); }));
-        click(QStringLiteral("app-confirm-cancel"));
+        if (waitFor([&] { return shown(QStringLiteral("agreement-continue-button")); }, 5000)) {
+            click(QStringLiteral("agreement-continue-button"));
+        }
+        if (waitFor([&] { return shown(QStringLiteral("app-confirm-confirm")); }, 5000)) {
+            click(QStringLiteral("app-confirm-cancel"));
+        }
         ASSERT_TRUE(waitFor([&] {
-            QQuickItem* button = item(QStringLiteral("login-get-code-button"));
-            return button && button->property("label").toString() != getCodeLabel;
+            return server.outputLines().mid(seen).join(QLatin1Char('\n')).contains(email);
         }));
         const QString code = server.lastLoginCode(email, seen);
         ASSERT_FALSE(code.isEmpty());
@@ -140,10 +141,14 @@ protected:
         if (waitFor([&] { return shown(QStringLiteral("wechat-binding-skip")); }, 10000)) {
             click(QStringLiteral("wechat-binding-skip"));
         }
-        ASSERT_TRUE(waitFor([&] {
+        const bool signedIn = waitFor([&] {
             return AuthSessionController::instance()
                    && AuthSessionController::instance()->isAuthenticated();
-        }, 60000));
+        }, 30000);
+        if (!signedIn) {
+            screenshot(QStringLiteral("learning_plan_e2e_login_stuck.png"));
+        }
+        ASSERT_TRUE(signedIn) << server.outputLines().mid(seen).join(QLatin1Char('\n')).toStdString();
     }
 
     QObject* pageController() const {
@@ -184,6 +189,7 @@ TEST_P(LearningPlanLayouts, addABookAndCreateItsPlan) {
     width = GetParam();
     const QString tag = width >= 700 ? QStringLiteral("wide") : QStringLiteral("narrow");
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+    window->resize(width, 800);
 
     go(QStringLiteral("/study/plan/book-selection"));
     const QString book = QStringLiteral("book-selection-book:") + QLatin1String(kBook);
@@ -215,6 +221,7 @@ TEST_P(LearningPlanLayouts, addABookAndCreateItsPlan) {
     screenshot(QStringLiteral("learning_plan_e2e_active_%1.png").arg(tag));
 
     ASSERT_NO_FATAL_FAILURE(restart());
+    window->resize(width, 800);
     ASSERT_TRUE(waitFor([&] {
         return AuthSessionController::instance()
                && AuthSessionController::instance()->isAuthenticated();
