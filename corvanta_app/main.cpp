@@ -24,6 +24,7 @@
 #include "services/word_card/word_card_notification_service.h"
 #include "services/practice_data/practice_data_store_wiring.h"
 #include "theme/app_theme_builder.h"
+#include "router/app_route_pages.h"
 #include "pages/learning_plan/learning_plan_language.h"
 #include "pages/learning_plan/session/learning_plan_controller.h"
 #include "pages/main/main_page_learning_plan_scope.h"
@@ -41,6 +42,7 @@ CORVANTA_IMPORT_QML_MODULE(Corvanta_LoginPlugin)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_ProfilePlugin)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationPlugin)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_AnswerInputPlugin)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_LearningPlanPlugin)
 
 namespace {
 
@@ -83,6 +85,10 @@ QCoro::Task<> runUnawaited(QPointer<corvanta::LearningPlanController> controller
 void installLearningPlanMainPage() {
     using corvanta::LearningPlanController;
     corvanta::installLearningPlanLanguageTable();
+    const QUrl planPage(QStringLiteral("qrc:/Corvanta/LearningPlan/LearningPlanPage.qml"));
+    for (const char* pattern : {"/study", "/study/plan/book-selection", "/study/plan/:stage"}) {
+        corvanta::AppRoutePages::registerPage(QString::fromLatin1(pattern), planPage);
+    }
     corvanta::setMainPageLearningPlanHooks({
         .create = [](QObject* parent) -> QObject* { return new LearningPlanController(parent); },
         .load =

@@ -1,0 +1,157 @@
+import QtQuick
+import Tessera
+import Corvanta.Shell
+import Corvanta.Router
+import Corvanta.Startup
+import Corvanta.LearningPlan
+
+// The study branch's page: the plan in its stages, the book selection, a book's detail and
+// today's plan, in one pane below 700 pixels and two panes from there. It keeps the router and
+// its controller in step both ways.
+Rectangle {
+    id: page
+    objectName: "learning-plan-page"
+
+    property var router: null
+    property var routeState: null
+
+    readonly property var controller: binding.controller
+    readonly property var plan: controller ? controller.planController : null
+    readonly property bool wide: width >= 700
+    readonly property string pagePath: routeState ? routeState.location : "/study"
+    readonly property bool onPlanSurface: router !== null
+                                          && (router.location === "/study"
+                                              || router.location.indexOf("/study/plan/") === 0)
+    readonly property string renderedStage: onPlanSurface ? routeStage() : (controller ? controller.stage : "hub")
+    readonly property bool renderedBookSelection: onPlanSurface
+                                                  ? page.pagePath === "/study/plan/book-selection"
+                                                  : (controller ? controller.bookSelectionOpen : false)
+
+    color: AppDesignTheme.canvas
+
+    function routeStage() {
+        const prefix = "/study/plan/"
+        if (page.pagePath.indexOf(prefix) !== 0)
+            return "hub"
+        const name = page.pagePath.substring(prefix.length)
+        return ["hub", "target", "active", "sections", "calendar", "settings"].indexOf(name) >= 0
+                ? name : "hub"
+    }
+
+    // A back action: the controller's next change pops the route instead of navigating.
+    function popPlanRoute(action) {
+        binding.requestPop()
+        action()
+    }
+
+    AppResponsiveContext {
+        id: responsive
+        width: page.width
+    }
+
+    LearningPlanPageBinding {
+        id: binding
+        router: page.router
+        scopeAnchor: page
+        pageLocation: page.pagePath
+        compactWindow: page.Window.width > 0 ? page.Window.width < 700 : page.width < 700
+    }
+
+    onWideChanged: if (controller) controller.wideLayout = wide
+    onControllerChanged: if (controller) controller.wideLayout = wide
+
+    // Controller to router, after the frame of the change.
+    Connections {
+        target: page.controller
+        function onChanged() { routeSync.restart() }
+    }
+    Timer {
+        id: routeSync
+        interval: 0
+        onTriggered: binding.syncRoute()
+    }
+
+    // Router to controller, once this page's route is the current one.
+    Connections {
+        target: page.router
+        function onLocationChanged() { routeApply.restart() }
+    }
+    Timer {
+        id: routeApply
+        interval: 0
+        onTriggered: binding.applyRoute()
+    }
+    Component.onCompleted: routeApply.restart()
+
+    Loader {
+        anchors.fill: parent
+        sourceComponent: page.controller && page.controller.planLoading ? loadingView
+                         : page.controller && page.controller.planLoadFailed ? failedView
+                         : page.wide ? wideView : narrowView
+    }
+
+    Component {
+        id: loadingView
+        AppStartupLoadingPage {
+            objectName: "learning-plan-loading"
+            color: AppDesignTheme.canvas
+            message: UiTexts.tr("loading.page.data")
+            backAction: function() { if (page.router) page.router.go("/") }
+        }
+    }
+
+    // After a failed load the page offers to load again.
+    Component {
+        id: failedView
+        AppErrorEmptyState {
+            objectName: "learning-plan-load-failed"
+            onRetry: page.controller.retryLoad()
+        }
+    }
+
+    Component {
+        id: wideView
+        Row {
+            Item {
+                id: master
+                objectName: "learning-plan-master-pane"
+                width: responsive.rightPaneMasterPaneWidth
+                height: page.height
+                LearningPlanPaneContent {
+                    anchors.fill: parent
+                    content: page.controller && page.controller.hasDetailBook ? page.renderedStage
+                             : page.renderedStage === "sections" || page.renderedStage === "calendar"
+                               || page.renderedStage === "settings" ? "active" : "hub"
+                    pageView: page
+                }
+            }
+            Rectangle {
+                width: 1
+                height: page.height
+                color: AppDesignTheme.border
+            }
+            Item {
+                objectName: "learning-plan-detail-pane"
+                width: page.width - master.width - 1
+                height: page.height
+                LearningPlanPaneContent {
+                    anchors.fill: parent
+                    content: page.controller && page.controller.todayPlanOpen ? "today"
+                             : page.controller && page.controller.hasDetailBook ? "book-detail"
+                             : page.renderedBookSelection ? "book-selection"
+                             : page.renderedStage === "hub" ? "empty" : page.renderedStage
+                    pageView: page
+                }
+            }
+        }
+    }
+
+    Component {
+        id: narrowView
+        LearningPlanPaneContent {
+            content: page.controller && page.controller.todayPlanOpen ? "today"
+                     : page.renderedBookSelection ? "book-selection" : page.renderedStage
+            pageView: page
+        }
+    }
+}

@@ -1,0 +1,199 @@
+#include "learning_plan_page_binding.h"
+
+#include "pages/main/main_page_learning_plan_scope.h"
+#include "router/app_router.h"
+#include "services/auth/auth_session_controller.h"
+
+#include <QUrl>
+
+#include <utility>
+
+namespace corvanta {
+
+namespace {
+
+std::function<void()> loginHandOff(QPointer<AppRouter> router) {
+    return [router] {
+        if (router) {
+            router->goToLoginForGuest();
+        }
+    };
+}
+
+std::function<void(const LoginUser&)> userHandOff(QPointer<AuthSessionController> session) {
+    return [session](const LoginUser& changed) {
+        if (session) {
+            session->updateUser(changed);
+        }
+    };
+}
+
+}  // namespace
+
+std::optional<LearningPlanRouteState> learningPlanRouteState(const QString& location) {
+    const QString path = QUrl(location).path();
+    if (path == QStringLiteral("/study")) {
+        return LearningPlanRouteState{};
+    }
+    if (path == QStringLiteral("/study/plan/book-selection")) {
+        return LearningPlanRouteState{true, PlanStage::hub};
+    }
+    const QString prefix = QStringLiteral("/study/plan/");
+    if (path.startsWith(prefix)) {
+        if (const auto stage = planStageFromName(path.mid(prefix.size()))) {
+            return LearningPlanRouteState{false, *stage};
+        }
+        return LearningPlanRouteState{};
+    }
+    return std::nullopt;
+}
+
+LearningPlanPageBinding::LearningPlanPageBinding(QObject* parent) : QObject(parent) {}
+
+LearningPlanPageBinding::~LearningPlanPageBinding() {
+    if (m_controller) {
+        m_controller->dispose();
+    }
+}
+
+void LearningPlanPageBinding::setRouter(AppRouter* router) {
+    if (m_router == router) {
+        return;
+    }
+    m_router = router;
+    Q_EMIT routerChanged();
+    build();
+}
+
+void LearningPlanPageBinding::setScopeAnchor(QObject* anchor) {
+    if (m_anchor == anchor) {
+        return;
+    }
+    m_anchor = anchor;
+    Q_EMIT routerChanged();
+    build();
+}
+
+void LearningPlanPageBinding::build() {
+    if (m_controller || !m_router || !m_anchor) {
+        return;
+    }
+    auto* plan = qobject_cast<LearningPlanController*>(MainPageLearningPlanScope::maybeOf(m_anchor));
+    QPointer<AppRouter> router = m_router;
+    AuthSessionController* auth = router->authSession();
+    std::optional<LoginUser> user = auth ? auth->currentUser() : std::nullopt;
+    QPointer<AuthSessionController> session(auth);
+    m_controller = new LearningPlanPageController(loginHandOff(router), userHandOff(session), plan,
+                                                  user, this);
+    if (auth) {
+        connect(auth, &AuthSessionController::changed, m_controller, [this, session, router] {
+            if (!m_controller || !session) {
+                return;
+            }
+            m_controller->updateDependencies(loginHandOff(router), userHandOff(session),
+                                             session->currentUser());
+        });
+    }
+    Q_EMIT controllerChanged();
+    applyPageRouteState();
+}
+
+void LearningPlanPageBinding::applyPageRouteState() {
+    if (!m_controller) {
+        return;
+    }
+    if (const auto state = learningPlanRouteState(m_pageLocation)) {
+        m_controller->applyRouteState(state->bookSelection, state->stage);
+    }
+}
+
+void LearningPlanPageBinding::setPageLocation(const QString& location) {
+    if (m_pageLocation == location) {
+        return;
+    }
+    m_pageLocation = location;
+    Q_EMIT routerChanged();
+    applyPageRouteState();
+}
+
+void LearningPlanPageBinding::applyRoute() {
+    if (!m_controller || !m_router) {
+        return;
+    }
+    const auto state = learningPlanRouteState(m_pageLocation);
+    const QString current = QUrl(m_router->location()).path();
+    if (!state || current != learningPlanRoutePath(*state)) {
+        return;
+    }
+    m_controller->applyRouteState(state->bookSelection, state->stage);
+    m_controller->refreshProgressOnPlanSurfaceEntry();
+}
+
+void LearningPlanPageBinding::requestPop() {
+    const auto state = learningPlanRouteState(m_pageLocation);
+    if (m_router && state && QUrl(m_router->location()).path() == learningPlanRoutePath(*state)) {
+        m_popRequested = true;
+    }
+}
+
+void LearningPlanPageBinding::syncRoute() {
+    if (!m_controller || !m_router) {
+        return;
+    }
+    const auto state = learningPlanRouteState(m_pageLocation);
+    const QString pagePath = state ? learningPlanRoutePath(*state) : QString();
+    const QString location = m_controller->routeLocation();
+    const bool popRequested = std::exchange(m_popRequested, false);
+    switch (learningPlanRouteSyncAction(QUrl(m_router->location()).path(), pagePath, location,
+                                        popRequested, m_router->canPop(), m_compactWindow)) {
+    case LearningPlanRouteSync::none:
+        return;
+    case LearningPlanRouteSync::pop:
+        m_router->pop();
+        return;
+    case LearningPlanRouteSync::replace:
+        // The router has no replacement: the setup page leaves and the active plan takes its place.
+        m_router->pop();
+        m_router->push(location);
+        return;
+    case LearningPlanRouteSync::push:
+        m_router->push(location);
+        return;
+    case LearningPlanRouteSync::go:
+        m_router->go(location);
+        return;
+    }
+}
+
+QString learningPlanRoutePath(const LearningPlanRouteState& state) {
+    if (state.bookSelection) {
+        return QStringLiteral("/study/plan/book-selection");
+    }
+    if (state.stage == PlanStage::hub) {
+        return QStringLiteral("/study");
+    }
+    return QStringLiteral("/study/plan/") + planStageName(state.stage);
+}
+
+LearningPlanRouteSync learningPlanRouteSyncAction(const QString& currentPath,
+                                                  const QString& pagePath,
+                                                  const QString& location, bool popRequested,
+                                                  bool canPop, bool compact) {
+    if (pagePath.isEmpty() || currentPath != pagePath || !learningPlanRouteState(currentPath)
+        || currentPath == location) {
+        return LearningPlanRouteSync::none;
+    }
+    if (popRequested && canPop) {
+        return LearningPlanRouteSync::pop;
+    }
+    if (compact && !popRequested) {
+        if (currentPath == QStringLiteral("/study/plan/target")
+            && location == QStringLiteral("/study/plan/active")) {
+            return LearningPlanRouteSync::replace;
+        }
+        return LearningPlanRouteSync::push;
+    }
+    return LearningPlanRouteSync::go;
+}
+
+}  // namespace corvanta

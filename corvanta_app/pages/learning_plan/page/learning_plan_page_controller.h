@@ -1,0 +1,178 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+#include "models/dictation_selection.h"
+#include "models/login_user.h"
+#include "pages/dictation/navigation/dictation_launcher.h"
+#include "pages/learning_plan/session/learning_plan_controller.h"
+
+namespace corvanta {
+
+class AppProcessingController;
+
+// The stage's name as routes and QML use it ("hub", "target", ...); none for an unknown name.
+QString planStageName(PlanStage stage);
+std::optional<PlanStage> planStageFromName(const QString& name);
+
+// True for a kind "article" or "book" (any case, spaces around), false never: no value leaves
+// the article decision to the launcher.
+std::optional<bool> learningPlanExplicitArticleMode(const QString& kind);
+
+// True when one of the plan controller's saved plans is for the book.
+bool learningPlanHasPlanFor(const LearningPlanController& plan, const QString& bookId);
+
+// One dictation request of the plan page, as it reaches the launcher.
+struct LearningPlanDictationRequest {
+    QString corpusName;
+    QString corpusLabel;
+    DictationLaunchOptions options;
+};
+
+// The controller of one learning-plan page: the navigation state around the plan controller's
+// stage, the route that matches it, and the dictation entries with their progress refresh.
+class LearningPlanPageController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the plan page")
+    Q_PROPERTY(QString routeLocation READ routeLocation NOTIFY changed)
+    Q_PROPERTY(QString stage READ stageName NOTIFY changed)
+    Q_PROPERTY(bool bookSelectionOpen READ bookSelectionOpen NOTIFY changed)
+    Q_PROPERTY(bool wideLayout READ wideLayout WRITE setWideLayout NOTIFY changed)
+    Q_PROPERTY(bool todayPlanOpen READ todayPlanOpen NOTIFY changed)
+    Q_PROPERTY(bool hasDetailBook READ hasDetailBook NOTIFY changed)
+    Q_PROPERTY(QObject* planController READ planControllerObject CONSTANT)
+    Q_PROPERTY(bool planLoading READ planLoading NOTIFY changed)
+    Q_PROPERTY(bool planLoadFailed READ planLoadFailed NOTIFY changed)
+
+public:
+    // Opens one dictation and completes when its page has closed; the launcher unless set.
+    using DictationOpener =
+        std::function<QCoro::Task<>(QObject* context, LearningPlanDictationRequest request)>;
+    // Asks to push a page of the narrow layout ("learning-plan-book-detail", "learning-plan-today").
+    using PagePusher = std::function<void(QObject* context, const QString& name)>;
+
+    LearningPlanPageController(std::function<void()> onRequireLogin,
+                               std::function<void(const LoginUser&)> onUserUpdated,
+                               LearningPlanController* planController = nullptr,
+                               std::optional<LoginUser> user = std::nullopt,
+                               QObject* parent = nullptr);
+    ~LearningPlanPageController() override;
+
+    void updateDependencies(std::function<void()> onRequireLogin,
+                            std::function<void(const LoginUser&)> onUserUpdated,
+                            std::optional<LoginUser> user);
+    Q_INVOKABLE void dispose();
+    // Loads the plan again after a failed load.
+    Q_INVOKABLE void retryLoad();
+    bool planLoading() const { return m_planController && m_planController->loading(); }
+    bool planLoadFailed() const {
+        return m_planController && !m_planController->loading()
+               && m_planController->loadError().has_value();
+    }
+
+    // Route state.
+    Q_INVOKABLE void applyRouteState(bool bookSelection, const QString& stage);
+    void applyRouteState(bool bookSelection, PlanStage stage);
+    QString routeLocation() const;
+    Q_INVOKABLE void refreshProgressOnPlanSurfaceEntry();
+
+    // The stage machine.
+    void go(PlanStage stage);
+    Q_INVOKABLE void go(const QString& stage);
+    Q_INVOKABLE void openBookSelection();
+    Q_INVOKABLE void closeBookSelection();
+    Q_INVOKABLE void handleBooksAdded();
+    void openPlan(const SavedPlan& plan);
+    Q_INVOKABLE void closeBookDetail();
+    Q_INVOKABLE void closeTodayPlan();
+    Q_INVOKABLE void closeCalendar();
+    void viewBook(QObject* context, const PlanBook& book);
+    Q_INVOKABLE void openTodayPlan(QObject* context);
+
+    // Opening books from the hub.
+    QCoro::Task<> openPersonalBook(QObject* context, PlanBook book);
+    QCoro::Task<> openSpecialBook(QObject* context, PlanBook book);
+    // The hub's action for one of the learner's books, by id; unknown ids do nothing.
+    Q_INVOKABLE void openPersonalBookById(QObject* context, const QString& id);
+
+    // Dictation.
+    QCoro::Task<> openDictation(QObject* context, QString corpusName, QString corpusLabel,
+                                DictationLaunchOptions options);
+    QCoro::Task<> start(QObject* context, std::optional<int> sectionIndex = std::nullopt);
+    QCoro::Task<> startTodaySection(QObject* context, LearningPlanTodaySection section);
+    QCoro::Task<> listenToTodaySection(QObject* context, LearningPlanTodaySection section);
+    QCoro::Task<> startSelectedDictation(QObject* context, DictationSelection selection);
+    QCoro::Task<> listenToSelectedSection(QObject* context, DictationSelection selection);
+
+    // Hands a book selection the plan controller, the account and the page's callbacks.
+    Q_INVOKABLE void bindBookSelection(QObject* selection);
+    // The settings' back action: the active plan when the current book has a plan, else the hub.
+    Q_INVOKABLE void leavePlanSettings();
+
+    bool ensureAuthenticatedUser();
+    Q_INVOKABLE bool ensureAuthenticatedUserForQml() { return ensureAuthenticatedUser(); }
+    std::optional<PlanBook> bookForCorpus(const QString& corpusName) const;
+    bool canPracticeSelection(const DictationSelection& selection) const;
+
+    void setDictationOpener(DictationOpener opener) { m_openDictation = std::move(opener); }
+    void setPagePusher(PagePusher pusher) { m_pushPage = std::move(pusher); }
+    void setProcessingController(AppProcessingController* processing) { m_processing = processing; }
+
+    LearningPlanController* planController() const { return m_planController; }
+    QObject* planControllerObject() const { return m_planController; }
+    PlanStage stage() const;
+    QString stageName() const { return planStageName(stage()); }
+    bool bookSelectionOpen() const { return m_bookSelectionOpen; }
+    bool wideLayout() const { return m_wideLayout; }
+    void setWideLayout(bool wide);
+    const std::optional<PlanBook>& detailBook() const { return m_detailBook; }
+    bool hasDetailBook() const { return m_detailBook.has_value(); }
+    bool todayPlanOpen() const { return m_todayPlanOpen; }
+    bool ownsPlanController() const { return m_ownsPlanController; }
+    const std::optional<LoginUser>& user() const { return m_user; }
+    bool isDisposed() const { return m_disposed; }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void refresh();
+    void notifyListeners();
+    void clearPanes();
+    void openBookForPlanSetup(const PlanBook& book);
+    QCoro::Task<> openTodaySection(QObject* context, LearningPlanTodaySection section,
+                                   bool listenOnly);
+    QCoro::Task<> openSelection(QObject* context, DictationSelection selection, bool listenOnly);
+    QCoro::Task<> refreshProgressOnEntry();
+    QCoro::Task<> refreshProgressAfterDictation();
+    AppProcessingController* processing() const;
+    QCoro::Task<> openThroughLauncher(QObject* context, LearningPlanDictationRequest request);
+
+    QPointer<LearningPlanController> m_planController;
+    bool m_ownsPlanController = false;
+    std::function<void()> m_onRequireLogin;
+    std::function<void(const LoginUser&)> m_onUserUpdated;
+    std::optional<LoginUser> m_user;
+    QPointer<DictationLauncher> m_dictationLauncher;
+    DictationOpener m_openDictation;
+    PagePusher m_pushPage;
+    QPointer<AppProcessingController> m_processing;
+    bool m_bookSelectionOpen = false;
+    bool m_wideLayout = false;
+    std::optional<PlanBook> m_detailBook;
+    bool m_todayPlanOpen = false;
+    bool m_refreshScheduled = false;
+    bool m_disposed = false;
+    QMetaObject::Connection m_listener;
+};
+
+}  // namespace corvanta

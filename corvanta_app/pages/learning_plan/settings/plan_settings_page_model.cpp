@@ -1,0 +1,141 @@
+#include "plan_settings_page_model.h"
+
+#include "l10n/special_corpus_localization.h"
+#include "pages/learning_plan/page/learning_plan_page_controller.h"
+
+#include <QDebug>
+
+namespace corvanta {
+namespace {
+
+// Nobody awaits the screen's actions; their failures end here.
+template <typename T>
+QCoro::Task<> runDetached(QCoro::Task<T> task) {
+    try {
+        co_await std::move(task);
+    } catch (const std::exception& error) {
+        qWarning() << "plan settings:" << error.what();
+    }
+}
+
+}  // namespace
+
+PlanSettingsPageModel::PlanSettingsPageModel(QObject* parent) : QObject(parent) {}
+
+QObject* PlanSettingsPageModel::pageControllerObject() const {
+    return m_page;
+}
+
+void PlanSettingsPageModel::setPageControllerObject(QObject* controller) {
+    auto* page = qobject_cast<LearningPlanPageController*>(controller);
+    if (page == m_page) {
+        return;
+    }
+    disconnect(m_listener);
+    m_page = page;
+    if (page) {
+        m_listener = connect(page, &LearningPlanPageController::changed, this,
+                             &PlanSettingsPageModel::changed);
+    }
+    Q_EMIT changed();
+}
+
+LearningPlanController* PlanSettingsPageModel::plan() const {
+    return m_page ? m_page->planController() : nullptr;
+}
+
+bool PlanSettingsPageModel::isNewPlan() const {
+    const LearningPlanController* controller = plan();
+    if (!controller) {
+        return true;
+    }
+    return !learningPlanHasPlanFor(*controller, controller->currentBook().id);
+}
+
+QString PlanSettingsPageModel::primaryState() const {
+    const LearningPlanController* controller = plan();
+    if (!isNewPlan()) {
+        return QStringLiteral("save");
+    }
+    if (controller && controller->bookIndexLoading()) {
+        return QStringLiteral("loading");
+    }
+    if (controller && controller->bookIndexError()) {
+        return QStringLiteral("retry");
+    }
+    return QStringLiteral("create");
+}
+
+double PlanSettingsPageModel::dailySections() const {
+    return plan() ? plan()->editValues().dailySections : 1;
+}
+
+QString PlanSettingsPageModel::dailySectionsLabel() const {
+    return plan() ? plan()->dailySectionsLabel() : QString();
+}
+
+QString PlanSettingsPageModel::startDateText() const {
+    return plan() ? plan()->editValues().startDate.toLocalTime().date().toString(Qt::ISODate)
+                  : QString();
+}
+
+int PlanSettingsPageModel::estimatedDays() const {
+    return plan() ? plan()->estimatedDays() : 0;
+}
+
+QString PlanSettingsPageModel::bookTitle() const {
+    if (!plan()) {
+        return QString();
+    }
+    const PlanBook& book = plan()->currentBook();
+    return localizedSpecialCorpusLabel(book.id, book.displayTitle());
+}
+
+bool PlanSettingsPageModel::protectedBook() const {
+    return plan() && PlanSettingsController::isProtectedBook(plan()->currentBook().id);
+}
+
+void PlanSettingsPageModel::setDailySections(double value) {
+    if (plan()) {
+        plan()->setDailySections(value);
+    }
+}
+
+void PlanSettingsPageModel::primaryAction() {
+    LearningPlanController* controller = plan();
+    if (!controller) {
+        return;
+    }
+    const QString state = primaryState();
+    if (state == QStringLiteral("save")) {
+        runDetached(controller->saveCurrentPlanSettings());
+    } else if (state == QStringLiteral("retry")) {
+        runDetached(controller->prefetchBookIndex(controller->currentBook()));
+    } else if (state == QStringLiteral("create")) {
+        runDetached(controller->createPlan());
+    }
+}
+
+void PlanSettingsPageModel::clearRecords(QQuickItem* context) {
+    if (!m_page || !m_page->ensureAuthenticatedUser()) {
+        return;
+    }
+    QPointer<LearningPlanPageController> page = m_page;
+    runDetached(m_operations.confirmClearPracticeRecords(context, plan(), [page] {
+        if (page) {
+            page->go(PlanStage::hub);
+        }
+    }));
+}
+
+void PlanSettingsPageModel::deleteBook(QQuickItem* context) {
+    if (plan()) {
+        runDetached(m_operations.confirmDeleteBook(context, plan(), plan()->currentBook(), true));
+    }
+}
+
+void PlanSettingsPageModel::pickStartDate(QQuickItem* context) {
+    runDetached(m_operations.pickStartDate(context, plan()));
+}
+
+}  // namespace corvanta

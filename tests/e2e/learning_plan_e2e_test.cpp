@@ -1,0 +1,244 @@
+// The module's entry against the stand-in backend on the offscreen platform: the demo account
+// adds a book in the book selection and creates its plan, in both layouts, and keeps both over
+// a restart.
+#include <QDir>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "devserver_fixture.h"
+#include "engine.h"
+#include "l10n/uii18n.h"
+#include "locale_controller.h"
+#include "memory_preference_store.h"
+#include "memory_secure_store.h"
+#include "qml_test_helpers.h"
+#include "services/auth/app_secure_store.h"
+#include "services/auth/auth_session_controller.h"
+#include "services/backend/corvanta_authorization.h"
+#include "services/storage/app_preferences.h"
+#include "task_outcome.h"
+
+extern "C" int velo_module_main(velo::Engine* engine, int argc, const char* const* argv);
+
+namespace corvanta {
+namespace {
+
+using testing::findItem;
+
+class LearningPlanEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.isRunning()) << server.startError().toStdString();
+        server.exportAppEnvironment();
+        installAppSecureStore(std::make_unique<MemorySecureStore>());
+        installAppPreferenceStore(std::make_unique<MemoryPreferenceStore>());
+    }
+
+    void TearDown() override {
+        engine.reset();
+        window.reset();
+        clearCorvantaAuthorization();
+    }
+
+    QObject* router() const {
+        auto* root = findItem(window->contentItem(), QStringLiteral("corvanta-root-view"));
+        QObject* controller = root ? root->property("routerController").value<QObject*>() : nullptr;
+        return controller ? controller->property("router").value<QObject*>() : nullptr;
+    }
+
+    QString location() const {
+        QObject* current = router();
+        return current ? current->property("location").toString() : QString();
+    }
+
+    bool waitFor(const std::function<bool()>& condition, int timeoutMs = 20000) {
+        return QTest::qWaitFor(
+            [&] {
+                window->update();
+                return condition();
+            },
+            timeoutMs);
+    }
+
+    QQuickItem* item(const QString& name) const { return findItem(window->contentItem(), name); }
+    bool shown(const QString& name) const {
+        QQuickItem* found = item(name);
+        return found && found->isVisible() && found->width() > 0;
+    }
+
+    void click(const QString& name) {
+        QQuickItem* target = item(name);
+        ASSERT_TRUE(target) << name.toStdString();
+        testing::clickCentre(window.get(), target);
+        QCoreApplication::processEvents();
+    }
+
+    void type(const QString& fieldName, const QString& text) {
+        QQuickItem* box = item(fieldName);
+        ASSERT_TRUE(box) << fieldName.toStdString();
+        QQuickItem* field = findItem(box, QStringLiteral("p-input-text-field"));
+        ASSERT_TRUE(field);
+        field->forceActiveFocus();
+        ASSERT_TRUE(waitFor([&] { return field->hasActiveFocus(); }));
+        testing::waitForFrame(*window, 100);
+        for (const QChar ch : text) {
+            QTest::keyClick(window.get(), ch.toLatin1());
+        }
+        QCoreApplication::processEvents();
+    }
+
+    // A fresh start, then the login as the login button opens it.
+    void openLoginPage() {
+        startApp();
+        QMetaObject::invokeMethod(router(), "go", Q_ARG(QString, QStringLiteral("/login")));
+        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("login-page")); }));
+    }
+
+    void startApp() {
+        window = std::make_unique<QQuickWindow>();
+        window->resize(1280, 800);
+        engine = std::make_unique<velo::Engine>(velo::Project(QDir::tempPath()), window.get());
+        ASSERT_EQ(velo_module_main(engine.get(), 0, nullptr), 0);
+        window->show();
+        ASSERT_TRUE(waitFor([&] { return router() != nullptr; }));
+        // A fresh start ends on the tools home, which guests may see.
+        ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/"); }, 60000))
+            << location().toStdString();
+    }
+
+    void go(const QString& location) {
+        QMetaObject::invokeMethod(router(), "go", Q_ARG(QString, location));
+    }
+
+    // The demo account, signed in by the code the stand-in sends.
+    void signInAsDemo() {
+        ASSERT_NO_FATAL_FAILURE(openLoginPage());
+        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("login-email-field")); }));
+        const QString email = QStringLiteral("demo@corvanta.test");
+        type(QStringLiteral("login-email-field"), email);
+        const qsizetype seen = server.outputLines().size();
+        click(QStringLiteral("login-get-code-button"));
+        if (waitFor([&] { return shown(QStringLiteral("agreement-continue-button")); }, 5000)) {
+            click(QStringLiteral("agreement-continue-button"));
+        }
+        if (waitFor([&] { return shown(QStringLiteral("app-confirm-confirm")); }, 5000)) {
+            click(QStringLiteral("app-confirm-cancel"));
+        }
+        ASSERT_TRUE(waitFor([&] {
+            return server.outputLines().mid(seen).join(QLatin1Char('\n')).contains(email);
+        }));
+        const QString code = server.lastLoginCode(email, seen);
+        ASSERT_FALSE(code.isEmpty());
+        type(QStringLiteral("login-code-field"), code);
+        click(QStringLiteral("login-submit-button"));
+        if (waitFor([&] { return shown(QStringLiteral("app-confirm-confirm")); }, 3000)) {
+            click(QStringLiteral("app-confirm-cancel"));
+        }
+        if (waitFor([&] { return shown(QStringLiteral("wechat-binding-skip")); }, 10000)) {
+            click(QStringLiteral("wechat-binding-skip"));
+        }
+        const bool signedIn = waitFor([&] {
+            return AuthSessionController::instance()
+                   && AuthSessionController::instance()->isAuthenticated();
+        }, 30000);
+        if (!signedIn) {
+            screenshot(QStringLiteral("learning_plan_e2e_login_stuck.png"));
+        }
+        ASSERT_TRUE(signedIn) << server.outputLines().mid(seen).join(QLatin1Char('\n')).toStdString();
+    }
+
+    QObject* pageController() const {
+        QQuickItem* page = item(QStringLiteral("learning-plan-page"));
+        return page ? page->property("controller").value<QObject*>() : nullptr;
+    }
+
+    void restart() {
+        engine.reset();
+        window.reset();
+        ASSERT_NO_FATAL_FAILURE(startApp());
+    }
+
+    int width = 1280;
+
+    void screenshot(const QString& fileName) {
+        for (int i = 0; i < 5; ++i) {
+            testing::waitForFrame(*window, 100);
+        }
+        testing::saveScreenshot(*window, fileName, 300);
+    }
+
+    testing::DevServer server;
+    std::unique_ptr<QQuickWindow> window;
+    std::unique_ptr<velo::Engine> engine;
+};
+
+
+constexpr const char* kBook = "everyday-english-words";
+
+// GIVEN the demo account WHEN it adds "Everyday English Words" in the book selection, sets up
+// its plan and creates it THEN the active plan opens, and after a restart the book and the plan
+// are still there; in the wide and in the narrow layout.
+class LearningPlanLayouts : public LearningPlanEndToEnd,
+                            public ::testing::WithParamInterface<int> {};
+
+TEST_P(LearningPlanLayouts, addABookAndCreateItsPlan) {
+    width = GetParam();
+    const QString tag = width >= 700 ? QStringLiteral("wide") : QStringLiteral("narrow");
+    ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+    window->resize(width, 800);
+
+    go(QStringLiteral("/study/plan/book-selection"));
+    const QString book = QStringLiteral("book-selection-book:") + QLatin1String(kBook);
+    ASSERT_TRUE(waitFor([&] { return shown(book); }, 30000)) << location().toStdString();
+    click(book);
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("book-selection-add")); }));
+    screenshot(QStringLiteral("learning_plan_e2e_book_selection_%1.png").arg(tag));
+    click(QStringLiteral("book-selection-add"));
+    const QString ribbon = QStringLiteral("book-added-ribbon-") + QLatin1String(kBook);
+    ASSERT_TRUE(waitFor([&] { return shown(ribbon); }, 30000));
+
+    // The hub's action for the book, until the hub itself is there.
+    ASSERT_TRUE(waitFor([&] { return pageController() != nullptr; }));
+    QMetaObject::invokeMethod(pageController(), "openPersonalBookById",
+                              Q_ARG(QObject*, item(QStringLiteral("learning-plan-page"))),
+                              Q_ARG(QString, QString::fromLatin1(kBook)));
+    ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/study/plan/target"); }))
+        << location().toStdString();
+    const QString primary = QStringLiteral("daily-target-primary-action");
+    ASSERT_TRUE(waitFor([&] {
+        QQuickItem* button = item(primary);
+        return button && button->isVisible() && !button->property("disabled").toBool();
+    }, 30000));
+    click(QStringLiteral("daily-target-increase"));
+    screenshot(QStringLiteral("learning_plan_e2e_settings_%1.png").arg(tag));
+    click(primary);
+    ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/study/plan/active"); }, 30000))
+        << location().toStdString();
+    screenshot(QStringLiteral("learning_plan_e2e_active_%1.png").arg(tag));
+
+    ASSERT_NO_FATAL_FAILURE(restart());
+    window->resize(width, 800);
+    ASSERT_TRUE(waitFor([&] {
+        return AuthSessionController::instance()
+               && AuthSessionController::instance()->isAuthenticated();
+    }, 60000));
+    // The active stage holds only for a book with a saved plan.
+    go(QStringLiteral("/study/plan/active"));
+    ASSERT_TRUE(waitFor([&] {
+        QObject* page = pageController();
+        return page && !page->property("planLoading").toBool();
+    }, 30000));
+    EXPECT_FALSE(waitFor([&] { return location() != QStringLiteral("/study/plan/active"); }, 2000))
+        << location().toStdString();
+    go(QStringLiteral("/study/plan/book-selection"));
+    EXPECT_TRUE(waitFor([&] { return shown(ribbon); }, 30000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, LearningPlanLayouts, ::testing::Values(1280, 600));
+
+}  // namespace
+}  // namespace corvanta

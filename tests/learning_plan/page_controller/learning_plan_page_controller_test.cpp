@@ -1,0 +1,287 @@
+// The plan page's controller over a loaded plan controller: the stage machine, the route it
+// reports and follows, and the dictation entries against a fake launcher.
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include "learning_plan_fixture.h"
+#include "l10n/uii18n.h"
+#include "no_frames.h"
+#include "pages/learning_plan/learning_plan_language.h"
+#include "pages/learning_plan/page/learning_plan_page_binding.h"
+#include "pages/learning_plan/page/learning_plan_page_controller.h"
+#include "practice_account_fixture.h"
+#include "services/practice_data/practice_data_storage.h"
+#include "services/utils/background_task.h"
+#include "task_outcome.h"
+#include "widgets/app_processing_controller.h"
+
+namespace corvanta {
+namespace {
+
+using test::awaitOutcome;
+
+Json storedPractice() {
+    return Json::parse(R"({
+        "corpus_info": [{"corpus_name": "cet4", "corpus_label": "CET-4", "corpus_number": 3,
+                         "words_number": 6},
+                        {"corpus_name": "toefl", "corpus_label": "TOEFL", "corpus_number": 2},
+                        {"corpus_name": "essays", "corpus_label": "Essays", "corpus_number": 1,
+                         "type": "article"}],
+        "learning_plans": {"version": 1, "book_order": ["cet4"], "plans": [
+            {"book_id": "cet4", "daily_sections": 1, "completed_sections": 0,
+             "start_date": "2025-03-01", "section_order": [], "start_section_key": null,
+             "filtered_section_keys": []}]},
+        "selected_corpus_name": "cet4",
+        "cet4": [{"chapter_data": [
+            {"name": "S1", "words_data": [{"word": "a"}, {"word": "b"}]},
+            {"name": "S2", "words_data": [{"word": "c"}, {"word": "d"}]},
+            {"name": "S3", "words_data": [{"word": "e"}, {"word": "f"}]}]}]})");
+}
+
+LoginUser signedIn() {
+    LoginUser user;
+    user.email = QStringLiteral("plan@example.com");
+    return user;
+}
+
+class PageController : public ::testing::Test {
+protected:
+    void SetUp() override {
+        plan = testing::loadedPlanController(storedPractice(), timers, processing);
+        page = std::make_unique<LearningPlanPageController>(
+            [this] { ++loginRequests; }, [](const LoginUser&) {}, plan.get(), signedIn());
+        page->setProcessingController(&processing);
+        page->setDictationOpener(
+            [this](QObject*, LearningPlanDictationRequest request) -> QCoro::Task<> {
+                requests.append(std::move(request));
+                co_return;
+            });
+        QObject::connect(&processing, &AppProcessingController::stateChanged, [this] {
+            if (processing.isVisible()) {
+                overlayMessages.append(processing.message());
+            }
+        });
+    }
+    void TearDown() override {
+        page.reset();
+        plan.reset();
+        planBooks().clear();
+    }
+
+    PlanBook book(const QString& id) const { return *plan->learningPlanFeatureBookById(id); }
+
+    testing::PracticeAccountFixture account{"plan@example.com"};
+    testing::FakeTimers timers;
+    AppProcessingController processing{std::make_shared<testing::NoFrames>(), timers.timers()};
+    std::unique_ptr<LearningPlanController> plan;
+    std::unique_ptr<LearningPlanPageController> page;
+    QList<LearningPlanDictationRequest> requests;
+    QStringList overlayMessages;
+    int loginRequests = 0;
+    QObject context;
+};
+
+TEST(PlanRoutes, routeStatesAndPathsMatch) {
+    struct Case {
+        const char* location;
+        std::optional<LearningPlanRouteState> state;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"/study", LearningPlanRouteState{false, PlanStage::hub}, "/study"},
+        {"/study/plan/book-selection", LearningPlanRouteState{true, PlanStage::hub},
+         "/study/plan/book-selection"},
+        {"/study/plan/target", LearningPlanRouteState{false, PlanStage::target},
+         "/study/plan/target"},
+        {"/study/plan/calendar", LearningPlanRouteState{false, PlanStage::calendar},
+         "/study/plan/calendar"},
+        {"/study/plan/unknown", LearningPlanRouteState{false, PlanStage::hub}, "/study"},
+        {"/vocabulary", std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.location);
+        const auto state = learningPlanRouteState(QString::fromLatin1(c.location));
+        EXPECT_EQ(state, c.state);
+        if (state) {
+            EXPECT_EQ(learningPlanRoutePath(*state), QString::fromLatin1(c.path));
+        }
+    }
+}
+
+TEST(PlanRoutes, routerFollowsTheControllerByLayout) {
+    using Sync = LearningPlanRouteSync;
+    struct Case {
+        const char* current;
+        const char* page;
+        const char* location;
+        bool popRequested;
+        bool canPop;
+        bool compact;
+        Sync sync;
+    };
+    const Case cases[] = {
+        {"/study", "/study", "/study/plan/active", false, false, false, Sync::go},
+        {"/study", "/study", "/study/plan/active", false, false, true, Sync::push},
+        {"/study/plan/target", "/study/plan/target", "/study/plan/active", false, true, true,
+         Sync::replace},
+        {"/study/plan/active", "/study/plan/active", "/study", true, true, true, Sync::pop},
+        // A pop that is not possible goes instead.
+        {"/study/plan/active", "/study/plan/active", "/study", true, false, true, Sync::go},
+        // Only the page whose route is current navigates, and only when the route differs.
+        {"/study/plan/active", "/study", "/study/plan/sections", false, true, true, Sync::none},
+        {"/study/plan/active", "/study/plan/active", "/study/plan/active", false, true, false,
+         Sync::none},
+        {"/vocabulary", "/vocabulary", "/study", false, true, false, Sync::none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.current) + " -> " + c.location);
+        EXPECT_EQ(learningPlanRouteSyncAction(QString::fromLatin1(c.current),
+                                              QString::fromLatin1(c.page),
+                                              QString::fromLatin1(c.location), c.popRequested,
+                                              c.canPop, c.compact),
+                  c.sync);
+    }
+}
+
+TEST(PlanRoutes, explicitArticleModeReadsTheKind) {
+    EXPECT_EQ(learningPlanExplicitArticleMode(QStringLiteral(" ARTICLE ")), true);
+    EXPECT_EQ(learningPlanExplicitArticleMode(QStringLiteral("book")), true);
+    EXPECT_EQ(learningPlanExplicitArticleMode(QStringLiteral("vocabulary")), std::nullopt);
+    EXPECT_EQ(learningPlanExplicitArticleMode(QString()), std::nullopt);
+}
+
+TEST_F(PageController, stageMachineMovesStageAndPanes) {
+    EXPECT_EQ(page->routeLocation(), "/study");
+    page->setWideLayout(true);
+
+    page->openBookSelection();
+    EXPECT_EQ(page->routeLocation(), "/study/plan/book-selection");
+    page->closeBookSelection();
+    EXPECT_EQ(page->routeLocation(), "/study");
+
+    page->viewBook(&context, book("toefl"));
+    ASSERT_TRUE(page->detailBook());
+    page->openTodayPlan(&context);
+    EXPECT_TRUE(page->todayPlanOpen());
+    EXPECT_FALSE(page->detailBook());
+
+    page->openPlan(plan->state().plans[0]);
+    EXPECT_EQ(page->stage(), PlanStage::active);
+    EXPECT_FALSE(page->todayPlanOpen());
+    EXPECT_EQ(page->routeLocation(), "/study/plan/active");
+
+    page->go(PlanStage::calendar);
+    page->closeCalendar();
+    EXPECT_EQ(page->stage(), PlanStage::active);
+
+    page->go(PlanStage::settings);
+    plan->setDailySections(3);
+    ASSERT_TRUE(plan->planSettingsEditPending());
+    page->go(PlanStage::hub);
+    EXPECT_FALSE(plan->planSettingsEditPending());
+}
+
+TEST_F(PageController, routeStateAppliesOnceAndNeedsAPlanForActive) {
+    QSignalSpy changes(page.get(), &LearningPlanPageController::changed);
+    // The current book has a plan, so "active" holds; the same state again changes nothing.
+    page->applyRouteState(false, PlanStage::active);
+    EXPECT_EQ(page->stage(), PlanStage::active);
+    const auto afterFirst = changes.count();
+    EXPECT_GT(afterFirst, 0);
+    page->applyRouteState(false, PlanStage::active);
+    EXPECT_EQ(changes.count(), afterFirst);
+
+    // A book without a plan cannot be active.
+    plan->selectBook(book("toefl"));
+    page->applyRouteState(false, PlanStage::hub);
+    page->applyRouteState(false, PlanStage::active);
+    EXPECT_EQ(page->stage(), PlanStage::hub);
+
+    page->applyRouteState(true, PlanStage::hub);
+    EXPECT_TRUE(page->bookSelectionOpen());
+    EXPECT_EQ(page->routeLocation(), "/study/plan/book-selection");
+}
+
+TEST_F(PageController, dictationEntriesPassTheirTargets) {
+    page->openPlan(plan->state().plans[0]);
+    ASSERT_FALSE(awaitOutcome(page->start(&context, 2)).error);
+    LearningPlanTodaySection today;
+    today.book = book("essays");
+    today.chapterIndex = 0;
+    today.sectionIndex = 0;
+    ASSERT_FALSE(awaitOutcome(page->startTodaySection(&context, today)).error);
+    ASSERT_FALSE(awaitOutcome(page->listenToTodaySection(&context, today)).error);
+    const DictationSelection selection = DictationSelection::create(
+        QStringLiteral("cet4"), QStringLiteral("CET-4"), false, 0, 1, ChapterData(), TestData());
+    ASSERT_FALSE(awaitOutcome(page->startSelectedDictation(&context, selection)).error);
+
+    ASSERT_EQ(requests.size(), 4);
+    struct Expected {
+        const char* corpus;
+        qint64 chapter;
+        qint64 section;
+        std::optional<qint64> word;
+        std::optional<bool> article;
+        bool listen;
+    };
+    const Expected expected[] = {
+        {"cet4", 0, 2, 0, std::nullopt, false},
+        {"essays", 0, 0, std::nullopt, true, false},
+        {"essays", 0, 0, std::nullopt, true, true},
+        {"cet4", 0, 1, std::nullopt, false, false},
+    };
+    for (int i = 0; i < requests.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& request = requests[i];
+        EXPECT_EQ(request.corpusName, QString::fromLatin1(expected[i].corpus));
+        EXPECT_EQ(request.options.chapterIndex, expected[i].chapter);
+        EXPECT_EQ(request.options.testIndex, expected[i].section);
+        EXPECT_EQ(request.options.wordIndex, expected[i].word);
+        EXPECT_EQ(request.options.isArticle, expected[i].article);
+        EXPECT_EQ(request.options.startInListenOnlyMode, expected[i].listen);
+        EXPECT_FALSE(request.options.articleDescription);
+    }
+    // Each dictation is followed by the progress refresh under its overlay.
+    EXPECT_EQ(overlayMessages.count(UiI18n::tr(QStringLiteral("common.statistically"))) > 0, true);
+}
+
+TEST_F(PageController, aBookWithoutPlanOpensItsSetupInsteadOfDictation) {
+    const DictationSelection selection = DictationSelection::create(
+        QStringLiteral("toefl"), QStringLiteral("TOEFL"), false, 0, 0, ChapterData(), TestData());
+    EXPECT_FALSE(page->canPracticeSelection(selection));
+    ASSERT_FALSE(awaitOutcome(page->startSelectedDictation(&context, selection)).error);
+    EXPECT_TRUE(requests.isEmpty());
+    EXPECT_EQ(page->stage(), PlanStage::target);
+    EXPECT_EQ(plan->currentBook().id, "toefl");
+
+    // An article-like book, and any book inside a plan stage, practise at once.
+    const DictationSelection article = DictationSelection::create(
+        QStringLiteral("essays"), QStringLiteral("Essays"), true, 0, 0, ChapterData(), TestData());
+    page->go(PlanStage::hub);
+    EXPECT_TRUE(page->canPracticeSelection(article));
+    page->go(PlanStage::sections);
+    EXPECT_TRUE(page->canPracticeSelection(selection));
+}
+
+TEST_F(PageController, guestsAreSentToTheLogin) {
+    EXPECT_TRUE(page->ensureAuthenticatedUser());
+    page->updateDependencies([this] { ++loginRequests; }, [](const LoginUser&) {}, std::nullopt);
+    EXPECT_FALSE(page->ensureAuthenticatedUser());
+    EXPECT_EQ(loginRequests, 1);
+}
+
+TEST_F(PageController, disposedControllerStaysQuiet) {
+    QSignalSpy changes(page.get(), &LearningPlanPageController::changed);
+    page->dispose();
+    plan->notifyListeners();
+    page->go(PlanStage::target);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_FALSE(plan->disposed());
+}
+
+}  // namespace
+}  // namespace corvanta
