@@ -12,6 +12,8 @@
 #include "services/utils/with_timeout.h"
 #include "widgets/app_info_message.h"
 
+#include <QTimer>
+
 #include <algorithm>
 
 namespace corvanta {
@@ -257,12 +259,21 @@ void DictationPlaybackController::cancelCurrentPlayback() {
 
 QCoro::Task<> DictationPlaybackController::stopForCompletion(bool notify) {
     cancelMainPlayback(notify);
-    if (!m_inFlightStop.isValid() || m_inFlightStop.isDone()) {
+    if (!m_inFlightStop.isValid()) {
         m_inFlightStop = SharedTask<bool>::start(
             [](QPointer<DictationPlaybackController> self, bool notify) -> QCoro::Task<bool> {
                 if (self) {
                     auto stopping = self->runStopForCompletion(notify);
                     co_await std::move(stopping);
+                }
+                // Kept to the end of this turn: a stop that ended at once is still the one a
+                // second call in the same turn joins.
+                if (self) {
+                    QTimer::singleShot(0, self, [self] {
+                        if (self) {
+                            self->m_inFlightStop = {};
+                        }
+                    });
                 }
                 co_return true;
             }(QPointer<DictationPlaybackController>(this), notify));
