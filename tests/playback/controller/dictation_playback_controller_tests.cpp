@@ -2,6 +2,7 @@
 #include "l10n/uii18n.h"
 #include "pages/dictation/playback/dictation_playback_controller.h"
 
+#include "dictation_playback_fixture.h"
 #include "fake_timers.h"
 #include "recording_audio_player.h"
 #include "task_outcome.h"
@@ -18,12 +19,7 @@ namespace {
 using std::chrono::milliseconds;
 
 WordData wordAt(int i) {
-    WordData word;
-    word.originalIndex = i;
-    word.id = QStringLiteral("id%1").arg(i);
-    word.word = QStringLiteral("word%1").arg(i);
-    word.imageSrc = QStringLiteral("images/word%1.webp").arg(i);
-    return word;
+    return testing::dictationWordAt(i);
 }
 
 // Records what the controller tells the media session; no handler unless a test attaches one.
@@ -55,10 +51,7 @@ public:
 class ControllerTest : public ::testing::Test {
 public:
     void SetUp() override {
-        installAudioPlayerFactory([] { return std::make_unique<testing::RecordingAudioPlayer>(); });
-        state = std::make_unique<DictationState>();
-        installAudioPlayerFactory(nullptr);
-        player = static_cast<testing::RecordingAudioPlayer*>(state->audioState->wordPlayer);
+        state = testing::dictationStateWithRecordingPlayer(&player);
         state->setWordList({wordAt(0), wordAt(1)});
         DictationPlaybackControllerInputs in;
         in.state = state.get();

@@ -2,6 +2,7 @@
 #include "pages/dictation/playback/dictation_playback_rules.h"
 #include "pages/dictation/playback/dictation_playback_timeline.h"
 
+#include "dictation_playback_fixture.h"
 #include "fake_timers.h"
 #include "recording_audio_player.h"
 
@@ -16,11 +17,7 @@ namespace {
 using std::chrono::milliseconds;
 
 WordData wordAt(int i) {
-    WordData word;
-    word.originalIndex = i;
-    word.id = QStringLiteral("id%1").arg(i);
-    word.word = QStringLiteral("word%1").arg(i);
-    return word;
+    return testing::dictationWordAt(i);
 }
 
 QString sourceOf(const WordData& word) {
@@ -32,10 +29,7 @@ QString sourceOf(const WordData& word) {
 class TimelineTest : public ::testing::Test {
 public:
     void SetUp() override {
-        installAudioPlayerFactory([] { return std::make_unique<testing::RecordingAudioPlayer>(); });
-        state = std::make_unique<DictationState>();
-        installAudioPlayerFactory(nullptr);
-        player = static_cast<testing::RecordingAudioPlayer*>(state->audioState->wordPlayer);
+        state = testing::dictationStateWithRecordingPlayer(&player);
         player->endsOnPlay = true;
         state->setWordList({wordAt(0), wordAt(1), wordAt(2)});
         state->currentIndex = 0;
