@@ -158,7 +158,8 @@ TEST_F(ControllerTest, theMediaSessionHearsOnlyInListenOnlyModeAndNoArtworkWitho
     state->playbackSpeed = 1.5;
     controller->refreshPortableListeningPlaybackParameters();
     ASSERT_TRUE(media.parameters);
-    EXPECT_EQ(*media.parameters, (PortableListeningPlaybackParameters{2, 0, 1.5, true}));
+    EXPECT_EQ(*media.parameters,
+              (PortableListeningPlaybackParameters{2, std::chrono::microseconds(0), 1.5, true}));
 }
 
 TEST_F(ControllerTest, controlsAreConfiguredOnlyForAnActiveHandler) {

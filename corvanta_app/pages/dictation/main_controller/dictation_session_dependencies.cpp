@@ -15,6 +15,7 @@
 #include "pages/dictation/playback/preload_manager.h"
 #include "pages/dictation/settings/dictation_page_settings_controller.h"
 #include "services/audio/dictation_audio_preloader.h"
+#include "services/portable_listening/portable_listening_audio_facade.h"
 #include "dictation_practice_duration_controller.h"
 #include "dictation_practice_persistence.h"
 #include "dictation_section_processing.h"
@@ -315,7 +316,7 @@ std::unique_ptr<DictationPlaybackControllerApi> DictationCollaboratorFactory::pl
 }
 std::unique_ptr<PortableListeningAudioService> DictationCollaboratorFactory::portableListening(
     Root&) {
-    return std::make_unique<PortableListeningAudioService>();
+    return std::make_unique<PortableListeningAudioFacade>();
 }
 DictationCollaboratorFactory::Plain DictationCollaboratorFactory::backgroundMusic(Root&) {
     return standIn<DictationCollaborator>();

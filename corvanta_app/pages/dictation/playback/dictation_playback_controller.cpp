@@ -437,11 +437,12 @@ void DictationPlaybackController::refreshPortableListeningPlaybackParameters() {
     }
     const DictationState* state = m_inputs.state;
     PortableListeningPlaybackParameters parameters;
-    parameters.repeatCount =
+    parameters.repetitions =
         std::max(1, state->audioRepeatCount) * std::max(1, state->practiceRepeatCount);
-    parameters.intervalSeconds = std::max(0, state->audioRepeatIntervalSeconds);
+    parameters.repetitionInterval =
+        std::chrono::seconds(std::max(0, state->audioRepeatIntervalSeconds));
     parameters.speed = state->playbackSpeed;
-    parameters.includeTrailingInterval = true;
+    parameters.trailingInterval = true;
     media->updatePlaybackParameters(parameters);
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "models/dictation_selection.h"
+#include "portable_listening_playback_parameters.h"
 #include "services/utils/json.h"
 
 namespace corvanta {
@@ -151,16 +152,6 @@ public:
 Q_SIGNALS:
     // Delivered from the event loop, never inside the call that caused it.
     void autoAdvanceRequested(int wordIndex);
-};
-
-// What the media session shows of the listen-only settings.
-struct PortableListeningPlaybackParameters {
-    int repeatCount = 1;
-    int intervalSeconds = 0;
-    double speed = 1.0;
-    bool includeTrailingInterval = true;
-
-    bool operator==(const PortableListeningPlaybackParameters&) const = default;
 };
 
 // The controls of the media session, installed by the playback controller.
