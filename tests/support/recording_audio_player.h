@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <vector>
+
 namespace corvanta::testing {
 
 // A player that records every call the code makes and answers as the test sets it up:
@@ -41,8 +43,15 @@ public:
     }
     QCoro::Task<> play() override {
         calls << QStringLiteral("play");
+        ++plays;
         m_state.playing = true;
+        if (m_state.processingState == AudioProcessingState::completed) {
+            m_state.processingState = AudioProcessingState::ready;
+        }
         publishState();
+        if (endsOnPlay) {
+            finishPlayback();
+        }
         co_return;
     }
     void pause() override {
@@ -63,9 +72,12 @@ public:
         publishState();
         co_return;
     }
-    void seek(std::chrono::milliseconds) override { calls << QStringLiteral("seek"); }
-    void setSpeed(double) override {}
-    void setVolume(double) override {}
+    void seek(std::chrono::milliseconds position) override {
+        calls << QStringLiteral("seek");
+        seeks.push_back(position);
+    }
+    void setSpeed(double value) override { speed = value; }
+    void setVolume(double value) override { volume = value; }
     void setLoopOne(bool) override {}
 
     // Test set-up: a player that already holds a source and plays it.
@@ -75,6 +87,13 @@ public:
         m_state = {playing, AudioProcessingState::ready, duration};
         publishState();
     }
+    // The clip has played to its end.
+    void finishPlayback() {
+        m_state.playing = false;
+        m_state.processingState = AudioProcessingState::completed;
+        publishState();
+    }
+    void reportError(const QString& message) { Q_EMIT errorOccurred(message); }
     void finishLoading() {
         m_state.processingState = AudioProcessingState::ready;
         publishState();
@@ -93,6 +112,12 @@ public:
     bool holdSourceChange = false;
     bool stayLoading = false;
     std::optional<std::chrono::milliseconds> reportedDuration = std::chrono::milliseconds(1200);
+    // Each play runs straight to the end (a clip that finishes at once).
+    bool endsOnPlay = false;
+    int plays = 0;
+    double speed = 1.0;
+    double volume = 1.0;
+    std::vector<std::chrono::milliseconds> seeks;
 
 private:
     std::optional<QUrl> m_source;

@@ -1,6 +1,6 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QMediaPlayer>
+#include "recording_audio_player.h"
 
 #include <gtest/gtest.h>
 
@@ -232,7 +232,7 @@ public:
     void SetUp() override {
         store = std::make_shared<RecordingStore>(&preferences);
         state = std::make_unique<DictationState>();
-        player = std::make_unique<QMediaPlayer>();
+        player = std::make_unique<testing::RecordingAudioPlayer>();
         DictationPageSettingsController::Collaborators c;
         c.accountId = [this] { return account; };
         c.wordPlayer = player.get();
@@ -261,7 +261,7 @@ public:
     MemoryPreferenceStore preferences;
     std::shared_ptr<RecordingStore> store;
     std::unique_ptr<DictationState> state;
-    std::unique_ptr<QMediaPlayer> player;
+    std::unique_ptr<testing::RecordingAudioPlayer> player;
     std::unique_ptr<DictationPageSettingsController> controller;
     QString account = QStringLiteral("alice@example.com");
     bool mounted = true;
@@ -283,7 +283,7 @@ TEST_F(SettingsControllerTest, loadCopiesIntoStateAndSetsThePlayerRate) {
     EXPECT_TRUE(state->modeState->articleShowImage);
     EXPECT_EQ(state->modeState->activeMode, QStringLiteral("list"));
     EXPECT_TRUE(state->modeState->listenOnlyActive);
-    EXPECT_DOUBLE_EQ(player->playbackRate(), 1.5);
+    EXPECT_DOUBLE_EQ(player->speed, 1.5);
     EXPECT_EQ(state->settingsRevision(), revision + 1);
 }
 
@@ -428,7 +428,7 @@ TEST_F(SettingsControllerTest, resetRestoresDefaultsButKeepsThePanelTab) {
     EXPECT_EQ(state->modeState->activeMode, QStringLiteral("focus"));
     EXPECT_FALSE(state->modeState->articleSingleLineInput.has_value());
     EXPECT_EQ(state->audioAccent, QStringLiteral("mixed"));
-    EXPECT_DOUBLE_EQ(player->playbackRate(), 1.0);
+    EXPECT_DOUBLE_EQ(player->speed, 1.0);
     EXPECT_EQ(jsonDump(controller->currentSnapshot().toStorage()), jsonDump(Snapshot().toStorage()));
 }
 

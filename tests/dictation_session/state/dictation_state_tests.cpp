@@ -265,7 +265,6 @@ TEST(DictationStateUi, focusWordInputRules) {
 TEST(DictationStateLifecycle, playersHaveOutputsAndDisposeOnce) {
     DictationState state;
     ASSERT_TRUE(state.audioState->wordPlayer);
-    EXPECT_TRUE(state.audioState->wordPlayer->audioOutput());
     EXPECT_TRUE(state.audioState->unlockPlayer->audioOutput());
     EXPECT_EQ(state.audioState->idleWaveformLevels.size(), 56u);
     state.dispose();

@@ -1,5 +1,8 @@
 #include "pages/dictation/playback/dictation_audio_source_resolver.h"
+#include "pages/dictation/main_controller/state/dictation_state.h"
 #include "pages/dictation/playback/dictation_missing_audio_preparer.h"
+#include "pages/dictation/playback/dictation_playback_controller.h"
+#include "audio_player.h"
 #include "services/audio/audio_cache_file_store.h"
 #include "services/audio/audio_mp3_converter.h"
 #include "services/audio/audio_payload.h"
@@ -18,6 +21,8 @@
 #include "task_outcome.h"
 
 #include <QFile>
+#include <QSignalSpy>
+#include <QTest>
 #include <QSslCertificate>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -76,7 +81,7 @@ protected:
     std::unique_ptr<BackendApi> m_backend;
 };
 
-TEST_F(SectionAudioEndToEndTest, aDemoSectionGetsGeneratedReportedAndCachedAudio) {
+TEST_F(SectionAudioEndToEndTest, aDemoSectionGetsAudioThenPlaysAndAdvancesInListMode) {
     // GIVEN a demo section whose words have no audio yet
     QList<WordData> words = sectionWords();
     ASSERT_FALSE(words.isEmpty());
@@ -128,6 +133,48 @@ TEST_F(SectionAudioEndToEndTest, aDemoSectionGetsGeneratedReportedAndCachedAudio
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(audioPayloadFormat(file.readAll()), AudioPayloadFormat::mp3);
     EXPECT_EQ(resolver.candidatesForWord(reread.constFirst()), QStringList{**source.value});
+
+    // WHEN the section plays in list mode on the real word player
+    DictationState state;
+    state.setWordList(reread);
+    state.currentIndex = 0;
+    state.modeState->activeMode = QStringLiteral("list");
+    state.audioRepeatIntervalSeconds = 0;
+    DictationPlaybackControllerInputs inputs;
+    inputs.state = &state;
+    inputs.audioSources = &resolver;
+    inputs.mounted = [] { return true; };
+    inputs.applyPageChange = [](std::function<void()> change) { change(); };
+    QStringList shownErrors;
+    inputs.showError = [&shownErrors](const QString& message, std::chrono::milliseconds) {
+        shownErrors << message;
+    };
+    inputs.showInfo = [](const QString&) {};
+    inputs.loadPlayer = [this](AudioPlayer* player, QString source) {
+        return m_audio->loadPlayer(player, std::move(source));
+    };
+    DictationPlaybackController controller(std::move(inputs));
+    controller.bindAudioPlayerState();
+    QSignalSpy advances(&controller, &DictationPlaybackControllerApi::autoAdvanceRequested);
+    controller.playAudio(true, false, std::nullopt, {});
+
+    // THEN word 1 plays and the flow asks for word 2
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state.isPlaying(); }, 20000));
+    ASSERT_TRUE(advances.wait(30000)) << shownErrors.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(advances.constFirst().constFirst().toInt(), 0);
+    EXPECT_TRUE(shownErrors.isEmpty());
+
+    // AND word 2 plays until the learner pauses, which stops it
+    state.currentIndex = 1;
+    controller.playAudio(true, false, std::nullopt, {});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return state.audioState->wordPlayer->playing(); }, 20000));
+    controller.pausePracticeFlow();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !state.audioState->wordPlayer->playing() && !state.isPlaying(); }, 5000));
+    EXPECT_TRUE(state.isPracticeFlowPaused());
+    EXPECT_EQ(advances.size(), 1);
+    controller.dispose();
 }
 
 }  // namespace

@@ -7,7 +7,15 @@
 
 #include "pages/dictation/main_controller/state/dictation_state.h"
 #include "pages/dictation/main_controller/state/dictation_state_parts.h"
+#include "pages/dictation/playback/dictation_audio_source_resolver.h"
+#include "pages/dictation/playback/dictation_missing_audio_preparer.h"
+#include "pages/dictation/playback/dictation_playback_controller.h"
+#include "pages/dictation/playback/dictation_playback_part.h"
+#include "pages/dictation/playback/dictation_translation_audio_playback.h"
+#include "pages/dictation/playback/preload_manager.h"
 #include "pages/dictation/settings/dictation_page_settings_controller.h"
+#include "services/audio/dictation_audio_preloader.h"
+#include "services/portable_listening/portable_listening_audio_facade.h"
 #include "dictation_practice_duration_controller.h"
 #include "dictation_practice_persistence.h"
 #include "dictation_section_processing.h"
@@ -101,11 +109,46 @@ std::unique_ptr<PersonalVocabularyApiHandle> DictationCollaboratorFactory::vocab
 std::unique_ptr<BackendApi> DictationCollaboratorFactory::backendApi(Root&) {
     return std::make_unique<BackendApi>();
 }
-DictationCollaboratorFactory::Plain DictationCollaboratorFactory::audioSources(Root&) {
-    return standIn<DictationCollaborator>();
+DictationCollaboratorFactory::Plain DictationCollaboratorFactory::audioSources(Root& root) {
+    const DictationSessionCallbacks& callbacks = root.callbacks();
+    DictationAudioSourceInputs sources;
+    sources.sectionGeneration = [load = callbacks.loadGeneration] {
+        return static_cast<quint64>(load());
+    };
+    sources.accent = callbacks.accent;
+    sources.keepSourceAccent = callbacks.article;
+    sources.storedSource = callbacks.originalAudioSource;
+    sources.sectionVoice = callbacks.sectionSpeaker;
+    sources.timers = root.inputs().timers;
+    return std::make_unique<DictationPlaybackPart<DictationAudioSourceResolver>>(
+        std::make_unique<DictationAudioSourceResolver>(std::move(sources)));
 }
-DictationCollaboratorFactory::Plain DictationCollaboratorFactory::missingAudioPreparer(Root&) {
-    return standIn<DictationCollaborator>();
+DictationCollaboratorFactory::Plain DictationCollaboratorFactory::missingAudioPreparer(
+    Root& root) {
+    const DictationSessionCallbacks& callbacks = root.callbacks();
+    auto* r = &root;
+    DictationMissingAudioInputs missing;
+    missing.mounted = callbacks.mounted;
+    missing.isArticle = callbacks.article;
+    missing.sectionKey = callbacks.sectionKey;
+    missing.sectionGeneration = [load = callbacks.loadGeneration] {
+        return static_cast<quint64>(load());
+    };
+    missing.corpusId = callbacks.sectionId;
+    missing.voiceForWord = [r](const WordData& word) {
+        if (auto* resolver = DictationPlaybackPart<DictationAudioSourceResolver>::of(
+                r->audioSources())) {
+            return resolver->selectedSpeakerForWord(word);
+        }
+        return VocabularySpeaker(QString(), QString(), QString());
+    };
+    missing.applySource = callbacks.audioSourceWriteBack;
+    missing.reportUpdates = [upload = callbacks.audioSourceUpload](Json updates) -> QCoro::Task<> {
+        auto uploading = upload(std::move(updates));
+        co_await std::move(uploading);
+    };
+    return std::make_unique<DictationPlaybackPart<DictationMissingAudioPreparer>>(
+        std::make_unique<DictationMissingAudioPreparer>(std::move(missing)));
 }
 std::unique_ptr<DictationPageSettingsControllerApi> DictationCollaboratorFactory::settings(
     Root& root) {
@@ -153,17 +196,128 @@ DictationCollaboratorFactory::Plain DictationCollaboratorFactory::sectionProcess
     processing.processingOwner = [r] { return r->processingOwner(); };
     processing.pageProcessingCancelled = [r] { return r->pageCovered(); };
     processing.processing = inputs.processing;
+    processing.mediaSession = [r] { return &r->portableListening(); };
+    processing.cancelAudioPreloader = [r] {
+        if (auto* preloader = qobject_cast<DictationAudioPreloader*>(
+                r->state().audioState->dictationAudioPreloader.get())) {
+            preloader->cancel();
+        }
+    };
     processing.monotonic = inputs.monotonicMs ? inputs.monotonicMs : systemMonotonicClock();
     processing.timers = inputs.timers ? inputs.timers : qtTimerFactory();
     processing.endOfFrame = endOfFrameWait(inputs, processing.timers);
     return std::make_unique<DictationSectionProcessing>(std::move(processing));
 }
 DictationCollaboratorFactory::Plain DictationCollaboratorFactory::translationAudioPlayback(
-    Root&) {
-    return standIn<DictationCollaborator>();
+    Root& root) {
+    const DictationSessionCallbacks& callbacks = root.callbacks();
+    DictationTranslationAudioInputs translation;
+    translation.mounted = callbacks.mounted;
+    translation.sectionKey = callbacks.sectionKey;
+    translation.writeBack = callbacks.translationAudioWriteBack;
+    return std::make_unique<DictationPlaybackPart<DictationTranslationAudioPlayback>>(
+        std::make_unique<DictationTranslationAudioPlayback>(std::move(translation)));
 }
-std::unique_ptr<DictationPlaybackControllerApi> DictationCollaboratorFactory::playback(Root&) {
-    return standIn<DictationPlaybackControllerApi>();
+std::unique_ptr<DictationPlaybackControllerApi> DictationCollaboratorFactory::playback(
+    Root& root) {
+    const DictationSessionCallbacks& callbacks = root.callbacks();
+    DictationState* state = &root.state();
+    auto* r = &root;
+    if (!state->audioState->dictationAudioPreloader) {
+        state->audioState->dictationAudioPreloader = std::make_unique<DictationAudioPreloader>();
+    }
+    auto* resolver = DictationPlaybackPart<DictationAudioSourceResolver>::of(root.audioSources());
+    auto* translation =
+        DictationPlaybackPart<DictationTranslationAudioPlayback>::of(root.translationAudioPlayback());
+    auto* missing =
+        DictationPlaybackPart<DictationMissingAudioPreparer>::of(root.missingAudioPreparer());
+    const TimerFactory timers = root.inputs().timers ? root.inputs().timers : qtTimerFactory();
+
+    PreloadManagerInputs preload;
+    preload.mounted = callbacks.mounted;
+    preload.words = [state] { return state->wordList(); };
+    preload.currentIndex = [state] { return state->currentIndex; };
+    preload.sectionKey = callbacks.sectionKey;
+    preload.sectionGeneration = [state] {
+        return static_cast<quint64>(state->sectionState.preloadGeneration);
+    };
+    preload.isFirstLoad = [state] { return state->isLoading; };
+    preload.sectionPreloadStarted = [state] {
+        return state->sectionState.practiceAudioPreloadStarted;
+    };
+    preload.setSectionPreloadStarted = [state](bool started) {
+        state->sectionState.practiceAudioPreloadStarted = started;
+    };
+    preload.applyFirstLoadProgress = [state, update = callbacks.guardedUpdate](
+                                         const QString& label, std::optional<double> progress) {
+        update([state, label, progress] {
+            state->sectionState.loadingLabel = label;
+            state->sectionState.loadingProgress = progress;
+        });
+    };
+    preload.overlay = std::make_shared<DictationPreloadOverlay>();
+    const QPointer<DictationMissingAudioPreparer> preparer(missing);
+    preload.prepareMissingAudio = [preparer](QList<WordData> words) -> QCoro::Task<> {
+        if (preparer) {
+            auto preparing = preparer->prepare(std::move(words));
+            co_await std::move(preparing);
+        }
+    };
+    const QPointer<DictationTranslationAudioPlayback> translationPointer(translation);
+    preload.prepareTranslationAudio =
+        [translationPointer, state, readOut = callbacks.translationReadOut](
+            QList<WordData> words, int startIndex,
+            std::function<void(int, int)> onProgress) -> std::optional<QCoro::Task<>> {
+        Q_UNUSED(startIndex);
+        if (!translationPointer || !readOut()) {
+            return std::nullopt;
+        }
+        return translationPointer->prepareWholeSectionForPlayback(
+            state->currentDictationSectionKey(), std::move(onProgress), std::move(words));
+    };
+    preload.practiceAudioStarted = callbacks.referenceAudioRefresh;
+    const QPointer<DictationAudioSourceResolver> resolverPointer(resolver);
+    preload.ensureWordAudioSource =
+        [resolverPointer](WordData word) -> QCoro::Task<std::optional<QString>> {
+        if (!resolverPointer) {
+            co_return std::nullopt;
+        }
+        auto resolving = resolverPointer->ensureWordAudioSource(std::move(word), false);
+        co_return co_await std::move(resolving);
+    };
+    preload.clearResolvedSources = [resolverPointer] {
+        if (resolverPointer) {
+            resolverPointer->clear();
+        }
+    };
+    preload.preloader = qobject_cast<DictationAudioPreloader*>(
+        state->audioState->dictationAudioPreloader.get());
+    preload.timers = timers;
+    auto* manager = new PreloadManager(std::move(preload));
+
+    DictationPlaybackControllerInputs inputs;
+    inputs.state = state;
+    inputs.audioSources = resolver;
+    inputs.translationPlayback = translation;
+    inputs.preloadManager = manager;
+    inputs.translationAudioEnabled = callbacks.translationReadOut;
+    inputs.mounted = callbacks.mounted;
+    inputs.applyPageChange = callbacks.guardedUpdate;
+    inputs.portableListening = [r] { return &r->portableListening(); };
+    inputs.endFirstLoad = [state, update = callbacks.guardedUpdate](const QString& error) {
+        update([state, error] {
+            state->isLoading = false;
+            state->sectionState.loadError = error;
+        });
+    };
+    inputs.timers = timers;
+    auto controller = std::make_unique<DictationPlaybackController>(std::move(inputs));
+    manager->setParent(controller.get());
+    return controller;
+}
+std::unique_ptr<PortableListeningAudioService> DictationCollaboratorFactory::portableListening(
+    Root&) {
+    return std::make_unique<PortableListeningAudioFacade>();
 }
 DictationCollaboratorFactory::Plain DictationCollaboratorFactory::backgroundMusic(Root&) {
     return standIn<DictationCollaborator>();
@@ -252,6 +406,7 @@ std::unique_ptr<DictationVoiceInputPresenterApi> DictationCollaboratorFactory::v
 // What the root still owns after its dispose, until the writes it waits for have ended.
 struct DictationSessionDependencies::Owned {
     std::vector<std::unique_ptr<DictationCollaborator>> collaborators;
+    std::unique_ptr<PortableListeningAudioService> portableListening;
     std::unique_ptr<DictationPlaybackControllerApi> playback;
     std::unique_ptr<BackendApi> backendApi;
     std::unique_ptr<DictationKeyboardController> keyboard;
@@ -402,6 +557,7 @@ void DictationSessionDependencies::initialize() {
     setOnce(m_list, make.list(*this));
     setOnce(m_voice, make.voice(*this));
     setOnce(m_referenceWaveform, make.referenceWaveform(*this));
+    setOnce(m_portableListening, make.portableListening(*this));
     setOnce(m_sectionProcessing, make.sectionProcessing(*this));
     setOnce(m_translationAudioPlayback, make.translationAudioPlayback(*this));
     setOnce(m_playback, make.playback(*this));
@@ -519,6 +675,7 @@ void DictationSessionDependencies::dispose() {
     keep(m_examples);
     keep(m_notes);
     keep(m_review);
+    owned->portableListening = std::move(m_portableListening);
     owned->playback = std::move(m_playback);
     owned->backendApi = std::move(m_backendApi);
     owned->keyboard = std::move(m_keyboard);

@@ -77,6 +77,8 @@ public:
     virtual std::unique_ptr<DictationListControllerApi> list(Root&);
     virtual std::unique_ptr<DictationVoiceControllerApi> voice(Root&);
     virtual std::unique_ptr<DictationReferenceWaveformApi> referenceWaveform(Root&);
+    // The listen-only media session, before the section processing that reports to it.
+    virtual std::unique_ptr<PortableListeningAudioService> portableListening(Root&);
     virtual Plain sectionProcessing(Root&);
     virtual Plain translationAudioPlayback(Root&);
     virtual std::unique_ptr<DictationPlaybackControllerApi> playback(Root&);
@@ -141,6 +143,7 @@ public:
     DictationListControllerApi& list() const { return *m_list; }
     DictationVoiceControllerApi& voice() const { return *m_voice; }
     DictationReferenceWaveformApi& referenceWaveform() const { return *m_referenceWaveform; }
+    PortableListeningAudioService& portableListening() const { return *m_portableListening; }
     DictationCollaborator& sectionProcessing() const { return *m_sectionProcessing; }
     DictationCollaborator& translationAudioPlayback() const { return *m_translationAudioPlayback; }
     DictationPlaybackControllerApi& playback() const { return *m_playback; }
@@ -205,6 +208,7 @@ private:
     std::unique_ptr<PracticeNavigationApi> m_practiceNavigation;
     std::unique_ptr<PracticeSaveApi> m_practiceSave;
     std::unique_ptr<DictationSectionControllerApi> m_sections;
+    std::unique_ptr<PortableListeningAudioService> m_portableListening;
     std::unique_ptr<DictationCollaborator> m_sectionProcessing;
     std::unique_ptr<DictationStudyControllerApi> m_study;
     std::unique_ptr<DictationVoiceControllerApi> m_voice;

@@ -2,7 +2,7 @@
 
 #include "services/utils/detached_task.h"
 
-#include <QMediaPlayer>
+#include "audio_player.h"
 
 #include <algorithm>
 
@@ -62,7 +62,7 @@ void DictationPageSettingsController::update(const std::function<void()>& change
 
 void DictationPageSettingsController::applyPlayerSpeed() {
     if (m_collaborators.wordPlayer) {
-        m_collaborators.wordPlayer->setPlaybackRate(m_collaborators.state->playbackSpeed);
+        m_collaborators.wordPlayer->setSpeed(m_collaborators.state->playbackSpeed);
     }
 }
 

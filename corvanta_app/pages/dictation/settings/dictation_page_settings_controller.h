@@ -8,10 +8,10 @@
 #include "dictation_page_preferences.h"
 #include "pages/dictation/main_controller/state/dictation_session_collaborators.h"
 
-class QMediaPlayer;
 
 namespace corvanta {
 
+class AudioPlayer;
 class DictationState;
 
 // The settings the controller keeps itself, at their construction values.
@@ -44,7 +44,7 @@ class DictationPageSettingsController final : public DictationPageSettingsContro
 public:
     struct Collaborators {
         std::function<QString()> accountId;
-        QMediaPlayer* wordPlayer = nullptr;
+        AudioPlayer* wordPlayer = nullptr;
         // Clears the audio source resolver's resolved sources.
         std::function<void()> clearResolvedAudioSources;
         DictationState* state = nullptr;

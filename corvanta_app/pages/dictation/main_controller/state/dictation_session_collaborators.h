@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "models/dictation_selection.h"
+#include "portable_listening_playback_parameters.h"
 #include "services/utils/json.h"
 
 namespace corvanta {
@@ -153,17 +154,59 @@ Q_SIGNALS:
     void autoAdvanceRequested(int wordIndex);
 };
 
-// The system media session of a listening session: shows what the page is processing while the
-// window is in the background. Does nothing without a session bus or an active session.
+// The controls of the media session, installed by the playback controller.
+struct PortableListeningControls {
+    std::function<void()> onInterrupted;
+    std::function<void()> onNext;
+    std::function<void()> onPause;
+    std::function<void()> onPlay;
+    std::function<void()> onPrevious;
+    std::function<void(int, qint64)> onSeek;
+    std::function<void()> onStop;
+};
+
+// The system media session of a listening session. Every call goes to the attached handler; with
+// none attached (the case on this platform) each returns at once.
 class PortableListeningAudioService {
 public:
     virtual ~PortableListeningAudioService() = default;
+    virtual bool hasActiveHandler() const { return false; }
+    virtual void configureControls(PortableListeningControls controls) { Q_UNUSED(controls); }
+    virtual void clearControls() {}
+    virtual QCoro::Task<> publishLogicalPlaybackState(bool playing) {
+        Q_UNUSED(playing);
+        co_return;
+    }
+    virtual void publishPlaybackPhase(bool inInterval, int repetition, int wordPosition) {
+        Q_UNUSED(inInterval);
+        Q_UNUSED(repetition);
+        Q_UNUSED(wordPosition);
+    }
+    virtual void publishAudioSourceReady() {}
+    virtual void publishAudioSourceInterrupted() {}
+    virtual void recordWordDuration(int wordPosition, std::optional<qint64> durationMs) {
+        Q_UNUSED(wordPosition);
+        Q_UNUSED(durationMs);
+    }
+    virtual void publishCurrentWordIndex(int wordPosition, const std::optional<WordData>& word) {
+        Q_UNUSED(wordPosition);
+        Q_UNUSED(word);
+    }
+    virtual void publishCurrentArtwork(int wordPosition, const QString& uri) {
+        Q_UNUSED(wordPosition);
+        Q_UNUSED(uri);
+    }
+    virtual void updatePlaybackParameters(const PortableListeningPlaybackParameters& parameters) {
+        Q_UNUSED(parameters);
+    }
     virtual void publishProcessingStatus(const QString& label, std::optional<double> progress) {
         Q_UNUSED(label);
         Q_UNUSED(progress);
     }
     // Puts the current word back into the media session.
     virtual void clearProcessingStatus() {}
+    virtual QCoro::Task<> deactivate() { co_return; }
+    virtual QCoro::Task<> stop() { co_return; }
 };
 
 class DictationReferenceWaveformApi : public DictationPendingWork {

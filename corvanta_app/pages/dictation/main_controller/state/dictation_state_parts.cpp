@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "audio_player.h"
 #include "l10n/uii18n.h"
 #include "widgets/app_processing_controller.h"
 
@@ -123,12 +124,11 @@ void DictationInputState::dispose() {
 
 DictationAudioState::DictationAudioState(QObject* parent)
     : QObject(parent),
-      wordPlayer(new QMediaPlayer(this)),
+      wordPlayer(createAudioPlayer().release()),
       unlockPlayer(new QMediaPlayer(this)),
       idleWaveformLevels(kIdleWaveformBars, 0.06),
-      m_wordOutput(new QAudioOutput(this)),
       m_unlockOutput(new QAudioOutput(this)) {
-    wordPlayer->setAudioOutput(m_wordOutput);
+    wordPlayer->setParent(this);
     unlockPlayer->setAudioOutput(m_unlockOutput);
 }
 
@@ -143,7 +143,7 @@ void DictationAudioState::dispose() {
     QObject::disconnect(playerStateSubscription);
     dictationAudioPreloader.reset();
     if (wordPlayer) {
-        wordPlayer->stop();
+        wordPlayer->pause();
         delete wordPlayer;
         wordPlayer = nullptr;
     }

@@ -20,6 +20,7 @@ class QMediaPlayer;
 namespace corvanta {
 
 class AppProcessingTask;
+class AudioPlayer;
 
 // The one answer field's value: text, cursor and the input method's composing range. The QML
 // field writes its edits here and follows `changed`.
@@ -117,10 +118,17 @@ public:
     explicit DictationAudioState(QObject* parent = nullptr);
     ~DictationAudioState() override;
 
-    QMediaPlayer* wordPlayer = nullptr;
+    // The main word player, through the player interface (the installed factory's in tests).
+    AudioPlayer* wordPlayer = nullptr;
     QMediaPlayer* unlockPlayer = nullptr;
+    // The main playback is active: a timeline request runs.
     bool audioRequestActive = false;
+    // The length of the audio loaded last into the word player.
     std::optional<qint64> currentAudioDurationMs;
+    // The gesture unlock of the audio controls.
+    bool audioUnlocked = false;
+    bool audioUnlockInFlight = false;
+    bool gestureListenerInstalled = false;
     bool voicePopupOpen = false;
     // The recorders, the waveform extractor and the preloader belong to the audio and voice
     // input; they hang them here so that every collaborator sees the same objects.
@@ -145,7 +153,6 @@ Q_SIGNALS:
 
 private:
     int m_voiceUiRevision = 0;
-    QAudioOutput* m_wordOutput = nullptr;
     QAudioOutput* m_unlockOutput = nullptr;
 };
 
@@ -197,7 +204,10 @@ public:
     int listWindowCount = 0;
     std::optional<int> listEditIndex;
     std::optional<int> listPreviewIndex;
+    // A word-to-word playback flow (list or listen-only mode) is running.
     bool playbackRequestActive = false;
+    // The list row whose audio the status button plays.
+    std::optional<int> listModePlaybackIndex;
     bool sectionCompleted = false;
     bool completionPendingAfterReview = false;
 

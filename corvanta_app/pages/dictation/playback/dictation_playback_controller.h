@@ -1,0 +1,110 @@
+#pragma once
+
+#include "dictation_playback_timeline.h"
+#include "pages/dictation/main_controller/state/dictation_session_collaborators.h"
+#include "services/utils/shared_task.h"
+#include "services/utils/timers.h"
+
+#include <QPointer>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace corvanta {
+
+class DictationAudioSourceResolver;
+class DictationState;
+class DictationTranslationAudioPlayback;
+class PreloadManager;
+
+struct DictationPlaybackControllerInputs {
+    DictationState* state = nullptr;
+    QPointer<DictationAudioSourceResolver> audioSources;
+    QPointer<DictationTranslationAudioPlayback> translationPlayback;
+    QPointer<PreloadManager> preloadManager;
+    std::function<bool()> translationAudioEnabled;
+    std::function<bool()> mounted;
+    std::function<void(std::function<void()>)> applyPageChange;
+    std::function<PortableListeningAudioService*()> portableListening;
+    // Shows an error message for the given time (AppInfoMessage by default).
+    std::function<void(const QString&, std::chrono::milliseconds)> showError;
+    std::function<void(const QString&)> showInfo;
+    // Ends the first page load with the given error text.
+    std::function<void(const QString&)> endFirstLoad;
+    // Unset: ReliableAudioService::shared().loadPlayer.
+    std::function<QCoro::Task<ReliableAudioLoadResult>(AudioPlayer*, QString)> loadPlayer;
+    TimerFactory timers;
+};
+
+// The one entry into dictation playback: the learner's play and pause as the practice-flow
+// state, main playback requests on the timeline, bounded best-effort stops, playback messages
+// and the media-session mirror of listen-only mode.
+class DictationPlaybackController : public DictationPlaybackControllerApi {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds kStopWait{800};
+    static constexpr std::chrono::milliseconds kDefaultErrorVisible{3000};
+
+    explicit DictationPlaybackController(DictationPlaybackControllerInputs inputs,
+                                         QObject* parent = nullptr);
+    ~DictationPlaybackController() override;
+
+    DictationPlaybackTimeline& timeline() const { return *m_timelineRunner; }
+
+    void bindAudioPlayerState() override;
+    void cancelMainPlayback() override { cancelMainPlayback(true); }
+    void cancelMainPlayback(bool notify);
+    void cancelCurrentPlayback() override;
+    void deactivatePortableListeningSession() override;
+    void publishPortableListeningWordIndex(int index) override;
+    void playAudio(bool autoAdvance, bool singlePlay, std::optional<qint64> initialSeekMs,
+                   std::function<void()> onCompleted) override;
+    QCoro::Task<> playAudioTask(bool autoAdvance, bool singlePlay,
+                                std::optional<qint64> initialSeekMs,
+                                std::function<void()> onCompleted);
+    void togglePlay() override;
+    QCoro::Task<> togglePlayTask(bool showStatusMessage = false);
+    QCoro::Task<> seekWordPlayer(qint64 positionMs) override;
+    QCoro::Task<> stopForCompletion(bool notify) override;
+    QCoro::Task<> resumePracticeFlow() override { return resumePracticeFlow(false); }
+    QCoro::Task<> resumePracticeFlow(bool showStatusMessage);
+    void pausePracticeFlow();
+    void publishPortableListeningPausedState() override;
+    void refreshPortableListeningPlaybackParameters();
+    void setAudioPlaybackError(const QString& message, int visibleForMs) override;
+    void prioritizeCurrentWordAudioPreload() override;
+    void preloadPracticeRangeFrom(int index) override;
+    void configurePortableListeningNavigation(std::function<void()> next,
+                                              std::function<void()> previous,
+                                              std::function<void(int, qint64)> seek) override;
+    void resetForSectionChange();
+    void cancelPendingWork() override;
+    void cancelTranslationAudioPreparation();
+    void dispose() override;
+
+    int practiceFlowToken() const { return m_practiceFlowToken; }
+
+private:
+    bool mounted() const;
+    bool listenOnly() const;
+    bool isPracticeFlowRequestCurrent(int token) const;
+    void showPlayStatusMessage(bool show);
+    QCoro::Task<> runStopForCompletion(bool notify);
+    QCoro::Task<> bestEffort(QCoro::Task<> step);
+    void configurePortableListeningControls();
+    PortableListeningAudioService* portable() const;
+
+    DictationPlaybackControllerInputs m_inputs;
+    std::unique_ptr<DictationPlaybackTimeline> m_timelineRunner;
+    int m_practiceFlowToken = 0;
+    SharedTask<bool> m_inFlightStop;
+    bool m_mediaControlsConfigured = false;
+    std::function<void()> m_onNext;
+    std::function<void()> m_onPrevious;
+    std::function<void(int, qint64)> m_onSeek;
+    bool m_disposed = false;
+};
+
+}  // namespace corvanta

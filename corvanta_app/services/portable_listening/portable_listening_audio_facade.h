@@ -1,0 +1,95 @@
+#pragma once
+
+#include "pages/dictation/main_controller/state/dictation_session_collaborators.h"
+
+#include <memory>
+
+namespace corvanta {
+
+// The one media-session facade of listen-only mode: every call goes to the attached handler and
+// returns at once without one. No handler is attached on this platform (there are no system media
+// controls for it here); a handler that shows artwork writes its files to a per-user 0700 folder
+// and deletes them after use.
+class PortableListeningAudioFacade final : public PortableListeningAudioService {
+public:
+    void attachHandler(std::shared_ptr<PortableListeningAudioService> handler) {
+        m_handler = std::move(handler);
+    }
+    bool hasActiveHandler() const override { return m_handler != nullptr; }
+
+    void configureControls(PortableListeningControls controls) override {
+        if (m_handler) {
+            m_handler->configureControls(std::move(controls));
+        }
+    }
+    void clearControls() override {
+        if (m_handler) {
+            m_handler->clearControls();
+        }
+    }
+    QCoro::Task<> publishLogicalPlaybackState(bool playing) override {
+        if (const auto handler = m_handler) {
+            co_await handler->publishLogicalPlaybackState(playing);
+        }
+    }
+    void publishPlaybackPhase(bool inInterval, int repetition, int wordPosition) override {
+        if (m_handler) {
+            m_handler->publishPlaybackPhase(inInterval, repetition, wordPosition);
+        }
+    }
+    void publishAudioSourceReady() override {
+        if (m_handler) {
+            m_handler->publishAudioSourceReady();
+        }
+    }
+    void publishAudioSourceInterrupted() override {
+        if (m_handler) {
+            m_handler->publishAudioSourceInterrupted();
+        }
+    }
+    void recordWordDuration(int wordPosition, std::optional<qint64> durationMs) override {
+        if (m_handler) {
+            m_handler->recordWordDuration(wordPosition, durationMs);
+        }
+    }
+    void publishCurrentWordIndex(int wordPosition, const std::optional<WordData>& word) override {
+        if (m_handler) {
+            m_handler->publishCurrentWordIndex(wordPosition, word);
+        }
+    }
+    void publishCurrentArtwork(int wordPosition, const QString& uri) override {
+        if (m_handler) {
+            m_handler->publishCurrentArtwork(wordPosition, uri);
+        }
+    }
+    void updatePlaybackParameters(const PortableListeningPlaybackParameters& parameters) override {
+        if (m_handler) {
+            m_handler->updatePlaybackParameters(parameters);
+        }
+    }
+    void publishProcessingStatus(const QString& label, std::optional<double> progress) override {
+        if (m_handler) {
+            m_handler->publishProcessingStatus(label, progress);
+        }
+    }
+    void clearProcessingStatus() override {
+        if (m_handler) {
+            m_handler->clearProcessingStatus();
+        }
+    }
+    QCoro::Task<> deactivate() override {
+        if (const auto handler = m_handler) {
+            co_await handler->deactivate();
+        }
+    }
+    QCoro::Task<> stop() override {
+        if (const auto handler = m_handler) {
+            co_await handler->stop();
+        }
+    }
+
+private:
+    std::shared_ptr<PortableListeningAudioService> m_handler;
+};
+
+}  // namespace corvanta
