@@ -1,0 +1,119 @@
+// What the tests that run the module's entry against the stand-in backend share: the window and
+// engine, the router, waiting with repaints, finding, clicking and typing into named items.
+#pragma once
+
+#include <QDir>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "devserver_fixture.h"
+#include "engine.h"
+#include "l10n/uii18n.h"
+#include "locale_controller.h"
+#include "memory_preference_store.h"
+#include "memory_secure_store.h"
+#include "qml_test_helpers.h"
+#include "services/auth/app_secure_store.h"
+#include "services/auth/auth_session_controller.h"
+#include "services/backend/corvanta_authorization.h"
+#include "services/storage/app_preferences.h"
+#include "task_outcome.h"
+
+extern "C" int velo_module_main(velo::Engine* engine, int argc, const char* const* argv);
+
+namespace corvanta {
+
+class AppEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.isRunning()) << server.startError().toStdString();
+        server.exportAppEnvironment();
+        installAppSecureStore(std::make_unique<MemorySecureStore>());
+        installAppPreferenceStore(std::make_unique<MemoryPreferenceStore>());
+    }
+
+    void TearDown() override {
+        engine.reset();
+        window.reset();
+        clearCorvantaAuthorization();
+    }
+
+    QObject* router() const {
+        auto* root =
+            testing::findItem(window->contentItem(), QStringLiteral("corvanta-root-view"));
+        QObject* controller = root ? root->property("routerController").value<QObject*>() : nullptr;
+        return controller ? controller->property("router").value<QObject*>() : nullptr;
+    }
+
+    QString location() const {
+        QObject* current = router();
+        return current ? current->property("location").toString() : QString();
+    }
+
+    bool waitFor(const std::function<bool()>& condition, int timeoutMs = 20000) {
+        return QTest::qWaitFor(
+            [&] {
+                window->update();
+                return condition();
+            },
+            timeoutMs);
+    }
+
+    QQuickItem* item(const QString& name) const {
+        return testing::findItem(window->contentItem(), name);
+    }
+    bool shown(const QString& name) const {
+        QQuickItem* found = item(name);
+        return found && found->isVisible() && found->width() > 0;
+    }
+
+    void click(const QString& name) {
+        QQuickItem* target = item(name);
+        ASSERT_TRUE(target) << name.toStdString();
+        testing::clickCentre(window.get(), target);
+        QCoreApplication::processEvents();
+    }
+
+    void type(const QString& fieldName, const QString& text) {
+        QQuickItem* box = item(fieldName);
+        ASSERT_TRUE(box) << fieldName.toStdString();
+        QQuickItem* field = testing::findItem(box, QStringLiteral("p-input-text-field"));
+        ASSERT_TRUE(field);
+        field->forceActiveFocus();
+        ASSERT_TRUE(waitFor([&] { return field->hasActiveFocus(); }));
+        testing::waitForFrame(*window, 100);
+        for (const QChar ch : text) {
+            QTest::keyClick(window.get(), ch.toLatin1());
+        }
+        QCoreApplication::processEvents();
+    }
+
+    void startApp() {
+        window = std::make_unique<QQuickWindow>();
+        window->resize(1280, 800);
+        engine = std::make_unique<velo::Engine>(velo::Project(QDir::tempPath()), window.get());
+        ASSERT_EQ(velo_module_main(engine.get(), 0, nullptr), 0);
+        window->show();
+        ASSERT_TRUE(waitFor([&] { return router() != nullptr; }));
+        // A fresh start ends on the tools home, which guests may see.
+        ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/"); }, 60000))
+            << location().toStdString();
+    }
+
+    void screenshot(const QString& fileName) {
+        for (int i = 0; i < 5; ++i) {
+            testing::waitForFrame(*window, 100);
+        }
+        testing::saveScreenshot(*window, fileName, 300);
+    }
+
+    testing::DevServer server;
+    std::unique_ptr<QQuickWindow> window;
+    std::unique_ptr<velo::Engine> engine;
+};
+
+}  // namespace corvanta
