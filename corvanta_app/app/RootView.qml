@@ -27,9 +27,11 @@ AppRootOverlays {
             progress: AppProcessingController.progress
         }
     }
+    // By URL, so that the banner's imports stay off the first frame.
     diagnosticBanner: Component {
-        AppStartupDiagnosticBanner {
-            signInAgainAction: function() { root.session.returnToLogin() }
+        Loader {
+            Component.onCompleted: setSource("qrc:/Corvanta/Startup/AppStartupDiagnosticBanner.qml",
+                { signInAgainAction: function() { root.session.returnToLogin() } })
         }
     }
     diagnosticsVisible: root.session.available && AppStartupProgress.shouldShowDiagnostics

@@ -1,35 +1,45 @@
 import QtQuick
-import QtQuick.Controls.Basic
 
-// One stack of the router drawn as a StackView: follows `entries` (AppRouteEntry maps, bottom
-// first), keeping every page whose key stays at its place.
-StackView {
+// One stack of the router: follows `entries` (AppRouteEntry maps, bottom first), keeping every
+// page whose key stays at its place; only the top page is shown. Changes are immediate, so a
+// plain item serves, and the controls module stays off the first frame.
+Item {
     id: stack
 
     property var entries: []
     property var router: null
+    readonly property int depth: stack.pages.length
+    readonly property Item currentItem: stack.pages.length > 0 ? stack.pages[stack.pages.length - 1]
+                                                               : null
+    property var pages: []
 
     onEntriesChanged: sync()
     Component.onCompleted: sync()
 
     function sync() {
         const wanted = stack.entries || []
+        const kept = stack.pages.slice()
         let common = 0
-        while (common < stack.depth && common < wanted.length
-               && stack.get(common, StackView.DontLoad).pageKey === wanted[common].pageKey)
+        while (common < kept.length && common < wanted.length
+               && kept[common].pageKey === wanted[common].pageKey)
             ++common
-        if (common < stack.depth) {
-            if (common === 0)
-                stack.clear(StackView.Immediate)
-            else
-                stack.pop(stack.get(common - 1, StackView.DontLoad), StackView.Immediate)
+        for (let i = kept.length - 1; i >= common; --i) {
+            kept[i].visible = false
+            kept[i].destroy()
         }
+        kept.length = common
         for (let i = common; i < wanted.length; ++i)
-            stack.push(pageHost, { entry: wanted[i], router: stack.router }, StackView.Immediate)
+            kept.push(pageHost.createObject(stack, { entry: wanted[i], router: stack.router }))
+        for (let i = 0; i < kept.length; ++i)
+            kept[i].visible = i === kept.length - 1
+        stack.pages = kept
     }
 
     Component {
         id: pageHost
-        AppRoutePageHost {}
+        AppRoutePageHost {
+            width: stack.width
+            height: stack.height
+        }
     }
 }

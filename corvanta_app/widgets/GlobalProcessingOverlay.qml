@@ -27,7 +27,10 @@ Item {
     readonly property QtObject hostWindow: Window.window
 
     onHostWindowChanged: AppProcessingController.attachWindow(root.hostWindow)
-    Component.onCompleted: AppProcessingController.attachWindow(root.hostWindow)
+    Component.onCompleted: {
+        AppProcessingController.attachWindow(root.hostWindow)
+        root.loadCard()
+    }
 
     Item {
         id: contentSlot
@@ -97,43 +100,25 @@ Item {
         x: 16
         width: Math.max(0, root.width - 32)
         y: root.topPadding + AppProcessingController.cardTopOffset(root.width)
-        height: card.height
+        height: cardLoader.item ? cardLoader.item.height : 0
 
         Item {
             objectName: "global-processing-hidden"
             visible: !AppProcessingController.showsCard
         }
 
-        AppProcessingCard {
-            id: card
-            objectName: "global-processing-card"
-            visible: AppProcessingController.showsCard
+        // Loaded by its URL the first time a task shows it: its imports (layouts, shadows,
+        // shapes) stay off the first frame, and it is kept from then on.
+        Loader {
+            id: cardLoader
             anchors.horizontalCenter: parent.horizontalCenter
-            maxWidth: AppProcessingController.cardMaxWidth(root.width)
-            message: AppProcessingController.message
-            progressText: AppProcessingController.progressText
-            closeVisible: AppProcessingController.closeVisible
-            surfaceColor: root.surfaceColor
-            shadowColor: root.shadowColor
-            borderColor: root.primaryBorderColor
-            primaryColor: root.primaryColor
-            textColor: root.textPrimaryColor
-            mutedColor: root.textMutedColor
-            onCloseRequested: AppProcessingController.cancelActive()
-
-            onVisibleChanged: if (visible) appear.restart()
-            ParallelAnimation {
-                id: appear
-                NumberAnimation {
-                    target: card; property: "opacity"; from: 0; to: 1
-                    duration: 180; easing.type: Easing.OutCubic
-                }
-                NumberAnimation {
-                    target: card; property: "scale"; from: 0.96; to: 1
-                    duration: 180; easing.type: Easing.OutCubic
-                }
-            }
         }
+    }
+    readonly property bool cardWanted: AppProcessingController.showsCard
+    onCardWantedChanged: root.loadCard()
+    function loadCard() {
+        if (root.cardWanted && cardLoader.status === Loader.Null)
+            cardLoader.setSource(Qt.resolvedUrl("GlobalProcessingCard.qml"), { overlay: root })
     }
 
     AppOverlayPointerInterceptor {

@@ -60,13 +60,18 @@ Rectangle {
         logoSecond: AppStartupBrand.logoSecond
     }
 
-    AppTopIconButton {
-        objectName: "app-startup-loading-back-button"
-        visible: typeof root.backAction === "function"
+    // The back button and the diagnostic banner are loaded by URL when shown: this page is the
+    // first frame's, and their imports (controls, layouts, shadows) would load with it.
+    Loader {
         x: 20
         y: 10
-        tooltip: root.tr("common.back")
-        onPressed: root.backAction()
+        active: typeof root.backAction === "function"
+        source: "qrc:/Corvanta/Shell/AppTopIconButton.qml"
+        onLoaded: {
+            item.objectName = "app-startup-loading-back-button"
+            item.tooltip = Qt.binding(() => root.tr("common.back"))
+            item.pressed.connect(() => root.backAction())
+        }
     }
 
     Loader {
@@ -75,9 +80,8 @@ Rectangle {
         anchors.topMargin: 8
         anchors.right: parent.right
         anchors.rightMargin: 12
-        sourceComponent: AppStartupDiagnosticBanner {
-            signInAgainAction: root.signInAgainAction
-        }
+        source: "qrc:/Corvanta/Startup/AppStartupDiagnosticBanner.qml"
+        onLoaded: item.signInAgainAction = Qt.binding(() => root.signInAgainAction)
     }
 
     // After this page's first frame; the call may fail, which changes nothing.
