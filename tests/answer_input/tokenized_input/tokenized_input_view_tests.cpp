@@ -29,17 +29,24 @@ public:
 
 // The view alone in an offscreen window.
 struct TokenizedView {
-    explicit TokenizedView(int width = 560, int height = 260) {
+    // In a scrolling page, the page is the input's viewport.
+    explicit TokenizedView(int width = 560, int height = 260, bool inPage = false) {
         engine.addImportPath(QStringLiteral("qrc:/"));
         root = testing::createQmlObjectFromSource(engine, QStringLiteral(R"(
             import QtQuick
             import Corvanta.AnswerInput
-            Rectangle {
-                width: %1; height: %2; color: "#F3F4FA"
+            %3 {
+                id: page
+                width: %1; height: %2; %5
                 TokenizedDictationInput {
-                    objectName: "tokens"; x: 20; y: 20; width: %1 - 40
+                    id: tokens; objectName: "tokens"; x: 20; y: 20; width: %1 - 40
+                    viewport: %4
                 }
-            })").arg(width).arg(height).toUtf8());
+            })").arg(width).arg(height)
+                .arg(inPage ? QStringLiteral("Flickable") : QStringLiteral("Rectangle"))
+                .arg(inPage ? QStringLiteral("page") : QStringLiteral("null"))
+                .arg(inPage ? QStringLiteral("contentHeight: tokens.height + 40")
+                            : QStringLiteral("color: \"#F3F4FA\"")).toUtf8());
         item = qobject_cast<QQuickItem*>(root.get());
         item->setParentItem(window.contentItem());
         window.resize(width, height);
@@ -253,6 +260,44 @@ TEST(TokenizedInputView, theSingleLineRowBringsTheFocusedTokenIntoView) {
         return x >= 0 && x + token->width() <= row->width();
     }, 2000));
     testing::saveScreenshot(on.window, QStringLiteral("tokenized_input_single_line.png"), 100);
+}
+
+TEST(TokenizedInputView, aLongArticleKeepsOnlyTheLinesNearItsViewportLive) {
+    TokenizedView on(560, 240, true);
+    QQuickItem* item = on.item;
+    TokenizedDictationInputModel* model = on.model;
+    QStringList words;
+    for (int i = 0; i < 300; ++i) {
+        words << QStringLiteral("word%1").arg(i);
+    }
+    model->setSentence(words.join(QLatin1Char(' ')));
+    ASSERT_TRUE(testing::waitForFrame(on.window));
+    EXPECT_GT(model->lineCount(), 50);
+    // Lines take their full height whether live or not.
+    EXPECT_GT(testing::findItem(item, QStringLiteral("tokens"))->height(), 50 * 80);
+    EXPECT_TRUE(testing::findItem(item, QStringLiteral("article-dictation-token-0")));
+    EXPECT_FALSE(testing::findItem(item, QStringLiteral("article-dictation-token-250")));
+
+    // WHEN the focus moves to a token far below THEN its line comes alive and its field has it
+    model->keyEvent(249, Qt::Key_Down, Qt::NoModifier, false, false);
+    QQuickItem* far = testing::findItem(item, QStringLiteral("article-double-layer-input-250"));
+    ASSERT_TRUE(far);
+    QQuickItem* editor = testing::findItem(far, QStringLiteral("double-layer-editor"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor->hasActiveFocus(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model->isFocused(250); }, 2000));
+
+    // WHEN the page scrolls THEN the lines it reaches come alive and typed text is kept
+    model->tokenChanged(120, QStringLiteral("word120"), 0);
+    const qreal lineY = model->lineOfToken(120) * (item->property("contentHeight").toReal() /
+                                                   model->lineCount());
+    item->setProperty("contentY", lineY);
+    QQuickItem* middle = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        middle = testing::findItem(item, QStringLiteral("article-double-layer-input-120"));
+        return middle != nullptr;
+    }, 2000));
+    EXPECT_EQ(testing::findItem(middle, QStringLiteral("double-layer-editor"))
+                  ->property("text").toString(), QStringLiteral("word120"));
 }
 
 }  // namespace

@@ -17,6 +17,39 @@ Column {
     property real uiScale: 1
     readonly property real tokenInputHeight: Math.max(40 * uiScale, 19 * uiScale * 1.8)
     readonly property real tokenViewportHeight: tokenInputHeight + 10 * uiScale + 24 * uiScale
+    readonly property real lineHeight: tokenInputHeight + 34 * uiScale
+    // The scrolling item the input sits in; unset, every line is live.
+    property Item viewport: null
+    // How far beyond the viewport lines stay live.
+    property real liveMargin: 2 * lineHeight
+
+    // The viewport's extent in the wrapped lines' coordinates.
+    property real visibleTop: 0
+    property real visibleBottom: 0
+    // The line a focus request is bringing to life.
+    property int pinnedLine: -1
+    function updateVisibleRange() {
+        if (!viewport)
+            return
+        const top = multiline.mapFromItem(viewport, 0, 0).y
+        visibleTop = top
+        visibleBottom = top + viewport.height
+    }
+    function lineIsLive(index) {
+        if (!viewport || index === inputModel.focusedLine || index === pinnedLine)
+            return true
+        const top = index * (lineHeight + multiline.spacing)
+        return top + lineHeight >= visibleTop - liveMargin && top <= visibleBottom + liveMargin
+    }
+    onViewportChanged: updateVisibleRange()
+    onYChanged: updateVisibleRange()
+    onHeightChanged: updateVisibleRange()
+    Connections {
+        target: root.viewport
+        ignoreUnknownSignals: true
+        function onContentYChanged() { root.updateVisibleRange() }
+        function onHeightChanged() { root.updateVisibleRange() }
+    }
 
     // The image popup of the focused token; the page's image widgets show it.
     signal imagePopupOpenRequested(int index, string source, Item anchor)
@@ -26,6 +59,10 @@ Column {
 
     TokenizedDictationInputModel {
         id: inputModel
+        layoutWidth: root.width
+        uiScale: root.uiScale
+        // A token about to take the focus must be a live item first.
+        onFocusRequested: index => root.pinnedLine = lineOfToken(index)
         onCenterTokenRequested: index => singleRow.pendingCenter = index
         onScrollResetRequested: singleRow.resetScroll()
         onImagePopupCloseRequested: root.imagePopupCloseRequested()
@@ -55,15 +92,43 @@ Column {
 
     TranslationRegion { beforeInput: true }
 
-    Flow {
+    // The wrapped lines. With a viewport (the scrolling page around the input) only the lines
+    // near it and the focused token's line are live items, so a long article stays cheap.
+    Column {
+        id: multiline
         objectName: "article-multiline-input"
         visible: !inputModel.singleLineInput
         width: root.width
         spacing: 10 * root.uiScale
 
         Repeater {
-            model: inputModel.singleLineInput ? 0 : inputModel.tokenCount
-            delegate: TokenBox {}
+            model: inputModel.singleLineInput ? 0 : inputModel.lineCount
+            delegate: Item {
+                id: line
+                required property int index
+                readonly property bool live: root.lineIsLive(index)
+                objectName: "article-multiline-line-" + index
+                width: multiline.width
+                height: root.lineHeight
+
+                Loader {
+                    active: line.live
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    sourceComponent: Row {
+                        spacing: 10 * root.uiScale
+                        Repeater {
+                            // Read again whenever the lines are broken anew.
+                            model: inputModel.lineCount >= 0 ? inputModel.lineTokens(line.index) : []
+                            delegate: Item {
+                                required property int modelData
+                                width: box.width
+                                height: box.height
+                                TokenBox { id: box; index: modelData }
+                            }
+                        }
+                    }
+                }
+            }
         }
     }
 

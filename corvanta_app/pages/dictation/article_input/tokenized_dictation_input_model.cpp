@@ -3,6 +3,7 @@
 #include "pages/dictation/main_controller/dictation_session_controller.h"
 #include "services/utils/text_semantics.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QTextBoundaryFinder>
 #include <QTimer>
@@ -223,6 +224,7 @@ void TokenizedDictationInputModel::pushConfig() {
     const QString sentence = m_state.sentence;
     m_controller->updateConfig(m_config);
     if (before != tokenCount() || sentence != m_state.sentence) {
+        layOutLines();
         emit rebuilt();
     }
     emit configChanged();
@@ -388,6 +390,67 @@ void TokenizedDictationInputModel::unfocusAll() {
 void TokenizedDictationInputModel::requestRebuild() {
     m_state.notifyAllTokens();
     bump();
+}
+
+void TokenizedDictationInputModel::setLayoutWidth(qreal width) {
+    if (!qFuzzyCompare(m_layoutWidth, width)) {
+        m_layoutWidth = width;
+        layOutLines();
+    }
+}
+
+void TokenizedDictationInputModel::setUiScale(qreal scale) {
+    if (!qFuzzyCompare(m_uiScale, scale)) {
+        m_uiScale = scale;
+        layOutLines();
+    }
+}
+
+qreal TokenizedDictationInputModel::tokenBoxWidth(int index, qreal scale) const {
+    if (!isPunctuation(index)) {
+        return tokenWidth(index, scale);
+    }
+    QFont font;
+    font.setPixelSize(qRound(19 * scale));
+    font.setWeight(QFont::Bold);
+    return QFontMetricsF(font).horizontalAdvance(tokenText(index));
+}
+
+void TokenizedDictationInputModel::layOutLines() {
+    // Greedy left-to-right lines with 10s between tokens, as a Flow would break them.
+    QList<QList<int>> lines;
+    QList<int> lineOfToken;
+    const qreal spacing = 10 * m_uiScale;
+    qreal used = 0;
+    for (int index = 0; index < tokenCount(); ++index) {
+        const qreal width = tokenBoxWidth(index, m_uiScale);
+        if (lines.isEmpty() || (!lines.back().isEmpty() && used + spacing + width > m_layoutWidth)) {
+            lines.append(QList<int>());
+            used = 0;
+        } else if (!lines.back().isEmpty()) {
+            used += spacing;
+        }
+        lines.back().append(index);
+        used += width;
+        lineOfToken.append(static_cast<int>(lines.size()) - 1);
+    }
+    if (lines != m_lines) {
+        m_lines = lines;
+        m_lineOfToken = lineOfToken;
+        emit linesChanged();
+    }
+}
+
+QList<int> TokenizedDictationInputModel::lineTokens(int line) const {
+    return line >= 0 && line < m_lines.size() ? m_lines.at(line) : QList<int>();
+}
+
+int TokenizedDictationInputModel::lineOfToken(int index) const {
+    return index >= 0 && index < m_lineOfToken.size() ? m_lineOfToken.at(index) : -1;
+}
+
+int TokenizedDictationInputModel::focusedLine() const {
+    return m_state.focusedIndex ? lineOfToken(*m_state.focusedIndex) : -1;
 }
 
 void TokenizedDictationInputModel::requestFocus(int index, bool showKeyboard) {

@@ -51,6 +51,11 @@ class TokenizedDictationInputModel : public QObject, private ArticleInputHost {
     Q_PROPERTY(bool translationBeforeInput READ translationBeforeInput NOTIFY configChanged)
     Q_PROPERTY(bool singleLineInput READ singleLineInput NOTIFY configChanged)
     Q_PROPERTY(bool showImage READ showImage NOTIFY configChanged)
+    // The wrapped layout: tokens broken into centred lines of this width at this scale.
+    Q_PROPERTY(qreal layoutWidth READ layoutWidth WRITE setLayoutWidth NOTIFY linesChanged)
+    Q_PROPERTY(qreal uiScale READ uiScale WRITE setUiScale NOTIFY linesChanged)
+    Q_PROPERTY(int lineCount READ lineCount NOTIFY linesChanged)
+    Q_PROPERTY(int focusedLine READ focusedLine NOTIFY revisionChanged)
 
 public:
     explicit TokenizedDictationInputModel(QObject* parent = nullptr);
@@ -122,6 +127,18 @@ public:
                                              qreal maxOffset) const;
     int imagePopupGeneration() const { return m_imagePopupGeneration; }
 
+    qreal layoutWidth() const { return m_layoutWidth; }
+    void setLayoutWidth(qreal width);
+    qreal uiScale() const { return m_uiScale; }
+    void setUiScale(qreal scale);
+    int lineCount() const { return static_cast<int>(m_lines.size()); }
+    Q_INVOKABLE QList<int> lineTokens(int line) const;
+    Q_INVOKABLE int lineOfToken(int index) const;
+    // The line of the focused token, or -1.
+    int focusedLine() const;
+    // The width of a punctuation mark or of a word token's box.
+    Q_INVOKABLE qreal tokenBoxWidth(int index, qreal scale) const;
+
 signals:
     void configChanged();
     void rebuilt();
@@ -139,6 +156,7 @@ signals:
     // The image popup of the focused token (the image widgets are the page's).
     void imagePopupOpenRequested(int index, const QString& source);
     void imagePopupCloseRequested();
+    void linesChanged();
 
 private:
     void pushConfig();
@@ -155,6 +173,7 @@ private:
     void closeImagePopup();
     void scheduleImagePopupOpen();
     bool shouldCloseImagePopup(const ArticleInputConfig& next) const;
+    void layOutLines();
     void requestFocus(int index, bool showKeyboard) override;
     void releaseFocus(int index) override;
     bool controlOrMetaHeld() const override;
@@ -168,6 +187,10 @@ private:
     QList<QMetaObject::Connection> m_sessionConnections;
     bool m_refreshScheduled = false;
     int m_imagePopupGeneration = 0;
+    qreal m_layoutWidth = 0;
+    qreal m_uiScale = 1;
+    QList<QList<int>> m_lines;
+    QList<int> m_lineOfToken;
     std::unique_ptr<ArticleInputController> m_controller;
     int m_revision = 0;
     // The state's redraw counters as last announced.
