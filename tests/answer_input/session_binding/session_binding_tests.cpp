@@ -144,6 +144,9 @@ TEST_F(SessionBinding, theConfigReadsTheCurrentWordAndTheSettingsOfItsSection) {
     EXPECT_FALSE(focus.showImage);
     EXPECT_FALSE(focus.singleLineInput);
     EXPECT_EQ(focus.phoneticDisplayText(), QString::fromUtf8("/həˈləʊ/ hel-lo"));
+    EXPECT_TRUE(focus.showOriginalAfterFill);
+    display().showOriginalOnJump = false;
+    EXPECT_FALSE(articleInputConfigFor(session.get(), place).showOriginalAfterFill);
 
     // WHEN the section is an article THEN its own switches decide and the compact layout
     // makes the row single-line unless the learner chose.

@@ -128,7 +128,8 @@ ArticleInputConfig articleInputConfigFor(DictationSessionController* session,
         showReviewDetails ||
         (article ? mode.articleInputShowTranslation
                  : setting(&DictationPageDisplaySettings::showTranslation, true));
-    config.showOriginalAfterFill = article || session->settings().showOriginalOnJump();
+    config.showOriginalAfterFill =
+        article || setting(&DictationPageDisplaySettings::showOriginalOnJump, true);
     config.singleLineInput = article && mode.articleSingleLineInput.value_or(place.compactLayout);
     config.showImage = article ? mode.articleShowImage : state.reviewState.showWordImage;
     config.showFirstLetterHint =
