@@ -157,8 +157,9 @@ void BM_ArticleToken(benchmark::State& state) {
         import QtQuick
         import Corvanta.AnswerInput
         Rectangle { width: 900; height: 700
-            Flickable { anchors.fill: parent; contentHeight: tokens.height
-                TokenizedDictationInput { id: tokens; objectName: "tokens"; width: 880 } } })",
+            Flickable { id: page; anchors.fill: parent; contentHeight: tokens.height
+                TokenizedDictationInput {
+                    id: tokens; objectName: "tokens"; width: 880; viewport: page } } })",
                            QStringLiteral("tokens"));
     if (!scene) {
         state.SkipWithError("scene");

@@ -117,6 +117,20 @@ QQuickItem* findItem(QQuickItem* root, const QString& objectName) {
     return nullptr;
 }
 
+QList<QQuickItem*> findItems(QQuickItem* root, const QString& objectName) {
+    QList<QQuickItem*> found;
+    if (root == nullptr) {
+        return found;
+    }
+    if (root->objectName() == objectName) {
+        found.append(root);
+    }
+    for (QQuickItem* child : root->childItems()) {
+        found.append(findItems(child, objectName));
+    }
+    return found;
+}
+
 bool waitForFrame(QQuickWindow& window, int timeoutMs) {
     QSignalSpy frames(&window, &QQuickWindow::frameSwapped);
     window.update();

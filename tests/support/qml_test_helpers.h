@@ -38,6 +38,8 @@ std::unique_ptr<QObject> createQmlObjectFromSource(QQmlEngine& engine, const QBy
 
 // The first item under root (root included) with the object name, through the visual tree.
 QQuickItem* findItem(QQuickItem* root, const QString& objectName);
+// Every such item, in the same order.
+QList<QQuickItem*> findItems(QQuickItem* root, const QString& objectName);
 
 // A file of the source tree. Not found beside __FILE__: ccache's base_dir makes that path
 // relative to the build folder.

@@ -1,4 +1,5 @@
 import QtQuick
+import Tessera
 import Corvanta.AnswerInput
 
 // The answer field: a real TextEdit whose letters are transparent over a painted layer that
@@ -18,16 +19,29 @@ FocusScope {
     property real maxUnderlineWidth: 0
     property color matchColour: "#5B6CFF"
     property color textColour: "#1F1F2E"
+    property color mutedTextColour: "#7B7F8F"
     property alias submitOnEditingComplete: inputState.submitOnEditingComplete
+    // The owner listens to editingComplete: the done key then never inserts a newline.
+    property bool handlesEditingComplete: false
     property alias text: editor.text
     readonly property alias editor: editor
     readonly property bool composing: editor.inputMethodComposing
     // function(event, released) -> consumed; sees every key before the editor.
     property var keyFilter: null
+    // Answer fields sharing a group do not count a press on each other as outside.
+    property var tapRegionGroup: null
+    // function() run on a press outside the group while focused; unset: the field unfocuses.
+    property var tapOutsideAction: null
+    // The section recorder is typing into this field.
+    property bool autoTyping: false
 
     signal changed(string text)
     signal submitted(string text)
     signal composingStateChanged(bool composing)
+    signal editingComplete()
+    signal tapped()
+    // Once per focus period, on the first focus gain or tap.
+    signal focusInteraction()
 
     // The owner's text, not the learner's: it is not reported.
     function setTextQuietly(value) {
@@ -38,17 +52,41 @@ FocusScope {
         editor.cursorPosition = editor.length
     }
 
+    property bool focusInteractionNotified: false
+    function notifyFocusInteraction() {
+        if (focusInteractionNotified)
+            return
+        focusInteractionNotified = true
+        focusInteraction()
+    }
+
     implicitWidth: Math.max(minWidth, editor.implicitWidth)
     implicitHeight: layers.implicitHeight + (showUnderline ? 7 : 0)
+
+    // A disabled field gives its focus up.
+    onEnabledChanged: if (!enabled) editor.focus = false
 
     DoubleLayerInputState {
         id: inputState
         onChanged: text => root.changed(text)
         onSubmitted: text => root.submitted(text)
         onComposingChanged: composing => root.composingStateChanged(composing)
+        onEditingCompleted: root.editingComplete()
         onRewriteRequested: text => {
             editor.text = text
             editor.cursorPosition = text.length
+        }
+    }
+
+    PTapOutsideWatcher {
+        item: root
+        group: root.tapRegionGroup || inputState.defaultTapRegionGroup
+        active: editor.activeFocus
+        onTappedOutside: {
+            if (root.tapOutsideAction)
+                root.tapOutsideAction()
+            else
+                editor.focus = false
         }
     }
 
@@ -59,6 +97,7 @@ FocusScope {
         implicitHeight: editor.implicitHeight
 
         DoubleLayerDisplay {
+            id: display
             objectName: "double-layer-colored-text"
             anchors.fill: parent
             text: editor.text
@@ -67,45 +106,80 @@ FocusScope {
             targetText: root.targetText
             showComparison: root.showComparison
             font: editor.font
-            baseColour: root.textColour
+            baseColour: root.enabled ? root.textColour : root.mutedTextColour
             matchColour: root.matchColour
             centred: !root.leftAligned
             hintText: root.hintText
             hideHintWhileFocused: root.hideHintWhileFocused
             fieldFocused: editor.activeFocus
+            autoTyping: root.autoTyping
+            maxUnderlineWidth: root.maxUnderlineWidth
         }
 
-        TextEdit {
+        SimulatedBlinkingCaret {
+            visible: root.autoTyping
+            x: display.textEnd.x
+            y: display.textEnd.y - height / 2
+            caretHeight: display.simulatedCaretHeight
+            caretWidth: display.simulatedCaretWidth
+            colour: root.matchColour
+            followedText: editor.text
+        }
+
+        MinWidthTextField {
             id: editor
             objectName: "double-layer-editor"
             anchors.fill: parent
+            minWidth: root.minWidth
             focus: true
+            enabled: root.enabled
             color: "transparent"
             selectedTextColor: "transparent"
             selectionColor: "#333B82F6"
+            caretColour: root.autoTyping ? "transparent" : "#3B82F6"
             font.pixelSize: root.fontSize
             font.weight: Font.Bold
             font.letterSpacing: root.letterSpacing
             horizontalAlignment: root.leftAligned ? TextEdit.AlignLeft : TextEdit.AlignHCenter
-            verticalAlignment: TextEdit.AlignVCenter
-            wrapMode: TextEdit.Wrap
-            cursorDelegate: Rectangle {
-                width: 2
-                color: "#3B82F6"
-                visible: editor.activeFocus
-            }
             onTextChanged: inputState.handleTextChanged(text, inputMethodComposing)
             onInputMethodComposingChanged: inputState.handleTextChanged(text, inputMethodComposing)
             // The caret stays at the end of the word.
-            onActiveFocusChanged: if (activeFocus && !inputMethodComposing)
-                                      cursorPosition = length
+            onActiveFocusChanged: {
+                if (!activeFocus) {
+                    root.focusInteractionNotified = false
+                    return
+                }
+                root.notifyFocusInteraction()
+                if (!inputMethodComposing)
+                    cursorPosition = length
+            }
+            // A tap never places the caret inside the word.
+            onTapped: {
+                root.notifyFocusInteraction()
+                if (!inputMethodComposing)
+                    cursorPosition = length
+                root.tapped()
+            }
             Keys.priority: Keys.BeforeItem
             Keys.onPressed: event => {
+                const done = event.key === Qt.Key_Return || event.key === Qt.Key_Enter
                 // A done key during a composition belongs to the input method.
-                if (inputMethodComposing)
-                    event.accepted = event.key === Qt.Key_Return
-                else
-                    event.accepted = root.keyFilter ? root.keyFilter(event, false) : false
+                if (inputMethodComposing) {
+                    event.accepted = done
+                    return
+                }
+                if (root.keyFilter && root.keyFilter(event, false)) {
+                    event.accepted = true
+                    return
+                }
+                if (done && (root.submitOnEditingComplete || root.handlesEditingComplete)) {
+                    // Editing complete keeps the focus; its submit is the only one.
+                    inputState.handleEditingComplete(text, inputMethodComposing)
+                    Qt.callLater(inputState.clearEditingCompleteSubmit)
+                    event.accepted = true
+                    return
+                }
+                event.accepted = false
             }
             Keys.onReleased: event => event.accepted = root.keyFilter ? root.keyFilter(event, true)
                                                                       : false
@@ -119,15 +193,7 @@ FocusScope {
         anchors.topMargin: 5
         anchors.horizontalCenter: parent.horizontalCenter
         height: 2
-        width: {
-            const measured = Math.max(400, Math.max(targetMetrics.advanceWidth,
-                                                    textMetrics.advanceWidth) + 3)
-            const capped = root.maxUnderlineWidth > 0 && isFinite(root.maxUnderlineWidth)
-                ? Math.min(root.maxUnderlineWidth, measured) : measured
-            return Math.min(root.width, capped)
-        }
+        width: display.underlineWidth
         color: "#B3CAC4D0"
-        TextMetrics { id: targetMetrics; font: editor.font; text: root.targetText }
-        TextMetrics { id: textMetrics; font: editor.font; text: editor.text }
     }
 }

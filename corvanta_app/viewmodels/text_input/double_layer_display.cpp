@@ -2,7 +2,10 @@
 
 #include "viewmodels/text_input.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
+
+#include <cmath>
 #include <QTextLayout>
 
 namespace corvanta {
@@ -14,6 +17,9 @@ constexpr QRgb kHintColour = 0xFF94A3B8;
 DoubleLayerDisplay::DoubleLayerDisplay(QQuickItem* parent) : QQuickPaintedItem(parent) {
     setAcceptedMouseButtons(Qt::NoButton);
     connect(this, &DoubleLayerDisplay::displayChanged, this, [this] { update(); });
+    // The underline and the caret's place follow the width.
+    connect(this, &QQuickItem::widthChanged, this, &DoubleLayerDisplay::displayChanged);
+    connect(this, &QQuickItem::heightChanged, this, &DoubleLayerDisplay::displayChanged);
 }
 
 void DoubleLayerDisplay::setText(const QString& text) {
@@ -64,8 +70,49 @@ DictationComposingRange DoubleLayerDisplay::composingRange() const {
 }
 
 bool DoubleLayerDisplay::hintShown() const {
-    return shownText().isEmpty() && !m_hintText.isEmpty() &&
+    return shownText().isEmpty() && !m_hintText.isEmpty() && !m_autoTyping &&
            (!m_hideHintWhileFocused || !m_fieldFocused);
+}
+
+qreal doubleLayerUnderlineWidth(qreal availableWidth, qreal maxUnderlineWidth, qreal targetWidth,
+                                qreal textWidth) {
+    qreal width = std::max<qreal>(400, std::max(targetWidth, textWidth) + 3);
+    if (maxUnderlineWidth > 0 && std::isfinite(maxUnderlineWidth)) {
+        width = std::min(width, maxUnderlineWidth);
+    }
+    if (std::isfinite(availableWidth)) {
+        width = std::min(width, availableWidth);
+    }
+    return width;
+}
+
+qreal DoubleLayerDisplay::underlineWidth() const {
+    const QFontMetricsF metrics(m_font);
+    const auto measure = [&metrics](const QString& text) {
+        return text.isEmpty() ? 0.0 : metrics.horizontalAdvance(text);
+    };
+    return doubleLayerUnderlineWidth(width(), m_maxUnderlineWidth, measure(m_targetText),
+                                     measure(shownText()));
+}
+
+qreal DoubleLayerDisplay::simulatedCaretHeight() const {
+    return std::clamp<qreal>(m_font.pixelSize() * 0.82, 16, 44);
+}
+
+qreal DoubleLayerDisplay::simulatedCaretWidth() const {
+    return m_font.pixelSize() >= 36 ? 3 : 2;
+}
+
+QPointF DoubleLayerDisplay::textEnd() const {
+    QTextLayout layout;
+    qreal top = 0;
+    layOut(layout, top);
+    if (layout.lineCount() == 0) {
+        return {m_centred ? width() / 2 : 0, height() / 2};
+    }
+    const QTextLine last = layout.lineAt(layout.lineCount() - 1);
+    const qreal x = last.cursorToX(static_cast<int>(layout.text().size()));
+    return {x, top + last.y() + last.height() / 2};
 }
 
 QList<DictationTextSpan> DoubleLayerDisplay::spans() const {
@@ -74,7 +121,7 @@ QList<DictationTextSpan> DoubleLayerDisplay::spans() const {
                                                   composingRange());
 }
 
-void DoubleLayerDisplay::paint(QPainter* painter) {
+void DoubleLayerDisplay::layOut(QTextLayout& layout, qreal& top) const {
     const bool hint = hintShown();
     QFont font = m_font;
     if (hint) {
@@ -98,21 +145,29 @@ void DoubleLayerDisplay::paint(QPainter* painter) {
             start += range.length;
         }
     }
-    QTextLayout layout(text, font);
+    layout.setText(text);
+    layout.setFont(font);
     QTextOption option(m_centred ? Qt::AlignHCenter : Qt::AlignLeft);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.setFormats(formats);
     layout.beginLayout();
     qreal y = 0;
+    const qreal lineWidth = std::max<qreal>(0, width() - endPadding());
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width());
+        line.setLineWidth(lineWidth);
         line.setPosition(QPointF(0, y));
         y += line.height();
     }
     layout.endLayout();
-    const qreal top = std::max<qreal>(0, (height() - y) / 2);
-    painter->setPen(hint ? QColor(kHintColour) : m_baseColour);
+    top = std::max<qreal>(0, (height() - y) / 2);
+}
+
+void DoubleLayerDisplay::paint(QPainter* painter) {
+    QTextLayout layout;
+    qreal top = 0;
+    layOut(layout, top);
+    painter->setPen(hintShown() ? QColor(kHintColour) : m_baseColour);
     layout.draw(painter, QPointF(0, top));
 }
 

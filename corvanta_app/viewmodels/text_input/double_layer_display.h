@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QQuickPaintedItem>
+#include <QTextLayout>
 #include <QtQml/qqmlregistration.h>
 
 namespace corvanta {
@@ -31,6 +32,15 @@ class DoubleLayerDisplay : public QQuickPaintedItem {
     Q_PROPERTY(QString shownText READ shownText NOTIFY displayChanged)
     Q_PROPERTY(bool hasActiveComposingRange READ hasActiveComposingRange NOTIFY displayChanged)
     Q_PROPERTY(bool hintShown READ hintShown NOTIFY displayChanged)
+    // The section recorder is typing into this field: no hint, a simulated caret, no padding.
+    Q_PROPERTY(bool autoTyping MEMBER m_autoTyping NOTIFY displayChanged)
+    Q_PROPERTY(qreal maxUnderlineWidth MEMBER m_maxUnderlineWidth NOTIFY displayChanged)
+    Q_PROPERTY(qreal underlineWidth READ underlineWidth NOTIFY displayChanged)
+    Q_PROPERTY(qreal endPadding READ endPadding NOTIFY displayChanged)
+    Q_PROPERTY(qreal simulatedCaretHeight READ simulatedCaretHeight NOTIFY displayChanged)
+    Q_PROPERTY(qreal simulatedCaretWidth READ simulatedCaretWidth NOTIFY displayChanged)
+    // Where the simulated caret's centre goes: just after the last drawn letter.
+    Q_PROPERTY(QPointF textEnd READ textEnd NOTIFY displayChanged)
 
 public:
     explicit DoubleLayerDisplay(QQuickItem* parent = nullptr);
@@ -46,6 +56,11 @@ public:
     bool hasActiveComposingRange() const { return composingRange().isActive(); }
     bool hintShown() const;
     QList<DictationTextSpan> spans() const;
+    qreal underlineWidth() const;
+    qreal endPadding() const { return m_autoTyping ? 0 : 3; }
+    qreal simulatedCaretHeight() const;
+    qreal simulatedCaretWidth() const;
+    QPointF textEnd() const;
 
     void paint(QPainter* painter) override;
 
@@ -53,6 +68,9 @@ signals:
     void displayChanged();
 
 private:
+    // The text laid out as it is painted; `top` centres it in the item.
+    void layOut(QTextLayout& layout, qreal& top) const;
+
     QString m_text;
     QString m_preeditText;
     int m_cursorPosition = 0;
@@ -65,6 +83,13 @@ private:
     QString m_hintText;
     bool m_hideHintWhileFocused = true;
     bool m_fieldFocused = false;
+    bool m_autoTyping = false;
+    qreal m_maxUnderlineWidth = 0;
 };
+
+// The bar under the desktop focus word: min(available, cap when positive and finite,
+// max(400, max(target, text) + 3)), the two widths measured in the letters' style.
+qreal doubleLayerUnderlineWidth(qreal availableWidth, qreal maxUnderlineWidth, qreal targetWidth,
+                                qreal textWidth);
 
 }  // namespace corvanta

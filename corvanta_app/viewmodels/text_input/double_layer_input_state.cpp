@@ -2,6 +2,11 @@
 
 namespace corvanta {
 
+QObject* DoubleLayerInputState::defaultTapRegionGroup() {
+    static QObject group;
+    return &group;
+}
+
 void DoubleLayerInputState::setComposing(bool composing) {
     if (m_composing != composing) {
         m_composing = composing;
@@ -40,6 +45,7 @@ void DoubleLayerInputState::handleTextChanged(const QString& text, bool composin
 }
 
 void DoubleLayerInputState::handleEditingComplete(const QString& text, bool composing) {
+    emit editingCompleted();
     if (!m_submitOnEditingComplete || composing) {
         return;
     }

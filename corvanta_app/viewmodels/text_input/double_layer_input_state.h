@@ -14,14 +14,18 @@ class DoubleLayerInputState : public QObject {
     QML_ELEMENT
     Q_PROPERTY(bool composing READ isComposing NOTIFY composingChanged)
     Q_PROPERTY(bool submitOnEditingComplete MEMBER m_submitOnEditingComplete)
+    // The tap group of answer fields given none: a press on another one is not outside.
+    Q_PROPERTY(QObject* defaultTapRegionGroup READ defaultTapRegionGroup CONSTANT)
 
 public:
     using QObject::QObject;
 
     bool isComposing() const { return m_composing; }
+    static QObject* defaultTapRegionGroup();
 
     // The editor's text changed (or its composition started or ended).
     Q_INVOKABLE void handleTextChanged(const QString& text, bool composing);
+    // The done key: `editingCompleted` first, then the submit when it is asked for.
     Q_INVOKABLE void handleEditingComplete(const QString& text, bool composing);
     Q_INVOKABLE void handleSubmitted(const QString& text, bool composing);
     // The frame after an editing-complete submit has passed.
@@ -35,6 +39,7 @@ signals:
     void rewriteRequested(const QString& text);
     void changed(const QString& text);
     void submitted(const QString& text);
+    void editingCompleted();
 
 private:
     void setComposing(bool composing);

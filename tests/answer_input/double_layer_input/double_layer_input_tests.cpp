@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "qml_module_import.h"
 #include "qml_test_helpers.h"
 #include "viewmodels/text_input/double_layer_display.h"
 
+CORVANTA_IMPORT_QML_MODULE(TesseraPlugin)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_AnswerInputPlugin)
 
 namespace corvanta {
@@ -126,6 +129,135 @@ TEST_F(DoubleLayerInputOnScreen, theHintShowsOnlyWhileEmptyAndUnfocused) {
     editor->setProperty("text", QString(QChar(0x2063)));
     EXPECT_TRUE(display->hintShown());
     testing::saveScreenshot(window, QStringLiteral("double_layer_input_hint.png"), 50);
+}
+
+TEST_F(DoubleLayerInputOnScreen, editingCompleteSubmitsOnceWithoutANewlineAndKeepsTheFocus) {
+    input->setProperty("submitOnEditingComplete", true);
+    QSignalSpy changed(input, SIGNAL(changed(QString)));
+    QSignalSpy submitted(input, SIGNAL(submitted(QString)));
+    QSignalSpy completed(input, SIGNAL(editingComplete()));
+    commit(QStringLiteral("cat"));
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_EQ(completed.count(), 1);
+    ASSERT_EQ(submitted.count(), 1);
+    EXPECT_EQ(submitted.first().at(0).toString(), QStringLiteral("cat"));
+    EXPECT_EQ(editorText(), QStringLiteral("cat"));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_TRUE(editor->hasActiveFocus());
+    // A composition swallows the done key: nothing completes or submits.
+    compose(QStringLiteral("s"));
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_EQ(completed.count(), 1);
+    EXPECT_EQ(submitted.count(), 1);
+}
+
+TEST_F(DoubleLayerInputOnScreen, theUnderlineIsAtLeast400WideButNeverWiderThanTheField) {
+    input->setProperty("showUnderline", true);
+    input->setProperty("targetText", QStringLiteral("cat"));
+    EXPECT_DOUBLE_EQ(display->underlineWidth(), 360);
+    input->setWidth(600);
+    EXPECT_DOUBLE_EQ(display->underlineWidth(), 400);
+    auto* underline = testing::findItem(input, QStringLiteral("double-layer-input-underline"));
+    ASSERT_TRUE(underline);
+    EXPECT_DOUBLE_EQ(underline->width(), 400);
+}
+
+TEST_F(DoubleLayerInputOnScreen, whileTheRecorderTypesThereIsNoHintAndABlinkingCaretAfterTheText) {
+    editor->setFocus(false);
+    window.contentItem()->forceActiveFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->hasActiveFocus(); }, 2000));
+    ASSERT_TRUE(display->hintShown());
+    input->setProperty("autoTyping", true);
+    EXPECT_FALSE(display->hintShown());
+    EXPECT_DOUBLE_EQ(display->property("endPadding").toReal(), 0);
+    // 40 x 0.82 = 32.8 high, 3 wide from size 36 on.
+    EXPECT_DOUBLE_EQ(display->simulatedCaretHeight(), 32.8);
+    EXPECT_DOUBLE_EQ(display->simulatedCaretWidth(), 3);
+    auto* caret = testing::findItem(input, QStringLiteral("simulated-blinking-caret"));
+    ASSERT_TRUE(caret);
+    editor->setProperty("text", QStringLiteral("ap"));
+    // The bar is on right after a change and follows the last letter.
+    EXPECT_TRUE(caret->isVisible());
+    const QPointF end = display->textEnd();
+    EXPECT_GT(end.x(), display->width() / 2);
+    EXPECT_NEAR(caret->parentItem()->y() + caret->parentItem()->height() / 2, end.y(), 1);
+    testing::saveScreenshot(window, QStringLiteral("double_layer_input_auto_typing.png"), 50);
+}
+
+TEST_F(DoubleLayerInputOnScreen, disablingAFocusedFieldTakesItsFocusAway) {
+    ASSERT_TRUE(editor->hasActiveFocus());
+    input->setEnabled(false);
+    EXPECT_FALSE(editor->hasActiveFocus());
+}
+
+TEST(DoubleLayerUnderline, widthRule) {
+    struct Case {
+        qreal available, cap, target, text, expected;
+    };
+    const qreal unbounded = std::numeric_limits<qreal>::infinity();
+    for (const Case& c : {Case{600, 600, 60, 0, 400}, Case{350, 350, 60, 0, 350},
+                          Case{600, 0, 500, 20, 503}, Case{600, 300, 60, 0, 300},
+                          Case{unbounded, 0, 60, 0, 400}, Case{unbounded, unbounded, 60, 450, 453},
+                          Case{600, -5, 0, 0, 400}}) {
+        EXPECT_DOUBLE_EQ(doubleLayerUnderlineWidth(c.available, c.cap, c.target, c.text),
+                         c.expected)
+            << c.available << " " << c.cap << " " << c.target << " " << c.text;
+    }
+}
+
+// Fields sharing a group ignore presses on each other; any other press is outside.
+TEST(DoubleLayerInputTapRegion, aPressOutsideTheGroupReachesOnlyTheFocusedField) {
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    auto root = testing::createQmlObjectFromSource(engine, R"(
+        import QtQuick
+        import Corvanta.AnswerInput
+        Rectangle {
+            width: 400; height: 300; color: "white"
+            property int outsideOfA: 0
+            QtObject { id: sentence }
+            DoubleLayerInput {
+                objectName: "a"; x: 20; y: 20; width: 160
+                tapRegionGroup: sentence
+                tapOutsideAction: () => outsideOfA++
+            }
+            DoubleLayerInput { objectName: "b"; x: 220; y: 20; width: 160; tapRegionGroup: sentence }
+            DoubleLayerInput { objectName: "c"; x: 20; y: 150; width: 160 }
+        })");
+    ASSERT_TRUE(root);
+    QQuickWindow window;
+    auto* item = qobject_cast<QQuickItem*>(root.get());
+    item->setParentItem(window.contentItem());
+    window.resize(400, 300);
+    window.show();
+    ASSERT_TRUE(testing::waitForFrame(window));
+    const auto editorOf = [item](const char* name) {
+        return testing::findItem(testing::findItem(item, QString::fromLatin1(name)),
+                                 QStringLiteral("double-layer-editor"));
+    };
+    QQuickItem* a = editorOf("a");
+    QQuickItem* c = editorOf("c");
+    const auto centreOf = [](QQuickItem* target) {
+        return target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+    };
+
+    // GIVEN a focused WHEN its group mate is pressed THEN that is no press outside
+    a->forceActiveFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return a->hasActiveFocus(); }, 2000));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centreOf(editorOf("b")));
+    EXPECT_EQ(root->property("outsideOfA").toInt(), 0);
+    // WHEN the empty page is pressed THEN a hears of it (and keeps its own way of reacting)
+    a->forceActiveFocus();
+    QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(300, 280));
+    EXPECT_EQ(root->property("outsideOfA").toInt(), 1);
+
+    // GIVEN c focused and without an action WHEN the page is pressed THEN it unfocuses
+    c->forceActiveFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c->hasActiveFocus(); }, 2000));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(300, 280));
+    EXPECT_FALSE(c->hasActiveFocus());
+    // An unfocused field hears nothing.
+    EXPECT_EQ(root->property("outsideOfA").toInt(), 1);
 }
 
 }  // namespace

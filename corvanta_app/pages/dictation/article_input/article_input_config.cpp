@@ -1,5 +1,6 @@
 #include "article_input_config.h"
 
+#include "models/word_data.h"
 #include "services/utils/text_semantics.h"
 
 namespace corvanta {
@@ -16,6 +17,10 @@ std::optional<QString> ArticleInputConfig::imageSourceForToken(int index, int wo
         return std::nullopt;
     }
     return jsTrim(imageSource);
+}
+
+QString ArticleInputConfig::phoneticDisplayText() const {
+    return composePhoneticDisplay(phonetic, showPhonetic, showSyllables, syllables);
 }
 
 }  // namespace corvanta

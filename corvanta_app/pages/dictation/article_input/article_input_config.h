@@ -54,10 +54,17 @@ struct ArticleInputConfig {
     bool suppressFocusOnSentenceChange = false;
     QString imageSource;
     QStringList tokenImageSources;
+    bool showPhonetic = false;
+    bool showSyllables = false;
+    QString phonetic;
+    QString syllables;
+    QString translation;
     std::shared_ptr<ArticleInputSession> session = std::make_shared<ArticleInputSession>();
 
     // The per-token image at the index, or else the word's image for a one-word sentence.
     std::optional<QString> imageSourceForToken(int index, int wordCount) const;
+    // The trimmed phonetic and syllables that are shown, joined by one space.
+    QString phoneticDisplayText() const;
 };
 
 }  // namespace corvanta

@@ -1,5 +1,9 @@
 #include "tokenized_dictation_input_model.h"
 
+#include "pages/dictation/main_controller/dictation_session_controller.h"
+#include "services/utils/text_semantics.h"
+
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QTextBoundaryFinder>
 #include <QTimer>
@@ -21,9 +25,198 @@ void TokenizedDictationInputModel::setSession(std::shared_ptr<ArticleInputSessio
     pushConfig();
 }
 
+QObject* TokenizedDictationInputModel::sessionObject() const {
+    return m_session.data();
+}
+
+void TokenizedDictationInputModel::setSessionObject(QObject* session) {
+    followSession(qobject_cast<DictationSessionController*>(session));
+}
+
+void TokenizedDictationInputModel::followSession(DictationSessionController* session) {
+    if (m_session == session) {
+        return;
+    }
+    for (const QMetaObject::Connection& connection : std::as_const(m_sessionConnections)) {
+        disconnect(connection);
+    }
+    m_sessionConnections.clear();
+    m_session = session;
+    if (session && !session->isDisposed()) {
+        const DictationState& state = session->state();
+        const auto refresh = [this] { scheduleSessionRefresh(); };
+        m_sessionConnections
+            << connect(&state, &DictationState::currentWordRevisionChanged, this, refresh)
+            << connect(&state, &DictationState::settingsRevisionChanged, this, refresh)
+            << connect(state.audioState, &DictationAudioState::voiceUiRevisionChanged, this,
+                       refresh)
+            << connect(session, &QObject::destroyed, this, refresh);
+        if (state.inputState->answerController) {
+            m_sessionConnections << connect(state.inputState->answerController,
+                                            &DictationAnswerField::changed, this, refresh);
+        }
+    }
+    emit sessionChanged();
+    refreshFromSession();
+}
+
+void TokenizedDictationInputModel::scheduleSessionRefresh() {
+    if (std::exchange(m_refreshScheduled, true)) {
+        return;
+    }
+    // A dependency change reaches the input on the next turn, as a rebuild would: the echo of
+    // an answer the input has just published then finds its applying flag still set.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_refreshScheduled = false;
+            refreshFromSession();
+        },
+        Qt::QueuedConnection);
+}
+
+ArticleInputPlace TokenizedDictationInputModel::place() {
+    ArticleInputPlace place = m_place;
+    const QPointer<TokenizedDictationInputModel> self(this);
+    place.openDisplaySettings = [self] {
+        if (self) {
+            emit self->displaySettingsRequested();
+        }
+    };
+    place.favoriteWord = [self](const WordData& word) {
+        if (self) {
+            emit self->favoriteWordRequested(word.word, word.id);
+        }
+    };
+    place.closeVoiceInputForKeyboard = [self] {
+        if (self) {
+            emit self->voiceInputCloseRequested();
+        }
+    };
+    return place;
+}
+
+void TokenizedDictationInputModel::refreshFromSession() {
+    if (!m_session) {
+        return;
+    }
+    setConfig(articleInputConfigFor(m_session, place()));
+}
+
+void TokenizedDictationInputModel::setCompactLayout(bool compact) {
+    if (m_place.compactLayout != compact) {
+        m_place.compactLayout = compact;
+        refreshFromSession();
+        emit configChanged();
+    }
+}
+
+void TokenizedDictationInputModel::setMobileAudioPanelOpen(bool open) {
+    if (m_place.mobileAudioPanelOpen != open) {
+        m_place.mobileAudioPanelOpen = open;
+        refreshFromSession();
+        emit configChanged();
+    }
+}
+
+QString TokenizedDictationInputModel::translationText() const {
+    return jsTrim(m_config.translation);
+}
+
+void TokenizedDictationInputModel::favoriteToken(int index) {
+    if (m_controller->isValidIndex(index) && isFocused(index) && shouldShowAnswer(index)) {
+        m_config.session->onFavoriteToken(m_state.tokens.at(index));
+    }
+}
+
+void TokenizedDictationInputModel::openDisplaySettings() {
+    m_config.session->onDisplaySettings();
+}
+
+void TokenizedDictationInputModel::inputFocused() {
+    m_config.session->onInputFocus();
+}
+
+QString TokenizedDictationInputModel::imageSourceForToken(int index) const {
+    if (!m_config.showImage || !m_controller->isValidIndex(index) ||
+        m_state.tokens.at(index).isPunctuation) {
+        return {};
+    }
+    int words = 0;
+    for (const LongSentenceToken& token : m_state.tokens) {
+        words += token.isPunctuation ? 0 : 1;
+    }
+    return m_config.imageSourceForToken(index, words).value_or(QString());
+}
+
 void TokenizedDictationInputModel::setConfig(ArticleInputConfig config) {
+    if (shouldCloseImagePopup(config)) {
+        closeImagePopup();
+    }
     m_config = std::move(config);
     pushConfig();
+}
+
+bool TokenizedDictationInputModel::shouldCloseImagePopup(const ArticleInputConfig& next) const {
+    if (next.sentence != m_config.sentence || next.showImage != m_config.showImage) {
+        return true;
+    }
+    if (!m_state.focusedIndex || !m_controller->isValidIndex(*m_state.focusedIndex)) {
+        return false;
+    }
+    int words = 0;
+    for (const LongSentenceToken& token : m_state.tokens) {
+        words += token.isPunctuation ? 0 : 1;
+    }
+    const int index = *m_state.focusedIndex;
+    return next.imageSourceForToken(index, words) != m_config.imageSourceForToken(index, words);
+}
+
+void TokenizedDictationInputModel::onFocusChanged() {
+    bump();
+    closeImagePopup();
+    scheduleImagePopupOpen();
+}
+
+void TokenizedDictationInputModel::closeImagePopup() {
+    ++m_imagePopupGeneration;
+    emit imagePopupCloseRequested();
+}
+
+void TokenizedDictationInputModel::scheduleImagePopupOpen() {
+    const std::optional<int> focused = m_state.focusedIndex;
+    if (!m_config.showImage || !focused || !m_controller->isValidIndex(*focused) ||
+        !m_state.controllers.at(*focused)->hasFocus) {
+        return;
+    }
+    const QString source = imageSourceForToken(*focused);
+    if (source.isEmpty()) {
+        return;
+    }
+    const int generation = m_imagePopupGeneration;
+    afterFrame([this, generation, focused, source] {
+        if (generation != m_imagePopupGeneration || !m_config.showImage ||
+            m_state.focusedIndex != focused || !m_controller->isValidIndex(*focused) ||
+            !m_state.controllers.at(*focused)->hasFocus ||
+            imageSourceForToken(*focused) != source) {
+            return;
+        }
+        emit imagePopupOpenRequested(*focused, source);
+    });
+}
+
+qreal TokenizedDictationInputModel::singleLineScrollOffset(int index, qreal offset, qreal tokenX,
+                                                           qreal tokenWidth, qreal viewportWidth,
+                                                           qreal maxOffset) const {
+    qreal target = offset + tokenX + tokenWidth / 2 - viewportWidth / 2;
+    if (index == m_controller->findEditableTokenIndex(0, 1)) {
+        target = offset + tokenX;
+    } else if (index ==
+               m_controller->findEditableTokenIndex(static_cast<int>(m_state.tokens.size()) - 1,
+                                                    -1)) {
+        target = offset + tokenX + tokenWidth - viewportWidth;
+    }
+    return std::clamp<qreal>(target, 0, std::max<qreal>(0, maxOffset));
 }
 
 void TokenizedDictationInputModel::pushConfig() {
@@ -31,6 +224,7 @@ void TokenizedDictationInputModel::pushConfig() {
     const QString sentence = m_state.sentence;
     m_controller->updateConfig(m_config);
     if (before != tokenCount() || sentence != m_state.sentence) {
+        layOutLines();
         emit rebuilt();
     }
     emit configChanged();
@@ -114,7 +308,8 @@ bool TokenizedDictationInputModel::shouldShowAnswer(int index) const {
 }
 
 bool TokenizedDictationInputModel::isFocused(int index) const {
-    return m_state.focusedIndex == index;
+    return m_state.focusedIndex == index ||
+           (m_controller->isValidIndex(index) && m_state.controllers.at(index)->hasFocus);
 }
 
 qreal TokenizedDictationInputModel::tokenWidth(int index, qreal scale) const {
@@ -195,6 +390,67 @@ void TokenizedDictationInputModel::unfocusAll() {
 void TokenizedDictationInputModel::requestRebuild() {
     m_state.notifyAllTokens();
     bump();
+}
+
+void TokenizedDictationInputModel::setLayoutWidth(qreal width) {
+    if (!qFuzzyCompare(m_layoutWidth, width)) {
+        m_layoutWidth = width;
+        layOutLines();
+    }
+}
+
+void TokenizedDictationInputModel::setUiScale(qreal scale) {
+    if (!qFuzzyCompare(m_uiScale, scale)) {
+        m_uiScale = scale;
+        layOutLines();
+    }
+}
+
+qreal TokenizedDictationInputModel::tokenBoxWidth(int index, qreal scale) const {
+    if (!isPunctuation(index)) {
+        return tokenWidth(index, scale);
+    }
+    QFont font;
+    font.setPixelSize(qRound(19 * scale));
+    font.setWeight(QFont::Bold);
+    return QFontMetricsF(font).horizontalAdvance(tokenText(index));
+}
+
+void TokenizedDictationInputModel::layOutLines() {
+    // Greedy left-to-right lines with 10s between tokens, as a Flow would break them.
+    QList<QList<int>> lines;
+    QList<int> lineOfToken;
+    const qreal spacing = 10 * m_uiScale;
+    qreal used = 0;
+    for (int index = 0; index < tokenCount(); ++index) {
+        const qreal width = tokenBoxWidth(index, m_uiScale);
+        if (lines.isEmpty() || (!lines.back().isEmpty() && used + spacing + width > m_layoutWidth)) {
+            lines.append(QList<int>());
+            used = 0;
+        } else if (!lines.back().isEmpty()) {
+            used += spacing;
+        }
+        lines.back().append(index);
+        used += width;
+        lineOfToken.append(static_cast<int>(lines.size()) - 1);
+    }
+    if (lines != m_lines) {
+        m_lines = lines;
+        m_lineOfToken = lineOfToken;
+        emit linesChanged();
+    }
+}
+
+QList<int> TokenizedDictationInputModel::lineTokens(int line) const {
+    return line >= 0 && line < m_lines.size() ? m_lines.at(line) : QList<int>();
+}
+
+int TokenizedDictationInputModel::lineOfToken(int index) const {
+    return index >= 0 && index < m_lineOfToken.size() ? m_lineOfToken.at(index) : -1;
+}
+
+int TokenizedDictationInputModel::focusedLine() const {
+    return m_state.focusedIndex ? lineOfToken(*m_state.focusedIndex) : -1;
 }
 
 void TokenizedDictationInputModel::requestFocus(int index, bool showKeyboard) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "article_input_controller.h"
+#include "article_input_session_binding.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -38,6 +40,22 @@ class TokenizedDictationInputModel : public QObject, private ArticleInputHost {
     Q_PROPERTY(int tokenCount READ tokenCount NOTIFY rebuilt)
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
     Q_PROPERTY(bool translationShown READ translationShown NOTIFY revisionChanged)
+    // The dictation session the input follows (a DictationSessionController); none: the
+    // properties above give the config.
+    Q_PROPERTY(QObject* session READ sessionObject WRITE setSessionObject NOTIFY sessionChanged)
+    Q_PROPERTY(bool compactLayout READ compactLayout WRITE setCompactLayout NOTIFY configChanged)
+    Q_PROPERTY(bool mobileAudioPanelOpen READ mobileAudioPanelOpen WRITE setMobileAudioPanelOpen
+                   NOTIFY configChanged)
+    Q_PROPERTY(QString phoneticText READ phoneticText NOTIFY configChanged)
+    Q_PROPERTY(QString translationText READ translationText NOTIFY configChanged)
+    Q_PROPERTY(bool translationBeforeInput READ translationBeforeInput NOTIFY configChanged)
+    Q_PROPERTY(bool singleLineInput READ singleLineInput NOTIFY configChanged)
+    Q_PROPERTY(bool showImage READ showImage NOTIFY configChanged)
+    // The wrapped layout: tokens broken into centred lines of this width at this scale.
+    Q_PROPERTY(qreal layoutWidth READ layoutWidth WRITE setLayoutWidth NOTIFY linesChanged)
+    Q_PROPERTY(qreal uiScale READ uiScale WRITE setUiScale NOTIFY linesChanged)
+    Q_PROPERTY(int lineCount READ lineCount NOTIFY linesChanged)
+    Q_PROPERTY(int focusedLine READ focusedLine NOTIFY revisionChanged)
 
 public:
     explicit TokenizedDictationInputModel(QObject* parent = nullptr);
@@ -45,6 +63,19 @@ public:
 
     // Where the calls into the session go; a do-nothing session until one is set.
     void setSession(std::shared_ptr<ArticleInputSession> session);
+    // Follows the session: its current word, answer text, show-words and page settings.
+    void followSession(DictationSessionController* session);
+    QObject* sessionObject() const;
+    void setSessionObject(QObject* session);
+    bool compactLayout() const { return m_place.compactLayout; }
+    void setCompactLayout(bool compact);
+    bool mobileAudioPanelOpen() const { return m_place.mobileAudioPanelOpen; }
+    void setMobileAudioPanelOpen(bool open);
+    QString phoneticText() const { return m_config.phoneticDisplayText(); }
+    QString translationText() const;
+    bool translationBeforeInput() const { return m_config.showTranslationBeforeInput; }
+    bool singleLineInput() const { return m_config.singleLineInput; }
+    bool showImage() const { return m_config.showImage; }
     void setConfig(ArticleInputConfig config);
     const ArticleInputState& state() const { return m_state; }
 
@@ -82,6 +113,31 @@ public:
     Q_INVOKABLE void submit();
     Q_INVOKABLE void toggleOriginal(int index);
     Q_INVOKABLE void unfocusAll();
+    // The favourite of a focused token whose answer is shown.
+    Q_INVOKABLE void favoriteToken(int index);
+    Q_INVOKABLE void openDisplaySettings();
+    Q_INVOKABLE void inputFocused();
+    // The focused word token's image, or "" (the image popup shows it).
+    Q_INVOKABLE QString imageSourceForToken(int index) const;
+    // The scroll offset of the single-line row that brings the token into view: its left
+    // edge for the first word token, its right edge for the last, else its centre; within
+    // 0..maxOffset.
+    Q_INVOKABLE qreal singleLineScrollOffset(int index, qreal offset, qreal tokenX,
+                                             qreal tokenWidth, qreal viewportWidth,
+                                             qreal maxOffset) const;
+    int imagePopupGeneration() const { return m_imagePopupGeneration; }
+
+    qreal layoutWidth() const { return m_layoutWidth; }
+    void setLayoutWidth(qreal width);
+    qreal uiScale() const { return m_uiScale; }
+    void setUiScale(qreal scale);
+    int lineCount() const { return static_cast<int>(m_lines.size()); }
+    Q_INVOKABLE QList<int> lineTokens(int line) const;
+    Q_INVOKABLE int lineOfToken(int index) const;
+    // The line of the focused token, or -1.
+    int focusedLine() const;
+    // The width of a punctuation mark or of a word token's box.
+    Q_INVOKABLE qreal tokenBoxWidth(int index, qreal scale) const;
 
 signals:
     void configChanged();
@@ -89,13 +145,35 @@ signals:
     void revisionChanged();
     void focusRequested(int index, bool showKeyboard);
     void focusReleased(int index);
+    void sessionChanged();
+    // The page's dialogs and panels, until it opens them itself.
+    void displaySettingsRequested();
+    void favoriteWordRequested(const QString& word, const QString& id);
+    void voiceInputCloseRequested();
+    // The single-line row: bring the token into view after the frame, or jump to the start.
+    void centerTokenRequested(int index);
+    void scrollResetRequested();
+    // The image popup of the focused token (the image widgets are the page's).
+    void imagePopupOpenRequested(int index, const QString& source);
+    void imagePopupCloseRequested();
+    void linesChanged();
 
 private:
     void pushConfig();
+    // Coalesces the session's change notifications into one new config on the next turn.
+    void scheduleSessionRefresh();
+    void refreshFromSession();
+    ArticleInputPlace place();
     void bump();
 
     void requestRebuild() override;
-    void onFocusChanged() override { bump(); }
+    void onFocusChanged() override;
+    void centerToken(int index) override { emit centerTokenRequested(index); }
+    void resetSingleLineScroll() override { emit scrollResetRequested(); }
+    void closeImagePopup();
+    void scheduleImagePopupOpen();
+    bool shouldCloseImagePopup(const ArticleInputConfig& next) const;
+    void layOutLines();
     void requestFocus(int index, bool showKeyboard) override;
     void releaseFocus(int index) override;
     bool controlOrMetaHeld() const override;
@@ -104,6 +182,15 @@ private:
 
     ArticleInputState m_state;
     ArticleInputConfig m_config;
+    QPointer<DictationSessionController> m_session;
+    ArticleInputPlace m_place;
+    QList<QMetaObject::Connection> m_sessionConnections;
+    bool m_refreshScheduled = false;
+    int m_imagePopupGeneration = 0;
+    qreal m_layoutWidth = 0;
+    qreal m_uiScale = 1;
+    QList<QList<int>> m_lines;
+    QList<int> m_lineOfToken;
     std::unique_ptr<ArticleInputController> m_controller;
     int m_revision = 0;
     // The state's redraw counters as last announced.

@@ -1,6 +1,7 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
 import Corvanta.Shell
+import Corvanta.AnswerInput
 
 // The frame around an answer: read-only, emphasised (focused) or plain. Read-only wins.
 Item {
@@ -12,16 +13,21 @@ Item {
     property bool readOnly: false
     property real cornerRadius: 8
 
-    readonly property bool lit: !readOnly && !AppDesignTheme.isDark
+    DictationInputShellLook {
+        id: look
+        readOnly: root.readOnly
+        emphasised: root.emphasised
+        dark: AppDesignTheme.isDark
+    }
 
     DropShadow {
         anchors.fill: frame
         source: frame
-        visible: root.lit
+        visible: look.shadowVisible
         horizontalOffset: 0
         verticalOffset: 3
-        radius: root.emphasised ? 10 : 6
-        color: AppDesignTheme.resolveAlpha(root.borderColour, root.emphasised ? 0.12 : 0.035, root.emphasised ? 0.12 : 0.035)
+        radius: look.shadowBlur
+        color: AppDesignTheme.withAlpha(root.borderColour, look.shadowOpacity)
     }
 
     Rectangle {
@@ -29,13 +35,13 @@ Item {
         anchors.fill: parent
         radius: root.cornerRadius
         clip: true
-        color: root.readOnly
-            ? AppDesignTheme.resolveAlpha(AppDesignTheme.surfaceMuted, 0.5, 0.4)
-            : root.emphasised
-              ? (AppDesignTheme.isDark ? AppDesignTheme.resolveAlpha(AppDesignTheme.surface, 0.85, 0.85) : Qt.rgba(1, 1, 1, 0.78))
-              : (AppDesignTheme.isDark ? AppDesignTheme.resolveAlpha(AppDesignTheme.surface, 0.6, 0.6) : Qt.rgba(1, 1, 1, 0.48))
-        border.color: root.readOnly ? AppDesignTheme.border : root.borderColour
-        border.width: !root.readOnly && root.emphasised ? 1.5 : 1
+        color: AppDesignTheme.withAlpha(look.fill === DictationInputShellLook.MutedSurface
+                                            ? AppDesignTheme.surfaceMuted
+                                            : look.fill === DictationInputShellLook.Surface
+                                              ? AppDesignTheme.surface : "white",
+                                        look.fillOpacity)
+        border.color: look.themeBorder ? AppDesignTheme.border : root.borderColour
+        border.width: look.borderWidth
         Behavior on color { ColorAnimation { duration: 140 } }
         Behavior on border.width { NumberAnimation { duration: 140 } }
     }
