@@ -33,16 +33,6 @@ Item {
         themeDanger: AppDesignTheme.danger
     }
 
-    FocusInputRegion {
-        id: inputRegion
-        model: viewModel
-        compactStyle: viewModel.compact
-        parent: viewModel.compact ? compactInputSlot : desktopInputSlot
-        width: parent ? parent.width : 0
-        anchors.centerIn: viewModel.compact ? undefined : parent
-        visible: viewModel.compact ? viewModel.showMobileInlineInput || viewModel.useLongSentenceInput
-                                   : viewModel.showDesktopInput
-    }
 
     // Desktop: page padding 28 / 6 / 28 / 0, content centred and at most 840 wide.
     Item {
@@ -181,6 +171,44 @@ Item {
             height: visible && item ? item.implicitHeight : 0
             visible: viewModel.controlsBarVisible
             sourceComponent: root.compactControls
+        }
+    }
+
+    // Placed over the slot of the layout shown, never inside it: hiding a layout would take the
+    // focus (and a composition) from the field.
+    FocusInputRegion {
+        id: inputRegion
+        model: viewModel
+        compactStyle: viewModel.compact
+        readonly property Item slot: viewModel.compact ? compactInputSlot : desktopInputSlot
+        visible: viewModel.compact ? viewModel.showMobileInlineInput || viewModel.useLongSentenceInput
+                                   : viewModel.showDesktopInput
+
+        function place() {
+            const p = slot.mapToItem(root, 0, 0)
+            x = p.x
+            y = viewModel.compact ? p.y : p.y + Math.max(0, (slot.height - implicitHeight) / 2)
+            width = slot.width
+        }
+        onSlotChanged: Qt.callLater(place)
+        onImplicitHeightChanged: Qt.callLater(place)
+        Component.onCompleted: Qt.callLater(place)
+        Connections {
+            target: inputRegion.slot
+            function onWidthChanged() { Qt.callLater(inputRegion.place) }
+            function onHeightChanged() { Qt.callLater(inputRegion.place) }
+            function onYChanged() { Qt.callLater(inputRegion.place) }
+        }
+        Connections {
+            target: compactContent
+            function onYChanged() { Qt.callLater(inputRegion.place) }
+            function onWidthChanged() { Qt.callLater(inputRegion.place) }
+        }
+        Connections {
+            target: desktopInputScroll
+            function onContentYChanged() { inputRegion.place() }
+            function onYChanged() { Qt.callLater(inputRegion.place) }
+            function onWidthChanged() { Qt.callLater(inputRegion.place) }
         }
     }
 }
