@@ -23,11 +23,19 @@ Item {
         onFollowRequested: Qt.callLater(root.followNewest)
     }
 
+    // Follows the newest sentence until the learner scrolls; heights settle after the first
+    // layout, so a follow goes on while the content grows.
+    property bool following: false
     function followNewest() {
+        following = true
         if (list.count === 0)
             return
+        const end = Math.max(list.originY - list.topMargin,
+                             list.originY + list.contentHeight + list.bottomMargin - list.height)
+        if (followAnimation.running && Math.abs(followAnimation.to - end) <= 1)
+            return
         followAnimation.stop()
-        followAnimation.to = Math.max(0, list.contentHeight + list.topMargin + list.bottomMargin - list.height) - list.topMargin
+        followAnimation.to = end
         followAnimation.start()
     }
 
@@ -58,6 +66,8 @@ Item {
             clip: true
             model: transcript
             boundsBehavior: Flickable.StopAtBounds
+            onContentHeightChanged: if (root.following) Qt.callLater(root.followNewest)
+            onMovementStarted: root.following = false
             ScrollBar.vertical: ScrollBar {
                 objectName: "article-transcript-scrollbar"
                 policy: transcript.scrollbarAlwaysOn ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
