@@ -1,6 +1,7 @@
 #include <QInputMethodEvent>
 #include <QTest>
 
+#include "pages/dictation/focus/dictation_surface_seams.h"
 #include "pages/dictation/focus/view/focus_view_model.h"
 #include "pages/dictation/settings/dictation_page_settings_controller.h"
 #include "qml_module_import.h"
@@ -119,6 +120,32 @@ TEST_F(FocusViewTest, thePromptRecordIsRebuiltOnlyWhenItChanges) {
     EXPECT_TRUE(model->promptHasFeedback());
 }
 
+TEST_F(FocusViewTest, aPressWhileTypingOnlyTakesTheFocusAndTheNextOpensTheSettings) {
+    givenWord();
+    QList<int> tabs;
+    DictationSurfaceSeams& seams = DictationSurfaceSeams::current();
+    const DictationSurfaceSeams saved = seams;
+    seams.openSettingsTab = [&tabs](int tab) { tabs << tab; };
+    FocusViewModel model;
+    model.setSession(session.get());
+    // GIVEN the answer field focused: the press began while typing
+    state().inputState->answerFocusNode->requestFocus();
+    model.promptPressed();
+    state().inputState->answerFocusNode->unfocus();
+    model.promptTapped();
+    EXPECT_TRUE(tabs.isEmpty());
+    // WHEN the next press begins with the field unfocused
+    model.promptPressed();
+    model.promptTapped();
+    EXPECT_EQ(tabs, QList<int>{2});
+    // A cancelled tap opens nothing.
+    model.promptPressed();
+    model.promptTapCancelled();
+    model.promptTapped();
+    EXPECT_EQ(tabs, QList<int>{2});
+    seams = saved;
+}
+
 class ListSurfaceTest : public testing::SurfaceSession {
 protected:
     void givenListOfWords(int revealed) {
@@ -167,6 +194,24 @@ TEST_F(ListSurfaceTest, theLiveFieldFollowsTheActiveRowAndKeepsItsFocus) {
     EXPECT_TRUE(editorOf(field)->hasActiveFocus());
     QTest::keyClick(window.get(), Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([&] { return calls->contains(QStringLiteral("submitRow:1")); }, 2000));
+}
+
+TEST_F(ListSurfaceTest, aPressOnAnotherRowWhileTypingMovesTheFieldWithoutLosingFocus) {
+    givenListOfWords(3);
+    ASSERT_TRUE(host("DictationListSurface", 1100, 700));
+    QQuickItem* field = find(QStringLiteral("list-mode-active-editor"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->isVisible(); }, 2000));
+    EXPECT_EQ(find(QStringLiteral("list-mode-word-list"))->property("cacheBuffer").toInt(), 0);
+    // WHEN the learner presses row 0's answer while the field has the focus
+    editorOf(field)->forceActiveFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().inputState->answerFocusNode->hasFocus(); }, 2000));
+    QQuickItem* area = find(QStringLiteral("list-answer-area-0"));
+    ASSERT_TRUE(area);
+    const QPoint centre = area->mapToScene(QPointF(area->width() / 2, area->height() / 2)).toPoint();
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre);
+    // THEN the session selects that row and the field keeps its focus
+    EXPECT_TRUE(QTest::qWaitFor([&] { return calls->contains(QStringLiteral("selectRow:0")); }, 2000));
+    EXPECT_TRUE(editorOf(field)->hasActiveFocus());
 }
 
 TEST_F(ListSurfaceTest, aFinalWrongAnswerShowsTheCorrectWordBesideIt) {

@@ -50,12 +50,34 @@ Item {
                 radius: 8
                 color: AppDesignTheme.surfaceMuted
                 clip: true
+                readonly property var sources: root.model ? root.model.promptImages : []
+                // One picture fitted inside; two or more in a grid of cropped tiles.
                 Image {
                     anchors.fill: parent
-                    visible: !!root.model && root.model.promptImages.length > 0
-                    source: root.model && root.model.promptImages.length > 0 ? root.model.promptImages[0] : ""
+                    visible: parent.sources.length === 1
+                    source: parent.sources.length === 1 ? parent.sources[0] : ""
                     fillMode: Image.PreserveAspectFit
                     asynchronous: true
+                }
+                Grid {
+                    objectName: "dictation-prompt-image-grid"
+                    visible: parent.sources.length > 1
+                    anchors.centerIn: parent
+                    readonly property int side: Math.ceil(Math.sqrt(Math.max(1, parent.sources.length)))
+                    columns: side
+                    spacing: 8
+                    Repeater {
+                        model: parent.visible ? parent.parent.sources : []
+                        Image {
+                            required property string modelData
+                            width: (parent.parent.width - 24 - 8 * (parent.side - 1)) / parent.side
+                            height: width
+                            source: modelData
+                            fillMode: Image.PreserveAspectCrop
+                            asynchronous: true
+                            clip: true
+                        }
+                    }
                 }
                 TapHandler {
                     enabled: !!root.model && root.model.promptImages.length === 0

@@ -20,6 +20,11 @@ DictationPageDisplaySettings dictationDisplaySettingsOf(const DictationSessionCo
     return display;
 }
 
+bool showExampleSentenceOf(const DictationSessionController& session) {
+    const auto* settings = dynamic_cast<const DictationPageSettingsController*>(&session.settings());
+    return !settings || settings->showExampleSentence();
+}
+
 FocusViewSettings focusViewSettingsOf(const DictationPageDisplaySettings& display) {
     FocusViewSettings settings;
     settings.showInputBox = display.showInputBox;

@@ -14,6 +14,8 @@ class DictationSessionController;
 // display settings the page keeps.
 DictationSessionController* dictationSessionOf(QObject* object);
 DictationPageDisplaySettings dictationDisplaySettingsOf(const DictationSessionController& session);
+// "dictation_show_example_sentence"; on when the page keeps no settings controller.
+bool showExampleSentenceOf(const DictationSessionController& session);
 FocusViewSettings focusViewSettingsOf(const DictationPageDisplaySettings& display);
 ListSurfaceSettings listSurfaceSettingsOf(const DictationPageDisplaySettings& display);
 

@@ -244,10 +244,21 @@ void FocusViewModel::rebuildPrompt() {
     m_promptKeyboard = m_keyboardVisible;
     m_favourite = isFavourite;
     m_example.reset();
-    if (record.wordData) {
+    if (record.wordData && showExampleSentenceOf(*m_session)) {
         const DictationSurfaceSeams& seams = DictationSurfaceSeams::current();
         m_example = m_exampleChoice.choose(focusWordFavoriteKey(*record.wordData),
                                            seams.examplesForWord(*record.wordData));
+        // After this frame, while the slot is still shown.
+        QPointer<FocusViewModel> self(this);
+        const WordData word = *record.wordData;
+        QMetaObject::invokeMethod(
+            this,
+            [self, word] {
+                if (self && self->m_prompt.wordData) {
+                    DictationSurfaceSeams::current().preloadNextExampleFor(word);
+                }
+            },
+            Qt::QueuedConnection);
     }
     ++m_promptRevision;
     Q_EMIT promptChanged();
