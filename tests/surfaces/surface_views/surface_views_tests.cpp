@@ -260,5 +260,43 @@ TEST_F(ArticleViewTest, theTranscriptShowsTheSentencesReachedAndATapSelectsOne) 
     EXPECT_TRUE(QTest::qWaitFor([&] { return calls->contains(QStringLiteral("selectSentence:1")); }, 2000));
 }
 
+// Every view in the states that switch its parts on or off, with no QML warning at any time.
+class SurfaceStatesTest : public testing::SurfaceSession {};
+
+TEST_F(SurfaceStatesTest, theViewsDrawEveryStateWithoutAWarning) {
+    testing::QmlWarningCollector warnings(&engine);
+    const QList<WordData> longSentence{surfaceWord(QStringLiteral("I like apples very much"), {},
+                                                   QStringLiteral("我很喜欢苹果"))};
+    state().setWordList(longSentence);
+    // The long sentence: the tokenized input, in both layouts.
+    ASSERT_TRUE(host("DictationFocusView", 1200, 760));
+    EXPECT_TRUE(find(QStringLiteral("dictation-long-sentence-input-background"))->isVisible());
+    window->resize(420, 760);
+    ASSERT_TRUE(testing::waitForFrame(*window));
+    // Listen-only list mode.
+    state().modeState->activeMode = QStringLiteral("list");
+    state().modeState->listenOnlyMode = true;
+    state().modeState->listWindowCount = 1;
+    ASSERT_TRUE(host("DictationListSurface", 420, 700));
+    EXPECT_FALSE(find(QStringLiteral("list-mode-active-editor"))->isEnabled());
+    // Paragraph mode on a phone: the input shows without the divider.
+    WordData second = surfaceWord(QStringLiteral("A new one."));
+    second.newParagraph = true;
+    state().setWordList({longSentence.first(), second, surfaceWord(QStringLiteral("Last."))});
+    state().modeState->isArticle = true;
+    state().modeState->articleShowAsParagraph = true;
+    state().modeState->articleShowInputArea = false;
+    state().currentIndex = 2;
+    ASSERT_TRUE(host("DictationArticleView", 420, 700));
+    EXPECT_TRUE(find(QStringLiteral("article-paragraph-review-1")));
+    EXPECT_TRUE(find(QStringLiteral("article-input-region"))->isVisible());
+    EXPECT_FALSE(find(QStringLiteral("article-input-divider"))->isVisible());
+    ASSERT_TRUE(testing::waitForFrame(*window));
+    // The session's players find no sound server here; that warning is the media backend's.
+    QStringList ours = warnings.warnings();
+    ours.removeIf([](const QString& w) { return w.contains(QLatin1String("Failed to connect")); });
+    EXPECT_TRUE(ours.isEmpty()) << ours.join(QLatin1Char('\n')).toStdString();
+}
+
 }  // namespace
 }  // namespace corvanta
