@@ -18,12 +18,17 @@
 #include <vector>
 
 #include "floor_reporter.h"
+#include "no_frames.h"
 #include "pages/dictation/article_input/tokenized_dictation_input_model.h"
+#include "pages/dictation/main_controller/dictation_session_controller.h"
+#include "pages/dictation/main_controller/state/dictation_state.h"
+#include "widgets/app_processing_controller.h"
 #include "qml_module_import.h"
 
 CORVANTA_IMPORT_QML_MODULE(TesseraPlugin)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_ShellPlugin)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_AnswerInputPlugin)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationSurfacesPlugin)
 
 namespace {
 
@@ -179,11 +184,59 @@ void BM_ArticleToken(benchmark::State& state) {
     measure(state, *scene);
 }
 
+// The article view with a transcript of about 2000 tokens above, typing into the current
+// sentence's tokenized input below.
+void BM_ArticleView(benchmark::State& state) {
+    corvanta::AppProcessingController overlay(std::make_shared<corvanta::testing::NoFrames>(), {});
+    corvanta::DictationSessionEnvironment environment;
+    environment.processing = &overlay;
+    environment.frames = std::make_shared<corvanta::testing::NoFrames>();
+    environment.showWarning = [](const QString&) {};
+    int owner = 0;
+    corvanta::DictationPageConfiguration configuration;
+    configuration.processingOwner = &owner;
+    corvanta::DictationSessionController session([] { return true; }, configuration, nullptr,
+                                                 environment);
+    session.initialize();
+    QList<corvanta::WordData> sentences;
+    for (const QString& text : articleOf(2000).split(QStringLiteral(". "))) {
+        corvanta::WordData sentence;
+        sentence.word = text + QLatin1Char('.');
+        sentence.inputValue = sentence.word;
+        sentences << sentence;
+    }
+    session.state().setWordList(sentences);
+    session.state().modeState->isArticle = true;
+    session.state().currentIndex = static_cast<int>(sentences.size()) - 1;
+    auto scene = makeScene(R"(
+        import QtQuick
+        import Corvanta.DictationSurfaces
+        DictationArticleView { objectName: "article"; width: 900; height: 700 })",
+                           QStringLiteral("article"));
+    if (!scene) {
+        state.SkipWithError("scene");
+        return;
+    }
+    scene->editor->setProperty("session", QVariant::fromValue<QObject*>(&session));
+    waitForFrame(scene->window);
+    QQuickItem* input = findByName(scene->editor, QStringLiteral("article-double-layer-input-0"));
+    scene->editor = input ? findByName(input, QStringLiteral("double-layer-editor")) : nullptr;
+    if (!scene->editor) {
+        state.SkipWithError("token");
+        return;
+    }
+    scene->editor->forceActiveFocus();
+    measure(state, *scene);
+    scene.reset();
+    session.dispose();
+}
+
 }  // namespace
 
 BENCHMARK(BM_BareTextInput)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_FocusWord)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_ArticleToken)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_ArticleView)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -195,6 +248,9 @@ int main(int argc, char** argv) {
                                "bare TextInput", "BM_BareTextInput/iterations:200/manual_time");
     reporter.printAgainstFloor("article token keystroke",
                                "BM_ArticleToken/iterations:200/manual_time", "bare TextInput",
+                               "BM_BareTextInput/iterations:200/manual_time");
+    reporter.printAgainstFloor("article view keystroke",
+                               "BM_ArticleView/iterations:200/manual_time", "bare TextInput",
                                "BM_BareTextInput/iterations:200/manual_time");
     benchmark::Shutdown();
     return 0;

@@ -7,6 +7,9 @@
 
 #include "pages/dictation/main_controller/state/dictation_state.h"
 #include "pages/dictation/main_controller/state/dictation_state_parts.h"
+#include "pages/dictation/focus/dictation_surface_seams.h"
+#include "pages/dictation/focus/long_sentence_rule.h"
+#include "pages/dictation/list/dictation_list_controller.h"
 #include "pages/dictation/playback/dictation_audio_source_resolver.h"
 #include "pages/dictation/playback/dictation_missing_audio_preparer.h"
 #include "pages/dictation/playback/dictation_playback_controller.h"
@@ -173,8 +176,19 @@ std::unique_ptr<DictationPracticePersistenceApi>
 DictationCollaboratorFactory::practicePersistence(Root& root) {
     return std::make_unique<DictationPracticePersistence>(root.practiceDuration(), root.state());
 }
-std::unique_ptr<DictationListControllerApi> DictationCollaboratorFactory::list(Root&) {
-    return standIn<DictationListControllerApi>();
+std::unique_ptr<DictationListControllerApi> DictationCollaboratorFactory::list(Root& root) {
+    DictationListController::Inputs in;
+    in.alive = [&root] { return root.mounted() && !root.state().isDisposed(); };
+    in.applyPageChange = root.callbacks().update;
+    in.reportUserInteraction = [] { DictationSurfaceSeams::current().reportUserInteraction(); };
+    // The voice controller is built after the list; both calls read it when made.
+    in.startRecordingAfter = [&root](int delayMs) {
+        root.voice().startRecordingAfter(root.state().audioState->popupRecorder.get(), delayMs);
+    };
+    in.stopAndResetRecording = [&root] {
+        root.voice().cancelScheduledRecordingStart(root.state().audioState->popupRecorder.get());
+    };
+    return std::make_unique<DictationListController>(root.state(), std::move(in));
 }
 std::unique_ptr<DictationVoiceControllerApi> DictationCollaboratorFactory::voice(Root&) {
     return standIn<DictationVoiceControllerApi>();
@@ -423,6 +437,7 @@ void DictationSessionDependencies::setOnce(std::unique_ptr<T>& field, std::uniqu
 }
 
 std::unique_ptr<DictationSessionDependencies> DictationSessionDependencies::create(Inputs inputs) {
+    installLongSentenceDictationRule();
     std::unique_ptr<DictationSessionDependencies> root(
         new DictationSessionDependencies(std::move(inputs)));
     root->initialize();

@@ -257,6 +257,17 @@ public:
     virtual void rememberCurrentInput() {}
     virtual void revealIndex(int index) { Q_UNUSED(index); }
     virtual void resetWindow(int start) { Q_UNUSED(start); }
+    // The surface's calls: a typed change of the live field, the voice popup.
+    virtual void rememberInput(int row, const QString& text) {
+        Q_UNUSED(row);
+        Q_UNUSED(text);
+    }
+    virtual std::optional<int> lastVisibleInputIndex() const { return std::nullopt; }
+    virtual void handleInputChanged(int row, const QString& text) {
+        Q_UNUSED(row);
+        Q_UNUSED(text);
+    }
+    virtual void handleVoicePopupChanged(bool open) { Q_UNUSED(open); }
 };
 
 // Voice input: recorders are the audio part's docked or popup recorder.

@@ -1,0 +1,199 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Window
+import Corvanta.Shell
+import Corvanta.AnswerInput
+import Corvanta.DictationSurfaces
+
+// Article mode: the transcript of the sentences reached so far, every word coloured by what
+// was typed for it, in sentence blocks or paragraphs; below, the tokenized input of the
+// current sentence.
+Item {
+    id: root
+    objectName: "dictation-article-view"
+
+    property var session: null
+    readonly property alias model: transcript
+    readonly property alias sentenceInput: sentenceInput
+
+    DictationArticleViewModel {
+        id: transcript
+        session: root.session
+        screenWidth: root.Window.width > 0 ? root.Window.width : root.width
+        onFollowRequested: Qt.callLater(root.followNewest)
+    }
+
+    // Follows the newest sentence until the learner scrolls; heights settle after the first
+    // layout, so a follow goes on while the content grows.
+    property bool following: false
+    function followNewest() {
+        following = true
+        if (list.count === 0)
+            return
+        const end = Math.max(list.originY - list.topMargin,
+                             list.originY + list.contentHeight + list.bottomMargin - list.height)
+        if (followAnimation.running && Math.abs(followAnimation.to - end) <= 1)
+            return
+        followAnimation.stop()
+        followAnimation.to = end
+        followAnimation.start()
+    }
+
+    Item {
+        id: transcriptArea
+        objectName: "dictation-practice-flow-double-tap-area"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: transcript.inputShown ? inputColumn.top : parent.bottom
+
+        // Lets other gestures through.
+        TapHandler {
+            grabPermissions: PointerHandler.ApprovesTakeOverByAnything
+            gesturePolicy: TapHandler.DragThreshold
+            onDoubleTapped: transcript.doubleTapped()
+        }
+
+        ListView {
+            id: list
+            objectName: transcript.paragraphMode ? "article-paragraph-review" : "article-sentence-review"
+            anchors.fill: parent
+            anchors.leftMargin: transcript.screenWidth >= 600 ? 20 : 0
+            anchors.rightMargin: transcript.screenWidth >= 600 ? 20 : 0
+            topMargin: transcript.paragraphMode ? 22 : 18
+            bottomMargin: transcript.paragraphMode ? 32 : 26
+            spacing: transcript.paragraphMode ? 24 : 12
+            clip: true
+            model: transcript
+            boundsBehavior: Flickable.StopAtBounds
+            onContentHeightChanged: if (root.following) Qt.callLater(root.followNewest)
+            onMovementStarted: root.following = false
+            ScrollBar.vertical: ScrollBar {
+                objectName: "article-transcript-scrollbar"
+                policy: transcript.scrollbarAlwaysOn ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+            }
+            NumberAnimation on contentY {
+                id: followAnimation
+                running: false
+                duration: 180
+                easing.type: Easing.OutCubic
+            }
+
+            delegate: Item {
+                id: block
+                required property int entryIndex
+                required property int sentenceIndex
+                required property var tokens
+                required property string translation
+
+                objectName: transcript.paragraphMode ? "article-paragraph-review-" + entryIndex
+                                                     : "article-sentence-review-" + sentenceIndex
+                width: list.width
+                height: blockColumn.implicitHeight + (transcript.paragraphMode ? 0 : 16)
+
+                ArticleSentenceGesture {
+                    id: gesture
+                    onSentenceSelected: transcript.sentenceTapped(block.sentenceIndex)
+                }
+
+                Column {
+                    id: blockColumn
+                    objectName: transcript.paragraphMode ? "article-paragraph-block-" + block.entryIndex : ""
+                    x: transcript.paragraphMode ? 0 : 10
+                    y: transcript.paragraphMode ? 0 : 8
+                    width: parent.width - 2 * x
+                    spacing: 0
+
+                    Flow {
+                        objectName: transcript.paragraphMode ? "article-paragraph-text-" + block.entryIndex : ""
+                        width: parent.width
+                        spacing: 0
+                        Repeater {
+                            model: block.tokens
+                            delegate: ArticleTranscriptToken {
+                                required property var modelData
+                                token: modelData
+                                showWrongInput: transcript.showWrongInput
+                                // In paragraph mode a tap on a token selects its sentence.
+                                TapHandler {
+                                    enabled: transcript.paragraphMode
+                                    onTapped: transcript.sentenceTapped(parent.token.sentence)
+                                }
+                            }
+                        }
+                    }
+                    Text {
+                        objectName: transcript.paragraphMode ? "article-paragraph-translation-" + block.entryIndex
+                                                             : "article-sentence-translation-" + block.sentenceIndex
+                        visible: transcript.showTranslation && block.translation !== ""
+                        topPadding: transcript.paragraphMode ? 10 : 8
+                        width: parent.width
+                        text: block.translation
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        lineHeight: 1.55
+                        font.pixelSize: AppFontSizes.s14
+                        color: AppDesignTheme.textSecondary
+                    }
+                }
+
+                // A click selects the sentence; the 4 px rule tells it from a drag.
+                PointHandler {
+                    enabled: !transcript.paragraphMode
+                    onActiveChanged: {
+                        if (active)
+                            gesture.down(point.position.x, point.position.y)
+                        else
+                            gesture.up()
+                    }
+                    onPointChanged: if (active) gesture.move(point.position.x, point.position.y)
+                    onCanceled: gesture.cancel()
+                }
+            }
+        }
+
+        DictationReviewCountdown {
+            objectName: "dictation-article-review-countdown"
+            visible: transcript.inputShown && transcript.reviewing
+            x: 12
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 6
+            reviewing: transcript.reviewing
+            hideReviewHint: transcript.hideReviewHint
+            secondsLeft: transcript.reviewSecondsLeft
+            actionKey: transcript.reviewActionKey
+            onFinishRequested: transcript.finishReview()
+        }
+    }
+
+    Column {
+        id: inputColumn
+        visible: transcript.inputShown
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+
+        Rectangle {
+            objectName: "article-input-divider"
+            visible: !transcript.isPhone
+            width: parent.width
+            height: 1
+            color: AppDesignTheme.border
+            opacity: 0.7
+        }
+        Rectangle {
+            objectName: "article-input-region"
+            width: parent.width
+            color: transcript.isPhone ? "transparent" : AppDesignTheme.surface
+            height: sentenceInput.implicitHeight + (transcript.isPhone ? 0 : 24)
+            TokenizedDictationInput {
+                id: sentenceInput
+                x: transcript.isPhone ? 0 : 18
+                y: transcript.isPhone ? 0 : 14
+                width: parent.width - 2 * x
+                // The session gives the current sentence, the show-words and the submit path.
+                session: root.session
+            }
+        }
+    }
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace corvanta {
+
+struct WordData;
+
+// The calls the practice surfaces make into parts of the page that are built elsewhere (the
+// settings panel and image widgets, the voice module, the examples, the favourite dialog, the
+// practice-data sync). Each does nothing until the page installs the real one; this is the one
+// place they go through.
+struct DictationSurfaceSeams {
+    // The dictation settings panel on a tab (2 is the display tab).
+    std::function<void(int tab)> openSettingsTab = [](int) {};
+    // Turning to the keyboard closes the voice input panel.
+    std::function<void()> closeVoiceInputPanelForKeyboard = [] {};
+    // A typed change counts as user activity for the practice-data sync.
+    std::function<void()> reportUserInteraction = [] {};
+    // The example sentences offered for a word, and the preload of the next word's ones.
+    std::function<QStringList(const WordData&)> examplesForWord = [](const WordData&) {
+        return QStringList();
+    };
+    std::function<void(const WordData&)> preloadNextExampleFor = [](const WordData&) {};
+    // The add-to-personal-vocabulary dialog; reports whether the word was added.
+    std::function<void(const WordData&, std::function<void(bool added)>)> showFavoriteDialog =
+        [](const WordData&, std::function<void(bool)>) {};
+    // A text action (speak, favourite, translate) chosen on a selected article text.
+    std::function<void(const QString& action, const QString& text)> handleTextAction =
+        [](const QString&, const QString&) {};
+    // The image popup's source rule; until it is built a non-blank source is used as given.
+    std::function<std::optional<QString>(const QString&)> resolveImageSource =
+        [](const QString& source) -> std::optional<QString> {
+        return source.isEmpty() ? std::nullopt : std::optional<QString>(source);
+    };
+    // A list row's status cell plays (or stops) its word.
+    std::function<void(int row)> playListModeStatusAudio = [](int) {};
+    // The default word picture was tapped.
+    std::function<void()> defaultImageTap = [] {};
+
+    static DictationSurfaceSeams& current();
+};
+
+}  // namespace corvanta

@@ -1,0 +1,51 @@
+import QtQuick
+import Corvanta.Shell
+import Corvanta.AnswerInput
+
+// The focus word's answer field: the double-layer input set up for the hero (desktop) or the
+// docked pill (compact) style, bound to the session's answer and focus through the model.
+DoubleLayerInput {
+    id: root
+
+    property var model: null
+    property bool docked: false
+    property real availableWidth: 400
+
+    targetText: model ? model.targetText : ""
+    hintText: UiTexts.tr("common.enter.heard.word")
+    showComparison: model ? model.showComparison : true
+    fontSize: (docked ? 26 : 48) * AppFontSizes.scale
+    minWidth: docked ? availableWidth : Math.min(availableWidth, 300)
+    maxUnderlineWidth: availableWidth
+    letterSpacing: docked ? 1 : 2
+    showUnderline: !docked
+    hideHintWhileFocused: true
+    submitOnEditingComplete: true
+    matchColour: AppDesignTheme.primary
+    textColour: AppDesignTheme.textPrimary
+
+    onChanged: text => { if (model) model.answerEdited(text) }
+    onSubmitted: if (model) model.submit()
+
+    Connections {
+        target: root.model
+        function onAnswerTextChanged() { root.setTextQuietly(root.model.answerText) }
+        function onFocusRequested() { root.editor.forceActiveFocus() }
+        function onFocusReleased() { root.editor.focus = false }
+    }
+    Connections {
+        target: root.editor
+        function onActiveFocusChanged() {
+            if (!root.model)
+                return
+            root.model.setFieldFocused(root.editor.activeFocus)
+            if (root.editor.activeFocus)
+                root.model.focusInteraction()
+        }
+    }
+    TapHandler {
+        // Clicking the word input toggles the word audio.
+        onTapped: if (root.model) root.model.fieldTapped()
+    }
+    Component.onCompleted: if (model) setTextQuietly(model.answerText)
+}

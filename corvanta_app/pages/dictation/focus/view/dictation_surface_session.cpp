@@ -1,0 +1,66 @@
+#include "dictation_surface_session.h"
+
+#include "pages/dictation/main_controller/dictation_session_controller.h"
+#include "pages/dictation/focus/dictation_surface_seams.h"
+
+namespace corvanta {
+
+DictationSessionController* dictationSessionOf(QObject* object) {
+    return qobject_cast<DictationSessionController*>(object);
+}
+
+DictationPageDisplaySettings dictationDisplaySettingsOf(const DictationSessionController& session) {
+    if (const auto* settings = dynamic_cast<const DictationPageSettingsController*>(&session.settings())) {
+        return settings->display;
+    }
+    DictationPageDisplaySettings display;
+    display.showInputBox = session.settings().showInputBox();
+    display.longSentenceEnabled = session.settings().longSentenceEnabled();
+    display.showOriginalOnJump = session.settings().showOriginalOnJump();
+    return display;
+}
+
+bool showExampleSentenceOf(const DictationSessionController& session) {
+    const auto* settings = dynamic_cast<const DictationPageSettingsController*>(&session.settings());
+    return !settings || settings->showExampleSentence();
+}
+
+FocusViewSettings focusViewSettingsOf(const DictationPageDisplaySettings& display) {
+    FocusViewSettings settings;
+    settings.showInputBox = display.showInputBox;
+    settings.longSentenceEnabled = display.longSentenceEnabled;
+    settings.showOriginal = display.showOriginal;
+    settings.showOriginalOnJump = display.showOriginalOnJump;
+    settings.showPhonetic = display.showPhonetic;
+    settings.showSyllables = display.showSyllables;
+    settings.showTranslation = display.showTranslation;
+    return settings;
+}
+
+ListSurfaceSettings listSurfaceSettingsOf(const DictationPageDisplaySettings& display) {
+    ListSurfaceSettings settings;
+    settings.showOriginal = display.showOriginal;
+    settings.showTranslation = display.showTranslation;
+    settings.showErrorCompare = display.showErrorCompare;
+    settings.showOriginalOnJump = display.showOriginalOnJump;
+    settings.showPhonetic = display.showPhonetic;
+    settings.showSyllables = display.showSyllables;
+    return settings;
+}
+
+FocusViewState focusViewStateOf(const DictationSessionController& session, double windowWidth,
+                                std::optional<double> scopeWidth, bool inListSurface,
+                                bool keyboardVisible) {
+    FocusViewState::Inputs in;
+    in.state = &session.state();
+    in.settings = focusViewSettingsOf(dictationDisplaySettingsOf(session));
+    in.windowWidth = windowWidth;
+    in.scopeWidth = scopeWidth;
+    in.inListSurface = inListSurface;
+    in.keyboardVisible = keyboardVisible;
+    in.resolveImageSource = DictationSurfaceSeams::current().resolveImageSource;
+    in.parseImageSources = &parseDelimitedImageSources;
+    return FocusViewState(std::move(in));
+}
+
+}  // namespace corvanta

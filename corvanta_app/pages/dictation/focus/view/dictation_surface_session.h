@@ -1,0 +1,27 @@
+#pragma once
+
+#include "pages/dictation/focus/focus_view_state.h"
+#include "pages/dictation/list/list_view_state.h"
+#include "pages/dictation/settings/dictation_page_settings_controller.h"
+
+#include <QObject>
+
+namespace corvanta {
+
+class DictationSessionController;
+
+// How the surfaces read the session they are given from QML: one place for the cast and for the
+// display settings the page keeps.
+DictationSessionController* dictationSessionOf(QObject* object);
+DictationPageDisplaySettings dictationDisplaySettingsOf(const DictationSessionController& session);
+// "dictation_show_example_sentence"; on when the page keeps no settings controller.
+bool showExampleSentenceOf(const DictationSessionController& session);
+FocusViewSettings focusViewSettingsOf(const DictationPageDisplaySettings& display);
+ListSurfaceSettings listSurfaceSettingsOf(const DictationPageDisplaySettings& display);
+
+// The focus rules for one build of a surface.
+FocusViewState focusViewStateOf(const DictationSessionController& session, double windowWidth,
+                                std::optional<double> scopeWidth, bool inListSurface,
+                                bool keyboardVisible);
+
+}  // namespace corvanta

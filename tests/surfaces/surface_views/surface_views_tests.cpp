@@ -1,0 +1,302 @@
+#include <QInputMethodEvent>
+#include <QTest>
+
+#include "pages/dictation/focus/dictation_surface_seams.h"
+#include "pages/dictation/focus/view/focus_view_model.h"
+#include "pages/dictation/settings/dictation_page_settings_controller.h"
+#include "qml_module_import.h"
+#include "surface_session_fixture.h"
+
+CORVANTA_IMPORT_QML_MODULE(TesseraPlugin)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_ShellPlugin)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_AnswerInputPlugin)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationSurfacesPlugin)
+
+namespace corvanta {
+namespace {
+
+using testing::surfaceWord;
+
+void commit(QQuickItem* editor, const QString& text) {
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QCoreApplication::sendEvent(editor, &event);
+}
+
+QQuickItem* editorOf(QQuickItem* field) {
+    return testing::findItem(field, QStringLiteral("double-layer-editor"));
+}
+
+class FocusViewTest : public testing::SurfaceSession {
+protected:
+    void givenWord() {
+        state().setWordList({surfaceWord(QStringLiteral("apple"), QStringLiteral("ˈæpəl"),
+                                         QStringLiteral("n. 苹果"))});
+        state().currentIndex = 0;
+    }
+    DictationPageDisplaySettings& display() {
+        return dynamic_cast<DictationPageSettingsController&>(session->settings()).display;
+    }
+};
+
+TEST_F(FocusViewTest, theOneAnswerFieldSurvivesTheSwitchToTheCompactLayoutWithItsFocus) {
+    // GIVEN the desktop layout with the word field focused
+    givenWord();
+    QQuickItem* view = host("DictationFocusView", 1200, 760);
+    ASSERT_TRUE(view);
+    QQuickItem* field = find(QStringLiteral("focusModeInput"));
+    ASSERT_TRUE(field);
+    EXPECT_TRUE(find(QStringLiteral("dictation-focus-desktop-layout"))->isVisible());
+    EXPECT_TRUE(find(QStringLiteral("dictation-focus-prompt-slot"))->isVisible());
+    editorOf(field)->forceActiveFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().inputState->answerFocusNode->hasFocus(); }, 2000));
+    commit(editorOf(field), QStringLiteral("app"));
+    EXPECT_EQ(state().inputState->answerController->text(), QStringLiteral("app"));
+    testing::saveScreenshot(*window, QStringLiteral("surfaces_focus_desktop.png"), 50);
+
+    // WHEN the window narrows below 600
+    window->resize(400, 760);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("dictation-focus-compact-layout"))->isVisible(); }, 2000));
+
+    // THEN the same field sits in the docked pill, still focused, with its text
+    EXPECT_EQ(find(QStringLiteral("focusModeInput")), field);
+    EXPECT_TRUE(editorOf(field)->hasActiveFocus());
+    EXPECT_EQ(editorOf(field)->property("text").toString(), QStringLiteral("app"));
+    EXPECT_TRUE(find(QStringLiteral("dictation-mobile-docked-input")));
+    testing::saveScreenshot(*window, QStringLiteral("surfaces_focus_compact.png"), 50);
+
+    // AND the done key submits through the practice input
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return calls->contains(QStringLiteral("submit")); }, 2000));
+}
+
+TEST_F(FocusViewTest, aSwipeOnTheCompactLayoutMovesBetweenWordsWithoutTakingTheEvents) {
+    givenWord();
+    ASSERT_TRUE(host("DictationFocusView", 400, 760));
+    ASSERT_TRUE(find(QStringLiteral("dictation-focus-compact-layout"))->isVisible());
+    // A 100 px swipe to the left; the threshold in a 400 wide area is 64.
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, QPoint(260, 300));
+    QTest::mouseMove(window.get(), QPoint(240, 302));
+    QTest::mouseMove(window.get(), QPoint(160, 304));
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, QPoint(160, 304));
+    EXPECT_EQ(*calls, QStringList{QStringLiteral("nextWord")});
+    // A swipe from the back edge is the page's.
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, QPoint(20, 300));
+    QTest::mouseMove(window.get(), QPoint(60, 300));
+    QTest::mouseMove(window.get(), QPoint(140, 300));
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, QPoint(140, 300));
+    EXPECT_EQ(*calls, QStringList{QStringLiteral("nextWord")});
+}
+
+TEST_F(FocusViewTest, theCharacterCountShowsUnderTheFieldUntilTheWordIsTyped) {
+    givenWord();
+    display().showCharHint = true;
+    ASSERT_TRUE(host("DictationFocusView", 1200, 760));
+    QQuickItem* hint = find(QStringLiteral("dictation-focus-character-count-hint"));
+    ASSERT_TRUE(hint);
+    EXPECT_TRUE(hint->isVisible());
+    commit(editorOf(find(QStringLiteral("focusModeInput"))), QStringLiteral("apple"));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem* item = find(QStringLiteral("dictation-focus-character-count-hint"));
+        return !item || !item->isVisible();
+    }, 2000));
+}
+
+TEST_F(FocusViewTest, thePromptRecordIsRebuiltOnlyWhenItChanges) {
+    givenWord();
+    display().showOriginal = false;
+    QQuickItem* view = host("DictationFocusView", 1200, 760);
+    auto* model = qobject_cast<FocusViewModel*>(view->property("model").value<QObject*>());
+    ASSERT_TRUE(model);
+    const int builds = model->promptBuilds();
+    QQuickItem* editor = editorOf(find(QStringLiteral("focusModeInput")));
+    commit(editor, QStringLiteral("a"));
+    commit(editor, QStringLiteral("p"));
+    EXPECT_EQ(model->promptBuilds(), builds);
+    EXPECT_FALSE(model->promptShowWord());
+    commit(editor, QStringLiteral("plx"));
+    EXPECT_EQ(model->promptBuilds(), builds + 1);
+    EXPECT_TRUE(model->promptShowWord());
+    EXPECT_TRUE(model->promptHasFeedback());
+}
+
+TEST_F(FocusViewTest, aPressWhileTypingOnlyTakesTheFocusAndTheNextOpensTheSettings) {
+    givenWord();
+    QList<int> tabs;
+    DictationSurfaceSeams& seams = DictationSurfaceSeams::current();
+    const DictationSurfaceSeams saved = seams;
+    seams.openSettingsTab = [&tabs](int tab) { tabs << tab; };
+    FocusViewModel model;
+    model.setSession(session.get());
+    // GIVEN the answer field focused: the press began while typing
+    state().inputState->answerFocusNode->requestFocus();
+    model.promptPressed();
+    state().inputState->answerFocusNode->unfocus();
+    model.promptTapped();
+    EXPECT_TRUE(tabs.isEmpty());
+    // WHEN the next press begins with the field unfocused
+    model.promptPressed();
+    model.promptTapped();
+    EXPECT_EQ(tabs, QList<int>{2});
+    // A cancelled tap opens nothing.
+    model.promptPressed();
+    model.promptTapCancelled();
+    model.promptTapped();
+    EXPECT_EQ(tabs, QList<int>{2});
+    seams = saved;
+}
+
+class ListSurfaceTest : public testing::SurfaceSession {
+protected:
+    void givenListOfWords(int revealed) {
+        QList<WordData> words;
+        const char* texts[] = {"apple", "banana", "cherry", "date", "elderberry"};
+        for (const char* text : texts) {
+            words << surfaceWord(QString::fromUtf8(text), QStringLiteral("/x/"), QStringLiteral("水果"));
+        }
+        state().setWordList(words);
+        state().modeState->activeMode = QStringLiteral("list");
+        state().inputState->listAnswers = QStringList(words.size(), QString());
+        state().inputState->listAnswers[0] = QStringLiteral("apple");
+        state().inputState->listAnswers[1] = QStringLiteral("banan");
+        state().modeState->listWindowStart = 0;
+        state().modeState->listWindowCount = revealed;
+        state().inputState->activeListIndex = revealed - 1;
+        state().currentIndex = revealed - 1;
+    }
+};
+
+TEST_F(ListSurfaceTest, theLiveFieldFollowsTheActiveRowAndKeepsItsFocus) {
+    // GIVEN three revealed rows, the third active
+    givenListOfWords(3);
+    ASSERT_TRUE(host("DictationListSurface", 1100, 700));
+    ASSERT_TRUE(find(QStringLiteral("dictation-list-row-0")));
+    ASSERT_TRUE(find(QStringLiteral("dictationListActiveRow")));
+    EXPECT_FALSE(find(QStringLiteral("dictation-list-row-3")));
+    QQuickItem* field = find(QStringLiteral("list-mode-active-editor"));
+    ASSERT_TRUE(field);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->isVisible(); }, 2000));
+
+    // WHEN the learner types into it
+    editorOf(field)->forceActiveFocus();
+    commit(editorOf(field), QStringLiteral("che"));
+    // THEN the row keeps the answer through the list controller
+    EXPECT_EQ(state().inputState->listAnswers[2], QStringLiteral("che"));
+    testing::saveScreenshot(*window, QStringLiteral("surfaces_list.png"), 80);
+
+    // WHEN the active row moves up
+    const qreal before = field->mapToScene({0, 0}).y();
+    state().inputState->activeListIndex = 1;
+    state().bumpListSurfaceRevision();
+    // THEN the same field moved over row 1 and still has the focus
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->mapToScene({0, 0}).y() < before - 20; }, 2000));
+    EXPECT_EQ(find(QStringLiteral("list-mode-active-editor")), field);
+    EXPECT_TRUE(editorOf(field)->hasActiveFocus());
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return calls->contains(QStringLiteral("submitRow:1")); }, 2000));
+}
+
+TEST_F(ListSurfaceTest, aPressOnAnotherRowWhileTypingMovesTheFieldWithoutLosingFocus) {
+    givenListOfWords(3);
+    ASSERT_TRUE(host("DictationListSurface", 1100, 700));
+    QQuickItem* field = find(QStringLiteral("list-mode-active-editor"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->isVisible(); }, 2000));
+    EXPECT_EQ(find(QStringLiteral("list-mode-word-list"))->property("cacheBuffer").toInt(), 0);
+    // WHEN the learner presses row 0's answer while the field has the focus
+    editorOf(field)->forceActiveFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().inputState->answerFocusNode->hasFocus(); }, 2000));
+    QQuickItem* area = find(QStringLiteral("list-answer-area-0"));
+    ASSERT_TRUE(area);
+    const QPoint centre = area->mapToScene(QPointF(area->width() / 2, area->height() / 2)).toPoint();
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre);
+    // THEN the session selects that row and the field keeps its focus
+    EXPECT_TRUE(QTest::qWaitFor([&] { return calls->contains(QStringLiteral("selectRow:0")); }, 2000));
+    EXPECT_TRUE(editorOf(field)->hasActiveFocus());
+}
+
+TEST_F(ListSurfaceTest, aFinalWrongAnswerShowsTheCorrectWordBesideIt) {
+    givenListOfWords(3);
+    ASSERT_TRUE(host("DictationListSurface", 1100, 700));
+    QQuickItem* wrong = find(QStringLiteral("list-wrong-answer-1"));
+    ASSERT_TRUE(wrong);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return wrong->opacity() > 0.99; }, 3000));
+    QQuickItem* right = find(QStringLiteral("list-wrong-answer-0"));
+    ASSERT_TRUE(right);
+    EXPECT_FALSE(right->isVisible());
+}
+
+class ArticleViewTest : public testing::SurfaceSession {
+protected:
+    void givenArticle() {
+        QList<WordData> sentences{surfaceWord(QStringLiteral("The cat sat on the mat."), {},
+                                              QStringLiteral("猫坐在垫子上。")),
+                                  surfaceWord(QStringLiteral("It was happy."), {},
+                                              QStringLiteral("它很开心。")),
+                                  surfaceWord(QStringLiteral("Then it slept."), {},
+                                              QStringLiteral("然后它睡了。"))};
+        sentences[0].inputValue = QStringLiteral("the cat sat on the mat.");
+        sentences[1].showWords = {Json{{"letter", "It"}, {"input_letter", "It"}, {"correct", true}},
+                                  Json{{"letter", "was"}, {"input_letter", "wsa"}, {"correct", false}},
+                                  Json{{"letter", "happy"}, {"input_letter", "hap"}, {"correct", "yes"}}};
+        state().setWordList(sentences);
+        state().modeState->isArticle = true;
+        state().modeState->articleShowWrongInput = true;
+        state().currentIndex = 2;
+    }
+};
+
+TEST_F(ArticleViewTest, theTranscriptShowsTheSentencesReachedAndATapSelectsOne) {
+    givenArticle();
+    ASSERT_TRUE(host("DictationArticleView", 1000, 700));
+    ASSERT_TRUE(find(QStringLiteral("article-sentence-review-0")));
+    QQuickItem* second = find(QStringLiteral("article-sentence-review-1"));
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(find(QStringLiteral("article-sentence-review-2")));
+    EXPECT_TRUE(find(QStringLiteral("article-transcript-wrong-input-1-1"))->isVisible());
+    EXPECT_TRUE(find(QStringLiteral("article-input-region")));
+    testing::saveScreenshot(*window, QStringLiteral("surfaces_article.png"), 80);
+
+    testing::clickCentre(window.get(), second);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return calls->contains(QStringLiteral("selectSentence:1")); }, 2000));
+}
+
+// Every view in the states that switch its parts on or off, with no QML warning at any time.
+class SurfaceStatesTest : public testing::SurfaceSession {};
+
+TEST_F(SurfaceStatesTest, theViewsDrawEveryStateWithoutAWarning) {
+    testing::QmlWarningCollector warnings(&engine);
+    const QList<WordData> longSentence{surfaceWord(QStringLiteral("I like apples very much"), {},
+                                                   QStringLiteral("我很喜欢苹果"))};
+    state().setWordList(longSentence);
+    // The long sentence: the tokenized input, in both layouts.
+    ASSERT_TRUE(host("DictationFocusView", 1200, 760));
+    EXPECT_TRUE(find(QStringLiteral("dictation-long-sentence-input-background"))->isVisible());
+    window->resize(420, 760);
+    ASSERT_TRUE(testing::waitForFrame(*window));
+    // Listen-only list mode.
+    state().modeState->activeMode = QStringLiteral("list");
+    state().modeState->listenOnlyMode = true;
+    state().modeState->listWindowCount = 1;
+    ASSERT_TRUE(host("DictationListSurface", 420, 700));
+    EXPECT_FALSE(find(QStringLiteral("list-mode-active-editor"))->isEnabled());
+    // Paragraph mode on a phone: the input shows without the divider.
+    WordData second = surfaceWord(QStringLiteral("A new one."));
+    second.newParagraph = true;
+    state().setWordList({longSentence.first(), second, surfaceWord(QStringLiteral("Last."))});
+    state().modeState->isArticle = true;
+    state().modeState->articleShowAsParagraph = true;
+    state().modeState->articleShowInputArea = false;
+    state().currentIndex = 2;
+    ASSERT_TRUE(host("DictationArticleView", 420, 700));
+    EXPECT_TRUE(find(QStringLiteral("article-paragraph-review-1")));
+    EXPECT_TRUE(find(QStringLiteral("article-input-region"))->isVisible());
+    EXPECT_FALSE(find(QStringLiteral("article-input-divider"))->isVisible());
+    ASSERT_TRUE(testing::waitForFrame(*window));
+    // The session's players find no sound server here; that warning is the media backend's.
+    QStringList ours = warnings.warnings();
+    ours.removeIf([](const QString& w) { return w.contains(QLatin1String("Failed to connect")); });
+    EXPECT_TRUE(ours.isEmpty()) << ours.join(QLatin1Char('\n')).toStdString();
+}
+
+}  // namespace
+}  // namespace corvanta
