@@ -58,7 +58,7 @@ public:
         in.state = state.get();
         in.ensureWordAudioSource = [this](WordData word) -> QCoro::Task<std::optional<QString>> {
             resolved << word.word;
-            co_return resolvedSource;
+            co_return std::optional<QString>(resolvedSource);
         };
         in.reloadWordAudioSourceFromOnline =
             [this](WordData word) -> QCoro::Task<std::optional<QString>> {
