@@ -31,7 +31,7 @@ bool isPointerDown(const QEvent* event) {
 }  // namespace
 
 WebAudioUnlockService::WebAudioUnlockService(WebAudioUnlockServiceInputs inputs, QObject* parent)
-    : QObject(parent), m_inputs(std::move(inputs)) {
+    : QObject(parent), m_inputs(std::move(inputs)), m_audio(m_inputs.state->audioState) {
     if (!m_inputs.timers) {
         m_inputs.timers = qtTimerFactory();
     }
@@ -41,7 +41,10 @@ WebAudioUnlockService::WebAudioUnlockService(WebAudioUnlockServiceInputs inputs,
 }
 
 WebAudioUnlockService::~WebAudioUnlockService() {
-    removeAudioGestureListener();
+    // The state may be gone already; the filter is removed all the same.
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        app->removeEventFilter(this);
+    }
 }
 
 QUrl WebAudioUnlockService::cachedSilentClip() {
@@ -152,7 +155,7 @@ void WebAudioUnlockService::removeAudioGestureListener() {
 
 bool WebAudioUnlockService::eventFilter(QObject* watched, QEvent* event) {
     // Only the press itself; the event always goes on to its target.
-    if (isPointerDown(event) && !isUnlocked()) {
+    if (isPointerDown(event) && m_audio && !isUnlocked()) {
         startDetached(activateAudioControlsFromGesture());
     }
     return QObject::eventFilter(watched, event);

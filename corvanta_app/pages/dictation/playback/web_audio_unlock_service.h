@@ -16,6 +16,7 @@
 namespace corvanta {
 
 class AudioPlayer;
+class DictationAudioState;
 class DictationState;
 
 struct WebAudioUnlockServiceInputs {
@@ -62,6 +63,8 @@ private:
     QCoro::Task<> loadSilentClip(QPointer<AudioPlayer> player);
 
     WebAudioUnlockServiceInputs m_inputs;
+    // Seen by the press filter, which may outlive the page's state by a turn.
+    QPointer<DictationAudioState> m_audio;
     SharedTask<bool> m_initialization;
     SharedTask<bool> m_unlockInFlight;
 };
