@@ -5,6 +5,7 @@
 #include <QQuickWindow>
 
 #include "app_router_controller.h"
+#include "audio_player.h"
 #include "app_startup_progress_view.h"
 #include "engine.h"
 #include "services/diagnostics/crash_reporter.h"
@@ -137,6 +138,17 @@ void installWordCardTaps(QQuickWindow* window, QQuickItem* root) {
     corvanta::WordCardNotificationService::instance().setAppHooks(std::move(hooks));
 }
 
+// Every player the module makes comes from the host's player service, so the module links no
+// media library: the service's library (and Qt Multimedia with it) is opened with the first
+// player.
+void installPlatformAudioPlayers(velo::Engine* engine) {
+    corvanta::installPlatformAudioPlayerFactory(corvanta::audioPlayerFactoryFromService(
+        [engine = QPointer<velo::Engine>(engine)]() -> QObject* {
+            return engine ? engine->service(QLatin1String(corvanta::kAudioPlayerPluginName))
+                          : nullptr;
+        }));
+}
+
 // Puts the root view, with its router controller, into the engine's window.
 int mountRootView(velo::Engine* engine) {
     // Before anything in QML reaches the network; the factory outlives the engine.
@@ -210,6 +222,7 @@ extern "C" Q_DECL_EXPORT int velo_module_main(velo::Engine* engine, int argc,
         corvanta::installPracticeDataStoreWiring();
         corvanta::installLoginProfileServices();
         installLearningPlanMainPage();
+        installPlatformAudioPlayers(engine);
         corvanta::AppThemeBuilder::attach(corvanta::ThemeController::instance());
         corvanta::UiI18n::setRemoteCatalogLoader(
             corvanta::UiI18nRemoteCatalog::createDefault(engine)->loader());

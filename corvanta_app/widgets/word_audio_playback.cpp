@@ -1,85 +1,82 @@
 #include "word_audio_playback.h"
 
-#include <QAudioOutput>
-#include <QFileInfo>
-#include <QMediaPlayer>
-#include <QPointer>
-#include <QTimer>
+#include "audio_player.h"
+#include "services/utils/detached_task.h"
+#include "services/utils/with_timeout.h"
 
-#include <QCoro/QCoroSignal>
+#include <QFileInfo>
+#include <QPointer>
 
 namespace corvanta {
 
 namespace {
 
-constexpr int kLoadTimeoutMs = 15000;
+constexpr std::chrono::milliseconds kLoadTimeout{15000};
 
-// QMediaPlayer with its own output; it plays without a sound card too.
+// The platform's audio player (createAudioPlayer) behind the word card's interface.
 class MediaWordAudioPlayer : public WordAudioPlayer {
-    Q_OBJECT
-
 public:
-    MediaWordAudioPlayer() {
-        m_player.setAudioOutput(&m_output);
-        connect(&m_player, &QMediaPlayer::playbackStateChanged, this,
-                [this](QMediaPlayer::PlaybackState state) {
-                    Q_EMIT playingChanged(state == QMediaPlayer::PlayingState);
-                });
-        connect(&m_player, &QMediaPlayer::errorOccurred, this,
-                [this](QMediaPlayer::Error, const QString& detail) {
-                    Q_EMIT loadSettled(false, detail);
-                    Q_EMIT failed(detail);
-                });
-        connect(
-            &m_player, &QMediaPlayer::mediaStatusChanged, this,
-            [this](QMediaPlayer::MediaStatus status) {
-                if (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia) {
-                    Q_EMIT loadSettled(true, QString());
-                } else if (status == QMediaPlayer::InvalidMedia) {
-                    Q_EMIT loadSettled(false, m_player.errorString());
-                }
-            });
+    MediaWordAudioPlayer() : m_player(createAudioPlayer()) {
+        if (!m_player) {
+            return;
+        }
+        m_player->subscribe(this, [this](const AudioPlayerState& state) {
+            if (state.playing != m_playing) {
+                m_playing = state.playing;
+                Q_EMIT playingChanged(m_playing);
+            }
+        });
+        connect(m_player.get(), &AudioPlayer::errorOccurred, this,
+                [this](const QString& detail) { Q_EMIT failed(detail); });
     }
 
-    bool isPlaying() const override {
-        return m_player.playbackState() == QMediaPlayer::PlayingState;
-    }
+    bool isPlaying() const override { return m_player && m_player->playing(); }
 
     QCoro::Task<> load(QUrl url) override {
-        QPointer self(this);
-        m_player.stop();
-        m_player.setSource(QUrl());
-        m_player.setSource(url);
-        if (m_player.mediaStatus() == QMediaPlayer::LoadedMedia) {
-            co_return;
+        if (!m_player) {
+            throw WordAudioError("no audio player is available");
         }
-        const auto settled = co_await qCoro(this, &MediaWordAudioPlayer::loadSettled,
-                                            std::chrono::milliseconds(kLoadTimeoutMs));
+        QPointer<MediaWordAudioPlayer> self(this);
+        auto stopping = m_player->stop();
+        co_await std::move(stopping);
         if (!self) {
             co_return;
         }
-        if (!settled) {
-            m_player.setSource(QUrl());
+        try {
+            auto loading = withTimeout(m_player->setUriSource(url), kLoadTimeout, qtTimerFactory());
+            co_await std::move(loading);
+        } catch (const TaskTimedOut&) {
+            if (self) {
+                startDetached(m_player->clearSources());
+            }
             throw WordAudioError("the pronunciation took too long to load");
-        }
-        if (!std::get<0>(*settled)) {
-            throw WordAudioError(std::get<1>(*settled).toStdString());
+        } catch (const std::exception& error) {
+            throw WordAudioError(error.what());
         }
     }
 
-    void play() override { m_player.play(); }
-    void pause() override { m_player.pause(); }
-    void stop() override { m_player.stop(); }
-
-Q_SIGNALS:
-    void loadSettled(bool ready, const QString& detail);
+    void play() override {
+        if (m_player) {
+            startDetached(m_player->play());
+        }
+    }
+    void pause() override {
+        if (m_player) {
+            m_player->pause();
+        }
+    }
+    void stop() override {
+        if (m_player) {
+            startDetached(m_player->stop());
+        }
+    }
 
 private:
-    QAudioOutput m_output;
-    QMediaPlayer m_player;
+    std::unique_ptr<AudioPlayer> m_player;
+    bool m_playing = false;
 };
 
-// Plays what QtMultimedia can open itself; object paths wait for the dictation audio service.
+// Plays what the audio player can open itself; object paths wait for the dictation audio service.
 class DirectWordAudioService : public WordAudioService {
 public:
     QCoro::Task<> loadPlayer(std::shared_ptr<WordAudioPlayer> player, QString source) override {
@@ -131,4 +128,3 @@ void setWordAudioPlayerFactory(std::function<std::shared_ptr<WordAudioPlayer>()>
 
 }  // namespace corvanta
 
-#include "word_audio_playback.moc"

@@ -48,7 +48,8 @@ public:
 };
 
 // The one place the word card takes its audio from. Until the dictation audio service is
-// installed here, sources play straight through QtMultimedia: URLs and local files only.
+// installed here, sources play straight through the platform's audio player: URLs and local
+// files only.
 std::shared_ptr<WordAudioService> wordAudioService();
 void setWordAudioService(std::shared_ptr<WordAudioService> service);
 std::shared_ptr<WordAudioPlayer> createWordAudioPlayer();

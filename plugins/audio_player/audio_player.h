@@ -79,7 +79,8 @@ private:
     std::optional<AudioPlayerState> m_published;
 };
 
-// Makes players. The host's plug-in hands out the Qt player; tests install a recording fake.
+// Makes players; none when no player can be made. The host's plug-in hands out the Qt player;
+// tests install a recording fake.
 using AudioPlayerFactory = std::function<std::unique_ptr<AudioPlayer>()>;
 
 // Registration names: the word-audio player and the second player (background music and
@@ -87,9 +88,17 @@ using AudioPlayerFactory = std::function<std::unique_ptr<AudioPlayer>()>;
 inline constexpr char kAudioPlayerPluginName[] = "CorvantaAudioPlayerPlugin";
 inline constexpr char kMediaPlayerPluginName[] = "CorvantaMediaPlayerPlugin";
 
-// A factory for the whole process that wins over the Qt player (tests install their fake);
-// null puts the Qt player back.
+// A factory for the whole process that wins over the platform's (tests install their fake);
+// null removes it.
 void installAudioPlayerFactory(AudioPlayerFactory factory);
+// The platform's players: the application module installs the factory of the host's player
+// service, whose media library is opened when the first player is made. Null removes it.
+void installPlatformAudioPlayerFactory(AudioPlayerFactory factory);
+// The installed factory's player, else the platform's; none when neither is there.
 std::unique_ptr<AudioPlayer> createAudioPlayer();
+
+// A factory over a player service (what `service` returns when asked, none when absent): its
+// `createPlayer()` is called by name, and the player it makes is taken from it.
+AudioPlayerFactory audioPlayerFactoryFromService(std::function<QObject*()> service);
 
 }  // namespace corvanta

@@ -11,7 +11,7 @@ namespace corvanta::testing {
 
 // A player that records every call the code makes and answers as the test sets it up:
 // `setUriSource` fails with `failure` (as AudioPlayerException unless `failureIsPlayerError` is
-// cleared), parks until `releaseSourceChange` when `holdSourceChange`
+// cleared) and `play` with `playFailure`, `setUriSource` parks until `releaseSourceChange` when `holdSourceChange`
 // is set, or takes the source and reports `reportedDuration`. `stayLoading` leaves the
 // processing state at loading until `finishLoading`.
 class RecordingAudioPlayer : public AudioPlayer {
@@ -44,6 +44,9 @@ public:
     QCoro::Task<> play() override {
         calls << QStringLiteral("play");
         ++plays;
+        if (!playFailure.isEmpty()) {
+            throw AudioPlayerException(playFailure);
+        }
         m_state.playing = true;
         if (m_state.processingState == AudioProcessingState::completed) {
             m_state.processingState = AudioProcessingState::ready;
@@ -76,8 +79,14 @@ public:
         calls << QStringLiteral("seek");
         seeks.push_back(position);
     }
-    void setSpeed(double value) override { speed = value; }
-    void setVolume(double value) override { volume = value; }
+    void setSpeed(double value) override {
+        calls << QStringLiteral("speed %1").arg(value);
+        speed = value;
+    }
+    void setVolume(double value) override {
+        calls << QStringLiteral("volume %1").arg(value);
+        volume = value;
+    }
     void setLoopOne(bool) override {}
 
     // Test set-up: a player that already holds a source and plays it.
@@ -107,6 +116,8 @@ public:
 
     QStringList calls;
     QString failure;
+    // `play` throws this as the player's own error.
+    QString playFailure;
     // The player's own error type, or another error.
     bool failureIsPlayerError = true;
     bool holdSourceChange = false;

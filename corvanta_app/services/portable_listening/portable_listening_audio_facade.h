@@ -1,10 +1,34 @@
 #pragma once
 
 #include "pages/dictation/main_controller/state/dictation_session_collaborators.h"
+#include "portable_listening_progress_model.h"
+
+#include <QList>
 
 #include <memory>
 
 namespace corvanta {
+
+// What a platform's media-session handler builds on: the section's words and its progress model,
+// set afresh each time it is attached to a listening session.
+class PortableListeningAudioHandler : public PortableListeningAudioService {
+public:
+    // The attaching step: the words of the section and the parameters in force. The progress
+    // model starts over for them, so no duration of an earlier section survives.
+    virtual void attach(const QList<WordData>& words,
+                        const PortableListeningPlaybackParameters& parameters) {
+        m_words = words;
+        m_progress.reset(static_cast<int>(words.size()), parameters);
+    }
+
+    const QList<WordData>& words() const { return m_words; }
+    PortableListeningProgressModel& progress() { return m_progress; }
+    const PortableListeningProgressModel& progress() const { return m_progress; }
+
+private:
+    QList<WordData> m_words;
+    PortableListeningProgressModel m_progress;
+};
 
 // The one media-session facade of listen-only mode: every call goes to the attached handler and
 // returns at once without one. No handler is attached on this platform (there are no system media
@@ -12,7 +36,12 @@ namespace corvanta {
 // and deletes them after use.
 class PortableListeningAudioFacade final : public PortableListeningAudioService {
 public:
-    void attachHandler(std::shared_ptr<PortableListeningAudioService> handler) {
+    void attachHandler(std::shared_ptr<PortableListeningAudioHandler> handler,
+                       const QList<WordData>& words,
+                       const PortableListeningPlaybackParameters& parameters) {
+        if (handler) {
+            handler->attach(words, parameters);
+        }
         m_handler = std::move(handler);
     }
     bool hasActiveHandler() const override { return m_handler != nullptr; }
@@ -89,7 +118,7 @@ public:
     }
 
 private:
-    std::shared_ptr<PortableListeningAudioService> m_handler;
+    std::shared_ptr<PortableListeningAudioHandler> m_handler;
 };
 
 }  // namespace corvanta

@@ -45,6 +45,10 @@ QString AppDirectories::temporary() {
     return locate(QStandardPaths::TempLocation, "tmp");
 }
 
+QString AppDirectories::cache() {
+    return locate(QStandardPaths::CacheLocation, "cache");
+}
+
 void AppDirectories::setRootOverride(const std::optional<QString>& root) {
     std::lock_guard lock(overrideMutex());
     rootOverride() = root;

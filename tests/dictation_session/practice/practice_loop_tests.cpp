@@ -52,7 +52,15 @@ public:
     void preloadPracticeRangeFrom(int index) override {
         m_log.add(QStringLiteral("preloadRange:%1").arg(index));
     }
+    // A one-off play lasts until the test releases the gate.
+    QCoro::Task<> playTemporaryAudio(WordData word) override {
+        m_log.add(QStringLiteral("tempPlay:") + word.word);
+        auto wait = temporaryPlays.wait();
+        co_await wait;
+    }
+    void stopTransientAudio() override { m_log.add(QStringLiteral("stopTransient")); }
     std::function<void()> lastCompleted;
+    testing::CoroutineGate temporaryPlays;
 
 private:
     CallLog& m_log;
@@ -148,9 +156,11 @@ public:
             windowCount = std::max(windowCount, index - windowStart + 1);
         }
     }
+    std::optional<int> lastVisibleInputIndex() const override { return lastVisible; }
     QString editorText;
     int windowStart = 0;
     int windowCount = 0;
+    std::optional<int> lastVisible;
 
 private:
     DictationState& m_state;
@@ -1003,6 +1013,65 @@ TEST_F(ListModeTest, theAudioEndingWhileTypingInAnEarlierRowRecordsTheCurrentRow
     EXPECT_EQ(plays(), QStringList{QStringLiteral("play:1:0:-")});
     focus.unfocus();
     state.inputState->answerFocusNode = nullptr;
+}
+
+TEST_F(ListModeTest, theStatusCellPlaysItsRowOnceAndASecondTapStopsIt) {
+    // WHEN row 2's status cell is tapped
+    auto first = listModeController->playListModeStatusAudio(2);
+    EXPECT_EQ(state.modeState->listPreviewIndex, 2);
+    EXPECT_EQ(log.count(QStringLiteral("tempPlay:plum")), 1);
+    // THEN the end of that play clears the mark
+    playback.temporaryPlays.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state.modeState->listPreviewIndex; }, 2000));
+    // WHEN it is tapped again while playing, the second tap stops it
+    auto second = listModeController->playListModeStatusAudio(2);
+    auto stop = listModeController->playListModeStatusAudio(2);
+    EXPECT_FALSE(state.modeState->listPreviewIndex);
+    EXPECT_EQ(log.count(QStringLiteral("stopTransient")), 1);
+    playback.temporaryPlays.release();
+}
+
+TEST_F(ListModeTest, aTapOnAnotherRowTakesOverTheMark) {
+    auto first = listModeController->playListModeStatusAudio(1);
+    auto second = listModeController->playListModeStatusAudio(3);
+    EXPECT_EQ(state.modeState->listPreviewIndex, 3);
+    EXPECT_EQ(log.calls.filter(QStringLiteral("tempPlay:")),
+              (QStringList{"tempPlay:pear", "tempPlay:fig"}));
+    EXPECT_EQ(log.count(QStringLiteral("stopTransient")), 0);
+    playback.temporaryPlays.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state.modeState->listPreviewIndex; }, 2000));
+}
+
+TEST_F(ListModeTest, theStatusCellPlaysOnlyInListModeForARowOfTheList) {
+    auto outside = listModeController->playListModeStatusAudio(5);
+    state.modeState->activeMode = QStringLiteral("focus");
+    auto focus = listModeController->playListModeStatusAudio(1);
+    EXPECT_FALSE(state.modeState->listPreviewIndex);
+    EXPECT_TRUE(log.calls.filter(QStringLiteral("tempPlay:")).isEmpty());
+}
+
+TEST_F(ListModeTest, stoppingThePreviewStopsTheTransientPlayerOnlyWhileARowIsMarked) {
+    listModeController->stopListModePreview();
+    EXPECT_EQ(log.count(QStringLiteral("stopTransient")), 0);
+    auto playing = listModeController->playListModeStatusAudio(0);
+    listModeController->stopListModePreview();
+    EXPECT_FALSE(state.modeState->listPreviewIndex);
+    EXPECT_EQ(log.count(QStringLiteral("stopTransient")), 1);
+    playback.temporaryPlays.release();
+}
+
+TEST_F(ListModeTest, playingFromTheButtonFocusesTheLastVisibleRow) {
+    list.revealIndex(3);
+    list.lastVisible = 3;
+    listModeController->focusLastVisibleListModeInputForPlayback();
+    EXPECT_EQ(state.inputState->activeListIndex, 3);
+    EXPECT_TRUE(state.inputState->answerFocusNode->hasFocus());
+    // Listen-only list mode is not editable: nothing moves.
+    state.modeState->listenOnlyActive = true;
+    list.lastVisible = 1;
+    listModeController->focusLastVisibleListModeInputForPlayback();
+    EXPECT_EQ(state.inputState->activeListIndex, 3);
+    state.inputState->answerFocusNode->unfocus();
 }
 
 TEST_F(ListModeTest, theAudioEndingWithoutFocusMovesTheActiveRowAlong) {

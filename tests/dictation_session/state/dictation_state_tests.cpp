@@ -1,4 +1,4 @@
-#include <QMediaPlayer>
+#include "dictation_playback_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -262,15 +262,28 @@ TEST(DictationStateUi, focusWordInputRules) {
     EXPECT_TRUE(state.usesTokenizedInput(false));
 }
 
-TEST(DictationStateLifecycle, playersHaveOutputsAndDisposeOnce) {
+TEST(DictationStateLifecycle, bothPlayersComeFromTheFactoryAndDisposeOnce) {
+    testing::RecordingAudioPlayer* word = nullptr;
+    auto state = testing::dictationStateWithRecordingPlayer(&word);
+    ASSERT_TRUE(word);
+    auto* second = dynamic_cast<testing::RecordingAudioPlayer*>(state->audioState->unlockPlayer);
+    ASSERT_TRUE(second);
+    EXPECT_NE(static_cast<AudioPlayer*>(second), state->audioState->wordPlayer);
+    EXPECT_EQ(state->audioState->idleWaveformLevels.size(), 56u);
+    state->dispose();
+    state->dispose();
+    EXPECT_TRUE(state->isDisposed());
+    EXPECT_FALSE(state->audioState->wordPlayer);
+    EXPECT_FALSE(state->audioState->unlockPlayer);
+}
+
+TEST(DictationStateLifecycle, noPlayerFactoryLeavesThePlayersOut) {
+    // GIVEN a process without a media plug-in WHEN a state is made THEN it has no players and
+    // still disposes.
     DictationState state;
-    ASSERT_TRUE(state.audioState->wordPlayer);
-    EXPECT_TRUE(state.audioState->unlockPlayer->audioOutput());
-    EXPECT_EQ(state.audioState->idleWaveformLevels.size(), 56u);
-    state.dispose();
-    state.dispose();
-    EXPECT_TRUE(state.isDisposed());
     EXPECT_FALSE(state.audioState->wordPlayer);
+    EXPECT_FALSE(state.audioState->unlockPlayer);
+    state.dispose();
 }
 
 }  // namespace

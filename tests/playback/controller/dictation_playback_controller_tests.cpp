@@ -7,7 +7,11 @@
 #include "recording_audio_player.h"
 #include "task_outcome.h"
 
+#include "services/audio/dictation_audio_preloader.h"
+
 #include <QCoreApplication>
+#include <QPointer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -65,7 +69,35 @@ public:
         in.showInfo = [this](const QString& message) { infos << message; };
         in.endFirstLoad = [this](const QString& error) { firstLoadEnded = error; };
         in.timers = fake.timers();
+        in.loadPlayer = [](AudioPlayer* player, QString source)
+            -> QCoro::Task<ReliableAudioLoadResult> {
+            auto setting = player->setUriSource(QUrl(source));
+            const auto duration = co_await std::move(setting);
+            co_return ReliableAudioLoadResult{duration, false};
+        };
+        in.createTransientPlayer = [this]() -> std::unique_ptr<AudioPlayer> {
+            auto made = std::make_unique<testing::RecordingAudioPlayer>();
+            transientPlayers.append(made.get());
+            return made;
+        };
+        in.silentClip = [] { return QUrl(QStringLiteral("file:///silent_1000.mp3")); };
+        in.resolveArtwork = [this](QString imageSrc) -> QCoro::Task<std::optional<QString>> {
+            artworkAsked << imageSrc;
+            co_return QStringLiteral("file:///artwork/") + imageSrc;
+        };
+        // The gesture unlock has its own tests; here the audio counts as unlocked.
+        state->audioState->audioUnlocked = true;
         controller = std::make_unique<DictationPlaybackController>(std::move(in));
+        // Every word has a preloaded source, so one-off plays need no resolver.
+        auto preloader = std::make_unique<DictationAudioPreloader>();
+        for (const WordData& word : state->wordList()) {
+            preloader->replacePlayableSource(word, QStringLiteral("https://audio.example/") +
+                                                       word.word + QStringLiteral(".mp3"));
+        }
+        state->audioState->dictationAudioPreloader = std::move(preloader);
+    }
+    testing::RecordingAudioPlayer* lastTransient() const {
+        return transientPlayers.isEmpty() ? nullptr : transientPlayers.constLast().data();
     }
     void TearDown() override { controller->dispose(); }
 
@@ -78,6 +110,8 @@ public:
     QStringList infos;
     milliseconds errorVisibleFor{0};
     std::optional<QString> firstLoadEnded;
+    QList<QPointer<testing::RecordingAudioPlayer>> transientPlayers;
+    QStringList artworkAsked;
 };
 
 TEST_F(ControllerTest, togglePlayOnAnEmptySectionDoesNothing) {
@@ -151,6 +185,7 @@ TEST_F(ControllerTest, theMediaSessionHearsOnlyInListenOnlyModeAndNoArtworkWitho
     controller->publishPortableListeningWordIndex(1);
     controller->publishPortableListeningWordIndex(5);
     EXPECT_EQ(media.calls, QStringList({"index 1 word1", "index 5 -"}));
+    EXPECT_TRUE(artworkAsked.isEmpty());
 
     state->audioRepeatCount = 2;
     state->practiceRepeatCount = 0;
@@ -160,6 +195,63 @@ TEST_F(ControllerTest, theMediaSessionHearsOnlyInListenOnlyModeAndNoArtworkWitho
     ASSERT_TRUE(media.parameters);
     EXPECT_EQ(*media.parameters,
               (PortableListeningPlaybackParameters{2, std::chrono::microseconds(0), 1.5, true}));
+}
+
+TEST_F(ControllerTest, anActiveHandlerGetsTheArtworkOfTheWordStillCurrent) {
+    // GIVEN listen-only mode with an active media-session handler
+    state->modeState->listenOnlyMode = true;
+    media.handler = true;
+    // WHEN word 1 becomes current and is published, and then word 0 while its artwork resolves
+    state->currentIndex = 1;
+    controller->publishPortableListeningWordIndex(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return media.calls.contains("artwork"); }, 2000));
+    controller->publishPortableListeningWordIndex(0);
+    QCoreApplication::processEvents();
+    // THEN both pictures were asked for, and only the current word's artwork was published
+    EXPECT_EQ(artworkAsked, (QStringList{"images/word1.webp", "images/word0.webp"}));
+    EXPECT_EQ(media.calls.count("artwork"), 1);
+}
+
+TEST_F(ControllerTest, aOneOffPlayRunsOnTheTransientPlayerAndUnpausesTheFlow) {
+    // WHEN the learner taps word 1 while the flow is paused
+    auto playing = controller->playPracticeAudioTask(false, std::nullopt, wordAt(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lastTransient() && lastTransient()->plays == 1; }, 2000));
+    // THEN its preloaded source plays on a fresh player, not on the main one
+    EXPECT_FALSE(state->isPracticeFlowPaused());
+    EXPECT_EQ(lastTransient()->sourceChanges(), 1);
+    EXPECT_TRUE(lastTransient()->calls.contains("setUriSource https://audio.example/word1.mp3"));
+    EXPECT_EQ(player->plays, 0);
+    EXPECT_TRUE(controller->transientAudio().isPlaying());
+    // WHEN the toggle is pressed while it sounds
+    const int token = controller->practiceFlowToken();
+    ASSERT_TRUE(test::awaitOutcome(controller->playPracticeAudioTask(true, std::nullopt, {})).value);
+    // THEN it is stopped instead of a second play
+    ASSERT_TRUE(test::awaitOutcome(std::move(playing)).value);
+    EXPECT_FALSE(controller->transientAudio().isPlaying());
+    EXPECT_GT(controller->practiceFlowToken(), token);
+    EXPECT_EQ(transientPlayers.size(), 1);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(ControllerTest, resumingWhileLockedUnlocksTheAudioFirst) {
+    // GIVEN audio not yet unlocked
+    state->audioState->audioUnlocked = false;
+    // WHEN play is pressed
+    auto resuming = controller->togglePlayTask(false);
+    // THEN the main player plays the silent clip at volume 0 before the word
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player->plays == 1; }, 2000));
+    EXPECT_DOUBLE_EQ(player->volume, 0.0);
+    EXPECT_TRUE(state->isPracticeFlowPaused());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            fake.advance(200);
+            return state->audioState->audioUnlocked;
+        },
+        2000));
+    EXPECT_TRUE(player->calls.contains("setUriSource file:///silent_1000.mp3"));
+    EXPECT_DOUBLE_EQ(player->volume, 1.0);
+    controller->pausePracticeFlow();
+    ASSERT_TRUE(test::awaitOutcome(std::move(resuming)).value);
 }
 
 TEST_F(ControllerTest, controlsAreConfiguredOnlyForAnActiveHandler) {

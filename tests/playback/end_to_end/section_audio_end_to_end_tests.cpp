@@ -18,6 +18,7 @@
 #include "devserver_fixture.h"
 #include "missing_dependency.h"
 #include "process_ffmpeg_runner.h"
+#include "qt_audio_player.h"
 #include "task_outcome.h"
 
 #include <QFile>
@@ -46,6 +47,8 @@ protected:
         ASSERT_TRUE(m_server.isRunning()) << m_server.startError().toStdString();
         ASSERT_TRUE(m_root.isValid());
         AppDirectories::setRootOverride(m_root.path());
+        // The real players, as the host's plug-in makes them.
+        installPlatformAudioPlayerFactory([] { return std::make_unique<QtAudioPlayer>(); });
         const QList<QSslCertificate> ca = QSslCertificate::fromPath(m_server.caFile());
         ReliableAudioServiceOptions audio = testing::standInAudioServiceOptions(m_server, &m_session);
         m_audio = std::make_unique<ReliableAudioService>(std::move(audio));
@@ -60,6 +63,7 @@ protected:
         if (m_backend) {
             m_backend->dispose();
         }
+        installPlatformAudioPlayerFactory(nullptr);
         AppDirectories::setRootOverride(std::nullopt);
     }
 
@@ -173,6 +177,17 @@ TEST_F(SectionAudioEndToEndTest, aDemoSectionGetsAudioThenPlaysAndAdvancesInList
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !state.audioState->wordPlayer->playing() && !state.isPlaying(); }, 5000));
     EXPECT_TRUE(state.isPracticeFlowPaused());
+    EXPECT_EQ(advances.size(), 1);
+
+    // AND a tap on word 1 plays it once on a fresh real player, which marks the audio unlocked
+    state.audioState->audioUnlocked = false;
+    const auto tapped = awaitOutcome(
+        controller.playPracticeAudioTask(false, std::nullopt, reread.constFirst()),
+        std::chrono::seconds(30));
+    EXPECT_TRUE(tapped.value);
+    EXPECT_TRUE(state.audioState->audioUnlocked);
+    EXPECT_FALSE(controller.transientAudio().isPlaying());
+    EXPECT_TRUE(shownErrors.isEmpty()) << shownErrors.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(advances.size(), 1);
     controller.dispose();
 }

@@ -1,6 +1,7 @@
 #include "services/portable_listening/portable_listening_audio_facade.h"
 #include "services/portable_listening/portable_listening_progress_model.h"
 
+#include "dictation_playback_fixture.h"
 #include "task_outcome.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +79,7 @@ TEST(PortableListeningProgressModel, onlyChangedParametersRebuildTheTimeline) {
     EXPECT_EQ(empty.cumulativePosition(true, 3, Us(1s)), Us(0));
 }
 
-class RecordingHandler final : public PortableListeningAudioService {
+class RecordingHandler final : public PortableListeningAudioHandler {
 public:
     void publishPlaybackPhase(bool, int repetition, int) override { phases.push_back(repetition); }
     std::vector<int> phases;
@@ -90,10 +91,36 @@ TEST(PortableListeningAudioFacade, callsReturnAtOnceWithoutAHandlerAndReachAnAtt
     facade.publishPlaybackPhase(false, 1, 0);
     EXPECT_TRUE(test::awaitOutcome(facade.deactivate()).value);
     auto handler = std::make_shared<RecordingHandler>();
-    facade.attachHandler(handler);
+    facade.attachHandler(handler, {testing::dictationWordAt(0)}, {});
     EXPECT_TRUE(facade.hasActiveHandler());
     facade.publishPlaybackPhase(true, 2, 0);
     EXPECT_EQ(handler->phases, std::vector<int>{2});
+}
+
+TEST(PortableListeningAudioFacade, attachingAHandlerStartsItsProgressOverForTheSection) {
+    // GIVEN a handler that served a section of two words, one with a recorded 4 s duration
+    auto handler = std::make_shared<RecordingHandler>();
+    PortableListeningAudioFacade facade;
+    PortableListeningPlaybackParameters once;
+    once.repetitions = 1;
+    once.repetitionInterval = std::chrono::seconds(0);
+    facade.attachHandler(handler, {testing::dictationWordAt(0), testing::dictationWordAt(1)}, once);
+    handler->progress().recordWordDuration(0, std::chrono::seconds(4));
+    ASSERT_EQ(handler->progress().totalDuration(), std::chrono::seconds(5));
+    // WHEN it is attached to a section of three words played twice
+    PortableListeningPlaybackParameters twice = once;
+    twice.repetitions = 2;
+    facade.attachHandler(handler,
+                         {testing::dictationWordAt(0), testing::dictationWordAt(1),
+                          testing::dictationWordAt(2)},
+                         twice);
+    // THEN every word counts 1 s per play again, under the new parameters
+    EXPECT_EQ(handler->words().size(), 3);
+    EXPECT_EQ(handler->progress().parameters(), twice);
+    EXPECT_EQ(handler->progress().totalDuration(), std::chrono::seconds(6));
+    // AND the first duration recorded now counts again
+    EXPECT_FALSE(handler->progress().recordWordDuration(0, std::chrono::seconds(2)));
+    EXPECT_EQ(handler->progress().totalDuration(), std::chrono::seconds(8));
 }
 
 }  // namespace

@@ -88,6 +88,23 @@ WordData wordWith(const QString& id, const QString& zh) {
     return word;
 }
 
+TEST(TranslationPreparationOrder, startsAtTheWordAboutToPlayThenWrapsAround) {
+    const QList<WordData> words{wordWith("a", "一"), wordWith("b", "二"), wordWith("c", "三")};
+    const auto ids = [](const QList<WordData>& list) {
+        QStringList out;
+        for (const WordData& word : list) {
+            out << word.id;
+        }
+        return out;
+    };
+    EXPECT_EQ(ids(translationPreparationOrder(words, 0)), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(ids(translationPreparationOrder(words, 2)), (QStringList{"c", "a", "b"}));
+    // Beyond the list counts as its last word, below it as its first.
+    EXPECT_EQ(ids(translationPreparationOrder(words, 9)), (QStringList{"c", "a", "b"}));
+    EXPECT_EQ(ids(translationPreparationOrder(words, -1)), (QStringList{"a", "b", "c"}));
+    EXPECT_TRUE(translationPreparationOrder({}, 3).isEmpty());
+}
+
 class DictationTranslationAudioPlaybackTest : public ::testing::Test {
 protected:
     void SetUp() override {

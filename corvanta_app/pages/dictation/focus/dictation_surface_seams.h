@@ -37,8 +37,6 @@ struct DictationSurfaceSeams {
         [](const QString& source) -> std::optional<QString> {
         return source.isEmpty() ? std::nullopt : std::optional<QString>(source);
     };
-    // A list row's status cell plays (or stops) its word.
-    std::function<void(int row)> playListModeStatusAudio = [](int) {};
     // The default word picture was tapped.
     std::function<void()> defaultImageTap = [] {};
 

@@ -1,6 +1,8 @@
 #include "dictation_session_dependencies.h"
 
+#include <QFile>
 #include <QTimer>
+#include <QUrl>
 
 #include <stdexcept>
 #include <vector>
@@ -19,6 +21,8 @@
 #include "pages/dictation/settings/dictation_page_settings_controller.h"
 #include "services/audio/dictation_audio_preloader.h"
 #include "services/portable_listening/portable_listening_audio_facade.h"
+#include "services/portable_listening/portable_listening_artwork.h"
+#include "services/backend/app_config.h"
 #include "dictation_practice_duration_controller.h"
 #include "dictation_practice_persistence.h"
 #include "dictation_section_processing.h"
@@ -282,12 +286,12 @@ std::unique_ptr<DictationPlaybackControllerApi> DictationCollaboratorFactory::pl
         [translationPointer, state, readOut = callbacks.translationReadOut](
             QList<WordData> words, int startIndex,
             std::function<void(int, int)> onProgress) -> std::optional<QCoro::Task<>> {
-        Q_UNUSED(startIndex);
         if (!translationPointer || !readOut()) {
             return std::nullopt;
         }
         return translationPointer->prepareWholeSectionForPlayback(
-            state->currentDictationSectionKey(), std::move(onProgress), std::move(words));
+            state->currentDictationSectionKey(), std::move(onProgress),
+            translationPreparationOrder(words, startIndex));
     };
     preload.practiceAudioStarted = callbacks.referenceAudioRefresh;
     const QPointer<DictationAudioSourceResolver> resolverPointer(resolver);
@@ -318,6 +322,19 @@ std::unique_ptr<DictationPlaybackControllerApi> DictationCollaboratorFactory::pl
     inputs.mounted = callbacks.mounted;
     inputs.applyPageChange = callbacks.guardedUpdate;
     inputs.portableListening = [r] { return &r->portableListening(); };
+    inputs.resolveArtwork = [r](QString imageSrc) {
+        PortableListeningArtworkSources sources;
+        sources.assetBytes = [](QString path) -> std::optional<QByteArray> {
+            QFile asset(QStringLiteral(":/") + path);
+            if (!asset.open(QIODevice::ReadOnly)) {
+                return std::nullopt;
+            }
+            return asset.readAll();
+        };
+        sources.fileHost = QUrl(AppConfig::current().fileHostBaseUrl).authority();
+        return resolvePortableListeningArtworkUri(r->portableListening(), std::move(imageSrc),
+                                                  std::move(sources));
+    };
     inputs.endFirstLoad = [state, update = callbacks.guardedUpdate](const QString& error) {
         update([state, error] {
             state->isLoading = false;

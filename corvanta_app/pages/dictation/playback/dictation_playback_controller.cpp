@@ -89,6 +89,40 @@ DictationPlaybackTimelineInputs timelineInputs(const DictationPlaybackController
 
 }  // namespace
 
+TransientAudioPlayerInputs DictationPlaybackController::transientInputs() {
+    TransientAudioPlayerInputs t;
+    t.state = m_inputs.state;
+    const QPointer<DictationAudioSourceResolver> resolver = m_inputs.audioSources;
+    if (resolver) {
+        t.ensureWordAudioSource = [resolver](WordData word) -> QCoro::Task<std::optional<QString>> {
+            if (!resolver) {
+                co_return std::nullopt;
+            }
+            auto resolving = resolver->ensureWordAudioSource(std::move(word), false);
+            co_return co_await std::move(resolving);
+        };
+        t.reloadWordAudioSourceFromOnline =
+            [resolver](WordData word) -> QCoro::Task<std::optional<QString>> {
+            if (!resolver) {
+                co_return std::nullopt;
+            }
+            auto reloading = resolver->reloadWordAudioSourceFromOnline(std::move(word));
+            co_return co_await std::move(reloading);
+        };
+    }
+    t.stopMainPlayback = [this] { cancelMainPlayback(true); };
+    t.mounted = [this] { return mounted(); };
+    t.reportError = [this](const QString& message, milliseconds visibleFor) {
+        setAudioPlaybackError(message, static_cast<int>(visibleFor.count()));
+    };
+    t.showInfo = m_inputs.showInfo;
+    t.markUnlocked = [this] { m_webAudioUnlocker->markActivatedAfterPlayback(); };
+    t.loadPlayer = m_inputs.loadPlayer;
+    t.createPlayer = m_inputs.createTransientPlayer;
+    t.timers = m_inputs.timers;
+    return t;
+}
+
 DictationPlaybackController::DictationPlaybackController(DictationPlaybackControllerInputs inputs,
                                                          QObject* parent)
     : DictationPlaybackControllerApi(parent), m_inputs(std::move(inputs)) {
@@ -105,8 +139,14 @@ DictationPlaybackController::DictationPlaybackController(DictationPlaybackContro
             AppInfoMessage::showInfoWithoutContext(message);
         };
     }
+    WebAudioUnlockServiceInputs unlock;
+    unlock.state = m_inputs.state;
+    unlock.silentClip = m_inputs.silentClip;
+    unlock.timers = m_inputs.timers;
+    m_webAudioUnlocker = std::make_unique<WebAudioUnlockService>(std::move(unlock));
     m_timelineRunner =
         std::make_unique<DictationPlaybackTimeline>(timelineInputs(m_inputs, this));
+    m_transientAudio = std::make_unique<TransientAudioPlayer>(transientInputs());
     // The session's root queues the request on to navigation.
     connect(m_timelineRunner.get(), &DictationPlaybackTimeline::autoAdvanceRequested, this,
             &DictationPlaybackControllerApi::autoAdvanceRequested);
@@ -176,11 +216,21 @@ QCoro::Task<> DictationPlaybackController::playAudioTask(bool autoAdvance, bool 
     if (!isPracticeFlowRequestCurrent(token)) {
         co_return;
     }
+    auto activation = m_webAudioUnlocker->waitForActivationIfPending();
+    co_await std::move(activation);
+    if (!self || !isPracticeFlowRequestCurrent(token)) {
+        co_return;
+    }
     const std::optional<milliseconds> seek =
         initialSeekMs ? std::optional<milliseconds>(milliseconds(*initialSeekMs)) : std::nullopt;
     auto playing = m_timelineRunner->playAudio(
         autoAdvance, [self, token] { return self && self->isPracticeFlowRequestCurrent(token); },
-        seek, std::move(onCompleted), [self] { if (self) { self->m_inputs.state->audioState->audioUnlocked = true; } },
+        seek, std::move(onCompleted),
+        [self] {
+            if (self) {
+                self->m_webAudioUnlocker->markActivatedAfterPlayback();
+            }
+        },
         singlePlay);
     co_await std::move(playing);
 }
@@ -193,6 +243,13 @@ QCoro::Task<> DictationPlaybackController::resumePracticeFlow(bool showStatusMes
     }
     if (listenOnly() || !state->modeState->recitationModeEnabled) {
         const bool advance = state->modeState->isListMode() || listenOnly();
+        if (!state->audioState->audioUnlocked) {
+            auto unlocking = m_webAudioUnlocker->activateAudioControlsFromGesture();
+            co_await std::move(unlocking);
+            if (!self) {
+                co_return;
+            }
+        }
         state->setIsPracticeFlowPaused(false);
         showPlayStatusMessage(showStatusMessage);
         auto playing = playAudioTask(advance, false, std::nullopt, {});
@@ -298,6 +355,16 @@ QCoro::Task<> DictationPlaybackController::bestEffort(QCoro::Task<> step) {
 QCoro::Task<> DictationPlaybackController::runStopForCompletion(bool notify) {
     QPointer<DictationPlaybackController> self(this);
     cancelMainPlayback(notify);
+    auto stoppingTransient = bestEffort([](QPointer<TransientAudioPlayer> transient) -> QCoro::Task<> {
+        if (transient) {
+            transient->stopAudio();
+        }
+        co_return;
+    }(QPointer<TransientAudioPlayer>(m_transientAudio.get())));
+    co_await std::move(stoppingTransient);
+    if (!self) {
+        co_return;
+    }
     AudioPlayer* main = m_inputs.state->audioState->wordPlayer;
     if (!main) {
         co_return;
@@ -310,6 +377,72 @@ QCoro::Task<> DictationPlaybackController::runStopForCompletion(bool notify) {
         co_return;
     }(player));
     co_await std::move(pausing);
+}
+
+bool DictationPlaybackController::initializeAudioControls() {
+    return m_webAudioUnlocker->initializeAudioControls();
+}
+
+QCoro::Task<> DictationPlaybackController::whenAudioControlsInitialized() {
+    return m_webAudioUnlocker->whenAudioControlsInitialized();
+}
+
+void DictationPlaybackController::installAudioGestureListener() {
+    m_webAudioUnlocker->installAudioGestureListener();
+}
+
+bool DictationPlaybackController::hasActiveAudioPlayback() const {
+    const DictationState* state = m_inputs.state;
+    return m_transientAudio->isPlaying() || state->audioState->audioRequestActive ||
+           state->isPlaying();
+}
+
+void DictationPlaybackController::playPracticeAudio() {
+    startDetached(playPracticeAudioTask(false, std::nullopt, std::nullopt));
+}
+
+QCoro::Task<> DictationPlaybackController::playPracticeAudioTask(
+    bool toggle, std::optional<LongSentenceToken> token, std::optional<WordData> word) {
+    QPointer<DictationPlaybackController> self(this);
+    if (toggle && hasActiveAudioPlayback()) {
+        cancelCurrentPlayback();
+        co_return;
+    }
+    m_inputs.state->setIsPracticeFlowPaused(false);
+    auto activation = m_webAudioUnlocker->waitForActivationIfPending();
+    co_await std::move(activation);
+    if (!self) {
+        co_return;
+    }
+    TransientAudioRequest request;
+    request.token = std::move(token);
+    request.word = std::move(word);
+    auto playing = m_transientAudio->playAudio(std::move(request));
+    co_await std::move(playing);
+}
+
+void DictationPlaybackController::togglePracticeAudio() {
+    startDetached(togglePracticeAudioTask(std::nullopt));
+}
+
+QCoro::Task<> DictationPlaybackController::togglePracticeAudioTask(std::optional<WordData> word) {
+    if (hasActiveAudioPlayback()) {
+        cancelCurrentPlayback();
+        co_return;
+    }
+    auto playing = playPracticeAudioTask(false, std::nullopt, std::move(word));
+    co_await std::move(playing);
+}
+
+QCoro::Task<> DictationPlaybackController::playTemporaryAudio(WordData word) {
+    TransientAudioRequest request;
+    request.word = std::move(word);
+    auto playing = m_transientAudio->playAudio(std::move(request));
+    co_await std::move(playing);
+}
+
+void DictationPlaybackController::stopTransientAudio() {
+    m_transientAudio->stopAudio();
 }
 
 QCoro::Task<> DictationPlaybackController::seekWordPlayer(qint64 positionMs) {
@@ -413,9 +546,20 @@ void DictationPlaybackController::publishPortableListeningWordIndex(int index) {
     media->publishCurrentWordIndex(index, word);
     // The artwork is resolved only for a handler that shows it: without one no decrypted
     // picture is written anywhere.
-    if (!media->hasActiveHandler() || !word || jsIsBlank(word->imageSrc)) {
+    if (!media->hasActiveHandler() || !word || jsIsBlank(word->imageSrc) ||
+        !m_inputs.resolveArtwork) {
         return;
     }
+    startDetached([](QPointer<DictationPlaybackController> self, int index,
+                     QCoro::Task<std::optional<QString>> resolving) -> QCoro::Task<> {
+        const std::optional<QString> uri = co_await std::move(resolving);
+        if (!self || !uri || !self->mounted() || self->m_inputs.state->currentIndex != index) {
+            co_return;
+        }
+        if (PortableListeningAudioService* media = self->portable()) {
+            media->publishCurrentArtwork(index, *uri);
+        }
+    }(QPointer<DictationPlaybackController>(this), index, m_inputs.resolveArtwork(word->imageSrc)));
 }
 
 void DictationPlaybackController::publishPortableListeningPausedState() {
@@ -494,9 +638,11 @@ void DictationPlaybackController::dispose() {
         }
         m_mediaControlsConfigured = false;
     }
+    m_webAudioUnlocker->removeAudioGestureListener();
     if (m_inputs.translationPlayback) {
         m_inputs.translationPlayback->resetForSectionChange();
     }
+    m_transientAudio->stopAudio();
     m_timelineRunner->dispose();
     m_disposed = true;
 }

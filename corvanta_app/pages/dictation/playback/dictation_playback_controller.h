@@ -1,6 +1,8 @@
 #pragma once
 
 #include "dictation_playback_timeline.h"
+#include "transient_audio_player.h"
+#include "web_audio_unlock_service.h"
 #include "pages/dictation/main_controller/state/dictation_session_collaborators.h"
 #include "services/utils/shared_task.h"
 #include "services/utils/timers.h"
@@ -28,6 +30,8 @@ struct DictationPlaybackControllerInputs {
     std::function<bool()> mounted;
     std::function<void(std::function<void()>)> applyPageChange;
     std::function<PortableListeningAudioService*()> portableListening;
+    // A word picture as the media session's artwork URI (none when it has no active handler).
+    std::function<QCoro::Task<std::optional<QString>>(QString imageSrc)> resolveArtwork;
     // Shows an error message for the given time (AppInfoMessage by default).
     std::function<void(const QString&, std::chrono::milliseconds)> showError;
     std::function<void(const QString&)> showInfo;
@@ -35,6 +39,10 @@ struct DictationPlaybackControllerInputs {
     std::function<void(const QString&)> endFirstLoad;
     // Unset: ReliableAudioService::shared().loadPlayer.
     std::function<QCoro::Task<ReliableAudioLoadResult>(AudioPlayer*, QString)> loadPlayer;
+    // The transient player's fresh players; unset: createAudioPlayer().
+    std::function<std::unique_ptr<AudioPlayer>()> createTransientPlayer;
+    // Unset: the bundled silent clip in the cache folder.
+    std::function<QUrl()> silentClip;
     TimerFactory timers;
 };
 
@@ -52,8 +60,20 @@ public:
     ~DictationPlaybackController() override;
 
     DictationPlaybackTimeline& timeline() const { return *m_timelineRunner; }
+    WebAudioUnlockService& webAudioUnlocker() const { return *m_webAudioUnlocker; }
+    TransientAudioPlayer& transientAudio() const { return *m_transientAudio; }
 
     void bindAudioPlayerState() override;
+    bool initializeAudioControls() override;
+    QCoro::Task<> whenAudioControlsInitialized() override;
+    void installAudioGestureListener() override;
+    void playPracticeAudio() override;
+    QCoro::Task<> playPracticeAudioTask(bool toggle, std::optional<LongSentenceToken> token,
+                                        std::optional<WordData> word);
+    void togglePracticeAudio() override;
+    QCoro::Task<> togglePracticeAudioTask(std::optional<WordData> word);
+    QCoro::Task<> playTemporaryAudio(WordData word) override;
+    void stopTransientAudio() override;
     void cancelMainPlayback() override { cancelMainPlayback(true); }
     void cancelMainPlayback(bool notify);
     void cancelCurrentPlayback() override;
@@ -90,14 +110,18 @@ private:
     bool mounted() const;
     bool listenOnly() const;
     bool isPracticeFlowRequestCurrent(int token) const;
+    bool hasActiveAudioPlayback() const;
     void showPlayStatusMessage(bool show);
     QCoro::Task<> runStopForCompletion(bool notify);
     QCoro::Task<> bestEffort(QCoro::Task<> step);
     void configurePortableListeningControls();
     PortableListeningAudioService* portable() const;
+    TransientAudioPlayerInputs transientInputs();
 
     DictationPlaybackControllerInputs m_inputs;
+    std::unique_ptr<WebAudioUnlockService> m_webAudioUnlocker;
     std::unique_ptr<DictationPlaybackTimeline> m_timelineRunner;
+    std::unique_ptr<TransientAudioPlayer> m_transientAudio;
     int m_practiceFlowToken = 0;
     SharedTask<bool> m_inFlightStop;
     bool m_mediaControlsConfigured = false;

@@ -227,6 +227,9 @@ QCoro::Task<> DictationPlaybackTimeline::playSingleRepetition(DictationPlaybackR
     std::exception_ptr failure;
     try {
         AudioPlayer* main = player();
+        if (!main) {
+            throw AudioPlayerException(QStringLiteral("no audio player is available"));
+        }
         main->pause();
         if (!isPlaybackCurrent(request)) {
             co_return;
@@ -314,6 +317,10 @@ QCoro::Task<std::optional<milliseconds>> DictationPlaybackTimeline::ensureAudioS
     QPointer<DictationPlaybackTimeline> self(this);
     if (jsIsBlank(source)) {
         co_return std::nullopt;
+    }
+    // Where no player can be made (no media plug-in in the process) nothing plays.
+    if (!player()) {
+        throw AudioPlayerException(QStringLiteral("no audio player is available"));
     }
     const auto report = [this, recordPortableDuration, wordIndex](
                             std::optional<milliseconds> duration) {
@@ -535,6 +542,9 @@ QCoro::Task<> DictationPlaybackTimeline::playTranslationAfterWord(DictationPlayb
 }
 
 QCoro::Task<> DictationPlaybackTimeline::stopOptionalTranslationAudio() {
+    if (!player()) {
+        co_return;
+    }
     try {
         auto stopping = player()->stop();
         co_await std::move(stopping);

@@ -136,6 +136,17 @@ std::optional<QString> DictationTranslationAudioPlayback::cloudSourceFor(
     return std::nullopt;
 }
 
+QList<WordData> translationPreparationOrder(const QList<WordData>& words, int startIndex) {
+    if (words.isEmpty()) {
+        return words;
+    }
+    const int start = std::clamp(startIndex, 0, static_cast<int>(words.size()) - 1);
+    if (start == 0) {
+        return words;
+    }
+    return words.mid(start) + words.mid(0, start);
+}
+
 QCoro::Task<> DictationTranslationAudioPlayback::prepareWholeSectionForPlayback(
     QString sectionKey, std::function<void(int, int)> onProgress, QList<WordData> words) {
     QPointer self(this);

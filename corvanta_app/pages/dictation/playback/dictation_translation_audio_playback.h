@@ -37,6 +37,11 @@ struct DictationTranslationAudioInputs {
     ReliableAudioService* audio = nullptr;
 };
 
+// The section's words in the order their translations are prepared: from `startIndex` (clamped
+// to the list) to the end, then the earlier ones, so that the words awaited first are those
+// about to play.
+QList<WordData> translationPreparationOrder(const QList<WordData>& words, int startIndex);
+
 // The audio of the translations read out after each word: saved, found earlier, already on the
 // speech service under one of five models, or generated in one batch; written back into the
 // words and preloaded. Work belongs to a window (section and languages) and a generation.

@@ -1,5 +1,7 @@
 #include "dictation_list_surface_model.h"
 
+#include "services/utils/detached_task.h"
+
 #include "pages/dictation/focus/dictation_surface_seams.h"
 #include "pages/dictation/focus/view/dictation_surface_session.h"
 #include "pages/dictation/main_controller/dictation_session_controller.h"
@@ -353,7 +355,7 @@ void DictationListSurfaceModel::savedInputTapped(int row) {
 
 void DictationListSurfaceModel::statusTapped(int row) {
     if (m_session) {
-        DictationSurfaceSeams::current().playListModeStatusAudio(row);
+        startDetached(m_session->listMode().playListModeStatusAudio(row));
     }
 }
 

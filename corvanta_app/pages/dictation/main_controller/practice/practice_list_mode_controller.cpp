@@ -18,6 +18,10 @@ QString storedAnswer(const DictationState& state, int index) {
 PracticeListModeController::PracticeListModeController(PracticeLinks links)
     : m_links(std::move(links)) {}
 
+PracticeListModeController::~PracticeListModeController() {
+    ++*m_previewGeneration;
+}
+
 bool PracticeListModeController::editableListMode() const {
     const DictationState& state = *m_links.state;
     return state.modeState->isListMode() && !state.modeState->listenOnlyActive &&
@@ -210,11 +214,62 @@ void PracticeListModeController::moveListModeEditor(int delta) {
 }
 
 void PracticeListModeController::stopListModePreview() {
-    ++m_previewGeneration;
+    ++*m_previewGeneration;
     DictationModeState& mode = *m_links.state->modeState;
     if (mode.listPreviewIndex) {
         mode.listPreviewIndex.reset();
+        m_links.playback().stopTransientAudio();
     }
+}
+
+QCoro::Task<> PracticeListModeController::playListModeStatusAudio(int index) {
+    DictationState* state = m_links.state;
+    if (!state->modeState->isListMode() || !insideList(index)) {
+        co_return;
+    }
+    DictationModeState* mode = state->modeState;
+    if (mode->listPreviewIndex == index) {
+        ++*m_previewGeneration;
+        m_links.update([mode] { mode->listPreviewIndex.reset(); });
+        m_links.playback().stopTransientAudio();
+        co_return;
+    }
+    const int generation = ++*m_previewGeneration;
+    m_links.update([mode, index] { mode->listPreviewIndex = index; });
+    // The generation is checked first: it moves when this controller goes, and then nothing
+    // else of the session is touched.
+    const PracticeLinks links = m_links;
+    const std::shared_ptr<int> current = m_previewGeneration;
+    const auto clearMark = [links, current, generation, index] {
+        if (*current != generation || !links.isMounted()) {
+            return;
+        }
+        DictationModeState* mode = links.state->modeState;
+        if (mode->listPreviewIndex == index) {
+            links.update([mode] { mode->listPreviewIndex.reset(); });
+        }
+    };
+    const WordData word = state->wordList()[index];
+    try {
+        auto playing = links.playback().playTemporaryAudio(word);
+        co_await std::move(playing);
+    } catch (...) {
+        clearMark();
+        throw;
+    }
+    clearMark();
+}
+
+void PracticeListModeController::focusLastVisibleListModeInputForPlayback() {
+    if (!editableListMode()) {
+        return;
+    }
+    const std::optional<int> last = m_links.list().lastVisibleInputIndex();
+    if (!last || !insideList(*last)) {
+        return;
+    }
+    selectVisibleListModeInput(*last);
+    m_links.state->inputState->answerFocusNode->requestFocus();
 }
 
 }  // namespace corvanta

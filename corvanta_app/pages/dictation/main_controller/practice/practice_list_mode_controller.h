@@ -2,6 +2,8 @@
 
 #include "practice_links.h"
 
+#include <memory>
+
 namespace corvanta {
 
 // List practice: row submits, the step after a row's audio, moving between rows and the
@@ -9,6 +11,7 @@ namespace corvanta {
 class PracticeListModeController final : public PracticeListModeApi {
 public:
     explicit PracticeListModeController(PracticeLinks links);
+    ~PracticeListModeController() override;
 
     void submitListModeEditor(int index) override;
     void handleListModeEditorSubmitted(int index) override;
@@ -21,6 +24,8 @@ public:
     void nextListModeEditor() override;
     void previousListModeEditor() override;
     void stopListModePreview() override;
+    QCoro::Task<> playListModeStatusAudio(int index) override;
+    void focusLastVisibleListModeInputForPlayback() override;
     void dispose() override { stopListModePreview(); }
 
 private:
@@ -29,7 +34,8 @@ private:
     void moveListModeEditor(int delta);
 
     PracticeLinks m_links;
-    int m_previewGeneration = 0;
+    // Shared with a running status-cell play, which checks it before it clears its mark.
+    std::shared_ptr<int> m_previewGeneration = std::make_shared<int>(0);
 };
 
 }  // namespace corvanta

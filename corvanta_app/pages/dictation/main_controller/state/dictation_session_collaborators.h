@@ -123,6 +123,13 @@ public:
     virtual void playPracticeAudio() {}
     virtual void togglePlay() {}
     virtual void togglePracticeAudio() {}
+    // One play of `word` on the transient player; completes when it has ended and throws what
+    // stopped it.
+    virtual QCoro::Task<> playTemporaryAudio(WordData word) {
+        Q_UNUSED(word);
+        co_return;
+    }
+    virtual void stopTransientAudio() {}
     virtual QCoro::Task<> seekWordPlayer(qint64 positionMs) {
         Q_UNUSED(positionMs);
         co_return;
@@ -324,6 +331,12 @@ public:
     virtual void handleListModeInputTap(int index) { Q_UNUSED(index); }
     virtual void selectVisibleListModeInput(int index) { Q_UNUSED(index); }
     virtual void stopListModePreview() {}
+    // The status cell's play: plays the row's word once, or stops the row that is playing.
+    virtual QCoro::Task<> playListModeStatusAudio(int index) {
+        Q_UNUSED(index);
+        co_return;
+    }
+    virtual void focusLastVisibleListModeInputForPlayback() {}
     virtual void nextListModeEditorFromKeyboard() {}
     virtual void previousListModeEditorFromKeyboard() {}
     virtual void nextListModeEditor() {}

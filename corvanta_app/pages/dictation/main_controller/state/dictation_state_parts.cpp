@@ -1,7 +1,5 @@
 #include "dictation_state_parts.h"
 
-#include <QAudioOutput>
-#include <QMediaPlayer>
 #include <QPointer>
 
 #include <algorithm>
@@ -125,11 +123,14 @@ void DictationInputState::dispose() {
 DictationAudioState::DictationAudioState(QObject* parent)
     : QObject(parent),
       wordPlayer(createAudioPlayer().release()),
-      unlockPlayer(new QMediaPlayer(this)),
-      idleWaveformLevels(kIdleWaveformBars, 0.06),
-      m_unlockOutput(new QAudioOutput(this)) {
-    wordPlayer->setParent(this);
-    unlockPlayer->setAudioOutput(m_unlockOutput);
+      unlockPlayer(createAudioPlayer().release()),
+      idleWaveformLevels(kIdleWaveformBars, 0.06) {
+    // Either is missing where no player can be made (no media plug-in in the process).
+    for (AudioPlayer* player : {wordPlayer, unlockPlayer}) {
+        if (player) {
+            player->setParent(this);
+        }
+    }
 }
 
 DictationAudioState::~DictationAudioState() = default;
@@ -148,7 +149,7 @@ void DictationAudioState::dispose() {
         wordPlayer = nullptr;
     }
     if (unlockPlayer) {
-        unlockPlayer->stop();
+        unlockPlayer->pause();
         delete unlockPlayer;
         unlockPlayer = nullptr;
     }

@@ -14,8 +14,6 @@
 #include "services/utils/json.h"
 #include "services/utils/timers.h"
 
-class QAudioOutput;
-class QMediaPlayer;
 
 namespace corvanta {
 
@@ -120,7 +118,8 @@ public:
 
     // The main word player, through the player interface (the installed factory's in tests).
     AudioPlayer* wordPlayer = nullptr;
-    QMediaPlayer* unlockPlayer = nullptr;
+    // The second session player, readied with the word player by the audio unlock.
+    AudioPlayer* unlockPlayer = nullptr;
     // The main playback is active: a timeline request runs.
     bool audioRequestActive = false;
     // The length of the audio loaded last into the word player.
@@ -153,7 +152,6 @@ Q_SIGNALS:
 
 private:
     int m_voiceUiRevision = 0;
-    QAudioOutput* m_unlockOutput = nullptr;
 };
 
 class DictationSectionState {
