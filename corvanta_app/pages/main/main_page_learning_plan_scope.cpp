@@ -1,5 +1,7 @@
 #include "main_page_learning_plan_scope.h"
 
+#include <QQuickItem>
+
 #include "main_page_state.h"
 
 namespace corvanta {
@@ -65,12 +67,16 @@ void MainPageLearningPlanScope::setPageState(MainPageState* state) {
 }
 
 QObject* MainPageLearningPlanScope::maybeOf(QObject* object) {
-    for (QObject* current = object; current; current = current->parent()) {
+    for (QObject* current = object; current;) {
         for (QObject* child : current->children()) {
             if (auto* scope = qobject_cast<MainPageLearningPlanScope*>(child)) {
                 return scope->notifier();
             }
         }
+        // A route's page is owned by no one inside the main page: a stack view only gives it
+        // a visual parent, so items follow that.
+        auto* item = qobject_cast<QQuickItem*>(current);
+        current = item && item->parentItem() ? item->parentItem() : current->parent();
     }
     return nullptr;
 }
