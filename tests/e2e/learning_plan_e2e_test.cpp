@@ -101,7 +101,7 @@ TEST_P(LearningPlanLayouts, addABookAndCreateItsPlan) {
     window->resize(width, 800);
 
     go(QStringLiteral("/study/plan/book-selection"));
-    const QString book = QStringLiteral("book-selection-book:") + QLatin1String(kBook);
+    const QString book = QStringLiteral("book-selection-card-") + QLatin1String(kBook);
     ASSERT_TRUE(waitFor([&] { return shown(book); }, 30000)) << location().toStdString();
     click(book);
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("book-selection-add")); }));

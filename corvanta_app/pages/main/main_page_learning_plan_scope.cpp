@@ -1,8 +1,7 @@
 #include "main_page_learning_plan_scope.h"
 
-#include <QQuickItem>
-
 #include "main_page_state.h"
+#include "widgets/scope_lookup.h"
 
 namespace corvanta {
 
@@ -67,18 +66,9 @@ void MainPageLearningPlanScope::setPageState(MainPageState* state) {
 }
 
 QObject* MainPageLearningPlanScope::maybeOf(QObject* object) {
-    for (QObject* current = object; current;) {
-        for (QObject* child : current->children()) {
-            if (auto* scope = qobject_cast<MainPageLearningPlanScope*>(child)) {
-                return scope->notifier();
-            }
-        }
-        // A route's page is owned by no one inside the main page: a stack view only gives it
-        // a visual parent, so items follow that.
-        auto* item = qobject_cast<QQuickItem*>(current);
-        current = item && item->parentItem() ? item->parentItem() : current->parent();
-    }
-    return nullptr;
+    // A route's page is owned by no one inside the main page: the lookup follows visual parents.
+    auto* scope = nearestScopeOf<MainPageLearningPlanScope>(object);
+    return scope ? scope->notifier() : nullptr;
 }
 
 }  // namespace corvanta
