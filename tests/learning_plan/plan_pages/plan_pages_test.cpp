@@ -160,6 +160,16 @@ TEST_F(PlanPages, bookSelectionWideShowsTheCatalogueWithTheToolbarInline) {
     EXPECT_FALSE(item("book-selection-card-cet4")->property("selected").toBool());
     EXPECT_FALSE(item("book-selection-add")->property("disabled").toBool());
     testing::saveScreenshot(*window, QStringLiteral("book_selection_wide.png"), 300);
+
+    // The preview lists the selection; removing a book closes it and lowers the count.
+    click("book-selection-preview");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("book-selection-preview-remove-ielts-core"); }));
+    testing::saveScreenshot(*window, QStringLiteral("book_selection_preview.png"), 300);
+    click("book-selection-preview-remove-ielts-core");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown("book-selection-preview-sheet"); }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return item("book-selection-add")->property("disabled").toBool(); }));
+    EXPECT_FALSE(item("book-selection-card-ielts-core")->property("selected").toBool());
     EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
 }
 

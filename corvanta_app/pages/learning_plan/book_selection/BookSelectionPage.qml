@@ -283,8 +283,8 @@ PlanScaffold {
         property Item page: null
         property var book: ({})
         readonly property bool planned: card.book.planned === true
-        readonly property bool tappable: card.controller !== null && !card.controller.isAddingBooks
-                                         && !card.planned
+        readonly property bool takesTaps: card.controller !== null && !card.controller.isAddingBooks
+                                          && !card.planned
 
         objectName: "book-selection-card-" + (card.book.id || "")
         title: "\u200B"
@@ -325,7 +325,8 @@ PlanScaffold {
         }
 
         Connections {
-            target: card.tappable ? card : null
+            // Without a handler the card is inert: while adding, and for a planned book.
+            target: card.takesTaps ? card : null
             function onTap() { card.controller.toggleBook(card.page, card.book.id) }
         }
 
