@@ -598,17 +598,6 @@ QVariantList BookSelectionPageController::languagesForQml() const {
     return languages;
 }
 
-QVariantList BookSelectionPageController::tagFiltersForQml() const {
-    keepLanguageValid();
-    QVariantList tags;
-    for (const QString& tag : sortedBookLabels()) {
-        tags.append(QVariantMap{{QStringLiteral("label"), tag},
-                                {QStringLiteral("selected"),
-                                 m_selectedBookTagKeys.contains(bookTagKey(tag))}});
-    }
-    return tags;
-}
-
 QVariantList BookSelectionPageController::sectionsForQml() const {
     keepLanguageValid();
     const QList<PlanBook> books = filteredCatalogBooks();

@@ -35,10 +35,8 @@ class BookSelectionPageController : public QObject {
     Q_PROPERTY(QStringList languageCodes READ languageCodes NOTIFY changed)
     Q_PROPERTY(QVariantList languages READ languagesForQml NOTIFY changed)
     Q_PROPERTY(QString selectedLanguage READ selectedLanguageText NOTIFY changed)
-    Q_PROPERTY(QVariantList tagFilters READ tagFiltersForQml NOTIFY changed)
     Q_PROPERTY(QVariantList sections READ sectionsForQml NOTIFY changed)
     Q_PROPERTY(bool showAddedBooksOnly READ showAddedBooksOnly NOTIFY changed)
-    Q_PROPERTY(bool noTagSelected READ noTagSelected NOTIFY changed)
     Q_PROPERTY(int selectedCount READ selectedCount NOTIFY changed)
     Q_PROPERTY(bool isAddingBooks READ isAddingBooks NOTIFY changed)
     Q_PROPERTY(bool catalogLoading READ catalogLoading NOTIFY changed)
@@ -127,7 +125,6 @@ public:
     const std::optional<QString>& selectedLanguage() const { return m_selectedLanguage; }
     QString selectedLanguageText() const { return m_selectedLanguage.value_or(QString()); }
     bool showAddedBooksOnly() const { return m_showAddedBooksOnly; }
-    bool noTagSelected() const { return m_selectedBookTagKeys.isEmpty() && !m_showAddedBooksOnly; }
     const QString& bookSearchQuery() const { return m_bookSearchQuery; }
     bool isAddingBooks() const { return m_isAddingBooks; }
     bool isDisposed() const { return m_isDisposed; }
@@ -150,7 +147,6 @@ private:
     QList<PlanBook> booksOfSelectedLanguage() const;
     QVariantMap bookForQml(const PlanBook& book) const;
     QVariantList languagesForQml() const;
-    QVariantList tagFiltersForQml() const;
     QVariantList sectionsForQml() const;
     AppProcessingController* processing() const;
 
