@@ -76,9 +76,10 @@ class PlanPages : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(test::awaitOutcome(test::loadChineseTexts()).error);
-        CorpusBookIndexCatalogLoader::setFetch([]() -> QCoro::Task<Json> {
+        rows = catalogue();
+        CorpusBookIndexCatalogLoader::setFetch([this]() -> QCoro::Task<Json> {
             co_await yieldToUiIdle();
-            co_return catalogue();
+            co_return Json(rows);
         });
         plan = testing::loadedPlanController(storedPractice(), timers, processing);
         LoginUser user;
@@ -98,14 +99,14 @@ protected:
         CorpusBookIndexCatalogLoader::setFetch(nullptr);
     }
 
-    void openBookSelection(int width) {
+    void openBookSelection(int width, const char* firstCard = "book-selection-card-ielts-core") {
         object = createQmlObjectFromSource(engine, kBookSelectionWindow);
         ASSERT_TRUE(object);
         window = qobject_cast<QQuickWindow*>(object.get());
         ASSERT_TRUE(window);
         window->resize(width, 760);
         planPage->applyRouteState(true, PlanStage::hub);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return shown("book-selection-card-ielts-core"); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(firstCard); }, 10000));
         ASSERT_TRUE(testing::waitForFrame(*window));
     }
     QQuickItem* item(const QString& name) const {
@@ -125,6 +126,7 @@ protected:
     testing::PracticeAccountFixture account{"plan@example.com"};
     testing::FakeTimers timers;
     AppProcessingController processing{std::make_shared<testing::NoFrames>(), timers.timers()};
+    Json rows;
     std::unique_ptr<LearningPlanController> plan;
     std::unique_ptr<LearningPlanPageController> planPage;
     QQmlEngine engine;
@@ -190,6 +192,70 @@ TEST_F(PlanPages, bookSelectionNarrowPutsTheToolbarInTheBottomBarAndFiltersByLan
     click("book-language-english");
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown("book-selection-card-ielts-core"); }));
     testing::saveScreenshot(*window, QStringLiteral("book_selection_narrow.png"), 300);
+    EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
+}
+
+// Enough books to scroll and enough languages to drag the language row.
+TEST_F(PlanPages, scrollingHidesAndShowsTheFiltersAndAMouseDragsTheLanguageRow) {
+    const char* languages[] = {"spanish", "french", "german", "japanese", "korean", "portuguese",
+                               "italian", "russian", "dutch", "swedish", "norwegian", "danish",
+                               "finnish", "cantonese"};
+    for (const char* language : languages) {
+        rows.push_back({{"corpus_name", std::string("book-") + language},
+                        {"corpus_label", language}, {"word_number", 100},
+                        {"corpus_number", 3}, {"language", language}});
+    }
+    for (int i = 0; i < 8; ++i) {
+        rows.push_back({{"corpus_name", "daily-" + std::to_string(i)},
+                        {"corpus_label", "日常词汇 " + std::to_string(i)}, {"word_number", 100},
+                        {"corpus_number", 3}, {"tags", {"日常"}}, {"language", "english"}});
+    }
+    testing::QmlWarningCollector warnings(&engine);
+    ASSERT_NO_FATAL_FAILURE(openBookSelection(600, "book-selection-card-daily-0"));
+    QQuickItem* panel = item("book-filter-panel");
+    ASSERT_TRUE(panel);
+
+    auto* list = item("book-catalog-list");
+    ASSERT_TRUE(list);
+    const auto drag = [&](double fromY, int dy) {
+        const QPoint start = list->mapToScene(QPointF(list->width() / 2, fromY)).toPoint();
+        QTest::mousePress(window, Qt::LeftButton, {}, start);
+        const int steps = std::max(1, std::abs(dy) / 10);
+        for (int step = 1; step <= steps; ++step) {
+            QTest::mouseMove(window, start + QPoint(0, dy * step / steps), 16);
+        }
+        // Held still before the release: no flick carries the list on to its end.
+        QTest::mouseRelease(window, Qt::LeftButton, {}, start + QPoint(0, dy), 300);
+        return QTest::qWaitFor([&] { return !list->property("moving").toBool(); }, 5000);
+    };
+    const auto offset = [&] {
+        return list->property("contentY").toDouble() + list->property("topMargin").toDouble();
+    };
+    // A drag that starts at the top and goes on past 108 px leaves the panel shown: its
+    // direction changed before 108 px.
+    ASSERT_TRUE(drag(list->height() - 40, -300));
+    EXPECT_GT(offset(), 108);
+    EXPECT_TRUE(panel->isEnabled());
+    // A new drag towards the end beyond 108 px hides it ...
+    ASSERT_TRUE(drag(list->height() - 40, -200));
+    EXPECT_FALSE(panel->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->opacity() == 0; }));
+    // ... and one back towards the top shows it again.
+    ASSERT_TRUE(drag(200, 40));
+    EXPECT_GT(offset(), 108);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->isEnabled() && panel->opacity() == 1; }));
+
+    // The language row: a mouse drag of 30 px to the left moves it 30 px further.
+    QQuickItem* row = item("book-language-filter-scroll");
+    ASSERT_TRUE(row);
+    const double before = row->property("contentX").toDouble();
+    const QPoint grab = item("book-language-english")->mapToScene(QPointF(20, 10)).toPoint();
+    QTest::mouseMove(window, grab);
+    QTest::mousePress(window, Qt::LeftButton, {}, grab);
+    QTest::mouseMove(window, grab - QPoint(10, 0));
+    QTest::mouseMove(window, grab - QPoint(30, 0));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, grab - QPoint(30, 0));
+    EXPECT_DOUBLE_EQ(row->property("contentX").toDouble(), before + 30);
     EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
 }
 

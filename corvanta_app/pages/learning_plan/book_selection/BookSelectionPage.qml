@@ -180,6 +180,7 @@ PlanScaffold {
                     width: parent.width
                     LearningPlanSetupFeatureMouseDragScrollView {
                         id: languageScroll
+                        objectName: "book-language-filter-scroll"
                         width: parent.width
                         height: 44
                         leftInset: 20

@@ -33,19 +33,20 @@ Flickable {
         cursorShape: drag.active ? Qt.ClosedHandCursor : Qt.OpenHandCursor
     }
 
-    PointHandler {
+    DragHandler {
         id: drag
+        target: null
         acceptedDevices: PointerDevice.Mouse
         acceptedButtons: Qt.LeftButton
+        yAxis.enabled: false
+        dragThreshold: 0
         property real lastX: 0
-        onActiveChanged: if (active) lastX = point.scenePosition.x
-        onPointChanged: {
+        onActiveChanged: lastX = 0
+        onActiveTranslationChanged: {
             if (!active)
                 return
-            // In scene coordinates: the content moves under the handler.
-            const x = point.scenePosition.x
-            const dx = x - lastX
-            lastX = x
+            const dx = activeTranslation.x - lastX
+            lastX = activeTranslation.x
             root.contentX = PlanViewRules.dragScrollOffset(root.contentX, dx, 0,
                                                            root.contentWidth - root.width)
         }
