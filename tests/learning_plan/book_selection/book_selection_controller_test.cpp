@@ -185,5 +185,47 @@ TEST_F(BookSelection, aNavigationDropsThePageStepsOfAnAddition) {
     EXPECT_TRUE(controller->isAlreadyPlanned(catalogue()[1]));
 }
 
+// What the page reads: a language kept valid without a notification, and the tag row's labels,
+// selected chips, keys and taps.
+TEST_F(BookSelection, thePageKeepsALanguageAndDrivesTheTagRow) {
+    QSignalSpy changes(controller.get(), &BookSelectionPageController::changed);
+    EXPECT_FALSE(controller->selectedLanguage().has_value());
+    const QStringList labels = controller->tagRowLabels();
+    EXPECT_EQ(controller->selectedLanguage(), QStringLiteral("english"));
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(labels.mid(2), (QStringList{"Exam", "Travel", "Daily", "CORVANTA"}));
+    EXPECT_EQ(controller->tagRowSelectedIndexes(), (QVariantList{0}));
+    EXPECT_EQ(controller->tagRowKey(0), QStringLiteral("book-filter-tag-all"));
+    EXPECT_EQ(controller->tagRowKey(1), QStringLiteral("book-filter-tag-added"));
+    EXPECT_EQ(controller->tagRowKey(3), QStringLiteral("book-filter-tag-Travel"));
+
+    controller->tapTagRow(3);
+    controller->tapTagRow(1);
+    EXPECT_EQ(controller->tagRowSelectedIndexes(), (QVariantList{1, 3}));
+    controller->tapTagRow(0);
+    EXPECT_EQ(controller->tagRowSelectedIndexes(), (QVariantList{0}));
+    controller->tapTagRow(99);
+    EXPECT_EQ(controller->tagRowSelectedIndexes(), (QVariantList{0}));
+
+    // Without English the first offered code is taken; a code that left the catalogue is
+    // replaced.
+    controller->setCatalogSource([] {
+        return QList<PlanBook>{catalogBook("kr", "Korean Basics", "korean", {"Daily"}),
+                               catalogBook("xx", "Other Words", "zulu", {})};
+    });
+    controller->keepLanguageValid();
+    EXPECT_EQ(controller->selectedLanguage(), QStringLiteral("korean"));
+}
+
+TEST_F(BookSelection, thePreviewRemovesABookFromTheSelection) {
+    controller->toggleBook(&context, QStringLiteral("ev"));
+    controller->toggleBook(&context, QStringLiteral("ex"));
+    ASSERT_EQ(controller->selectedBooksForPreview().size(), 2);
+    controller->removeFromSelection(QStringLiteral("ev"));
+    EXPECT_EQ(controller->selectedCount(), 1);
+    EXPECT_EQ(controller->selectedBooksForPreview().first().toMap().value("id"),
+              QStringLiteral("ex"));
+}
+
 }  // namespace
 }  // namespace corvanta

@@ -9,6 +9,7 @@
 #include "learning_plan_fixture.h"
 #include "l10n/uii18n.h"
 #include "no_frames.h"
+#include "pages/learning_plan/book_selection/book_selection_page_controller.h"
 #include "pages/learning_plan/learning_plan_language.h"
 #include "pages/learning_plan/page/learning_plan_page_binding.h"
 #include "pages/learning_plan/page/learning_plan_page_controller.h"
@@ -270,6 +271,24 @@ TEST_F(PageController, guestsAreSentToTheLogin) {
     EXPECT_TRUE(page->ensureAuthenticatedUser());
     page->updateDependencies([this] { ++loginRequests; }, [](const LoginUser&) {}, std::nullopt);
     EXPECT_FALSE(page->ensureAuthenticatedUser());
+    EXPECT_EQ(loginRequests, 1);
+}
+
+TEST_F(PageController, theBookSelectionShownFollowsTheAccount) {
+    BookSelectionPageController books;
+    books.setProcessingController(&processing);
+    page->bindBookSelection(&books);
+    PlanBook fresh;
+    fresh.id = QStringLiteral("fresh");
+    books.setCatalogSource([fresh] { return QList<PlanBook>{fresh}; });
+    // Signed out, a pick asks for the login; signed in again, it picks.
+    page->updateDependencies([this] { ++loginRequests; }, [](const LoginUser&) {}, std::nullopt);
+    books.toggleBook(nullptr, QStringLiteral("fresh"));
+    EXPECT_EQ(loginRequests, 1);
+    EXPECT_TRUE(books.selectedBookIds().isEmpty());
+    page->updateDependencies([this] { ++loginRequests; }, [](const LoginUser&) {}, signedIn());
+    books.toggleBook(nullptr, QStringLiteral("fresh"));
+    EXPECT_EQ(books.selectedBookIds(), QStringList{QStringLiteral("fresh")});
     EXPECT_EQ(loginRequests, 1);
 }
 

@@ -57,6 +57,11 @@ Rectangle {
         compactWindow: page.Window.width > 0 ? page.Window.width < 700 : page.width < 700
     }
 
+    // Views inside the page that are not handed the controller find it here.
+    LearningPlanScope {
+        controller: page.controller
+    }
+
     onWideChanged: if (controller) controller.wideLayout = wide
     onControllerChanged: if (controller) controller.wideLayout = wide
 

@@ -104,6 +104,10 @@ void LearningPlanPageController::updateDependencies(
     if (identityChanged && m_planController && !m_disposed) {
         runDetached(m_planController->load(!m_user.has_value()), "load");
     }
+    // The book selection shown now follows the account, keeping its selection and filters.
+    if (identityChanged && m_bookSelection && !m_disposed) {
+        m_bookSelection->updateUser(m_user);
+    }
 }
 
 void LearningPlanPageController::dispose() {
@@ -477,6 +481,7 @@ void LearningPlanPageController::bindBookSelection(QObject* selection) {
         });
     books->updateUser(m_user);
     books->setPlanControllerObject(m_planController);
+    m_bookSelection = books;
 }
 
 void LearningPlanPageController::leavePlanSettings() {

@@ -18,6 +18,7 @@
 namespace corvanta {
 
 class AppProcessingController;
+class BookSelectionPageController;
 
 // The stage's name as routes and QML use it ("hub", "target", ...); none for an unknown name.
 QString planStageName(PlanStage stage);
@@ -163,6 +164,7 @@ private:
     std::function<void(const LoginUser&)> m_onUserUpdated;
     std::optional<LoginUser> m_user;
     QPointer<DictationLauncher> m_dictationLauncher;
+    QPointer<BookSelectionPageController> m_bookSelection;
     DictationOpener m_openDictation;
     PagePusher m_pushPage;
     QPointer<AppProcessingController> m_processing;
