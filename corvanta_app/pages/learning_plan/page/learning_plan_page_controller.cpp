@@ -5,6 +5,7 @@
 #include "l10n/uii18n.h"
 #include "pages/learning_plan/session/learning_plan_state.h"
 #include "widgets/app_info_message.h"
+#include "services/dictation/dictation_section_service.h"
 #include "widgets/app_processing_controller.h"
 
 #include <QDebug>
@@ -120,6 +121,12 @@ void LearningPlanPageController::dispose() {
     }
     if (m_dictationLauncher) {
         m_dictationLauncher->dispose();
+    }
+    if (m_reviewLauncher) {
+        m_reviewLauncher->dispose();
+    }
+    if (m_sectionDataService) {
+        m_sectionDataService->dispose();
     }
 }
 
@@ -262,9 +269,7 @@ void LearningPlanPageController::viewBook(QObject* context, const PlanBook& book
         notifyListeners();
         return;
     }
-    if (m_pushPage) {
-        m_pushPage(context, QStringLiteral("learning-plan-book-detail"));
-    }
+    pushPage(context, QStringLiteral("learning-plan-book-detail"), {});
 }
 
 void LearningPlanPageController::closeBookDetail() {
@@ -282,9 +287,7 @@ void LearningPlanPageController::openTodayPlan(QObject* context) {
         notifyListeners();
         return;
     }
-    if (m_pushPage) {
-        m_pushPage(context, QStringLiteral("learning-plan-today"));
-    }
+    pushPage(context, QStringLiteral("learning-plan-today"), {});
 }
 
 void LearningPlanPageController::closeTodayPlan() {

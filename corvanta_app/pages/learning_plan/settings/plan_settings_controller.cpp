@@ -80,13 +80,8 @@ AppProcessingController* PlanSettingsController::processing() const {
 
 QCoro::Task<bool> PlanSettingsController::confirm(QQuickItem* context, QString title,
                                                   QString message, QString confirmLabel) const {
-    if (m_confirm) {
-        QCoro::Task<bool> ask = m_confirm(context, std::move(title), std::move(message),
-                                          std::move(confirmLabel));
-        co_return co_await std::move(ask);
-    }
-    QCoro::Task<bool> ask =
-        showAppConfirm(context, std::move(title), std::move(message), std::move(confirmLabel));
+    QCoro::Task<bool> ask = learningPlanConfirm(m_confirm, context, std::move(title),
+                                                std::move(message), std::move(confirmLabel));
     co_return co_await std::move(ask);
 }
 

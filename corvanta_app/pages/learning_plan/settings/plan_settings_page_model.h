@@ -4,12 +4,23 @@
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
+#include <QVariantList>
 
 #include "plan_settings_controller.h"
 
 namespace corvanta {
 
 class LearningPlanPageController;
+
+// The plan's dates as the settings show them: 2024.03.07.
+QString formatPlanDate(const QDate& date);
+
+// The daily target slider's title and value text for a target.
+struct DailyTargetTexts {
+    QString title;
+    QString value;
+};
+DailyTargetTexts dailyTargetTexts(double target);
 
 // What the plan settings screen shows and does, read afresh from the plan controller on each of
 // its notifications.
@@ -26,6 +37,14 @@ class PlanSettingsPageModel : public QObject {
     Q_PROPERTY(int estimatedDays READ estimatedDays NOTIFY changed)
     Q_PROPERTY(QString bookTitle READ bookTitle NOTIFY changed)
     Q_PROPERTY(bool protectedBook READ protectedBook NOTIFY changed)
+    Q_PROPERTY(QObject* planController READ planControllerObject NOTIFY changed)
+    // The daily target editor.
+    Q_PROPERTY(QString dailyTargetTitle READ dailyTargetTitle NOTIFY changed)
+    Q_PROPERTY(QString dailyTargetValueText READ dailyTargetValueText NOTIFY changed)
+    Q_PROPERTY(QVariantList dailyTargetSteps READ dailyTargetSteps NOTIFY changed)
+    Q_PROPERTY(QString estimatedDaysText READ estimatedDaysText NOTIFY changed)
+    Q_PROPERTY(QString estimatedFinishText READ estimatedFinishText NOTIFY changed)
+    Q_PROPERTY(QString dailyDurationText READ dailyDurationText NOTIFY changed)
 
 public:
     explicit PlanSettingsPageModel(QObject* parent = nullptr);
@@ -42,6 +61,14 @@ public:
     int estimatedDays() const;
     QString bookTitle() const;
     bool protectedBook() const;
+    QObject* planControllerObject() const;
+    QString dailyTargetTitle() const { return dailyTargetTexts(dailySections()).title; }
+    QString dailyTargetValueText() const { return dailyTargetTexts(dailySections()).value; }
+    // The nine steps: value, label, key and whether the target is that step.
+    QVariantList dailyTargetSteps() const;
+    QString estimatedDaysText() const;
+    QString estimatedFinishText() const;
+    QString dailyDurationText() const;
 
     Q_INVOKABLE void setDailySections(double value);
     Q_INVOKABLE void primaryAction();
