@@ -8,6 +8,16 @@ namespace {
 
 class LearningPlanEndToEnd : public AppEndToEnd {
 protected:
+    void SetUp() override {
+        // The app reads its backend address once per process, so a second stand-in in the same
+        // process is never reached. CTest runs each case in a process of its own.
+        static const QString firstServer = server.baseUrl();
+        if (firstServer != server.baseUrl()) {
+            GTEST_SKIP() << "run one case per process (as CTest does)";
+        }
+        AppEndToEnd::SetUp();
+    }
+
     // A fresh start, then the login as the login button opens it.
     void openLoginPage() {
         startApp();
@@ -33,9 +43,13 @@ protected:
         if (waitFor([&] { return shown(QStringLiteral("app-confirm-confirm")); }, 5000)) {
             click(QStringLiteral("app-confirm-cancel"));
         }
-        ASSERT_TRUE(waitFor([&] {
+        const bool mailed = waitFor([&] {
             return server.outputLines().mid(seen).join(QLatin1Char('\n')).contains(email);
-        }));
+        });
+        if (!mailed) {
+            screenshot(QStringLiteral("learning_plan_e2e_code_stuck.png"));
+        }
+        ASSERT_TRUE(mailed) << location().toStdString();
         const QString code = server.lastLoginCode(email, seen);
         ASSERT_FALSE(code.isEmpty());
         type(QStringLiteral("login-code-field"), code);
@@ -80,17 +94,14 @@ constexpr const char* kBook = "everyday-english-words";
 class LearningPlanLayouts : public LearningPlanEndToEnd,
                             public ::testing::WithParamInterface<int> {};
 
-// Off until the plan page creates the plan of a freshly added book: "create" stays on the target
-// stage (the book reaches the settings without its sections), and the narrow run's second sign-in
-// finds no mail line.
-TEST_P(LearningPlanLayouts, DISABLED_addABookAndCreateItsPlan) {
+TEST_P(LearningPlanLayouts, addABookAndCreateItsPlan) {
     width = GetParam();
     const QString tag = width >= 700 ? QStringLiteral("wide") : QStringLiteral("narrow");
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
     window->resize(width, 800);
 
     go(QStringLiteral("/study/plan/book-selection"));
-    const QString book = QStringLiteral("book-selection-book:") + QLatin1String(kBook);
+    const QString book = QStringLiteral("book-selection-card-") + QLatin1String(kBook);
     ASSERT_TRUE(waitFor([&] { return shown(book); }, 30000)) << location().toStdString();
     click(book);
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("book-selection-add")); }));
@@ -124,12 +135,15 @@ TEST_P(LearningPlanLayouts, DISABLED_addABookAndCreateItsPlan) {
         return AuthSessionController::instance()
                && AuthSessionController::instance()->isAuthenticated();
     }, 60000));
-    // The active stage holds only for a book with a saved plan.
-    go(QStringLiteral("/study/plan/active"));
+    // The plan loads first: a route to the active stage before that lands on the hub.
+    go(QStringLiteral("/study"));
     ASSERT_TRUE(waitFor([&] {
         QObject* page = pageController();
         return page && !page->property("planLoading").toBool();
     }, 30000));
+    // The active stage holds only for a book with a saved plan.
+    go(QStringLiteral("/study/plan/active"));
+    ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/study/plan/active"); }));
     EXPECT_FALSE(waitFor([&] { return location() != QStringLiteral("/study/plan/active"); }, 2000))
         << location().toStdString();
     go(QStringLiteral("/study/plan/book-selection"));

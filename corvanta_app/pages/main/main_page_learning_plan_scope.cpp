@@ -1,6 +1,7 @@
 #include "main_page_learning_plan_scope.h"
 
 #include "main_page_state.h"
+#include "widgets/scope_lookup.h"
 
 namespace corvanta {
 
@@ -65,14 +66,9 @@ void MainPageLearningPlanScope::setPageState(MainPageState* state) {
 }
 
 QObject* MainPageLearningPlanScope::maybeOf(QObject* object) {
-    for (QObject* current = object; current; current = current->parent()) {
-        for (QObject* child : current->children()) {
-            if (auto* scope = qobject_cast<MainPageLearningPlanScope*>(child)) {
-                return scope->notifier();
-            }
-        }
-    }
-    return nullptr;
+    // A route's page is owned by no one inside the main page: the lookup follows visual parents.
+    auto* scope = nearestScopeOf<MainPageLearningPlanScope>(object);
+    return scope ? scope->notifier() : nullptr;
 }
 
 }  // namespace corvanta

@@ -4,6 +4,9 @@
 #include "pages/learning_plan/learning_plan_language.h"
 #include "pages/learning_plan/page/learning_plan_page_controller.h"
 #include "pages/learning_plan/session/learning_plan_state.h"
+#include "pages/learning_plan/shared/learning_plan_book_styles.h"
+#include "services/utils/detached_task.h"
+#include "widgets/app_dialogs.h"
 #include "widgets/app_info_message.h"
 #include "widgets/app_processing_controller.h"
 
@@ -457,30 +460,146 @@ void BookSelectionPageController::dispose() {
 }
 
 QVariantMap BookSelectionPageController::bookForQml(const PlanBook& book) const {
-    return {
-        {QStringLiteral("id"), book.id},
-        {QStringLiteral("title"), book.displayTitle()},
-        {QStringLiteral("category"), bookSectionCategory(book)},
-        {QStringLiteral("tags"), planBookRawTags(book)},
-        {QStringLiteral("wordCount"), book.wordCount},
-        {QStringLiteral("sectionCount"), book.sectionCount},
-        {QStringLiteral("abstract"), book.abstract},
-        {QStringLiteral("colorSeed"), static_cast<int>(book.colorSeed)},
-        {QStringLiteral("selected"), isSelected(book)},
-        {QStringLiteral("planned"), isAlreadyPlanned(book)},
-    };
+    QVariantMap map = planBookForQml(book);
+    const bool planned = isAlreadyPlanned(book);
+    map.insert(QStringLiteral("sectionCategory"), bookSectionCategory(book));
+    map.insert(QStringLiteral("planned"), planned);
+    map.insert(QStringLiteral("selected"), !planned && isSelected(book));
+    return map;
+}
+
+void BookSelectionPageController::keepLanguageValid() const {
+    const QStringList codes = languageCodes();
+    if (codes.isEmpty() || (m_selectedLanguage && codes.contains(*m_selectedLanguage))) {
+        return;
+    }
+    m_selectedLanguage =
+        codes.contains(QStringLiteral("english")) ? QStringLiteral("english") : codes.first();
+}
+
+QString BookSelectionPageController::errorMessage() const {
+    return m_planController ? m_planController->errorMessage().value_or(QString()) : QString();
+}
+
+QStringList BookSelectionPageController::tagRowLabels() const {
+    keepLanguageValid();
+    return QStringList{UiI18n::tr(QStringLiteral("common.all")),
+                       UiI18n::tr(QStringLiteral("common.added"))} +
+           sortedBookLabels();
+}
+
+QVariantList BookSelectionPageController::tagRowSelectedIndexes() const {
+    keepLanguageValid();
+    QVariantList indexes;
+    if (!m_showAddedBooksOnly && m_selectedBookTagKeys.isEmpty()) {
+        indexes.append(0);
+    }
+    if (m_showAddedBooksOnly) {
+        indexes.append(1);
+    }
+    const QStringList tags = sortedBookLabels();
+    for (qsizetype i = 0; i < tags.size(); ++i) {
+        if (m_selectedBookTagKeys.contains(bookTagKey(tags[i]))) {
+            indexes.append(static_cast<int>(i + 2));
+        }
+    }
+    return indexes;
+}
+
+void BookSelectionPageController::tapTagRow(int index) {
+    if (index == 0) {
+        selectAllBookTags();
+        return;
+    }
+    if (index == 1) {
+        toggleAddedBookFilter();
+        return;
+    }
+    keepLanguageValid();
+    const QStringList tags = sortedBookLabels();
+    if (index - 2 >= 0 && index - 2 < tags.size()) {
+        selectBookTag(tags[index - 2]);
+    }
+}
+
+QString BookSelectionPageController::tagRowKey(int index) const {
+    if (index == 0) {
+        return QStringLiteral("book-filter-tag-all");
+    }
+    if (index == 1) {
+        return QStringLiteral("book-filter-tag-added");
+    }
+    keepLanguageValid();
+    const QStringList tags = sortedBookLabels();
+    return index - 2 >= 0 && index - 2 < tags.size()
+               ? QStringLiteral("book-filter-tag-") + tags[index - 2]
+               : QString();
+}
+
+QVariantList BookSelectionPageController::selectedBooksForPreview() const {
+    QVariantList books;
+    for (const PlanBook& book : selectedBooks()) {
+        books.append(bookForQml(book));
+    }
+    return books;
+}
+
+void BookSelectionPageController::removeFromSelection(const QString& bookId) {
+    if (m_isDisposed) {
+        return;
+    }
+    m_selectedBookIds.removeAll(bookId);
+    notifyListeners();
+}
+
+void BookSelectionPageController::reloadCatalog() {
+    if (m_planController) {
+        startDetached(m_planController->reloadCatalog());
+    }
+}
+
+void BookSelectionPageController::openPreview(QQuickItem* context, QQmlComponent* content,
+                                             const QColor& background) {
+    if (selectedBooks().isEmpty() || !context || !content) {
+        return;
+    }
+    AppBottomSheetOptions options;
+    options.builder = content;
+    options.isScrollControlled = true;
+    options.backgroundColor = background;
+    startDetached([](QCoro::Task<QVariant> sheet) -> QCoro::Task<> {
+        co_await std::move(sheet);
+    }(showAppModalBottomSheet(context, std::move(options))));
+}
+
+void BookSelectionPageController::deleteBook(QQuickItem* context, const QString& bookId) {
+    if (!m_planController) {
+        return;
+    }
+    for (const PlanBook& book : catalogBooks()) {
+        if (book.id == bookId) {
+            // Its confirmation and overlay report the outcome.
+            startDetached([](QCoro::Task<bool> deletion) -> QCoro::Task<> {
+                co_await std::move(deletion);
+            }(m_settingsOperations.confirmDeleteBook(context, m_planController, book)));
+            return;
+        }
+    }
 }
 
 QVariantList BookSelectionPageController::languagesForQml() const {
+    keepLanguageValid();
     QVariantList languages;
     for (const QString& code : languageCodes()) {
-        languages.append(QVariantMap{{QStringLiteral("code"), code},
-                                     {QStringLiteral("label"), learningPlanBookLanguageLabel(code)}});
+        languages.append(
+            QVariantMap{{QStringLiteral("code"), code},
+                        {QStringLiteral("label"), learningPlanBookLanguageFilterLabel(code)}});
     }
     return languages;
 }
 
 QVariantList BookSelectionPageController::tagFiltersForQml() const {
+    keepLanguageValid();
     QVariantList tags;
     for (const QString& tag : sortedBookLabels()) {
         tags.append(QVariantMap{{QStringLiteral("label"), tag},
@@ -491,6 +610,7 @@ QVariantList BookSelectionPageController::tagFiltersForQml() const {
 }
 
 QVariantList BookSelectionPageController::sectionsForQml() const {
+    keepLanguageValid();
     const QList<PlanBook> books = filteredCatalogBooks();
     QVariantList sections;
     for (const QString& category : categories()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
+#include <QColor>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -8,12 +9,16 @@
 #include <QString>
 #include <QVariantList>
 
+class QQmlComponent;
+class QQuickItem;
+
 #include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <optional>
 
 #include "models/login_user.h"
+#include "pages/learning_plan/settings/plan_settings_controller.h"
 #include "pages/learning_plan/session/learning_plan_controller.h"
 
 namespace corvanta {
@@ -38,6 +43,12 @@ class BookSelectionPageController : public QObject {
     Q_PROPERTY(bool isAddingBooks READ isAddingBooks NOTIFY changed)
     Q_PROPERTY(bool catalogLoading READ catalogLoading NOTIFY changed)
     Q_PROPERTY(QString searchText READ bookSearchQuery NOTIFY changed)
+    Q_PROPERTY(bool hasCatalogBooks READ hasCatalogBooks NOTIFY changed)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
+    // The tag row: "all", "added", then the tag filters, and which of them are selected.
+    Q_PROPERTY(QStringList tagRowLabels READ tagRowLabels NOTIFY changed)
+    Q_PROPERTY(QVariantList tagRowSelectedIndexes READ tagRowSelectedIndexes NOTIFY changed)
+    Q_PROPERTY(QVariantList selectedBooksForPreview READ selectedBooksForPreview NOTIFY changed)
 
 public:
     explicit BookSelectionPageController(QObject* parent = nullptr);
@@ -77,15 +88,39 @@ public:
     Q_INVOKABLE void addSelectedBooksFromQml(QObject* context);
     void updateUser(std::optional<LoginUser> user);
     Q_INVOKABLE void cancelPageOperations();
+    // The tag row's chip at `index` was tapped.
+    Q_INVOKABLE void tapTagRow(int index);
+    // The key of the tag row's chip at `index`.
+    Q_INVOKABLE QString tagRowKey(int index) const;
+    // The preview's close button: the id leaves the selection.
+    Q_INVOKABLE void removeFromSelection(const QString& bookId);
+    Q_INVOKABLE void reloadCatalog();
+    // The selection's preview in the app's modal bottom sheet, its content at most 430 px high.
+    Q_INVOKABLE void openPreview(QQuickItem* context, QQmlComponent* content,
+                                 const QColor& background);
+    // A planned book's delete button: the plan settings' confirmed deletion.
+    Q_INVOKABLE void deleteBook(QQuickItem* context, const QString& bookId);
     Q_INVOKABLE void dispose();
 
     // Where QML hands over what the page is given.
     void setCallbacks(std::function<void()> onBooksAdded, std::function<void()> onRequireLogin);
-    void setProcessingController(AppProcessingController* processing) { m_processing = processing; }
+    void setProcessingController(AppProcessingController* processing) {
+        m_processing = processing;
+        m_settingsOperations.setProcessingController(processing);
+    }
     // Where the catalogue comes from; the plan controller's online catalogue unless set.
     void setCatalogSource(std::function<QList<PlanBook>()> source) {
         m_catalogSource = std::move(source);
     }
+
+    bool hasCatalogBooks() const { return !catalogBooks().isEmpty(); }
+    QString errorMessage() const;
+    QStringList tagRowLabels() const;
+    QVariantList tagRowSelectedIndexes() const;
+    QVariantList selectedBooksForPreview() const;
+    // What a build of the page does first: a selected language that is none or no longer
+    // offered becomes "english" when offered, else the first code; no notification.
+    void keepLanguageValid() const;
 
     const QStringList& selectedBookIds() const { return m_selectedBookIds; }
     const QSet<QString>& selectedBookTagKeys() const { return m_selectedBookTagKeys; }
@@ -128,12 +163,13 @@ private:
     std::function<QList<PlanBook>()> m_catalogSource;
     QSet<QString> m_selectedBookTagKeys;
     bool m_showAddedBooksOnly = false;
-    std::optional<QString> m_selectedLanguage;
+    mutable std::optional<QString> m_selectedLanguage;
     QString m_bookSearchQuery;
     QStringList m_selectedBookIds;
     bool m_isAddingBooks = false;
     int m_operationGeneration = 0;
     bool m_isDisposed = false;
+    PlanSettingsController m_settingsOperations;
 };
 
 }  // namespace corvanta

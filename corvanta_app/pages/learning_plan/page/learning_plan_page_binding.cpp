@@ -4,6 +4,7 @@
 #include "router/app_router.h"
 #include "services/auth/auth_session_controller.h"
 
+#include <QQuickItem>
 #include <QUrl>
 
 #include <utility>
@@ -76,6 +77,21 @@ void LearningPlanPageBinding::setScopeAnchor(QObject* anchor) {
 
 void LearningPlanPageBinding::build() {
     if (m_controller || !m_router || !m_anchor) {
+        return;
+    }
+    // A page is made before its stack places it: until it is in the window, the main page's
+    // controller cannot be found above it, and the page would make a controller of its own.
+    auto* anchorItem = qobject_cast<QQuickItem*>(m_anchor.data());
+    if (anchorItem && !anchorItem->window()) {
+        if (!m_waitForWindow) {
+            m_waitForWindow = connect(anchorItem, &QQuickItem::windowChanged, this, [this] {
+                auto* item = qobject_cast<QQuickItem*>(m_anchor.data());
+                if (item && item->window()) {
+                    disconnect(m_waitForWindow);
+                    build();
+                }
+            });
+        }
         return;
     }
     auto* plan = qobject_cast<LearningPlanController*>(MainPageLearningPlanScope::maybeOf(m_anchor));

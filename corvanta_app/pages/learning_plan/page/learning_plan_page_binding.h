@@ -59,6 +59,7 @@ private:
     QString m_pageLocation;
     bool m_compactWindow = false;
     bool m_popRequested = false;
+    QMetaObject::Connection m_waitForWindow;
 };
 
 // The stage and book-selection flag a plan route asks for; none for a route outside the plan.
