@@ -171,7 +171,7 @@ protected:
         });
         card.setPlanController(plan.get());
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return card.status() != PlanOrderCardState::Status::loading; }, 5000));
+            [&] { return card.status() != PlanOrderCardState::Status::Loading; }, 5000));
     }
     PlanOrderCardState card;
 };
@@ -179,7 +179,7 @@ protected:
 TEST_F(PlanOrderCard, refusedSwitchesWarnAndChangeNothing) {
     givenEdit({}, QStringLiteral("1:0"), {});
     givenCard({groupOf("cet4", {{"S1", "S2"}, {"S3"}})});
-    ASSERT_EQ(card.status(), PlanOrderCardState::Status::ready);
+    ASSERT_EQ(card.status(), PlanOrderCardState::Status::Ready);
     const QString texts = UiI18n::tr(QStringLiteral("common.group.plan.sectionsCount"), {"CET4", 1});
     EXPECT_EQ(card.title(), texts);
 
@@ -212,7 +212,7 @@ TEST_F(PlanOrderCard, eachChangeIsSavedIntoThePlan) {
         co_return QList<DictationCorpusGroup>{groupOf("toefl", {{"x"}})};
     });
     other.setPlanController(plan.get());
-    QTRY_COMPARE_WITH_TIMEOUT(other.status(), PlanOrderCardState::Status::noGroup, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(other.status(), PlanOrderCardState::Status::NoGroup, 5000);
 }
 
 TEST_F(PlanOrder, aBookMissingLocallyIsListedFromItsOnlineIndex) {

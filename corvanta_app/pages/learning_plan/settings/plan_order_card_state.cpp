@@ -56,7 +56,7 @@ void PlanOrderCardState::handlePlanChanged() {
 void PlanOrderCardState::startLoad() {
     const quint64 generation = ++m_loadGeneration;
     m_group.reset();
-    m_status = Status::loading;
+    m_status = Status::Loading;
     m_bookId = m_plan ? m_plan->currentBook().id : QString();
     Q_EMIT changed();
     if (m_plan) {
@@ -78,7 +78,7 @@ QCoro::Task<> PlanOrderCardState::load(quint64 generation) {
         co_return;
     }
     if (!groups || groups->isEmpty()) {
-        self->m_status = Status::failed;
+        self->m_status = Status::Failed;
         Q_EMIT self->changed();
         co_return;
     }
@@ -88,7 +88,7 @@ QCoro::Task<> PlanOrderCardState::load(quint64 generation) {
             break;
         }
     }
-    self->m_status = self->m_group ? Status::ready : Status::noGroup;
+    self->m_status = self->m_group ? Status::Ready : Status::NoGroup;
     self->prepare();
     Q_EMIT self->changed();
 }
@@ -243,6 +243,16 @@ void PlanOrderCardState::setChapterExcluded(int chapterIndex, bool excluded) {
 void PlanOrderCardState::moveChapter(int from, int to) {
     m_order.reorderChapters(from, to, currentChapters());
     persistOrder();
+}
+
+int PlanOrderCardState::dropSlot(int from, const QVariantList& cardCentres, double draggedCentre) {
+    int above = 0;
+    for (int i = 0; i < cardCentres.size(); ++i) {
+        if (i != from && cardCentres[i].toDouble() < draggedCentre) {
+            ++above;
+        }
+    }
+    return above >= from ? above + 1 : above;
 }
 
 void PlanOrderCardState::persistOrder() {

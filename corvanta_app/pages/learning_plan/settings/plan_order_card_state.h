@@ -25,7 +25,7 @@ class PlanOrderCardState : public QObject {
     Q_PROPERTY(QVariantList chapters READ chapters NOTIFY changed)
 
 public:
-    enum class Status { loading, failed, noGroup, ready };
+    enum class Status { Loading, Failed, NoGroup, Ready };
     Q_ENUM(Status)
 
     explicit PlanOrderCardState(QObject* parent = nullptr);
@@ -53,6 +53,9 @@ public:
     Q_INVOKABLE void setSectionExcluded(const QString& key, bool excluded);
     Q_INVOKABLE void setChapterExcluded(int chapterIndex, bool excluded);
     Q_INVOKABLE void moveChapter(int from, int to);
+    // The slot a dragged chapter card lands in, counted before its removal: one past every
+    // card whose centre lies above the dragged card's centre.
+    Q_INVOKABLE static int dropSlot(int from, const QVariantList& cardCentres, double draggedCentre);
 
 Q_SIGNALS:
     void changed();
@@ -71,7 +74,7 @@ private:
     QMetaObject::Connection m_planListener;
     PlanOrderGroupsLoader m_loadGroups;
     PlanOrderController m_order;
-    Status m_status = Status::loading;
+    Status m_status = Status::Loading;
     std::optional<DictationCorpusGroup> m_group;
     QString m_bookId;
     QSet<int> m_expandedChapters;

@@ -89,6 +89,15 @@ QString PlanSettingsPageModel::primaryState() const {
     return QStringLiteral("create");
 }
 
+QString PlanSettingsPageModel::primaryLabel() const {
+    const QString state = primaryState();
+    const char* key = state == QStringLiteral("save")      ? "common.save.settings"
+                      : state == QStringLiteral("loading") ? "loading.page.data"
+                      : state == QStringLiteral("retry")   ? "common.read.chapter.index"
+                                                           : "common.confirmation.plan";
+    return UiI18n::tr(QString::fromLatin1(key));
+}
+
 double PlanSettingsPageModel::dailySections() const {
     return plan() ? plan()->editValues().dailySections : 1;
 }

@@ -31,6 +31,7 @@ class PlanSettingsPageModel : public QObject {
                    NOTIFY changed)
     Q_PROPERTY(bool isNewPlan READ isNewPlan NOTIFY changed)
     Q_PROPERTY(QString primaryState READ primaryState NOTIFY changed)
+    Q_PROPERTY(QString primaryLabel READ primaryLabel NOTIFY changed)
     Q_PROPERTY(double dailySections READ dailySections NOTIFY changed)
     Q_PROPERTY(QString dailySectionsLabel READ dailySectionsLabel NOTIFY changed)
     Q_PROPERTY(QString startDateText READ startDateText NOTIFY changed)
@@ -55,6 +56,7 @@ public:
     bool isNewPlan() const;
     // "loading", "retry" or "create" for a new plan; "save" for an existing one.
     QString primaryState() const;
+    QString primaryLabel() const;
     double dailySections() const;
     QString dailySectionsLabel() const;
     QString startDateText() const;

@@ -1,11 +1,16 @@
 #include "plan_start_date_picker_state.h"
 
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QRegularExpression>
 #include <QVariantMap>
 
 #include <array>
 
 #include "l10n/uii18n.h"
+#include "widgets/app_dialogs.h"
+#include "widgets/qml_object_creation.h"
 #include "services/utils/text_semantics.h"
 
 namespace corvanta {
@@ -237,6 +242,30 @@ bool PlanStartDatePickerState::confirmSelection() {
         Q_EMIT changed();
     }
     return true;
+}
+
+QCoro::Task<std::optional<QDate>> showPlanStartDatePicker(QQuickItem* context, QDate initial,
+                                                          QDate first, QDate last) {
+    auto state = std::make_unique<PlanStartDatePickerState>();
+    state->open(initial, first, last);
+    if (context && context->window()) {
+        state->setWindowSize(context->window()->size());
+    }
+    QVariantMap properties;
+    properties.insert(QStringLiteral("pickerState"), QVariant::fromValue(state.get()));
+    const std::unique_ptr<QObject> launcher = createQmlObjectFor(
+        context, QUrl(QStringLiteral("qrc:/Corvanta/LearningPlan/PlanStartDatePickerLauncher.qml")),
+        properties);
+    auto* builder = launcher ? launcher->property("builder").value<QQmlComponent*>() : nullptr;
+    if (!builder) {
+        co_return std::nullopt;
+    }
+    QCoro::Task<QVariant> showing = showAppCustomDialog(builder, context);
+    const QVariant confirmed = co_await std::move(showing);
+    if (!confirmed.toBool()) {
+        co_return std::nullopt;
+    }
+    co_return state->selectedDate();
 }
 
 }  // namespace corvanta

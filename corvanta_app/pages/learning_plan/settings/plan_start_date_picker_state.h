@@ -3,10 +3,15 @@
 #include <QtQml/qqmlregistration.h>
 #include <QDate>
 #include <QObject>
+#include <QSizeF>
 #include <QString>
 #include <QVariantList>
 
+#include <qcoro/qcorotask.h>
+
 #include <optional>
+
+class QQuickItem;
 
 namespace corvanta {
 
@@ -32,12 +37,15 @@ class PlanStartDatePickerState : public QObject {
     Q_PROPERTY(QVariantList dayCells READ dayCells NOTIFY changed)
     Q_PROPERTY(QVariantList months READ months NOTIFY changed)
     Q_PROPERTY(QStringList weekdayHeaders READ weekdayHeaders NOTIFY changed)
+    // The window's size when the dialog opened, which picks its layout.
+    Q_PROPERTY(QSizeF windowSize MEMBER m_windowSize NOTIFY changed)
 
 public:
     explicit PlanStartDatePickerState(QObject* parent = nullptr);
 
     // Opens on `initial` (kept inside the range by the caller).
     Q_INVOKABLE void open(QDate initial, QDate first, QDate last);
+    void setWindowSize(QSizeF size) { m_windowSize = size; }
 
     QDate selectedDate() const { return m_selectedDate; }
     QDate displayedMonth() const { return m_displayedMonth; }
@@ -93,6 +101,11 @@ private:
     bool m_inputMode = false;
     bool m_monthSelectorMode = false;
     QString m_inputError;
+    QSizeF m_windowSize{800, 700};
 };
+
+// Opens the start date dialog over the context's window; the confirmed date, or none.
+QCoro::Task<std::optional<QDate>> showPlanStartDatePicker(QQuickItem* context, QDate initial,
+                                                          QDate first, QDate last);
 
 }  // namespace corvanta
