@@ -149,7 +149,19 @@ void LearningPlanPageController::setWideLayout(bool wide) {
 }
 
 void LearningPlanPageController::refresh() {
-    notifyListeners();
+    // Qt Quick has no build phase to wait for: the plan's notifications collapse into one after
+    // the current event-loop turn, by which the frame in progress has been laid out.
+    if (m_disposed || m_refreshScheduled) {
+        return;
+    }
+    m_refreshScheduled = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_refreshScheduled = false;
+            notifyListeners();
+        },
+        Qt::QueuedConnection);
 }
 
 void LearningPlanPageController::notifyListeners() {
