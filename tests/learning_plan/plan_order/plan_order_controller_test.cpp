@@ -141,6 +141,20 @@ TEST_F(PlanOrder, chaptersMoveBySlotsCountedBeforeTheRemoval) {
     }
 }
 
+TEST(PlanOrderDrag, aDraggedCardLandsInTheSlotItsCentrePointsAt) {
+    // Three cards centred at 50, 150 and 250.
+    const QVariantList centres{50.0, 150.0, 250.0};
+    const struct {
+        int from;
+        double centre;
+        int slot;
+    } cases[] = {{0, 200, 2}, {0, 300, 3}, {0, 60, 1}, {2, 10, 0}, {2, 120, 1}, {1, 140, 2}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(PlanOrderCardState::dropSlot(c.from, centres, c.centre), c.slot)
+            << c.from << " at " << c.centre;
+    }
+}
+
 TEST_F(PlanOrder, sectionsBeforeTheStartCountAsExcluded) {
     givenEdit({}, QStringLiteral("0:2"), {});
     order.prepareItems(groupOf("cet4", {{"a", "b", "c", "d"}}), *plan);

@@ -69,6 +69,16 @@ protected:
         page = std::make_unique<LearningPlanPageController>(
             [this] { ++loginRequests; }, [](const LoginUser&) {}, plan.get(), signedIn());
         page->setProcessingController(&processing);
+        page->setDictationOpener(
+            [this](QObject*, LearningPlanDictationRequest request) -> QCoro::Task<> {
+                dictations.append(request.options.startInListenOnlyMode ? "listen" : "dictation");
+                co_return;
+            });
+        QObject::connect(&processing, &AppProcessingController::stateChanged, [this] {
+            if (processing.isVisible()) {
+                overlayMessages.append(processing.message());
+            }
+        });
         page->setPagePusher([this](QObject*, const QString& id, LearningPlanPageArguments args) {
             pushed.append({id, std::move(args)});
         });
@@ -149,6 +159,8 @@ protected:
     QString exportPath;
     int servicesMade = 0;
     int loginRequests = 0;
+    QStringList dictations;
+    QStringList overlayMessages;
     QObject context;
 };
 
@@ -293,6 +305,26 @@ TEST_F(SectionActions, pagesReceiveWhatTheyNeed) {
     missing.chapterIndex = 5;
     awaitOutcome(page->openTodaySectionEditor(&context, missing));
     EXPECT_EQ(pushed.size(), 3);
+}
+
+TEST_F(SectionActions, hubRowsAndReviewRowsReachTheirEntries) {
+    const LearningPlanTodaySection today = page->todaySectionFromSelection(selectionOf(0));
+    awaitOutcome(page->handlePlanHubTodaySectionAction(&context, today,
+                                                       PlanHubTodaySectionAction::dictation));
+    awaitOutcome(page->handlePlanHubTodaySectionAction(&context, today,
+                                                       PlanHubTodaySectionAction::playWords));
+    awaitOutcome(page->handlePlanHubTodaySectionAction(&context, today,
+                                                       PlanHubTodaySectionAction::editSection));
+    QTRY_COMPARE_WITH_TIMEOUT(dictations.size(), 2, 5000);
+    EXPECT_TRUE(dictations.contains("dictation"));
+    EXPECT_TRUE(dictations.contains("listen"));
+    ASSERT_EQ(pushed.size(), 1);
+    EXPECT_EQ(pushed[0].id, "learning-plan-section-editor");
+
+    // The review launcher opens nothing yet; the progress refresh follows all the same.
+    overlayMessages.clear();
+    ASSERT_FALSE(awaitOutcome(page->startReviewPlanDictation(&context, ReviewCalendarRow{})).error);
+    EXPECT_TRUE(overlayMessages.contains(UiI18n::tr(QStringLiteral("common.statistically"))));
 }
 
 TEST_F(SectionActions, todaySectionsComeFromTheSelection) {

@@ -201,7 +201,11 @@ PlanCard {
 
                             Column {
                                 width: parent.width
-                                ChapterRow { chapter: slot.modelData }
+                                ChapterRow {
+                                    chapter: slot.modelData
+                                    card: chapterCard
+                                    onDropRequested: slot.drop()
+                                }
                                 Repeater {
                                     model: slot.modelData.expanded ? slot.modelData.items : []
                                     delegate: SectionRow {
@@ -223,6 +227,9 @@ PlanCard {
     component ChapterRow: Row {
         id: chapterRow
         property var chapter: ({})
+        // The chapter card the handle drags.
+        property Item card: null
+        signal dropRequested()
         width: parent.width
         spacing: 8
 
@@ -244,11 +251,10 @@ PlanCard {
                 anchors.fill: parent
                 cursorShape: Qt.OpenHandCursor
                 preventStealing: true
-                readonly property Item card: chapterRow.parent.parent
-                drag.target: card
+                drag.target: chapterRow.card
                 drag.axis: Drag.YAxis
-                onPressed: card.dragging = true
-                onReleased: card.parent.drop()
+                onPressed: chapterRow.card.dragging = true
+                onReleased: chapterRow.dropRequested()
             }
         }
         Rectangle {
