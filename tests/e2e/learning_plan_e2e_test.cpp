@@ -122,7 +122,7 @@ TEST_P(LearningPlanLayouts, addABookAndCreateItsPlan) {
         QQuickItem* button = item(primary);
         return button && button->isVisible() && !button->property("disabled").toBool();
     }, 30000));
-    click(QStringLiteral("daily-target-increase"));
+    click(QStringLiteral("daily-target-step-2"));
     screenshot(QStringLiteral("learning_plan_e2e_settings_%1.png").arg(tag));
     click(primary);
     ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/study/plan/active"); }, 30000))

@@ -50,13 +50,7 @@ QList<PlanBook> catalogue() {
     };
 }
 
-QString toastTexts() {
-    QStringList texts;
-    for (const QVariant& message : AppInfoMessage::controller()->property("messages").toList()) {
-        texts << message.value<tessera::PToastItem>().detail().value_or(QString());
-    }
-    return texts.join(QStringLiteral("|"));
-}
+using testing::toastTexts;
 
 class BookSelection : public ::testing::Test {
 protected:

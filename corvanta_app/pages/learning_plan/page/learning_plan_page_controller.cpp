@@ -5,6 +5,7 @@
 #include "l10n/uii18n.h"
 #include "pages/learning_plan/session/learning_plan_state.h"
 #include "widgets/app_info_message.h"
+#include "services/dictation/dictation_section_service.h"
 #include "widgets/app_processing_controller.h"
 
 #include <QDebug>
@@ -125,6 +126,12 @@ void LearningPlanPageController::dispose() {
     if (m_dictationLauncher) {
         m_dictationLauncher->dispose();
     }
+    if (m_reviewLauncher) {
+        m_reviewLauncher->dispose();
+    }
+    if (m_sectionDataService) {
+        m_sectionDataService->dispose();
+    }
 }
 
 void LearningPlanPageController::retryLoad() {
@@ -146,7 +153,19 @@ void LearningPlanPageController::setWideLayout(bool wide) {
 }
 
 void LearningPlanPageController::refresh() {
-    notifyListeners();
+    // Qt Quick has no build phase to wait for: the plan's notifications collapse into one after
+    // the current event-loop turn, by which the frame in progress has been laid out.
+    if (m_disposed || m_refreshScheduled) {
+        return;
+    }
+    m_refreshScheduled = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_refreshScheduled = false;
+            notifyListeners();
+        },
+        Qt::QueuedConnection);
 }
 
 void LearningPlanPageController::notifyListeners() {
@@ -266,9 +285,7 @@ void LearningPlanPageController::viewBook(QObject* context, const PlanBook& book
         notifyListeners();
         return;
     }
-    if (m_pushPage) {
-        m_pushPage(context, QStringLiteral("learning-plan-book-detail"));
-    }
+    pushPage(context, QStringLiteral("learning-plan-book-detail"), {});
 }
 
 void LearningPlanPageController::closeBookDetail() {
@@ -286,9 +303,7 @@ void LearningPlanPageController::openTodayPlan(QObject* context) {
         notifyListeners();
         return;
     }
-    if (m_pushPage) {
-        m_pushPage(context, QStringLiteral("learning-plan-today"));
-    }
+    pushPage(context, QStringLiteral("learning-plan-today"), {});
 }
 
 void LearningPlanPageController::closeTodayPlan() {

@@ -8,17 +8,21 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "models/dictation_selection.h"
 #include "models/login_user.h"
 #include "pages/dictation/navigation/dictation_launcher.h"
+#include "pages/learning_plan/page/learning_plan_section_actions.h"
 #include "pages/learning_plan/session/learning_plan_controller.h"
+#include "widgets/app_info_message.h"
 
 namespace corvanta {
 
 class AppProcessingController;
 class BookSelectionPageController;
+class DictationSectionDataService;
 
 // The stage's name as routes and QML use it ("hub", "target", ...); none for an unknown name.
 QString planStageName(PlanStage stage);
@@ -58,8 +62,10 @@ public:
     // Opens one dictation and completes when its page has closed; the launcher unless set.
     using DictationOpener =
         std::function<QCoro::Task<>(QObject* context, LearningPlanDictationRequest request)>;
-    // Asks to push a page of the narrow layout ("learning-plan-book-detail", "learning-plan-today").
-    using PagePusher = std::function<void(QObject* context, const QString& name)>;
+    // Pushes an app page by its id with what the page is given. Unless set, the router pushes
+    // the pending page: none of these pages exists yet.
+    using PagePusher = std::function<void(QObject* context, const QString& pageId,
+                                          LearningPlanPageArguments arguments)>;
 
     LearningPlanPageController(std::function<void()> onRequireLogin,
                                std::function<void(const LoginUser&)> onUserUpdated,
@@ -114,6 +120,29 @@ public:
     QCoro::Task<> startSelectedDictation(QObject* context, DictationSelection selection);
     QCoro::Task<> listenToSelectedSection(QObject* context, DictationSelection selection);
 
+    // Review rows and the hub's today rows.
+    QCoro::Task<> startReviewPlanDictation(QObject* context, ReviewCalendarRow row);
+    QCoro::Task<> handlePlanHubTodaySectionAction(QObject* context,
+                                                  LearningPlanTodaySection section,
+                                                  PlanHubTodaySectionAction action);
+
+    // Section actions. A guest is sent to the login; messages show only while `context` lives.
+    QCoro::Task<> openTodaySectionEditor(QObject* context, LearningPlanTodaySection section);
+    QCoro::Task<> editSelectedSection(QObject* context, DictationSelection selection);
+    QCoro::Task<> openWordCardStudy(QObject* context, DictationSelection selection);
+    QCoro::Task<> importSelectedSection(QObject* context, DictationSelection selection);
+    QCoro::Task<> exportSelectedSection(QObject* context, DictationSelection selection);
+    QCoro::Task<> clearSelectedSection(QObject* context, DictationSelection selection);
+    // A cancelled audio export passes WrongWordExportCancelledException on.
+    QCoro::Task<> exportSelectedWrongWords(QObject* context,
+                                           LearningPlanWrongWordExportRequest request);
+    LearningPlanTodaySection todaySectionFromSelection(const DictationSelection& selection) const;
+    TestData sectionTestForAction(const DictationSelection& selection) const;
+    static DictationSelection selectionWithTest(const DictationSelection& selection,
+                                                const TestData& test);
+    void showTodayPlanMessage(QObject* context, const QString& message,
+                              AppInfoMessageType type = AppInfoMessageType::info) const;
+
     // Hands a book selection the plan controller, the account and the page's callbacks.
     Q_INVOKABLE void bindBookSelection(QObject* selection);
     // The settings' back action: the active plan when the current book has a plan, else the hub.
@@ -126,6 +155,11 @@ public:
 
     void setDictationOpener(DictationOpener opener) { m_openDictation = std::move(opener); }
     void setPagePusher(PagePusher pusher) { m_pushPage = std::move(pusher); }
+    void setSectionFiles(LearningPlanSectionFiles files) { m_sectionFiles = std::move(files); }
+    void setConfirm(LearningPlanConfirm confirm) { m_confirm = std::move(confirm); }
+    void setWrongWordExportServiceFactory(WrongWordExportServiceFactory factory) {
+        m_makeWrongWordExportService = std::move(factory);
+    }
     void setProcessingController(AppProcessingController* processing) { m_processing = processing; }
 
     LearningPlanController* planController() const { return m_planController; }
@@ -157,6 +191,18 @@ private:
     QCoro::Task<> refreshProgressAfterDictation();
     AppProcessingController* processing() const;
     QCoro::Task<> openThroughLauncher(QObject* context, LearningPlanDictationRequest request);
+    void pushPage(QObject* context, const QString& pageId, LearningPlanPageArguments arguments);
+    // Opens the tool only for a known user.
+    static LearningPlanToolNavigation toolNavigation(bool userKnown);
+    DictationSectionDataService& sectionDataService();
+    // The section an export or a clear acts on; none after the login hand-off, or after the
+    // message for a section without words.
+    std::optional<TestData> sectionWithWordsForAction(QObject* context,
+                                                      const DictationSelection& selection);
+    void showActionFailure(QObject* context, const char* key,
+                           const std::exception_ptr& failure) const;
+    QCoro::Task<std::optional<TestData>> importSectionFile(DictationSelection selection);
+    QCoro::Task<QString> exportSectionFile(DictationSelection selection);
 
     QPointer<LearningPlanController> m_planController;
     bool m_ownsPlanController = false;
@@ -167,6 +213,11 @@ private:
     QPointer<BookSelectionPageController> m_bookSelection;
     DictationOpener m_openDictation;
     PagePusher m_pushPage;
+    LearningPlanSectionFiles m_sectionFiles;
+    LearningPlanConfirm m_confirm;
+    WrongWordExportServiceFactory m_makeWrongWordExportService;
+    std::unique_ptr<DictationSectionDataService> m_sectionDataService;
+    std::unique_ptr<ReviewPlanDictationLauncher> m_reviewLauncher;
     QPointer<AppProcessingController> m_processing;
     bool m_bookSelectionOpen = false;
     bool m_wideLayout = false;

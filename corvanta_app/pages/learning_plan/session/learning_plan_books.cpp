@@ -27,23 +27,30 @@ Json clearedSection(const Json& section) {
     for (auto it = written.begin(); it != written.end(); ++it) {
         next[it.key()] = *it;
     }
+    learningPlanFeatureDropPracticeMarks(next);
+    return next;
+}
+
+}  // namespace
+
+void learningPlanFeatureDropPracticeMarks(Json& section) {
+    if (!section.is_object()) {
+        return;
+    }
     for (const char* key : {"review_cycle_month", "review_cycle_start_second",
                             "learning_plan_completion_override", "practiced_index"}) {
-        next.erase(key);
+        section.erase(key);
     }
     // The words' answer flags survive the written list through their source maps.
-    if (next.contains("words_data") && next["words_data"].is_array()) {
-        for (Json& word : next["words_data"]) {
+    if (section.contains("words_data") && section["words_data"].is_array()) {
+        for (Json& word : section["words_data"]) {
             if (word.is_object()) {
                 word.erase("is_practiced");
                 word.erase("is_correct");
             }
         }
     }
-    return next;
 }
-
-}  // namespace
 
 PlanBook learningPlanFeatureMergeIndexedBookMetadata(const PlanBook& indexed,
                                                     const std::optional<PlanBook>& fallback) {

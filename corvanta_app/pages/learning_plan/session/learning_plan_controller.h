@@ -50,6 +50,14 @@ PlanBook learningPlanFeatureMergeIndexedBookMetadata(const PlanBook& indexed,
 
 enum class PlanStage { hub, target, active, sections, calendar, settings };
 
+// How a today-section write treats the stored section's other keys: kept for every caller, and
+// for a clear also the practice marks a cleared section never carries dropped.
+enum class LearningPlanSectionWrite { keepUnknownKeys, cleared };
+
+// Drops the practised index, the completion override, the review-cycle marks and each word's
+// answer flags from a stored section map.
+void learningPlanFeatureDropPracticeMarks(Json& section);
+
 // What a save did. A save whose mutation generation moved writes nothing and its caller queues
 // it again behind the edit; one whose account binding moved since its mutation began writes
 // nothing and is dropped, as its state belongs to the previous account.
@@ -92,7 +100,9 @@ public:
     QCoro::Task<> saveCurrentPlanSettings();
     QCoro::Task<> savePlanSectionOrder(QStringList filteredKeys, QStringList orderedKeys,
                                        std::optional<QString> startKey);
-    QCoro::Task<> saveTodaySection(LearningPlanTodaySection section, TestData testData);
+    QCoro::Task<> saveTodaySection(
+        LearningPlanTodaySection section, TestData testData,
+        LearningPlanSectionWrite write = LearningPlanSectionWrite::keepUnknownKeys);
 
     // Where the controller reads the practice data; the store unless set.
     using CorpusDataReader = std::function<QCoro::Task<std::shared_ptr<const Json>>()>;
@@ -219,7 +229,8 @@ private:
     QCoro::Task<> clearBookNow(std::shared_ptr<int> result);
     void forgetRemovedBook(const QString& id);
     void resetEditValuesForNewPlan();
-    QCoro::Task<> saveTodaySectionNow(LearningPlanTodaySection section, TestData testData);
+    QCoro::Task<> saveTodaySectionNow(LearningPlanTodaySection section, TestData testData,
+                                      LearningPlanSectionWrite write);
     QCoro::Task<> saveCurrentPlanSettingsNow();
     QCoro::Task<> savePlanSectionOrderNow(QStringList filteredKeys, QStringList orderedKeys,
                                           std::optional<QString> startKey);

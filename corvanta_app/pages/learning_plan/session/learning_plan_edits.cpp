@@ -301,15 +301,17 @@ QCoro::Task<> LearningPlanController::savePlanSectionOrderNow(QStringList filter
 }
 
 QCoro::Task<> LearningPlanController::saveTodaySection(LearningPlanTodaySection section,
-                                                       TestData testData) {
-    MutationBody body = [section, testData](LearningPlanController& c) {
-        return c.saveTodaySectionNow(section, testData);
+                                                       TestData testData,
+                                                       LearningPlanSectionWrite write) {
+    MutationBody body = [section, testData, write](LearningPlanController& c) {
+        return c.saveTodaySectionNow(section, testData, write);
     };
     co_await enqueueMutation(std::move(body));
 }
 
 QCoro::Task<> LearningPlanController::saveTodaySectionNow(LearningPlanTodaySection section,
-                                                          TestData testData) {
+                                                          TestData testData,
+                                                          LearningPlanSectionWrite write) {
     QPointer self(this);
     const int binding = PracticeDataAccountScope::revision();
     const QString bookId = section.book.id;
@@ -349,6 +351,9 @@ QCoro::Task<> LearningPlanController::saveTodaySectionNow(LearningPlanTodaySecti
     Json next = old.is_object() ? old : Json::object();
     for (auto it = written.begin(); it != written.end(); ++it) {
         next[it.key()] = *it;
+    }
+    if (write == LearningPlanSectionWrite::cleared) {
+        learningPlanFeatureDropPracticeMarks(next);
     }
     old = std::move(next);
     // Under another account's binding the write would land in that account's data.

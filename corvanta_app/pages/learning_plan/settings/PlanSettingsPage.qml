@@ -3,102 +3,60 @@ import Tessera
 import Corvanta.Shell
 import Corvanta.LearningPlan
 
-// One book's plan settings: the daily target, the start date and the primary action (create
-// the plan or save it), clearing an existing plan's records and deleting the book.
-Rectangle {
+// One book's plan settings: the section order, the daily target with its schedule, the primary
+// action (create the plan or save it), clearing an existing plan's records and deleting the book.
+PlanScaffold {
     id: root
     objectName: "plan-settings-page"
 
     property var pageController: null
-    property var onBack: null
 
-    color: AppDesignTheme.canvas
+    title: UiTexts.tr("plan.settings")
+    backButtonKey: "plan-settings-back"
 
     PlanSettingsPageModel {
         id: model
         pageController: root.pageController
     }
 
-    Flickable {
-        anchors.fill: parent
-        contentHeight: body.height + 40
+    body: Flickable {
+        id: scroller
+        contentHeight: column.height + 40
         clip: true
 
         Column {
-            id: body
-            width: Math.min(root.width - 40, 640)
-            x: (root.width - width) / 2
+            id: column
+            width: Math.min(scroller.width - 40, 640)
+            x: (scroller.width - width) / 2
             y: 20
             spacing: 20
 
-            Row {
-                spacing: 8
-                PButton {
-                    objectName: "plan-settings-back"
-                    icon: "arrow_back"
-                    visible: root.onBack !== null
-                    onPressed: root.onBack()
-                }
-                Column {
-                    anchors.verticalCenter: parent.verticalCenter
-                    Text {
-                        text: UiTexts.tr("plan.settings")
-                        color: AppDesignTheme.textPrimary
-                        font.pixelSize: AppFontSizes.s18
-                        font.bold: true
-                    }
-                    Text {
-                        objectName: "plan-settings-book-title"
-                        text: model.bookTitle
-                        color: AppDesignTheme.textSecondary
-                        font.pixelSize: AppFontSizes.s13
-                    }
-                }
+            Text {
+                objectName: "plan-settings-book-title"
+                width: parent.width
+                text: model.bookTitle
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                color: AppDesignTheme.textSecondary
+                font.pixelSize: AppFontSizes.s13
             }
 
-            Card {
-                objectName: "daily-target-editor"
-                Column {
-                    width: parent.width
-                    spacing: 12
-                    Row {
-                        spacing: 12
-                        PButton {
-                            objectName: "daily-target-decrease"
-                            icon: "remove"
-                            disabled: model.dailySections <= 1
-                            onPressed: model.setDailySections(model.dailySections - 1)
-                        }
-                        Text {
-                            objectName: "daily-target-value"
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: model.dailySectionsLabel
-                            color: AppDesignTheme.textPrimary
-                            font.pixelSize: AppFontSizes.s18
-                            font.bold: true
-                        }
-                        PButton {
-                            objectName: "daily-target-increase"
-                            icon: "add"
-                            onPressed: model.setDailySections(model.dailySections + 1)
-                        }
-                    }
-                    Text {
-                        objectName: "plan-settings-start-date"
-                        text: UiTexts.tr("common.start.date") + ": " + model.startDateText
-                        color: AppDesignTheme.textSecondary
-                        font.pixelSize: AppFontSizes.s15
-                    }
-                    Text {
-                        text: UiTexts.tr("common.estimated.days") + ": "
-                              + UiTexts.tr("common.value.days", [model.estimatedDays])
-                        color: AppDesignTheme.textSecondary
-                        font.pixelSize: AppFontSizes.s15
-                    }
-                }
+            PlanOrderCard {
+                width: parent.width
+                planController: model.planController
             }
 
-            Card {
+            DailyTargetEditorCard {
+                width: parent.width
+                settings: model
+                startDateText: model.startDateText
+                onPickStartDateRequested: model.pickStartDate(root)
+            }
+
+            PlanCard {
+                objectName: "plan-settings-action-card"
+                width: parent.width
+                padding: 14
                 Row {
                     width: parent.width
                     spacing: 12
@@ -109,10 +67,7 @@ Rectangle {
                         icon: model.primaryState === "retry" ? "refresh" : "check_circle"
                         loading: model.primaryState === "loading"
                         disabled: model.primaryState === "loading"
-                        label: UiTexts.tr(model.primaryState === "save" ? "common.save.settings"
-                                          : model.primaryState === "loading" ? "loading.page.data"
-                                          : model.primaryState === "retry" ? "common.read.chapter.index"
-                                          : "common.confirmation.plan")
+                        label: model.primaryLabel
                         onPressed: model.primaryAction()
                     }
                     PButton {
@@ -127,8 +82,11 @@ Rectangle {
                 }
             }
 
-            Card {
+            PlanCard {
+                objectName: "plan-settings-delete-card"
                 visible: !model.protectedBook
+                width: parent.width
+                padding: 14
                 PButton {
                     objectName: "plan-settings-delete-button"
                     width: parent.width
@@ -139,21 +97,6 @@ Rectangle {
                     onPressed: model.deleteBook(root)
                 }
             }
-        }
-    }
-
-    component Card: Rectangle {
-        default property alias content: inner.data
-        width: body.width
-        height: inner.childrenRect.height + 28
-        radius: 16
-        color: AppDesignTheme.surface
-        border.color: AppDesignTheme.border
-        Item {
-            id: inner
-            x: 14
-            y: 14
-            width: parent.width - 28
         }
     }
 }

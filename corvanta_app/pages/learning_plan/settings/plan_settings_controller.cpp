@@ -2,6 +2,7 @@
 
 #include "l10n/special_corpus_localization.h"
 #include "l10n/uii18n.h"
+#include "pages/learning_plan/settings/plan_start_date_picker_state.h"
 #include "widgets/app_dialogs.h"
 #include "widgets/app_info_message.h"
 #include "widgets/app_processing_controller.h"
@@ -80,13 +81,8 @@ AppProcessingController* PlanSettingsController::processing() const {
 
 QCoro::Task<bool> PlanSettingsController::confirm(QQuickItem* context, QString title,
                                                   QString message, QString confirmLabel) const {
-    if (m_confirm) {
-        QCoro::Task<bool> ask = m_confirm(context, std::move(title), std::move(message),
-                                          std::move(confirmLabel));
-        co_return co_await std::move(ask);
-    }
-    QCoro::Task<bool> ask =
-        showAppConfirm(context, std::move(title), std::move(message), std::move(confirmLabel));
+    QCoro::Task<bool> ask = learningPlanConfirm(m_confirm, context, std::move(title),
+                                                std::move(message), std::move(confirmLabel));
     co_return co_await std::move(ask);
 }
 
@@ -178,12 +174,14 @@ QCoro::Task<bool> PlanSettingsController::confirmClearPracticeRecords(
 QCoro::Task<> PlanSettingsController::pickStartDate(QQuickItem* context,
                                                     LearningPlanController* plan) const {
     QPointer<LearningPlanController> controller(plan);
-    if (!controller || !m_pickDate) {
+    if (!controller) {
         co_return;
     }
     const QDate initial = startDatePickerInitialDate(controller->editValues().startDate);
     QCoro::Task<std::optional<QDate>> pick =
-        m_pickDate(context, initial, firstPickableDate(), lastPickableDate());
+        m_pickDate ? m_pickDate(context, initial, firstPickableDate(), lastPickableDate())
+                   : showPlanStartDatePicker(context, initial, firstPickableDate(),
+                                             lastPickableDate());
     const std::optional<QDate> picked = co_await std::move(pick);
     if (picked && controller) {
         controller->setStartDate(picked->startOfDay());

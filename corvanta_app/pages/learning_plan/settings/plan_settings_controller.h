@@ -11,7 +11,9 @@
 #include <functional>
 #include <optional>
 
+#include "pages/learning_plan/page/learning_plan_section_actions.h"
 #include "pages/learning_plan/session/learning_plan_controller.h"
+#include "widgets/app_processing_controller.h"
 
 namespace corvanta {
 
@@ -38,8 +40,7 @@ private:
 class PlanSettingsController {
 public:
     // Asks the learner; true when confirmed. `showAppConfirm` unless set.
-    using Confirm = std::function<QCoro::Task<bool>(QQuickItem* context, QString title,
-                                                    QString message, QString confirmLabel)>;
+    using Confirm = LearningPlanConfirm;
     // Picks a date between the bounds starting at the initial one; none when dismissed.
     using DatePicker = std::function<QCoro::Task<std::optional<QDate>>(
         QQuickItem* context, QDate initial, QDate first, QDate last)>;

@@ -4,6 +4,11 @@
 #include "pages/learning_plan/page/learning_plan_page_controller.h"
 
 #include <QDebug>
+#include <QVariantMap>
+
+#include <cmath>
+
+#include "l10n/uii18n.h"
 
 namespace corvanta {
 namespace {
@@ -19,6 +24,24 @@ QCoro::Task<> runDetached(QCoro::Task<T> task) {
 }
 
 }  // namespace
+
+QString formatPlanDate(const QDate& date) {
+    return QStringLiteral("%1.%2.%3")
+        .arg(date.year())
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.day(), 2, 10, QLatin1Char('0'));
+}
+
+DailyTargetTexts dailyTargetTexts(double target) {
+    if (target < 1) {
+        return {UiI18n::tr(QStringLiteral("common.finish.every.nDays"),
+                           {static_cast<int>(std::lround(1 / target))}),
+                UiI18n::tr(QStringLiteral("common.one.section"))};
+    }
+    return {UiI18n::tr(QStringLiteral("common.complete.daily")),
+            UiI18n::tr(QStringLiteral("section.value"),
+                       {LearningPlanDailyTargets::labelFor(target)})};
+}
 
 PlanSettingsPageModel::PlanSettingsPageModel(QObject* parent) : QObject(parent) {}
 
@@ -66,6 +89,15 @@ QString PlanSettingsPageModel::primaryState() const {
     return QStringLiteral("create");
 }
 
+QString PlanSettingsPageModel::primaryLabel() const {
+    const QString state = primaryState();
+    const char* key = state == QStringLiteral("save")      ? "common.save.settings"
+                      : state == QStringLiteral("loading") ? "loading.page.data"
+                      : state == QStringLiteral("retry")   ? "common.read.chapter.index"
+                                                           : "common.confirmation.plan";
+    return UiI18n::tr(QString::fromLatin1(key));
+}
+
 double PlanSettingsPageModel::dailySections() const {
     return plan() ? plan()->editValues().dailySections : 1;
 }
@@ -75,8 +107,44 @@ QString PlanSettingsPageModel::dailySectionsLabel() const {
 }
 
 QString PlanSettingsPageModel::startDateText() const {
-    return plan() ? plan()->editValues().startDate.toLocalTime().date().toString(Qt::ISODate)
+    return plan() ? formatPlanDate(plan()->editValues().startDate.toLocalTime().date())
                   : QString();
+}
+
+QObject* PlanSettingsPageModel::planControllerObject() const {
+    return plan();
+}
+
+QVariantList PlanSettingsPageModel::dailyTargetSteps() const {
+    QVariantList steps;
+    const double current = dailySections();
+    for (const double value : LearningPlanDailyTargets::values()) {
+        const QString label = LearningPlanDailyTargets::labelFor(value);
+        steps.append(QVariantMap{
+            {QStringLiteral("value"), value},
+            {QStringLiteral("label"), label},
+            {QStringLiteral("key"), QStringLiteral("daily-target-step-") + label},
+            {QStringLiteral("selected"), std::abs(value - current) < 0.001},
+        });
+    }
+    return steps;
+}
+
+QString PlanSettingsPageModel::estimatedDaysText() const {
+    return UiI18n::tr(QStringLiteral("common.value.days"), {estimatedDays()});
+}
+
+QString PlanSettingsPageModel::estimatedFinishText() const {
+    return plan() ? formatPlanDate(plan()->estimatedFinish().toLocalTime().date()) : QString();
+}
+
+QString PlanSettingsPageModel::dailyDurationText() const {
+    const LearningPlanController* controller = plan();
+    if (!controller || controller->currentBook().charCount < 1 ||
+        controller->currentBook().sectionCount < 1) {
+        return UiI18n::tr(QStringLiteral("common.no.estimate.yet"));
+    }
+    return UiI18n::tr(QStringLiteral("common.value.minutes"), {controller->dailyMinutes()});
 }
 
 int PlanSettingsPageModel::estimatedDays() const {

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+#include <variant>
+
+#include "models/dictation_selection.h"
+#include "models/login_user.h"
+#include "models/test_data.h"
+#include "models/word_data.h"
+#include "pages/home/tool_destination.h"
+#include "services/wrong_words/wrong_word_export_service.h"
+
+class QQuickItem;
+
+namespace corvanta {
+
+// The actions of the plan hub's today rows.
+enum class PlanHubTodaySectionAction { dictation, playWords, editSection };
+
+enum class DictationWrongWordsExportAction { audio, pdf };
+
+// One section's words for the word-card page.
+struct WrongWordsSectionContext {
+    QString corpusName;
+    int chapterIndex = 0;
+    int sectionIndex = 0;
+    QString corpusLabel;
+    QString chapterName;
+    QString sectionName;
+    QList<WordData> words;
+};
+
+struct PdfWordBookSelection {
+    QString corpusName;
+    int chapterIndex = 0;
+    int sectionIndex = 0;
+    bool operator==(const PdfWordBookSelection&) const = default;
+};
+
+enum class PdfWordBookLayout { dictationTable, wordCard };
+
+// Opens a tool of the tools area from a page the plan pushed.
+using LearningPlanToolNavigation = std::function<void(QObject* context, ToolDestination tool)>;
+
+// What the plan's section actions hand the pages they push.
+struct SectionEditPageArguments {
+    TestData section;
+    std::optional<LoginUser> user;
+    std::function<void(const LoginUser&)> onUserUpdated;
+    std::function<QCoro::Task<>(TestData edited)> save;
+};
+
+struct WrongWordsPageArguments {
+    std::optional<LoginUser> user;
+    LearningPlanToolNavigation navigateToTool;
+    std::function<void(const LoginUser&)> onUserUpdated;
+    WrongWordsSectionContext section;
+};
+
+struct PdfWordBookPageArguments {
+    std::optional<LoginUser> user;
+    LearningPlanToolNavigation navigateToTool;
+    PdfWordBookSelection initialSelection;
+    QList<PdfWordBookSelection> selections;
+    bool wrongWordsOnly = true;
+    PdfWordBookLayout layout = PdfWordBookLayout::dictationTable;
+};
+
+using LearningPlanPageArguments = std::variant<std::monostate, SectionEditPageArguments,
+                                               WrongWordsPageArguments, PdfWordBookPageArguments>;
+
+// A wrong-word export of several sections; the caller shows its progress and may cancel it.
+struct LearningPlanWrongWordExportRequest {
+    DictationWrongWordsExportAction action = DictationWrongWordsExportAction::audio;
+    QList<DictationSelection> selections;
+    WrongWordExportProgressCallback onProgress;
+    WrongWordExportCancellationTokenPtr cancellation;
+};
+
+// Section files: the import and the export of one section (the section data service unless
+// replaced).
+struct LearningPlanSectionFiles {
+    std::function<QCoro::Task<std::optional<TestData>>(DictationSelection selection)> importSection;
+    std::function<QCoro::Task<QString>(DictationSelection selection)> exportSection;
+};
+
+// Asks the learner; true only when confirmed.
+using LearningPlanConfirm = std::function<QCoro::Task<bool>(
+    QQuickItem* context, QString title, QString message, QString confirmLabel)>;
+// `custom` when set, else the app's confirmation dialog.
+QCoro::Task<bool> learningPlanConfirm(const LearningPlanConfirm& custom, QQuickItem* context,
+                                      QString title, QString message, QString confirmLabel);
+
+// The review plan's dictation of one review-calendar row. The review plan provides it; until
+// then opening a row does nothing.
+struct ReviewCalendarRow {
+    Json record;
+};
+class ReviewPlanDictationLauncher {
+public:
+    QCoro::Task<> openSection(QObject* context, std::function<void()> onRequireLogin,
+                              ReviewCalendarRow row, std::optional<LoginUser> user);
+    void dispose() {}
+};
+
+}  // namespace corvanta
