@@ -134,6 +134,7 @@ void DictationSessionController::initialize() {
     inputs.timers = m_environment.timers;
     inputs.monotonicMs = m_environment.monotonicMs;
     inputs.clock = m_environment.clock;
+    inputs.completionDialog = m_environment.completionDialog;
     m_dependencies = DictationSessionDependencies::create(std::move(inputs));
 
     study().setSessionGetter([self]() -> QObject* { return self.data(); });
