@@ -132,12 +132,18 @@ void DictationRoutePageState::attachRequest(const DictationRouteRequest& request
 }
 
 QCoro::Task<> DictationRoutePageState::rememberBehindOverlay(DictationRouteRequest request) {
-    DictationRouteRequestStore* target = &store();
+    QPointer<DictationRoutePageState> self(this);
     DictationProcessingOptions options;
     options.owner = processingOwner();
     options.controller = processing();
+    // A page removed before the overlay showed has released the request: nothing to write.
     co_await runDictationProcessing<void>(
-        [target, request]() -> QCoro::Task<> { co_await target->remember(request); }, options);
+        [self, request]() -> QCoro::Task<> {
+            if (self) {
+                co_await self->store().remember(request);
+            }
+        },
+        options);
 }
 
 void DictationRoutePageState::restoreRequest() {
@@ -151,7 +157,6 @@ void DictationRoutePageState::restoreRequest() {
 
 QCoro::Task<> DictationRoutePageState::runRestore() {
     QPointer<DictationRoutePageState> self(this);
-    DictationRouteRequestStore* target = &store();
     DictationProcessingOptions options;
     options.owner = processingOwner();
     options.controller = processing();
@@ -159,8 +164,11 @@ QCoro::Task<> DictationRoutePageState::runRestore() {
     try {
         QCoro::Task<std::optional<DictationRouteRequest>> reading =
             runDictationProcessing<std::optional<DictationRouteRequest>>(
-                [target]() -> QCoro::Task<std::optional<DictationRouteRequest>> {
-                    std::optional<DictationRouteRequest> found = co_await target->restore();
+                [self]() -> QCoro::Task<std::optional<DictationRouteRequest>> {
+                    if (!self) {
+                        co_return std::nullopt;
+                    }
+                    std::optional<DictationRouteRequest> found = co_await self->store().restore();
                     co_return found;
                 },
                 options);
