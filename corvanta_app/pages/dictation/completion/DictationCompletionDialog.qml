@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import QtQuick.Templates as T
-import Qt5Compat.GraphicalEffects
 import Tessera
 import Corvanta.Shell
 import Corvanta.DictationPage
@@ -22,7 +21,7 @@ Popup {
     dim: true
     padding: 0
     closePolicy: Popup.NoAutoClose
-    width: root.phone ? root.parent.width - 24 : Math.min(implicitWidth, 520)
+    width: root.phone ? root.parent.width - 24 : 440
     T.Overlay.modal: Rectangle {
         objectName: "dictation-completion-barrier"
         color: Qt.rgba(0, 0, 0, 0.28)
@@ -80,18 +79,13 @@ Popup {
             radius: 12
             color: TesseraThemeProvider.data.surface0
             border.width: 1
-            border.color: TesseraThemeProvider.data.surfaceBorder
+            // A light theme sets the card off a little more, in place of a soft shadow.
+            border.color: AppDesignTheme.isDark ? TesseraThemeProvider.data.surfaceBorder
+                                                : AppDesignTheme.borderStrong
             implicitHeight: stats.implicitHeight + 24
             Layout.fillWidth: true
             Layout.leftMargin: 20
             Layout.rightMargin: 20
-            layer.enabled: !AppDesignTheme.isDark
-            layer.effect: DropShadow {
-                radius: 8
-                samples: 17
-                verticalOffset: 2
-                color: Qt.rgba(0, 0, 0, 0.08)
-            }
 
             RowLayout {
                 id: stats
@@ -117,13 +111,18 @@ Popup {
             }
         }
 
+        // One centred row; it wraps onto a second line on narrow windows.
         Flow {
             spacing: 10
-            Layout.alignment: Qt.AlignHCenter
-            Layout.maximumWidth: root.availableWidth - 40
+            Layout.fillWidth: true
+            Layout.leftMargin: Math.max(20, (root.availableWidth - actionsWidth) / 2)
+            Layout.rightMargin: 20
             Layout.bottomMargin: 20
+            readonly property real actionsWidth: exportMenu.implicitWidth + retry.implicitWidth
+                                                 + next.implicitWidth + 2 * spacing
 
             AppAnchoredPopupMenu {
+                id: exportMenu
                 objectName: "dictation-completion-export-menu"
                 label: "export.label"
                 openOnTap: true
@@ -139,12 +138,14 @@ Popup {
                 onSelected: value => { if (root.model) root.model.exportWrongWords(value) }
             }
             PButton {
+                id: retry
                 objectName: "dictation-completion-retry"
                 label: UiTexts.tr("practice.again")
                 severity: PSeverity.Primary
                 onPressed: if (root.model) root.model.practiceAgain()
             }
             PButton {
+                id: next
                 objectName: "dictation-completion-next"
                 label: UiTexts.tr("common.next.section")
                 severity: PSeverity.Success

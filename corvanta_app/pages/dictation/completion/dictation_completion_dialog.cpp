@@ -115,7 +115,8 @@ QCoro::Task<> DictationCompletionDialogPresenter::present(DictationCompletionReq
     m_open.append(model);
     Q_EMIT openRequested(model.data());
     if (model && !model->isClosed()) {
-        co_await qCoro(model.data(), &DictationCompletionDialogModel::closed);
+        auto closedSignal = qCoro(model.data(), &DictationCompletionDialogModel::closed);
+        co_await std::move(closedSignal);
     }
     if (self) {
         m_open.removeAll(model);

@@ -85,7 +85,7 @@ Item {
                 Layout.alignment: Qt.AlignVCenter
 
                 Rectangle {
-                    objectName: root.playButtonKey
+                    objectName: cell.isPlay ? root.playButtonKey : ""
                     visible: cell.isPlay
                     width: root.metrics.playDiameter
                     height: width
@@ -109,7 +109,7 @@ Item {
                     }
                 }
                 PButton {
-                    objectName: cell.modelData.key
+                    objectName: cell.isPlay ? "" : cell.modelData.key
                     visible: !cell.isPlay
                     anchors.verticalCenter: parent.verticalCenter
                     anchors.horizontalCenter: root.compact ? parent.horizontalCenter : undefined

@@ -406,7 +406,9 @@ QCoro::Task<> DictationSessionController::leave() {
     std::exception_ptr failure;
     try {
         if (onLeave) {
-            co_await onLeave();
+            // Named: this compiler destroys a temporary of a co_await operand twice.
+            QCoro::Task<> leaving = onLeave();
+            co_await std::move(leaving);
         }
     } catch (...) {
         failure = std::current_exception();

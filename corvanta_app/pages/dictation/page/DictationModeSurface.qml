@@ -40,6 +40,7 @@ Item {
             objectName: "focusModeInput"
             fontSize: 34
             showComparison: false
+            showUnderline: true
             hintText: ""
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: Math.min(root.width - 40, 480)
@@ -49,23 +50,28 @@ Item {
             }
             onSubmitted: if (root.scope) root.scope.submitAnswer()
         }
-        DictationControlsView {
-            objectName: "dictation-focus-embedded-controls"
-            visible: root.scope !== null && root.scope.isPhone && root.surface === "focus"
-                     && !root.scope.keyboardVisible
-            scope: root.scope
-            embeddedInFocusLayout: true
-            compact: true
+        Loader {
+            active: root.scope !== null && root.scope.isPhone && root.surface === "focus"
+                    && !root.scope.keyboardVisible
             Layout.fillWidth: true
+            Layout.preferredHeight: item ? item.implicitHeight : 0
+            sourceComponent: DictationControlsView {
+                objectName: "dictation-focus-embedded-controls"
+                scope: root.scope
+                embeddedInFocusLayout: true
+                compact: true
+            }
         }
     }
 
-    // The session clears the field after an answer; the field follows without reporting back.
+    // The session clears the field after an answer; the field follows without reporting back,
+    // once the key that caused it has been handled.
+    function syncField() {
+        if (root.scope && input.text !== root.scope.answerText)
+            input.setTextQuietly(root.scope.answerText)
+    }
     Connections {
         target: root.scope
-        function onAnswerTextChanged() {
-            if (root.scope && input.text !== root.scope.answerText)
-                input.setTextQuietly(root.scope.answerText)
-        }
+        function onAnswerTextChanged() { Qt.callLater(root.syncField) }
     }
 }

@@ -40,15 +40,17 @@ Item {
             Layout.fillHeight: true
         }
 
-        ColumnLayout {
-            objectName: "dictation-bottom-chrome-slot"
-            visible: root.scope !== null && root.scope.showBottomControls
-            spacing: 0
+        Loader {
+            active: root.scope !== null && root.scope.showBottomControls
             Layout.fillWidth: true
-            Item { Layout.preferredHeight: root.keyboardVisible ? 0 : 15 }
-            DictationControlsView {
-                scope: root.scope
-                Layout.fillWidth: true
+            Layout.preferredHeight: item ? item.implicitHeight : 0
+            sourceComponent: Column {
+                objectName: "dictation-bottom-chrome-slot"
+                Item { width: 1; height: root.keyboardVisible ? 0 : 15 }
+                DictationControlsView {
+                    width: parent.width
+                    scope: root.scope
+                }
             }
         }
     }

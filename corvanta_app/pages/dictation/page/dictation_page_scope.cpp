@@ -64,6 +64,10 @@ void DictationPageScope::setSession(DictationSessionController* session) {
     Q_EMIT progressChanged();
 }
 
+DictationSessionController* DictationPageScope::session() const {
+    return m_session.data();
+}
+
 QObject* DictationPageScope::sessionObject() const {
     return m_session.data();
 }
@@ -435,6 +439,11 @@ void DictationPageScope::hideKeyboard() {
 
 void DictationPageScope::setAnswerText(const QString& text, int cursorPosition, bool composing) {
     if (DictationState* s = state()) {
+        // A keystroke report that arrives after the session replaced the text is dropped.
+        if (!composing && s->inputState->absorbStaleSharedInput(text)) {
+            Q_EMIT answerTextChanged();  // the field shows the session's text again
+            return;
+        }
         s->inputState->answerController->setValue(text, cursorPosition, composing);
     }
 }

@@ -74,7 +74,7 @@ public:
     explicit DictationPageScope(QObject* parent = nullptr);
 
     void setSession(DictationSessionController* session);
-    DictationSessionController* session() const { return m_session; }
+    DictationSessionController* session() const;
     QObject* sessionObject() const;
     DictationState* state() const;
     void setSoftKeyboard(DictationSoftKeyboard* keyboard);

@@ -32,6 +32,14 @@ QCoro::Task<> closeAndFree(QPointer<DictationSessionController> session) {
     } catch (...) {
         // The drafts still hold the answers; the page is gone either way.
     }
+    // An exit that removed the page is still finishing on the session: free it after that.
+    if (session && session->isExiting()) {
+        try {
+            QCoro::Task<> exiting = session->exit();
+            co_await std::move(exiting);
+        } catch (...) {
+        }
+    }
     if (session) {
         session->deleteLater();
     }
@@ -44,7 +52,7 @@ DictationPageState::DictationPageState(QObject* parent)
       m_scope(new DictationPageScope(this)),
       m_systemKeyboard(new DictationSoftKeyboard(this)) {
     m_scope->setSoftKeyboard(m_systemKeyboard);
-    QPointer<DictationPageState> self(this);
+    const auto self = m_lifetime.guard(this);
     DictationCompletionDialogPresenter::Hooks hooks;
     hooks.mounted = [self] { return self && self->mounted(); };
     hooks.endOfFrame = [self]() -> QCoro::Task<> {
@@ -113,9 +121,8 @@ void DictationPageState::start() {
     if (m_session || m_disposed) {
         return;
     }
-    m_configuration = m_routePage ? m_routePage->configuration() : DictationPageConfiguration{};
     m_mounted = true;
-    QPointer<DictationPageState> self(this);
+    const auto self = m_lifetime.guard(this);
     DictationPageUpdateRunner::Reads reads;
     reads.mounted = [self] { return self && self->mounted(); };
     reads.state = [self]() -> DictationState* {
@@ -137,14 +144,14 @@ void DictationPageState::start() {
     DictationSessionEnvironment environment = m_environment.value_or(DictationSessionEnvironment{});
     environment.completionDialog = m_completion;
     m_session = new DictationSessionController(
-        [self] { return self && self->mounted(); }, *m_configuration,
+        [self] { return self && self->mounted(); },
+        m_routePage ? m_routePage->configuration() : DictationPageConfiguration{},
         [self](std::function<void()> change) {
             if (self) {
                 self->runUpdate(change);
             }
         },
         std::move(environment));
-    m_scope->setSession(m_session);
 
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         m_connections.append(connect(app, &QGuiApplication::applicationStateChanged, this,
@@ -153,6 +160,7 @@ void DictationPageState::start() {
                                      &DictationPageState::handleAboutToQuit));
     }
     m_session->initialize();
+    m_scope->setSession(m_session);
     subscribeRoute();
     Q_EMIT startedChanged();
     scheduleInitialLoad();
@@ -210,10 +218,9 @@ void DictationPageState::onConfigurationChanged() {
     if (!m_session || !m_routePage || m_disposed) {
         return;
     }
-    const DictationPageConfiguration next = m_routePage->configuration();
-    const DictationPageConfiguration previous = *m_configuration;
-    m_configuration = next;
-    m_session->updatePage(previous, next);
+    // The session's own copy is the old configuration.
+    const DictationPageConfiguration previous = m_session->configuration();
+    m_session->updatePage(previous, m_routePage->configuration());
 }
 
 void DictationPageState::handleApplicationState(Qt::ApplicationState state) {

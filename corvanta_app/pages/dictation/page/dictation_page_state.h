@@ -14,6 +14,7 @@
 #include "pages/dictation/main_controller/dictation_session_controller.h"
 #include "pages/dictation/route_page/dictation_route_page_state.h"
 #include "router/app_route_observer.h"
+#include "services/utils/lifetime_token.h"
 
 namespace corvanta {
 
@@ -90,7 +91,6 @@ private:
     std::function<QCoro::Task<>()> m_endOfFrame;
     std::optional<DictationSessionEnvironment> m_environment;
     QPointer<DictationSessionController> m_session;
-    std::optional<DictationPageConfiguration> m_configuration;
     std::unique_ptr<DictationPageUpdateRunner> m_runner;
     QString m_routeName;
     std::optional<AppObservedRoute> m_subscribedRoute;
@@ -99,6 +99,8 @@ private:
     bool m_mounted = false;
     bool m_disposed = false;
     QList<QMetaObject::Connection> m_connections;
+    // Last: the callbacks handed to the session stop before any member goes.
+    LifetimeToken m_lifetime;
 };
 
 }  // namespace corvanta

@@ -13,17 +13,17 @@ Item {
     property var router: null
     // The page brings its own narrow edge swipe.
     readonly property bool hasOwnBackSwipe: true
-    readonly property alias pageState: pageState
+    readonly property alias routeController: routeController
 
     DictationRoutePageState {
-        id: pageState
+        id: routeController
         router: root.router
         authSession: root.router ? root.router.authSession : null
     }
 
     function applyRouteState() {
         if (root.routeState && root.routeState.location !== undefined)
-            pageState.routeState = root.routeState
+            routeController.routeState = root.routeState
     }
     onRouteStateChanged: applyRouteState()
     Component.onCompleted: applyRouteState()
@@ -31,7 +31,7 @@ Item {
     Loader {
         anchors.fill: parent
         sourceComponent: {
-            switch (pageState.view) {
+            switch (routeController.view) {
             case DictationRoutePageState.Page:
                 return dictationPage
             case DictationRoutePageState.Missing:
@@ -49,7 +49,7 @@ Item {
         AppStartupLoadingPage {
             objectName: "dictation-route-preparing"
             message: UiTexts.tr("common.preparing.files")
-            backAction: function() { pageState.leave() }
+            backAction: function() { routeController.leave() }
         }
     }
     Component {
@@ -57,19 +57,19 @@ Item {
         AppStartupLoadingPage {
             objectName: "dictation-route-restoring"
             message: UiTexts.tr("common.restoring.dictation.content")
-            backAction: function() { pageState.leave() }
+            backAction: function() { routeController.leave() }
         }
     }
     Component {
         id: missingPage
         MissingDictationRouteRequestPage {
-            onBack: pageState.backToPreviousPage()
+            onBack: routeController.backToPreviousPage()
         }
     }
     Component {
         id: dictationPage
         DictationPage {
-            routePage: pageState
+            routePage: routeController
             routeName: root.routeState ? root.routeState.location : ""
         }
     }

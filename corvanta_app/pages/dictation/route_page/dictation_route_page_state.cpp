@@ -13,6 +13,19 @@ namespace {
 
 const QUrl kDefaultPdfPage(QStringLiteral("qrc:/Corvanta/DictationPage/PdfWordBookPage.qml"));
 
+// The session's onLeave. A coroutine of its own, holding its handle by value: the session keeps
+// copies of the callback that outlive the page.
+QCoro::Task<> leaveReportingFailure(LifetimeGuarded<DictationRoutePageState> page) {
+    if (!page) {
+        co_return;
+    }
+    QCoro::Task<bool> leaving = page->leaveDictation();
+    const bool left = co_await std::move(leaving);
+    if (!left) {
+        throw DictationLeaveFailed();
+    }
+}
+
 }  // namespace
 
 DictationLeaveFailed::DictationLeaveFailed() : AppException(QString()) {}
@@ -132,18 +145,21 @@ void DictationRoutePageState::attachRequest(const DictationRouteRequest& request
 }
 
 QCoro::Task<> DictationRoutePageState::rememberBehindOverlay(DictationRouteRequest request) {
-    QPointer<DictationRoutePageState> self(this);
+    const auto self = m_lifetime.guard(this);
     DictationProcessingOptions options;
     options.owner = processingOwner();
     options.controller = processing();
     // A page removed before the overlay showed has released the request: nothing to write.
-    co_await runDictationProcessing<void>(
-        [self, request]() -> QCoro::Task<> {
-            if (self) {
-                co_await self->store().remember(request);
-            }
-        },
-        options);
+    // Every awaited task is named: this compiler destroys a temporary of a co_await operand
+    // twice.
+    std::function<QCoro::Task<>()> remember = [self, request]() -> QCoro::Task<> {
+        if (self) {
+            QCoro::Task<> writing = self->store().remember(request);
+            co_await std::move(writing);
+        }
+    };
+    QCoro::Task<> running = runDictationProcessing<void>(std::move(remember), options);
+    co_await std::move(running);
 }
 
 void DictationRoutePageState::restoreRequest() {
@@ -156,7 +172,7 @@ void DictationRoutePageState::restoreRequest() {
 }
 
 QCoro::Task<> DictationRoutePageState::runRestore() {
-    QPointer<DictationRoutePageState> self(this);
+    const auto self = m_lifetime.guard(this);
     DictationProcessingOptions options;
     options.owner = processingOwner();
     options.controller = processing();
@@ -168,7 +184,9 @@ QCoro::Task<> DictationRoutePageState::runRestore() {
                     if (!self) {
                         co_return std::nullopt;
                     }
-                    std::optional<DictationRouteRequest> found = co_await self->store().restore();
+                    QCoro::Task<std::optional<DictationRouteRequest>> reading =
+                        self->store().restore();
+                    std::optional<DictationRouteRequest> found = co_await std::move(reading);
                     co_return found;
                 },
                 options);
@@ -202,17 +220,8 @@ DictationPageConfiguration DictationRoutePageState::configuration() {
         };
     }
     configuration.processingOwner = processingOwner();
-    QPointer<DictationRoutePageState> self(this);
-    configuration.onLeave = [self]() -> QCoro::Task<> {
-        if (!self) {
-            co_return;
-        }
-        QCoro::Task<bool> leaving = self->leaveDictation();
-        const bool left = co_await std::move(leaving);
-        if (!left) {
-            throw DictationLeaveFailed();
-        }
-    };
+    const auto self = m_lifetime.guard(this);
+    configuration.onLeave = [self] { return leaveReportingFailure(self); };
     if (m_attached) {
         const DictationRouteRequest& request = *m_attached;
         DictationSectionEntry& section = configuration.section;
@@ -238,7 +247,7 @@ QCoro::Task<bool> DictationRoutePageState::leaveDictation() {
     }
     m_isLeaving = true;
     Q_EMIT viewChanged();
-    QPointer<DictationRoutePageState> self(this);
+    const auto self = m_lifetime.guard(this);
     try {
         processing()->cancelOwner(processingOwner());
         if (m_attached) {
@@ -296,7 +305,8 @@ QCoro::Task<> DictationRoutePageState::pushPdfPage(QString slug) {
     }
     // Ends when the pushed page closes.
     while (router) {
-        const auto popped = co_await qCoro(router.data(), &AppRouter::popped);
+        auto poppedSignal = qCoro(router.data(), &AppRouter::popped);
+        const auto popped = co_await std::move(poppedSignal);
         if (!router || std::get<0>(popped) == pageKey || !router->containsPage(pageKey)) {
             co_return;
         }
@@ -315,14 +325,16 @@ QCoro::Task<> DictationRoutePageState::openWrongWordsPdf(QString corpusName,
     if (!hasUser()) {
         co_return;
     }
-    co_await pushPdfPage(QStringLiteral("dictation-wrong-word-pdf"));
+    QCoro::Task<> pushing = pushPdfPage(QStringLiteral("dictation-wrong-word-pdf"));
+    co_await std::move(pushing);
 }
 
 QCoro::Task<> DictationRoutePageState::openWrongWordsPdfSelections(QList<QVariantMap> selections) {
     if (selections.isEmpty() || !hasUser()) {
         co_return;
     }
-    co_await pushPdfPage(QStringLiteral("dictation-wrong-words-pdf-selection"));
+    QCoro::Task<> pushing = pushPdfPage(QStringLiteral("dictation-wrong-words-pdf-selection"));
+    co_await std::move(pushing);
 }
 
 }  // namespace corvanta

@@ -17,6 +17,7 @@
 #include "router/dictation_route_request_store.h"
 #include "services/auth/auth_session_controller.h"
 #include "services/utils/app_exception.h"
+#include "services/utils/lifetime_token.h"
 
 namespace corvanta {
 
@@ -117,7 +118,7 @@ private:
     bool m_restoreFinished = false;
     bool m_isLeaving = false;
     int m_configurationRevision = 0;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    LifetimeToken m_lifetime;
 };
 
 }  // namespace corvanta
