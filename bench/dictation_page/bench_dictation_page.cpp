@@ -28,9 +28,7 @@ struct ListPage {
         corvanta::DictationPageUpdateRunner::Reads reads;
         reads.mounted = [] { return true; };
         reads.state = [this] { return &state; };
-        reads.snapshot = [this] {
-            return corvanta::captureListSurfaceState(state, display, true);
-        };
+        reads.snapshot = [this] { return corvanta::captureListSurfaceState(state, display, true); };
         reads.showStudyPanel = [this] { return display.showStudyPanel; };
         runner = std::make_unique<corvanta::DictationPageUpdateRunner>(std::move(reads));
     }
@@ -56,8 +54,7 @@ BENCHMARK(BM_ListKeystroke)->Unit(benchmark::kMicrosecond);
 void BM_Floor_CopySnapshotValues(benchmark::State& run) {
     ListPage page;
     for (auto _ : run) {
-        benchmark::DoNotOptimize(
-            corvanta::captureListSurfaceState(page.state, page.display, true));
+        benchmark::DoNotOptimize(corvanta::captureListSurfaceState(page.state, page.display, true));
     }
 }
 BENCHMARK(BM_Floor_CopySnapshotValues)->Unit(benchmark::kMicrosecond);

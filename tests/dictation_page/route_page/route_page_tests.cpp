@@ -88,8 +88,8 @@ protected:
         page->setProcessing(overlay.get());
         page->setRouter(router.get());
         page->setAuthSession(auth.get());
-        page->setRouteState({{QStringLiteral("extra"), extra},
-                             {QStringLiteral("location"), location}});
+        page->setRouteState(
+            {{QStringLiteral("extra"), extra}, {QStringLiteral("location"), location}});
     }
 
     bool waitFor(const std::function<bool()>& done, int ms = 5000) {

@@ -35,13 +35,19 @@ struct TitleCase {
     const char* bookTitle;
 };
 
-void PrintTo(const TitleCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TitleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 DictationProgressTitleInputs titles(const char* label, const char* chapter, const char* section,
                                     bool hasTest = true, int testIndex = 0,
                                     const char* corpus = "book") {
-    return {QString::fromUtf8(label), QString::fromUtf8(chapter), QString::fromUtf8(section),
-            QString::fromUtf8(corpus), hasTest, testIndex};
+    return {QString::fromUtf8(label),
+            QString::fromUtf8(chapter),
+            QString::fromUtf8(section),
+            QString::fromUtf8(corpus),
+            hasTest,
+            testIndex};
 }
 
 class TitleTable : public PageTexts, public ::testing::WithParamInterface<TitleCase> {};
@@ -50,10 +56,9 @@ TEST_P(TitleTable, givesTheProgressSectionAndBookTitles) {
     const TitleCase& c = GetParam();
     EXPECT_EQ(progressTitle(c.inputs), QString::fromUtf8(c.progressTitle));
     const QString section = dictationSectionTitle(c.inputs);
-    const QString expected = c.sectionTitle[0] == '#'
-                                 ? numbered(c.inputs.testIndex + 1) +
-                                       QString::fromUtf8(c.sectionTitle + 1)
-                                 : QString::fromUtf8(c.sectionTitle);
+    const QString expected = c.sectionTitle[0] == '#' ? numbered(c.inputs.testIndex + 1) +
+                                                            QString::fromUtf8(c.sectionTitle + 1)
+                                                      : QString::fromUtf8(c.sectionTitle);
     EXPECT_EQ(section, expected);
     EXPECT_EQ(dictationBookTitle(c.inputs, section), QString::fromUtf8(c.bookTitle));
 }
@@ -67,16 +72,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "Word Book >> C7 >> S", "S · CHAPTER 7", "Word Book"},
         TitleCase{"chapterWithMoreKept", titles("Word Book", "Chapter 7 Review", "S"),
                   "Word Book >> Chapter 7 Review >> S", "S · Chapter 7 Review", "Word Book"},
-        TitleCase{"emptySectionLeftOut", titles("Word Book", "Chapter 2", "  "),
-                  "Word Book >> C2", "# · Chapter 2", "Word Book"},
+        TitleCase{"emptySectionLeftOut", titles("Word Book", "Chapter 2", "  "), "Word Book >> C2",
+                  "# · Chapter 2", "Word Book"},
         // A section index of 2 shows as 3.
         TitleCase{"numberedSection", titles("B", "Ch", "", true, 2), "B >> Ch", "# · Ch", "B"},
         TitleCase{"labelUntrimmedInTitle", titles(" B ", "", "S"), " B  >> S", "S", "B"},
-        TitleCase{"chapterEqualToBookLeftOut", titles("Words", "Words", "S"),
-                  "Words >> Words >> S", "S", "Words"},
+        TitleCase{"chapterEqualToBookLeftOut", titles("Words", "Words", "S"), "Words >> Words >> S",
+                  "S", "Words"},
         TitleCase{"noSectionShowsTheBook", titles("Words", "", "", false), "Words", "Words", ""},
-        TitleCase{"blankLabelFallsBackToCorpusName",
-                  titles(" ", "", "", false, 0, " corpus "), " ", "corpus", ""},
+        TitleCase{"blankLabelFallsBackToCorpusName", titles(" ", "", "", false, 0, " corpus "), " ",
+                  "corpus", ""},
         TitleCase{"bookEqualToSectionHasNoSubtitle", titles("Same", "", "Same"), "Same >> Same",
                   "Same", ""}));
 
@@ -85,7 +90,9 @@ struct DescriptionCase {
     DictationProgressModeInputs inputs;
     const char* key;
 };
-void PrintTo(const DescriptionCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DescriptionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class DescriptionTable : public ::testing::TestWithParam<DescriptionCase> {};
 
 TEST_P(DescriptionTable, theFirstMatchingModeWins) {
@@ -95,18 +102,20 @@ TEST_P(DescriptionTable, theFirstMatchingModeWins) {
 INSTANTIATE_TEST_SUITE_P(
     Progress, DescriptionTable,
     ::testing::Values(
-        DescriptionCase{"wrongWordOverAll", {true, true, true, "list", true},
+        DescriptionCase{"wrongWordOverAll",
+                        {true, true, true, "list", true},
                         "common.currently.wrong.wrongMode"},
-        DescriptionCase{"article", {false, true, true, "list", true},
-                        "article.intensive.listening.modeDesc"},
-        DescriptionCase{"listenOnly", {false, false, true, "list", true},
-                        "common.listen.only.modeDesc"},
-        DescriptionCase{"list", {false, false, false, "list", true},
-                        "common.list.dictation.modeDesc"},
-        DescriptionCase{"longSentence", {false, false, false, "focus", true},
+        DescriptionCase{
+            "article", {false, true, true, "list", true}, "article.intensive.listening.modeDesc"},
+        DescriptionCase{
+            "listenOnly", {false, false, true, "list", true}, "common.listen.only.modeDesc"},
+        DescriptionCase{
+            "list", {false, false, false, "list", true}, "common.list.dictation.modeDesc"},
+        DescriptionCase{"longSentence",
+                        {false, false, false, "focus", true},
                         "common.long.sentence.dictationModeDesc"},
-        DescriptionCase{"focus", {false, false, false, "focus", false},
-                        "common.focused.dictation.modeDesc"}));
+        DescriptionCase{
+            "focus", {false, false, false, "focus", false}, "common.focused.dictation.modeDesc"}));
 
 TEST(ProgressMetrics, positionAccuracyAndBar) {
     EXPECT_EQ(progressPositionText(0, 0), QStringLiteral("0/0"));
@@ -133,7 +142,9 @@ struct RowCase {
     DictationPlaybackActionInputs inputs;
     std::vector<Entry> row;
 };
-void PrintTo(const RowCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RowCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class RowTable : public ::testing::TestWithParam<RowCase> {};
 
 TEST_P(RowTable, givesTheEntriesInOrder) {
@@ -144,27 +155,36 @@ TEST_P(RowTable, givesTheEntriesInOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Controls, RowTable,
     ::testing::Values(
-        RowCase{"focusDesktopWithStudy", {Mode::focus, false, false, false, true, false},
+        RowCase{"focusDesktopWithStudy",
+                {Mode::focus, false, false, false, true, false},
                 {Entry::voice, Entry::studyPanel, Entry::previous, Entry::playPause, Entry::next,
                  Entry::speed, Entry::clear}},
-        RowCase{"focusCompactInputBox", {Mode::focus, true, false, true, true, false},
+        RowCase{"focusCompactInputBox",
+                {Mode::focus, true, false, true, true, false},
                 {Entry::voice, Entry::previous, Entry::playPause, Entry::next, Entry::speed}},
-        RowCase{"focusCompactNoInputBox", {Mode::focus, true, false, false, false, false},
+        RowCase{"focusCompactNoInputBox",
+                {Mode::focus, true, false, false, false, false},
                 {Entry::previous, Entry::playPause, Entry::next, Entry::speed}},
-        RowCase{"focusListenOnly", {Mode::focus, false, true, true, true, false},
+        RowCase{"focusListenOnly",
+                {Mode::focus, false, true, true, true, false},
                 {Entry::studyPanel, Entry::previous, Entry::playPause, Entry::next, Entry::speed}},
-        RowCase{"listDesktop", {Mode::list, false, false, false, true, false},
+        RowCase{"listDesktop",
+                {Mode::list, false, false, false, true, false},
                 {Entry::studyPanel, Entry::previous, Entry::playPause, Entry::next, Entry::speed}},
-        RowCase{"listCompactKeepsStudy", {Mode::list, true, false, false, true, false},
+        RowCase{"listCompactKeepsStudy",
+                {Mode::list, true, false, false, true, false},
                 {Entry::studyPanel, Entry::previous, Entry::playPause, Entry::next, Entry::speed}},
-        RowCase{"longSentenceCompact", {Mode::longSentence, true, false, false, false, false},
+        RowCase{"longSentenceCompact",
+                {Mode::longSentence, true, false, false, false, false},
                 {Entry::voice, Entry::previous, Entry::playPause, Entry::next, Entry::clear}},
-        RowCase{"longSentenceDesktopNoStudy", {Mode::longSentence, false, false, false, false,
-                                               false},
+        RowCase{"longSentenceDesktopNoStudy",
+                {Mode::longSentence, false, false, false, false, false},
                 {Entry::voice, Entry::previous, Entry::playPause, Entry::next, Entry::speed}},
-        RowCase{"articleListenOnly", {Mode::article, false, true, false, true, false},
+        RowCase{"articleListenOnly",
+                {Mode::article, false, true, false, true, false},
                 {Entry::studyPanel, Entry::previous, Entry::playPause, Entry::next, Entry::speed}},
-        RowCase{"listeningWithPlaylist", {Mode::listening, true, false, false, false, true},
+        RowCase{"listeningWithPlaylist",
+                {Mode::listening, true, false, false, false, true},
                 {Entry::speed, Entry::previous, Entry::playPause, Entry::next, Entry::playlist}}));
 
 TEST(PlaybackMetrics, scaleOnePointTwoOnTheDesktop) {
@@ -189,26 +209,29 @@ struct FormCase {
     bool tokenized;
     DictationControlsForm form;
 };
-void PrintTo(const FormCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FormCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class FormTable : public ::testing::TestWithParam<FormCase> {};
 
 TEST_P(FormTable, choosesTheForm) {
     const FormCase& c = GetParam();
-    EXPECT_EQ(resolveDictationControlsForm(c.width, c.compact, QString::fromUtf8(c.mode),
-                                           c.tokenized),
-              c.form);
+    EXPECT_EQ(
+        resolveDictationControlsForm(c.width, c.compact, QString::fromUtf8(c.mode), c.tokenized),
+        c.form);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Controls, FormTable,
-    ::testing::Values(
-        FormCase{"phoneFocus", 599, false, "focus", false, DictationControlsForm::mobileFocusDocked},
-        FormCase{"phoneTokenized", 599, false, "focus", true,
-                 DictationControlsForm::mobileBottomBar},
-        FormCase{"phoneList", 599, false, "list", false, DictationControlsForm::mobileBottomBar},
-        FormCase{"desktopAt600", 600, false, "focus", false, DictationControlsForm::desktop},
-        FormCase{"forcedCompactAt600", 600, true, "focus", false,
-                 DictationControlsForm::mobileFocusDocked}));
+INSTANTIATE_TEST_SUITE_P(Controls, FormTable,
+                         ::testing::Values(FormCase{"phoneFocus", 599, false, "focus", false,
+                                                    DictationControlsForm::mobileFocusDocked},
+                                           FormCase{"phoneTokenized", 599, false, "focus", true,
+                                                    DictationControlsForm::mobileBottomBar},
+                                           FormCase{"phoneList", 599, false, "list", false,
+                                                    DictationControlsForm::mobileBottomBar},
+                                           FormCase{"desktopAt600", 600, false, "focus", false,
+                                                    DictationControlsForm::desktop},
+                                           FormCase{"forcedCompactAt600", 600, true, "focus", false,
+                                                    DictationControlsForm::mobileFocusDocked}));
 
 TEST(ControlsForm, desktopWidthThresholdFollowsTheScaleAndListModeIsAlwaysWide) {
     EXPECT_FALSE(dictationDesktopControlsWide(410, 1.0, QStringLiteral("focus")));
@@ -237,13 +260,12 @@ TEST_P(BarTable, choosesTheLayout) {
     EXPECT_EQ(dictationTopBarLayout(GetParam().width, GetParam().listenOnly), GetParam().layout);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TopBar, BarTable,
-    ::testing::Values(BarCase{599, false, DictationTopBarLayout::compact},
-                      BarCase{600, false, DictationTopBarLayout::wideMenu},
-                      BarCase{1199, false, DictationTopBarLayout::wideMenu},
-                      BarCase{1200, false, DictationTopBarLayout::wideButtons},
-                      BarCase{1400, true, DictationTopBarLayout::wideMenu}));
+INSTANTIATE_TEST_SUITE_P(TopBar, BarTable,
+                         ::testing::Values(BarCase{599, false, DictationTopBarLayout::compact},
+                                           BarCase{600, false, DictationTopBarLayout::wideMenu},
+                                           BarCase{1199, false, DictationTopBarLayout::wideMenu},
+                                           BarCase{1200, false, DictationTopBarLayout::wideButtons},
+                                           BarCase{1400, true, DictationTopBarLayout::wideMenu}));
 
 TEST(CollapsedMenu, displayDoesNothingWhenTheKeyboardWasUp) {
     EXPECT_FALSE(dictationCollapsedMenuChoice(QStringLiteral("display"), true, true).action);
@@ -255,8 +277,8 @@ TEST(CollapsedMenu, panelEntriesEnableTheDesktopPanelsOnlyOffPhones) {
     const auto pad = dictationCollapsedMenuChoice(QStringLiteral("word_list"), false, false);
     EXPECT_TRUE(pad.enableDesktopPanels);
     EXPECT_EQ(pad.action, DictationTopBarAction::wordList);
-    EXPECT_FALSE(
-        dictationCollapsedMenuChoice(QStringLiteral("study_review"), false, true).enableDesktopPanels);
+    EXPECT_FALSE(dictationCollapsedMenuChoice(QStringLiteral("study_review"), false, true)
+                     .enableDesktopPanels);
     EXPECT_FALSE(
         dictationCollapsedMenuChoice(QStringLiteral("settings"), false, false).enableDesktopPanels);
     EXPECT_EQ(dictationCollapsedMenuValues(),

@@ -128,8 +128,8 @@ TEST_P(TopBarWidths, theBarTakesItsLayoutFromTheWindowWidth) {
     EXPECT_TRUE(shown("dictation-page-scaffold"));
     EXPECT_TRUE(shown(GetParam().shownItem)) << GetParam().width;
     EXPECT_FALSE(shown(GetParam().absentItem)) << GetParam().width;
-    testing::saveScreenshot(window, QStringLiteral("dictation_page_views_%1.png")
-                                        .arg(GetParam().width), 100);
+    testing::saveScreenshot(
+        window, QStringLiteral("dictation_page_views_%1.png").arg(GetParam().width), 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -158,21 +158,20 @@ TEST_F(PageViews, aLoadingSectionShowsTheLoadingPage) {
 TEST_F(PageViews, theCompletionDialogRunsOneChoiceAfterClosing) {
     ASSERT_NO_FATAL_FAILURE(showShell(1280));
     // The page's own view of the dialog, as DictationPage.qml wires it.
-    QObject::connect(page->completionDialog(),
-                     &DictationCompletionDialogPresenter::openRequested, &engine,
-                     [this](DictationCompletionDialogModel* model) {
-                         QQmlComponent component(
-                             &engine, QUrl(QStringLiteral(
-                                          "qrc:/Corvanta/DictationPage/DictationCompletionDialog.qml")));
-                         QObject* dialog = component.createWithInitialProperties(
-                             {{QStringLiteral("model"), QVariant::fromValue(model)},
-                              {QStringLiteral("parent"),
-                               QVariant::fromValue(window.contentItem())}});
-                         ASSERT_TRUE(dialog) << component.errorString().toStdString();
-                         // As createObject makes it: the dialog destroys itself once closed.
-                         QQmlEngine::setObjectOwnership(dialog, QQmlEngine::JavaScriptOwnership);
-                         QMetaObject::invokeMethod(dialog, "open");
-                     });
+    QObject::connect(
+        page->completionDialog(), &DictationCompletionDialogPresenter::openRequested, &engine,
+        [this](DictationCompletionDialogModel* model) {
+            QQmlComponent component(
+                &engine,
+                QUrl(QStringLiteral("qrc:/Corvanta/DictationPage/DictationCompletionDialog.qml")));
+            QObject* dialog = component.createWithInitialProperties(
+                {{QStringLiteral("model"), QVariant::fromValue(model)},
+                 {QStringLiteral("parent"), QVariant::fromValue(window.contentItem())}});
+            ASSERT_TRUE(dialog) << component.errorString().toStdString();
+            // As createObject makes it: the dialog destroys itself once closed.
+            QQmlEngine::setObjectOwnership(dialog, QQmlEngine::JavaScriptOwnership);
+            QMetaObject::invokeMethod(dialog, "open");
+        });
     DictationFocusNode* focus = page->session()->state().inputState->answerFocusNode;
     ASSERT_TRUE(focus);
     focus->requestFocus();

@@ -67,8 +67,7 @@ void DictationCompletionDialogModel::markClosed() {
     Q_EMIT closed();
 }
 
-DictationCompletionDialogPresenter::DictationCompletionDialogPresenter(Hooks hooks,
-                                                                       QObject* parent)
+DictationCompletionDialogPresenter::DictationCompletionDialogPresenter(Hooks hooks, QObject* parent)
     : QObject(parent), m_hooks(std::move(hooks)) {
     if (!m_hooks.hideKeyboard) {
         m_hooks.hideKeyboard = [] {
@@ -106,8 +105,8 @@ QCoro::Task<> DictationCompletionDialogPresenter::present(DictationCompletionReq
         }
     }
     if ((m_hooks.mounted && !m_hooks.mounted()) ||
-        !isSignalConnected(QMetaMethod::fromSignal(
-            &DictationCompletionDialogPresenter::openRequested))) {
+        !isSignalConnected(
+            QMetaMethod::fromSignal(&DictationCompletionDialogPresenter::openRequested))) {
         co_return;
     }
     QPointer<DictationCompletionDialogModel> model(

@@ -9,8 +9,16 @@ namespace corvanta {
 // The button set of the playback row; the controls view derives the first four.
 enum class DictationPlaybackControlsMode { focus, list, longSentence, article, listening };
 
-enum class DictationPlaybackEntry { voice, previous, playPause, next, speed, studyPanel, clear,
-                                    playlist };
+enum class DictationPlaybackEntry {
+    voice,
+    previous,
+    playPause,
+    next,
+    speed,
+    studyPanel,
+    clear,
+    playlist
+};
 
 struct DictationPlaybackActionInputs {
     DictationPlaybackControlsMode mode = DictationPlaybackControlsMode::focus;
@@ -27,8 +35,8 @@ std::vector<DictationPlaybackEntry> buildDictationPlaybackActions(
 
 // Sizes of the row at UI scale S.
 struct DictationPlaybackMetrics {
-    double gap = 0;          // between two neighbours
-    double playGap = 0;      // when one of them is the play/pause circle
+    double gap = 0;      // between two neighbours
+    double playGap = 0;  // when one of them is the play/pause circle
     double playDiameter = 0;
     double playIcon = 0;
     double button = 0;

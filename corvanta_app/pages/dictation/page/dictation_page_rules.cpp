@@ -77,8 +77,7 @@ DictationListSurfaceSnapshot captureListSurfaceState(const DictationSessionContr
 }
 
 bool dictationPageUsesListSurfaceFastPath(const DictationState& state) {
-    return state.modeState->isListMode() && !state.modeState->listenOnlyActive &&
-           !state.isLoading;
+    return state.modeState->isListMode() && !state.modeState->listenOnlyActive && !state.isLoading;
 }
 
 bool dictationPageMutationRequiresGlobalBuild(bool studyPanelAfter, bool studyPanelBefore,
@@ -102,8 +101,8 @@ void DictationPageUpdateRunner::run(const std::function<void()>& change) {
     if (!state) {
         return;
     }
-    if (dictationPageMutationRequiresGlobalBuild(m_reads.showStudyPanel(), studyPanelBefore,
-                                                 *state, fastPathBefore)) {
+    if (dictationPageMutationRequiresGlobalBuild(m_reads.showStudyPanel(), studyPanelBefore, *state,
+                                                 fastPathBefore)) {
         ++m_pageRevision;
         if (!(m_reads.snapshot() == before)) {
             ++m_listSurfaceBuildRevision;

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 
+#include "l10n/uii18n.h"
 #include "pages/dictation/controls/dictation_playback_controls_rules.h"
 #include "pages/dictation/main_controller/dictation_practice_duration_controller.h"
 #include "pages/dictation/main_controller/dictation_session_controller.h"
@@ -10,7 +11,6 @@
 #include "pages/dictation/settings/dictation_page_settings_controller.h"
 #include "pages/dictation/shortcuts/dictation_shortcuts.h"
 #include "pages/dictation/top_bar/dictation_top_bar_rules.h"
-#include "l10n/uii18n.h"
 #include "services/utils/detached_task.h"
 
 namespace corvanta {
@@ -43,11 +43,11 @@ void DictationPageScope::setSession(DictationSessionController* session) {
     }
     m_session = session;
     if (DictationState* current = state()) {
-        for (auto signal : {&DictationState::currentWordRevisionChanged,
-                            &DictationState::settingsRevisionChanged,
-                            &DictationState::listSurfaceRevisionChanged,
-                            &DictationState::correctRatePercentChanged,
-                            &DictationState::isPracticeFlowPausedChanged}) {
+        for (auto signal :
+             {&DictationState::currentWordRevisionChanged, &DictationState::settingsRevisionChanged,
+              &DictationState::listSurfaceRevisionChanged,
+              &DictationState::correctRatePercentChanged,
+              &DictationState::isPracticeFlowPausedChanged}) {
             m_stateConnections.append(
                 connect(current, signal, this, &DictationPageScope::progressChanged));
         }
@@ -252,12 +252,12 @@ bool DictationPageScope::practicePaused() const {
 
 QString DictationPageScope::topBarLayout() const {
     switch (dictationTopBarLayout(m_windowWidth, listenOnly())) {
-    case DictationTopBarLayout::compact:
-        return QStringLiteral("compact");
-    case DictationTopBarLayout::wideMenu:
-        return QStringLiteral("wideMenu");
-    case DictationTopBarLayout::wideButtons:
-        return QStringLiteral("wideButtons");
+        case DictationTopBarLayout::compact:
+            return QStringLiteral("compact");
+        case DictationTopBarLayout::wideMenu:
+            return QStringLiteral("wideMenu");
+        case DictationTopBarLayout::wideButtons:
+            return QStringLiteral("wideButtons");
     }
     return QStringLiteral("compact");
 }
@@ -314,14 +314,14 @@ QVariantMap DictationPageScope::playbackMetrics(bool compact) const {
 }
 
 QString DictationPageScope::controlsForm(bool compact) const {
-    switch (resolveDictationControlsForm(m_windowWidth, compact, activeMode(),
-                                         usesTokenizedInput())) {
-    case DictationControlsForm::desktop:
-        return QStringLiteral("desktop");
-    case DictationControlsForm::mobileFocusDocked:
-        return QStringLiteral("mobileFocusDocked");
-    case DictationControlsForm::mobileBottomBar:
-        return QStringLiteral("mobileBottomBar");
+    switch (
+        resolveDictationControlsForm(m_windowWidth, compact, activeMode(), usesTokenizedInput())) {
+        case DictationControlsForm::desktop:
+            return QStringLiteral("desktop");
+        case DictationControlsForm::mobileFocusDocked:
+            return QStringLiteral("mobileFocusDocked");
+        case DictationControlsForm::mobileBottomBar:
+            return QStringLiteral("mobileBottomBar");
     }
     return QStringLiteral("desktop");
 }
@@ -333,9 +333,9 @@ bool DictationPageScope::desktopControlsWide(double availableWidth) const {
 QVariantList DictationPageScope::collapsedMenuItems() const {
     QVariantList items;
     for (const QString& value : dictationCollapsedMenuValues()) {
-        items.append(QVariantMap{{QStringLiteral("value"), value},
-                                 {QStringLiteral("label"),
-                                  UiI18n::tr(dictationCollapsedMenuLabelKey(value))}});
+        items.append(QVariantMap{
+            {QStringLiteral("value"), value},
+            {QStringLiteral("label"), UiI18n::tr(dictationCollapsedMenuLabelKey(value))}});
     }
     return items;
 }
@@ -351,21 +351,21 @@ void DictationPageScope::chooseMenuItem(const QString& value, bool keyboardWasAc
         return;
     }
     switch (*choice.action) {
-    case DictationTopBarAction::wordList:
-        openWordListPanel();
-        break;
-    case DictationTopBarAction::studyPanel:
-        openStudyPanel();
-        break;
-    case DictationTopBarAction::displaySettings:
-        openSettingsTab(2, false);
-        break;
-    case DictationTopBarAction::modeSettings:
-        openSettingsTab(1, false);
-        break;
-    case DictationTopBarAction::wordErrorReport:
-        openWordErrorReport();
-        break;
+        case DictationTopBarAction::wordList:
+            openWordListPanel();
+            break;
+        case DictationTopBarAction::studyPanel:
+            openStudyPanel();
+            break;
+        case DictationTopBarAction::displaySettings:
+            openSettingsTab(2, false);
+            break;
+        case DictationTopBarAction::modeSettings:
+            openSettingsTab(1, false);
+            break;
+        case DictationTopBarAction::wordErrorReport:
+            openWordErrorReport();
+            break;
     }
 }
 

@@ -61,9 +61,9 @@ DictationPageState::DictationPageState(QObject* parent)
             co_await std::move(frame);
             co_return;
         }
-        QCoro::Task<> frame = waitForNextFrame(
-            AppProcessingController::instance()->frameScheduler(), qtTimerFactory(),
-            kFrameWaitBoundMs);
+        QCoro::Task<> frame =
+            waitForNextFrame(AppProcessingController::instance()->frameScheduler(),
+                             qtTimerFactory(), kFrameWaitBoundMs);
         co_await std::move(frame);
     };
     hooks.hideKeyboard = [self] {

@@ -24,11 +24,11 @@ namespace corvanta {
 class DictationPageState : public QObject, private AppRouteAware {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(corvanta::DictationRoutePageState* routePage READ routePage WRITE setRoutePage
-                   NOTIFY routePageChanged)
+    Q_PROPERTY(corvanta::DictationRoutePageState* routePage READ routePage WRITE setRoutePage NOTIFY
+                   routePageChanged)
     Q_PROPERTY(corvanta::DictationPageScope* scope READ scope CONSTANT)
-    Q_PROPERTY(corvanta::DictationCompletionDialogPresenter* completionDialog READ
-                   completionDialog CONSTANT)
+    Q_PROPERTY(corvanta::DictationCompletionDialogPresenter* completionDialog READ completionDialog
+                   CONSTANT)
     // The location of the route the page sits on, as the route observer names it.
     Q_PROPERTY(QString routeName READ routeName WRITE setRouteName NOTIFY routeNameChanged)
     // False while the route's entrance transition runs.

@@ -8,8 +8,7 @@ namespace corvanta {
 
 DictationSoftKeyboard::DictationSoftKeyboard(QObject* parent) : QObject(parent) {
     if (QInputMethod* input = QGuiApplication::inputMethod()) {
-        connect(input, &QInputMethod::visibleChanged, this,
-                &DictationSoftKeyboard::visibleChanged);
+        connect(input, &QInputMethod::visibleChanged, this, &DictationSoftKeyboard::visibleChanged);
         connect(input, &QInputMethod::keyboardRectangleChanged, this,
                 &DictationSoftKeyboard::visibleChanged);
     }

@@ -44,8 +44,8 @@ DictationProgressTitleInputs DictationProgressTitleInputs::fromState(const Dicta
 }
 
 QString progressTitle(const DictationProgressTitleInputs& inputs) {
-    static const QRegularExpression chapterPattern(
-        QStringLiteral("^chapter\\s+(\\d+)$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression chapterPattern(QStringLiteral("^chapter\\s+(\\d+)$"),
+                                                   QRegularExpression::CaseInsensitiveOption);
     QStringList parts{inputs.corpusDisplayLabel};
     QString chapter = jsTrim(inputs.chapterDisplayName);
     const QRegularExpressionMatch match = chapterPattern.match(chapter);

@@ -315,9 +315,9 @@ QCoro::Task<> DictationRoutePageState::pushPdfPage(QString slug) {
 
 // The PDF word book is not built yet: its page is a stand-in that takes no selection.
 QCoro::Task<> DictationRoutePageState::openWrongWordsPdf(QString corpusName,
-                                                        std::optional<QString> corpusLabel,
-                                                        std::optional<qint64> chapterIndex,
-                                                        std::optional<qint64> testIndex) {
+                                                         std::optional<QString> corpusLabel,
+                                                         std::optional<qint64> chapterIndex,
+                                                         std::optional<qint64> testIndex) {
     Q_UNUSED(corpusName);
     Q_UNUSED(corpusLabel);
     Q_UNUSED(chapterIndex);

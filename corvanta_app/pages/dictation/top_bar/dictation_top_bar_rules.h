@@ -19,8 +19,13 @@ double dictationCompactTopBarGap(bool listenOnly);
 const QStringList& dictationCollapsedMenuValues();
 QString dictationCollapsedMenuLabelKey(const QString& value);
 
-enum class DictationTopBarAction { wordList, studyPanel, displaySettings, modeSettings,
-                                   wordErrorReport };
+enum class DictationTopBarAction {
+    wordList,
+    studyPanel,
+    displaySettings,
+    modeSettings,
+    wordErrorReport
+};
 
 // What a choice of the collapsed menu does: the desktop-panels callback first for the panel
 // entries off phones; "display" does nothing when the soft keyboard was up as the menu opened.
