@@ -44,6 +44,7 @@ CORVANTA_IMPORT_QML_MODULE(Corvanta_ProfilePlugin)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationPlugin)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_AnswerInputPlugin)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_LearningPlanPlugin)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationPagePlugin)
 
 namespace {
 
@@ -223,6 +224,9 @@ extern "C" Q_DECL_EXPORT int velo_module_main(velo::Engine* engine, int argc,
         corvanta::installLoginProfileServices();
         installLearningPlanMainPage();
         installPlatformAudioPlayers(engine);
+        corvanta::AppRoutePages::registerPage(
+            QStringLiteral("/dictation"),
+            QUrl(QStringLiteral("qrc:/Corvanta/DictationPage/DictationRoutePage.qml")));
         corvanta::AppThemeBuilder::attach(corvanta::ThemeController::instance());
         corvanta::UiI18n::setRemoteCatalogLoader(
             corvanta::UiI18nRemoteCatalog::createDefault(engine)->loader());

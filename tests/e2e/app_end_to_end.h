@@ -104,6 +104,54 @@ protected:
             << location().toStdString();
     }
 
+    // A fresh start, then the login as the login button opens it.
+    void openLoginPage() {
+        startApp();
+        QMetaObject::invokeMethod(router(), "go", Q_ARG(QString, QStringLiteral("/login")));
+        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("login-page")); }));
+    }
+
+    void go(const QString& location) {
+        QMetaObject::invokeMethod(router(), "go", Q_ARG(QString, location));
+    }
+
+    // The demo account, signed in by the code the stand-in sends.
+    void signInAsDemo() {
+        ASSERT_NO_FATAL_FAILURE(openLoginPage());
+        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("login-email-field")); }));
+        const QString email = QStringLiteral("demo@corvanta.test");
+        type(QStringLiteral("login-email-field"), email);
+        const qsizetype seen = server.outputLines().size();
+        click(QStringLiteral("login-get-code-button"));
+        if (waitFor([&] { return shown(QStringLiteral("agreement-continue-button")); }, 5000)) {
+            click(QStringLiteral("agreement-continue-button"));
+        }
+        if (waitFor([&] { return shown(QStringLiteral("app-confirm-confirm")); }, 5000)) {
+            click(QStringLiteral("app-confirm-cancel"));
+        }
+        ASSERT_TRUE(waitFor([&] {
+            return server.outputLines().mid(seen).join(QLatin1Char('\n')).contains(email);
+        }));
+        const QString code = server.lastLoginCode(email, seen);
+        ASSERT_FALSE(code.isEmpty());
+        type(QStringLiteral("login-code-field"), code);
+        click(QStringLiteral("login-submit-button"));
+        if (waitFor([&] { return shown(QStringLiteral("app-confirm-confirm")); }, 3000)) {
+            click(QStringLiteral("app-confirm-cancel"));
+        }
+        if (waitFor([&] { return shown(QStringLiteral("wechat-binding-skip")); }, 10000)) {
+            click(QStringLiteral("wechat-binding-skip"));
+        }
+        const bool signedIn = waitFor([&] {
+            return AuthSessionController::instance()
+                   && AuthSessionController::instance()->isAuthenticated();
+        }, 30000);
+        if (!signedIn) {
+            screenshot(QStringLiteral("e2e_login_stuck.png"));
+        }
+        ASSERT_TRUE(signedIn) << server.outputLines().mid(seen).join(QLatin1Char('\n')).toStdString();
+    }
+
     void screenshot(const QString& fileName) {
         for (int i = 0; i < 5; ++i) {
             testing::waitForFrame(*window, 100);

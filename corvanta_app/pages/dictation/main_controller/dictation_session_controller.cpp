@@ -134,6 +134,7 @@ void DictationSessionController::initialize() {
     inputs.timers = m_environment.timers;
     inputs.monotonicMs = m_environment.monotonicMs;
     inputs.clock = m_environment.clock;
+    inputs.completionDialog = m_environment.completionDialog;
     m_dependencies = DictationSessionDependencies::create(std::move(inputs));
 
     study().setSessionGetter([self]() -> QObject* { return self.data(); });
@@ -405,7 +406,9 @@ QCoro::Task<> DictationSessionController::leave() {
     std::exception_ptr failure;
     try {
         if (onLeave) {
-            co_await onLeave();
+            // Named: this compiler destroys a temporary of a co_await operand twice.
+            QCoro::Task<> leaving = onLeave();
+            co_await std::move(leaving);
         }
     } catch (...) {
         failure = std::current_exception();

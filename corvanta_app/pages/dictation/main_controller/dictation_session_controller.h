@@ -35,6 +35,8 @@ struct DictationSessionEnvironment {
     Clock clock;
     // Where a failed close is reported; AppInfoMessage::showWarn by default.
     std::function<void(const QString&)> showWarning;
+    // The page's completion dialog; none shows nothing.
+    std::shared_ptr<DictationCompletionDialogApi> completionDialog;
 };
 
 // The owner of one dictation session: builds the state and the collaborators, runs the first

@@ -105,6 +105,7 @@ PracticeLinks practiceLinks(DictationSessionDependencies& root) {
     links.listModeGetter = [r] { return &r->practiceListMode(); };
     links.navigationGetter = [r] { return &r->practiceNavigation(); };
     links.saveGetter = [r] { return dynamic_cast<PracticeSaveController*>(&r->practiceSave()); };
+    links.completionDialogGetter = [r] { return r->inputs().completionDialog.get(); };
     return links;
 }
 }  // namespace

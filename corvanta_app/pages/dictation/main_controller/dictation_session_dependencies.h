@@ -118,6 +118,8 @@ public:
         TimerFactory timers;
         Clock clock;
         MonotonicClock monotonicMs;
+        // The page's completion dialog, shown by the save controller.
+        std::shared_ptr<DictationCompletionDialogApi> completionDialog;
     };
 
     static std::unique_ptr<DictationSessionDependencies> create(Inputs inputs);

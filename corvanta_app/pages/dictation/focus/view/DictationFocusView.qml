@@ -170,6 +170,8 @@ Item {
             anchors.bottom: parent.bottom
             height: visible && item ? item.implicitHeight : 0
             visible: viewModel.controlsBarVisible
+            // Built only while shown, so the page's own controls are the only ones in the tree.
+            active: viewModel.compact && viewModel.controlsBarVisible
             sourceComponent: root.compactControls
         }
     }

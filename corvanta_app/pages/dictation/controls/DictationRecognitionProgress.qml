@@ -1,0 +1,20 @@
+import QtQuick
+import Tessera
+import Corvanta.DictationPage
+
+// "Recognising" with cycling dots while a speech recognition runs.
+PText {
+    id: root
+    objectName: "dictation-speech-recognition-progress"
+    horizontalAlignment: Text.AlignHCenter
+    textFormat: Text.PlainText
+    text: progress.text
+
+    DictationRecognitionProgressState { id: progress }
+    Timer {
+        interval: DictationRecognitionProgressState.kTickMs
+        running: true
+        repeat: true
+        onTriggered: progress.tick()
+    }
+}

@@ -1,0 +1,57 @@
+import QtQuick
+import QtQuick.Layouts
+import Corvanta.DictationPage
+
+// The practice page: the image layers under a content column of the top bar, the study view and,
+// on phones, the bottom controls.
+Item {
+    id: root
+
+    property DictationPageScope scope
+    readonly property bool keyboardVisible: root.scope ? root.scope.keyboardVisible : false
+    readonly property bool phone: root.scope ? root.scope.isPhone : false
+
+    // The image preload and the phone image layers come with the word images.
+    Item { objectName: "dictation-image-preload-layer" }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 20
+        anchors.rightMargin: 20
+        anchors.topMargin: root.phone ? 16 : 18
+        anchors.bottomMargin: root.keyboardVisible ? 0 : 15
+        spacing: 0
+
+        ColumnLayout {
+            objectName: "dictation-top-chrome-slot"
+            visible: !root.keyboardVisible
+            spacing: 0
+            Layout.fillWidth: true
+            DictationTopBar {
+                scope: root.scope
+                Layout.fillWidth: true
+            }
+            Item { Layout.preferredHeight: 15 }
+        }
+
+        DictationStudyView {
+            scope: root.scope
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+        }
+
+        Loader {
+            active: root.scope !== null && root.scope.showBottomControls
+            Layout.fillWidth: true
+            Layout.preferredHeight: item ? item.implicitHeight : 0
+            sourceComponent: Column {
+                objectName: "dictation-bottom-chrome-slot"
+                Item { width: 1; height: root.keyboardVisible ? 0 : 15 }
+                DictationControlsView {
+                    width: parent.width
+                    scope: root.scope
+                }
+            }
+        }
+    }
+}

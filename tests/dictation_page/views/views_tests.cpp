@@ -1,0 +1,203 @@
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "../../dictation_session/session/session_fakes.h"
+#include "fake_timers.h"
+#include "pages/dictation/main_controller/state/dictation_state_parts.h"
+#include "pages/dictation/page/dictation_page_state.h"
+#include "qml_test_helpers.h"
+#include "task_outcome.h"
+#include "widgets/app_processing_controller.h"
+
+namespace corvanta {
+namespace {
+
+class FakeSoftKeyboard : public DictationSoftKeyboard {
+public:
+    bool visible() const override { return up; }
+    void hide() override { ++hides; }
+    void setUp(bool value) {
+        up = value;
+        Q_EMIT visibleChanged();
+    }
+    bool up = false;
+    int hides = 0;
+};
+
+// The page's shell in an offscreen window, on a session whose collaborators are recording
+// fakes; a loaded section of three words. Any QML warning fails the test.
+class PageViews : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        warnings = std::make_unique<testing::QmlWarningCollector>(&engine);
+        frames = std::make_shared<testing::FakeFrames>();
+        overlay = std::make_unique<AppProcessingController>(frames, timers.timers());
+        DictationSessionEnvironment environment;
+        environment.factory = std::make_shared<testing::RecordingFactory>(log);
+        environment.processing = overlay.get();
+        environment.frames = frames;
+        environment.timers = timers.timers();
+        page = std::make_unique<DictationPageState>();
+        page->setSessionEnvironment(environment);
+        page->setSoftKeyboard(&keyboard);
+        page->setEndOfFrame([]() -> QCoro::Task<> { co_return; });
+        page->start();
+        DictationState& state = page->session()->state();
+        page->runUpdate([&state] {
+            QList<WordData> words;
+            for (const char* text : {"apple", "pear", "plum"}) {
+                WordData word;
+                word.word = QString::fromLatin1(text);
+                words.append(word);
+            }
+            state.setWordList(words);
+            state.corpusLabel = QStringLiteral("Fruit book");
+            state.isLoading = false;
+        });
+    }
+
+    void TearDown() override {
+        root.reset();
+        page.reset();
+        QCoreApplication::processEvents();
+        // The QML ones: the session's players report on the audio output of this machine too.
+        const QStringList qml = warnings->warnings().filter(QStringLiteral(".qml"));
+        EXPECT_TRUE(qml.isEmpty()) << qml.join(QLatin1Char('\n')).toStdString();
+    }
+
+    void showShell(int width) {
+        page->scope()->setWindowWidth(width);
+        QQmlComponent component(&engine);
+        component.setData(R"(
+            import QtQuick
+            import Corvanta.DictationPage
+            Item {
+                property DictationPageScope scope
+                DictationPageShell { anchors.fill: parent; scope: parent.scope }
+            })",
+                          QUrl(QStringLiteral("qrc:/views_test.qml")));
+        root.reset(component.createWithInitialProperties(
+            {{QStringLiteral("scope"), QVariant::fromValue(page->scope())},
+             {QStringLiteral("width"), width},
+             {QStringLiteral("height"), 800}}));
+        ASSERT_TRUE(root) << component.errorString().toStdString();
+        auto* item = qobject_cast<QQuickItem*>(root.get());
+        item->setParentItem(window.contentItem());
+        window.resize(width, 800);
+        window.show();
+        ASSERT_TRUE(testing::waitForFrame(window));
+    }
+
+    QQuickItem* find(const char* name) const {
+        return testing::findItem(window.contentItem(), QString::fromLatin1(name));
+    }
+    bool shown(const char* name) const {
+        QQuickItem* item = find(name);
+        return item && item->isVisible();
+    }
+
+    QQmlEngine engine;
+    std::unique_ptr<testing::QmlWarningCollector> warnings;
+    testing::FakeTimers timers;
+    std::shared_ptr<testing::FakeFrames> frames;
+    std::unique_ptr<AppProcessingController> overlay;
+    testing::SessionLog log = std::make_shared<QStringList>();
+    FakeSoftKeyboard keyboard;
+    std::unique_ptr<DictationPageState> page;
+    QQuickWindow window;
+    std::unique_ptr<QObject> root;
+};
+
+struct BarCase {
+    int width;
+    const char* shownItem;
+    const char* absentItem;
+};
+class TopBarWidths : public PageViews, public ::testing::WithParamInterface<BarCase> {};
+
+TEST_P(TopBarWidths, theBarTakesItsLayoutFromTheWindowWidth) {
+    ASSERT_NO_FATAL_FAILURE(showShell(GetParam().width));
+    EXPECT_TRUE(shown("dictation-page-scaffold"));
+    EXPECT_TRUE(shown(GetParam().shownItem)) << GetParam().width;
+    EXPECT_FALSE(shown(GetParam().absentItem)) << GetParam().width;
+    testing::saveScreenshot(
+        window, QStringLiteral("dictation_page_views_%1.png").arg(GetParam().width), 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, TopBarWidths,
+    ::testing::Values(BarCase{599, "dictation-compact-top-bar", "dictation-wide-top-bar"},
+                      BarCase{600, "dictation-collapsed-menu", "dictation-wide-action-buttons"},
+                      BarCase{1199, "dictation-collapsed-menu", "dictation-wide-action-buttons"},
+                      BarCase{1200, "dictation-wide-action-buttons", "dictation-compact-top-bar"}));
+
+TEST_F(PageViews, theSoftKeyboardHidesTheTopSlot) {
+    ASSERT_NO_FATAL_FAILURE(showShell(1280));
+    EXPECT_TRUE(shown("dictation-top-chrome-slot"));
+    keyboard.setUp(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown("dictation-top-chrome-slot"); }, 2000));
+}
+
+TEST_F(PageViews, aLoadingSectionShowsTheLoadingPage) {
+    page->runUpdate([this] { page->session()->state().isLoading = true; });
+    ASSERT_NO_FATAL_FAILURE(showShell(1280));
+    EXPECT_TRUE(shown("dictation-loading-page"));
+    EXPECT_FALSE(find("dictation-page-scaffold"));
+}
+
+// GIVEN the answer field focused WHEN the completion dialog is presented THEN the field loses
+// its focus and the keyboard is asked to hide first; the retry runs once and closes the dialog.
+TEST_F(PageViews, theCompletionDialogRunsOneChoiceAfterClosing) {
+    ASSERT_NO_FATAL_FAILURE(showShell(1280));
+    // The page's own view of the dialog, as DictationPage.qml wires it.
+    QObject::connect(
+        page->completionDialog(), &DictationCompletionDialogPresenter::openRequested, &engine,
+        [this](DictationCompletionDialogModel* model) {
+            QQmlComponent component(
+                &engine,
+                QUrl(QStringLiteral("qrc:/Corvanta/DictationPage/DictationCompletionDialog.qml")));
+            QObject* dialog = component.createWithInitialProperties(
+                {{QStringLiteral("model"), QVariant::fromValue(model)},
+                 {QStringLiteral("parent"), QVariant::fromValue(window.contentItem())}});
+            ASSERT_TRUE(dialog) << component.errorString().toStdString();
+            // As createObject makes it: the dialog destroys itself once closed.
+            QQmlEngine::setObjectOwnership(dialog, QQmlEngine::JavaScriptOwnership);
+            QMetaObject::invokeMethod(dialog, "open");
+        });
+    DictationFocusNode* focus = page->session()->state().inputState->answerFocusNode;
+    ASSERT_TRUE(focus);
+    focus->requestFocus();
+    int retries = 0;
+    DictationCompletionRequest request;
+    request.summary = {9, 7, 2};
+    request.answerFocusNode = focus;
+    request.onPracticeAgain = [&] { ++retries; };
+    auto presented = std::make_shared<std::optional<test::Outcome<bool>>>();
+    bool done = false;
+    auto run = [](DictationCompletionDialogPresenter* presenter, DictationCompletionRequest r,
+                  bool* finished) -> QCoro::Task<> {
+        QCoro::Task<> presenting = presenter->present(std::move(r));
+        co_await std::move(presenting);
+        *finished = true;
+    };
+    QCoro::Task<> task = run(page->completionDialog(), request, &done);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("dictation-completion-retry"); }, 3000));
+    EXPECT_FALSE(focus->hasFocus());
+    EXPECT_EQ(keyboard.hides, 1);
+    testing::saveScreenshot(window, QStringLiteral("dictation_page_views_dialog.png"), 300);
+    testing::clickCentre(&window, find("dictation-completion-retry"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 3000));
+    EXPECT_EQ(retries, 1);
+    EXPECT_FALSE(find("dictation-completion-retry"));
+}
+
+}  // namespace
+}  // namespace corvanta
