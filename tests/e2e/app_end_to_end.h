@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "audio_player_plugin.h"
 #include "devserver_fixture.h"
 #include "engine.h"
 #include "l10n/uii18n.h"
@@ -96,6 +97,10 @@ protected:
         window = std::make_unique<QQuickWindow>();
         window->resize(1280, 800);
         engine = std::make_unique<velo::Engine>(velo::Project(QDir::tempPath()), window.get());
+        // The host publishes its players before the module starts; here they are the real Qt
+        // players, so the word audio comes from the stand-in.
+        registerAudioPlayerPlugin(engine->registrarForPlugin(QLatin1String(kAudioPlayerPluginName)));
+        registerMediaPlayerPlugin(engine->registrarForPlugin(QLatin1String(kMediaPlayerPluginName)));
         ASSERT_EQ(velo_module_main(engine.get(), 0, nullptr), 0);
         window->show();
         ASSERT_TRUE(waitFor([&] { return router() != nullptr; }));
