@@ -18,21 +18,16 @@ QObject* DictationArticleViewModel::session() const {
 }
 
 void DictationArticleViewModel::setSession(QObject* session) {
-    DictationSessionController* typed = dictationSessionOf(session);
-    if (typed == m_session) {
+    if (!adoptSurfaceSession(session, m_session)) {
         return;
     }
-    m_session = typed;
     connectSession();
     Q_EMIT sessionChanged();
     refresh();
 }
 
 void DictationArticleViewModel::connectSession() {
-    for (const QMetaObject::Connection& c : m_connections) {
-        disconnect(c);
-    }
-    m_connections.clear();
+    disconnectSurfaceSession(m_connections);
     if (!m_session) {
         return;
     }

@@ -9,6 +9,22 @@ DictationSessionController* dictationSessionOf(QObject* object) {
     return qobject_cast<DictationSessionController*>(object);
 }
 
+bool adoptSurfaceSession(QObject* object, QPointer<DictationSessionController>& session) {
+    DictationSessionController* typed = dictationSessionOf(object);
+    if (typed == session) {
+        return false;
+    }
+    session = typed;
+    return true;
+}
+
+void disconnectSurfaceSession(QList<QMetaObject::Connection>& connections) {
+    for (const QMetaObject::Connection& connection : connections) {
+        QObject::disconnect(connection);
+    }
+    connections.clear();
+}
+
 DictationPageDisplaySettings dictationDisplaySettingsOf(const DictationSessionController& session) {
     if (const auto* settings = dynamic_cast<const DictationPageSettingsController*>(&session.settings())) {
         return settings->display;

@@ -4,7 +4,9 @@
 #include "pages/dictation/list/list_view_state.h"
 #include "pages/dictation/settings/dictation_page_settings_controller.h"
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 
 namespace corvanta {
 
@@ -13,6 +15,10 @@ class DictationSessionController;
 // How the surfaces read the session they are given from QML: one place for the cast and for the
 // display settings the page keeps.
 DictationSessionController* dictationSessionOf(QObject* object);
+// Points a surface's model at `object`'s session; false when it follows that session already.
+bool adoptSurfaceSession(QObject* object, QPointer<DictationSessionController>& session);
+// Drops what a surface's model had connected to its session.
+void disconnectSurfaceSession(QList<QMetaObject::Connection>& connections);
 DictationPageDisplaySettings dictationDisplaySettingsOf(const DictationSessionController& session);
 // "dictation_show_example_sentence"; on when the page keeps no settings controller.
 bool showExampleSentenceOf(const DictationSessionController& session);
