@@ -80,7 +80,8 @@ protected:
         EXPECT_TRUE(waitFor(
             [&] {
                 playedSeen = playedSeen || state()->isPlaying();
-                return playedSeen && server.audioCounters() != countersBefore;
+                return playedSeen && !state()->wordList().value(0).audioSrc.isEmpty() &&
+                       server.audioCounters() != countersBefore;
             },
             20000))
             << "played " << playedSeen << ", counters " << server.audioCounters().toStdString()
