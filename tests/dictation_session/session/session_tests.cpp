@@ -8,6 +8,9 @@
 #include "l10n/uii18n.h"
 #include "pages/dictation/main_controller/dictation_keyboard_controller.h"
 #include "pages/dictation/main_controller/dictation_session_controller.h"
+#include "pages/dictation/playback/dictation_missing_audio_preparer.h"
+#include "pages/dictation/playback/dictation_playback_part.h"
+#include "services/personal_vocabulary/personal_vocabulary_api.h"
 #include "session_fakes.h"
 #include "task_outcome.h"
 #include "widgets/app_processing_controller.h"
@@ -386,6 +389,61 @@ TEST(DictationKeyboard, dismissesFocusAndDoesNothingOnceDisposed) {
     keyboard.dismissKeyboard();
     EXPECT_FALSE(node.hasFocus());
     EXPECT_EQ(hides, 1);
+}
+
+// A speech client that records the batches it is asked for and answers with no sources.
+class RecordingSpeech : public PersonalVocabularyApi {
+public:
+    explicit RecordingSpeech(QStringList* asked) : m_asked(asked) {}
+    QCoro::Task<PersonalVocabularyBatchSources> generateBatchAudio(
+        QList<PersonalVocabularyAudioBatchItem> items, QString,
+        PersonalVocabularyBatchProgress) override {
+        for (const auto& item : items) {
+            m_asked->append(item.word);
+        }
+        co_return PersonalVocabularyBatchSources();
+    }
+
+private:
+    QStringList* m_asked;
+};
+
+// The recording collaborators with the session's own missing-audio preparer on a recording
+// speech client.
+class SpeechFactory : public RecordingFactory {
+public:
+    using RecordingFactory::RecordingFactory;
+    QStringList asked;
+    DictationMissingAudioPreparer* preparer = nullptr;
+
+    std::unique_ptr<PersonalVocabularyApi> speech(Root&) override {
+        return std::make_unique<RecordingSpeech>(&asked);
+    }
+    Plain missingAudioPreparer(Root& root) override {
+        Plain made = DictationCollaboratorFactory::missingAudioPreparer(root);
+        preparer = DictationPlaybackPart<DictationMissingAudioPreparer>::of(*made);
+        return made;
+    }
+};
+
+// GIVEN the session's own missing-audio preparer WHEN it prepares words of which one has no
+// audio THEN the session's speech client is asked for that word: without a client the words
+// without audio stayed silent.
+TEST_F(Session, theMissingAudioPreparerAsksTheSessionsSpeechClient) {
+    auto speechFactory = std::make_shared<SpeechFactory>(log);
+    factory = speechFactory;
+    givenSession();
+    ASSERT_TRUE(speechFactory->preparer);
+    WordData silent;
+    silent.id = QStringLiteral("w1");
+    silent.word = QStringLiteral("apple");
+    WordData voiced;
+    voiced.id = QStringLiteral("w2");
+    voiced.word = QStringLiteral("pear");
+    voiced.audioSrc = QStringLiteral("https://audio.example/pear.mp3");
+    const auto prepared = test::awaitOutcome(speechFactory->preparer->prepare({silent, voiced}));
+    ASSERT_TRUE(prepared.value);
+    EXPECT_EQ(speechFactory->asked, QStringList{QStringLiteral("apple")});
 }
 
 }  // namespace

@@ -35,6 +35,7 @@
 #include "pages/dictation/section_controller/dictation_section_controller.h"
 #include "services/backend/backend_api.h"
 #include "services/backend/corpus_api.h"
+#include "services/personal_vocabulary/personal_vocabulary_api.h"
 #include "widgets/app_processing_controller.h"
 #include "widgets/app_processing_frame_scheduler.h"
 
@@ -117,6 +118,15 @@ std::unique_ptr<PersonalVocabularyApiHandle> DictationCollaboratorFactory::vocab
 std::unique_ptr<BackendApi> DictationCollaboratorFactory::backendApi(Root&) {
     return std::make_unique<BackendApi>();
 }
+std::unique_ptr<PersonalVocabularyApi> DictationCollaboratorFactory::speech(Root& root) {
+    PersonalVocabularyApiOptions options;
+    options.timers = root.inputs().timers;
+    options.readAccountEmail = [user = root.callbacks().currentUser]() -> QCoro::Task<QString> {
+        const auto current = user();
+        co_return current ? current->email : QString();
+    };
+    return std::make_unique<PersonalVocabularyApi>(std::move(options));
+}
 DictationCollaboratorFactory::Plain DictationCollaboratorFactory::audioSources(Root& root) {
     const DictationSessionCallbacks& callbacks = root.callbacks();
     DictationAudioSourceInputs sources;
@@ -128,6 +138,7 @@ DictationCollaboratorFactory::Plain DictationCollaboratorFactory::audioSources(R
     sources.storedSource = callbacks.originalAudioSource;
     sources.sectionVoice = callbacks.sectionSpeaker;
     sources.timers = root.inputs().timers;
+    sources.speech = root.speech();
     return std::make_unique<DictationPlaybackPart<DictationAudioSourceResolver>>(
         std::make_unique<DictationAudioSourceResolver>(std::move(sources)));
 }
@@ -150,6 +161,7 @@ DictationCollaboratorFactory::Plain DictationCollaboratorFactory::missingAudioPr
         }
         return VocabularySpeaker(QString(), QString(), QString());
     };
+    missing.speech = root.speech();
     missing.applySource = callbacks.audioSourceWriteBack;
     missing.reportUpdates = [upload = callbacks.audioSourceUpload](Json updates) -> QCoro::Task<> {
         auto uploading = upload(std::move(updates));
@@ -234,6 +246,7 @@ DictationCollaboratorFactory::Plain DictationCollaboratorFactory::translationAud
     translation.mounted = callbacks.mounted;
     translation.sectionKey = callbacks.sectionKey;
     translation.writeBack = callbacks.translationAudioWriteBack;
+    translation.speech = root.speech();
     return std::make_unique<DictationPlaybackPart<DictationTranslationAudioPlayback>>(
         std::make_unique<DictationTranslationAudioPlayback>(std::move(translation)));
 }
@@ -441,6 +454,7 @@ struct DictationSessionDependencies::Owned {
     std::unique_ptr<PortableListeningAudioService> portableListening;
     std::unique_ptr<DictationPlaybackControllerApi> playback;
     std::unique_ptr<BackendApi> backendApi;
+    std::unique_ptr<PersonalVocabularyApi> speech;
     std::unique_ptr<DictationKeyboardController> keyboard;
     std::unique_ptr<QObject> subscriptionContext;
     std::shared_ptr<DictationState> state;
@@ -582,6 +596,7 @@ void DictationSessionDependencies::initialize() {
     DictationCollaboratorFactory& make = *m_inputs.factory;
     setOnce(m_vocabularyApi, make.vocabularyApi(*this));
     setOnce(m_backendApi, make.backendApi(*this));
+    m_speech = make.speech(*this);
     setOnce(m_audioSources, make.audioSources(*this));
     setOnce(m_missingAudioPreparer, make.missingAudioPreparer(*this));
     setOnce(m_settings, make.settings(*this));
@@ -711,6 +726,7 @@ void DictationSessionDependencies::dispose() {
     owned->portableListening = std::move(m_portableListening);
     owned->playback = std::move(m_playback);
     owned->backendApi = std::move(m_backendApi);
+    owned->speech = std::move(m_speech);
     owned->keyboard = std::move(m_keyboard);
     owned->subscriptionContext = std::move(m_subscriptionContext);
     owned->state = m_inputs.state;

@@ -19,6 +19,7 @@ namespace corvanta {
 
 class AppProcessingController;
 class BackendApi;
+class PersonalVocabularyApi;
 class DictationSessionDependencies;
 class DictationState;
 
@@ -69,6 +70,9 @@ public:
 
     virtual std::unique_ptr<PersonalVocabularyApiHandle> vocabularyApi(Root&);
     virtual std::unique_ptr<BackendApi> backendApi(Root&);
+    // The speech client the word audio sources, the missing-audio batch and the translation
+    // read-out generate with; null leaves words without audio silent.
+    virtual std::unique_ptr<PersonalVocabularyApi> speech(Root&);
     virtual Plain audioSources(Root&);
     virtual Plain missingAudioPreparer(Root&);
     virtual std::unique_ptr<DictationPageSettingsControllerApi> settings(Root&);
@@ -137,6 +141,7 @@ public:
 
     PersonalVocabularyApiHandle& vocabularyApi() const { return *m_vocabularyApi; }
     BackendApi& backendApi() const { return *m_backendApi; }
+    PersonalVocabularyApi* speech() const { return m_speech.get(); }
     DictationCollaborator& audioSources() const { return *m_audioSources; }
     DictationCollaborator& missingAudioPreparer() const { return *m_missingAudioPreparer; }
     DictationPageSettingsControllerApi& settings() const { return *m_settings; }
@@ -197,6 +202,7 @@ private:
 
     std::unique_ptr<PersonalVocabularyApiHandle> m_vocabularyApi;
     std::unique_ptr<BackendApi> m_backendApi;
+    std::unique_ptr<PersonalVocabularyApi> m_speech;
     std::unique_ptr<DictationCollaborator> m_missingAudioPreparer;
     std::unique_ptr<DictationPageSettingsControllerApi> m_settings;
     std::unique_ptr<DictationCollaborator> m_audioSources;
