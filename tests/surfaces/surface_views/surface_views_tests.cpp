@@ -1,4 +1,5 @@
 #include <QInputMethodEvent>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "pages/dictation/focus/dictation_surface_seams.h"
@@ -258,6 +259,53 @@ TEST_F(ArticleViewTest, theTranscriptShowsTheSentencesReachedAndATapSelectsOne) 
 
     testing::clickCentre(window.get(), second);
     EXPECT_TRUE(QTest::qWaitFor([&] { return calls->contains(QStringLiteral("selectSentence:1")); }, 2000));
+}
+
+TEST_F(ArticleViewTest, aDragAcrossWordsOpensTheActionMenuOnTheSelectionAndAClickDoesNot) {
+    givenArticle();
+    state().modeState->articleFurthestIndex = 2;
+    QStringList actions;
+    DictationSurfaceSeams::current().handleTextAction = [&](const QString& action, const QString& text) {
+        actions << action + QLatin1Char(':') + text;
+    };
+    const auto restore = qScopeGuard([] { DictationSurfaceSeams::current() = DictationSurfaceSeams(); });
+    ASSERT_TRUE(host("DictationArticleView", 1000, 700));
+    QQuickItem* cat = find(QStringLiteral("article-transcript-token-0-1"));
+    QQuickItem* on = find(QStringLiteral("article-transcript-token-0-3"));
+    QQuickItem* menu = find(QStringLiteral("article-sentence-menu-0"));
+    ASSERT_TRUE(cat && on && menu);
+    const auto centre = [&](QQuickItem* item) {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    };
+
+    // A press that moves exactly 4 px is still a click: the sentence, no menu.
+    const QPoint start = centre(cat);
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, start);
+    QTest::mouseMove(window.get(), start + QPoint(4, 0));
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, start + QPoint(4, 0));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return calls->contains(QStringLiteral("selectSentence:0")); }, 2000));
+    EXPECT_FALSE(menu->property("routeOpen").toBool());
+    EXPECT_FALSE(find(QStringLiteral("article-transcript-selection-0-1"))->isVisible());
+
+    calls->clear();
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, start);
+    QTest::mouseMove(window.get(), start + QPoint(10, 0));
+    QTest::mouseMove(window.get(), centre(on));
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, centre(on));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("routeOpen").toBool(); }, 2000));
+    EXPECT_FALSE(calls->contains(QStringLiteral("selectSentence:0")));
+    EXPECT_TRUE(find(QStringLiteral("article-transcript-selection-0-2"))->isVisible());
+    EXPECT_FALSE(find(QStringLiteral("article-transcript-selection-0-4"))->isVisible());
+    QQuickItem* translate = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        translate = find(QStringLiteral("article-text-action-translate"));
+        return translate && translate->isVisible() && translate->width() > 0;
+    }, 2000));
+    testing::saveScreenshot(*window, QStringLiteral("surfaces_article_selection_menu.png"), 200);
+
+    testing::clickCentre(window.get(), translate);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return actions == QStringList{QStringLiteral("translate:cat sat on")}; }, 2000))
+        << actions.join(QLatin1Char('|')).toStdString();
 }
 
 // Every view in the states that switch its parts on or off, with no QML warning at any time.
