@@ -101,6 +101,17 @@ TEST(ArticleSnapshot, aStoredAnswerEqualToTheTextMarksEveryTokenCorrect) {
     EXPECT_EQ(articleSnapshotFor(s, false, live).size(), 1);
 }
 
+TEST(ArticleSelectedText, joinsTheTokensDraggedAcrossAsTheSentenceSpacesThem) {
+    const QList<LongSentenceToken> tokens =
+        DictationTextTokenizer::tokenize(QStringLiteral("Hello, brave new world."), {});
+    struct Case { int from; int to; const char* text; };
+    for (const Case& c : {Case{0, 1, "Hello,"}, Case{3, 2, "brave new"}, Case{2, 9, "brave new world."},
+                          Case{-3, 0, "Hello"}, Case{4, 4, "world"}}) {
+        EXPECT_EQ(articleSelectedText(tokens, c.from, c.to), QString::fromUtf8(c.text)) << c.from << ".." << c.to;
+    }
+    EXPECT_EQ(articleSelectedText({}, 0, 2), QString());
+}
+
 TEST(ArticleTapOrSelect, aClickWithinFourPixelsSelectsAndADragThatSelectsOpensTheMenu) {
     using O = ArticleTapOrSelect::Outcome;
     ArticleTapOrSelect rule;

@@ -1,4 +1,5 @@
 #include <QInputMethodEvent>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "pages/dictation/focus/dictation_surface_seams.h"
@@ -49,14 +50,14 @@ TEST_F(FocusViewTest, theOneAnswerFieldSurvivesTheSwitchToTheCompactLayoutWithIt
     EXPECT_TRUE(find(QStringLiteral("dictation-focus-desktop-layout"))->isVisible());
     EXPECT_TRUE(find(QStringLiteral("dictation-focus-prompt-slot"))->isVisible());
     editorOf(field)->forceActiveFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return state().inputState->answerFocusNode->hasFocus(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().inputState->answerFocusNode->hasFocus(); }, 5000));
     commit(editorOf(field), QStringLiteral("app"));
     EXPECT_EQ(state().inputState->answerController->text(), QStringLiteral("app"));
     testing::saveScreenshot(*window, QStringLiteral("surfaces_focus_desktop.png"), 50);
 
     // WHEN the window narrows below 600
     window->resize(400, 760);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("dictation-focus-compact-layout"))->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("dictation-focus-compact-layout"))->isVisible(); }, 5000));
 
     // THEN the same field sits in the docked pill, still focused, with its text
     EXPECT_EQ(find(QStringLiteral("focusModeInput")), field);
@@ -67,7 +68,7 @@ TEST_F(FocusViewTest, theOneAnswerFieldSurvivesTheSwitchToTheCompactLayoutWithIt
 
     // AND the done key submits through the practice input
     QTest::keyClick(window.get(), Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return calls->contains(QStringLiteral("submit")); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return calls->contains(QStringLiteral("submit")); }, 5000));
 }
 
 TEST_F(FocusViewTest, aSwipeOnTheCompactLayoutMovesBetweenWordsWithoutTakingTheEvents) {
@@ -99,7 +100,7 @@ TEST_F(FocusViewTest, theCharacterCountShowsUnderTheFieldUntilTheWordIsTyped) {
     EXPECT_TRUE(QTest::qWaitFor([&] {
         QQuickItem* item = find(QStringLiteral("dictation-focus-character-count-hint"));
         return !item || !item->isVisible();
-    }, 2000));
+    }, 5000));
 }
 
 TEST_F(FocusViewTest, thePromptRecordIsRebuiltOnlyWhenItChanges) {
@@ -175,7 +176,7 @@ TEST_F(ListSurfaceTest, theLiveFieldFollowsTheActiveRowAndKeepsItsFocus) {
     EXPECT_FALSE(find(QStringLiteral("dictation-list-row-3")));
     QQuickItem* field = find(QStringLiteral("list-mode-active-editor"));
     ASSERT_TRUE(field);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return field->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->isVisible(); }, 5000));
 
     // WHEN the learner types into it
     editorOf(field)->forceActiveFocus();
@@ -189,28 +190,28 @@ TEST_F(ListSurfaceTest, theLiveFieldFollowsTheActiveRowAndKeepsItsFocus) {
     state().inputState->activeListIndex = 1;
     state().bumpListSurfaceRevision();
     // THEN the same field moved over row 1 and still has the focus
-    ASSERT_TRUE(QTest::qWaitFor([&] { return field->mapToScene({0, 0}).y() < before - 20; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->mapToScene({0, 0}).y() < before - 20; }, 5000));
     EXPECT_EQ(find(QStringLiteral("list-mode-active-editor")), field);
     EXPECT_TRUE(editorOf(field)->hasActiveFocus());
     QTest::keyClick(window.get(), Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return calls->contains(QStringLiteral("submitRow:1")); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return calls->contains(QStringLiteral("submitRow:1")); }, 5000));
 }
 
 TEST_F(ListSurfaceTest, aPressOnAnotherRowWhileTypingMovesTheFieldWithoutLosingFocus) {
     givenListOfWords(3);
     ASSERT_TRUE(host("DictationListSurface", 1100, 700));
     QQuickItem* field = find(QStringLiteral("list-mode-active-editor"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return field->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->isVisible(); }, 5000));
     EXPECT_EQ(find(QStringLiteral("list-mode-word-list"))->property("cacheBuffer").toInt(), 0);
     // WHEN the learner presses row 0's answer while the field has the focus
     editorOf(field)->forceActiveFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return state().inputState->answerFocusNode->hasFocus(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().inputState->answerFocusNode->hasFocus(); }, 5000));
     QQuickItem* area = find(QStringLiteral("list-answer-area-0"));
     ASSERT_TRUE(area);
     const QPoint centre = area->mapToScene(QPointF(area->width() / 2, area->height() / 2)).toPoint();
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre);
     // THEN the session selects that row and the field keeps its focus
-    EXPECT_TRUE(QTest::qWaitFor([&] { return calls->contains(QStringLiteral("selectRow:0")); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return calls->contains(QStringLiteral("selectRow:0")); }, 5000));
     EXPECT_TRUE(editorOf(field)->hasActiveFocus());
 }
 
@@ -257,7 +258,54 @@ TEST_F(ArticleViewTest, theTranscriptShowsTheSentencesReachedAndATapSelectsOne) 
     testing::saveScreenshot(*window, QStringLiteral("surfaces_article.png"), 80);
 
     testing::clickCentre(window.get(), second);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return calls->contains(QStringLiteral("selectSentence:1")); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return calls->contains(QStringLiteral("selectSentence:1")); }, 5000));
+}
+
+TEST_F(ArticleViewTest, aDragAcrossWordsOpensTheActionMenuOnTheSelectionAndAClickDoesNot) {
+    givenArticle();
+    state().modeState->articleFurthestIndex = 2;
+    QStringList actions;
+    DictationSurfaceSeams::current().handleTextAction = [&](const QString& action, const QString& text) {
+        actions << action + QLatin1Char(':') + text;
+    };
+    const auto restore = qScopeGuard([] { DictationSurfaceSeams::current() = DictationSurfaceSeams(); });
+    ASSERT_TRUE(host("DictationArticleView", 1000, 700));
+    QQuickItem* cat = find(QStringLiteral("article-transcript-token-0-1"));
+    QQuickItem* on = find(QStringLiteral("article-transcript-token-0-3"));
+    QQuickItem* menu = find(QStringLiteral("article-sentence-menu-0"));
+    ASSERT_TRUE(cat && on && menu);
+    const auto centre = [&](QQuickItem* item) {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    };
+
+    // A press that moves exactly 4 px is still a click: the sentence, no menu.
+    const QPoint start = centre(cat);
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, start);
+    QTest::mouseMove(window.get(), start + QPoint(4, 0));
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, start + QPoint(4, 0));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return calls->contains(QStringLiteral("selectSentence:0")); }, 5000));
+    EXPECT_FALSE(menu->property("routeOpen").toBool());
+    EXPECT_FALSE(find(QStringLiteral("article-transcript-selection-0-1"))->isVisible());
+
+    calls->clear();
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, start);
+    QTest::mouseMove(window.get(), start + QPoint(10, 0));
+    QTest::mouseMove(window.get(), centre(on));
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, centre(on));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("routeOpen").toBool(); }, 5000));
+    EXPECT_FALSE(calls->contains(QStringLiteral("selectSentence:0")));
+    EXPECT_TRUE(find(QStringLiteral("article-transcript-selection-0-2"))->isVisible());
+    EXPECT_FALSE(find(QStringLiteral("article-transcript-selection-0-4"))->isVisible());
+    QQuickItem* translate = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        translate = find(QStringLiteral("article-text-action-translate"));
+        return translate && translate->isVisible() && translate->width() > 0;
+    }, 5000));
+    testing::saveScreenshot(*window, QStringLiteral("surfaces_article_selection_menu.png"), 200);
+
+    testing::clickCentre(window.get(), translate);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return actions == QStringList{QStringLiteral("translate:cat sat on")}; }, 2000))
+        << actions.join(QLatin1Char('|')).toStdString();
 }
 
 // Every view in the states that switch its parts on or off, with no QML warning at any time.

@@ -112,6 +112,23 @@ int ArticleParagraphRanges::paragraphCountFor(const std::vector<Range>& ranges, 
     return static_cast<int>(past - ranges.begin());
 }
 
+QString articleSelectedText(const QList<LongSentenceToken>& tokens, int from, int to) {
+    if (tokens.isEmpty()) {
+        return {};
+    }
+    const int last = static_cast<int>(tokens.size()) - 1;
+    const int first = std::clamp(std::min(from, to), 0, last);
+    const int end = std::clamp(std::max(from, to), 0, last);
+    QString text;
+    for (int t = first; t <= end; ++t) {
+        if (t > first && tokens.at(t).precededBySpace) {
+            text += QLatin1Char(' ');
+        }
+        text += tokens.at(t).text;
+    }
+    return text;
+}
+
 void ArticleTapOrSelect::down(QPointF position) {
     m_down = position;
     m_pressed = true;

@@ -53,6 +53,10 @@ private:
     int m_processed = 0;
 };
 
+// The text of tokens from..to (either order, clamped), spaced as the sentence has them: what a
+// drag across a sentence block selects.
+QString articleSelectedText(const QList<LongSentenceToken>& tokens, int from, int to);
+
 // A press on a sentence block: a click selects the sentence, a drag that selects text opens the
 // action menu, a drag that selects nothing does nothing.
 class ArticleTapOrSelect {
@@ -68,6 +72,8 @@ public:
     bool selectionChanged(const QString& selectedText);
     Outcome menuCheck() const;
     const QString& selectedText() const { return m_selected; }
+    // The pointer went further than the slop since the press: a drag, not a click.
+    bool moved() const { return m_moved; }
 
 private:
     std::optional<QPointF> m_down;

@@ -8,6 +8,8 @@ Item {
 
     property var token: ({})
     property bool showWrongInput: false
+    // Inside the selection of its sentence block.
+    property bool selected: false
     readonly property string tokenClass: token.tokenClass || "no-letter"
     readonly property color colour: tokenClass === "wrong" || tokenClass === "no-line-letter" ? "#EF4444"
         : tokenClass === "no-letter" ? Qt.rgba(AppDesignTheme.textSecondary.r, AppDesignTheme.textSecondary.g,
@@ -17,6 +19,14 @@ Item {
     objectName: "article-transcript-token-" + token.sentence + "-" + token.index
     implicitWidth: Math.max(original.implicitWidth, wrong.visible ? wrong.implicitWidth : 0) + 5
     implicitHeight: column.implicitHeight + 1
+
+    Rectangle {
+        objectName: "article-transcript-selection-" + root.token.sentence + "-" + root.token.index
+        visible: root.selected
+        width: root.implicitWidth
+        height: original.height
+        color: Qt.rgba(AppDesignTheme.primary.r, AppDesignTheme.primary.g, AppDesignTheme.primary.b, 0.22)
+    }
 
     Column {
         id: column

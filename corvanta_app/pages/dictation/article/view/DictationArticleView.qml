@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Window
+import Tessera
 import Corvanta.Shell
 import Corvanta.AnswerInput
 import Corvanta.DictationSurfaces
@@ -94,7 +95,44 @@ Item {
                 ArticleSentenceGesture {
                     id: gesture
                     onSentenceSelected: transcript.sentenceTapped(block.sentenceIndex)
+                    onMenuRequested: menuController.open()
                 }
+
+                // The token of the sentence under a point of the block, -1 between tokens.
+                function tokenAt(position) {
+                    const p = block.mapToItem(tokenFlow, position.x, position.y)
+                    const item = tokenFlow.childAt(p.x, p.y)
+                    return item && item.token && item.token.index !== undefined ? item.token.index : -1
+                }
+                property int anchorToken: -1
+                function dragTo(position) {
+                    const t = tokenAt(position)
+                    if (t < 0)
+                        return
+                    if (anchorToken < 0)
+                        anchorToken = t
+                    gesture.selectTokens(anchorToken, t,
+                                         transcript.selectionText(block.sentenceIndex, anchorToken, t))
+                }
+
+                // The block is the anchor; only a selection opens the menu, never a tap or hover.
+                AppAnchoredPopupMenuController { id: menuController }
+                AppAnchoredPopupMenu {
+                    objectName: "article-sentence-menu-" + block.sentenceIndex
+                    anchors.fill: parent
+                    enabled: !transcript.paragraphMode
+                    openOnTap: false
+                    openOnHover: false
+                    arrowAlignment: AppPopupMenuArrowAlignment.Anchor
+                    controller: menuController
+                    items: [
+                        AppPopupMenuItem { objectName: "article-text-action-speak"; value: "speak"; label: UiTexts.tr("common.readed"); icon: "volume_up"; height: 40 },
+                        AppPopupMenuItem { objectName: "article-text-action-favorite"; value: "favorite"; label: UiTexts.tr("common.collection.text"); icon: "star"; height: 40 },
+                        AppPopupMenuItem { objectName: "article-text-action-translate"; value: "translate"; label: UiTexts.tr("common.shortcut.toggle.translation"); icon: "translate"; height: 40 }
+                    ]
+                    onSelected: value => transcript.textAction(value, gesture.selectedText)
+                }
+                Component.onDestruction: menuController.close()
 
                 Column {
                     id: blockColumn
@@ -105,6 +143,7 @@ Item {
                     spacing: 0
 
                     Flow {
+                        id: tokenFlow
                         objectName: transcript.paragraphMode ? "article-paragraph-text-" + block.entryIndex : ""
                         width: parent.width
                         spacing: 0
@@ -114,6 +153,9 @@ Item {
                                 required property var modelData
                                 token: modelData
                                 showWrongInput: transcript.showWrongInput
+                                selected: !transcript.paragraphMode && gesture.selectionStart >= 0
+                                          && modelData.index >= gesture.selectionStart
+                                          && modelData.index <= gesture.selectionEnd
                                 // In paragraph mode a tap on a token selects its sentence.
                                 TapHandler {
                                     enabled: transcript.paragraphMode
@@ -137,17 +179,32 @@ Item {
                     }
                 }
 
-                // A click selects the sentence; the 4 px rule tells it from a drag.
+                // A click selects the sentence, a drag selects tokens; the 4 px rule tells them
+                // apart. While selecting, the list does not scroll with the pointer.
                 PointHandler {
                     enabled: !transcript.paragraphMode
                     onActiveChanged: {
-                        if (active)
+                        if (active) {
+                            block.anchorToken = block.tokenAt(point.position)
                             gesture.down(point.position.x, point.position.y)
-                        else
+                        } else {
+                            list.interactive = true
                             gesture.up()
+                        }
                     }
-                    onPointChanged: if (active) gesture.move(point.position.x, point.position.y)
-                    onCanceled: gesture.cancel()
+                    onPointChanged: {
+                        if (!active)
+                            return
+                        gesture.move(point.position.x, point.position.y)
+                        if (gesture.moved) {
+                            list.interactive = false
+                            block.dragTo(point.position)
+                        }
+                    }
+                    onCanceled: {
+                        list.interactive = true
+                        gesture.cancel()
+                    }
                 }
             }
         }

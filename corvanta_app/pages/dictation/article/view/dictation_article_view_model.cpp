@@ -248,6 +248,51 @@ void DictationArticleViewModel::textAction(const QString& action, const QString&
     }
 }
 
+QString DictationArticleViewModel::selectionText(int sentence, int from, int to) const {
+    if (!m_session || sentence < 0 || sentence >= m_session->state().wordList().size()) {
+        return {};
+    }
+    const WordData& word = m_session->state().wordList().at(sentence);
+    return articleSelectedText(DictationTextTokenizer::tokenize(word.word, word.wordSplit), from, to);
+}
+
+void ArticleSentenceGesture::down(double x, double y) {
+    const bool wasMoved = m_rule.moved();
+    m_rule.down({x, y});
+    m_selectionStart = m_selectionEnd = -1;
+    Q_EMIT selectedTextChanged();
+    if (wasMoved) {
+        Q_EMIT movedChanged();
+    }
+}
+
+void ArticleSentenceGesture::move(double x, double y) {
+    const bool wasMoved = m_rule.moved();
+    m_rule.move({x, y});
+    if (wasMoved != m_rule.moved()) {
+        Q_EMIT movedChanged();
+    }
+}
+
+void ArticleSentenceGesture::cancel() {
+    const bool wasMoved = m_rule.moved();
+    m_rule.cancel();
+    if (wasMoved) {
+        Q_EMIT movedChanged();
+    }
+}
+
+void ArticleSentenceGesture::selectTokens(int from, int to, const QString& text) {
+    m_selectionStart = std::min(from, to);
+    m_selectionEnd = std::max(from, to);
+    selectionChanged(text);
+}
+
+void ArticleSentenceGesture::clearSelection() {
+    m_selectionStart = m_selectionEnd = -1;
+    selectionChanged(QString());
+}
+
 void ArticleSentenceGesture::up() {
     if (m_rule.up()) {
         schedule();

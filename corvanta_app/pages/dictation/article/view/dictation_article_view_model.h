@@ -62,6 +62,8 @@ public:
     Q_INVOKABLE void finishReview();
     Q_INVOKABLE void textAction(const QString& action, const QString& selectedText);
     Q_INVOKABLE void refresh();
+    // The text a drag across tokens from..to of a sentence selects.
+    Q_INVOKABLE QString selectionText(int sentence, int from, int to) const;
 
     // The tokens of one sentence as the transcript draws them.
     QVariantList tokensFor(int sentence) const;
@@ -93,6 +95,10 @@ class ArticleSentenceGesture : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString selectedText READ selectedText NOTIFY selectedTextChanged)
+    // The selected tokens [selectionStart, selectionEnd], -1 when nothing is selected.
+    Q_PROPERTY(int selectionStart READ selectionStart NOTIFY selectedTextChanged)
+    Q_PROPERTY(int selectionEnd READ selectionEnd NOTIFY selectedTextChanged)
+    Q_PROPERTY(bool moved READ moved NOTIFY movedChanged)
 
 public:
     using QObject::QObject;
@@ -100,14 +106,22 @@ public:
     Q_ENUM(Outcome)
 
     QString selectedText() const { return m_rule.selectedText(); }
-    Q_INVOKABLE void down(double x, double y) { m_rule.down({x, y}); }
-    Q_INVOKABLE void move(double x, double y) { m_rule.move({x, y}); }
+    int selectionStart() const { return m_selectionStart; }
+    int selectionEnd() const { return m_selectionEnd; }
+    bool moved() const { return m_rule.moved(); }
+    // A press drops the selection it starts on.
+    Q_INVOKABLE void down(double x, double y);
+    Q_INVOKABLE void move(double x, double y);
     Q_INVOKABLE void up();
-    Q_INVOKABLE void cancel() { m_rule.cancel(); }
+    Q_INVOKABLE void cancel();
     Q_INVOKABLE void selectionChanged(const QString& text);
+    // Selects tokens from..to with their text (a drag across the block).
+    Q_INVOKABLE void selectTokens(int from, int to, const QString& text);
+    Q_INVOKABLE void clearSelection();
 
 Q_SIGNALS:
     void selectedTextChanged();
+    void movedChanged();
     void sentenceSelected();
     void menuRequested();
 
@@ -115,6 +129,8 @@ private:
     void schedule();
     ArticleTapOrSelect m_rule;
     bool m_scheduled = false;
+    int m_selectionStart = -1;
+    int m_selectionEnd = -1;
 };
 
 }  // namespace corvanta

@@ -32,18 +32,17 @@ Item {
         onFocusReleased: editor.editor.focus = false
     }
 
-    // At most one check per frame.
-    QtObject {
+    // At most one check per frame: the frame driver runs only while a check is waiting and
+    // stops at the first frame, which does the check.
+    FrameAnimation {
         id: scrollCheck
-        property bool scheduled: false
+        running: false
+        onTriggered: run()
         function schedule() {
-            if (scheduled)
-                return
-            scheduled = true
-            Qt.callLater(run)
+            running = true
         }
         function run() {
-            scheduled = false
+            running = false
             const anchorRow = root.activeAnchor ? root.activeAnchor.rowItem : null
             let measured = false, top = 0, bottom = 0
             if (anchorRow) {
