@@ -22,6 +22,29 @@ using std::chrono::milliseconds;
 
 namespace {
 
+// The resolver's two source calls, shared by the timeline and the one-off player; each answers
+// nothing once the resolver is gone.
+DictationAudioLoader ensureSourceCall(QPointer<DictationAudioSourceResolver> resolver) {
+    return [resolver](WordData word) -> QCoro::Task<std::optional<QString>> {
+        if (!resolver) {
+            co_return std::nullopt;
+        }
+        auto resolving = resolver->ensureWordAudioSource(std::move(word), false);
+        co_return co_await std::move(resolving);
+    };
+}
+
+DictationAudioLoader reloadSourceCall(QPointer<DictationAudioSourceResolver> resolver) {
+    return [resolver](WordData word) -> QCoro::Task<std::optional<QString>> {
+        if (!resolver) {
+            co_return std::nullopt;
+        }
+        auto reloading = resolver->reloadWordAudioSourceFromOnline(std::move(word));
+        co_return co_await std::move(reloading);
+    };
+}
+
+
 DictationPlaybackTimelineInputs timelineInputs(const DictationPlaybackControllerInputs& in,
                                                DictationPlaybackController* controller) {
     DictationPlaybackTimelineInputs t;
@@ -48,21 +71,8 @@ DictationPlaybackTimelineInputs timelineInputs(const DictationPlaybackController
     }
     const QPointer<DictationAudioSourceResolver> resolver = in.audioSources;
     if (resolver) {
-        t.ensureWordAudioSource = [resolver](WordData word) -> QCoro::Task<std::optional<QString>> {
-            if (!resolver) {
-                co_return std::nullopt;
-            }
-            auto resolving = resolver->ensureWordAudioSource(std::move(word), false);
-            co_return co_await std::move(resolving);
-        };
-        t.reloadWordAudioSourceFromOnline =
-            [resolver](WordData word) -> QCoro::Task<std::optional<QString>> {
-            if (!resolver) {
-                co_return std::nullopt;
-            }
-            auto reloading = resolver->reloadWordAudioSourceFromOnline(std::move(word));
-            co_return co_await std::move(reloading);
-        };
+        t.ensureWordAudioSource = ensureSourceCall(resolver);
+        t.reloadWordAudioSourceFromOnline = reloadSourceCall(resolver);
     }
     const QPointer<DictationTranslationAudioPlayback> translation = in.translationPlayback;
     if (translation) {
@@ -94,21 +104,8 @@ TransientAudioPlayerInputs DictationPlaybackController::transientInputs() {
     t.state = m_inputs.state;
     const QPointer<DictationAudioSourceResolver> resolver = m_inputs.audioSources;
     if (resolver) {
-        t.ensureWordAudioSource = [resolver](WordData word) -> QCoro::Task<std::optional<QString>> {
-            if (!resolver) {
-                co_return std::nullopt;
-            }
-            auto resolving = resolver->ensureWordAudioSource(std::move(word), false);
-            co_return co_await std::move(resolving);
-        };
-        t.reloadWordAudioSourceFromOnline =
-            [resolver](WordData word) -> QCoro::Task<std::optional<QString>> {
-            if (!resolver) {
-                co_return std::nullopt;
-            }
-            auto reloading = resolver->reloadWordAudioSourceFromOnline(std::move(word));
-            co_return co_await std::move(reloading);
-        };
+        t.ensureWordAudioSource = ensureSourceCall(resolver);
+        t.reloadWordAudioSourceFromOnline = reloadSourceCall(resolver);
     }
     t.stopMainPlayback = [this] { cancelMainPlayback(true); };
     t.mounted = [this] { return mounted(); };
