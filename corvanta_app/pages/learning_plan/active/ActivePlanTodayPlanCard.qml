@@ -50,29 +50,29 @@ Item {
         }
     }
 
-    // One kit item per entry, made afresh when the entries change.
+    // One kit item per entry. Items are kept and reused: the block's rows may still refer to an
+    // item of the previous list while they are rebuilt.
     QtObject {
         id: itemsHolder
         property list<PBookDetailTodayPlanItem> items
+        property var pool: []
         function rebuild() {
-            const made = []
+            const shown = []
             for (let i = 0; i < card.entries.length; ++i) {
+                if (i >= pool.length)
+                    pool.push(itemComponent.createObject(itemsHolder, { index: i }))
                 const entry = card.entries[i]
-                const item = itemComponent.createObject(itemsHolder, {
-                    title: entry.title, progressText: entry.progressText,
-                    statusColor: entry.statusColor, statusLabel: entry.statusLabel, index: i })
-                made.push(item)
+                const item = pool[i]
+                item.title = entry.title
+                item.progressText = entry.progressText
+                item.statusColor = entry.statusColor
+                item.statusLabel = entry.statusLabel
+                shown.push(item)
             }
-            const old = []
-            for (let j = 0; j < items.length; ++j)
-                old.push(items[j])
-            items = made
-            for (let k = 0; k < old.length; ++k)
-                old[k].destroy()
+            items = shown
         }
     }
     onEntriesChanged: itemsHolder.rebuild()
-    Component.onCompleted: itemsHolder.rebuild()
 
     Component {
         id: itemComponent

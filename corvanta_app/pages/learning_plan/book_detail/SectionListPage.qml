@@ -37,7 +37,7 @@ PlanScaffold {
             onTap: listModel.open(card.modelData.index, root)
             Row {
                 x: 14
-                anchors.verticalCenter: parent.verticalCenter
+                y: 16
                 width: card.width - 28
                 spacing: 12
                 Rectangle {

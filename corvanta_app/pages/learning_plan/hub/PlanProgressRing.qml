@@ -20,7 +20,6 @@ Rectangle {
 
     Shape {
         anchors.fill: parent
-        preferredRendererType: Shape.CurveRenderer
         ShapePath {
             strokeWidth: 4
             strokeColor: Qt.rgba(ring.ringColor.r, ring.ringColor.g, ring.ringColor.b, 0.15)
