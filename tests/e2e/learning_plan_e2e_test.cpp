@@ -59,7 +59,7 @@ TEST_P(LearningPlanLayouts, addABookAndCreateItsPlan) {
     const QString ribbon = QStringLiteral("book-added-ribbon-") + QLatin1String(kBook);
     ASSERT_TRUE(waitFor([&] { return shown(ribbon); }, 30000));
 
-    // The hub's action for the book, until the hub itself is there.
+    // The hub's action for the book, called directly; the road below taps the hub's card.
     ASSERT_TRUE(waitFor([&] { return pageController() != nullptr; }));
     QMetaObject::invokeMethod(pageController(), "openPersonalBookById",
                               Q_ARG(QObject*, item(QStringLiteral("learning-plan-page"))),

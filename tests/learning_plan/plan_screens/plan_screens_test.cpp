@@ -11,8 +11,10 @@
 #include "l10n/uii18n.h"
 #include "no_frames.h"
 #include "pages/learning_plan/active/active_plan_controller.h"
+#include "pages/learning_plan/active/active_plan_home_model.h"
 #include "pages/learning_plan/book_detail/book_detail_sections.h"
 #include "pages/learning_plan/calendar/learning_calendar_controller.h"
+#include "pages/learning_plan/calendar/view/learning_calendar_section_model.h"
 #include "pages/learning_plan/hub/plan_hub_controller.h"
 #include "practice_account_fixture.h"
 #include "task_gate.h"
@@ -341,6 +343,28 @@ TEST_F(PlanScreens, CalendarDayStatusFollowsThePlan) {
     EXPECT_EQ(calendar.dayStatus(*plan, today), LearningCalendarDayStatus::unstudied);
 }
 
+TEST(LearningCalendarGrid, WeeksStartOnMondayAndThePickerSpansItsYears) {
+    // June 2026 begins on a Monday, March 2026 on a Sunday; February 2028 has 29 days.
+    EXPECT_EQ(learningCalendarLeadingBlanks(QDate(2026, 6, 1)), 0);
+    EXPECT_EQ(learningCalendarLeadingBlanks(QDate(2026, 3, 15)), 6);
+    EXPECT_EQ(QDate(2028, 2, 1).daysInMonth(), 29);
+    EXPECT_EQ(learningCalendarPickerYears(2019, 2026), (QList<int>{2019, 2020, 2021, 2022, 2023,
+                                                                  2024, 2025, 2026, 2027}));
+    EXPECT_EQ(learningCalendarPickerYears(2030, 2028), (QList<int>{2024, 2025, 2026, 2027, 2028,
+                                                                  2029, 2030}));
+    EXPECT_EQ(learningCalendarDayColor(LearningCalendarDayStatus::unstudied, false),
+              QColor(Qt::transparent));
+    EXPECT_EQ(learningCalendarDayColor(LearningCalendarDayStatus::newPlan, true),
+              QColor::fromRgba(0xFF4A3821));
+    EXPECT_EQ(learningCalendarActivityColor(0, false), QColor(Qt::transparent));
+    EXPECT_EQ(learningCalendarActivityColor(59, false), QColor::fromRgba(0xFFE7F6F0));
+    // Book-id sets: the same ids in another order are the same set; none differs from a set.
+    EXPECT_TRUE(learningCalendarSameBookIds(std::nullopt, std::nullopt));
+    EXPECT_TRUE(learningCalendarSameBookIds(QStringList{"a", "b"}, QStringList{"b", "a"}));
+    EXPECT_FALSE(learningCalendarSameBookIds(QStringList{}, std::nullopt));
+    EXPECT_FALSE(learningCalendarSameBookIds(QStringList{"a"}, QStringList{"a", "b"}));
+}
+
 // ---- Active plan ----
 
 ActivePlanReviewSource reviewSource(QList<ReviewCalendarRow> rows, int* refreshes = nullptr,
@@ -464,6 +488,19 @@ TEST(ActivePlanReviewState, RefreshesOnlyAStaleIndexAndOnlyOnReload) {
     active.reloadReviewState();
     QTest::qWait(0);
     EXPECT_EQ(refreshes, 1);
+}
+
+TEST(ActivePlanHero, PositionAndPercentTexts) {
+    EXPECT_EQ(activePlanPositionText(std::nullopt), UiI18n::tr("common.yet.started.write"));
+    EXPECT_EQ(activePlanPositionText(PlanPracticeLocation{1, 2, 3, " ", "", ""}),
+              UiI18n::tr("chapter.label", {2}) + " · " +
+                  UiI18n::tr("learningPlan.active.sectionTitle", {3}) + " · " +
+                  UiI18n::tr("word.ordinal", {4}));
+    EXPECT_EQ(activePlanPositionText(PlanPracticeLocation{0, 0, 0, " Unit ", "S1", " apple "}),
+              "Unit · S1 · " + UiI18n::tr("word.ordinal", {1}) + " · apple");
+    EXPECT_EQ(activePlanPercentText(1.5), "100.00%");
+    EXPECT_EQ(activePlanPercentText(-0.2), "0.00%");
+    EXPECT_EQ(activePlanPercentText(1.0 / 3), "33.33%");
 }
 
 // ---- Book detail ----

@@ -25,6 +25,10 @@ void LearningPlanPageModel::setPageControllerObject(QObject* controller) {
     Q_EMIT changed();
 }
 
+LearningPlanPageController* LearningPlanPageModel::page() const {
+    return m_page;
+}
+
 LearningPlanController* LearningPlanPageModel::plan() const {
     return m_page ? m_page->planController() : nullptr;
 }

@@ -21,7 +21,7 @@ public:
     QObject* pageControllerObject() const;
     void setPageControllerObject(QObject* controller);
 
-    LearningPlanPageController* page() const { return m_page; }
+    LearningPlanPageController* page() const;
     LearningPlanController* plan() const;
 
 Q_SIGNALS:
