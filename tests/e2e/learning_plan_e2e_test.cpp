@@ -198,10 +198,21 @@ TEST_P(LearningPlanRoad, fromTheHubThroughTheFirstSectionAndBackAfterARestart) {
     EXPECT_TRUE(waitFor([&] { return !percent().isEmpty() && percent() != "0.00%"; }, 30000))
         << percent().toStdString();
     screenshot(shot.arg(QStringLiteral("10_active_after_restart"), tag));
+    // The hero's title opens the book: in its pane when wide, pushed when narrow.
+    click(QStringLiteral("book-detail-hero-title"));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("chapter-collapsible-0")); }, 30000))
+        << location().toStdString();
+    screenshot(shot.arg(QStringLiteral("11_book_detail_after_restart"), tag));
+    if (width < 700) {
+        click(QStringLiteral("learning-plan-book-detail-back"));
+        ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/study/plan/active"); },
+                            30000))
+            << location().toStdString();
+    }
     go(QStringLiteral("/study/plan/sections"));
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("section-list-card-0")); }, 30000))
         << location().toStdString();
-    screenshot(shot.arg(QStringLiteral("11_sections_after_restart"), tag));
+    screenshot(shot.arg(QStringLiteral("12_sections_after_restart"), tag));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, LearningPlanRoad, ::testing::Values(1280, 600));
