@@ -17,6 +17,8 @@
 #include "locale_controller.h"
 #include "memory_preference_store.h"
 #include "memory_secure_store.h"
+#include "pages/dictation/main_controller/state/dictation_state.h"
+#include "pages/dictation/page/dictation_page_scope.h"
 #include "qml_test_helpers.h"
 #include "services/auth/app_secure_store.h"
 #include "services/auth/auth_session_controller.h"
@@ -155,6 +157,37 @@ protected:
             screenshot(QStringLiteral("e2e_login_stuck.png"));
         }
         ASSERT_TRUE(signedIn) << server.outputLines().mid(seen).join(QLatin1Char('\n')).toStdString();
+    }
+
+    DictationPageScope* scope() const {
+        QQuickItem* page = item(QStringLiteral("dictation-page"));
+        return page ? page->property("scope").value<DictationPageScope*>() : nullptr;
+    }
+    DictationState* state() const {
+        DictationPageScope* current = scope();
+        return current ? current->state() : nullptr;
+    }
+
+    // Types the answer into the focus surface's field and submits it with Enter. An Enter within
+    // 200 ms of the last accepted submit is dropped by the session's throttle, so Enter is
+    // pressed again until the session has taken the answer.
+    void answer(const QString& text, const std::function<bool()>& taken) {
+        QQuickItem* box = item(QStringLiteral("focusModeInput"));
+        ASSERT_TRUE(box);
+        QQuickItem* editor = testing::findItem(box, QStringLiteral("double-layer-editor"));
+        ASSERT_TRUE(editor);
+        editor->forceActiveFocus();
+        ASSERT_TRUE(waitFor([&] { return editor->hasActiveFocus(); }));
+        for (const QChar ch : text) {
+            QTest::keyClick(window.get(), ch.toLatin1());
+        }
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            QTest::keyClick(window.get(), Qt::Key_Return);
+            if (waitFor(taken, 300)) {
+                return;
+            }
+        }
+        FAIL() << "the answer " << text.toStdString() << " was not taken";
     }
 
     void screenshot(const QString& fileName) {

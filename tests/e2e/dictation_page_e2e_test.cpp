@@ -3,10 +3,8 @@
 // dialog and goes back to the shell, in the wide and the narrow layout.
 #include "app_end_to_end.h"
 
-#include "pages/dictation/main_controller/state/dictation_state.h"
 #include "pages/dictation/main_controller/state/dictation_state_parts.h"
 #include "pages/dictation/navigation/dictation_launcher.h"
-#include "pages/dictation/page/dictation_page_scope.h"
 #include "router/dictation_route_request_store.h"
 
 namespace corvanta {
@@ -16,37 +14,6 @@ constexpr const char* kBook = "everyday-english-words";
 
 class DictationPageEndToEnd : public AppEndToEnd {
 protected:
-    DictationPageScope* scope() const {
-        QQuickItem* page = item(QStringLiteral("dictation-page"));
-        return page ? page->property("scope").value<DictationPageScope*>() : nullptr;
-    }
-    DictationState* state() const {
-        DictationPageScope* current = scope();
-        return current ? current->state() : nullptr;
-    }
-
-    // Types the answer into the focus surface's field and submits it with Enter. An Enter within
-    // 200 ms of the last accepted submit is dropped by the session's throttle, so Enter is
-    // pressed again until the session has taken the answer.
-    void answer(const QString& text, const std::function<bool()>& taken) {
-        QQuickItem* box = item(QStringLiteral("focusModeInput"));
-        ASSERT_TRUE(box);
-        QQuickItem* editor = testing::findItem(box, QStringLiteral("double-layer-editor"));
-        ASSERT_TRUE(editor);
-        editor->forceActiveFocus();
-        ASSERT_TRUE(waitFor([&] { return editor->hasActiveFocus(); }));
-        for (const QChar ch : text) {
-            QTest::keyClick(window.get(), ch.toLatin1());
-        }
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            QTest::keyClick(window.get(), Qt::Key_Return);
-            if (waitFor(taken, 300)) {
-                return;
-            }
-        }
-        FAIL() << "the answer " << text.toStdString() << " was not taken";
-    }
-
     // Opens a demo section through the launcher at `width`, plays it, types every word and
     // finishes; then closes the dialog and goes back.
     void practiseSection(int width, int testIndex) {

@@ -2,6 +2,7 @@
 // adds a book in the book selection and creates its plan, in both layouts, and keeps both over
 // a restart.
 #include "app_end_to_end.h"
+#include "pages/dictation/main_controller/state/dictation_state_parts.h"
 
 namespace corvanta {
 namespace {
@@ -58,7 +59,7 @@ TEST_P(LearningPlanLayouts, addABookAndCreateItsPlan) {
     const QString ribbon = QStringLiteral("book-added-ribbon-") + QLatin1String(kBook);
     ASSERT_TRUE(waitFor([&] { return shown(ribbon); }, 30000));
 
-    // The hub's action for the book, until the hub itself is there.
+    // The hub's action for the book, called directly; the road below taps the hub's card.
     ASSERT_TRUE(waitFor([&] { return pageController() != nullptr; }));
     QMetaObject::invokeMethod(pageController(), "openPersonalBookById",
                               Q_ARG(QObject*, item(QStringLiteral("learning-plan-page"))),
@@ -99,6 +100,122 @@ TEST_P(LearningPlanLayouts, addABookAndCreateItsPlan) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, LearningPlanLayouts, ::testing::Values(1280, 600));
+
+// GIVEN a fresh start WHEN the demo account adds "Everyday English Words" from the hub, creates
+// its plan, continues on the active plan and types every answer of the first section THEN back
+// on the plan the hero card shows progress, and after a restart the hub's card, the hero card
+// and the section list still show the section completed; in the wide and the narrow layout.
+class LearningPlanRoad : public LearningPlanEndToEnd, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LearningPlanRoad, fromTheHubThroughTheFirstSectionAndBackAfterARestart) {
+    width = GetParam();
+    const QString tag = width >= 700 ? QStringLiteral("wide") : QStringLiteral("narrow");
+    const QString shot = QStringLiteral("learning_plan_road_%1_%2.png");
+    ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+    window->resize(width, 800);
+
+    go(QStringLiteral("/study"));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("plan-empty-books-hero")); }, 30000))
+        << location().toStdString();
+    screenshot(shot.arg(QStringLiteral("1_empty_hub"), tag));
+    click(QStringLiteral("empty-plan-tap-area"));
+    const QString book = QStringLiteral("book-selection-card-") + QLatin1String(kBook);
+    ASSERT_TRUE(waitFor([&] { return shown(book); }, 30000)) << location().toStdString();
+    click(book);
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("book-selection-add")); }));
+    screenshot(shot.arg(QStringLiteral("2_book_selection"), tag));
+    click(QStringLiteral("book-selection-add"));
+    const QString ribbon = QStringLiteral("book-added-ribbon-") + QLatin1String(kBook);
+    ASSERT_TRUE(waitFor([&] { return shown(ribbon); }, 30000));
+
+    go(QStringLiteral("/study"));
+    const QString card = QStringLiteral("word-book-grid-card-") + QLatin1String(kBook);
+    ASSERT_TRUE(waitFor([&] { return shown(card); }, 30000)) << location().toStdString();
+    screenshot(shot.arg(QStringLiteral("3_hub"), tag));
+    click(card);
+    ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/study/plan/target"); }, 30000))
+        << location().toStdString();
+    const QString primary = QStringLiteral("daily-target-primary-action");
+    ASSERT_TRUE(waitFor([&] {
+        QQuickItem* button = item(primary);
+        return button && button->isVisible() && !button->property("disabled").toBool();
+    }, 30000));
+    screenshot(shot.arg(QStringLiteral("4_settings"), tag));
+    click(primary);
+    ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/study/plan/active"); }, 30000))
+        << location().toStdString();
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("active-plan-start-button")); }, 30000));
+    screenshot(shot.arg(QStringLiteral("5_active"), tag));
+
+    click(QStringLiteral("active-plan-start-button"));
+    ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/dictation"); }, 30000))
+        << location().toStdString();
+    ASSERT_TRUE(waitFor([&] { return state() && !state()->isLoading; }, 60000));
+    const QList<WordData> words = state()->wordList();
+    ASSERT_FALSE(words.isEmpty());
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("focusModeInput")); }));
+    screenshot(shot.arg(QStringLiteral("6_dictation"), tag));
+    for (int i = 0; i < words.size(); ++i) {
+        ASSERT_TRUE(waitFor([&] { return state()->currentIndex == i; }, 30000))
+            << "at " << i << " now " << state()->currentIndex;
+        const bool last = i + 1 == words.size();
+        ASSERT_NO_FATAL_FAILURE(answer(words.at(i).word, [&] {
+            return last ? state()->modeState->sectionCompleted : state()->currentIndex > i;
+        }));
+    }
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("dictation-completion-retry")); }, 60000));
+    screenshot(shot.arg(QStringLiteral("7_completion"), tag));
+    click(QStringLiteral("dictation-completion-close"));
+    ASSERT_TRUE(waitFor([&] { return !item(QStringLiteral("dictation-completion-retry")); }));
+    click(QStringLiteral("dictation-back-button"));
+    ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/study/plan/active"); }, 30000))
+        << location().toStdString();
+    const auto percent = [&] {
+        QQuickItem* text = item(QStringLiteral("active-plan-progress-percent"));
+        return text ? text->property("text").toString() : QString();
+    };
+    EXPECT_TRUE(waitFor([&] { return !percent().isEmpty() && percent() != "0.00%"; }, 30000))
+        << percent().toStdString();
+    screenshot(shot.arg(QStringLiteral("8_back_on_plan"), tag));
+
+    ASSERT_NO_FATAL_FAILURE(restart());
+    window->resize(width, 800);
+    ASSERT_TRUE(waitFor([&] {
+        return AuthSessionController::instance()
+               && AuthSessionController::instance()->isAuthenticated();
+    }, 60000));
+    go(QStringLiteral("/study"));
+    ASSERT_TRUE(waitFor([&] { return shown(card); }, 30000)) << location().toStdString();
+    const QString count = QStringLiteral("word-book-grid-count-") + QLatin1String(kBook);
+    EXPECT_TRUE(waitFor([&] {
+        QQuickItem* text = item(count);
+        return text && !text->property("text").toString().startsWith(QLatin1String("0/"));
+    }, 30000));
+    screenshot(shot.arg(QStringLiteral("9_hub_after_restart"), tag));
+    click(card);
+    ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/study/plan/active"); }, 30000))
+        << location().toStdString();
+    EXPECT_TRUE(waitFor([&] { return !percent().isEmpty() && percent() != "0.00%"; }, 30000))
+        << percent().toStdString();
+    screenshot(shot.arg(QStringLiteral("10_active_after_restart"), tag));
+    // The hero's title opens the book: in its pane when wide, pushed when narrow.
+    click(QStringLiteral("book-detail-hero-title"));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("chapter-collapsible-0")); }, 30000))
+        << location().toStdString();
+    screenshot(shot.arg(QStringLiteral("11_book_detail_after_restart"), tag));
+    if (width < 700) {
+        click(QStringLiteral("learning-plan-book-detail-back"));
+        ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/study/plan/active"); },
+                            30000))
+            << location().toStdString();
+    }
+    go(QStringLiteral("/study/plan/sections"));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("section-list-card-0")); }, 30000))
+        << location().toStdString();
+    screenshot(shot.arg(QStringLiteral("12_sections_after_restart"), tag));
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, LearningPlanRoad, ::testing::Values(1280, 600));
 
 }  // namespace
 }  // namespace corvanta

@@ -34,7 +34,8 @@ Item {
         PText {
             objectName: "p-book-detail-today-plan-empty"
             visible: root.items.length === 0
-            text: "今天没有待练习的小节"
+            text: TesseraLocalization.revision >= 0
+                  ? TesseraLocalization.resolve("今天没有待练习的小节", true) : ""
             color: root.colors.secondary
             font.pixelSize: TesseraThemeProvider.textScaler.px(14)
             font.weight: Font.Medium

@@ -55,6 +55,34 @@ Rectangle {
         scopeAnchor: page
         pageLocation: page.pagePath
         compactWindow: page.Window.width > 0 ? page.Window.width < 700 : page.width < 700
+        bookDetailPage: pushedBookDetail
+        todayPlanPage: pushedTodayPlan
+    }
+
+    // The narrow layout's pushed pages.
+    Component {
+        id: pushedBookDetail
+        LearningPlanBookDetailPage {
+            pageController: page.controller
+            onBack: function() {
+                if (page.router)
+                    page.router.pop()
+                if (page.controller)
+                    page.controller.closeBookDetail()
+            }
+        }
+    }
+    Component {
+        id: pushedTodayPlan
+        TodayPracticePlanPage {
+            pageController: page.controller
+            onBack: function() {
+                if (page.controller)
+                    page.controller.refreshProgressOnPlanSurfaceEntry()
+                if (page.router)
+                    page.router.pop()
+            }
+        }
     }
 
     // Views inside the page that are not handed the controller find it here.

@@ -27,9 +27,19 @@ Item {
             case "target":
             case "settings":
                 return planSettings
+            case "hub":
+                return hub
+            case "active":
+                return activeHome
+            case "sections":
+                return sectionList
+            case "calendar":
+                return calendarPage
+            case "today":
+                return todayPlan
+            case "book-detail":
+                return bookDetail
             default:
-                // Screens of the hub, the active plan, its sections, calendar and today's plan
-                // and the book detail come with their own pages.
                 return pending
             }
         }
@@ -70,6 +80,59 @@ Item {
                         pane.pageView.controller.leavePlanSettings()
                 })
             }
+        }
+    }
+
+    Component {
+        id: hub
+        PlanHubPage {
+            pageController: pane.pageView.controller
+        }
+    }
+
+    Component {
+        id: activeHome
+        ActivePlanHome {
+            pageController: pane.pageView.controller
+            onBack: function() {
+                pane.pageView.popPlanRoute(function() { pane.pageView.controller.go("hub") })
+            }
+        }
+    }
+
+    Component {
+        id: sectionList
+        SectionListPage {
+            pageController: pane.pageView.controller
+            onBack: function() {
+                pane.pageView.popPlanRoute(function() { pane.pageView.controller.go("active") })
+            }
+        }
+    }
+
+    Component {
+        id: calendarPage
+        LearningCalendarPage {
+            pageController: pane.pageView.controller
+            onBack: function() {
+                pane.pageView.popPlanRoute(function() { pane.pageView.controller.closeCalendar() })
+            }
+        }
+    }
+
+    Component {
+        id: todayPlan
+        TodayPracticePlanPage {
+            pageController: pane.pageView.controller
+            onBack: function() { pane.pageView.controller.closeTodayPlan() }
+        }
+    }
+
+    Component {
+        id: bookDetail
+        LearningPlanBookDetailPage {
+            pageController: pane.pageView.controller
+            onBack: function() { pane.pageView.controller.closeBookDetail() }
         }
     }
 

@@ -101,6 +101,21 @@ void LearningPlanPageBinding::build() {
     QPointer<AuthSessionController> session(auth);
     m_controller = new LearningPlanPageController(loginHandOff(router), userHandOff(session), plan,
                                                   user, this);
+    // The pages this page declares are pushed as they are; every other page id still gets the
+    // pending page.
+    m_controller->setPagePusher([this, router](QObject*, const QString& pageId,
+                                               LearningPlanPageArguments) {
+        if (!router) {
+            return;
+        }
+        QObject* page = pageId == QLatin1String("learning-plan-book-detail") ? m_bookDetailPage.data()
+                        : pageId == QLatin1String("learning-plan-today")     ? m_todayPlanPage.data()
+                                                                              : nullptr;
+        router->pushSecondaryPage(
+            page ? QVariant::fromValue(page)
+                 : QVariant(QUrl(QStringLiteral("qrc:/Corvanta/Router/AppPendingPage.qml"))),
+            pageId);
+    });
     if (auth) {
         connect(auth, &AuthSessionController::changed, m_controller, [this, session, router] {
             if (!m_controller || !session) {

@@ -23,6 +23,9 @@ class LearningPlanPageBinding : public QObject {
     Q_PROPERTY(QString pageLocation READ pageLocation WRITE setPageLocation NOTIFY routerChanged)
     // The window is narrower than the wide layout's 700 pixels.
     Q_PROPERTY(bool compactWindow MEMBER m_compactWindow NOTIFY routerChanged)
+    // The pages the narrow layout pushes for a book's detail and today's plan.
+    Q_PROPERTY(QObject* bookDetailPage MEMBER m_bookDetailPage NOTIFY routerChanged)
+    Q_PROPERTY(QObject* todayPlanPage MEMBER m_todayPlanPage NOTIFY routerChanged)
 
 public:
     explicit LearningPlanPageBinding(QObject* parent = nullptr);
@@ -58,6 +61,8 @@ private:
     QPointer<LearningPlanPageController> m_controller;
     QString m_pageLocation;
     bool m_compactWindow = false;
+    QPointer<QObject> m_bookDetailPage;
+    QPointer<QObject> m_todayPlanPage;
     bool m_popRequested = false;
     QMetaObject::Connection m_waitForWindow;
 };

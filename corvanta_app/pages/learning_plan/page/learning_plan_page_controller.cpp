@@ -280,9 +280,10 @@ void LearningPlanPageController::openBookForPlanSetup(const PlanBook& book) {
 
 void LearningPlanPageController::viewBook(QObject* context, const PlanBook& book) {
     refreshProgressOnPlanSurfaceEntry();
+    // The pushed page of the narrow layout reads the book here as the detail pane does.
+    m_detailBook = book;
+    notifyListeners();
     if (m_wideLayout) {
-        m_detailBook = book;
-        notifyListeners();
         return;
     }
     pushPage(context, QStringLiteral("learning-plan-book-detail"), {});

@@ -98,10 +98,28 @@ using LearningPlanConfirm = std::function<QCoro::Task<bool>(
 QCoro::Task<bool> learningPlanConfirm(const LearningPlanConfirm& custom, QQuickItem* context,
                                       QString title, QString message, QString confirmLabel);
 
-// The review plan's dictation of one review-calendar row. The review plan provides it; until
-// then opening a row does nothing.
+// The review plan's state, calendar and dictation of one review-calendar row. The review plan
+// provides them; until then the state is empty, no row is due and opening a row does nothing.
+struct ReviewPlanState {
+    Json corpus = Json::object();      // the practice data, with its "timestamp"
+    Json reviewData = Json::object();  // "corpus_timestamp", "timestamp", "practiced_test"
+};
+struct ReviewCalendarCell {
+    QString dayKey;  // YYYYMMDD
+    bool scheduled = false;
+    bool practiced = false;
+};
 struct ReviewCalendarRow {
     Json record;
+    QList<ReviewCalendarCell> cells;
+};
+class ReviewPlanService {
+public:
+    QCoro::Task<ReviewPlanState> loadOnly(bool allowAutoMark = false);
+    QCoro::Task<ReviewPlanState> loadAndRefresh(bool notifyCloudSync = true);
+    // The month's rows of the book (all books when `corpusId` is empty); monthKey is YYYYMM.
+    QList<ReviewCalendarRow> buildCalendar(const ReviewPlanState& state, const QString& monthKey,
+                                           const QString& corpusId) const;
 };
 class ReviewPlanDictationLauncher {
 public:

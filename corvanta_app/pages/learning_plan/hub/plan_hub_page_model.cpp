@@ -1,0 +1,203 @@
+#include "pages/learning_plan/hub/plan_hub_page_model.h"
+
+#include <QColor>
+
+#include <algorithm>
+#include <cmath>
+
+#include "pages/learning_plan/page/learning_plan_page_controller.h"
+#include "pages/learning_plan/session/learning_plan_controller.h"
+#include "services/utils/detached_task.h"
+
+namespace corvanta {
+
+PlanHubPageModel::PlanHubPageModel(QObject* parent) : LearningPlanPageModel(parent) {
+    connect(&m_hub, &PlanHubController::changed, this, &PlanHubPageModel::changed);
+}
+
+PlanHubPageModel::Derived PlanHubPageModel::derive() const {
+    Derived derived;
+    const LearningPlanController* controller = plan();
+    if (controller == nullptr) {
+        return derived;
+    }
+    derived.entries = m_hub.entries(*controller);
+    derived.categories = m_hub.categories(*controller, derived.entries);
+    derived.filters = PlanHubController::tagFilters(derived.entries);
+    derived.categoryIndex =
+        std::clamp(m_hub.selectedCategoryIndex(), 0, int(derived.categories.size()) - 1);
+    derived.filtered =
+        m_hub.filterEntries(derived.entries, derived.filters,
+                            &derived.categories[derived.categoryIndex],
+                            m_hub.validSelectedTagIndices(int(derived.filters.size())));
+    return derived;
+}
+
+bool PlanHubPageModel::loading() const {
+    const LearningPlanController* controller = plan();
+    return controller == nullptr || controller->loading();
+}
+
+bool PlanHubPageModel::empty() const {
+    const LearningPlanController* controller = plan();
+    return controller == nullptr || m_hub.entries(*controller).isEmpty();
+}
+
+QVariantList PlanHubPageModel::categories() const {
+    const Derived derived = derive();
+    QVariantList result;
+    for (int i = 0; i < derived.categories.size(); ++i) {
+        const PlanHubCategory& category = derived.categories[i];
+        QVariantMap map{{"key", category.key},
+                        {"label", category.label},
+                        {"progressLabel", PlanHubController::categoryProgressLabel(category, i)},
+                        {"ratio", category.progress.ratio()},
+                        {"color", category.color},
+                        {"isToday", category.key == QLatin1String("today")},
+                        {"hasSection", category.section.has_value()}};
+        if (category.section) {
+            map.insert("title", category.section->sectionTitle());
+            const QString subtitle = category.section->bookTitle();
+            map.insert("subtitle", subtitle.trimmed().isEmpty() ? QVariant() : subtitle);
+            map.insert("sectionKey", category.section->key());
+        }
+        result << map;
+    }
+    return result;
+}
+
+int PlanHubPageModel::selectedCategoryIndex() const {
+    return derive().categoryIndex;
+}
+
+QStringList PlanHubPageModel::tagLabels() const {
+    QStringList labels;
+    for (const PlanHubFilter& filter : derive().filters) {
+        labels << filter.label;
+    }
+    return labels;
+}
+
+QVariantList PlanHubPageModel::selectedTagIndexes() const {
+    const Derived derived = derive();
+    QList<int> indexes = m_hub.validSelectedTagIndices(int(derived.filters.size())).values();
+    std::sort(indexes.begin(), indexes.end());
+    QVariantList result;
+    for (int index : indexes) {
+        result << index;
+    }
+    return result;
+}
+
+QVariantList PlanHubPageModel::items() const {
+    const LearningPlanController* controller = plan();
+    if (controller == nullptr) {
+        return {};
+    }
+    const Derived derived = derive();
+    const std::optional<QString> primary = PlanHubController::primaryPlanBookId(*controller);
+    QVariantList result;
+    for (int i = 0; i < derived.filtered.size(); ++i) {
+        const PlanHubEntry& entry = derived.filtered[i];
+        const PlanHubProgress progress = m_hub.progress(entry, *controller);
+        result << QVariantMap{{"book", planBookForQml(entry.book)},
+                              {"labels", learningPlanSetupFeatureEntryTagLabels(entry)},
+                              {"progressText", progress.fractionLabel()},
+                              {"percentText", progress.percentLabel()},
+                              {"itemKey", PlanHubController::entryItemKey(entry, primary)},
+                              {"index", i}};
+    }
+    return result;
+}
+
+int PlanHubPageModel::onlineBookCount() const {
+    const LearningPlanController* controller = plan();
+    return controller ? PlanHubController::onlineBookCount(*controller) : 0;
+}
+
+double PlanHubPageModel::rememberedScrollOffset() const {
+    const LearningPlanController* controller = plan();
+    return controller ? controller->planHubScrollOffset() : 0;
+}
+
+QColor PlanHubPageModel::tagColor(const QString& label) const {
+    const auto styles = PlanHubController::tagStyles(derive().filters);
+    const auto style = styles.constFind(PlanHubController::tagKey(label));
+    return style == styles.constEnd() ? QColor::fromRgba(0xFF6366F1) : style->foreground;
+}
+
+void PlanHubPageModel::tapCategory(int index, QObject* context) {
+    m_hub.selectCategory(index);
+    if (index == 0 && page()) {
+        page()->openTodayPlan(context);
+    }
+}
+
+void PlanHubPageModel::todaySectionAction(int categoryIndex, const QString& value,
+                                          QObject* context) {
+    const std::optional<PlanHubTodaySectionAction> action =
+        planHubTodaySectionActionFromValue(value);
+    if (!action || !page()) {
+        return;
+    }
+    const Derived derived = derive();
+    if (categoryIndex < 0 || categoryIndex >= derived.categories.size() ||
+        !derived.categories[categoryIndex].section) {
+        return;
+    }
+    startDetached(page()->handlePlanHubTodaySectionAction(
+        context, *derived.categories[categoryIndex].section, *action));
+}
+
+void PlanHubPageModel::openItem(int index, QObject* context) {
+    const Derived derived = derive();
+    if (!page() || index < 0 || index >= derived.filtered.size()) {
+        return;
+    }
+    QPointer<LearningPlanPageController> target = page();
+    const PlanHubEntry& entry = derived.filtered[index];
+    const bool special = entry.dictationEntry.has_value();
+    const PlanHubController::EntryCallbacks callbacks{
+        [target](const SavedPlan& saved) {
+            if (target) {
+                target->openPlan(saved);
+            }
+        },
+        [target, context, special](const PlanBook& book) {
+            if (!target) {
+                return;
+            }
+            startDetached(special ? target->openSpecialBook(context, book)
+                                  : target->openPersonalBook(context, book));
+        }};
+    PlanHubController::resolveEntryAction(entry, callbacks)();
+}
+
+void PlanHubPageModel::add() {
+    if (page()) {
+        page()->openBookSelection();
+    }
+}
+
+void PlanHubPageModel::rememberScrollOffset(double offset) {
+    if (LearningPlanController* controller = plan()) {
+        controller->learningPlanFeatureRememberPlanHubScrollOffset(offset);
+    }
+}
+
+void PlanHubPageModel::warmUpOnlineCatalog() {
+    if (LearningPlanController* controller = plan()) {
+        PlanHubController::maybeWarmUpOnlineCatalog(*controller);
+    }
+}
+
+double PlanHubPageModel::restoreTarget(double current, double maxOffset) const {
+    const double remembered = rememberedScrollOffset();
+    if (!(remembered > 0) || !(maxOffset > 0)) {
+        return -1;
+    }
+    const double target = std::min(remembered, maxOffset);
+    return std::abs(current - target) > 0.1 ? target : -1;
+}
+
+}  // namespace corvanta

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QVariantList>
+
+#include "pages/learning_plan/hub/plan_hub_controller.h"
+#include "pages/learning_plan/shared/learning_plan_page_model.h"
+
+namespace corvanta {
+
+// What the plan hub shows, derived by its `PlanHubController` at every read, and the hub's
+// actions handed to the plan page's controller.
+class PlanHubPageModel : public LearningPlanPageModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    Q_PROPERTY(bool empty READ empty NOTIFY changed)
+    Q_PROPERTY(QVariantList categories READ categories NOTIFY changed)
+    Q_PROPERTY(int selectedCategoryIndex READ selectedCategoryIndex NOTIFY changed)
+    Q_PROPERTY(QStringList tagLabels READ tagLabels NOTIFY changed)
+    Q_PROPERTY(QVariantList selectedTagIndexes READ selectedTagIndexes NOTIFY changed)
+    Q_PROPERTY(QVariantList items READ items NOTIFY changed)
+    Q_PROPERTY(int onlineBookCount READ onlineBookCount NOTIFY changed)
+    Q_PROPERTY(QString searchText READ searchText NOTIFY changed)
+    Q_PROPERTY(double rememberedScrollOffset READ rememberedScrollOffset NOTIFY changed)
+
+public:
+    explicit PlanHubPageModel(QObject* parent = nullptr);
+
+    PlanHubController& hub() { return m_hub; }
+
+    bool loading() const;
+    bool empty() const;
+    // Each: key, label, progressLabel, ratio, color, isToday, hasSection, title, subtitle.
+    QVariantList categories() const;
+    int selectedCategoryIndex() const;
+    QStringList tagLabels() const;
+    QVariantList selectedTagIndexes() const;
+    // Each: book, labels, progressText, percentText, itemKey, index.
+    QVariantList items() const;
+    int onlineBookCount() const;
+    QString searchText() const { return m_hub.searchText(); }
+    double rememberedScrollOffset() const;
+
+    Q_INVOKABLE QColor tagColor(const QString& label) const;
+    Q_INVOKABLE void updateSearch(const QString& text) { m_hub.updateSearch(text); }
+    Q_INVOKABLE void toggleTag(int index) { m_hub.toggleTag(index); }
+    // A tap on a category without a section; the today category also opens today's plan.
+    Q_INVOKABLE void tapCategory(int index, QObject* context);
+    Q_INVOKABLE void selectCategory(int index) { m_hub.selectCategory(index); }
+    // A today-section menu's choice; values other than the three actions do nothing.
+    Q_INVOKABLE void todaySectionAction(int categoryIndex, const QString& value, QObject* context);
+    // A tap on the filtered item at `index`.
+    Q_INVOKABLE void openItem(int index, QObject* context);
+    Q_INVOKABLE void add();
+    Q_INVOKABLE void rememberScrollOffset(double offset);
+    Q_INVOKABLE void warmUpOnlineCatalog();
+    // The offset to restore to for content that scrolls by `maxOffset`; -1 for none.
+    Q_INVOKABLE double restoreTarget(double current, double maxOffset) const;
+
+private:
+    struct Derived {
+        QList<PlanHubEntry> entries;
+        QList<PlanHubCategory> categories;
+        QList<PlanHubFilter> filters;
+        QList<PlanHubEntry> filtered;
+        int categoryIndex = 0;
+    };
+    Derived derive() const;
+
+    PlanHubController m_hub;
+};
+
+}  // namespace corvanta

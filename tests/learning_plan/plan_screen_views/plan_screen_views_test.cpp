@@ -1,0 +1,197 @@
+// The plan screens in QML over a loaded plan: each loads without a warning, wide and narrow,
+// and shows what its model derives, with screenshots.
+#include "pages/learning_plan/page/learning_plan_page_controller.h"
+
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "chinese_texts.h"
+#include "learning_plan_fixture.h"
+#include "no_frames.h"
+#include "practice_account_fixture.h"
+#include "qml_test_helpers.h"
+
+namespace corvanta {
+namespace {
+
+using testing::createQmlObjectFromSource;
+using testing::findItem;
+
+// cet4 is planned from today, one section a day, its first section practised.
+Json storedPractice() {
+    Json data = Json::parse(R"({
+        "corpus_info": [{"corpus_name": "cet4", "corpus_label": "四级核心词", "corpus_number": 3,
+                         "words_number": 6, "tags": ["考试", "核心"]},
+                        {"corpus_name": "toefl", "corpus_label": "TOEFL", "tags": ["出国"]}],
+        "personal_book_ids": ["toefl"],
+        "selected_corpus_name": "cet4",
+        "cet4": [{"chapter_name": "Unit 1", "chapter_data": [
+            {"id": "s1", "name": "S1", "record_time": "2026-01-01 10:00:00",
+             "words_data": [{"word": "apple", "is_practiced": true, "is_correct": true},
+                            {"word": "book", "is_practiced": true, "is_correct": false}]},
+            {"id": "s2", "name": "S2", "words_data": [{"word": "cat"}, {"word": "dog"}]},
+            {"id": "s3", "name": "S3", "words_data": [{"word": "egg"}, {"word": "fish"}]}]}]})");
+    Json plan = Json::parse(R"({"book_id": "cet4", "daily_sections": 1, "completed_sections": 0,
+        "section_order": [], "start_section_key": null, "filtered_section_keys": []})");
+    plan["start_date"] = QDate::currentDate().toString(Qt::ISODate).toStdString();
+    data["learning_plans"] = {{"version", 1},
+                              {"book_order", Json::array({"cet4", "toefl"})},
+                              {"plans", Json::array({plan})}};
+    return data;
+}
+
+QByteArray windowFor(const char* page) {
+    return QByteArray(R"(
+import QtQuick
+import Corvanta.Shell
+import Corvanta.LearningPlan
+Window {
+    width: 1200
+    height: 800
+    visible: true
+    color: AppDesignTheme.canvas
+    AppRootOverlays {
+        anchors.fill: parent
+        page: )") + page + R"( {
+            pageController: planPage
+        }
+    }
+}
+)";
+}
+
+class PlanScreenViews : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(test::awaitOutcome(test::loadChineseTexts()).error);
+        plan = testing::loadedPlanController(storedPractice(), timers, processing);
+        LoginUser user;
+        user.email = QStringLiteral("plan@example.com");
+        planPage = std::make_unique<LearningPlanPageController>([] {}, [](const LoginUser&) {},
+                                                                plan.get(), user);
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        engine.rootContext()->setContextProperty(QStringLiteral("planPage"), planPage.get());
+    }
+    void TearDown() override {
+        window = nullptr;
+        object.reset();
+        planPage->dispose();
+        planPage.reset();
+        plan.reset();
+        planBooks().clear();
+    }
+
+    void open(const char* page, int width, const char* shownItem) {
+        object = createQmlObjectFromSource(engine, windowFor(page));
+        ASSERT_TRUE(object);
+        window = qobject_cast<QQuickWindow*>(object.get());
+        ASSERT_TRUE(window);
+        window->resize(width, 800);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(shownItem); }, 10000)) << shownItem;
+        ASSERT_TRUE(testing::waitForFrame(*window));
+    }
+    QQuickItem* item(const QString& name) const { return findItem(window->contentItem(), name); }
+    bool shown(const QString& name) const {
+        QQuickItem* found = item(name);
+        return found && found->isVisible() && found->width() > 0;
+    }
+    QString text(const QString& name) const {
+        QQuickItem* found = item(name);
+        return found ? found->property("text").toString() : QString();
+    }
+
+    testing::PracticeAccountFixture account{"plan@example.com"};
+    testing::FakeTimers timers;
+    AppProcessingController processing{std::make_shared<testing::NoFrames>(), timers.timers()};
+    std::unique_ptr<LearningPlanController> plan;
+    std::unique_ptr<LearningPlanPageController> planPage;
+    QQmlEngine engine;
+    std::unique_ptr<QObject> object;
+    QQuickWindow* window = nullptr;
+};
+
+TEST_F(PlanScreenViews, hubShowsRingsBooksAndTheTotal) {
+    for (int width : {1200, 420}) {
+        SCOPED_TRACE(width);
+        testing::QmlWarningCollector warnings(&engine);
+        ASSERT_NO_FATAL_FAILURE(open("PlanHubPage", width, "plan-book-grid"));
+        EXPECT_TRUE(shown("plan-category-ring-today"));
+        EXPECT_TRUE(shown("today-section-menu-today-section-cet4:0:0"));
+        EXPECT_TRUE(shown("add-plan-action"));
+        EXPECT_TRUE(shown("plan-total-bar"));
+        testing::saveScreenshot(*window, QStringLiteral("plan_hub_%1.png").arg(width), 300);
+        EXPECT_TRUE(warnings.warnings().isEmpty())
+            << warnings.warnings().join(u'\n').toStdString();
+        window = nullptr;
+        object.reset();
+    }
+}
+
+TEST_F(PlanScreenViews, activeHomeShowsTheHeroCardAndTheCalendar) {
+    for (int width : {1200, 420}) {
+        SCOPED_TRACE(width);
+        testing::QmlWarningCollector warnings(&engine);
+        ASSERT_NO_FATAL_FAILURE(open("ActivePlanHome", width, "active-plan-hero-card"));
+        EXPECT_TRUE(shown("calendar-day-hit-area-1"));
+        EXPECT_EQ(text("active-plan-progress-percent"), "33.33%");
+        EXPECT_TRUE(text("active-plan-position").contains("S1")) << text("active-plan-position").toStdString();
+        testing::saveScreenshot(*window, QStringLiteral("active_plan_%1.png").arg(width), 300);
+        EXPECT_TRUE(warnings.warnings().isEmpty())
+            << warnings.warnings().join(u'\n').toStdString();
+        window = nullptr;
+        object.reset();
+    }
+}
+
+TEST_F(PlanScreenViews, todaySectionsAndCalendarPagesLoad) {
+    const struct {
+        const char* page;
+        const char* shownItem;
+        const char* shot;
+    } cases[] = {
+        {"TodayPracticePlanPage", "today-practice-section-cet4:0:0", "today_practice"},
+        {"SectionListPage", "section-list-card-2", "section_list"},
+        {"LearningCalendarPage", "calendar-day-hit-area-28", "learning_calendar"},
+    };
+    for (const auto& c : cases) {
+        for (int width : {1200, 420}) {
+            SCOPED_TRACE(std::string(c.page) + " " + std::to_string(width));
+            testing::QmlWarningCollector warnings(&engine);
+            ASSERT_NO_FATAL_FAILURE(open(c.page, width, c.shownItem));
+            testing::saveScreenshot(*window, QStringLiteral("%1_%2.png").arg(c.shot).arg(width),
+                                    300);
+            EXPECT_TRUE(warnings.warnings().isEmpty())
+                << warnings.warnings().join(u'\n').toStdString();
+            window = nullptr;
+            object.reset();
+        }
+    }
+}
+
+TEST_F(PlanScreenViews, bookDetailListsTheStoredChapters) {
+    planPage->setWideLayout(true);
+    planPage->viewBook(nullptr, *plan->learningPlanFeatureBookById("cet4"));
+    for (int width : {1200, 420}) {
+        SCOPED_TRACE(width);
+        testing::QmlWarningCollector warnings(&engine);
+        ASSERT_NO_FATAL_FAILURE(open("LearningPlanBookDetailPage", width, "chapter-collapsible-0"));
+        EXPECT_FALSE(shown("book-section-row-0-0"));  // chapters start collapsed
+        QQuickItem* toggle = item("toggle-chapter-0");
+        ASSERT_TRUE(toggle);
+        testing::clickCentre(window, toggle);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown("book-section-row-0-0"); }, 5000));
+        testing::saveScreenshot(*window, QStringLiteral("book_detail_%1.png").arg(width), 400);
+        EXPECT_TRUE(warnings.warnings().isEmpty())
+            << warnings.warnings().join(u'\n').toStdString();
+        window = nullptr;
+        object.reset();
+    }
+}
+
+}  // namespace
+}  // namespace corvanta
