@@ -21,13 +21,13 @@ Rectangle {
         primary: "#F8FAFC", secondary: "#CBD5E1", tertiary: "#94A3B8", muted: "#64748B",
         accent: "#818CF8", sliderActive: "#818CF8", sliderInactive: "#334155",
         ring: "#334155", glow: Qt.color("#6366F1"), violetBubble: "#312E81", skyBubble: "#0C4A6E",
-        favourite: "#CBD5E1", wrong: "#F87171"
+        favourite: "#E2E8F0", wrong: "#F87171"
     }) : ({
         background: "#F8FAFC", gradientTop: "#F8FAFC", gradientMiddle: "#EEF2FF", gradientBottom: "#F8FAFC",
         primary: "#0F172A", secondary: "#334155", tertiary: "#64748B", muted: "#94A3B8",
         accent: "#6366F1", sliderActive: "#6366F1", sliderInactive: "#CBD5E1",
         ring: "#E2E8F0", glow: Qt.color("#A5B4FC"), violetBubble: "#EDE9FE", skyBubble: "#E0F2FE",
-        favourite: "#64748B", wrong: "#EF4444"
+        favourite: "#FFFFFF", wrong: "#EF4444"
     })
 
     // The glow's breathing value (0..1).
@@ -410,14 +410,14 @@ Rectangle {
                         objectName: "dictation-listening-workspace"
                         Layout.fillWidth: true
                         Layout.fillHeight: true
-                        RowLayout {
+                        Item {
+                            id: halves
                             Layout.fillWidth: true
                             Layout.fillHeight: true
                             Item {
                                 id: leftHalf
-                                Layout.fillWidth: true
-                                Layout.fillHeight: true
-                                Layout.preferredWidth: 1
+                                width: halves.width / 2
+                                height: halves.height
                                 readonly property real side: Math.min(0.72 * width, 0.6 * height, 340)
                                 ListeningTurntable {
                                     anchors.centerIn: parent
@@ -439,10 +439,9 @@ Rectangle {
                                 TapHandler { onTapped: vm.toggleDesktopTurntable() }
                             }
                             ColumnLayout {
-                                Layout.fillWidth: true
-                                Layout.fillHeight: true
-                                Layout.preferredWidth: 1
-                                Layout.rightMargin: 24
+                                x: halves.width / 2
+                                width: halves.width / 2 - 24
+                                height: halves.height
                                 spacing: 12
                                 Text {
                                     objectName: "dictation-listening-section-title"
