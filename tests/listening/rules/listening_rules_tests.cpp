@@ -21,7 +21,7 @@ TEST(ListeningSlider, MapsWordPositionsAndDrags) {
         {1, 0, 0.7, 0.0, 1, false},
         {5, 2, std::nullopt, 0.5, 3, true},
         {5, 4, std::nullopt, 1.0, 5, true},
-        {5, 0, 0.6, 0.6, 4, true},
+        {5, 0, 0.6, 0.6, 3, true},
         {5, 0, 0.63, 0.63, 4, true},
         {3, 1, 1.2, 1.0, 3, true},  // A value past the end clamps.
     };

@@ -105,8 +105,7 @@ protected:
     QQuickItem* find(const char* name) const {
         return testing::findItem(window.contentItem(), QString::fromLatin1(name));
     }
-    bool shown(const char* name) const {
-        QQuickItem* item = find(name);
+    static bool onScreen(QQuickItem* item) {
         if (!item) {
             return false;
         }
@@ -116,6 +115,15 @@ protected:
             }
         }
         return true;
+    }
+    bool shown(const char* name) const { return onScreen(find(name)); }
+    int shownCount(const char* name) const {
+        int count = 0;
+        for (QQuickItem* item :
+             testing::findItems(window.contentItem(), QString::fromLatin1(name))) {
+            count += onScreen(item) ? 1 : 0;
+        }
+        return count;
     }
     DictationListeningViewModel* viewModel() const {
         // The view's own child.
@@ -156,6 +164,9 @@ TEST_F(ListeningViews, NarrowPageShowsTheTurntableAndSwitchesToTheList) {
     QTRY_VERIFY_WITH_TIMEOUT(shown("dictation-listening-word-list"), 3000);
     EXPECT_FALSE(shown("dictation-listening-mobile-turntable-layer"));
     EXPECT_TRUE(shown("dictation-listening-section-_ListeningSection.phonetic"));
+    // The list was built while hidden: the current row still shows its details, and only it
+    // shows the wrong inputs.
+    QTRY_COMPARE_WITH_TIMEOUT(shownCount("dictation-listening-wrong-inputs"), 1, 3000);
     testing::saveScreenshot(window, QStringLiteral("listening_narrow_list.png"), 400);
 }
 

@@ -10,7 +10,9 @@ ColumnLayout {
     readonly property bool current: root.row.current === true
     readonly property bool longSentence: root.row.long === true
     spacing: 4
-    visible: phonetic.visible || meaning.visible || wrong.visible || example.visible
+    // From the row itself: the lines' own visibility follows this item's.
+    visible: (root.row.phonetic || "") !== "" || (root.row.meaning || "") !== ""
+             || (root.current && ((root.row.wrongInputs || "") !== "" || (root.row.example || "") !== ""))
 
     Text {
         id: phonetic

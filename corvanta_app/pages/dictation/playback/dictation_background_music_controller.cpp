@@ -463,7 +463,8 @@ void DictationBackgroundMusicController::dispose() {
     m_generation.advance();
     closeLoadingTask();
     if (m_player) {
-        // Deleted later: a play that is still running may hold it for one more turn.
+        // Silent at once; deleted later, because a play still running holds it for a turn.
+        m_player->pause();
         m_player.release()->deleteLater();
     }
 }
