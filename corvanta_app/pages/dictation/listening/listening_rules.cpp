@@ -126,8 +126,4 @@ QString listeningExampleWordKey(const WordData& word) {
            jsToLowerCase(word.word);
 }
 
-double listeningEstimatedRowOffset(int index, double viewport, double maxExtent) {
-    return std::clamp(index * 85.0 + 40.0 - viewport / 2.0 + 45.0, 0.0, std::max(0.0, maxExtent));
-}
-
 }  // namespace corvanta

@@ -61,7 +61,4 @@ private:
 // The example key: id, ":", originalIndex, ":", the lower-cased word.
 QString listeningExampleWordKey(const WordData& word);
 
-// The rough offset of a row not yet built, to scroll near it first.
-double listeningEstimatedRowOffset(int index, double viewport, double maxExtent);
-
 }  // namespace corvanta
