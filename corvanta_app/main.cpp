@@ -22,6 +22,7 @@
 #include "services/auth/auth_session_controller.h"
 #include "services/backend/app_config.h"
 #include "services/backup/quick_file_dialogs.h"
+#include "pages/dictation/playback/music_file_picker.h"
 #include "services/word_card/word_card_notification_service.h"
 #include "services/practice_data/practice_data_store_wiring.h"
 #include "theme/app_theme_builder.h"
@@ -150,6 +151,14 @@ void installPlatformAudioPlayers(velo::Engine* engine) {
         }));
 }
 
+// The background music's local file comes through the host's file selector service.
+void installMusicFilePicker(velo::Engine* engine) {
+    corvanta::DictationBackgroundMusicController::installFilePicker(
+        corvanta::musicFilePickerFromService([engine = QPointer<velo::Engine>(engine)]() -> QObject* {
+            return engine ? engine->service(QLatin1String("CorvantaFileSelectorPlugin")) : nullptr;
+        }));
+}
+
 // Puts the root view, with its router controller, into the engine's window.
 int mountRootView(velo::Engine* engine) {
     // Before anything in QML reaches the network; the factory outlives the engine.
@@ -224,6 +233,7 @@ extern "C" Q_DECL_EXPORT int velo_module_main(velo::Engine* engine, int argc,
         corvanta::installLoginProfileServices();
         installLearningPlanMainPage();
         installPlatformAudioPlayers(engine);
+        installMusicFilePicker(engine);
         corvanta::AppRoutePages::registerPage(
             QStringLiteral("/dictation"),
             QUrl(QStringLiteral("qrc:/Corvanta/DictationPage/DictationRoutePage.qml")));

@@ -9,6 +9,7 @@
 
 #include "engine.h"
 #include "ffmpeg_runner_plugin.h"
+#include "file_selector_plugin.h"
 #include "url_launcher_plugin.h"
 #include "web_view_plugin.h"
 
@@ -20,7 +21,7 @@ constexpr std::array kPlugins{
     PluginEntry{"CorvantaAudioPlayerPlugin", nullptr, true},
     PluginEntry{"CorvantaFileDropPlugin", nullptr},
     PluginEntry{"CorvantaFfmpegRunnerPlugin", &corvanta::registerFfmpegRunnerPlugin},
-    PluginEntry{"CorvantaFileSelectorPlugin", nullptr},
+    PluginEntry{"CorvantaFileSelectorPlugin", &corvanta::registerFileSelectorPlugin},
     PluginEntry{"CorvantaWebViewPlugin", &corvanta::registerWebViewPlugin},
     PluginEntry{"CorvantaSecureStoragePlugin", nullptr, true},
     PluginEntry{"CorvantaTimezonePlugin", nullptr},

@@ -3,6 +3,9 @@
 // dialog and goes back to the shell, in the wide and the narrow layout.
 #include "app_end_to_end.h"
 
+#include "pages/dictation/main_controller/dictation_session_controller.h"
+#include "pages/dictation/main_controller/state/dictation_state.h"
+#include "pages/dictation/playback/dictation_background_music_controller.h"
 #include "pages/dictation/main_controller/state/dictation_state_parts.h"
 #include "pages/dictation/navigation/dictation_launcher.h"
 #include "router/dictation_route_request_store.h"
@@ -93,6 +96,47 @@ TEST_F(DictationPageEndToEnd, practiseASectionToTheCompletionDialogAndBack) {
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
     ASSERT_NO_FATAL_FAILURE(practiseSection(1280, 0));
     ASSERT_NO_FATAL_FAILURE(practiseSection(800, 1));
+}
+
+// GIVEN the demo account on a demo section WHEN it turns listen-only on, starts the background
+// music and presses play THEN the track comes from the stand-in and plays, and the words move on
+// by themselves.
+TEST_F(DictationPageEndToEnd, listenOnlyAdvancesByItselfWithBackgroundMusic) {
+    ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+    window->resize(1280, 800);
+    auto* launcher = new DictationLauncher(window->contentItem());
+    launcher->open(QString::fromLatin1(kBook), QStringLiteral("Everyday English Words"),
+                   {{QStringLiteral("chapterIndex"), 0}, {QStringLiteral("testIndex"), 0}});
+    ASSERT_TRUE(waitFor([&] { return state() && !state()->isLoading; }, 60000));
+    ASSERT_TRUE(scope()->loadError().isEmpty()) << scope()->loadError().toStdString();
+    scope()->session()->mode().setListenOnlyMode(true);
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("dictation-listening-view")); }));
+
+    const QPointer<DictationBackgroundMusicController> music =
+        qobject_cast<DictationBackgroundMusicController*>(scope()->backgroundMusic());
+    ASSERT_TRUE(music);
+    music->setEnabled(true);
+    ASSERT_TRUE(waitFor([&] { return music->enabled() && !music->loading(); }, 30000))
+        << "error " << music->lastError().value_or(QString()).toStdString();
+    EXPECT_TRUE(music->error().isEmpty());
+    EXPECT_TRUE(server.audioCounters().contains("bgm")) << server.audioCounters().toStdString();
+    ASSERT_TRUE(music->player());
+    EXPECT_TRUE(waitFor([&] { return music->player()->playing(); }, 10000));
+
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("dictation-listening-play-pause")); }));
+    ASSERT_EQ(state()->currentIndex, 0);
+    click(QStringLiteral("dictation-listening-play-pause"));
+    EXPECT_TRUE(waitFor([&] { return !state()->isPracticeFlowPaused(); }, 10000));
+    EXPECT_TRUE(waitFor([&] { return state()->currentIndex >= 1; }, 60000))
+        << "still at " << state()->currentIndex;
+    EXPECT_TRUE(music->enabled());
+    screenshot(QStringLiteral("dictation_listening_e2e_1280.png"));
+
+    const QPointer<QObject> session = scope()->sessionObject();
+    click(QStringLiteral("dictation-back-button"));
+    ASSERT_TRUE(waitFor([&] { return location() != QStringLiteral("/dictation"); }, 30000));
+    EXPECT_TRUE(waitFor([&] { return session.isNull(); }, 30000));
+    EXPECT_FALSE(music);
 }
 
 }  // namespace

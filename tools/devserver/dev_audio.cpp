@@ -9,6 +9,7 @@
 #include <QHttpServer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponse>
+#include <QHash>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -165,24 +166,26 @@ bool wordAudio(const AudioState& state, const QString& locale, const QString& vo
     return true;
 }
 
-// Two seconds of silence as MP3, made once by ffmpeg from its silent source.
-QHttpServerResponse serveSilence(AudioState& state, const QHttpServerRequest& request) {
+// A clip made once by ffmpeg from one of its generated sources (`lavfi`), cached under
+// `fileName` in the state folder's "word_audio/".
+QHttpServerResponse serveGenerated(AudioState& state, const QHttpServerRequest& request,
+                                   const QString& fileName, const QString& lavfi,
+                                   const QString& seconds) {
     const QString path = request.url().path(QUrl::FullyEncoded);
     ++state.counters[hookKey(hostOf(request), path)];
     const QDir folder(QDir(state.stateDir).filePath(QStringLiteral("word_audio")));
     QDir().mkpath(folder.path());
-    const QString mp3Path = folder.filePath(QStringLiteral("silent_2000.mp3"));
+    const QString mp3Path = folder.filePath(fileName);
     if (!QFile::exists(mp3Path)) {
         const QString part = mp3Path + QStringLiteral(".part");
         QString error;
         if (!runProgram(QStringLiteral("ffmpeg"),
                         {QStringLiteral("-nostdin"), QStringLiteral("-y"), QStringLiteral("-v"),
                          QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-                         QStringLiteral("-i"),
-                         QStringLiteral("anullsrc=channel_layout=mono:sample_rate=24000"),
-                         QStringLiteral("-t"), QStringLiteral("2"), QStringLiteral("-c:a"),
-                         QStringLiteral("libmp3lame"), QStringLiteral("-b:a"),
-                         QStringLiteral("64k"), QStringLiteral("-f"), QStringLiteral("mp3"), part},
+                         QStringLiteral("-i"), lavfi, QStringLiteral("-t"), seconds,
+                         QStringLiteral("-c:a"), QStringLiteral("libmp3lame"),
+                         QStringLiteral("-b:a"), QStringLiteral("64k"), QStringLiteral("-f"),
+                         QStringLiteral("mp3"), part},
                         {}, &error)) {
             QFile::remove(part);
             printLine(QStringLiteral("GET %1 -> 500 %2").arg(path, error));
@@ -196,6 +199,34 @@ QHttpServerResponse serveSilence(AudioState& state, const QHttpServerRequest& re
     }
     printLine(QStringLiteral("GET %1 -> mp3").arg(path));
     return QHttpServerResponse(QByteArrayLiteral("audio/mpeg"), file.readAll());
+}
+
+// Two seconds of silence.
+QHttpServerResponse serveSilence(AudioState& state, const QHttpServerRequest& request) {
+    return serveGenerated(state, request, QStringLiteral("silent_2000.mp3"),
+                          QStringLiteral("anullsrc=channel_layout=mono:sample_rate=24000"),
+                          QStringLiteral("2"));
+}
+
+// The background music's three ambience tracks, twenty seconds of quiet noise each.
+QHttpServerResponse serveBackgroundTrack(AudioState& state, const QHttpServerRequest& request,
+                                         const QString& name) {
+    static const QHash<QString, std::pair<QString, QString>> tracks{
+        {QStringLiteral("rain on the roof.mp3"),
+         {QStringLiteral("bgm_rain_on_roof.mp3"), QStringLiteral("pink")}},
+        {QStringLiteral("rain.mp3"), {QStringLiteral("bgm_rain.mp3"), QStringLiteral("white")}},
+        {QStringLiteral("wind and rain.mp3"),
+         {QStringLiteral("bgm_wind_and_rain.mp3"), QStringLiteral("brown")}},
+    };
+    const auto track = tracks.constFind(QUrl::fromPercentEncoding(name.toUtf8()));
+    if (track == tracks.constEnd()) {
+        printLine(QStringLiteral("GET /brimwell/bgm/%1 -> 404").arg(name));
+        return QHttpServerResponse(Status::NotFound);
+    }
+    return serveGenerated(
+        state, request, track->first,
+        QStringLiteral("anoisesrc=color=%1:amplitude=0.08:sample_rate=24000").arg(track->second),
+        QStringLiteral("20"));
 }
 
 QHttpServerResponse serveWordAudio(AudioState& state, const QHttpServerRequest& request) {
@@ -321,6 +352,11 @@ void registerAudioRoutes(QHttpServer& server, const QString& stateDir, bool test
     server.route(QStringLiteral("/brimwell/sounds/silent/silent_2000.mp3"),
                  QHttpServerRequest::Method::Get, [state](const QHttpServerRequest& request) {
                      return serveSilence(*state, request);
+                 });
+
+    server.route(QStringLiteral("/brimwell/bgm/<arg>"), QHttpServerRequest::Method::Get,
+                 [state](const QString& name, const QHttpServerRequest& request) {
+                     return serveBackgroundTrack(*state, request, name);
                  });
 
     const auto speech = [&server, state](const char* path, auto answer) {

@@ -13,6 +13,8 @@ namespace corvanta::devserver {
 //   cached in the state folder's "word_audio/".
 //   GET "/brimwell/sounds/silent/silent_2000.mp3": two seconds of silence made by ffmpeg, cached
 //   there too.
+//   GET "/brimwell/bgm/<track>.mp3" ("rain on the roof", "rain", "wind and rain"): twenty
+//   seconds of generated noise by ffmpeg, cached there too.
 // The speech service's paths under "/api/brimwell/..." (single word, task status, batch, batch
 // status, query-batch) answer with sources on those routes.
 // With test hooks, per host and path: a status, an HTML page, a content type, the WAV instead

@@ -78,6 +78,13 @@ public:
     void advanceAfterAudio(int index) override {
         note(QStringLiteral("advance%1").arg(index));
     }
+    void jumpToWord(int index, std::optional<qint64>, bool preparePracticeRange,
+                    bool startPlayback) override {
+        note(QStringLiteral("jump%1 prepare=%2 play=%3")
+                 .arg(index)
+                 .arg(preparePracticeRange)
+                 .arg(startPlayback));
+    }
 };
 
 class FakeSettings final : public Recorded<DictationPageSettingsControllerApi> {

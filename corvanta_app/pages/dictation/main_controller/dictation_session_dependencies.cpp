@@ -13,6 +13,7 @@
 #include "pages/dictation/focus/long_sentence_rule.h"
 #include "pages/dictation/list/dictation_list_controller.h"
 #include "pages/dictation/playback/dictation_audio_source_resolver.h"
+#include "pages/dictation/playback/dictation_background_music_controller.h"
 #include "pages/dictation/playback/dictation_missing_audio_preparer.h"
 #include "pages/dictation/playback/dictation_playback_controller.h"
 #include "pages/dictation/playback/dictation_playback_part.h"
@@ -364,8 +365,11 @@ std::unique_ptr<PortableListeningAudioService> DictationCollaboratorFactory::por
     Root&) {
     return std::make_unique<PortableListeningAudioFacade>();
 }
-DictationCollaboratorFactory::Plain DictationCollaboratorFactory::backgroundMusic(Root&) {
-    return standIn<DictationCollaborator>();
+DictationCollaboratorFactory::Plain DictationCollaboratorFactory::backgroundMusic(Root& root) {
+    DictationBackgroundMusicInputs inputs;
+    inputs.processing = root.inputs().processing;
+    return std::make_unique<DictationPlaybackPart<DictationBackgroundMusicController>>(
+        std::make_unique<DictationBackgroundMusicController>(std::move(inputs)));
 }
 DictationCollaboratorFactory::Plain DictationCollaboratorFactory::wordErrorReport(Root&) {
     return standIn<DictationCollaborator>();

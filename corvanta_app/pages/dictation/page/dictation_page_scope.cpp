@@ -7,6 +7,8 @@
 #include "pages/dictation/main_controller/dictation_practice_duration_controller.h"
 #include "pages/dictation/main_controller/dictation_session_controller.h"
 #include "pages/dictation/main_controller/state/dictation_state.h"
+#include "pages/dictation/playback/dictation_background_music_controller.h"
+#include "pages/dictation/playback/dictation_playback_part.h"
 #include "pages/dictation/progress/dictation_progress_texts.h"
 #include "pages/dictation/settings/dictation_page_settings_controller.h"
 #include "pages/dictation/shortcuts/dictation_shortcuts.h"
@@ -475,6 +477,15 @@ bool DictationPageScope::handleKey(int key, int modifiers, bool autoRepeat) {
                           autoRepeat);
     // Built on every key: the table depends on the mode at the time.
     return dispatchDictationShortcut(buildDictationShortcuts(*m_session), event);
+}
+
+QObject* DictationPageScope::backgroundMusic() const {
+    if (!m_session) {
+        return nullptr;
+    }
+    auto* music =
+        DictationPlaybackPart<DictationBackgroundMusicController>::of(m_session->backgroundMusic());
+    return music && !music->isDisposed() ? music : nullptr;
 }
 
 }  // namespace corvanta

@@ -70,6 +70,9 @@ class DictationPageScope : public QObject {
     // The shared answer field's text, as the session holds it.
     Q_PROPERTY(QString answerText READ answerText NOTIFY answerTextChanged)
 
+    // The session's background music (a DictationBackgroundMusicController); null without one.
+    Q_PROPERTY(QObject* backgroundMusic READ backgroundMusic NOTIFY pageChanged)
+
 public:
     explicit DictationPageScope(QObject* parent = nullptr);
 
@@ -120,6 +123,7 @@ public:
     bool usesTokenizedInput() const;
     bool showDockedInput() const;
     bool voiceActive() const;
+    QObject* backgroundMusic() const;
 
     // The entries of the playback row: maps of name, key, tooltip and isPlay.
     Q_INVOKABLE QVariantList playbackActions(int mode, bool compact, bool hasStudyPanel,

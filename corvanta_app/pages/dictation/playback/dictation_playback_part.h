@@ -13,6 +13,11 @@ class DictationPlaybackPart : public DictationCollaborator {
 public:
     explicit DictationPlaybackPart(std::unique_ptr<T> object) : m_object(std::move(object)) {}
     T* get() const { return m_object.get(); }
+    void dispose() override {
+        if constexpr (requires(T& object) { object.dispose(); }) {
+            m_object->dispose();
+        }
+    }
 
     static T* of(DictationCollaborator& collaborator) {
         auto* part = dynamic_cast<DictationPlaybackPart*>(&collaborator);

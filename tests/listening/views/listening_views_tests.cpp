@@ -1,0 +1,249 @@
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "../../dictation_session/session/session_fakes.h"
+#include "fake_timers.h"
+#include "pages/dictation/listening/dictation_listening_view_model.h"
+#include "pages/dictation/main_controller/state/dictation_state_parts.h"
+#include "pages/dictation/page/dictation_page_state.h"
+#include "qml_test_helpers.h"
+#include "widgets/app_processing_controller.h"
+
+namespace corvanta {
+namespace {
+
+class NoKeyboard : public DictationSoftKeyboard {
+public:
+    bool visible() const override { return false; }
+    void hide() override {}
+};
+
+// The page shell in listen-only mode in an offscreen window, on a session of recording fakes.
+// Any QML warning fails the test.
+class ListeningViews : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        warnings = std::make_unique<testing::QmlWarningCollector>(&engine);
+        frames = std::make_shared<testing::FakeFrames>();
+        overlay = std::make_unique<AppProcessingController>(frames, timers.timers());
+        DictationSessionEnvironment environment;
+        environment.factory = std::make_shared<testing::RecordingFactory>(log);
+        environment.processing = overlay.get();
+        environment.frames = frames;
+        environment.timers = timers.timers();
+        page = std::make_unique<DictationPageState>();
+        page->setSessionEnvironment(environment);
+        page->setSoftKeyboard(&keyboard);
+        page->setEndOfFrame([]() -> QCoro::Task<> { co_return; });
+        page->start();
+    }
+
+    void TearDown() override {
+        root.reset();
+        page.reset();
+        QCoreApplication::processEvents();
+        const QStringList qml = warnings->warnings().filter(QStringLiteral(".qml"));
+        EXPECT_TRUE(qml.isEmpty()) << qml.join(QLatin1Char('\n')).toStdString();
+    }
+
+    void load(const QStringList& texts, bool article = false, int current = 0) {
+        DictationState& state = page->session()->state();
+        page->runUpdate([&] {
+            QList<WordData> words;
+            qint64 index = 0;
+            for (const QString& text : texts) {
+                WordData word;
+                word.word = text;
+                word.originalIndex = index++;
+                word.phonetic = QStringLiteral("/%1/").arg(text);
+                word.transStr = QStringLiteral("n. ") + text;
+                InputHistory wrong;
+                wrong.value = text.left(2) + QStringLiteral("x");
+                word.inputHistory.append(wrong);
+                words.append(word);
+            }
+            state.setWordList(words);
+            state.currentIndex = current;
+            state.corpusLabel = QStringLiteral("Fruit book");
+            state.modeState->listenOnlyActive = true;
+            state.modeState->isArticle = article;
+            state.isLoading = false;
+        });
+    }
+
+    void show(int width, int height = 800) {
+        page->scope()->setWindowWidth(width);
+        QQmlComponent component(&engine);
+        component.setData(R"(
+            import QtQuick
+            import Corvanta.DictationPage
+            Item {
+                property DictationPageScope scope
+                DictationPageShell { anchors.fill: parent; scope: parent.scope }
+            })",
+                          QUrl(QStringLiteral("qrc:/listening_views_test.qml")));
+        root.reset(component.createWithInitialProperties(
+            {{QStringLiteral("scope"), QVariant::fromValue(page->scope())},
+             {QStringLiteral("width"), width},
+             {QStringLiteral("height"), height}}));
+        ASSERT_TRUE(root) << component.errorString().toStdString();
+        auto* item = qobject_cast<QQuickItem*>(root.get());
+        item->setParentItem(window.contentItem());
+        window.resize(width, height);
+        window.show();
+        ASSERT_TRUE(testing::waitForFrame(window));
+    }
+
+    QQuickItem* find(const char* name) const {
+        return testing::findItem(window.contentItem(), QString::fromLatin1(name));
+    }
+    static bool onScreen(QQuickItem* item) {
+        if (!item) {
+            return false;
+        }
+        for (QQuickItem* at = item; at; at = at->parentItem()) {
+            if (!at->isVisible() || at->opacity() == 0) {
+                return false;
+            }
+        }
+        return true;
+    }
+    bool shown(const char* name) const { return onScreen(find(name)); }
+    int shownCount(const char* name) const {
+        int count = 0;
+        for (QQuickItem* item :
+             testing::findItems(window.contentItem(), QString::fromLatin1(name))) {
+            count += onScreen(item) ? 1 : 0;
+        }
+        return count;
+    }
+    DictationListeningViewModel* viewModel() const {
+        // The view's own child.
+        QQuickItem* view = find("dictation-listening-view");
+        return view ? view->findChild<DictationListeningViewModel*>() : nullptr;
+    }
+    QString textOf(const char* name) const {
+        QQuickItem* item = find(name);
+        return item ? item->property("text").toString() : QString();
+    }
+    int jumps() const { return log->filter(QStringLiteral("jump")).size(); }
+
+    QQmlEngine engine;
+    std::unique_ptr<testing::QmlWarningCollector> warnings;
+    testing::FakeTimers timers;
+    std::shared_ptr<testing::FakeFrames> frames;
+    std::unique_ptr<AppProcessingController> overlay;
+    testing::SessionLog log = std::make_shared<QStringList>();
+    NoKeyboard keyboard;
+    std::unique_ptr<DictationPageState> page;
+    QQuickWindow window;
+    std::unique_ptr<QObject> root;
+};
+
+TEST_F(ListeningViews, NarrowPageShowsTheTurntableAndSwitchesToTheList) {
+    load({"apple", "pear", "plum"}, false, 1);
+    show(420, 860);
+    ASSERT_TRUE(shown("dictation-listening-view"));
+    EXPECT_TRUE(shown("dictation-listening-mobile-turntable-layer"));
+    EXPECT_TRUE(shown("dictation-listening-turntable-stage"));
+    EXPECT_TRUE(shown("dictation-listening-play-pause"));
+    EXPECT_TRUE(shown("dictation-listening-mobile-mastery-toggle"));
+    EXPECT_EQ(textOf("dictation-listening-position"), QStringLiteral("2"));
+    EXPECT_EQ(textOf("dictation-listening-count"), QStringLiteral("3"));
+    testing::saveScreenshot(window, QStringLiteral("listening_narrow_turntable.png"), 300);
+
+    testing::clickCentre(&window, find("dictation-listening-mobile-display-toggle"));
+    QTRY_VERIFY_WITH_TIMEOUT(shown("dictation-listening-word-list"), 3000);
+    EXPECT_FALSE(shown("dictation-listening-mobile-turntable-layer"));
+    EXPECT_TRUE(shown("dictation-listening-section-_ListeningSection.phonetic"));
+    // The list was built while hidden: the current row still shows its details, and only it
+    // shows the wrong inputs.
+    QTRY_COMPARE_WITH_TIMEOUT(shownCount("dictation-listening-wrong-inputs"), 1, 3000);
+    testing::saveScreenshot(window, QStringLiteral("listening_narrow_list.png"), 400);
+}
+
+TEST_F(ListeningViews, WidePageHoldsTheStudyPanelClosedUntilTheWordListIsAskedFor) {
+    load({"apple", "pear", "plum"});
+    show(1280, 800);
+    ASSERT_TRUE(page->scope()->showStudyPanel());
+    EXPECT_FALSE(shown("dictation-listening-study-panel"));
+    EXPECT_TRUE(shown("dictation-listening-default-image"));
+    EXPECT_TRUE(shown("dictation-listening-word-list"));
+
+    testing::clickCentre(&window, find("dictation-listening-display-toggle"));
+    QTRY_VERIFY_WITH_TIMEOUT(shown("dictation-listening-turntable-stage"), 3000);
+    EXPECT_FALSE(shown("dictation-study-panel"));
+    testing::saveScreenshot(window, QStringLiteral("listening_wide_turntable.png"), 300);
+
+    testing::clickCentre(&window, find("dictation-playlist-button"));
+    QTRY_VERIFY_WITH_TIMEOUT(shown("dictation-listening-study-panel"), 3000);
+    EXPECT_TRUE(viewModel()->desktopPanelsEnabled());
+}
+
+TEST_F(ListeningViews, DraggingTheSliderFollowsTheDragAndOnlyReleaseJumps) {
+    load({"apple", "pear", "plum", "fig", "kiwi"});
+    show(1280, 800);
+    QQuickItem* slider = find("dictation-listening-progress-slider");
+    ASSERT_TRUE(slider);
+    const double y = slider->height() / 2;
+    const auto at = [&](double fraction) {
+        return slider->mapToScene(QPointF(6 + (slider->width() - 12) * fraction, y)).toPoint();
+    };
+    QTest::mousePress(&window, Qt::LeftButton, {}, at(0.0));
+    QTest::mouseMove(&window, at(0.5));
+    QTest::mouseMove(&window, at(0.76));
+    QTRY_COMPARE_WITH_TIMEOUT(textOf("dictation-listening-position"), QStringLiteral("4"), 3000);
+    EXPECT_EQ(viewModel()->effectiveIndex(), 3);
+    EXPECT_TRUE(viewModel()->currentRow().value(QStringLiteral("word")) == QStringLiteral("fig"));
+    EXPECT_EQ(jumps(), 0);
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, at(0.76));
+    QTRY_COMPARE_WITH_TIMEOUT(jumps(), 1, 3000);
+    EXPECT_TRUE(log->contains(QStringLiteral("jump3 prepare=1 play=1:practiceNavigation")))
+        << log->join(u' ').toStdString();
+    EXPECT_FALSE(viewModel()->dragging());
+}
+
+TEST_F(ListeningViews, OneWordDisablesTheSlider) {
+    load({"apple"});
+    show(420, 860);
+    QQuickItem* slider = find("dictation-listening-progress-slider");
+    ASSERT_TRUE(slider);
+    EXPECT_FALSE(slider->property("enabled").toBool());
+    EXPECT_DOUBLE_EQ(slider->property("value").toDouble(), 0.0);
+    EXPECT_EQ(textOf("dictation-listening-position"), QStringLiteral("1"));
+    EXPECT_EQ(textOf("dictation-listening-count"), QStringLiteral("1"));
+}
+
+TEST_F(ListeningViews, AnArticleSectionOffersTwoTagsAndHidesPhoneticLines) {
+    load({"The sun rose over the hills.", "Birds sang."}, true);
+    show(1280, 800);
+    EXPECT_FALSE(find("dictation-listening-section-_ListeningSection.phonetic"));
+    EXPECT_FALSE(find("dictation-listening-section-_ListeningSection.example"));
+    EXPECT_TRUE(shown("dictation-listening-section-_ListeningSection.meaning"));
+    EXPECT_TRUE(shown("dictation-listening-section-_ListeningSection.wrong"));
+    const QVariantMap row = viewModel()->currentRow();
+    EXPECT_TRUE(row.value(QStringLiteral("phonetic")).toString().isEmpty());
+    EXPECT_FALSE(row.value(QStringLiteral("meaning")).toString().isEmpty());
+
+    testing::clickCentre(&window, find("dictation-listening-section-_ListeningSection.wrong"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        viewModel()->currentRow().value(QStringLiteral("wrongInputs")).toString().isEmpty(), 3000);
+}
+
+TEST_F(ListeningViews, ASectionWithoutWordsShowsTheEmptyPageWithItsBackButton) {
+    load({});
+    show(420, 860);
+    EXPECT_TRUE(shown("dictation-listening-empty"));
+    EXPECT_TRUE(shown("dictation-listening-back"));
+}
+
+}  // namespace
+}  // namespace corvanta
