@@ -23,6 +23,7 @@
 #include "services/portable_listening/portable_listening_audio_facade.h"
 #include "services/portable_listening/portable_listening_artwork.h"
 #include "services/backend/app_config.h"
+#include "services/utils/detached_task.h"
 #include "dictation_practice_duration_controller.h"
 #include "dictation_practice_persistence.h"
 #include "dictation_section_processing.h"
@@ -33,6 +34,8 @@
 #include "practice/practice_review_controller.h"
 #include "practice/practice_save_controller.h"
 #include "pages/dictation/section_controller/dictation_section_controller.h"
+#include "pages/dictation/study/dictation_notes_view.h"
+#include "pages/dictation/study/dictation_study_controller.h"
 #include "services/backend/backend_api.h"
 #include "services/backend/corpus_api.h"
 #include "services/personal_vocabulary/personal_vocabulary_api.h"
@@ -438,11 +441,26 @@ std::unique_ptr<DictationPendingWork> DictationCollaboratorFactory::examples(
     return standIn<DictationPendingWork>();
 }
 DictationCollaboratorFactory::Plain DictationCollaboratorFactory::notes(
-    Root&, const DictationStudyPageData&) {
-    return standIn<DictationCollaborator>();
+    Root& root, const DictationStudyPageData& pageData) {
+    return std::make_unique<DictationNotesView>(&root.state(), pageData,
+                                                root.callbacks().studyPanelChanged);
 }
-std::unique_ptr<DictationStudyControllerApi> DictationCollaboratorFactory::study(Root&) {
-    return standIn<DictationStudyControllerApi>();
+std::unique_ptr<DictationStudyControllerApi> DictationCollaboratorFactory::study(Root& root) {
+    const DictationSessionCallbacks& callbacks = root.callbacks();
+    DictationStudyController::Inputs inputs;
+    inputs.mounted = callbacks.mounted;
+    inputs.updateRunner = callbacks.guardedUpdate;
+    inputs.state = &root.state();
+    inputs.playback = &root.playback();
+    inputs.mode = &root.practiceMode();
+    inputs.sections = &root.sections();
+    inputs.notes = dynamic_cast<const DictationNotesView*>(&root.notes());
+    auto* settings = &root.settings();
+    if (auto* concrete = dynamic_cast<DictationPageSettingsController*>(settings)) {
+        inputs.display = &concrete->display;
+    }
+    inputs.save = [settings] { startDetached(settings->save()); };
+    return std::make_unique<DictationStudyController>(std::move(inputs));
 }
 std::unique_ptr<DictationVoiceInputPresenterApi> DictationCollaboratorFactory::voiceInput(Root&) {
     return standIn<DictationVoiceInputPresenterApi>();
