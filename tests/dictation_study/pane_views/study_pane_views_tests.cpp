@@ -104,6 +104,7 @@ protected:
                 DictationPageShell { anchors.fill: parent; scope: parent.scope }
             })",
                           QUrl(QStringLiteral("qrc:/study_pane_test.qml")));
+        ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
         root.reset(component.createWithInitialProperties(
             {{QStringLiteral("scope"), QVariant::fromValue(page->scope())},
              {QStringLiteral("width"), width},
@@ -163,7 +164,7 @@ TEST_F(StudyPaneViews, thePanelSitsBesideTheWorkspaceAndItsTabsSwitchAtOnce) {
     const int pageRevision = page->scope()->pageRevision();
     log->clear();
     testing::clickCentre(&window, find(QStringLiteral("dictation-study-tab-3")));
-    QTRY_VERIFY_WITH_TIMEOUT(shown(QStringLiteral("dictation-study-tab-content-3")), 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("dictation-study-tab-content-3")); }, 3000));
     EXPECT_EQ(study->studyPanelTab(), 3);
     EXPECT_TRUE(log->contains(QStringLiteral("save:settings"))) << log->join(u' ').toStdString();
     EXPECT_EQ(page->scope()->pageRevision(), pageRevision);
@@ -174,10 +175,10 @@ TEST_F(StudyPaneViews, thePanelSitsBesideTheWorkspaceAndItsTabsSwitchAtOnce) {
 TEST_F(StudyPaneViews, tabsWithNothingToShowShowTheStudyEmptyState) {
     showShell(1280);
     study->chooseTab(9);
-    QTRY_COMPARE_WITH_TIMEOUT(emptyText(), QStringLiteral("learning.panel.content"), 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return emptyText() == QStringLiteral("learning.panel.content"); }, 3000)) << emptyText().toStdString();
     page->runUpdate([this] { page->session()->state().currentIndex = 7; });
     study->chooseTab(2);
-    QTRY_COMPARE_WITH_TIMEOUT(emptyText(), QStringLiteral("study.no.current.word"), 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return emptyText() == QStringLiteral("study.no.current.word"); }, 3000)) << emptyText().toStdString();
 }
 
 // GIVEN focus mode beside a 460 panel WHEN the workspace is 539 wide THEN it is compact, with the
@@ -185,11 +186,11 @@ TEST_F(StudyPaneViews, tabsWithNothingToShowShowTheStudyEmptyState) {
 TEST_F(StudyPaneViews, aWorkspaceUnderFiveHundredFortyIsCompact) {
     // The chrome keeps 20 on each side: a 1039 window leaves a 999 slot and a 539 workspace.
     showShell(1039);
-    QTRY_VERIFY_WITH_TIMEOUT(shown(QStringLiteral("dictation-study-workspace-compact")), 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("dictation-study-workspace-compact")); }, 3000));
     EXPECT_TRUE(find(QStringLiteral("dictation-compact-image-layer")));
     EXPECT_FALSE(shown(QStringLiteral("dictation-workspace-controls")));
     resize(1040);
-    QTRY_VERIFY_WITH_TIMEOUT(shown(QStringLiteral("dictation-study-workspace-wide")), 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("dictation-study-workspace-wide")); }, 3000));
     EXPECT_TRUE(shown(QStringLiteral("dictation-workspace-controls")));
 }
 
@@ -198,8 +199,8 @@ TEST_F(StudyPaneViews, aWorkspaceUnderFiveHundredFortyIsCompact) {
 TEST_F(StudyPaneViews, theCloseButtonHidesTheDockedPanel) {
     showShell(1280);
     testing::clickCentre(&window, find(QStringLiteral("dictation-study-panel-close")));
-    QTRY_VERIFY_WITH_TIMEOUT(!study->showStudyPanel(), 3000);
-    QTRY_VERIFY_WITH_TIMEOUT(!shown(QStringLiteral("dictation-study-panel-container")), 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !study->showStudyPanel(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown(QStringLiteral("dictation-study-panel-container")); }, 3000));
     EXPECT_EQ(find(QStringLiteral("dictation-study-workspace-slot"))->width(), 1240);
 }
 
@@ -209,12 +210,12 @@ TEST_F(StudyPaneViews, onANarrowWindowThePanelIsASheetThatClosingCloses) {
     showShell(420);
     study->chooseTab(5);
     page->scope()->openStudyPanel();
-    QTRY_VERIFY_WITH_TIMEOUT(shown(QStringLiteral("dictation-mobile-study-sheet")), 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("dictation-mobile-study-sheet")); }, 3000));
     EXPECT_TRUE(study->mobileSheetOpen());
     EXPECT_TRUE(shown(QStringLiteral("dictation-study-tab-content-5")));
     testing::saveScreenshot(window, QStringLiteral("dictation_study_sheet_420.png"), 300);
     study->closeStudyPanel();
-    QTRY_VERIFY_WITH_TIMEOUT(!shown(QStringLiteral("dictation-mobile-study-sheet")), 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown(QStringLiteral("dictation-mobile-study-sheet")); }, 3000));
     EXPECT_FALSE(study->mobileSheetOpen());
     study->closeStudyPanel();
     EXPECT_TRUE(page->session());

@@ -4,7 +4,9 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QPointingDevice>
 #include <QTest>
+#include <QTouchEvent>
 
 #include <gtest/gtest.h>
 
@@ -249,6 +251,7 @@ protected:
                 panel: Component { Rectangle { color: "#fee" } }
             })",
                           QUrl(QStringLiteral("qrc:/split_pane_test.qml")));
+        ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
         root.reset(component.createWithInitialProperties(
             {{QStringLiteral("controller"), QVariant::fromValue<QObject*>(settings.controller.get())},
              {QStringLiteral("width"), 1300},
@@ -296,31 +299,31 @@ TEST_F(SplitPaneView, aMouseDragOnTheHandleResizesAndSaves) {
     for (int dx = 5; dx <= 50; dx += 5) {
         QTest::mouseMove(&window, start - QPoint(dx, 0));
     }
-    QTRY_COMPARE_WITH_TIMEOUT(state->panelWidth(), 510.0, 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state->panelWidth() == 510.0; }, 3000)) << state->panelWidth();
     EXPECT_TRUE(state->resizing());
     QTest::mouseRelease(&window, Qt::LeftButton, {}, start - QPoint(50, 0));
-    QTRY_COMPARE_WITH_TIMEOUT(settings.saves, 1, 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settings.saves == 1; }, 3000)) << settings.saves;
     EXPECT_EQ(settings.display.studyPanelWidth, 510);
     EXPECT_FALSE(state->resizing());
-    QTRY_COMPARE_WITH_TIMEOUT(workspaceWidth(), 790.0, 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return workspaceWidth() == 790.0; }, 3000)) << workspaceWidth();
 }
 
-// GIVEN a drag under way WHEN another item takes the mouse grab THEN the drag is cancelled: the
-// new width stays in effect and in memory, but nothing is saved.
-TEST_F(SplitPaneView, aCancelledMouseDragKeepsTheWidthUnsaved) {
+// GIVEN a touch drag under way WHEN the system cancels the touch THEN the drag is cancelled:
+// the new width stays in effect and in memory, but nothing is saved.
+TEST_F(SplitPaneView, aCancelledDragKeepsTheWidthUnsaved) {
+    QPointingDevice* touch = QTest::createTouchDevice();
     const QPoint start = handleCentre();
-    QTest::mousePress(&window, Qt::LeftButton, {}, start);
+    QTest::touchEvent(&window, touch).press(0, start);
     for (int dx = 5; dx <= 40; dx += 5) {
-        QTest::mouseMove(&window, start - QPoint(dx, 0));
+        QTest::touchEvent(&window, touch).move(0, start - QPoint(dx, 0));
     }
-    QTRY_COMPARE_WITH_TIMEOUT(state->panelWidth(), 500.0, 3000);
-    window.contentItem()->grabMouse();
-    QTRY_VERIFY_WITH_TIMEOUT(!state->resizing(), 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state->panelWidth() == 500.0; }, 3000))
+        << state->panelWidth();
+    QTouchEvent cancel(QEvent::TouchCancel, touch);
+    QCoreApplication::sendEvent(&window, &cancel);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state->resizing(); }, 3000));
     EXPECT_EQ(state->panelWidth(), 500);
     EXPECT_EQ(settings.display.studyPanelWidth, 500);
-    EXPECT_EQ(settings.saves, 0);
-    window.contentItem()->ungrabMouse();
-    QTest::mouseRelease(&window, Qt::LeftButton, {}, start - QPoint(40, 0));
     EXPECT_EQ(settings.saves, 0);
 }
 
@@ -333,8 +336,8 @@ TEST_F(SplitPaneView, hidingSlidesThePanelOutWithTheWorkspaceInStep) {
     settings.controller->closeStudyPanel();
     EXPECT_FALSE(container->isEnabled());
     EXPECT_TRUE(state->drawerMounted());
-    QTRY_VERIFY_WITH_TIMEOUT(workspaceWidth() > 840 && workspaceWidth() < 1300, 3000);
-    QTRY_VERIFY_WITH_TIMEOUT(!state->drawerMounted(), 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return workspaceWidth() > 840 && workspaceWidth() < 1300; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state->drawerMounted(); }, 3000));
     EXPECT_EQ(workspaceWidth(), 1300);
     EXPECT_FALSE(container->isVisible());
 }

@@ -10,7 +10,7 @@ Item {
     id: root
 
     // The study controller (DictationStudyController).
-    property QObject controller: null
+    property QtObject controller: null
     property Component workspace: null
     property Component panel: null
     property Component phoneContent: null

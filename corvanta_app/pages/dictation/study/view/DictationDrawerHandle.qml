@@ -60,25 +60,37 @@ Item {
         yAxis.enabled: false
         cursorShape: Qt.SizeHorCursor
         property real lastX: 0
-        property bool cancelled: false
+        // The handler goes inactive before its grab is released; the first grab change after
+        // that tells a release (an ungrab) from a cancel (a cancelled grab).
+        property bool ending: false
         onActiveChanged: {
             if (active) {
-                drag.cancelled = false
+                drag.ending = false
                 drag.lastX = 0
                 root.paneState.startResize()
                 drag.follow()
+            } else if (drag.centroid.pressedButtons & Qt.LeftButton) {
+                // The grab was taken while the button was still down.
+                root.paneState.cancelResize()
             } else {
-                // The cancel signal may come after the handler went inactive.
-                Qt.callLater(drag.end)
+                drag.ending = true
+                Qt.callLater(drag.end, true)
             }
         }
-        function end() {
-            if (!root.paneState.resizing)
+        function end(release) {
+            if (!drag.ending)
                 return
-            if (drag.cancelled)
-                root.paneState.cancelResize()
-            else
+            drag.ending = false
+            if (release)
                 root.paneState.finishResize(true)
+            else
+                root.paneState.cancelResize()
+        }
+        onGrabChanged: (transition, point) => {
+            if (transition === PointerDevice.CancelGrabExclusive)
+                drag.end(false)
+            else if (transition === PointerDevice.UngrabExclusive)
+                drag.end(true)
         }
         // The translation counts from the press, so the drag threshold is not lost.
         function follow() {
@@ -87,6 +99,5 @@ Item {
             drag.lastX = x
         }
         onActiveTranslationChanged: if (active) drag.follow()
-        onCanceled: drag.cancelled = true
     }
 }

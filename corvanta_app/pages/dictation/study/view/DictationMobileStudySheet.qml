@@ -8,7 +8,7 @@ Item {
     id: root
 
     // The study controller (DictationStudyController) and the panel to host.
-    property QObject controller: null
+    property QtObject controller: null
     property Component panel: null
     // Set by the bottom sheet when it loads the body.
     property var dialog: null

@@ -12,7 +12,7 @@ Item {
     id: root
 
     // The study controller (DictationStudyController).
-    property QObject controller: null
+    property QtObject controller: null
     property Component wordListPanel: null
     property Component exampleSentenceTab: null
     property Component learningNoteEditor: null
