@@ -14,7 +14,9 @@
 #include "pages/dictation/main_controller/state/dictation_state.h"
 #include "pages/dictation/page/dictation_page_state.h"
 #include "pages/dictation/study/dictation_study_controller.h"
+#include "l10n/uii18n.h"
 #include "qml_test_helpers.h"
+#include "task_outcome.h"
 #include "widgets/app_processing_controller.h"
 
 namespace corvanta {
@@ -57,6 +59,7 @@ class StudyPaneViews : public ::testing::Test {
 protected:
     void SetUp() override {
         engine.addImportPath(QStringLiteral("qrc:/"));
+        test::awaitOutcome(UiI18n::initialize());
         warnings = std::make_unique<testing::QmlWarningCollector>(&engine);
         frames = std::make_shared<testing::FakeFrames>();
         overlay = std::make_unique<AppProcessingController>(frames, timers.timers());
@@ -158,12 +161,14 @@ TEST_F(StudyPaneViews, thePanelSitsBesideTheWorkspaceAndItsTabsSwitchAtOnce) {
     }
     EXPECT_TRUE(shown(QStringLiteral("dictation-study-panel-close")));
     EXPECT_TRUE(shown(QStringLiteral("dictation-study-panel-drawer-handle")));
-    EXPECT_TRUE(shown(QStringLiteral("dictation-workspace-controls")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("dictation-workspace-controls")); }, 3000));
     testing::saveScreenshot(window, QStringLiteral("dictation_study_pane_1280.png"), 300);
 
     const int pageRevision = page->scope()->pageRevision();
     log->clear();
-    testing::clickCentre(&window, find(QStringLiteral("dictation-study-tab-3")));
+    // Tab 3 lies past the visible end of the scrolling tab bar at this width.
+    QMetaObject::invokeMethod(find(QStringLiteral("dictation-study-tab-bar")), "change",
+                              Q_ARG(int, 3));
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("dictation-study-tab-content-3")); }, 3000));
     EXPECT_EQ(study->studyPanelTab(), 3);
     EXPECT_TRUE(log->contains(QStringLiteral("save:settings"))) << log->join(u' ').toStdString();
@@ -212,7 +217,7 @@ TEST_F(StudyPaneViews, onANarrowWindowThePanelIsASheetThatClosingCloses) {
     page->scope()->openStudyPanel();
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("dictation-mobile-study-sheet")); }, 3000));
     EXPECT_TRUE(study->mobileSheetOpen());
-    EXPECT_TRUE(shown(QStringLiteral("dictation-study-tab-content-5")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("dictation-study-tab-content-5")); }, 3000));
     testing::saveScreenshot(window, QStringLiteral("dictation_study_sheet_420.png"), 300);
     study->closeStudyPanel();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shown(QStringLiteral("dictation-mobile-study-sheet")); }, 3000));

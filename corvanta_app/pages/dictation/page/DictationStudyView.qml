@@ -32,7 +32,7 @@ Item {
     Connections {
         target: root.scope
         function onMobileStudyPanelRequested(initialTab) {
-            extension.openMobileStudyPanel(root, sheet, initialTab)
+            extension.openMobileStudyPanel(root, sheetComponent, initialTab)
         }
     }
 
@@ -43,18 +43,18 @@ Item {
         phone: root.phone
         flat: true
         outlined: true
-        workspace: workspace
-        panel: panel
-        phoneContent: modeContent
+        workspace: workspaceComponent
+        panel: panelComponent
+        phoneContent: modeContentComponent
     }
 
     Component {
-        id: modeContent
+        id: modeContentComponent
         DictationModeSurface { scope: root.scope }
     }
 
     Component {
-        id: workspace
+        id: workspaceComponent
         Item {
             id: space
             // Compact in focus and list mode when the workspace less 40 is under 500.
@@ -101,7 +101,7 @@ Item {
     }
 
     Component {
-        id: panel
+        id: panelComponent
         DictationStudyPanel {
             controller: root.study
             wordListPanel: root.wordListPanel
@@ -114,10 +114,10 @@ Item {
     }
 
     Component {
-        id: sheet
+        id: sheetComponent
         DictationMobileStudySheet {
             controller: root.study
-            panel: panel
+            panel: panelComponent
         }
     }
 }

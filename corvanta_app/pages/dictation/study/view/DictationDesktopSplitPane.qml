@@ -127,7 +127,7 @@ Item {
                     x: card.width - width
                     width: card.contentWidth
                     height: parent.height
-                    active: state.drawerMounted
+                    active: state.drawerMounted && !root.phone
                     sourceComponent: root.panel
                 }
             }

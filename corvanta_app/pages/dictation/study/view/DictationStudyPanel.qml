@@ -76,7 +76,7 @@ Item {
                 severity: PSeverity.Secondary
                 text: true
                 iconOnly: true
-                icon: "right_panel_close"
+                icon: "last_page"
                 iconSize: 20
                 tooltip: UiTexts.tr("common.collapse.chapter")
                 onPressed: if (root.controller) root.controller.closeStudyPanel()
