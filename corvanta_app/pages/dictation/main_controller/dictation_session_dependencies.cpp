@@ -645,8 +645,12 @@ void DictationSessionDependencies::initialize() {
             self->practiceNavigation().seekPortableListeningPosition(index, position);
         });
 
-    m_studyPageData.user = m_inputs.configuration().user;
-    m_studyPageData.onUserUpdated = m_inputs.configuration().onUserUpdated;
+    m_studyPageData.currentUser = [configuration = m_inputs.configuration] {
+        return configuration().user;
+    };
+    m_studyPageData.currentOnUserUpdated = [configuration = m_inputs.configuration] {
+        return configuration().onUserUpdated;
+    };
     m_studyPageData.processingOwner = processingOwner();
 
     setOnce(m_review, make.review(*this, m_studyPageData));

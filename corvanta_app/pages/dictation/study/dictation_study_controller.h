@@ -32,6 +32,8 @@ class DictationStudyController : public QObject, public DictationStudyController
     Q_PROPERTY(bool wide READ wide NOTIFY mediaWidthChanged)
     Q_PROPERTY(QObject* session READ session CONSTANT)
     Q_PROPERTY(QObject* state READ stateObject CONSTANT)
+    // The section controller, whose word-list revision redraws the word-list and summary tabs.
+    Q_PROPERTY(QObject* sectionController READ sectionControllerObject CONSTANT)
 
 public:
     // At this media width and above the panel docks.
@@ -104,6 +106,7 @@ public:
     bool wide() const { return mediaWidth() >= wideWidth; }
     DictationState* state() const { return m_inputs.state; }
     QObject* stateObject() const;
+    QObject* sectionControllerObject() const { return dynamic_cast<QObject*>(m_inputs.sections); }
     DictationPlaybackControllerApi* playback() const { return m_inputs.playback; }
     PracticeModeApi* mode() const { return m_inputs.mode; }
     DictationSectionControllerApi* sections() const { return m_inputs.sections; }

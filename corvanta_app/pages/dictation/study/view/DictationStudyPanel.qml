@@ -20,7 +20,8 @@ Item {
     property Component wrongWordsTab: null
     property Component dictionaryView: null
     // Raised by the section controller's word list; tabs 0 and 4 follow it.
-    property int wordListRevision: 0
+    readonly property int wordListRevision: root.controller && root.controller.sectionController
+                                            ? root.controller.sectionController.wordListRevision : 0
 
     readonly property int revision: root.controller ? root.controller.studyPanelRevision : 0
     readonly property int tab: root.controller ? root.controller.studyPanelTab : 0
