@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "pages/dictation/focus/dictation_surface_seams.h"
+#include "pages/dictation/study/dictation_study_seams.h"
 #include "pages/dictation/focus/view/focus_view_model.h"
 #include "pages/dictation/settings/dictation_page_settings_controller.h"
 #include "qml_module_import.h"
@@ -265,10 +266,11 @@ TEST_F(ArticleViewTest, aDragAcrossWordsOpensTheActionMenuOnTheSelectionAndAClic
     givenArticle();
     state().modeState->articleFurthestIndex = 2;
     QStringList actions;
-    DictationSurfaceSeams::current().handleTextAction = [&](const QString& action, const QString& text) {
-        actions << action + QLatin1Char(':') + text;
+    DictationStudySeams::current().openDictionaryForSelection = [&](QString text) -> QCoro::Task<> {
+        actions << QStringLiteral("translate:") + text;
+        co_return;
     };
-    const auto restore = qScopeGuard([] { DictationSurfaceSeams::current() = DictationSurfaceSeams(); });
+    const auto restore = qScopeGuard([] { DictationStudySeams::current() = DictationStudySeams(); });
     ASSERT_TRUE(host("DictationArticleView", 1000, 700));
     QQuickItem* cat = find(QStringLiteral("article-transcript-token-0-1"));
     QQuickItem* on = find(QStringLiteral("article-transcript-token-0-3"));

@@ -29,9 +29,6 @@ struct DictationSurfaceSeams {
     // The add-to-personal-vocabulary dialog; reports whether the word was added.
     std::function<void(const WordData&, std::function<void(bool added)>)> showFavoriteDialog =
         [](const WordData&, std::function<void(bool)>) {};
-    // A text action (speak, favourite, translate) chosen on a selected article text.
-    std::function<void(const QString& action, const QString& text)> handleTextAction =
-        [](const QString&, const QString&) {};
     // The image popup's source rule; until it is built a non-blank source is used as given.
     std::function<std::optional<QString>(const QString&)> resolveImageSource =
         [](const QString& source) -> std::optional<QString> {

@@ -24,6 +24,7 @@
 #include "services/portable_listening/portable_listening_audio_facade.h"
 #include "services/portable_listening/portable_listening_artwork.h"
 #include "services/backend/app_config.h"
+#include "services/utils/detached_task.h"
 #include "dictation_practice_duration_controller.h"
 #include "dictation_practice_persistence.h"
 #include "dictation_section_processing.h"
@@ -34,6 +35,8 @@
 #include "practice/practice_review_controller.h"
 #include "practice/practice_save_controller.h"
 #include "pages/dictation/section_controller/dictation_section_controller.h"
+#include "pages/dictation/study/dictation_notes_view.h"
+#include "pages/dictation/study/dictation_study_controller.h"
 #include "services/backend/backend_api.h"
 #include "services/backend/corpus_api.h"
 #include "services/personal_vocabulary/personal_vocabulary_api.h"
@@ -442,11 +445,26 @@ std::unique_ptr<DictationPendingWork> DictationCollaboratorFactory::examples(
     return standIn<DictationPendingWork>();
 }
 DictationCollaboratorFactory::Plain DictationCollaboratorFactory::notes(
-    Root&, const DictationStudyPageData&) {
-    return standIn<DictationCollaborator>();
+    Root& root, const DictationStudyPageData& pageData) {
+    return std::make_unique<DictationNotesView>(&root.state(), pageData,
+                                                root.callbacks().studyPanelChanged);
 }
-std::unique_ptr<DictationStudyControllerApi> DictationCollaboratorFactory::study(Root&) {
-    return standIn<DictationStudyControllerApi>();
+std::unique_ptr<DictationStudyControllerApi> DictationCollaboratorFactory::study(Root& root) {
+    const DictationSessionCallbacks& callbacks = root.callbacks();
+    DictationStudyController::Inputs inputs;
+    inputs.mounted = callbacks.mounted;
+    inputs.updateRunner = callbacks.guardedUpdate;
+    inputs.state = &root.state();
+    inputs.playback = &root.playback();
+    inputs.mode = &root.practiceMode();
+    inputs.sections = &root.sections();
+    inputs.notes = dynamic_cast<const DictationNotesView*>(&root.notes());
+    auto* settings = &root.settings();
+    if (auto* concrete = dynamic_cast<DictationPageSettingsController*>(settings)) {
+        inputs.display = &concrete->display;
+    }
+    inputs.save = [settings] { startDetached(settings->save()); };
+    return std::make_unique<DictationStudyController>(std::move(inputs));
 }
 std::unique_ptr<DictationVoiceInputPresenterApi> DictationCollaboratorFactory::voiceInput(Root&) {
     return standIn<DictationVoiceInputPresenterApi>();
@@ -631,8 +649,12 @@ void DictationSessionDependencies::initialize() {
             self->practiceNavigation().seekPortableListeningPosition(index, position);
         });
 
-    m_studyPageData.user = m_inputs.configuration().user;
-    m_studyPageData.onUserUpdated = m_inputs.configuration().onUserUpdated;
+    m_studyPageData.currentUser = [configuration = m_inputs.configuration] {
+        return configuration().user;
+    };
+    m_studyPageData.currentOnUserUpdated = [configuration = m_inputs.configuration] {
+        return configuration().onUserUpdated;
+    };
     m_studyPageData.processingOwner = processingOwner();
 
     setOnce(m_review, make.review(*this, m_studyPageData));

@@ -23,10 +23,12 @@ class PersonalVocabularyApi;
 class DictationSessionDependencies;
 class DictationState;
 
-// The study panel's shared page data; the processing owner is read once, when it is built.
+// The study panel's shared page data. The user and its update callback are read from the page
+// configuration at each call, so a new configuration reaches the study tabs; the processing
+// owner is read once, when it is built.
 struct DictationStudyPageData {
-    std::optional<LoginUser> user;
-    std::function<void(const LoginUser&)> onUserUpdated;
+    std::function<std::optional<LoginUser>()> currentUser;
+    std::function<std::function<void(const LoginUser&)>()> currentOnUserUpdated;
     const void* processingOwner = nullptr;
 };
 

@@ -12,6 +12,7 @@
 #include "pages/dictation/progress/dictation_progress_texts.h"
 #include "pages/dictation/settings/dictation_page_settings_controller.h"
 #include "pages/dictation/shortcuts/dictation_shortcuts.h"
+#include "pages/dictation/study/dictation_study_controller.h"
 #include "pages/dictation/top_bar/dictation_top_bar_rules.h"
 #include "services/utils/detached_task.h"
 
@@ -62,8 +63,19 @@ void DictationPageScope::setSession(DictationSessionController* session) {
                         this, &DictationPageScope::progressChanged));
         }
     }
+    if (DictationStudyController* study = studyController()) {
+        study->setMediaWidth(m_windowWidth);
+    }
     Q_EMIT pageChanged();
     Q_EMIT progressChanged();
+}
+
+DictationStudyController* DictationPageScope::studyController() const {
+    return m_session ? dynamic_cast<DictationStudyController*>(&m_session->study()) : nullptr;
+}
+
+QObject* DictationPageScope::studyObject() const {
+    return studyController();
 }
 
 DictationSessionController* DictationPageScope::session() const {
@@ -104,6 +116,9 @@ void DictationPageScope::setWindowWidth(double width) {
         return;
     }
     m_windowWidth = width;
+    if (DictationStudyController* study = studyController()) {
+        study->setMediaWidth(width);
+    }
     Q_EMIT windowWidthChanged();
     Q_EMIT progressChanged();
 }
@@ -412,11 +427,22 @@ void DictationPageScope::clearInput() {
     }
 }
 
-// The voice input presenter, the study pane, the word error report and the settings panel come
-// with their own libraries; until then these entries do nothing.
+// A narrow window shows the panel as a sheet; the page opens it.
+void DictationPageScope::openStudyPanel() {
+    if (DictationStudyController* study = studyController()) {
+        study->openStudyPanel([this] { Q_EMIT mobileStudyPanelRequested(-1); });
+    }
+}
+
+void DictationPageScope::openWordListPanel() {
+    if (DictationStudyController* study = studyController()) {
+        study->openWordListPanel([this] { Q_EMIT mobileStudyPanelRequested(0); });
+    }
+}
+
+// The voice input presenter, the word error report and the settings panel come with their own
+// libraries; until then these entries do nothing.
 void DictationPageScope::toggleVoiceInput() {}
-void DictationPageScope::openStudyPanel() {}
-void DictationPageScope::openWordListPanel() {}
 void DictationPageScope::openWordErrorReport() {}
 
 void DictationPageScope::openSettingsTab(int tab, bool autoStartAfterDismissal) {

@@ -13,6 +13,7 @@ namespace corvanta {
 
 class DictationSessionController;
 class DictationState;
+class DictationStudyController;
 
 // What every view of the dictation page reads: the session, the soft-keyboard flag and the two
 // revisions, plus the texts and choices the views show, worked out here from the session.
@@ -23,6 +24,8 @@ class DictationPageScope : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Made by the dictation page")
     Q_PROPERTY(QObject* session READ sessionObject NOTIFY pageChanged)
+    // The session's study controller (DictationStudyController).
+    Q_PROPERTY(QObject* study READ studyObject NOTIFY pageChanged)
     Q_PROPERTY(corvanta::DictationState* state READ state NOTIFY pageChanged)
     Q_PROPERTY(bool keyboardVisible READ keyboardVisible NOTIFY keyboardVisibleChanged)
     Q_PROPERTY(int pageRevision READ pageRevision NOTIFY pageChanged)
@@ -79,6 +82,8 @@ public:
     void setSession(DictationSessionController* session);
     DictationSessionController* session() const;
     QObject* sessionObject() const;
+    DictationStudyController* studyController() const;
+    QObject* studyObject() const;
     DictationState* state() const;
     void setSoftKeyboard(DictationSoftKeyboard* keyboard);
     DictationSoftKeyboard* softKeyboard() const { return m_keyboard; }
@@ -171,6 +176,8 @@ Q_SIGNALS:
     void answerTextChanged();
     // Until the settings panel lands these go nowhere; the panel's tab when it does.
     void settingsTabRequested(int tab, bool autoStartAfterDismissal);
+    // The study panel as a sheet over a narrow window; tab -1 keeps the stored tab.
+    void mobileStudyPanelRequested(int initialTab);
 
 private:
     QPointer<DictationSessionController> m_session;

@@ -90,7 +90,7 @@ public:
     QCoro::Task<> stopForCompletion(bool notify) override;
     QCoro::Task<> resumePracticeFlow() override { return resumePracticeFlow(false); }
     QCoro::Task<> resumePracticeFlow(bool showStatusMessage);
-    void pausePracticeFlow();
+    void pausePracticeFlow() override;
     void publishPortableListeningPausedState() override;
     void refreshPortableListeningPlaybackParameters();
     void setAudioPlaybackError(const QString& message, int visibleForMs) override;

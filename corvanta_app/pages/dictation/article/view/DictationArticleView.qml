@@ -130,7 +130,7 @@ Item {
                         AppPopupMenuItem { objectName: "article-text-action-favorite"; value: "favorite"; label: UiTexts.tr("common.collection.text"); icon: "star"; height: 40 },
                         AppPopupMenuItem { objectName: "article-text-action-translate"; value: "translate"; label: UiTexts.tr("common.shortcut.toggle.translation"); icon: "translate"; height: 40 }
                     ]
-                    onSelected: value => transcript.textAction(value, gesture.selectedText)
+                    onSelected: value => transcript.textAction(value, gesture.selectedText, block.sentenceIndex)
                 }
                 Component.onDestruction: menuController.close()
 

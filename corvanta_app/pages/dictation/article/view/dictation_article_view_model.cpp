@@ -4,6 +4,9 @@
 #include "pages/dictation/focus/focus_input_region_rules.h"
 #include "pages/dictation/focus/view/dictation_surface_session.h"
 #include "pages/dictation/main_controller/dictation_session_controller.h"
+#include "pages/dictation/study/dictation_study_seams.h"
+#include "pages/dictation/study/dictation_text_action_material.h"
+#include "services/utils/detached_task.h"
 #include "services/utils/text_semantics.h"
 
 #include <QTimer>
@@ -241,11 +244,26 @@ void DictationArticleViewModel::finishReview() {
     }
 }
 
-void DictationArticleViewModel::textAction(const QString& action, const QString& selectedText) {
-    const QString text = jsTrim(selectedText);
-    if (!text.isEmpty()) {
-        DictationSurfaceSeams::current().handleTextAction(action, text);
+void DictationArticleViewModel::textAction(const QString& action, const QString& selectedText,
+                                           int sentence) {
+    const std::optional<DictationTextAction> chosen = dictationTextActionFromName(action);
+    if (!m_session || !chosen || sentence < 0 ||
+        sentence >= m_session->state().wordList().size()) {
+        return;
     }
+    const DictationPageConfiguration& configuration = m_session->configuration();
+    DictationTextActionMaterial::ArticleSelection selection;
+    QPointer<DictationSessionController> session = m_session;
+    selection.mounted = [session] { return session && session->mounted(); };
+    selection.onUserUpdated = configuration.onUserUpdated;
+    selection.user = configuration.user;
+    selection.sentence = m_session->state().wordList().at(sentence);
+    // The dictionary looks the selection up and plays its audio.
+    selection.translate = DictationStudySeams::current().openDictionaryForSelection;
+    selection.speak = DictationStudySeams::current().playDictionaryAudio;
+    const DictationTextActionMaterial material =
+        DictationTextActionMaterial::forArticleSelection(std::move(selection));
+    startDetached(material.handle(*chosen, selectedText, true));
 }
 
 QString DictationArticleViewModel::selectionText(int sentence, int from, int to) const {

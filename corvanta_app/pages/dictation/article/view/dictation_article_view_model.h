@@ -60,7 +60,7 @@ public:
     Q_INVOKABLE void sentenceTapped(int sentence);
     Q_INVOKABLE void doubleTapped();
     Q_INVOKABLE void finishReview();
-    Q_INVOKABLE void textAction(const QString& action, const QString& selectedText);
+    Q_INVOKABLE void textAction(const QString& action, const QString& selectedText, int sentence);
     Q_INVOKABLE void refresh();
     // The text a drag across tokens from..to of a sentence selects.
     Q_INVOKABLE QString selectionText(int sentence, int from, int to) const;

@@ -123,6 +123,7 @@ public:
     virtual void playPracticeAudio() {}
     virtual void togglePlay() {}
     virtual void togglePracticeAudio() {}
+    virtual void pausePracticeFlow() {}
     // One play of `word` on the transient player; completes when it has ended and throws what
     // stopped it.
     virtual QCoro::Task<> playTemporaryAudio(WordData word) {

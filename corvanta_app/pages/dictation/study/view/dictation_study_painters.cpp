@@ -1,0 +1,201 @@
+#include "dictation_study_painters.h"
+
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace corvanta {
+namespace {
+
+// One box-blur pass of radius r along rows (horizontal) or columns, on premultiplied ARGB.
+void boxBlur(QImage& image, int r, bool horizontal) {
+    if (r <= 0) {
+        return;
+    }
+    const int w = image.width();
+    const int h = image.height();
+    const int lines = horizontal ? h : w;
+    const int length = horizontal ? w : h;
+    std::vector<int> sums(4);
+    std::vector<QRgb> line(static_cast<size_t>(length));
+    for (int l = 0; l < lines; ++l) {
+        const auto at = [&](int i) -> QRgb& {
+            return horizontal ? reinterpret_cast<QRgb*>(image.scanLine(l))[i]
+                              : reinterpret_cast<QRgb*>(image.scanLine(i))[l];
+        };
+        for (int i = 0; i < length; ++i) {
+            line[static_cast<size_t>(i)] = at(i);
+        }
+        const auto pixel = [&](int i) { return i < 0 || i >= length ? 0u : line[size_t(i)]; };
+        int a = 0, red = 0, green = 0, blue = 0;
+        for (int i = -r; i <= r; ++i) {
+            const QRgb p = pixel(i);
+            a += qAlpha(p), red += qRed(p), green += qGreen(p), blue += qBlue(p);
+        }
+        const int span = 2 * r + 1;
+        for (int i = 0; i < length; ++i) {
+            at(i) = qRgba(red / span, green / span, blue / span, a / span);
+            const QRgb out = pixel(i - r);
+            const QRgb in = pixel(i + r + 1);
+            a += qAlpha(in) - qAlpha(out);
+            red += qRed(in) - qRed(out);
+            green += qGreen(in) - qGreen(out);
+            blue += qBlue(in) - qBlue(out);
+        }
+    }
+}
+
+}  // namespace
+
+void blurImage(QImage& image, double sigma) {
+    if (sigma <= 0 || image.isNull()) {
+        return;
+    }
+    if (image.format() != QImage::Format_ARGB32_Premultiplied) {
+        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    // Three box passes of this radius come close to a gaussian of the sigma.
+    const int r = std::max(1, int(std::lround(std::sqrt(12.0 * sigma * sigma / 3.0 + 1.0) / 2.0)));
+    for (int pass = 0; pass < 3; ++pass) {
+        boxBlur(image, r, true);
+        boxBlur(image, r, false);
+    }
+}
+
+DictationDrawerHandlePainter::DictationDrawerHandlePainter(QQuickItem* parent)
+    : QQuickPaintedItem(parent) {
+    setAntialiasing(true);
+    connect(this, &DictationDrawerHandlePainter::colorsChanged, this, [this] { update(); });
+}
+
+void DictationDrawerHandlePainter::setFillColor(const QColor& color) {
+    if (color != m_fill) {
+        m_fill = color;
+        Q_EMIT colorsChanged();
+    }
+}
+
+void DictationDrawerHandlePainter::setOutlineColor(const QColor& color) {
+    if (color != m_outline) {
+        m_outline = color;
+        Q_EMIT colorsChanged();
+    }
+}
+
+void DictationDrawerHandlePainter::setShadowColor(const QColor& color) {
+    if (color != m_shadow) {
+        m_shadow = color;
+        Q_EMIT colorsChanged();
+    }
+}
+
+QPainterPath DictationDrawerHandlePainter::outline(double w, double h, bool closed) {
+    // Every arc runs counter-clockwise on screen: positive sweeps in Qt's y-up angles.
+    QPainterPath path(QPointF(w, 0));
+    path.arcTo(QRectF(w - 10, 0, 20, 20), 90, 90);  // (w, 0) to (w - 10, 10)
+    path.lineTo(8, 10);
+    path.arcTo(QRectF(0, 10, 16, 16), 90, 90);  // (8, 10) to (0, 18)
+    path.lineTo(0, h - 18);
+    path.arcTo(QRectF(0, h - 26, 16, 16), 180, 90);  // (0, h - 18) to (8, h - 10)
+    path.lineTo(w - 10, h - 10);
+    path.arcTo(QRectF(w - 10, h - 20, 20, 20), 180, 90);  // (w - 10, h - 10) to (w, h)
+    if (closed) {
+        path.closeSubpath();
+    }
+    return path;
+}
+
+void DictationDrawerHandlePainter::paint(QPainter* painter) {
+    const double w = width();
+    const double h = height();
+    if (w <= 0 || h <= 0) {
+        return;
+    }
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QPainterPath shape = outline(w, h, true);
+    if (m_shadow.alpha() > 0) {
+        // The shadow spreads beyond the item's box on the left, top and bottom.
+        const int margin = 30;
+        QImage layer(int(std::ceil(w)) + margin, int(std::ceil(h)) + 2 * margin,
+                     QImage::Format_ARGB32_Premultiplied);
+        layer.fill(Qt::transparent);
+        {
+            QPainter p(&layer);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.translate(margin - 2, margin);
+            p.fillPath(shape, m_shadow);
+        }
+        blurImage(layer, 6);
+        painter->save();
+        painter->setClipRect(QRectF(-margin, -margin, w + margin, h + 2 * margin));
+        painter->drawImage(QPointF(-margin, -margin), layer);
+        painter->restore();
+    }
+    painter->fillPath(shape, m_fill);
+    if (m_outline.alpha() > 0) {
+        QPen pen(m_outline, 1);
+        painter->strokePath(outline(w, h, false), pen);
+    }
+}
+
+DictationRightPanelShadowPainter::DictationRightPanelShadowPainter(QQuickItem* parent)
+    : QQuickPaintedItem(parent) {
+    setAntialiasing(true);
+    connect(this, &DictationRightPanelShadowPainter::shadowChanged, this, [this] { update(); });
+}
+
+void DictationRightPanelShadowPainter::setColor(const QColor& color) {
+    if (color != m_color) {
+        m_color = color;
+        Q_EMIT shadowChanged();
+    }
+}
+
+void DictationRightPanelShadowPainter::setElevation(double elevation) {
+    if (elevation != m_elevation) {
+        m_elevation = elevation;
+        Q_EMIT shadowChanged();
+    }
+}
+
+void DictationRightPanelShadowPainter::setRadius(double radius) {
+    if (radius != m_radius) {
+        m_radius = radius;
+        Q_EMIT shadowChanged();
+    }
+}
+
+void DictationRightPanelShadowPainter::paint(QPainter* painter) {
+    const double w = width();
+    const double h = height();
+    if (w <= 0 || h <= 0 || m_elevation <= 0 || m_color.alpha() == 0) {
+        return;
+    }
+    // The layer covers the box inflated by the spread; the item does not clip its painting.
+    const int layerW = int(std::ceil(w)) + 2 * spread;
+    const int layerH = int(std::ceil(h)) + 2 * spread;
+    QImage layer(layerW, layerH, QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    QPainter p(&layer);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath box;
+    box.addRoundedRect(QRectF(spread, spread + m_elevation / 2, w, h), m_radius, m_radius);
+    p.fillPath(box, m_color);
+    p.end();
+    blurImage(layer, m_elevation);
+    // Opaque up to 45% of the width, then fading out towards the right edge.
+    QPainter mask(&layer);
+    mask.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    QLinearGradient fade(QPointF(0, 0), QPointF(layerW, 0));
+    fade.setColorAt(0.45, QColor(0, 0, 0, 255));
+    fade.setColorAt(1.0, QColor(0, 0, 0, 0));
+    mask.fillRect(layer.rect(), fade);
+    mask.end();
+    painter->drawImage(QPointF(-spread, -spread), layer);
+}
+
+}  // namespace corvanta

@@ -1,0 +1,230 @@
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "../../dictation_session/session/session_fakes.h"
+#include "fake_timers.h"
+#include "pages/dictation/main_controller/dictation_session_controller.h"
+#include "pages/dictation/main_controller/state/dictation_state.h"
+#include "pages/dictation/page/dictation_page_state.h"
+#include "pages/dictation/study/dictation_study_controller.h"
+#include "l10n/uii18n.h"
+#include "qml_test_helpers.h"
+#include "task_outcome.h"
+#include "widgets/app_processing_controller.h"
+
+namespace corvanta {
+namespace {
+
+// Settings that note each save in the session log.
+class SavingSettings final : public DictationPageSettingsControllerApi {
+public:
+    explicit SavingSettings(testing::SessionLog log) : m_log(std::move(log)) {}
+    QCoro::Task<> save() override {
+        m_log->append(QStringLiteral("save:settings"));
+        co_return;
+    }
+
+private:
+    testing::SessionLog m_log;
+};
+
+// The recording collaborators with the real study controller and notes view.
+class StudyFactory : public testing::RecordingFactory {
+public:
+    explicit StudyFactory(testing::SessionLog log) : RecordingFactory(log), m_log(log) {}
+    std::unique_ptr<DictationPageSettingsControllerApi> settings(Root&) override {
+        return std::make_unique<SavingSettings>(m_log);
+    }
+    std::unique_ptr<DictationStudyControllerApi> study(Root& root) override {
+        return DictationCollaboratorFactory::study(root);
+    }
+    Plain notes(Root& root, const DictationStudyPageData& data) override {
+        return DictationCollaboratorFactory::notes(root, data);
+    }
+
+private:
+    testing::SessionLog m_log;
+};
+
+// The dictation page's shell in an offscreen window, a loaded section of three words and the
+// study panel shown on the word list. Any QML warning fails the test.
+class StudyPaneViews : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        test::awaitOutcome(UiI18n::initialize());
+        warnings = std::make_unique<testing::QmlWarningCollector>(&engine);
+        frames = std::make_shared<testing::FakeFrames>();
+        overlay = std::make_unique<AppProcessingController>(frames, timers.timers());
+        DictationSessionEnvironment environment;
+        environment.factory = std::make_shared<StudyFactory>(log);
+        environment.processing = overlay.get();
+        environment.frames = frames;
+        environment.timers = timers.timers();
+        page = std::make_unique<DictationPageState>();
+        page->setSessionEnvironment(environment);
+        page->setEndOfFrame([]() -> QCoro::Task<> { co_return; });
+        page->start();
+        DictationState& state = page->session()->state();
+        page->runUpdate([&state] {
+            QList<WordData> words;
+            for (const char* text : {"apple", "pear", "plum"}) {
+                WordData word;
+                word.word = QString::fromLatin1(text);
+                words.append(word);
+            }
+            state.setWordList(words);
+            state.corpusLabel = QStringLiteral("Fruit book");
+            state.isLoading = false;
+        });
+        study = page->scope()->studyController();
+        ASSERT_TRUE(study);
+    }
+
+    void TearDown() override {
+        root.reset();
+        page.reset();
+        QCoreApplication::processEvents();
+        const QStringList qml = warnings->warnings().filter(QStringLiteral(".qml"));
+        EXPECT_TRUE(qml.isEmpty()) << qml.join(QLatin1Char('\n')).toStdString();
+    }
+
+    void showShell(int width, int height = 800) {
+        page->scope()->setWindowWidth(width);
+        QQmlComponent component(&engine);
+        component.setData(R"(
+            import QtQuick
+            import Corvanta.DictationPage
+            Item {
+                property DictationPageScope scope
+                DictationPageShell { anchors.fill: parent; scope: parent.scope }
+            })",
+                          QUrl(QStringLiteral("qrc:/study_pane_test.qml")));
+        ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
+        root.reset(component.createWithInitialProperties(
+            {{QStringLiteral("scope"), QVariant::fromValue(page->scope())},
+             {QStringLiteral("width"), width},
+             {QStringLiteral("height"), height}}));
+        ASSERT_TRUE(root) << component.errorString().toStdString();
+        auto* item = qobject_cast<QQuickItem*>(root.get());
+        item->setParentItem(window.contentItem());
+        window.resize(width, height);
+        window.show();
+        ASSERT_TRUE(testing::waitForFrame(window));
+    }
+
+    void resize(int width) {
+        page->scope()->setWindowWidth(width);
+        qobject_cast<QQuickItem*>(root.get())->setWidth(width);
+        window.resize(width, 800);
+    }
+
+    QQuickItem* find(const QString& name) const {
+        return testing::findItem(window.contentItem(), name);
+    }
+    bool shown(const QString& name) const {
+        QQuickItem* item = find(name);
+        return item && item->isVisible();
+    }
+    QString emptyText() const {
+        QQuickItem* empty = find(QStringLiteral("dictation-study-empty"));
+        return empty ? empty->property("messageKey").toString() : QString();
+    }
+
+    QQmlEngine engine;
+    std::unique_ptr<testing::QmlWarningCollector> warnings;
+    testing::FakeTimers timers;
+    std::shared_ptr<testing::FakeFrames> frames;
+    std::unique_ptr<AppProcessingController> overlay;
+    testing::SessionLog log = std::make_shared<QStringList>();
+    std::unique_ptr<DictationPageState> page;
+    DictationStudyController* study = nullptr;
+    QQuickWindow window;
+    std::unique_ptr<QObject> root;
+};
+
+// GIVEN the page 1280 wide with the panel shown WHEN it is drawn THEN the workspace and the
+// panel with its six tabs and close button sit side by side (screenshot); choosing tab 3 switches
+// the content at once and saves, without a page rebuild.
+TEST_F(StudyPaneViews, thePanelSitsBesideTheWorkspaceAndItsTabsSwitchAtOnce) {
+    showShell(1280);
+    ASSERT_TRUE(shown(QStringLiteral("dictation-study-panel")));
+    for (int tab = 0; tab < 6; ++tab) {
+        EXPECT_TRUE(shown(QStringLiteral("dictation-study-tab-%1").arg(tab))) << tab;
+    }
+    EXPECT_TRUE(shown(QStringLiteral("dictation-study-panel-close")));
+    EXPECT_TRUE(shown(QStringLiteral("dictation-study-panel-drawer-handle")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("dictation-workspace-controls")); }, 3000));
+    testing::saveScreenshot(window, QStringLiteral("dictation_study_pane_1280.png"), 300);
+
+    const int pageRevision = page->scope()->pageRevision();
+    log->clear();
+    // Tab 3 lies past the visible end of the scrolling tab bar at this width.
+    QMetaObject::invokeMethod(find(QStringLiteral("dictation-study-tab-bar")), "change",
+                              Q_ARG(int, 3));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("dictation-study-tab-content-3")); }, 3000));
+    EXPECT_EQ(study->studyPanelTab(), 3);
+    EXPECT_TRUE(log->contains(QStringLiteral("save:settings"))) << log->join(u' ').toStdString();
+    EXPECT_EQ(page->scope()->pageRevision(), pageRevision);
+}
+
+// GIVEN stored tabs WHEN the panel shows them THEN a tab out of 0..5 shows "learning.panel.content"
+// and the note tabs without a current word show "study.no.current.word".
+TEST_F(StudyPaneViews, tabsWithNothingToShowShowTheStudyEmptyState) {
+    showShell(1280);
+    study->chooseTab(9);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return emptyText() == QStringLiteral("learning.panel.content"); }, 3000)) << emptyText().toStdString();
+    page->runUpdate([this] { page->session()->state().currentIndex = 7; });
+    study->chooseTab(2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return emptyText() == QStringLiteral("study.no.current.word"); }, 3000)) << emptyText().toStdString();
+}
+
+// GIVEN focus mode beside a 460 panel WHEN the workspace is 539 wide THEN it is compact, with the
+// image layer slot and no controls under the surface; at 540 it shows the controls.
+TEST_F(StudyPaneViews, aWorkspaceUnderFiveHundredFortyIsCompact) {
+    // The chrome keeps 20 on each side: a 1039 window leaves a 999 slot and a 539 workspace.
+    showShell(1039);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("dictation-study-workspace-compact")); }, 3000));
+    EXPECT_TRUE(find(QStringLiteral("dictation-compact-image-layer")));
+    EXPECT_FALSE(shown(QStringLiteral("dictation-workspace-controls")));
+    resize(1040);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("dictation-study-workspace-wide")); }, 3000));
+    EXPECT_TRUE(shown(QStringLiteral("dictation-workspace-controls")));
+}
+
+// GIVEN the docked panel WHEN its close button is pressed THEN it hides, is saved and slides
+// out, leaving the workspace the whole slot.
+TEST_F(StudyPaneViews, theCloseButtonHidesTheDockedPanel) {
+    showShell(1280);
+    testing::clickCentre(&window, find(QStringLiteral("dictation-study-panel-close")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !study->showStudyPanel(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown(QStringLiteral("dictation-study-panel-container")); }, 3000));
+    EXPECT_EQ(find(QStringLiteral("dictation-study-workspace-slot"))->width(), 1240);
+}
+
+// GIVEN a narrow window WHEN the study button is pressed THEN the panel opens as a sheet on the
+// stored tab; closing the panel closes that sheet and a second close does nothing.
+TEST_F(StudyPaneViews, onANarrowWindowThePanelIsASheetThatClosingCloses) {
+    showShell(420);
+    study->chooseTab(5);
+    page->scope()->openStudyPanel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("dictation-mobile-study-sheet")); }, 3000));
+    EXPECT_TRUE(study->mobileSheetOpen());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("dictation-study-tab-content-5")); }, 3000));
+    testing::saveScreenshot(window, QStringLiteral("dictation_study_sheet_420.png"), 300);
+    study->closeStudyPanel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown(QStringLiteral("dictation-mobile-study-sheet")); }, 3000));
+    EXPECT_FALSE(study->mobileSheetOpen());
+    study->closeStudyPanel();
+    EXPECT_TRUE(page->session());
+}
+
+}  // namespace
+}  // namespace corvanta
