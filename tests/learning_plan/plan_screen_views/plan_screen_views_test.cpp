@@ -132,6 +132,53 @@ TEST_F(PlanScreenViews, hubShowsRingsBooksAndTheTotal) {
     }
 }
 
+TEST_F(PlanScreenViews, todaySectionMenuHandsTheChosenActionToThePlanPage) {
+    // The editor is pushed through the page pusher with the planned section's data.
+    QStringList pushed;
+    QString editedSection;
+    planPage->setPagePusher([&](QObject*, const QString& pageId, LearningPlanPageArguments args) {
+        pushed << pageId;
+        if (const auto* edit = std::get_if<SectionEditPageArguments>(&args)) {
+            editedSection = edit->section.id;
+        }
+    });
+    testing::QmlWarningCollector warnings(&engine);
+    ASSERT_NO_FATAL_FAILURE(open("PlanHubPage", 1200, "today-section-menu-today-section-cet4:0:0"));
+    testing::clickCentre(window, item("today-section-menu-today-section-cet4:0:0"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("today-section-menu-action-edit_section"); },
+                                5000));
+    EXPECT_TRUE(shown("today-section-menu-header-cet4:0:0"));
+    testing::saveScreenshot(*window, QStringLiteral("plan_hub_today_section_menu.png"), 300);
+    testing::clickCentre(window, item("today-section-menu-action-edit_section"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pushed.isEmpty(); }, 5000));
+    EXPECT_EQ(editedSection, "s1") << pushed.join(u',').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown("today-section-menu-action-edit_section"); },
+                                5000));
+    EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
+}
+
+TEST_F(PlanScreenViews, otherSectionsOpenAsSheetBelow600AndAsPopupFrom600) {
+    for (int width : {599, 600}) {
+        SCOPED_TRACE(width);
+        testing::QmlWarningCollector warnings(&engine);
+        ASSERT_NO_FATAL_FAILURE(open("ActivePlanHome", width, "active-plan-other-sections-button"));
+        EXPECT_FALSE(shown("dictation-word-list-panel"));
+        testing::clickCentre(window, item("active-plan-other-sections-button"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown("dictation-word-list-panel"); }, 5000));
+        QQuickItem* panel = item("dictation-word-list-panel");
+        // The sheet holds the panel in its mobile form, the popup in its normal one.
+        EXPECT_EQ(panel->property("mobile").toBool(), width < 600);
+        EXPECT_EQ(item("app-anchored-popup-surface") != nullptr, width >= 600);
+        EXPECT_EQ(panel->property("corpusName").toString(), "cet4");
+        testing::saveScreenshot(*window, QStringLiteral("active_plan_other_sections_%1.png").arg(width),
+                                300);
+        EXPECT_TRUE(warnings.warnings().isEmpty())
+            << warnings.warnings().join(u'\n').toStdString();
+        window = nullptr;
+        object.reset();
+    }
+}
+
 TEST_F(PlanScreenViews, activeHomeShowsTheHeroCardAndTheCalendar) {
     for (int width : {1200, 420}) {
         SCOPED_TRACE(width);
@@ -191,6 +238,16 @@ TEST_F(PlanScreenViews, bookDetailListsTheStoredChapters) {
         window = nullptr;
         object.reset();
     }
+}
+
+TEST_F(PlanScreenViews, sectionListShowsItsChartIconInTheAppBar) {
+    ASSERT_NO_FATAL_FAILURE(open("SectionListPage", 1200, "section-list-card-0"));
+    QQuickItem* bar = item("plan-scaffold-app-bar");
+    QQuickItem* chart = item("section-list-chart-icon");
+    ASSERT_TRUE(bar && chart);
+    EXPECT_TRUE(chart->isVisible());
+    EXPECT_TRUE(bar->mapRectToScene(bar->boundingRect())
+                    .contains(chart->mapRectToScene(chart->boundingRect())));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -12,7 +13,12 @@
 #include "no_frames.h"
 #include "pages/learning_plan/active/active_plan_controller.h"
 #include "pages/learning_plan/active/active_plan_home_model.h"
+#include "pages/learning_plan/book_detail/book_detail_page_model.h"
 #include "pages/learning_plan/book_detail/book_detail_sections.h"
+#include "pages/learning_plan/page/learning_plan_page_controller.h"
+#include "router/app_route_observer.h"
+#include "services/dictation/corpus_book_index_update_dialog_state.h"
+#include "services/practice_data/practice_data_storage.h"
 #include "pages/learning_plan/calendar/learning_calendar_controller.h"
 #include "pages/learning_plan/calendar/view/learning_calendar_section_model.h"
 #include "pages/learning_plan/hub/plan_hub_controller.h"
@@ -572,6 +578,150 @@ TEST(BookDetailSources, TakeTheFirstSourceThatGivesChapters) {
                       expected == "stored" ? 2 : expected == "all" ? 3 : 1);
         }
     }
+}
+
+// The detail page's model over the plan page controller showing cet4, on the route "/study".
+class BookDetailPage : public PlanScreens {
+protected:
+    void open(const Json& stored) {
+        loadWith(stored);
+        LoginUser user;
+        user.email = QStringLiteral("screens@example.com");
+        page = std::make_unique<LearningPlanPageController>([] {}, [](const LoginUser&) {},
+                                                            plan.get(), user);
+        page->viewBook(nullptr, *plan->learningPlanFeatureBookById("cet4"));
+        model = std::make_unique<BookDetailPageModel>();
+        model->setPageControllerObject(page.get());
+        model->setView(&view);
+        model->setRouteName(QStringLiteral("/study"));
+    }
+    void TearDown() override {
+        model.reset();
+        page->dispose();
+        page.reset();
+        CorpusBookIndexUpdatePrompt::setPresenter({});
+        PlanScreens::TearDown();
+    }
+    bool ready() const { return model->state() == QLatin1String("ready"); }
+    // The practised and total counts of the first chapter's sections.
+    QString counts() const {
+        QStringList out;
+        const QVariantList chapters = model->chapters();
+        if (!chapters.isEmpty()) {
+            for (const QVariant& section : chapters.first().toMap().value("sections").toList()) {
+                out << section.toMap().value("counts").toString();
+            }
+        }
+        return out.join(",");
+    }
+
+    QQuickItem view;
+    std::unique_ptr<LearningPlanPageController> page;
+    std::unique_ptr<BookDetailPageModel> model;
+};
+
+TEST_F(BookDetailPage, ReloadsWhenAPageAboveItsRouteIsPopped) {
+    open(storedPractice(QDate::currentDate()));
+    model->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ready(); }, 5000));
+    EXPECT_TRUE(counts().startsWith("0/2,0/2")) << counts().toStdString();
+    // The learner practises the second section on the page pushed above.
+    const AppObservedRoute detail{AppObservedRoute::Kind::page, QStringLiteral("/study")};
+    const AppObservedRoute dictation{AppObservedRoute::Kind::page, QStringLiteral("/dictation")};
+    appRouteObserver().didPush(dictation, detail);
+    PracticeDataSaveOptions options;
+    options.notifyCloudSync = false;
+    ASSERT_TRUE(awaitOutcome(PracticeDataStorage().saveCorpusData(
+                                 storedPractice(QDate::currentDate(), 2), options))
+                    .value.value_or(false));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ready(); }, 5000));
+
+    // Neither a closed dialog nor a page popped above another route reloads.
+    const struct {
+        const char* name;
+        AppObservedRoute popped, under;
+    } others[] = {
+        {"dialog", {AppObservedRoute::Kind::dialog, QStringLiteral("prompt")}, detail},
+        {"sheet", {AppObservedRoute::Kind::bottomSheet, QStringLiteral("sheet")}, detail},
+        {"other route", dictation, {AppObservedRoute::Kind::page, QStringLiteral("/tools")}},
+    };
+    for (const auto& c : others) {
+        SCOPED_TRACE(c.name);
+        appRouteObserver().didPop(c.popped, c.under);
+        EXPECT_TRUE(ready());
+    }
+
+    // Back on the detail page: a new load with the current figures.
+    appRouteObserver().didPop(dictation, detail);
+    EXPECT_EQ(model->state(), "loading");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ready(); }, 5000));
+    EXPECT_TRUE(counts().startsWith("2/2,2/2")) << counts().toStdString();
+
+    // Under a new route it follows that route only.
+    model->setRouteName(QStringLiteral("/study/plan/active"));
+    appRouteObserver().didPop(dictation, detail);
+    EXPECT_TRUE(ready());
+    appRouteObserver().didPop(
+        dictation, AppObservedRoute{AppObservedRoute::Kind::page, QStringLiteral("/study/plan/active")});
+    EXPECT_EQ(model->state(), "loading");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ready(); }, 5000));
+}
+
+// The index prompt as the test drives it: it stays open until the test closes it.
+struct IndexPromptScript {
+    int shown = 0;
+    QPointer<CorpusBookIndexUpdateDialogState> state;
+    test::TaskGate close;
+};
+
+QCoro::Task<> scriptedIndexPrompt(std::shared_ptr<IndexPromptScript> script,
+                                  CorpusBookIndexUpdateDialogState* state) {
+    ++script->shown;
+    script->state = state;
+    co_await script->close.wait();
+}
+
+TEST_F(BookDetailPage, OffersAChangedOnlineIndexOnceAndReloadsAfterTheUpdate) {
+    open(storedPractice(QDate::currentDate()));
+    // Online, the third section is gone and a chapter was added.
+    int fetches = 0;
+    plan->setBookIndexFetch([&fetches](QString, QString, QString) -> QCoro::Task<Json> {
+        ++fetches;
+        co_return Json::parse(R"([
+            {"corpus_id": "s1", "chapter_name": "Unit", "name": "S1"},
+            {"corpus_id": "s2", "chapter_name": "Unit", "name": "S2"},
+            {"corpus_id": "s4", "chapter_name": "Extra", "name": "S4"}])");
+    });
+    auto script = std::make_shared<IndexPromptScript>();
+    CorpusBookIndexUpdatePrompt::setPresenter(
+        [script](QQuickItem*, CorpusBookIndexUpdateDialogState* state) {
+            return scriptedIndexPrompt(script, state);
+        });
+
+    model->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return script->shown == 1; }, 5000));
+    // The stored book was shown first, and the check fetched the index afresh.
+    EXPECT_EQ(model->chapters().size(), 1);
+    EXPECT_EQ(fetches, 1);
+    ASSERT_TRUE(script->state);
+    EXPECT_EQ(script->state->update().chapterCount, 2);
+
+    // "Update now": the stored book follows the index and the page loads it again.
+    QSignalSpy closed(script->state.data(), &CorpusBookIndexUpdateDialogState::closeRequested);
+    script->state->confirmUpdate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed.count() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ready() && model->chapters().size() == 2; }, 5000));
+    script->close.release();
+
+    // Later starts and reloads of the same book offer nothing more.
+    model->start();
+    appRouteObserver().didPop(
+        AppObservedRoute{AppObservedRoute::Kind::page, QStringLiteral("/dictation")},
+        AppObservedRoute{AppObservedRoute::Kind::page, QStringLiteral("/study")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ready(); }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(script->shown, 1);
+    EXPECT_EQ(fetches, 1);
 }
 
 TEST(BookDetailAccuracy, ShowsWholeRatesWholeAndCutsTrailingZeros) {

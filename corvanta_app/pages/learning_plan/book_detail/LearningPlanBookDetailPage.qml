@@ -3,13 +3,17 @@ import Tessera
 import Corvanta.Shell
 import Corvanta.LearningPlan
 
-// One plan book's chapters and sections. Its load starts once the page is in place (in the
-// detail pane at once); until then the list shows the empty state.
+// One plan book's chapters and sections. Its load starts once the page is in place: route
+// changes here have no entrance animation, so on the first turn after it is built, pushed or in
+// the detail pane; until then the list shows the empty state.
 PlanScaffold {
     id: root
     objectName: "learning-plan-book-detail-page"
 
     property var pageController: null
+    // Set by the route host when the page is pushed; in the detail pane, the plan page's route.
+    property var routeState: null
+    property string hostRouteName: ""
 
     title: UiTexts.tr("view.dictionary")
     backButtonKey: "learning-plan-book-detail-back"
@@ -17,6 +21,8 @@ PlanScaffold {
     BookDetailPageModel {
         id: detailModel
         pageController: root.pageController
+        routeName: root.routeState ? root.routeState.location : root.hostRouteName
+        view: root
     }
 
     Component.onCompleted: startLoad.restart()

@@ -12,6 +12,15 @@ PlanScaffold {
 
     title: UiTexts.tr("sectionList.label")
     backButtonKey: "section-list-back"
+    // A plain decoration: it does nothing when tapped.
+    action: Component {
+        PIcon {
+            objectName: "section-list-chart-icon"
+            glyph: "bar_chart"
+            size: 22
+            color: AppDesignTheme.textMuted
+        }
+    }
 
     SectionListPageModel {
         id: listModel

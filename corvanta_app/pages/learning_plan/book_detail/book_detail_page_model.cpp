@@ -9,7 +9,9 @@
 #include "pages/learning_plan/page/learning_plan_page_controller.h"
 #include "pages/learning_plan/session/learning_plan_controller.h"
 #include "services/dictation/dictation_corpus_loader.h"
+#include "services/dictation/corpus_book_index_update_dialog_state.h"
 #include "services/utils/detached_task.h"
+#include "widgets/after_next_frame.h"
 
 namespace corvanta {
 
@@ -19,9 +21,48 @@ BookDetailPageModel::BookDetailPageModel(QObject* parent) : LearningPlanPageMode
 
 BookDetailPageModel::~BookDetailPageModel() {
     ++m_generation;
-    if (m_loader) {
-        m_loader->dispose();
+    ++m_bookGeneration;
+    appRouteObserver().unsubscribe(this);
+    for (const auto& loader : {m_loader.get(), m_checkLoader.get()}) {
+        if (loader) {
+            loader->dispose();
+        }
     }
+}
+
+void BookDetailPageModel::setRouteName(const QString& name) {
+    if (name == m_routeName) {
+        return;
+    }
+    m_routeName = name;
+    const AppObservedRoute route{AppObservedRoute::Kind::page, name};
+    if (m_subscribedRoute != route) {
+        appRouteObserver().unsubscribe(this);
+        m_subscribedRoute.reset();
+        if (!name.isEmpty()) {
+            appRouteObserver().subscribe(this, route);
+            m_subscribedRoute = route;
+        }
+    }
+    Q_EMIT routeNameChanged();
+}
+
+void BookDetailPageModel::setView(QQuickItem* view) {
+    if (view == m_view) {
+        return;
+    }
+    m_view = view;
+    Q_EMIT viewChanged();
+}
+
+void BookDetailPageModel::didPopNext() {
+    // Back from a page pushed above: the sections' practice figures may have moved. Dialogs and
+    // sheets (the index prompt among them) leave the figures alone.
+    const auto& route = appRouteObserver().transitionRoute();
+    if ((route && route->isDialogOrSheet()) || m_state == QLatin1String("idle")) {
+        return;
+    }
+    reload();
 }
 
 void BookDetailPageModel::pageControllerReplaced() {
@@ -33,13 +74,19 @@ void BookDetailPageModel::followPlanRevision() {
     if (id != m_bookId) {
         // Another book: a new loader, and the load starts again once the page asks.
         m_bookId = id;
-        if (m_loader) {
-            m_loader->dispose();
+        ++m_bookGeneration;
+        m_indexCheckScheduled = false;
+        for (const auto& loader : {m_loader.get(), m_checkLoader.get()}) {
+            if (loader) {
+                loader->dispose();
+            }
         }
         m_loader.reset();
+        m_checkLoader.reset();
         m_groups.clear();
         if (m_state != QLatin1String("idle")) {
             reload();
+            scheduleIndexCheck();
         }
         return;
     }
@@ -55,6 +102,7 @@ void BookDetailPageModel::start() {
     if (m_state == QLatin1String("idle")) {
         reload();
     }
+    scheduleIndexCheck();
 }
 
 void BookDetailPageModel::reload() {
@@ -66,11 +114,97 @@ void BookDetailPageModel::reload() {
         m_loader = std::make_unique<DictationCorpusLoader>();
     }
     m_state = QStringLiteral("loading");
-    startDetached(runLoad(++m_generation));
+    m_loadSettled = CompletionLatch();
+    startDetached(runLoad(++m_generation, m_loadSettled));
     Q_EMIT changed();
 }
 
-QCoro::Task<> BookDetailPageModel::runLoad(quint64 generation) {
+void BookDetailPageModel::scheduleIndexCheck() {
+    if (m_indexCheckScheduled || m_state == QLatin1String("idle")) {
+        return;
+    }
+    m_indexCheckScheduled = true;
+    const quint64 book = m_bookGeneration;
+    QPointer<BookDetailPageModel> self(this);
+    afterNextFrame(this, m_view ? m_view->window() : nullptr, [self, book] {
+        if (self && book == self->m_bookGeneration && self->m_view) {
+            startDetached(self->runIndexCheck(book));
+        }
+    });
+}
+
+namespace {
+
+QCoro::Task<Json> refetchBookIndex(QPointer<LearningPlanController> plan, QString id,
+                                   QString kind, QString language) {
+    if (!plan) {
+        co_return Json::array();
+    }
+    co_return co_await plan->loadOnlineBookIndex(std::move(id), std::move(kind),
+                                                 std::move(language), true);
+}
+
+}  // namespace
+
+QCoro::Task<void> BookDetailPageModel::applyIndexUpdate(QPointer<BookDetailPageModel> self,
+                                                        QPointer<DictationCorpusLoader> checker,
+                                                        quint64 book,
+                                                        DictationOnlineCorpusIndexUpdate update) {
+    if (!checker) {
+        co_return;
+    }
+    QCoro::Task<void> applying = checker->applyOnlineCorpusIndexUpdate(std::move(update));
+    co_await std::move(applying);
+    if (self && book == self->m_bookGeneration && self->m_view) {
+        self->reload();
+    }
+}
+
+QCoro::Task<> BookDetailPageModel::runIndexCheck(quint64 book) {
+    QPointer<BookDetailPageModel> self(this);
+    const CompletionLatch settled = m_loadSettled;
+    QCoro::Task<bool> waiting = settled.wait();
+    co_await std::move(waiting);
+    const auto shown = [&self, book] {
+        return self && book == self->m_bookGeneration && self->m_view &&
+               self->page() && self->page()->detailBook();
+    };
+    if (!shown()) {
+        co_return;
+    }
+    // The check never reports: a failed check or prompt is dropped.
+    try {
+        const PlanBook detail = *self->page()->detailBook();
+        QPointer<LearningPlanController> plan = self->plan();
+        OnlineBookIndexLoader source;
+        if (plan) {
+            // The cached index would always match: fetch it again.
+            source = [plan, detail](QString id) {
+                return refetchBookIndex(plan, id, detail.kind, detail.language);
+            };
+        }
+        if (self->m_checkLoader) {
+            self->m_checkLoader->dispose();
+        }
+        self->m_checkLoader = std::make_unique<DictationCorpusLoader>(std::move(source));
+        QPointer<DictationCorpusLoader> checker = self->m_checkLoader.get();
+        QCoro::Task<std::optional<DictationOnlineCorpusIndexUpdate>> checking =
+            checker->checkOnlineCorpusIndex(detail.id);
+        std::optional<DictationOnlineCorpusIndexUpdate> update = co_await std::move(checking);
+        if (!update || !shown() || !checker) {
+            co_return;
+        }
+        CorpusBookIndexConfirmAction apply = [self, checker, book, update = *update] {
+            return applyIndexUpdate(self, checker, book, update);
+        };
+        QCoro::Task<> prompting =
+            CorpusBookIndexUpdatePrompt::show(self->m_view, std::move(apply), std::move(*update));
+        co_await std::move(prompting);
+    } catch (...) {
+    }
+}
+
+QCoro::Task<> BookDetailPageModel::runLoad(quint64 generation, CompletionLatch settled) {
     QPointer<BookDetailPageModel> self(this);
     const PlanBook book = *page()->detailBook();
     LearningPlanBookDetailSources sources = LearningPlanBookDetailSources::over(
@@ -85,6 +219,7 @@ QCoro::Task<> BookDetailPageModel::runLoad(quint64 generation) {
         error = UserFacingErrorMessage::from(failure);
     } catch (...) {
     }
+    settled.open();
     if (!self || generation != self->m_generation) {
         co_return;
     }

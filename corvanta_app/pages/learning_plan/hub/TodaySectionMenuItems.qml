@@ -23,8 +23,8 @@ QtObject {
             }
         },
         AppPopupMenuDivider { height: 12; color: AppDesignTheme.surfaceMuted },
-        AppPopupMenuItem { value: "dictation"; icon: "play_arrow"; label: UiTexts.tr("dictation.label"); severity: PSeverity.Secondary },
-        AppPopupMenuItem { value: "play_words"; icon: "volume_up"; label: UiTexts.tr("dictation.mode.listen"); severity: PSeverity.Secondary },
-        AppPopupMenuItem { value: "edit_section"; icon: "edit"; label: UiTexts.tr("common.mark.correctness.andFavorites"); severity: PSeverity.Secondary }
+        AppPopupMenuItem { objectName: "today-section-menu-action-dictation"; value: "dictation"; icon: "play_arrow"; label: UiTexts.tr("dictation.label"); severity: PSeverity.Secondary },
+        AppPopupMenuItem { objectName: "today-section-menu-action-play_words"; value: "play_words"; icon: "volume_up"; label: UiTexts.tr("dictation.mode.listen"); severity: PSeverity.Secondary },
+        AppPopupMenuItem { objectName: "today-section-menu-action-edit_section"; value: "edit_section"; icon: "edit"; label: UiTexts.tr("common.mark.correctness.andFavorites"); severity: PSeverity.Secondary }
     ]
 }

@@ -132,6 +132,7 @@ Item {
         id: bookDetail
         LearningPlanBookDetailPage {
             pageController: pane.pageView.controller
+            hostRouteName: pane.pageView.pagePath
             onBack: function() { pane.pageView.controller.closeBookDetail() }
         }
     }
