@@ -91,6 +91,11 @@ public:
     QCoro::Task<> resumePracticeFlow() override { return resumePracticeFlow(false); }
     QCoro::Task<> resumePracticeFlow(bool showStatusMessage);
     void pausePracticeFlow();
+    // For the settings panel's dismissal: the practice-audio preload without announcing a
+    // start (completing with it), and the audio unlock of the learner's gesture.
+    QCoro::Task<> ensurePracticeAudioPreloadQuietly();
+    QCoro::Task<> activateAudioControlsFromGesture();
+    QCoro::Task<> waitForAudioActivationIfPending();
     void publishPortableListeningPausedState() override;
     void refreshPortableListeningPlaybackParameters();
     void setAudioPlaybackError(const QString& message, int visibleForMs) override;
