@@ -69,11 +69,14 @@ class DictationPageScope : public QObject {
     Q_PROPERTY(bool voiceActive READ voiceActive NOTIFY pageChanged)
     // The shared answer field's text, as the session holds it.
     Q_PROPERTY(QString answerText READ answerText NOTIFY answerTextChanged)
+    // The settings panel's layout object (a DictationSettingsPanelLayout).
+    Q_PROPERTY(QObject* settingsPanel READ settingsPanel CONSTANT)
 
 public:
     explicit DictationPageScope(QObject* parent = nullptr);
 
     void setSession(DictationSessionController* session);
+    QObject* settingsPanel() const { return m_settingsPanel; }
     DictationSessionController* session() const;
     QObject* sessionObject() const;
     DictationState* state() const;
@@ -165,10 +168,9 @@ Q_SIGNALS:
     void windowWidthChanged();
     void progressChanged();
     void answerTextChanged();
-    // Until the settings panel lands these go nowhere; the panel's tab when it does.
-    void settingsTabRequested(int tab, bool autoStartAfterDismissal);
 
 private:
+    QObject* m_settingsPanel = nullptr;
     QPointer<DictationSessionController> m_session;
     QPointer<DictationSoftKeyboard> m_keyboard;
     QMetaObject::Connection m_keyboardConnection;

@@ -240,6 +240,26 @@ QCoro::Task<> DictationPlaybackController::ensurePracticeAudioPreloadQuietly() {
     }
 }
 
+void DictationPlaybackController::cancelWordAudioPreload() {
+    if (m_inputs.preloadManager) {
+        m_inputs.preloadManager->cancelWordAudioPreload();
+    }
+}
+
+QCoro::Task<> DictationPlaybackController::restartAudioAfterAccentChange(
+    bool practicePreloadStarted) {
+    const QPointer<PreloadManager> preload = m_inputs.preloadManager;
+    if (!preload) {
+        co_return;
+    }
+    preload->forgetAccentStates();
+    if (practicePreloadStarted) {
+        preload->prioritizeCurrentWordAudioPreload();
+    } else {
+        co_await preload->restartSectionAudioCache();
+    }
+}
+
 QCoro::Task<> DictationPlaybackController::activateAudioControlsFromGesture() {
     co_await m_webAudioUnlocker->activateAudioControlsFromGesture();
 }

@@ -96,6 +96,11 @@ public:
     QCoro::Task<> ensurePracticeAudioPreloadQuietly();
     QCoro::Task<> activateAudioControlsFromGesture();
     QCoro::Task<> waitForAudioActivationIfPending();
+    // An accent change from the settings panel: the word-audio preload stops at once; once the
+    // accent is saved, what was loaded for the old accent is forgotten and the preload runs
+    // again (the current word first when the practice preload had started).
+    void cancelWordAudioPreload();
+    QCoro::Task<> restartAudioAfterAccentChange(bool practicePreloadStarted);
     void publishPortableListeningPausedState() override;
     void refreshPortableListeningPlaybackParameters();
     void setAudioPlaybackError(const QString& message, int visibleForMs) override;
