@@ -1,4 +1,5 @@
 import QtQuick
+import Corvanta.DictationImages
 import QtQuick.Window
 import Corvanta.Shell
 

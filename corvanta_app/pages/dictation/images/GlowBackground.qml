@@ -1,4 +1,5 @@
 import QtQuick
+import Corvanta.DictationImages
 import QtQuick.Window
 
 // The glow under a placeholder: plain white on a light phone, else the painted glow in its own

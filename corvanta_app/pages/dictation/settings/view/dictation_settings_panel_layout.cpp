@@ -29,12 +29,12 @@ bool DictationSettingsPanelLayout::openSettingsTab(int tab, bool autoStartAfterD
     if (tab == 2 && isMobileKeyboardActive()) {
         return false;
     }
-    m_host.setTab(tab);
+    setTab(tab);
     return openSettingsPanel(autoStartAfterDismissal, true);
 }
 
 bool DictationSettingsPanelLayout::openPlaybackSettings() {
-    m_host.setTab(0);
+    setTab(0);
     return openSettingsPanel(false, false);
 }
 
@@ -97,8 +97,16 @@ QCoro::Task<> DictationSettingsPanelLayout::restoreAnswerFocusAfterFrame() {
     }
 }
 
-void DictationSettingsPanelLayout::selectTab(int tab) {
+void DictationSettingsPanelLayout::setTab(int tab) {
     m_host.setTab(tab);
+    if (tab != m_tab) {
+        m_tab = tab;
+        Q_EMIT currentTabChanged();
+    }
+}
+
+void DictationSettingsPanelLayout::selectTab(int tab) {
+    setTab(tab);
     Q_EMIT refreshRequested();
 }
 

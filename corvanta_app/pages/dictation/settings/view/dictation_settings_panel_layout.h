@@ -61,6 +61,8 @@ class DictationSettingsPanelLayout : public QObject {
     QML_UNCREATABLE("made by the page")
     Q_PROPERTY(bool open READ isOpen NOTIFY openChanged)
     Q_PROPERTY(bool sheet READ sheet NOTIFY openChanged)
+    // The tab last set through the panel (the settings controller keeps the same value).
+    Q_PROPERTY(int currentTab READ currentTab NOTIFY currentTabChanged)
 
 public:
     explicit DictationSettingsPanelLayout(DictationSettingsPanelHost host,
@@ -85,6 +87,7 @@ public:
 
     bool isOpen() const { return m_open; }
     bool sheet() const { return m_sheet; }
+    int currentTab() const { return m_tab; }
     bool restoreFocus() const { return m_restoreFocus; }
     // The mode view's restore-focus callback.
     Q_INVOKABLE void setRestoreFocus(bool value) { m_restoreFocus = value; }
@@ -95,6 +98,7 @@ public:
 
 Q_SIGNALS:
     void openChanged();
+    void currentTabChanged();
     void showRequested(bool sheet, bool requestFocus);
     void closeRequested();
     void refreshRequested();
@@ -102,9 +106,11 @@ Q_SIGNALS:
 private:
     QCoro::Task<bool> runDismissal(bool resume);
     QCoro::Task<> restoreAnswerFocusAfterFrame();
+    void setTab(int tab);
 
     DictationSettingsPanelHost m_host;
     bool m_open = false;
+    int m_tab = 0;
     bool m_sheet = false;
     bool m_restoreFocus = false;
     bool m_startRequested = false;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 
+#include "dictation_settings_panel_layout.h"
 #include "dictation_settings_panel_rules.h"
 #include "models/translation_language_codes.h"
 #include "pages/dictation/main_controller/dictation_session_controller.h"
@@ -134,6 +135,24 @@ QCoro::Task<> DictationSettingsTabsModel::reloadTranslationsJob(
 
 DictationSettingsTabsModel::DictationSettingsTabsModel(QObject* parent) : QObject(parent) {}
 
+void DictationSettingsTabsModel::setPanel(QObject* panel) {
+    if (panel == m_panel) {
+        return;
+    }
+    m_panel = panel;
+    if (auto* layout = qobject_cast<DictationSettingsPanelLayout*>(panel)) {
+        const QPointer<DictationSettingsPanelLayout> guarded(layout);
+        restoreFocus = [guarded](bool value) {
+            if (guarded) {
+                guarded->setRestoreFocus(value);
+            }
+        };
+        connect(layout, &DictationSettingsPanelLayout::refreshRequested, this,
+                &DictationSettingsTabsModel::changed);
+    }
+    Q_EMIT changed();
+}
+
 QObject* DictationSettingsTabsModel::sessionObject() const {
     return m_session.data();
 }
@@ -179,6 +198,7 @@ QVariantMap DictationSettingsTabsModel::values() const {
     }
     const DictationModeState& mode = *s.modeState;
     out.insert(QStringLiteral("dictation_show_example_sentence"), c->showExampleSentence());
+    out.insert(QStringLiteral("settingsPanelTab"), c->settingsPanelTab);
     // Unset single-line input reads as on in a narrow window; the view passes the width.
     out.insert(QStringLiteral("dictation_article_single_line_input"),
                mode.articleSingleLineInput.has_value() ? QVariant(*mode.articleSingleLineInput)

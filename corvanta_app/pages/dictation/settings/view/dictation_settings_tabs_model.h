@@ -29,6 +29,9 @@ class DictationSettingsTabsModel : public QObject {
     // section), "translationLanguages", "hasCurrentWord", "currentWordLabel",
     // "practicedBadge" (0: none).
     Q_PROPERTY(QVariantMap values READ values NOTIFY changed)
+    // The panel's layout object, which the mode choice asks to give the answer field its focus
+    // back on close.
+    Q_PROPERTY(QObject* panel READ panel WRITE setPanel NOTIFY changed)
     Q_PROPERTY(QString wordSearchQuery READ wordSearchQuery WRITE setWordSearchQuery NOTIFY
                    changed)
 
@@ -38,6 +41,8 @@ public:
     QObject* sessionObject() const;
     void setSession(QObject* session);
     QVariantMap values() const;
+    QObject* panel() const { return m_panel; }
+    void setPanel(QObject* panel);
 
     // A plain preference change: set inside the settings update, saved without waiting.
     // Counts are clamped to 1..100; a few keys take extra steps (see the tabs).
@@ -85,6 +90,7 @@ private:
     QCoro::Task<> runTranslationDelay(int seconds);
 
     QPointer<DictationSessionController> m_session;
+    QPointer<QObject> m_panel;
     QList<QMetaObject::Connection> m_connections;
     SerialQueue m_translationReloads;
 };

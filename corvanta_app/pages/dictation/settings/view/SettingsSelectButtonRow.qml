@@ -1,0 +1,26 @@
+import QtQuick
+import QtQuick.Layouts
+import Tessera
+import Corvanta.Shell
+
+// A label and a segmented choice; only a non-empty reported option is passed on.
+RowLayout {
+    id: root
+
+    property string label
+    property var value
+    property var options: []
+    property var optionLabel: function(option) { return String(option) }
+    signal chosen(string option)
+
+    Layout.fillWidth: true
+    spacing: 12
+    PText { text: root.label; color: ThemeController.design.textPrimary; Layout.fillWidth: true; elide: Text.ElideRight }
+    PSelectButton {
+        objectName: root.objectName + "-control"
+        value: root.value
+        options: root.options
+        optionLabel: root.optionLabel
+        onChanged: (option) => { if (option !== undefined && option !== null && option !== "") root.chosen(option) }
+    }
+}
