@@ -1,10 +1,12 @@
 import QtQuick
 import QtQuick.Layouts
+import QtQuick.Window
 import Tessera
 import Corvanta.Shell
 
-// A label and a segmented choice; only a non-empty reported option is passed on.
-RowLayout {
+// A label and a segmented choice (under the label in a narrow window); only a non-empty
+// reported option is passed on.
+GridLayout {
     id: root
 
     property string label
@@ -14,7 +16,9 @@ RowLayout {
     signal chosen(string option)
 
     Layout.fillWidth: true
-    spacing: 12
+    columns: root.Window.width > 0 && root.Window.width < 600 ? 1 : 2
+    columnSpacing: 12
+    rowSpacing: 6
     PText { text: root.label; color: ThemeController.design.textPrimary; Layout.fillWidth: true; elide: Text.ElideRight }
     PSelectButton {
         objectName: root.objectName + "-control"
