@@ -46,6 +46,8 @@ CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationPlugin)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_AnswerInputPlugin)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_LearningPlanPlugin)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationPagePlugin)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationImagesPlugin)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationSettingsPlugin)
 
 namespace {
 

@@ -1,4 +1,6 @@
 #include "secure_image_provider.h"
+#include "scaled_image_reader.h"
+#include "ui_thread_image_response.h"
 
 #include "services/secure_image/secure_image_crypto.h"
 #include "services/secure_image/secure_image_errors.h"
@@ -28,75 +30,13 @@ struct DecodeWork {
 
 // Runs on a worker; the plaintext copy is wiped once decoded.
 QImage decodeImage(DecodeWork work) {
-    QImage image;
     QString error;
-    {
-        QBuffer buffer(&work.bytes);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer);
-        const QSize natural = reader.size();
-        if (work.width > 0 && natural.width() > 0 && natural.height() > 0) {
-            const int height =
-                std::max(1, static_cast<int>(std::lround(static_cast<double>(natural.height()) *
-                                                         work.width / natural.width())));
-            reader.setScaledSize(QSize(work.width, height));
-        }
-        image = reader.read();
-        error = reader.errorString();
-    }
+    const QImage image = readScaledImage(work.bytes, work.width, &error);
     wipeBytes(work.bytes);
     if (image.isNull()) {
         throw std::runtime_error("secure image could not be decoded: " + error.toStdString());
     }
     return image;
-}
-
-// Links a response (on the reader's thread) with its load (on the UI thread). The response
-// clears `response` when it goes away; the lock keeps it alive while `finished` is raised.
-struct ResponseLink {
-    std::recursive_mutex mutex;
-    QQuickImageResponse* response = nullptr;
-    QImage image;
-    QString error;
-};
-
-class SecureImageResponse : public QQuickImageResponse {
-public:
-    explicit SecureImageResponse(std::shared_ptr<ResponseLink> link) : m_link(std::move(link)) {
-        const std::lock_guard lock(m_link->mutex);
-        m_link->response = this;
-    }
-    ~SecureImageResponse() override {
-        const std::lock_guard lock(m_link->mutex);
-        m_link->response = nullptr;
-    }
-    QQuickTextureFactory* textureFactory() const override {
-        const std::lock_guard lock(m_link->mutex);
-        return QQuickTextureFactory::textureFactoryForImage(m_link->image);
-    }
-    QString errorString() const override {
-        const std::lock_guard lock(m_link->mutex);
-        return m_link->error;
-    }
-
-private:
-    std::shared_ptr<ResponseLink> m_link;
-};
-
-QCoro::Task<> serve(std::shared_ptr<ResponseLink> link, SecureImageProviderKey key) {
-    QImage image;
-    QString error;
-    try {
-        image = co_await SecureImageDecodedCache::shared().load(key);
-    } catch (const std::exception& failure) {
-        error = QString::fromUtf8(failure.what());
-    }
-    const std::lock_guard lock(link->mutex);
-    link->image = image;
-    link->error = error;
-    if (link->response != nullptr) {
-        emit link->response->finished();
-    }
 }
 
 }  // namespace
@@ -224,22 +164,13 @@ void SecureImageDecodedCache::clear() {
 
 QQuickImageResponse* SecureImageProvider::requestImageResponse(const QString& id,
                                                                const QSize& requestedSize) {
-    auto link = std::make_shared<ResponseLink>();
-    auto* response = new SecureImageResponse(link);
     const auto key = SecureImageProviderKey::fromProviderId(id, requestedSize.width());
     if (!key) {
-        {
-            const std::lock_guard lock(link->mutex);
-            link->error = QStringLiteral("invalid secure image reference");
-        }
-        emit response->finished();
-        return response;
+        return failedImageResponse(QStringLiteral("invalid secure image reference"));
     }
     // The repository and its caches live on the UI thread.
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [link, key = *key] { serve(link, key); },
-        Qt::QueuedConnection);
-    return response;
+    return startUiThreadImageResponse(
+        [key = *key] { return SecureImageDecodedCache::shared().load(key); });
 }
 
 void SecureImageProvider::registerOn(QQmlEngine* engine) {

@@ -168,6 +168,15 @@ protected:
         return current ? current->state() : nullptr;
     }
 
+    // Starts the practice of a section just entered: entering asks for its mode settings first,
+    // and the panel's start button closes it and starts; without the panel, `playButton` does.
+    void startPractice(const QString& playButton) {
+        const bool panelShown =
+            waitFor([&] { return shown(QStringLiteral("dictation-settings-start-button")); }, 5000);
+        click(panelShown ? QStringLiteral("dictation-settings-start-button") : playButton);
+        ASSERT_TRUE(waitFor([&] { return !shown(QStringLiteral("dictation-settings-start-button")); }));
+    }
+
     // Types the answer into the focus surface's field and submits it with Enter. An Enter within
     // 200 ms of the last accepted submit is dropped by the session's throttle, so Enter is
     // pressed again until the session has taken the answer.

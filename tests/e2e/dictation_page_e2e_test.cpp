@@ -45,7 +45,7 @@ protected:
         const QMetaObject::Connection playing =
             QObject::connect(state(), &DictationState::isPlayingChanged, state(),
                              [&] { playedSeen = playedSeen || state()->isPlaying(); });
-        click(QStringLiteral("dictation-bottom-play-button"));
+        ASSERT_NO_FATAL_FAILURE(startPractice(QStringLiteral("dictation-bottom-play-button")));
         EXPECT_TRUE(waitFor([&] { return !state()->isPracticeFlowPaused(); }, 10000));
         EXPECT_TRUE(waitFor(
             [&] {
@@ -125,7 +125,7 @@ TEST_F(DictationPageEndToEnd, listenOnlyAdvancesByItselfWithBackgroundMusic) {
 
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("dictation-listening-play-pause")); }));
     ASSERT_EQ(state()->currentIndex, 0);
-    click(QStringLiteral("dictation-listening-play-pause"));
+    ASSERT_NO_FATAL_FAILURE(startPractice(QStringLiteral("dictation-listening-play-pause")));
     EXPECT_TRUE(waitFor([&] { return !state()->isPracticeFlowPaused(); }, 10000));
     EXPECT_TRUE(waitFor([&] { return state()->currentIndex >= 1; }, 60000))
         << "still at " << state()->currentIndex;

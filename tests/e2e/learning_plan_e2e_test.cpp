@@ -155,6 +155,7 @@ TEST_P(LearningPlanRoad, fromTheHubThroughTheFirstSectionAndBackAfterARestart) {
     ASSERT_FALSE(words.isEmpty());
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("focusModeInput")); }));
     screenshot(shot.arg(QStringLiteral("6_dictation"), tag));
+    ASSERT_NO_FATAL_FAILURE(startPractice(QStringLiteral("dictation-bottom-play-button")));
     for (int i = 0; i < words.size(); ++i) {
         ASSERT_TRUE(waitFor([&] { return state()->currentIndex == i; }, 30000))
             << "at " << i << " now " << state()->currentIndex;

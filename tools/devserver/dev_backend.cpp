@@ -348,8 +348,11 @@ void DevBackend::registerRoutes() {
             if (leaf != name || !file.open(QIODevice::ReadOnly)) {
                 return QHttpServerResponse(QHttpServerResponse::StatusCode::NotFound);
             }
+            // Banners are SVG; word pictures (the file host's relative paths) are PNG.
             const QByteArray mime = leaf.endsWith(QLatin1String(".svg"))
                                         ? QByteArrayLiteral("image/svg+xml")
+                                    : leaf.endsWith(QLatin1String(".png"))
+                                        ? QByteArrayLiteral("image/png")
                                         : QByteArrayLiteral("application/octet-stream");
             return QHttpServerResponse(mime, file.readAll());
         });

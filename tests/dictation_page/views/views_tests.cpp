@@ -11,6 +11,7 @@
 #include "../../dictation_session/session/session_fakes.h"
 #include "fake_timers.h"
 #include "pages/dictation/main_controller/state/dictation_state_parts.h"
+#include "pages/dictation/page/dictation_page_images.h"
 #include "pages/dictation/page/dictation_page_state.h"
 #include "qml_test_helpers.h"
 #include "task_outcome.h"
@@ -84,6 +85,7 @@ protected:
                 DictationPageShell { anchors.fill: parent; scope: parent.scope }
             })",
                           QUrl(QStringLiteral("qrc:/views_test.qml")));
+        ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
         root.reset(component.createWithInitialProperties(
             {{QStringLiteral("scope"), QVariant::fromValue(page->scope())},
              {QStringLiteral("width"), width},
@@ -95,6 +97,43 @@ protected:
         window.show();
         ASSERT_TRUE(testing::waitForFrame(window));
     }
+
+    // The shell with the settings panel over it, as DictationPage.qml hosts them.
+    void showShellWithPanel(int width, int height = 800) {
+        page->scope()->setWindowWidth(width);
+        QQmlComponent component(&engine);
+        component.setData(R"(
+            import QtQuick
+            import Corvanta.DictationPage
+            import Corvanta.DictationSettings
+            Item {
+                id: host
+                property DictationPageScope scope
+                DictationPageShell { anchors.fill: parent; scope: host.scope }
+                DictationSettingsPanel {
+                    objectName: "dictation-settings-panel"
+                    layout: host.scope.settingsPanel
+                    session: host.scope.session
+                }
+            })",
+                          QUrl(QStringLiteral("qrc:/views_panel_test.qml")));
+        ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
+        root.reset(component.createWithInitialProperties(
+            {{QStringLiteral("scope"), QVariant::fromValue(page->scope())},
+             {QStringLiteral("width"), width},
+             {QStringLiteral("height"), height}}));
+        ASSERT_TRUE(root) << component.errorString().toStdString();
+        auto* item = qobject_cast<QQuickItem*>(root.get());
+        item->setParentItem(window.contentItem());
+        window.resize(width, height);
+        window.show();
+        ASSERT_TRUE(testing::waitForFrame(window));
+    }
+    QObject* panel() const {
+        return root ? root->findChild<QObject*>(QStringLiteral("dictation-settings-panel"))
+                    : nullptr;
+    }
+    bool panelOpen() const { return panel() && panel()->property("opened").toBool(); }
 
     QQuickItem* find(const char* name) const {
         return testing::findItem(window.contentItem(), QString::fromLatin1(name));
@@ -197,6 +236,74 @@ TEST_F(PageViews, theCompletionDialogRunsOneChoiceAfterClosing) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 3000));
     EXPECT_EQ(retries, 1);
     EXPECT_FALSE(find("dictation-completion-retry"));
+}
+
+}  // namespace
+}  // namespace corvanta
+
+namespace corvanta {
+namespace {
+
+// GIVEN a wide window WHEN the top bar opens the mode tab THEN the dialog shows with the sidebar,
+// the practice is paused once, every tab loads without a warning, and closing releases the
+// session's route claim.
+TEST_F(PageViews, theSettingsPanelOpensAsADialogInAWideWindow) {
+    ASSERT_NO_FATAL_FAILURE(showShellWithPanel(1100));
+    page->scope()->openSettingsTab(1, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("dictation-settings-sidebar-navigation"); }, 3000));
+    EXPECT_TRUE(page->session()->settingsPanelRouteClaimed());
+    EXPECT_TRUE(shown("dictation-practice-mode-select"));
+    EXPECT_TRUE(shown("dictation-settings-close-button"));
+    testing::saveScreenshot(window, QStringLiteral("dictation_settings_panel_wide.png"), 300);
+    // A second request while it is open sets its tab but opens no second panel.
+    page->scope()->openSettingsTab(2, false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown("dictation-settings-tab-2"); }, 3000));
+    EXPECT_EQ(root->findChildren<QObject*>(QStringLiteral("dictation-settings-panel")).size(), 1);
+    auto* layout = page->scope()->settingsPanel();
+    for (const int tab : {0, 2, 3, 4}) {
+        QMetaObject::invokeMethod(layout, "selectTab", Q_ARG(int, tab));
+        const QString key = QStringLiteral("dictation-settings-tab-%1").arg(tab);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return shown(key.toLatin1().constData()); }, 3000)) << tab;
+    }
+    EXPECT_TRUE(shown("dictation-settings-shortcut-1-10"));
+    testing::clickCentre(&window, find("dictation-settings-close-button"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->session()->settingsPanelRouteClaimed(); }, 3000));
+}
+
+// GIVEN a narrow window WHEN the keyboard is up THEN the display tab stays shut; the mode tab
+// opens the bottom sheet with the top navigation.
+TEST_F(PageViews, theSettingsPanelIsABottomSheetInANarrowWindow) {
+    ASSERT_NO_FATAL_FAILURE(showShellWithPanel(400, 800));
+    keyboard.setUp(true);
+    page->scope()->openSettingsTab(2, false);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(page->session()->settingsPanelRouteClaimed());
+    keyboard.setUp(false);
+    page->scope()->openSettingsTab(1, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("dictation-settings-top-navigation"); }, 3000));
+    EXPECT_FALSE(shown("dictation-settings-sidebar-navigation"));
+    EXPECT_TRUE(shown("dictation-settings-mobile-panel"));
+    const QQuickItem* sheet = find("dictation-settings-mobile-panel");
+    EXPECT_DOUBLE_EQ(sheet->height(), 580);
+    testing::saveScreenshot(window, QStringLiteral("dictation_settings_panel_narrow.png"), 300);
+}
+
+// GIVEN a phone in focus mode and a word without a picture THEN the hero layer shows the glow
+// placeholder over the upper half.
+TEST_F(PageViews, thePhoneHeroLayerShowsThePlaceholderForAWordWithoutPicture) {
+    ASSERT_NO_FATAL_FAILURE(showShell(400));
+    DictationImageLayerModel layerModel;
+    layerModel.setScope(page->scope());
+    EXPECT_TRUE(layerModel.shown());
+    EXPECT_TRUE(layerModel.sources().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return shown("dictation-focus-mobile-hero-placeholder"); }, 3000));
+    // A light phone shows the brand mark on plain white, without the glow.
+    EXPECT_TRUE(shown("dictation-placeholder-brand"));
+    EXPECT_FALSE(shown("dictation-glow-painter"));
+    EXPECT_TRUE(find("dictation-image-preload-layer"));
+    testing::saveScreenshot(window, QStringLiteral("dictation_phone_hero_layer.png"), 300);
 }
 
 }  // namespace

@@ -34,6 +34,9 @@ struct DictationSurfaceSeams {
         [](const QString& source) -> std::optional<QString> {
         return source.isEmpty() ? std::nullopt : std::optional<QString>(source);
     };
+    // The image popup's reading of a stored image text; until it is built the word record's
+    // own split.
+    std::function<QStringList(const QString&)> parseImageSources;
     // The default word picture was tapped.
     std::function<void()> defaultImageTap = [] {};
 

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Corvanta.Router
 import Corvanta.DictationPage
+import Corvanta.DictationSettings
 
 // One dictation: its state creates the session; the page never pops by itself, a system back
 // or the narrow edge swipe starts the session's exit instead.
@@ -56,5 +57,12 @@ FocusScope {
     Component {
         id: completionDialog
         DictationCompletionDialog {}
+    }
+
+    DictationSettingsPanel {
+        objectName: "dictation-settings-panel"
+        layout: root.scope.settingsPanel
+        session: root.scope.session
+        music: root.scope.backgroundMusic
     }
 }

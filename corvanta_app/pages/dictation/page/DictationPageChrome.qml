@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Corvanta.DictationPage
+import Corvanta.DictationImages
 
 // The practice page: the image layers under a content column of the top bar, the study view and,
 // on phones, the bottom controls.
@@ -11,8 +12,33 @@ Item {
     readonly property bool keyboardVisible: root.scope ? root.scope.keyboardVisible : false
     readonly property bool phone: root.scope ? root.scope.isPhone : false
 
-    // The image preload and the phone image layers come with the word images.
-    Item { objectName: "dictation-image-preload-layer" }
+    // Under everything: the preload of the current and next word's pictures, then the phone
+    // image layers (focus mode: the hero; list mode: the bottom pictures).
+    DictationImagePreloadLayer {
+        objectName: "dictation-image-preload-layer"
+        state: root.scope ? root.scope.state : null
+    }
+    Loader {
+        anchors.fill: parent
+        active: root.phone && root.scope !== null && !root.scope.listenOnly && !root.scope.isArticle
+        sourceComponent: root.scope && root.scope.activeMode === "list" ? listLayer : heroLayer
+    }
+    Component {
+        id: heroLayer
+        FocusMobileHeroLayer { scope: root.scope }
+    }
+    Component {
+        id: listLayer
+        DictationListMobileImageLayer { scope: root.scope }
+    }
+    Component {
+        id: compactFocusLayer
+        FocusCompactPaneImageLayer { scope: root.scope }
+    }
+    Component {
+        id: compactListLayer
+        DictationListMobileImageLayer { scope: root.scope }
+    }
 
     ColumnLayout {
         anchors.fill: parent
@@ -36,6 +62,10 @@ Item {
 
         DictationStudyView {
             scope: root.scope
+            // The compact workspace's pictures: the pane layer in focus mode, the bottom
+            // pictures in list mode.
+            imageLayer: root.scope && root.scope.activeMode === "list" ? compactListLayer
+                                                                       : compactFocusLayer
             Layout.fillWidth: true
             Layout.fillHeight: true
         }

@@ -1,4 +1,6 @@
 #include "dictation_page_scope.h"
+#include "dictation_page_images.h"
+#include "pages/dictation/settings/view/dictation_settings_panel_layout.h"
 
 #include <QKeyEvent>
 
@@ -38,7 +40,10 @@ const DictationPracticeDurationController* durationOf(const DictationSessionCont
 
 }  // namespace
 
-DictationPageScope::DictationPageScope(QObject* parent) : QObject(parent) {}
+DictationPageScope::DictationPageScope(QObject* parent)
+    : QObject(parent), m_settingsPanel(makeDictationSettingsPanel(this)) {
+    installDictationPageSeams(this);
+}
 
 void DictationPageScope::setSession(DictationSessionController* session) {
     for (const QMetaObject::Connection& connection : std::exchange(m_stateConnections, {})) {
@@ -446,11 +451,12 @@ void DictationPageScope::toggleVoiceInput() {}
 void DictationPageScope::openWordErrorReport() {}
 
 void DictationPageScope::openSettingsTab(int tab, bool autoStartAfterDismissal) {
-    Q_EMIT settingsTabRequested(tab, autoStartAfterDismissal);
+    static_cast<DictationSettingsPanelLayout*>(m_settingsPanel)
+        ->openSettingsTab(tab, autoStartAfterDismissal);
 }
 
 void DictationPageScope::openPlaybackSettings() {
-    Q_EMIT settingsTabRequested(0, false);
+    static_cast<DictationSettingsPanelLayout*>(m_settingsPanel)->openPlaybackSettings();
 }
 
 void DictationPageScope::reloadChapter() {

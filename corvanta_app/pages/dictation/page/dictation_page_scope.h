@@ -72,6 +72,8 @@ class DictationPageScope : public QObject {
     Q_PROPERTY(bool voiceActive READ voiceActive NOTIFY pageChanged)
     // The shared answer field's text, as the session holds it.
     Q_PROPERTY(QString answerText READ answerText NOTIFY answerTextChanged)
+    // The settings panel's layout object (a DictationSettingsPanelLayout).
+    Q_PROPERTY(QObject* settingsPanel READ settingsPanel CONSTANT)
 
     // The session's background music (a DictationBackgroundMusicController); null without one.
     Q_PROPERTY(QObject* backgroundMusic READ backgroundMusic NOTIFY pageChanged)
@@ -80,6 +82,7 @@ public:
     explicit DictationPageScope(QObject* parent = nullptr);
 
     void setSession(DictationSessionController* session);
+    QObject* settingsPanel() const { return m_settingsPanel; }
     DictationSessionController* session() const;
     QObject* sessionObject() const;
     DictationStudyController* studyController() const;
@@ -174,12 +177,11 @@ Q_SIGNALS:
     void windowWidthChanged();
     void progressChanged();
     void answerTextChanged();
-    // Until the settings panel lands these go nowhere; the panel's tab when it does.
-    void settingsTabRequested(int tab, bool autoStartAfterDismissal);
     // The study panel as a sheet over a narrow window; tab -1 keeps the stored tab.
     void mobileStudyPanelRequested(int initialTab);
 
 private:
+    QObject* m_settingsPanel = nullptr;
     QPointer<DictationSessionController> m_session;
     QPointer<DictationSoftKeyboard> m_keyboard;
     QMetaObject::Connection m_keyboardConnection;

@@ -1,4 +1,6 @@
 #include "dictation_page_state.h"
+#include "pages/dictation/main_controller/state/dictation_state_parts.h"
+#include "pages/dictation/playback/dictation_playback_controller.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -204,6 +206,7 @@ bool DictationPageState::transitionIsDialogOrSheet() const {
 
 void DictationPageState::didPushNext() {
     if (m_session && !transitionIsDialogOrSheet()) {
+        m_preloadStartedWhenCovered = m_session->state().sectionState.practiceAudioPreloadStarted;
         m_session->didPushNext();
     }
 }
@@ -211,6 +214,16 @@ void DictationPageState::didPushNext() {
 void DictationPageState::didPopNext() {
     if (m_session && !transitionIsDialogOrSheet()) {
         m_session->didPopNext();
+        // Covering the page cancelled the practice-audio preload; start it again without
+        // announcing a start, as the settings panel does when it closes.
+        const DictationState& state = m_session->state();
+        if (std::exchange(m_preloadStartedWhenCovered, false) &&
+            !state.sectionState.practiceAudioPreloadStarted && !state.wordList().isEmpty()) {
+            if (auto* playback =
+                    dynamic_cast<DictationPlaybackController*>(&m_session->playback())) {
+                startDetached(playback->ensurePracticeAudioPreloadQuietly());
+            }
+        }
     }
 }
 

@@ -98,6 +98,8 @@ private:
     bool m_initialLoadStarted = false;
     bool m_mounted = false;
     bool m_disposed = false;
+    // The practice-audio preload had started when another route covered the page.
+    bool m_preloadStartedWhenCovered = false;
     QList<QMetaObject::Connection> m_connections;
     // Last: the callbacks handed to the session stop before any member goes.
     LifetimeToken m_lifetime;

@@ -232,6 +232,42 @@ QCoro::Task<> DictationPlaybackController::playAudioTask(bool autoAdvance, bool 
     co_await std::move(playing);
 }
 
+QCoro::Task<> DictationPlaybackController::ensurePracticeAudioPreloadQuietly() {
+    const QPointer<PreloadManager> preload = m_inputs.preloadManager;
+    if (preload) {
+        // It returns once the first window has loaded (or its wait ran out).
+        co_await preload->ensurePracticeAudioPreload(false);
+    }
+}
+
+void DictationPlaybackController::cancelWordAudioPreload() {
+    if (m_inputs.preloadManager) {
+        m_inputs.preloadManager->cancelWordAudioPreload();
+    }
+}
+
+QCoro::Task<> DictationPlaybackController::restartAudioAfterAccentChange(
+    bool practicePreloadStarted) {
+    const QPointer<PreloadManager> preload = m_inputs.preloadManager;
+    if (!preload) {
+        co_return;
+    }
+    preload->forgetAccentStates();
+    if (practicePreloadStarted) {
+        preload->prioritizeCurrentWordAudioPreload();
+    } else {
+        co_await preload->restartSectionAudioCache();
+    }
+}
+
+QCoro::Task<> DictationPlaybackController::activateAudioControlsFromGesture() {
+    co_await m_webAudioUnlocker->activateAudioControlsFromGesture();
+}
+
+QCoro::Task<> DictationPlaybackController::waitForAudioActivationIfPending() {
+    co_await m_webAudioUnlocker->waitForActivationIfPending();
+}
+
 QCoro::Task<> DictationPlaybackController::resumePracticeFlow(bool showStatusMessage) {
     QPointer<DictationPlaybackController> self(this);
     DictationState* state = m_inputs.state;

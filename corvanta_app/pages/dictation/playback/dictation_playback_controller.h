@@ -91,6 +91,16 @@ public:
     QCoro::Task<> resumePracticeFlow() override { return resumePracticeFlow(false); }
     QCoro::Task<> resumePracticeFlow(bool showStatusMessage);
     void pausePracticeFlow() override;
+    // For the settings panel's dismissal: the practice-audio preload without announcing a
+    // start (completing with it), and the audio unlock of the learner's gesture.
+    QCoro::Task<> ensurePracticeAudioPreloadQuietly();
+    QCoro::Task<> activateAudioControlsFromGesture();
+    QCoro::Task<> waitForAudioActivationIfPending();
+    // An accent change from the settings panel: the word-audio preload stops at once; once the
+    // accent is saved, what was loaded for the old accent is forgotten and the preload runs
+    // again (the current word first when the practice preload had started).
+    void cancelWordAudioPreload();
+    QCoro::Task<> restartAudioAfterAccentChange(bool practicePreloadStarted);
     void publishPortableListeningPausedState() override;
     void refreshPortableListeningPlaybackParameters();
     void setAudioPlaybackError(const QString& message, int visibleForMs) override;

@@ -289,13 +289,23 @@ QCoro::Task<> PreloadManager::restartSectionAudioCache() {
 }
 
 QCoro::Task<> PreloadManager::restartAfterAccentChange() {
+    forgetAccentStates();
+    return restartFrom(0, true);
+}
+
+void PreloadManager::cancelWordAudioPreload() {
+    if (m_inputs.preloader) {
+        m_inputs.preloader->cancel();
+    }
+}
+
+void PreloadManager::forgetAccentStates() {
     if (m_inputs.preloader) {
         m_inputs.preloader->clearStates();
     }
     if (m_inputs.clearResolvedSources) {
         m_inputs.clearResolvedSources();
     }
-    return restartFrom(0, true);
 }
 
 QCoro::Task<> PreloadManager::restartFrom(int index, bool cacheCheck) {

@@ -100,6 +100,10 @@ public:
     // An accent change: the loaded states and the resolved sources belong to the old accent (the
     // word identity has none), so both are forgotten before the section is checked again.
     QCoro::Task<> restartAfterAccentChange();
+    // The two halves of an accent change the settings panel runs apart: stop the word-audio
+    // preload now, and forget what was loaded and resolved for the old accent.
+    void cancelWordAudioPreload();
+    void forgetAccentStates();
     void prioritizeCurrentWordAudioPreload();
     QCoro::Task<bool> preloadAllForRecording(std::function<bool()> isCancelled,
                                              std::function<void(int, int)> onProgress,

@@ -75,7 +75,10 @@ FocusViewState focusViewStateOf(const DictationSessionController& session, doubl
     in.inListSurface = inListSurface;
     in.keyboardVisible = keyboardVisible;
     in.resolveImageSource = DictationSurfaceSeams::current().resolveImageSource;
-    in.parseImageSources = &parseDelimitedImageSources;
+    in.parseImageSources = DictationSurfaceSeams::current().parseImageSources
+                               ? DictationSurfaceSeams::current().parseImageSources
+                               : std::function<QStringList(const QString&)>(
+                                     &parseDelimitedImageSources);
     return FocusViewState(std::move(in));
 }
 

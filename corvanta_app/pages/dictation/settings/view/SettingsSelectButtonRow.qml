@@ -1,0 +1,30 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Window
+import Tessera
+import Corvanta.Shell
+
+// A label and a segmented choice (under the label in a narrow window); only a non-empty
+// reported option is passed on.
+GridLayout {
+    id: root
+
+    property string label
+    property var value
+    property var options: []
+    property var optionLabel: function(option) { return String(option) }
+    signal chosen(string option)
+
+    Layout.fillWidth: true
+    columns: root.Window.width > 0 && root.Window.width < 600 ? 1 : 2
+    columnSpacing: 12
+    rowSpacing: 6
+    PText { text: root.label; color: ThemeController.design.textPrimary; Layout.fillWidth: true; elide: Text.ElideRight }
+    PSelectButton {
+        objectName: root.objectName + "-control"
+        value: root.value
+        options: root.options
+        optionLabel: root.optionLabel
+        onChanged: (option) => { if (option !== undefined && option !== null && option !== "") root.chosen(option) }
+    }
+}
