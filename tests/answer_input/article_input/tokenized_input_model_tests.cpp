@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "pages/dictation/article_input/tokenized_dictation_input_model.h"
+#include "eventually.h"
 
 namespace corvanta {
 namespace {
@@ -42,7 +43,7 @@ TEST(TokenizedInputModel, theFocusedTokensImageOpensAfterTheFrameAndClosesWhenTh
     // GIVEN the first token focused THEN its popup opens only after the frame
     model.tokenFocusChanged(0, true);
     EXPECT_EQ(opened.count(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(opened.count(), 1, 1000);
+    ASSERT_EVENTUALLY_EQ(opened.count(), 1, 1000);
     EXPECT_EQ(opened.first().at(0).toInt(), 0);
     EXPECT_EQ(opened.first().at(1).toString(), QStringLiteral("fox.png"));
 

@@ -15,6 +15,7 @@
 #include "pages/dictation/main_controller/state/dictation_state_parts.h"
 #include "pages/dictation/settings/dictation_page_settings_controller.h"
 #include "widgets/app_processing_controller.h"
+#include "eventually.h"
 
 namespace corvanta {
 namespace {
@@ -204,7 +205,7 @@ TEST_F(SessionBinding, theInputFollowsTheSessionAndPublishesIntoIt) {
     QCoreApplication::processEvents();
     model.tokenChanged(2, QStringLiteral("WORLD"), 0);
     EXPECT_EQ(answer(), QStringLiteral("Hello, world!"));
-    QTRY_COMPARE_WITH_TIMEOUT(state().modeState->articleShowWords.size(), 4, 1000);
+    ASSERT_EVENTUALLY_EQ(state().modeState->articleShowWords.size(), 4, 1000);
     EXPECT_EQ(state().modeState->articleShowWords.at(2).value("input_letter", ""), "WORLD");
     EXPECT_TRUE(state().modeState->articleShowWords.at(2).value("correct", false));
     // The session's echo of that answer does not come back into the tokens.
@@ -221,12 +222,12 @@ TEST_F(SessionBinding, theInputFollowsTheSessionAndPublishesIntoIt) {
 
     // WHEN the session empties its answer THEN the tokens start a fresh attempt.
     state().inputState->answerController->setValue(QString(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(model.fieldText(0), QString(), 1000);
+    ASSERT_EVENTUALLY_EQ(model.fieldText(0), QString(), 1000);
     EXPECT_EQ(model.fieldText(2), QString());
 
     // WHEN the next sentence becomes current THEN the input rebuilds for it.
     givenSentence(QStringLiteral("$5 each"));
-    QTRY_COMPARE_WITH_TIMEOUT(model.tokenText(0), QStringLiteral("$5"), 1000);
+    ASSERT_EVENTUALLY_EQ(model.tokenText(0), QStringLiteral("$5"), 1000);
 }
 
 TEST_F(SessionBinding, aControlTapTogglesTheSessionAudioAndSettingsRedrawTheInput) {
@@ -238,7 +239,7 @@ TEST_F(SessionBinding, aControlTapTogglesTheSessionAudioAndSettingsRedrawTheInpu
 
     display().showErrorCompare = true;
     state().bumpSettingsRevision();
-    QTRY_VERIFY_WITH_TIMEOUT(model.autoAdvanceOnCorrect(), 1000);
+    ASSERT_EVENTUALLY(model.autoAdvanceOnCorrect(), 1000);
 
     model.tokenFocusChanged(0, true);
     model.keyEvent(0, Qt::Key_Space, Qt::ControlModifier, false, false);

@@ -17,6 +17,7 @@
 #include "pages/dictation/main_controller/practice/practice_save_controller.h"
 #include "pages/dictation/main_controller/state/dictation_state.h"
 #include "pages/dictation/main_controller/state/dictation_state_parts.h"
+#include "eventually.h"
 
 namespace corvanta {
 namespace {
@@ -1154,7 +1155,7 @@ TEST_F(PracticeLoopTest, shuffleToggledTwiceInAFrameRestartsOnceForTheFinalValue
     QCoro::Task<> on = mode->setShufflePlaybackEnabled(true);
     QCoro::Task<> off = mode->setShufflePlaybackEnabled(false);
     frame.release();
-    QTRY_COMPARE_WITH_TIMEOUT(log.count(QStringLiteral("forget")), 1, 1000);
+    ASSERT_EVENTUALLY_EQ(log.count(QStringLiteral("forget")), 1, 1000);
     QCoreApplication::processEvents();
     EXPECT_EQ(log.count(QStringLiteral("forget")), 1);
     EXPECT_FALSE(state.modeState->shufflePlaybackEnabled);

@@ -10,6 +10,7 @@
 #include "p_auto_complete_state.h"
 #include "p_search_field_state.h"
 #include "qml_test_helpers.h"
+#include "eventually.h"
 
 namespace {
 
@@ -181,14 +182,14 @@ TEST_F(FormsQml, AutoCompleteSuggestsAndChoosesWithKeysAndMouse) {
     waitForFrame(m_window);
     QQuickItem* row = findItem(m_window.contentItem(), "p-auto-complete-option-1");
     ASSERT_NE(row, nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(row->isVisible() && row->width() > 0, 2000);
+    ASSERT_EVENTUALLY(row->isVisible() && row->width() > 0, 2000);
     waitForFrame(m_window);
     click(row);
     EXPECT_EQ(root->property("chosen").toList(), (QVariantList{"app", "Banana"}));
     EXPECT_EQ(input->property("text").toString(), "");
 
     // WHEN Backspace in the empty input THEN the last chip goes.
-    QTRY_VERIFY_WITH_TIMEOUT(input->hasActiveFocus(), 2000);
+    ASSERT_EVENTUALLY(input->hasActiveFocus(), 2000);
     QTest::keyClick(&m_window, Qt::Key_Backspace);
     EXPECT_EQ(root->property("chosen").toList(), (QVariantList{"app"}));
 }

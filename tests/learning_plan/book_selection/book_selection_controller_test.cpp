@@ -17,6 +17,7 @@
 #include "task_outcome.h"
 #include "widgets/app_info_message.h"
 #include "widgets/app_processing_controller.h"
+#include "eventually.h"
 
 namespace corvanta {
 namespace {
@@ -172,7 +173,7 @@ TEST_F(BookSelection, aNavigationDropsThePageStepsOfAnAddition) {
     controller->toggleBook(&context, catalogue()[2]);  // ignored while adding
     controller->cancelPageOperations();
     EXPECT_FALSE(controller->isAddingBooks());
-    QTRY_VERIFY_WITH_TIMEOUT(adding.done(), 10000);
+    ASSERT_EVENTUALLY(adding.done(), 10000);
     EXPECT_EQ(booksAdded, 0);
     EXPECT_EQ(controller->selectedBookIds(), (QStringList{"ev"}));
     // The plan controller finished the addition all the same.

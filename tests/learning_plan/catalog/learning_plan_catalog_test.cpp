@@ -17,6 +17,7 @@
 #include "services/practice_data/practice_data_storage.h"
 #include "services/utils/background_task.h"
 #include "task_outcome.h"
+#include "eventually.h"
 
 namespace corvanta {
 namespace {
@@ -168,7 +169,7 @@ TEST_F(PlanCatalog, loadsTheOnlineCatalogOnceAndCachesItsSummaries) {
     // WHEN the catalogue is loaded
     TaskProbe loading(controller->loadOnlineCatalog());
     EXPECT_TRUE(controller->catalogLoading());
-    QTRY_VERIFY_WITH_TIMEOUT(loading.done(), 20000);
+    ASSERT_EVENTUALLY(loading.done(), 20000);
 
     // THEN the word book is offered, the article book is not, and the cache holds both summaries
     ASSERT_FALSE(loading.error() != nullptr);
@@ -181,7 +182,7 @@ TEST_F(PlanCatalog, loadsTheOnlineCatalogOnceAndCachesItsSummaries) {
     ASSERT_TRUE(cached.value);
     EXPECT_TRUE(cached.value->find(QString::fromLatin1(kDemoBook)));
     EXPECT_TRUE(cached.value->find(QStringLiteral("short-english-stories")));
-    QTRY_VERIFY(changed.count() >= 1);
+    ASSERT_EVENTUALLY(changed.count() >= 1, 5000);
 
     // AND a second call fetches nothing, while a reload fetches again
     int fetches = 0;
@@ -292,7 +293,7 @@ TEST_F(PlanCatalog, concurrentIndexLoadsShareOneRequestAndABlankIdAsksNothing) {
     TaskProbe first(rowsIgnored(controller->loadOnlineBookIndex("b")));
     TaskProbe second(rowsIgnored(controller->loadOnlineBookIndex(" b ")));
     EXPECT_TRUE(controller->bookIndexRequestPending("b"));
-    QTRY_VERIFY_WITH_TIMEOUT(first.done() && second.done(), 10000);
+    ASSERT_EVENTUALLY(first.done() && second.done(), 10000);
     EXPECT_EQ(requests.size(), 1);
     EXPECT_FALSE(controller->bookIndexRequestPending("b"));
     EXPECT_TRUE(controller->bookIndexRows().contains("b"));

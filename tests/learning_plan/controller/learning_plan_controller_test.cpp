@@ -18,6 +18,7 @@
 #include "services/utils/background_task.h"
 #include "task_outcome.h"
 #include "widgets/app_processing_controller.h"
+#include "eventually.h"
 
 namespace corvanta {
 namespace {
@@ -104,7 +105,7 @@ TEST_F(PlanController, concurrentLoadsShareOneLoad) {
     TaskProbe second(controller->load());
     // A guest load differs and queues behind the shared one.
     TaskProbe guest(controller->load(true));
-    QTRY_VERIFY_WITH_TIMEOUT(first.done() && second.done() && guest.done(), 10000);
+    ASSERT_EVENTUALLY(first.done() && second.done() && guest.done(), 10000);
     EXPECT_FALSE(first.error() != nullptr);
     EXPECT_TRUE(controller->guest());
     EXPECT_TRUE(planBooks().isEmpty());
@@ -118,7 +119,7 @@ TEST_F(PlanController, aFailedLoadEndsLoadingAndReachesEveryCaller) {
     });
     TaskProbe first(controller->load());
     TaskProbe second(controller->load());
-    QTRY_VERIFY_WITH_TIMEOUT(first.done() && second.done(), 10000);
+    ASSERT_EVENTUALLY(first.done() && second.done(), 10000);
     EXPECT_TRUE(first.error() != nullptr);
     EXPECT_TRUE(second.error() != nullptr);
     EXPECT_FALSE(controller->loading());
@@ -135,7 +136,7 @@ TEST_F(PlanController, notificationsOfOneTurnArriveOnceAndNoneAfterDispose) {
     controller->go(PlanStage::calendar);
     controller->notifyListeners();
     EXPECT_EQ(changed.count(), 0);
-    QTRY_COMPARE(changed.count(), 1);
+    ASSERT_EVENTUALLY_EQ(changed.count(), 1, 5000);
     controller->notifyListeners();
     controller->dispose();
     QCoreApplication::processEvents();
@@ -282,7 +283,7 @@ TEST_F(PlanController, addingBooksTakesEachIdOnceAndReportsItsProgress) {
         EXPECT_TRUE(reports.isEmpty());
         TaskProbe adding(
             controller->addBooksToPersonalData({planBooks()[1], ielts, blank, reserved, ielts}));
-        QTRY_VERIFY_WITH_TIMEOUT(adding.done(), 10000);
+        ASSERT_EVENTUALLY(adding.done(), 10000);
         ASSERT_FALSE(adding.error() != nullptr);
     }
     const Json data = stored();
@@ -369,7 +370,7 @@ TEST_F(PlanController, aFailingMutationDoesNotStopTheQueue) {
     PracticeDataStorage::bindAccount(std::nullopt);
     TaskProbe failing(controller->createPlan());
     TaskProbe next(controller->load(true));
-    QTRY_VERIFY_WITH_TIMEOUT(failing.done() && next.done(), 10000);
+    ASSERT_EVENTUALLY(failing.done() && next.done(), 10000);
     EXPECT_TRUE(failing.error() != nullptr);
     EXPECT_FALSE(next.error() != nullptr);
     EXPECT_TRUE(controller->guest());
@@ -382,7 +383,7 @@ TEST_F(PlanController, aSaveNeverWritesUnderAnotherAccount) {
     ASSERT_FALSE(creating.done());
     // The account changes while the save reads.
     PracticeDataStorage::bindAccount(QString("other@example.com"));
-    QTRY_VERIFY_WITH_TIMEOUT(creating.done(), 10000);
+    ASSERT_EVENTUALLY(creating.done(), 10000);
     EXPECT_TRUE(creating.error() != nullptr);
     const Json other = stored();
     EXPECT_FALSE(other.is_object() && other.contains("learning_plans"));
@@ -400,7 +401,7 @@ TEST_F(PlanController, progressChangesCostOneRefreshAfterTheDelay) {
     timers.advance(199);
     EXPECT_EQ(controller->planDataRevision(), revision);
     timers.advance(1);
-    QTRY_COMPARE(controller->planDataRevision(), revision + 1);
+    ASSERT_EVENTUALLY_EQ(controller->planDataRevision(), revision + 1, 5000);
     EXPECT_EQ(timers.activeCount(), 0);
 }
 
@@ -423,7 +424,7 @@ TEST_F(PlanController, aTargetEditDuringARebuildKeepsThePlannedBooks) {
     // The edit starts while the rebuild waits: the rebuild gives up and leaves the state whole.
     controller->go(PlanStage::target);
     controller->learningPlanFeatureBeginPlanSettingsEdit();
-    QTRY_VERIFY_WITH_TIMEOUT(rebuilding.done(), 10000);
+    ASSERT_EVENTUALLY(rebuilding.done(), 10000);
     EXPECT_EQ(planBooks().size(), 2);
     ASSERT_EQ(controller->state().plans.size(), 1);
     EXPECT_EQ(controller->currentBook().id, "cet4");

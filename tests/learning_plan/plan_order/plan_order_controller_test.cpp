@@ -12,6 +12,7 @@
 #include "pages/learning_plan/settings/plan_order_controller.h"
 #include "practice_account_fixture.h"
 #include "task_outcome.h"
+#include "eventually.h"
 
 namespace corvanta {
 namespace {
@@ -215,8 +216,7 @@ TEST_F(PlanOrderCard, eachChangeIsSavedIntoThePlan) {
     card.moveChapter(1, 0);
     card.selectStart(QStringLiteral("1:0"));
     card.setChapterExcluded(0, true);
-    QTRY_COMPARE_WITH_TIMEOUT(plan->state().plans[0].filteredSectionKeys(),
-                              QStringList({"0:0", "0:1"}), 10000);
+    ASSERT_EVENTUALLY_EQ(plan->state().plans[0].filteredSectionKeys(), QStringList({"0:0", "0:1"}), 10000);
     EXPECT_EQ(plan->state().plans[0].sectionOrder(), QStringList({"1:0", "0:0", "0:1"}));
     EXPECT_EQ(plan->state().plans[0].startSectionKey(), "1:0");
 
@@ -226,7 +226,7 @@ TEST_F(PlanOrderCard, eachChangeIsSavedIntoThePlan) {
         co_return QList<DictationCorpusGroup>{groupOf("toefl", {{"x"}})};
     });
     other.setPlanController(plan.get());
-    QTRY_COMPARE_WITH_TIMEOUT(other.status(), PlanOrderCardState::Status::NoGroup, 5000);
+    ASSERT_EVENTUALLY_EQ(other.status(), PlanOrderCardState::Status::NoGroup, 5000);
 }
 
 TEST_F(PlanOrder, aBookMissingLocallyIsListedFromItsOnlineIndex) {

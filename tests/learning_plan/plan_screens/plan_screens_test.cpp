@@ -26,6 +26,7 @@
 #include "task_gate.h"
 #include "task_outcome.h"
 #include "widgets/app_processing_controller.h"
+#include "eventually.h"
 
 namespace corvanta {
 namespace {
@@ -301,7 +302,7 @@ TEST_F(PlanScreens, CalendarAppliesOnlyTheNewestReload) {
     calendar.reloadCalendarData(*plan);
     calendar.reloadCalendarData(*plan, QStringList{" toefl ", " "});
     second.release();
-    QTRY_COMPARE(spy.count(), 1);
+    ASSERT_EVENTUALLY_EQ(spy.count(), 1, 5000);
     first.release();
     QTest::qWait(0);
     EXPECT_EQ(spy.count(), 1);
@@ -480,10 +481,10 @@ TEST(ActivePlanReviewState, RefreshesOnlyAStaleIndexAndOnlyOnReload) {
     ActivePlanController active(
         nullptr, reviewSource({}, &refreshes,
                               ReviewPlanState{Json::parse(R"({"timestamp": 5})"), Json::object()}));
-    QTRY_VERIFY(active.reviewState().has_value());
+    ASSERT_EVENTUALLY(active.reviewState().has_value(), 5000);
     EXPECT_EQ(refreshes, 0);  // the first load never refreshes
     active.reloadReviewState();
-    QTRY_COMPARE(refreshes, 1);
+    ASSERT_EVENTUALLY_EQ(refreshes, 1, 5000);
 
     QSignalSpy spy(&active, &ActivePlanController::changed);
     active.selectDate(QDate(2026, 3, 1));

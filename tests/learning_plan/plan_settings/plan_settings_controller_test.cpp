@@ -13,6 +13,7 @@
 #include "pages/learning_plan/settings/plan_settings_page_model.h"
 #include "practice_account_fixture.h"
 #include "task_outcome.h"
+#include "eventually.h"
 
 namespace corvanta {
 namespace {
@@ -142,7 +143,7 @@ TEST_F(PlanSettings, screenOffersSaveForAPlanAndCreateForANewOne) {
     page.go(PlanStage::target);
     EXPECT_TRUE(model.isNewPlan());
     EXPECT_NE(model.primaryState(), "save");
-    QTRY_VERIFY_WITH_TIMEOUT(model.primaryState() != "loading", 10000);
+    ASSERT_EVENTUALLY(model.primaryState() != "loading", 10000);
     model.setDailySections(2);
     EXPECT_EQ(model.dailySections(), 2);
 }

@@ -16,6 +16,7 @@
 #include "services/utils/app_exception.h"
 #include "services/wrong_words/wrong_word_export_errors.h"
 #include "task_outcome.h"
+#include "eventually.h"
 
 namespace corvanta {
 namespace {
@@ -315,7 +316,7 @@ TEST_F(SectionActions, hubRowsAndReviewRowsReachTheirEntries) {
                                                        PlanHubTodaySectionAction::playWords));
     awaitOutcome(page->handlePlanHubTodaySectionAction(&context, today,
                                                        PlanHubTodaySectionAction::editSection));
-    QTRY_COMPARE_WITH_TIMEOUT(dictations.size(), 2, 5000);
+    ASSERT_EVENTUALLY_EQ(dictations.size(), 2, 5000);
     EXPECT_TRUE(dictations.contains("dictation"));
     EXPECT_TRUE(dictations.contains("listen"));
     ASSERT_EQ(pushed.size(), 1);

@@ -17,6 +17,7 @@
 #include "no_frames.h"
 #include "practice_account_fixture.h"
 #include "qml_test_helpers.h"
+#include "eventually.h"
 
 namespace corvanta {
 namespace {
@@ -149,7 +150,7 @@ TEST_F(PlanSettingsViews, settingsShowTheOrderTheTargetAndTheActions) {
 
     // A tap on a step label sets the target.
     click("daily-target-step-2");
-    QTRY_COMPARE_WITH_TIMEOUT(plan->editValues().dailySections, 2.0, 5000);
+    ASSERT_EVENTUALLY_EQ(plan->editValues().dailySections, 2.0, 5000);
     testing::saveScreenshot(*window, QStringLiteral("plan_settings.png"), 300);
     EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
 }

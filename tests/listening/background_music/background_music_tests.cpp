@@ -10,6 +10,7 @@
 #include "services/utils/json_parse.h"
 #include "task_outcome.h"
 #include "widgets/app_processing_controller.h"
+#include "eventually.h"
 
 namespace corvanta {
 namespace {
@@ -145,7 +146,7 @@ TEST_F(BackgroundMusic, VolumeIsClampedAndReachesAPlayingPlayer) {
     ASSERT_TRUE(c.enabled()) << c.lastError().value_or(QString()).toStdString();
     EXPECT_FALSE(c.loading());
     EXPECT_DOUBLE_EQ(player->volume, 0.4);
-    QTRY_COMPARE_WITH_TIMEOUT(player->plays, 1, 5000);
+    ASSERT_EVENTUALLY_EQ(player->plays, 1, 5000);
     c.setVolumePercent(70);
     EXPECT_DOUBLE_EQ(player->volume, 0.7);
     EXPECT_EQ(overlay->entryCount(), 0);
@@ -183,7 +184,7 @@ TEST_F(BackgroundMusic, CancellingTheOverlayTurnsTheMusicOffWithoutAnError) {
                           testing::FakeAudioService::mp3(/*hold=*/true));
     Controller& c = make();
     c.setEnabled(true);
-    QTRY_VERIFY_WITH_TIMEOUT(overlay->isVisible() && audio.network->count(
+    ASSERT_EVENTUALLY(overlay->isVisible() && audio.network->count(
                                  trackUrl("rain%20on%20the%20roof.mp3")) == 1, 5000);
     EXPECT_TRUE(c.loading());
     overlay->cancelActive();
@@ -236,7 +237,7 @@ TEST_F(BackgroundMusic, OneMp3PickedTwiceGivesOneKeyAndPlaysFromTheCache) {
     EXPECT_TRUE(c.enabled());
     // The restart paused the track and played it again; nothing was downloaded.
     EXPECT_TRUE(player->calls.contains(QStringLiteral("pause")));
-    QTRY_COMPARE_WITH_TIMEOUT(player->plays, 2, 5000);
+    ASSERT_EVENTUALLY_EQ(player->plays, 2, 5000);
     EXPECT_TRUE(audio.network->urls.isEmpty());
 }
 
@@ -254,7 +255,7 @@ TEST_F(BackgroundMusic, DisposeEndsALoadAndSilencesItsResults) {
                           testing::FakeAudioService::mp3(/*hold=*/true));
     Controller& c = make();
     c.setEnabled(true);
-    QTRY_VERIFY_WITH_TIMEOUT(overlay->isVisible(), 5000);
+    ASSERT_EVENTUALLY(overlay->isVisible(), 5000);
     const int revision = c.revision();
     c.dispose();
     EXPECT_EQ(overlay->entryCount(), 0);

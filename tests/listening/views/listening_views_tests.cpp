@@ -15,6 +15,7 @@
 #include "pages/dictation/page/dictation_page_state.h"
 #include "qml_test_helpers.h"
 #include "widgets/app_processing_controller.h"
+#include "eventually.h"
 
 namespace corvanta {
 namespace {
@@ -161,12 +162,12 @@ TEST_F(ListeningViews, NarrowPageShowsTheTurntableAndSwitchesToTheList) {
     testing::saveScreenshot(window, QStringLiteral("listening_narrow_turntable.png"), 300);
 
     testing::clickCentre(&window, find("dictation-listening-mobile-display-toggle"));
-    QTRY_VERIFY_WITH_TIMEOUT(shown("dictation-listening-word-list"), 3000);
+    ASSERT_EVENTUALLY(shown("dictation-listening-word-list"), 3000);
     EXPECT_FALSE(shown("dictation-listening-mobile-turntable-layer"));
     EXPECT_TRUE(shown("dictation-listening-section-_ListeningSection.phonetic"));
     // The list was built while hidden: the current row still shows its details, and only it
     // shows the wrong inputs.
-    QTRY_COMPARE_WITH_TIMEOUT(shownCount("dictation-listening-wrong-inputs"), 1, 3000);
+    ASSERT_EVENTUALLY_EQ(shownCount("dictation-listening-wrong-inputs"), 1, 3000);
     testing::saveScreenshot(window, QStringLiteral("listening_narrow_list.png"), 400);
 }
 
@@ -179,12 +180,12 @@ TEST_F(ListeningViews, WidePageHoldsTheStudyPanelClosedUntilTheWordListIsAskedFo
     EXPECT_TRUE(shown("dictation-listening-word-list"));
 
     testing::clickCentre(&window, find("dictation-listening-display-toggle"));
-    QTRY_VERIFY_WITH_TIMEOUT(shown("dictation-listening-turntable-stage"), 3000);
+    ASSERT_EVENTUALLY(shown("dictation-listening-turntable-stage"), 3000);
     EXPECT_FALSE(shown("dictation-study-panel"));
     testing::saveScreenshot(window, QStringLiteral("listening_wide_turntable.png"), 300);
 
     testing::clickCentre(&window, find("dictation-playlist-button"));
-    QTRY_VERIFY_WITH_TIMEOUT(shown("dictation-listening-study-panel"), 3000);
+    ASSERT_EVENTUALLY(shown("dictation-listening-study-panel"), 3000);
     EXPECT_TRUE(viewModel()->desktopPanelsEnabled());
 }
 
@@ -200,12 +201,12 @@ TEST_F(ListeningViews, DraggingTheSliderFollowsTheDragAndOnlyReleaseJumps) {
     QTest::mousePress(&window, Qt::LeftButton, {}, at(0.0));
     QTest::mouseMove(&window, at(0.5));
     QTest::mouseMove(&window, at(0.76));
-    QTRY_COMPARE_WITH_TIMEOUT(textOf("dictation-listening-position"), QStringLiteral("4"), 3000);
+    ASSERT_EVENTUALLY_EQ(textOf("dictation-listening-position"), QStringLiteral("4"), 3000);
     EXPECT_EQ(viewModel()->effectiveIndex(), 3);
     EXPECT_TRUE(viewModel()->currentRow().value(QStringLiteral("word")) == QStringLiteral("fig"));
     EXPECT_EQ(jumps(), 0);
     QTest::mouseRelease(&window, Qt::LeftButton, {}, at(0.76));
-    QTRY_COMPARE_WITH_TIMEOUT(jumps(), 1, 3000);
+    ASSERT_EVENTUALLY_EQ(jumps(), 1, 3000);
     EXPECT_TRUE(log->contains(QStringLiteral("jump3 prepare=1 play=1:practiceNavigation")))
         << log->join(u' ').toStdString();
     EXPECT_FALSE(viewModel()->dragging());
@@ -234,8 +235,7 @@ TEST_F(ListeningViews, AnArticleSectionOffersTwoTagsAndHidesPhoneticLines) {
     EXPECT_FALSE(row.value(QStringLiteral("meaning")).toString().isEmpty());
 
     testing::clickCentre(&window, find("dictation-listening-section-_ListeningSection.wrong"));
-    QTRY_VERIFY_WITH_TIMEOUT(
-        viewModel()->currentRow().value(QStringLiteral("wrongInputs")).toString().isEmpty(), 3000);
+    ASSERT_EVENTUALLY(viewModel()->currentRow().value(QStringLiteral("wrongInputs")).toString().isEmpty(), 3000);
 }
 
 TEST_F(ListeningViews, ASectionWithoutWordsShowsTheEmptyPageWithItsBackButton) {
