@@ -187,6 +187,8 @@ TEST_F(ListeningViews, WidePageHoldsTheStudyPanelClosedUntilTheWordListIsAskedFo
     testing::clickCentre(&window, find("dictation-playlist-button"));
     ASSERT_EVENTUALLY(shown("dictation-listening-study-panel"), 3000);
     EXPECT_TRUE(viewModel()->desktopPanelsEnabled());
+    ASSERT_EVENTUALLY(shown("dictation-study-panel"), 3000);
+    testing::saveScreenshot(window, QStringLiteral("listening_wide_study_panel.png"), 300);
 }
 
 TEST_F(ListeningViews, DraggingTheSliderFollowsTheDragAndOnlyReleaseJumps) {

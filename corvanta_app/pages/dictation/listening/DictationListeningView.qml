@@ -3,6 +3,7 @@ import QtQuick.Layouts
 import Tessera
 import Corvanta.Shell
 import Corvanta.DictationPage
+import Corvanta.DictationStudy
 
 // The dictation page in listen-only mode: the turntable or the word's picture, the word list,
 // the progress slider, the playback row and the mastery, favourite and display buttons. Narrow
@@ -480,6 +481,13 @@ Rectangle {
                         visible: vm.studyPanelOpen
                         Layout.fillHeight: true
                         Layout.preferredWidth: visible ? 460 : 0
+                        Loader {
+                            anchors.fill: parent
+                            active: parent.visible
+                            sourceComponent: DictationStudyPanel {
+                                controller: root.scope ? root.scope.study : null
+                            }
+                        }
                     }
                 }
             }
@@ -487,7 +495,9 @@ Rectangle {
                 wide: true
                 horizontal: true
                 anchors.right: parent.right
-                anchors.rightMargin: Math.max(32, (page.width - 820) / 2 + 32)
+                // Beside the study panel when it is open, not over it.
+                readonly property real panelWidth: vm.studyPanelOpen ? 460 : 0
+                anchors.rightMargin: panelWidth + Math.max(32, (page.width - panelWidth - 820) / 2 + 32)
                 anchors.bottom: parent.bottom
                 anchors.bottomMargin: 160
             }
