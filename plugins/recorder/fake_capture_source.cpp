@@ -21,6 +21,7 @@ void FakeAudioCaptureSource::start(int sampleRate, int channels, DataCallback on
     }
     stop();
     m_offset = 0;
+    ++m_script->starts;
     const qsizetype slice =
         static_cast<qsizetype>(sampleRate) * channels * 2 * m_script->sliceMs / 1000;
     m_timer = std::make_unique<QTimer>();
@@ -32,6 +33,7 @@ void FakeAudioCaptureSource::start(int sampleRate, int channels, DataCallback on
         if (chunk.size() < slice) {
             chunk.append(QByteArray(slice - chunk.size(), '\0'));
         }
+        m_script->deliveredBytes += chunk.size();
         onData(chunk);
     });
     m_timer->start(m_script->intervalMs);

@@ -20,6 +20,9 @@ public:
         int sliceMs = 20;
         // Deliveries come every this many milliseconds (0: as fast as the event loop runs).
         int intervalMs = 20;
+        // What it has delivered so far, silence after the PCM included.
+        qsizetype deliveredBytes = 0;
+        int starts = 0;
     };
 
     explicit FakeAudioCaptureSource(std::shared_ptr<Script> script);
