@@ -1,3 +1,4 @@
+#include "pages/dictation/voice/dictation_voice_waveform_controller.h"
 #include "pages/dictation/voice/voice_waveform_state_logic.h"
 #include "services/audio/voice_file_folder.h"
 #include "services/voice/audio_capture.h"
@@ -216,6 +217,27 @@ TEST_F(VoiceStateLogicTest, twoPanelsNeverShareARecordingFile) {
     const QString kept = two->logic->recordingAsset()->path;
     one->logic->dispose();
     EXPECT_TRUE(QFile::exists(kept));
+}
+
+TEST_F(VoiceStateLogicTest, aScheduledStartWaitsItsDelayAndAnEarlyOneWaitsForThePanel) {
+    DictationVoiceWaveformController controller(m_timers.timers());
+    controller.startRecordingAfter(2000ms);
+    m_timers.advance(1999);
+    controller.cancelScheduledStart();
+    m_timers.advance(10);
+    EXPECT_FALSE(controller.pendingStart());
+
+    // Asked before any panel exists: it starts once a panel attaches.
+    controller.startRecordingAfter(2000ms);
+    m_timers.advance(2000);
+    EXPECT_TRUE(controller.pendingStart());
+    auto panel = makePanel();
+    controller.attach(panel->logic.get());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return panel->logic->waveState() == VoiceWaveState::recording; }, 5000));
+    EXPECT_EQ(m_script->starts, 1);
+    ASSERT_FALSE(awaitOutcome(controller.stopAndReset()).error);
+    EXPECT_EQ(panel->logic->waveState(), VoiceWaveState::idle);
 }
 
 TEST(ReferenceTapTest, aTapInTheLeadingSilenceWalksItFirst) {
