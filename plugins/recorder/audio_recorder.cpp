@@ -1,6 +1,5 @@
 #include "audio_recorder.h"
 
-#include "qt_capture_source.h"
 #include "recorder_plugin.h"
 
 #include <QtEndian>
@@ -32,11 +31,27 @@ void installAudioCaptureSourceFactory(AudioCaptureSourceFactory factory) {
     installedFactory() = std::move(factory);
 }
 
+namespace {
+
+// No device at all: what the process has until a capture source is installed.
+class NoCaptureSource : public AudioCaptureSource {
+public:
+    bool hasInputDevice() override { return false; }
+    void start(int, int, DataCallback) override { throw RecorderError("no input device"); }
+    void suspend() override {}
+    void resume() override {}
+    void stop() override {}
+};
+
+}  // namespace
+
 std::unique_ptr<AudioCaptureSource> makeAudioCaptureSource() {
     if (installedFactory()) {
-        return installedFactory()();
+        if (auto source = installedFactory()()) {
+            return source;
+        }
     }
-    return std::make_unique<QtAudioCaptureSource>();
+    return std::make_unique<NoCaptureSource>();
 }
 
 std::unique_ptr<AudioRecorder> makeAudioRecorder() {

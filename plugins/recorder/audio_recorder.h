@@ -63,8 +63,8 @@ public:
 
 using AudioCaptureSourceFactory = std::function<std::unique_ptr<AudioCaptureSource>()>;
 
-// The capture sources the recorder uses for the whole process (tests install a fake); none
-// puts Qt's audio input back.
+// The capture sources the recorder uses for the whole process: Qt's audio input where it is
+// installed (corvanta_qt_capture_source), a fake in tests; without one there is no microphone.
 void installAudioCaptureSourceFactory(AudioCaptureSourceFactory factory);
 std::unique_ptr<AudioCaptureSource> makeAudioCaptureSource();
 

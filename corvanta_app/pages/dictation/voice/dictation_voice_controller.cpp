@@ -1,5 +1,6 @@
 #include "dictation_voice_controller.h"
 
+#include "dictation_voice_waveform_controller.h"
 #include "l10n/uii18n.h"
 #include "pages/dictation/main_controller/state/dictation_state.h"
 #include "services/audio/audio_url_candidates.h"
@@ -204,6 +205,78 @@ QCoro::Task<> DictationVoiceController::stopForNavigationAndWait() {
 QCoro::Task<> DictationVoiceController::stopForNavigationAndWait(bool preserveInputPanel) {
     auto stopped = stopVoice(preserveInputPanel);
     co_await std::move(stopped);
+}
+
+void DictationVoiceController::startRecordingAfter(QObject* recorder, int delayMs) {
+    if (auto* controller = qobject_cast<DictationVoiceWaveformController*>(recorder)) {
+        controller->startRecordingAfter(std::chrono::milliseconds(delayMs));
+    }
+}
+
+void DictationVoiceController::cancelScheduledRecordingStart(QObject* recorder) {
+    if (auto* controller = qobject_cast<DictationVoiceWaveformController*>(recorder)) {
+        controller->cancelScheduledStart();
+    }
+}
+
+DictationVoiceInputPresenter::DictationVoiceInputPresenter(Inputs inputs) : m_in(std::move(inputs)) {}
+
+void DictationVoiceInputPresenter::setVoiceInputPanelVisible(bool visible) {
+    if (!active()) {
+        return;
+    }
+    DictationAudioState& audio = *m_in.state->audioState;
+    if (visible && m_in.dismissKeyboard) {
+        m_in.dismissKeyboard();
+    }
+    if (!visible) {
+        audio.voicePopupOpen = false;
+    }
+    if (audio.voicePanelOpen != visible) {
+        m_in.applyPageChange([&audio, visible] { audio.voicePanelOpen = visible; });
+        audio.bumpVoiceUiRevision();
+    }
+}
+
+void DictationVoiceInputPresenter::openMobileAudioPanel() {
+    if (!active() || m_in.state->modeState->isListMode()) {
+        return;
+    }
+    DictationAudioState& audio = *m_in.state->audioState;
+    if (audio.mobileAudioPanelOpen) {
+        setVoiceInputPanelVisible(true);
+        return;
+    }
+    m_in.applyPageChange([&audio] {
+        audio.mobileAudioPanelOpen = true;
+        audio.voicePanelOpen = true;
+    });
+    if (m_in.dismissKeyboard) {
+        m_in.dismissKeyboard();
+    }
+    audio.bumpVoiceUiRevision();
+    if (m_in.refreshReferenceAudio) {
+        m_in.refreshReferenceAudio();
+    }
+}
+
+void DictationVoiceInputPresenter::openRecordingPanel() {
+    if (!active() || m_in.state->modeState->isListMode()) {
+        return;
+    }
+    const double width = m_in.pageWidth ? m_in.pageWidth() : 1280;
+    if (opensCompactRecordingPanel(width, m_in.studyPanelShown && m_in.studyPanelShown(),
+                                   m_in.studyPanelWidth ? m_in.studyPanelWidth() : 0)) {
+        openMobileAudioPanel();
+    } else {
+        setVoiceInputPanelVisible(true);
+        if (m_in.refreshReferenceAudio) {
+            m_in.refreshReferenceAudio();
+        }
+    }
+    if (m_in.voice && m_in.recorder) {
+        m_in.voice->startRecordingAfter(m_in.recorder(), kRecordingStartDelayMs);
+    }
 }
 
 bool opensCompactRecordingPanel(double pageWidth, bool studyPanelShown, double studyPanelWidth) {

@@ -59,6 +59,8 @@ public:
     std::chrono::microseconds recordingTimeLimit() const;
     void notifyUi();
 
+    void startRecordingAfter(QObject* recorder, int delayMs) override;
+    void cancelScheduledRecordingStart(QObject* recorder) override;
     void stopForNavigation(bool preserveInputPanel) override;
     QCoro::Task<> stopForNavigationAndWait() override;
     QCoro::Task<> stopForNavigationAndWait(bool preserveInputPanel);
@@ -68,6 +70,37 @@ private:
     void change(const std::function<void()>& apply);
     QCoro::Task<> stopVoice(bool preserveInputPanel);
 
+    Inputs m_in;
+};
+
+// Opens, closes and toggles the voice input panel.
+class DictationVoiceInputPresenter : public DictationVoiceInputPresenterApi {
+public:
+    struct Inputs {
+        DictationState* state = nullptr;
+        std::function<bool()> isActive;
+        std::function<void(std::function<void()>)> applyPageChange;
+        std::function<double()> pageWidth;
+        std::function<bool()> studyPanelShown;
+        std::function<double()> studyPanelWidth;
+        std::function<void()> dismissKeyboard;
+        std::function<void()> refreshReferenceAudio;
+        // The voice panel's recording controller.
+        std::function<QObject*()> recorder;
+        DictationVoiceController* voice = nullptr;
+    };
+    static constexpr int kRecordingStartDelayMs = 2000;
+
+    explicit DictationVoiceInputPresenter(Inputs inputs);
+
+    // Alt+Space: the compact panel on narrow pages, else the inline one; a recording starts
+    // two seconds later. Nothing in list mode.
+    void openRecordingPanel() override;
+    void setVoiceInputPanelVisible(bool visible);
+    void openMobileAudioPanel();
+
+private:
+    bool active() const { return !m_in.isActive || m_in.isActive(); }
     Inputs m_in;
 };
 
