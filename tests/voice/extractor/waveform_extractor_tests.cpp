@@ -83,10 +83,9 @@ TEST_F(WaveformExtractorTest, extractionsRunOneAfterAnotherAndAStaleOneWaitingIs
     auto second = extractor.extractDetailed(m_source, 1.5, 2.0, [&] { return secondWanted; });
     auto third = extractor.extractDetailed(m_source, 1.5, 2.0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_runner->hungRuns() == 1; }, 5000));
-    // The word changed while the first conversion ran.
+    // Only the first runs while it hangs; the word changes meanwhile.
+    EXPECT_EQ(m_runner->runs.size(), 1);
     secondWanted = false;
-    m_runner->releaseHungRuns();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_runner->hungRuns() == 1; }, 5000));
     m_runner->releaseHungRuns();
     EXPECT_FALSE(awaitOutcome(std::move(first)).value->isEmpty());
     EXPECT_TRUE(awaitOutcome(std::move(second)).value->isEmpty());
