@@ -45,6 +45,7 @@ CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationPlugin)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_AnswerInputPlugin)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_LearningPlanPlugin)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationPagePlugin)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationVoicePlugin)
 
 namespace {
 
