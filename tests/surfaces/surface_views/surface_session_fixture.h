@@ -116,8 +116,9 @@ protected:
     DictationState& state() { return session->state(); }
 
     // Hosts `type` of Corvanta.DictationSurfaces with the session, in a window of the size.
-    QQuickItem* host(const QByteArray& type, int width, int height) {
-        const QByteArray source = "import QtQuick\nimport Corvanta.DictationSurfaces\n" + type +
+    QQuickItem* host(const QByteArray& type, int width, int height,
+                     const QByteArray& module = "Corvanta.DictationSurfaces") {
+        const QByteArray source = "import QtQuick\nimport " + module + "\n" + type +
                                   " { objectName: \"hosted-view\"; width: parent ? parent.width : 0;"
                                   " height: parent ? parent.height : 0 }";
         window = std::make_unique<QQuickWindow>();
