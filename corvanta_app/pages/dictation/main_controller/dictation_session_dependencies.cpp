@@ -488,6 +488,18 @@ std::unique_ptr<DictationVoiceInputPresenterApi> DictationCollaboratorFactory::v
     in.dismissKeyboard = [&root] { root.keyboard().dismissKeyboard(); };
     in.refreshReferenceAudio = [&root] { root.referenceWaveform().updateCurrentWordAudio(); };
     in.recorder = [&root] { return root.state().audioState->dockedRecorder.get(); };
+    in.pageWidth = [&root] {
+        const auto& layout = root.pageLayout();
+        return layout.pageWidth ? layout.pageWidth() : 1280.0;
+    };
+    in.studyPanelShown = [&root] {
+        const auto& layout = root.pageLayout();
+        return layout.studyPanelShown && layout.studyPanelShown();
+    };
+    in.studyPanelWidth = [&root] {
+        const auto& layout = root.pageLayout();
+        return layout.studyPanelWidth ? layout.studyPanelWidth() : 0.0;
+    };
     in.voice = dynamic_cast<DictationVoiceController*>(&root.voice());
     return std::make_unique<DictationVoiceInputPresenter>(std::move(in));
 }

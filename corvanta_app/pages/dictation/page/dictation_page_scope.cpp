@@ -6,6 +6,7 @@
 #include "pages/dictation/controls/dictation_playback_controls_rules.h"
 #include "pages/dictation/main_controller/dictation_practice_duration_controller.h"
 #include "pages/dictation/main_controller/dictation_session_controller.h"
+#include "pages/dictation/main_controller/dictation_session_dependencies.h"
 #include "pages/dictation/main_controller/state/dictation_state.h"
 #include "pages/dictation/progress/dictation_progress_texts.h"
 #include "pages/dictation/settings/dictation_page_settings_controller.h"
@@ -60,6 +61,15 @@ void DictationPageScope::setSession(DictationSessionController* session) {
                         this, &DictationPageScope::progressChanged));
         }
     }
+    if (m_session) {
+        // The recording panel opens compact on a narrow page or beside a wide study panel.
+        QPointer<DictationPageScope> self(this);
+        m_session->dependencies().setPageLayout({
+            [self] { return self ? self->m_windowWidth : 1280.0; },
+            [self] { return self && self->showStudyPanel(); },
+            [self] { return self ? self->m_studyPanelWidth : 0.0; },
+        });
+    }
     Q_EMIT pageChanged();
     Q_EMIT progressChanged();
 }
@@ -104,6 +114,14 @@ void DictationPageScope::setWindowWidth(double width) {
     m_windowWidth = width;
     Q_EMIT windowWidthChanged();
     Q_EMIT progressChanged();
+}
+
+void DictationPageScope::setStudyPanelWidth(double width) {
+    if (qFuzzyCompare(width, m_studyPanelWidth) || width < 0) {
+        return;
+    }
+    m_studyPanelWidth = width;
+    Q_EMIT windowWidthChanged();
 }
 
 void DictationPageScope::setUiScale(double scale) {
