@@ -50,6 +50,7 @@ CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationStudyPlugin)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationPagePlugin)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationImagesPlugin)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationSettingsPlugin)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationVoicePlugin)
 
 namespace {
 

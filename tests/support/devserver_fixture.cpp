@@ -156,6 +156,10 @@ bool DevServer::advanceClock(qint64 seconds) {
                     QStringLiteral("{\"seconds\":%1}").arg(seconds).toUtf8());
 }
 
+bool DevServer::configureSpeech(const QByteArray& options) {
+    return postHook(QStringLiteral("/__devserver/speech/configure"), options);
+}
+
 namespace {
 
 QByteArray jsonText(const QString& text) {

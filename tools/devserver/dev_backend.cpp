@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHttpServerRequest>
+#include <QHttpServerResponder>
 #include <QHttpServerResponse>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -336,6 +337,7 @@ void DevBackend::registerRoutes() {
                            return dispatch(request, endpoint, &DevBackend::deviceRequest);
                        });
     }
+    registerSpeechToText();
     m_devices.registerPublicRoutes(m_server);
     // Section word files, on whichever host name the audio hosts use.
     m_server.route(QStringLiteral("/brimwell/corpus_files/<arg>"), QHttpServerRequest::Method::Get,
@@ -407,6 +409,22 @@ void DevBackend::registerTestHooks() {
         m_store.write(QStringLiteral("books/") + safeLeafName(name) + QStringLiteral(".json"), book);
         printLine(QStringLiteral("hook corpus install-book %1").arg(name));
         return QHttpServerResponse(QHttpServerResponse::StatusCode::Ok);
+    });
+    // Speech-to-text: {"text": ...} sets the transcript, {"fail_code": n} answers that code
+    // (0 clears it), {"stall_body": true} sends the reply's head and half its body, then holds.
+    hook(QStringLiteral("/__devserver/speech/configure"), [this](const DevJson& input) {
+        if (input.is_object() && input.contains("text") && input["text"].is_string()) {
+            m_speechText = text(input, "text");
+        }
+        if (input.is_object() && input.contains("fail_code") &&
+            input["fail_code"].is_number_integer()) {
+            m_speechFailCode = input["fail_code"].get<int>();
+        }
+        if (input.is_object() && input.contains("stall_body") && input["stall_body"].is_boolean()) {
+            // Held replies stay held: their connections may already be gone.
+            m_speechStallBody = input["stall_body"].get<bool>();
+        }
+        return jsonResponse(DevJson{{"code", kCodeOk}}, Status::Ok);
     });
     hook(QStringLiteral("/__devserver/clock/advance"), [this](const DevJson& input) {
         if (input.is_object() && input.contains("seconds") &&
@@ -1349,6 +1367,54 @@ DevReply DevBackend::wordErrorReport(const DevRequest& request) {
                           {"attachments", attachments}});
     return DevReply{kCodeOk, QStringLiteral("提交成功"),
                     DevJson{{"report_id", utf8(id)}, {"attachments", attachments.size()}}};
+}
+
+// ---- speech to text ----
+
+void DevBackend::registerSpeechToText() {
+    const QString endpoint = QStringLiteral("/speech-to-text");
+    m_server.route(QStringLiteral("/api") + endpoint, QHttpServerRequest::Method::Post,
+                   [this, endpoint](const QHttpServerRequest& request,
+                                    QHttpServerResponder&& responder) {
+                       const QHttpServerResponse reply =
+                           dispatch(request, endpoint, &DevBackend::speechToText);
+                       if (!m_speechStallBody) {
+                           reply.write(std::move(responder));
+                           return;
+                       }
+                       const QByteArray body = reply.data();
+                       auto held = std::make_shared<QHttpServerResponder>(std::move(responder));
+                       held->writeStatusLine(QHttpServerResponder::StatusCode::Ok);
+                       held->writeHeader("Content-Type", "application/json");
+                       held->writeHeader("Content-Length", QByteArray::number(body.size()));
+                       held->writeBody(body.left(body.size() / 2));
+                       m_stalledReplies.push_back(held);
+                       printLine(QStringLiteral("POST /api/speech-to-text body stalled"));
+                   });
+}
+
+// Needs the two fields and exactly one "file" part; answers the configured transcript.
+DevReply DevBackend::speechToText(const DevRequest& request) {
+    if (m_speechFailCode != 0) {
+        return fail(m_speechFailCode, QStringLiteral("speech engine failed"));
+    }
+    qsizetype fileParts = 0;
+    for (const DevAttachment& file : request.files) {
+        fileParts += file.fieldName == QLatin1String("file") ? 1 : 0;
+    }
+    if (fileParts != 1 || request.files.size() != 1 || request.files.first().bytes.isEmpty()) {
+        return fail(kCodeBadRequest, QStringLiteral("one file part is required"));
+    }
+    if (text(request.fields, "language").isEmpty() ||
+        text(request.fields, "language_code").isEmpty()) {
+        return fail(kCodeBadRequest, QStringLiteral("language is required"));
+    }
+    const DevAttachment& file = request.files.first();
+    printLine(QStringLiteral("speech-to-text %1 %2 bytes language=%3 language_code=%4")
+                  .arg(file.fileName)
+                  .arg(file.bytes.size())
+                  .arg(text(request.fields, "language"), text(request.fields, "language_code")));
+    return DevReply{kCodeOk, QStringLiteral("ok"), DevJson{{"text", utf8(m_speechText)}}};
 }
 
 // ---- word images ----

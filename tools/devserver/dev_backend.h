@@ -9,6 +9,10 @@
 
 #include <functional>
 #include <map>
+#include <memory>
+#include <vector>
+
+class QHttpServerResponder;
 
 class QSocketNotifier;
 
@@ -119,6 +123,8 @@ private:
     DevReply wordSplit(const DevRequest& request);
     DevReply updateWordAudio(const DevRequest& request);
     DevReply wordErrorReport(const DevRequest& request);
+    DevReply speechToText(const DevRequest& request);
+    void registerSpeechToText();
     DevReply imageSearchIndex(const DevRequest& request);
 
     // Devices: registrations, sessions, device QR logins and the region report.
@@ -129,6 +135,12 @@ private:
     QHttpServer m_server;
     quint16 m_port = 0;
     qint64 m_clockOffsetSeconds = 0;
+    // Speech-to-text: the transcript it answers, a failing code to answer instead (0: none),
+    // and whether the reply's body stalls after its head. Set by the test hooks.
+    QString m_speechText = QStringLiteral("Hello World");
+    int m_speechFailCode = 0;
+    bool m_speechStallBody = false;
+    std::vector<std::shared_ptr<QHttpServerResponder>> m_stalledReplies;
     QSocketNotifier* m_stdinNotifier = nullptr;
     QByteArray m_stdinBuffer;
     DevDevices m_devices;

@@ -1,5 +1,6 @@
 #include "audio_local_sources.h"
 
+#include "services/audio/voice_file_folder.h"
 #include "services/storage/app_directories.h"
 
 #include <QDir>
@@ -12,6 +13,10 @@ QStringList audioLocalSourceFolders() {
     QStringList folders;
     if (const QString support = AppDirectories::applicationSupport(); !support.isEmpty()) {
         folders.append(support);
+    }
+    // The learner's own recordings play from the voice panel's private folder.
+    if (const QString voice = voiceFileFolder(); !voice.isEmpty()) {
+        folders.append(voice);
     }
     return folders;
 }

@@ -349,12 +349,9 @@ QCoro::Task<Json> BackendHttpClient::postMultipart(QString path, Json fields,
         throwDisposed();
     }
     const BackendCrypto crypto = m_crypto;
-    NetworkStreamedResponse streamed =
-        co_await withNetworkTimeout(network->send(request), timeout, abortOf(network, request));
-    if (!self) {
-        throwDisposed();
-    }
-    NetworkResponse response = co_await NetworkResponse::fromStream(std::move(streamed));
+    // The bound covers the body as well: a reply that stalls after its head still fails.
+    NetworkResponse response = co_await withNetworkTimeout(sendAndCollect(network, request),
+                                                           timeout, abortOf(network, request));
     if (!self) {
         throwDisposed();
     }

@@ -6,7 +6,7 @@
 #include "l10n/uii18n.h"
 #include "pages/dictation/completion/dictation_completion_dialog.h"
 #include "pages/dictation/controls/dictation_playback_controls_rules.h"
-#include "pages/dictation/controls/dictation_recognition_progress.h"
+#include "pages/dictation/voice/view/dictation_recognition_progress.h"
 #include "pages/dictation/main_controller/state/dictation_state.h"
 #include "pages/dictation/page/dictation_page_rules.h"
 #include "pages/dictation/progress/dictation_progress_texts.h"

@@ -207,7 +207,9 @@ TEST_F(PageViews, theCompletionDialogRunsOneChoiceAfterClosing) {
                 {{QStringLiteral("model"), QVariant::fromValue(model)},
                  {QStringLiteral("parent"), QVariant::fromValue(window.contentItem())}});
             ASSERT_TRUE(dialog) << component.errorString().toStdString();
-            // As createObject makes it: the dialog destroys itself once closed.
+            // As createObject(root) makes it: owned by its parent (without one the collector may
+            // take it while it is open), and it destroys itself once closed.
+            dialog->setParent(window.contentItem());
             QQmlEngine::setObjectOwnership(dialog, QQmlEngine::JavaScriptOwnership);
             QMetaObject::invokeMethod(dialog, "open");
         });

@@ -7,6 +7,7 @@
 
 #include "../session/session_fakes.h"
 #include "fake_timers.h"
+#include "session_environment.h"
 #include "pages/dictation/main_controller/dictation_session_controller.h"
 #include "pages/dictation/main_controller/state/dictation_state.h"
 #include "pages/dictation/main_controller/state/dictation_state_parts.h"
@@ -102,13 +103,8 @@ protected:
     void SetUp() override {
         frames = std::make_shared<testing::FakeFrames>();
         overlay = std::make_unique<AppProcessingController>(frames, timers.timers());
-        DictationSessionEnvironment environment;
-        environment.factory = std::make_shared<ShortcutFactory>(buildLog, keys);
-        environment.processing = overlay.get();
-        environment.frames = frames;
-        environment.timers = timers.timers();
-        environment.monotonicMs = timers.monotonic();
-        environment.showWarning = [](const QString&) {};
+        const DictationSessionEnvironment environment = testing::fakeSessionEnvironment(
+            std::make_shared<ShortcutFactory>(buildLog, keys), overlay.get(), frames, timers);
         configuration.processingOwner = &ownerToken;
         session = std::make_unique<DictationSessionController>([] { return true; }, configuration,
                                                                nullptr, environment);

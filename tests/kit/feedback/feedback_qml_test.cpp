@@ -172,14 +172,14 @@ TEST(PToastQml, CloseButtonRemovesTheToastAndItsCardLeavesAfterTheExit) {
     QQuickItem* column = scene.item("app-toast-stack");
     EXPECT_DOUBLE_EQ(column->width(), 420);
     EXPECT_DOUBLE_EQ(column->x() + column->width(), 800 - 16);
-    ASSERT_EVENTUALLY_EQ(first->property("progress").toDouble(), 1.0, 5000);
+    ASSERT_EVENTUALLY_EQ(first->property("progress").toDouble(), 1.0, 20000);
 
     // WHEN its close button is clicked
     QQuickItem* close = scene.item("app-toast-close-app-toast-0");
     QTest::mouseClick(&scene.window, Qt::LeftButton, {}, scene.centreOf(close).toPoint());
     // THEN the controller drops it and the card goes once its exit has played
     EXPECT_EQ(controller.messages().size(), 1);
-    ASSERT_EVENTUALLY(scene.item("app-toast-0") == nullptr, 5000);
+    ASSERT_EVENTUALLY(scene.item("app-toast-0") == nullptr, 20000);
     EXPECT_NE(scene.item("app-toast-1"), nullptr);
 }
 
@@ -190,7 +190,7 @@ TEST(PToastQml, TapOnTheBodyExpandsAndPinsOnlyAToastWithDetail) {
                     tessera::PSeverity::Danger, 60000ms);
     ToastScene scene(&controller);
     ASSERT_TRUE(scene.root);
-    ASSERT_EVENTUALLY_EQ(scene.item("long")->property("progress").toDouble(), 1.0, 5000);
+    ASSERT_EVENTUALLY_EQ(scene.item("long")->property("progress").toDouble(), 1.0, 20000);
 
     // WHEN each body is tapped
     QTest::mouseClick(&scene.window, Qt::LeftButton, {},

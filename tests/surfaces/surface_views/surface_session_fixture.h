@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "fake_timers.h"
+#include "session_environment.h"
 #include "no_frames.h"
 #include "pages/dictation/main_controller/dictation_session_controller.h"
 #include "pages/dictation/main_controller/state/dictation_state.h"
@@ -93,13 +94,8 @@ protected:
     void SetUp() override {
         overlay = std::make_unique<AppProcessingController>(std::make_shared<NoFrames>(),
                                                             timers.timers());
-        DictationSessionEnvironment environment;
-        environment.factory = std::make_shared<SurfaceFactory>(calls);
-        environment.processing = overlay.get();
-        environment.frames = std::make_shared<NoFrames>();
-        environment.timers = timers.timers();
-        environment.monotonicMs = timers.monotonic();
-        environment.showWarning = [](const QString&) {};
+        const DictationSessionEnvironment environment = testing::fakeSessionEnvironment(
+            std::make_shared<SurfaceFactory>(calls), overlay.get(), std::make_shared<NoFrames>(), timers);
         configuration.processingOwner = &ownerToken;
         session = std::make_unique<DictationSessionController>([] { return true; }, configuration,
                                                                nullptr, environment);
@@ -116,8 +112,9 @@ protected:
     DictationState& state() { return session->state(); }
 
     // Hosts `type` of Corvanta.DictationSurfaces with the session, in a window of the size.
-    QQuickItem* host(const QByteArray& type, int width, int height) {
-        const QByteArray source = "import QtQuick\nimport Corvanta.DictationSurfaces\n" + type +
+    QQuickItem* host(const QByteArray& type, int width, int height,
+                     const QByteArray& module = "Corvanta.DictationSurfaces") {
+        const QByteArray source = "import QtQuick\nimport " + module + "\n" + type +
                                   " { objectName: \"hosted-view\"; width: parent ? parent.width : 0;"
                                   " height: parent ? parent.height : 0 }";
         window = std::make_unique<QQuickWindow>();

@@ -1,5 +1,10 @@
 #include "dictation_session_dependencies.h"
 
+#include "pages/dictation/voice/dictation_voice_controller.h"
+#include "pages/dictation/voice/dictation_voice_waveform_controller.h"
+#include "services/utils/detached_task.h"
+#include "widgets/app_info_message.h"
+
 #include <QFile>
 #include <QTimer>
 #include <QUrl>
@@ -211,8 +216,38 @@ std::unique_ptr<DictationListControllerApi> DictationCollaboratorFactory::list(R
     };
     return std::make_unique<DictationListController>(root.state(), std::move(in));
 }
-std::unique_ptr<DictationVoiceControllerApi> DictationCollaboratorFactory::voice(Root&) {
-    return standIn<DictationVoiceControllerApi>();
+// Voice answers: the voice controller over the two recording controllers of the audio state
+// (the voice panel's and the desktop popup's), and the presenter that opens the panel.
+std::unique_ptr<DictationVoiceControllerApi> DictationCollaboratorFactory::voice(Root& root) {
+    DictationAudioState& audio = *root.state().audioState;
+    const TimerFactory timers = root.inputs().timers ? root.inputs().timers : qtTimerFactory();
+    if (!audio.dockedRecorder) {
+        audio.dockedRecorder = std::make_unique<DictationVoiceWaveformController>(timers);
+    }
+    if (!audio.popupRecorder) {
+        audio.popupRecorder = std::make_unique<DictationVoiceWaveformController>(timers);
+    }
+    DictationVoiceController::Inputs in;
+    in.state = &root.state();
+    in.isActive = [&root] { return root.mounted() && !root.state().isDisposed(); };
+    in.applyPageChange = root.callbacks().update;
+    in.longSentenceEnabled = [&root] { return root.settings().longSentenceEnabled(); };
+    in.rememberListInput = [&root](int row, const QString& text) {
+        root.list().rememberInput(row, text);
+    };
+    // The keyboard is built later; the call reads it when made.
+    in.dismissKeyboard = [&root] { root.keyboard().dismissKeyboard(); };
+    in.showError = [](const QString& message) { AppInfoMessage::showError(message); };
+    in.resetRecorders = [&root]() -> QCoro::Task<> {
+        DictationAudioState& state = *root.state().audioState;
+        for (QObject* recorder : {state.dockedRecorder.get(), state.popupRecorder.get()}) {
+            if (auto* controller = qobject_cast<DictationVoiceWaveformController*>(recorder)) {
+                auto reset = ignoringErrors(controller->stopAndReset());
+                co_await std::move(reset);
+            }
+        }
+    };
+    return std::make_unique<DictationVoiceController>(std::move(in));
 }
 std::unique_ptr<DictationReferenceWaveformApi> DictationCollaboratorFactory::referenceWaveform(
     Root&) {
@@ -466,8 +501,29 @@ std::unique_ptr<DictationStudyControllerApi> DictationCollaboratorFactory::study
     inputs.save = [settings] { startDetached(settings->save()); };
     return std::make_unique<DictationStudyController>(std::move(inputs));
 }
-std::unique_ptr<DictationVoiceInputPresenterApi> DictationCollaboratorFactory::voiceInput(Root&) {
-    return standIn<DictationVoiceInputPresenterApi>();
+std::unique_ptr<DictationVoiceInputPresenterApi> DictationCollaboratorFactory::voiceInput(
+    Root& root) {
+    DictationVoiceInputPresenter::Inputs in;
+    in.state = &root.state();
+    in.isActive = [&root] { return root.mounted() && !root.state().isDisposed(); };
+    in.applyPageChange = root.callbacks().update;
+    in.dismissKeyboard = [&root] { root.keyboard().dismissKeyboard(); };
+    in.refreshReferenceAudio = [&root] { root.referenceWaveform().updateCurrentWordAudio(); };
+    in.recorder = [&root] { return root.state().audioState->dockedRecorder.get(); };
+    in.pageWidth = [&root] {
+        const auto& layout = root.pageLayout();
+        return layout.pageWidth ? layout.pageWidth() : 1280.0;
+    };
+    in.studyPanelShown = [&root] {
+        const auto& layout = root.pageLayout();
+        return layout.studyPanelShown && layout.studyPanelShown();
+    };
+    in.studyPanelWidth = [&root] {
+        const auto& layout = root.pageLayout();
+        return layout.studyPanelWidth ? layout.studyPanelWidth() : 0.0;
+    };
+    in.voice = dynamic_cast<DictationVoiceController*>(&root.voice());
+    return std::make_unique<DictationVoiceInputPresenter>(std::move(in));
 }
 
 // What the root still owns after its dispose, until the writes it waits for have ended.

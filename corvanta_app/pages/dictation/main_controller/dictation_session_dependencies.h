@@ -61,6 +61,14 @@ struct DictationSessionCallbacks {
     std::function<void()> noOp;
 };
 
+// What the page tells the session of its layout, read when a panel is opened: the page width
+// and the study panel beside the practice. Unset, the page counts as wide without a panel.
+struct DictationPageLayoutGetters {
+    std::function<double()> pageWidth;
+    std::function<bool()> studyPanelShown;
+    std::function<double()> studyPanelWidth;
+};
+
 // Builds the session's collaborators. Each method is one step of the composition root's order;
 // the defaults are the do-nothing stand-ins of the collaborators not built yet. The root is
 // complete up to the step's own field when a method runs.
@@ -173,6 +181,8 @@ public:
     DictationStudyControllerApi& study() const { return *m_study; }
     DictationVoiceInputPresenterApi& voiceInput() const { return *m_voiceInput; }
     const DictationStudyPageData& studyPageData() const { return m_studyPageData; }
+    const DictationPageLayoutGetters& pageLayout() const { return m_pageLayout; }
+    void setPageLayout(DictationPageLayoutGetters getters) { m_pageLayout = std::move(getters); }
 
     // Covering route: the study aids, playback and reference waveform drop their pending work,
     // and every processing task of the page's owner is cancelled.
@@ -224,6 +234,7 @@ private:
     std::unique_ptr<DictationVoiceControllerApi> m_voice;
     std::unique_ptr<DictationReferenceWaveformApi> m_referenceWaveform;
     std::unique_ptr<DictationVoiceInputPresenterApi> m_voiceInput;
+    DictationPageLayoutGetters m_pageLayout;
     std::unique_ptr<DictationListControllerApi> m_list;
     std::unique_ptr<DictationKeyboardController> m_keyboard;
     std::unique_ptr<DictationPracticeDurationApi> m_practiceDuration;

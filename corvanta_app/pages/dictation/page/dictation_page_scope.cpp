@@ -8,6 +8,7 @@
 #include "pages/dictation/controls/dictation_playback_controls_rules.h"
 #include "pages/dictation/main_controller/dictation_practice_duration_controller.h"
 #include "pages/dictation/main_controller/dictation_session_controller.h"
+#include "pages/dictation/main_controller/dictation_session_dependencies.h"
 #include "pages/dictation/main_controller/state/dictation_state.h"
 #include "pages/dictation/playback/dictation_background_music_controller.h"
 #include "pages/dictation/playback/dictation_playback_part.h"
@@ -71,6 +72,23 @@ void DictationPageScope::setSession(DictationSessionController* session) {
     if (DictationStudyController* study = studyController()) {
         study->setMediaWidth(m_windowWidth);
     }
+    if (m_session) {
+        // The recording panel opens compact on a narrow page or beside a wide study panel.
+        QPointer<DictationPageScope> self(this);
+        m_session->dependencies().setPageLayout({
+            [self] { return self ? self->m_windowWidth : 1280.0; },
+            [self] { return self && self->showStudyPanel(); },
+            // A width set on the scope wins; otherwise the docked study panel's own.
+            [self] {
+                if (!self) {
+                    return 0.0;
+                }
+                const DictationStudyController* study = self->studyController();
+                return self->m_studyPanelWidth > 0 || !study ? self->m_studyPanelWidth
+                                                             : study->studyPanelWidth();
+            },
+        });
+    }
     Q_EMIT pageChanged();
     Q_EMIT progressChanged();
 }
@@ -126,6 +144,14 @@ void DictationPageScope::setWindowWidth(double width) {
     }
     Q_EMIT windowWidthChanged();
     Q_EMIT progressChanged();
+}
+
+void DictationPageScope::setStudyPanelWidth(double width) {
+    if (qFuzzyCompare(width, m_studyPanelWidth) || width < 0) {
+        return;
+    }
+    m_studyPanelWidth = width;
+    Q_EMIT windowWidthChanged();
 }
 
 void DictationPageScope::setUiScale(double scale) {

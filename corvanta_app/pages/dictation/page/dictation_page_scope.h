@@ -33,6 +33,9 @@ class DictationPageScope : public QObject {
                    listSurfaceBuildRevisionChanged)
     Q_PROPERTY(double windowWidth READ windowWidth WRITE setWindowWidth NOTIFY windowWidthChanged)
     Q_PROPERTY(double uiScale READ uiScale WRITE setUiScale NOTIFY windowWidthChanged)
+    // The width of the study panel beside the practice while it is shown (set by its host).
+    Q_PROPERTY(double studyPanelWidth READ studyPanelWidth WRITE setStudyPanelWidth NOTIFY
+                   windowWidthChanged)
 
     // The shell.
     Q_PROPERTY(bool loading READ loading NOTIFY pageChanged)
@@ -99,6 +102,8 @@ public:
     void setWindowWidth(double width);
     double uiScale() const { return m_uiScale; }
     void setUiScale(double scale);
+    double studyPanelWidth() const { return m_studyPanelWidth; }
+    void setStudyPanelWidth(double width);
 
     bool loading() const;
     QString loadError() const;
@@ -190,6 +195,7 @@ private:
     int m_listSurfaceBuildRevision = 0;
     double m_windowWidth = 1280;
     double m_uiScale = 1.0;
+    double m_studyPanelWidth = 0;
 };
 
 }  // namespace corvanta

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Window
 import Corvanta.Shell
 import Corvanta.DictationSurfaces
+import Corvanta.DictationVoice
 
 // The one-word-at-a-time practice view: the desktop layout (prompt 6 : input 3, voice slot) or
 // the compact one (bottom-anchored, docked pill, controls bar, swipes between words), chosen by
@@ -15,8 +16,13 @@ Item {
     property var session: null
     // The page scope's flag: the on-screen keyboard covers part of the window.
     property bool keyboardVisible: false
-    // The voice input module and the compact controls bar, built by the page.
-    property Component voiceInput: null
+    // The voice input module (the word's audio strip alone here) and the compact controls bar.
+    property Component voiceInput: Component {
+        DictationVoiceInputModule {
+            session: root.session
+            showInputControls: false
+        }
+    }
     property Component compactControls: null
     readonly property alias model: viewModel
 

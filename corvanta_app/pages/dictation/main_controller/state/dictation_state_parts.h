@@ -140,6 +140,11 @@ public:
     bool voiceRecognizing = false;
     bool voicePanelOpen = false;
     QString voiceRecognitionLanguage = QStringLiteral("en-US");
+    // Voice answers: the last transcript applied to the answer, the compact audio panel of
+    // narrow layouts, and the current word's audio length for the recording time limit.
+    QString lastVoiceTranscript;
+    bool mobileAudioPanelOpen = false;
+    std::optional<qint64> referenceAudioDurationUs;
     // The playback's player-state subscription; cancelled at disposal.
     QMetaObject::Connection playerStateSubscription;
 

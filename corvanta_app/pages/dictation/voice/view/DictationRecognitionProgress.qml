@@ -1,6 +1,6 @@
 import QtQuick
 import Tessera
-import Corvanta.DictationPage
+import Corvanta.DictationVoice
 
 // "Recognising" with cycling dots while a speech recognition runs.
 PText {
@@ -12,7 +12,7 @@ PText {
 
     DictationRecognitionProgressState { id: progress }
     Timer {
-        interval: DictationRecognitionProgressState.kTickMs
+        interval: progress.tickMs
         running: true
         repeat: true
         onTriggered: progress.tick()

@@ -13,6 +13,7 @@ class DictationRecognitionProgressState : public QObject {
     QML_ELEMENT
     Q_PROPERTY(int dotCount READ dotCount NOTIFY textChanged)
     Q_PROPERTY(QString text READ text NOTIFY textChanged)
+    Q_PROPERTY(int tickMs READ tickMs CONSTANT)
 
 public:
     static constexpr int kTickMs = 360;
@@ -20,6 +21,7 @@ public:
     using QObject::QObject;
 
     int dotCount() const { return m_dotCount; }
+    int tickMs() const { return kTickMs; }
     // Looked up on every read, so a language change shows on the next tick.
     QString text() const;
     Q_INVOKABLE void tick();

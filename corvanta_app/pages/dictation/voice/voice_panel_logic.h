@@ -1,0 +1,20 @@
+#pragma once
+
+#include "pages/dictation/voice/voice_waveform_state_logic.h"
+
+#include <memory>
+
+namespace corvanta {
+
+class DictationState;
+class DictationVoiceController;
+class RemoteSpeechRecognitionService;
+
+// One voice panel's logic wired to the session: its reports go to the voice controller, it
+// records through the process's capture source into a folder of its own and recognises with
+// `speech`. Without an installed capture source it has no microphone.
+std::unique_ptr<VoiceWaveformStateLogic> makeVoicePanelLogic(
+    DictationVoiceController& voice, DictationState& state,
+    std::shared_ptr<RemoteSpeechRecognitionService> speech);
+
+}  // namespace corvanta

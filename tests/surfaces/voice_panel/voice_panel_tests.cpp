@@ -1,0 +1,140 @@
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "audio_bytes.h"
+#include "audio_recorder.h"
+#include "fake_capture_source.h"
+#include "pages/dictation/voice/view/dictation_voice_panel_model.h"
+#include "pages/dictation/voice/view/waveform_track.h"
+#include "pages/dictation/voice/dictation_voice_waveform_controller.h"
+#include "pages/dictation/voice/voice_waveform_state_logic.h"
+#include "qml_module_import.h"
+#include "services/audio/voice_file_folder.h"
+#include "../surface_views/surface_session_fixture.h"
+#include "l10n/uii18n.h"
+#include "task_outcome.h"
+#include "widgets/app_info_message.h"
+
+CORVANTA_IMPORT_QML_MODULE(TesseraPlugin)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_ShellPlugin)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationVoicePlugin)
+
+namespace corvanta {
+namespace {
+
+// The voice panel over a session, with a fake microphone (or none) for the process.
+class VoicePanelTest : public testing::SurfaceSession {
+protected:
+    void SetUp() override {
+        testing::SurfaceSession::SetUp();
+        ASSERT_FALSE(test::awaitOutcome(UiI18n::loadLocale(AppLocale{QStringLiteral("en"), {}, {}}))
+                         .error);
+        ASSERT_TRUE(m_root.isValid());
+        setVoiceFileFolderOverride(m_root.filePath(QStringLiteral("voice")));
+        m_script->pcm = FakeAudioCaptureSource::pcmOfWav(testing::sineWav(600, 44100));
+        installAudioCaptureSourceFactory([script = m_script] {
+            return std::make_unique<FakeAudioCaptureSource>(script);
+        });
+        state().setWordList({testing::surfaceWord(QStringLiteral("hello"))});
+        state().currentIndex = 0;
+    }
+    void TearDown() override {
+        testing::SurfaceSession::TearDown();
+        installAudioCaptureSourceFactory({});
+        setVoiceFileFolderOverride(std::nullopt);
+    }
+
+    QQuickItem* panel(bool inputControls, int width = 640) {
+        QQuickItem* module = host("DictationVoiceInputModule", width, 220, "Corvanta.DictationVoice");
+        if (module) {
+            module->setProperty("showInputControls", inputControls);
+            testing::waitForFrame(*window);
+        }
+        return module;
+    }
+    DictationVoicePanelModel* model(QQuickItem* module) {
+        return qobject_cast<DictationVoicePanelModel*>(module->property("panel").value<QObject*>());
+    }
+    bool shown(const QString& name) {
+        QQuickItem* item = find(name);
+        return item && item->isVisible() && item->width() > 0 && item->height() > 0;
+    }
+
+    QTemporaryDir m_root;
+    std::shared_ptr<FakeAudioCaptureSource::Script> m_script =
+        std::make_shared<FakeAudioCaptureSource::Script>();
+};
+
+TEST_F(VoicePanelTest, withoutInputControlsOnlyTheReferenceStripShows) {
+    ASSERT_TRUE(panel(false));
+    EXPECT_TRUE(shown(QStringLiteral("voice-original-waveform")));
+    for (const char* name : {"voice-record-button", "voice-pause-button", "voice-next-word-button",
+                             "voice-recognition-language-button", "voice-recording-waveform"}) {
+        EXPECT_FALSE(shown(QString::fromLatin1(name))) << name;
+    }
+    testing::saveScreenshot(*window, QStringLiteral("voice_panel_reference_only.png"), 50);
+}
+
+TEST_F(VoicePanelTest, recordingShowsPauseAndStopAndTheStripTakesNoGestures) {
+    QQuickItem* module = panel(true);
+    ASSERT_TRUE(module);
+    DictationVoicePanelModel* state = model(module);
+    ASSERT_TRUE(state);
+    EXPECT_TRUE(shown(QStringLiteral("voice-record-button")));
+    EXPECT_FALSE(shown(QStringLiteral("voice-pause-button")));
+    EXPECT_FALSE(shown(QStringLiteral("voice-next-word-button")));
+    EXPECT_EQ(state->recordLabelKey(), QStringLiteral("voice.recording.button.label"));
+
+    testing::clickCentre(window.get(), find(QStringLiteral("voice-record-button")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state->waveState() == QStringLiteral("recording"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state->recordingLevels().isEmpty(); }, 5000));
+    EXPECT_EQ(state->recordLabelKey(), QStringLiteral("common.stop"));
+    EXPECT_TRUE(shown(QStringLiteral("voice-pause-button")));
+    auto* strip = qobject_cast<WaveformTrack*>(find(QStringLiteral("voice-recording-waveform")));
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(strip->phaseName(), QStringLiteral("recording"));
+    EXPECT_FALSE(strip->acceptsGestures());
+    testing::saveScreenshot(*window, QStringLiteral("voice_panel_recording.png"), 50);
+
+    testing::clickCentre(window.get(), find(QStringLiteral("voice-pause-button")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state->paused(); }, 5000));
+    EXPECT_EQ(find(QStringLiteral("voice-pause-button"))->property("label").toString(),
+              UiI18n::tr(QStringLiteral("common.resume.practice.timer")));
+}
+
+TEST_F(VoicePanelTest, withoutAMicrophoneThePressSaysSo) {
+    m_script->hasDevice = false;
+    QQuickItem* module = panel(true);
+    ASSERT_TRUE(module);
+    const qsizetype before = AppInfoMessage::controller()->messages().size();
+    testing::clickCentre(window.get(), find(QStringLiteral("voice-record-button")));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return AppInfoMessage::controller()->messages().size() > before; }, 5000));
+    const tessera::PToastItem toast = AppInfoMessage::controller()->messages().last();
+    const QString microphone = UiI18n::tr(QStringLiteral("common.permission.microphone"));
+    ASSERT_NE(microphone, QStringLiteral("common.permission.microphone"));
+    EXPECT_TRUE(toast.detail().value_or(toast.summary()).contains(microphone))
+        << toast.detail().value_or(QString()).toStdString();
+    EXPECT_NE(model(module)->waveState(), QStringLiteral("recording"));
+}
+
+TEST_F(VoicePanelTest, theNextWordButtonCancelsTheScheduledStartBeforeMovingOn) {
+    QQuickItem* module = panel(true);
+    ASSERT_TRUE(module);
+    module->setProperty("showNextWordButton", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("voice-next-word-button")); }, 5000));
+    auto* recorder = qobject_cast<DictationVoiceWaveformController*>(
+        state().audioState->dockedRecorder.get());
+    ASSERT_TRUE(recorder);
+    // The 2-second wait before an automatic start, on the session's fake clock.
+    recorder->startRecordingAfter(std::chrono::milliseconds(2000));
+    timers.advance(1000);
+    testing::clickCentre(window.get(), find(QStringLiteral("voice-next-word-button")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return calls->contains(QStringLiteral("nextWord")); }, 5000));
+    timers.advance(3000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model(module)->waveState(), QStringLiteral("idle"));
+}
+
+}  // namespace
+}  // namespace corvanta
