@@ -77,7 +77,7 @@ std::optional<DictationImageProvider> DictationImageProvider::fromProviderId(con
     }
     bool ok = false;
     const int width = id.left(slash).toInt(&ok);
-    if (!ok || width <= 0) {
+    if (!ok || width < 0) {
         return std::nullopt;
     }
     const QString source = QUrl::fromPercentEncoding(id.mid(slash + 1).toUtf8());

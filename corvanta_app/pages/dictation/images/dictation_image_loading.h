@@ -34,7 +34,7 @@ struct DictationImageProvider {
     Kind kind = Kind::Network;
     QString source;   // resolved
     QString imageId;  // secure pictures only
-    int decodeWidth = 320;
+    int decodeWidth = 320;  // 0: the picture's own size (the image popup reads it)
 
     bool operator==(const DictationImageProvider& other) const {
         return source == other.source && decodeWidth == other.decodeWidth;
