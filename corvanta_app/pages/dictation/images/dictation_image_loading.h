@@ -76,6 +76,7 @@ public:
     std::optional<QImage> cached(const DictationImageProvider& provider) const;
     void clear();
     int count() const { return static_cast<int>(m_entries.size()); }
+    qint64 sizeBytes() const { return m_totalBytes; }
     // Loads started (cache misses that reached the fetcher or the secure cache).
     int loadsStarted() const { return m_loadsStarted; }
 
