@@ -10,8 +10,16 @@ DictationImageCacheMaintenance& DictationImageCacheMaintenance::shared() {
     return maintenance;
 }
 
+void DictationImageCacheMaintenance::addDecodedImageCache(std::function<qint64()> sizeBytes,
+                                                          std::function<void()> clear) {
+    m_decodedCaches.push_back({std::move(sizeBytes), std::move(clear)});
+}
+
 QCoro::Task<qint64> DictationImageCacheMaintenance::imageCacheSizeBytes() {
-    const qint64 decoded = SecureImageDecodedCache::shared().sizeBytes();
+    qint64 decoded = SecureImageDecodedCache::shared().sizeBytes();
+    for (const DecodedCache& cache : m_decodedCaches) {
+        decoded += cache.sizeBytes();
+    }
     qint64 disk = 0;
     try {
         // Bound to locals: this compiler destroys temporaries of a co_await operand twice.
@@ -36,6 +44,9 @@ QCoro::Task<> DictationImageCacheMaintenance::clearImageCache() {
         // A slow disk does not keep the decoded images.
     }
     SecureImageDecodedCache::shared().clear();
+    for (const DecodedCache& cache : m_decodedCaches) {
+        cache.clear();
+    }
 }
 
 }  // namespace corvanta

@@ -7,6 +7,7 @@
 #include "services/backend/corvanta_authorization.h"
 #include "services/network/wire_network_client.h"
 #include "services/secure_image/crypto_session.h"
+#include "services/secure_image/secure_image_service.h"
 
 #include <QDateTime>
 #include <QSslCertificate>
@@ -73,5 +74,24 @@ inline QString signIn(testing::DevServer& server, const QString& email = kDemoEm
     api.dispose();
     return login.value ? login.value->cookie : QString();
 }
+
+// Points SecureImageService at the stand-in with the demo learner signed in, for views that
+// show secure pictures; the session is closed and the default factory restored on the way out.
+class StandInSecureImages {
+public:
+    explicit StandInSecureImages(testing::DevServer& server) {
+        writeCorvantaAuthorization(signIn(server));
+        SecureImageService::instance()->setSessionFactory(
+            [&server, timing = timing] { return newSession(server, timing); });
+    }
+    ~StandInSecureImages() {
+        EXPECT_FALSE(awaitOutcome(SecureImageService::instance()->closeSession()).error);
+        SecureImageService::instance()->setSessionFactory([] { return new CryptoSession(); });
+    }
+    StandInSecureImages(const StandInSecureImages&) = delete;
+    StandInSecureImages& operator=(const StandInSecureImages&) = delete;
+
+    RecordingTiming timing;
+};
 
 }  // namespace corvanta::test

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "coroutine_gate.h"
+#include "dictation_image_cache_maintenance.h"
 #include "dictation_image_loading.h"
 #include "dictation_image_preload_layer.h"
 #include "glow_painter.h"
@@ -67,6 +68,18 @@ TEST_F(ImageCacheTest, KeysBySourceAndDecodeWidthAndDecodesToTheWidth) {
     const auto wider = test::awaitOutcome(cache().load(web("https://x/a.png", 800)));
     EXPECT_EQ(wider.value->width(), 800);
     EXPECT_EQ(fetched.size(), 2) << "another decode width is another entry";
+}
+
+TEST_F(ImageCacheTest, TheCachePageCountsAndClearsTheWordPictures) {
+    auto& maintenance = DictationImageCacheMaintenance::shared();
+    const qint64 before = test::awaitOutcome(maintenance.imageCacheSizeBytes()).value.value_or(-1);
+    ASSERT_TRUE(test::awaitOutcome(cache().load(web("https://x/a.png", 400))).value);
+    const qint64 after = test::awaitOutcome(maintenance.imageCacheSizeBytes()).value.value_or(-1);
+    EXPECT_EQ(after - before, 400 * 200 * 4);
+
+    ASSERT_FALSE(test::awaitOutcome(maintenance.clearImageCache()).error);
+    EXPECT_EQ(cache().count(), 0);
+    EXPECT_EQ(cache().sizeBytes(), 0);
 }
 
 TEST_F(ImageCacheTest, SharesOneLoadInFlightAndDoesNotKeepFailures) {

@@ -1,3 +1,6 @@
+#include "../../backend/secure_image/secure_image_test_support.h"
+
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QScopeGuard>
 #include <QTest>
@@ -7,12 +10,15 @@
 #include "pages/dictation/focus/view/focus_view_model.h"
 #include "pages/dictation/settings/dictation_page_settings_controller.h"
 #include "qml_module_import.h"
+#include "secure_image_provider.h"
 #include "surface_session_fixture.h"
 
 CORVANTA_IMPORT_QML_MODULE(TesseraPlugin)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_ShellPlugin)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_AnswerInputPlugin)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationSurfacesPlugin)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_SecureImagePlugin)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationImagesPlugin)
 
 namespace corvanta {
 namespace {
@@ -120,6 +126,48 @@ TEST_F(FocusViewTest, thePromptRecordIsRebuiltOnlyWhenItChanges) {
     EXPECT_EQ(model->promptBuilds(), builds + 1);
     EXPECT_TRUE(model->promptShowWord());
     EXPECT_TRUE(model->promptHasFeedback());
+}
+
+TEST_F(FocusViewTest, theCardShowsASecurePictureThroughTheSecureImageView) {
+    // GIVEN the secure-image session on the stand-in and a word with the demo's secure picture
+    testing::DevServer server;
+    ASSERT_TRUE(server.isRunning()) << server.startError().toStdString();
+    test::StandInSecureImages secureImages(server);
+    WordData word = surfaceWord(QStringLiteral("apple"), {}, QStringLiteral("n. 苹果"));
+    word.imageSrc = QStringLiteral("secure-image:demo-word-apple");
+    state().setWordList({word});
+    state().currentIndex = 0;
+    testing::QmlWarningCollector warnings(&engine);
+    SecureImageProvider::registerOn(&engine);
+
+    // WHEN the focus view shows it
+    ASSERT_TRUE(host("DictationFocusView", 1200, 760));
+    auto* side = find(QStringLiteral("dictation-prompt-image"));
+    ASSERT_TRUE(side);
+
+    // THEN the picture is drawn by the secure view (red on its left half, blue on its right),
+    // with no unknown-protocol warning
+    QQuickItem* picture = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        picture = testing::findItem(side, QStringLiteral("secure-image-picture"));
+        return picture && picture->isVisible() && picture->property("status").toInt() == 1 &&
+               picture->property("paintedWidth").toDouble() > 0;
+    }, 10000));
+    testing::saveScreenshot(*window, QStringLiteral("surfaces_prompt_secure_picture.png"), 200);
+    const QImage shot = window->grabWindow();
+    const double painted = picture->property("paintedWidth").toDouble();
+    const QPointF centre = picture->mapToScene(QPointF(picture->width() / 2, picture->height() / 2));
+    const QColor left = shot.pixelColor((centre - QPointF(painted / 4, 0)).toPoint());
+    const QColor right = shot.pixelColor((centre + QPointF(painted / 4, 0)).toPoint());
+    EXPECT_GT(left.red(), 180);
+    EXPECT_LT(left.blue(), 80);
+    EXPECT_GT(right.blue(), 180);
+    EXPECT_LT(right.red(), 80);
+    EXPECT_TRUE(warnings.warnings().filter(QStringLiteral("secure-image")).isEmpty())
+        << warnings.warnings().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(find(QStringLiteral("dictation-default-word-image")));
+
+    view.reset();
 }
 
 TEST_F(FocusViewTest, aPressWhileTypingOnlyTakesTheFocusAndTheNextOpensTheSettings) {

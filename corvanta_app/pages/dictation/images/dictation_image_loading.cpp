@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 #include "dictation_image_sources.h"
+#include "dictation_image_cache_maintenance.h"
 #include "models/word_data.h"
 #include "secure_image/scaled_image_reader.h"
 #include "services/backend/app_config.h"
@@ -77,7 +78,7 @@ std::optional<DictationImageProvider> DictationImageProvider::fromProviderId(con
     }
     bool ok = false;
     const int width = id.left(slash).toInt(&ok);
-    if (!ok || width <= 0) {
+    if (!ok || width < 0) {
         return std::nullopt;
     }
     const QString source = QUrl::fromPercentEncoding(id.mid(slash + 1).toUtf8());
@@ -157,6 +158,13 @@ QImage decodeDictationImage(const QByteArray& bytes, int decodeWidth) {
 
 DictationImageCache& DictationImageCache::shared() {
     static DictationImageCache cache;
+    // The cache page counts and clears the word pictures with the other decoded images.
+    static const bool counted = [] {
+        DictationImageCacheMaintenance::shared().addDecodedImageCache(
+            [] { return cache.sizeBytes(); }, [] { cache.clear(); });
+        return true;
+    }();
+    Q_UNUSED(counted);
     return cache;
 }
 

@@ -34,7 +34,7 @@ struct DictationImageProvider {
     Kind kind = Kind::Network;
     QString source;   // resolved
     QString imageId;  // secure pictures only
-    int decodeWidth = 320;
+    int decodeWidth = 320;  // 0: the picture's own size (the image popup reads it)
 
     bool operator==(const DictationImageProvider& other) const {
         return source == other.source && decodeWidth == other.decodeWidth;
@@ -76,6 +76,7 @@ public:
     std::optional<QImage> cached(const DictationImageProvider& provider) const;
     void clear();
     int count() const { return static_cast<int>(m_entries.size()); }
+    qint64 sizeBytes() const { return m_totalBytes; }
     // Loads started (cache misses that reached the fetcher or the secure cache).
     int loadsStarted() const { return m_loadsStarted; }
 

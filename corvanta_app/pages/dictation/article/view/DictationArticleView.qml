@@ -5,6 +5,7 @@ import Tessera
 import Corvanta.Shell
 import Corvanta.AnswerInput
 import Corvanta.DictationSurfaces
+import Corvanta.DictationImages
 
 // Article mode: the transcript of the sentences reached so far, every word coloured by what
 // was typed for it, in sentence blocks or paragraphs; below, the tokenized input of the
@@ -250,7 +251,18 @@ Item {
                 width: parent.width - 2 * x
                 // The session gives the current sentence, the show-words and the submit path.
                 session: root.session
+                onImagePopupOpenRequested: (index, source, anchorItem) => {
+                    imagePopup.imageText = source
+                    imagePopup.openFor(anchorItem)
+                }
+                onImagePopupCloseRequested: imagePopup.controller.close()
             }
         }
+    }
+
+    // The focused token's pictures, anchored to its picture mark.
+    DictationImagePopup {
+        id: imagePopup
+        objectName: "article-image-popup"
     }
 }

@@ -2,6 +2,7 @@ import QtQuick
 import Corvanta.Shell
 import Corvanta.AnswerInput
 import Corvanta.DictationSurfaces
+import Corvanta.DictationImages
 
 // The answer area of both focus layouts: the word input (or the tokenized input for a long
 // sentence) and the header row with the character count or the review countdown. One instance
@@ -64,6 +65,11 @@ Item {
                     width: parent.width
                     visible: !!(root.model && root.model.useLongSentenceInput)
                     inputModel.sentence: visible && root.model ? root.model.targetText : ""
+                    onImagePopupOpenRequested: (index, source, anchorItem) => {
+                        imagePopup.imageText = source
+                        imagePopup.openFor(anchorItem)
+                    }
+                    onImagePopupCloseRequested: imagePopup.controller.close()
                 }
             }
         }
@@ -77,5 +83,11 @@ Item {
             reviewing: !!(root.model && root.model.headerMode === FocusViewModel.HeaderReviewCountdown)
             onFinishRequested: if (root.model) root.model.finishReview()
         }
+    }
+
+    // The focused token's pictures, anchored to its picture mark.
+    DictationImagePopup {
+        id: imagePopup
+        objectName: "article-image-popup"
     }
 }

@@ -2,6 +2,8 @@ import QtQuick
 import Corvanta.Shell
 import Tessera
 import Corvanta.DictationSurfaces
+import Corvanta.DictationImages
+import Qt5Compat.GraphicalEffects
 
 // What is being dictated, without giving the answer away: the word's picture and, as far as
 // the reveal rules allow, its phonetic, the word and its translation. It redraws only when the
@@ -43,45 +45,54 @@ Item {
             spacing: 50
             readonly property real share: (width - spacing) / 11
 
-            Rectangle {
-                objectName: root.model && root.model.promptImages.length === 0 ? "dictation-default-word-image" : "dictation-prompt-image"
+            // No picture: the default image; one: fitted inside; two or more: a grid of
+            // cropped tiles. A picture that fails shows the default image.
+            Item {
+                id: imageSide
+                objectName: imageSide.sources.length === 0 ? "dictation-default-word-image" : "dictation-prompt-image"
                 width: parent.share * 5
                 height: parent.height
-                radius: 8
-                color: AppDesignTheme.surfaceMuted
-                clip: true
                 readonly property var sources: root.model ? root.model.promptImages : []
-                // One picture fitted inside; two or more in a grid of cropped tiles.
-                Image {
-                    anchors.fill: parent
-                    visible: parent.sources.length === 1
-                    source: parent.sources.length === 1 ? parent.sources[0] : ""
-                    fillMode: Image.PreserveAspectFit
-                    asynchronous: true
+                // Only a card on screen loads pictures: two views asking the secure provider for
+                // the same picture at once can leave one of them empty.
+                readonly property bool live: imageSide.visible
+                layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
+                layer.effect: OpacityMask {
+                    maskSource: Rectangle { width: imageSide.width; height: imageSide.height; radius: 8 }
                 }
-                Grid {
-                    objectName: "dictation-prompt-image-grid"
-                    visible: parent.sources.length > 1
-                    anchors.centerIn: parent
-                    readonly property int side: Math.ceil(Math.sqrt(Math.max(1, parent.sources.length)))
-                    columns: side
-                    spacing: 8
-                    Repeater {
-                        model: parent.visible ? parent.parent.sources : []
-                        Image {
-                            required property string modelData
-                            width: (parent.parent.width - 24 - 8 * (parent.side - 1)) / parent.side
-                            height: width
-                            source: modelData
-                            fillMode: Image.PreserveAspectCrop
-                            asynchronous: true
-                            clip: true
-                        }
+
+                Component {
+                    id: defaultImage
+                    DictationDefaultImageBackground {
+                        tapAction: function() { if (root.model) root.model.defaultImageTapped() }
                     }
                 }
-                TapHandler {
-                    enabled: !!root.model && root.model.promptImages.length === 0
-                    onTapped: root.model.defaultImageTapped()
+                Loader {
+                    anchors.fill: parent
+                    active: imageSide.sources.length === 0
+                    sourceComponent: defaultImage
+                }
+                FocusWordImage {
+                    objectName: "dictation-prompt-single-image"
+                    anchors.fill: parent
+                    visible: imageSide.sources.length === 1
+                    source: imageSide.live && imageSide.sources.length === 1 ? imageSide.sources[0] : ""
+                    fillMode: Image.PreserveAspectFit
+                    placeholder: defaultImage
+                }
+                DictationImageGrid {
+                    objectName: "dictation-prompt-image-grid"
+                    visible: imageSide.sources.length > 1
+                    anchors.centerIn: parent
+                    width: parent.width
+                    height: implicitHeight
+                    sources: imageSide.live && imageSide.sources.length > 1 ? imageSide.sources : []
+                    padding: 12
+                    spacing: 8
+                    cellFillMode: Image.PreserveAspectCrop
+                    placeholder: defaultImage
+                    maxWidth: parent.width
+                    maxHeight: parent.height
                 }
             }
             Column {

@@ -33,11 +33,22 @@ Popup {
     height: root.sheet ? DictationSettingsPanelRules.sheetHeight(root.windowHeight, root.keyboardInset)
                        : root.dialogSize.height
     x: root.sheet ? 0 : (root.windowWidth - width) / 2
-    y: root.sheet ? root.windowHeight - root.keyboardInset - height : (root.windowHeight - height) / 2
+    y: (root.sheet ? root.windowHeight - root.keyboardInset - height : (root.windowHeight - height) / 2)
+       + root.slideOffset
+    // The sheet rises from 8 % of its height below its place while it fades in.
+    property real slideOffset: 0
     T.Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.2) }
 
     enter: Transition {
         NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 180; easing.type: Easing.OutCubic }
+        NumberAnimation {
+            target: root
+            property: "slideOffset"
+            from: root.sheet ? 0.08 * root.height : 0
+            to: 0
+            duration: 180
+            easing.type: Easing.OutCubic
+        }
     }
     onClosed: if (root.layout) root.layout.panelClosed()
 

@@ -25,6 +25,10 @@ GridLayout {
         value: root.value
         options: root.options
         optionLabel: root.optionLabel
+        // Long labels must not widen the card: the card's other rows take its width.
+        Layout.minimumWidth: 0
+        Layout.maximumWidth: root.width
+        clip: true
         onChanged: (option) => { if (option !== undefined && option !== null && option !== "") root.chosen(option) }
     }
 }

@@ -19,7 +19,12 @@ RowLayout {
     ColumnLayout {
         spacing: 4
         Layout.fillWidth: true
-        PText { text: UiTexts.tr("common.starting.position"); color: ThemeController.design.textPrimary }
+        PText {
+            text: UiTexts.tr("common.starting.position")
+            color: ThemeController.design.textPrimary
+            elide: Text.ElideRight
+            Layout.fillWidth: true
+        }
         Rectangle {
             objectName: "dictation-last-dictation-position"
             visible: (root.v.practicedBadge || 0) > 0
@@ -39,6 +44,10 @@ RowLayout {
     PButton {
         objectName: "dictation-start-word-button"
         Layout.preferredWidth: DictationSettingsPanelRules.wordSelectorButtonWidth(root.parent ? root.parent.width : 0)
+        // A long word must not widen the card past the window.
+        Layout.minimumWidth: 0
+        Layout.maximumWidth: Layout.preferredWidth
+        clip: true
         label: root.v.hasCurrentWord ? root.v.currentWordLabel : UiTexts.tr("words.available")
         tooltip: root.v.hasCurrentWord ? UiTexts.tr("common.choose.beginning.word") : UiTexts.tr("words.available")
         icon: "expand_more"
