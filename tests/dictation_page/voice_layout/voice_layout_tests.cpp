@@ -24,31 +24,11 @@ struct LayoutCase {
 // Alt+Space on a real session whose page scope reports the window and study panel widths.
 class VoicePanelLayout : public ::testing::TestWithParam<LayoutCase> {
 protected:
-    void SetUp() override {
-        overlay = std::make_unique<AppProcessingController>(std::make_shared<testing::NoFrames>(),
-                                                            timers.timers());
-        const DictationSessionEnvironment environment = testing::fakeSessionEnvironment(
-            std::make_shared<DictationCollaboratorFactory>(), overlay.get(), std::make_shared<testing::NoFrames>(), timers);
-        configuration.processingOwner = &ownerToken;
-        session = std::make_unique<DictationSessionController>([] { return true; }, configuration,
-                                                               nullptr, environment);
-        session->initialize();
-        WordData word;
-        word.word = QStringLiteral("apple");
-        session->state().setWordList({word});
-        scope.setSession(session.get());
-    }
-    void TearDown() override {
-        scope.setSession(nullptr);
-        session.reset();
-        QCoreApplication::processEvents();
-    }
+    void SetUp() override { scope.setSession(session.get()); }
+    void TearDown() override { scope.setSession(nullptr); }
 
-    testing::FakeTimers timers;
-    std::unique_ptr<AppProcessingController> overlay;
-    DictationPageConfiguration configuration;
-    int ownerToken = 0;
-    std::unique_ptr<DictationSessionController> session;
+    testing::FakeTimedSession real{{QStringLiteral("apple")}};
+    std::unique_ptr<DictationSessionController>& session = real.session;
     DictationPageScope scope;
 };
 

@@ -1,18 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-
 #include "dictation_settings_panel_rules.h"
 #include "dictation_settings_tabs_model.h"
 #include "eventually.h"
-#include "fake_timers.h"
-#include "no_frames.h"
 #include "pages/dictation/main_controller/dictation_session_controller.h"
 #include "pages/dictation/main_controller/state/dictation_state.h"
 #include "pages/dictation/main_controller/state/dictation_state_parts.h"
 #include "pages/dictation/settings/dictation_page_settings_controller.h"
 #include "session_environment.h"
-#include "widgets/app_processing_controller.h"
 
 namespace corvanta {
 namespace {
@@ -21,39 +16,16 @@ namespace {
 // them: what a control sets is what the session and the panel read back.
 class SettingsTabsOnASession : public ::testing::Test {
 protected:
-    void SetUp() override {
-        overlay = std::make_unique<AppProcessingController>(std::make_shared<testing::NoFrames>(),
-                                                            timers.timers());
-        const DictationSessionEnvironment environment = testing::fakeSessionEnvironment(
-            std::make_shared<DictationCollaboratorFactory>(), overlay.get(),
-            std::make_shared<testing::NoFrames>(), timers);
-        configuration.processingOwner = &ownerToken;
-        session = std::make_unique<DictationSessionController>([] { return true; }, configuration,
-                                                               nullptr, environment);
-        session->initialize();
-        WordData apple;
-        apple.word = QStringLiteral("apple");
-        WordData pear;
-        pear.word = QStringLiteral("pear");
-        session->state().setWordList({apple, pear});
-        model.setSession(session.get());
-    }
-    void TearDown() override {
-        model.setSession(nullptr);
-        session.reset();
-        QCoreApplication::processEvents();
-    }
+    void SetUp() override { model.setSession(session.get()); }
+    void TearDown() override { model.setSession(nullptr); }
 
     DictationPageSettingsController& settings() {
         return dynamic_cast<DictationPageSettingsController&>(session->settings());
     }
     QVariant value(const char* key) const { return model.values().value(QLatin1String(key)); }
 
-    testing::FakeTimers timers;
-    std::unique_ptr<AppProcessingController> overlay;
-    DictationPageConfiguration configuration;
-    int ownerToken = 0;
-    std::unique_ptr<DictationSessionController> session;
+    testing::FakeTimedSession real{{QStringLiteral("apple"), QStringLiteral("pear")}};
+    std::unique_ptr<DictationSessionController>& session = real.session;
     DictationSettingsTabsModel model;
 };
 
