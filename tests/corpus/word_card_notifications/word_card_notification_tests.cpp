@@ -193,8 +193,23 @@ TEST(WordCardImageStore, namesHashOneByteOfEachUtf16Unit) {
 }
 
 TEST(FreedesktopBackendWithoutServer, initialisingAnswersFalseQuietly) {
-    FreedesktopNotificationBackend backend;
-    EXPECT_EQ(awaitOutcome(backend.initialize({})).value, false);
+    // The other cases of this program register their own server on the same session bus and
+    // may run at the same time: an answer counts only when no server came and went meanwhile.
+    QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+    ASSERT_TRUE(bus);
+    const QString name = QStringLiteral("org.freedesktop.Notifications");
+    bool answeredAlone = false;
+    for (int attempt = 0; attempt < 20 && !answeredAlone; ++attempt) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !bus->isServiceRegistered(name).value(); }, 20000));
+        FreedesktopNotificationBackend backend;
+        const std::optional<bool> answer = awaitOutcome(backend.initialize({})).value;
+        if (bus->isServiceRegistered(name).value()) {
+            continue;
+        }
+        EXPECT_EQ(answer, false);
+        answeredAlone = true;
+    }
+    EXPECT_TRUE(answeredAlone);
 }
 
 // A notification server of the test's own, on a second connection to the session bus.
