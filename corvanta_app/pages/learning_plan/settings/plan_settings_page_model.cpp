@@ -43,29 +43,7 @@ DailyTargetTexts dailyTargetTexts(double target) {
                        {LearningPlanDailyTargets::labelFor(target)})};
 }
 
-PlanSettingsPageModel::PlanSettingsPageModel(QObject* parent) : QObject(parent) {}
-
-QObject* PlanSettingsPageModel::pageControllerObject() const {
-    return m_page;
-}
-
-void PlanSettingsPageModel::setPageControllerObject(QObject* controller) {
-    auto* page = qobject_cast<LearningPlanPageController*>(controller);
-    if (page == m_page) {
-        return;
-    }
-    disconnect(m_listener);
-    m_page = page;
-    if (page) {
-        m_listener = connect(page, &LearningPlanPageController::changed, this,
-                             &PlanSettingsPageModel::changed);
-    }
-    Q_EMIT changed();
-}
-
-LearningPlanController* PlanSettingsPageModel::plan() const {
-    return m_page ? m_page->planController() : nullptr;
-}
+PlanSettingsPageModel::PlanSettingsPageModel(QObject* parent) : LearningPlanPageModel(parent) {}
 
 bool PlanSettingsPageModel::isNewPlan() const {
     const LearningPlanController* controller = plan();
@@ -185,10 +163,10 @@ void PlanSettingsPageModel::primaryAction() {
 }
 
 void PlanSettingsPageModel::clearRecords(QQuickItem* context) {
-    if (!m_page || !m_page->ensureAuthenticatedUser()) {
+    if (!page() || !page()->ensureAuthenticatedUser()) {
         return;
     }
-    QPointer<LearningPlanPageController> page = m_page;
+    QPointer<LearningPlanPageController> page = this->page();
     runDetached(m_operations.confirmClearPracticeRecords(context, plan(), [page] {
         if (page) {
             page->go(PlanStage::hub);

@@ -6,6 +6,7 @@
 #include <QQuickItem>
 #include <QVariantList>
 
+#include "pages/learning_plan/shared/learning_plan_page_model.h"
 #include "plan_settings_controller.h"
 
 namespace corvanta {
@@ -24,11 +25,9 @@ DailyTargetTexts dailyTargetTexts(double target);
 
 // What the plan settings screen shows and does, read afresh from the plan controller on each of
 // its notifications.
-class PlanSettingsPageModel : public QObject {
+class PlanSettingsPageModel : public LearningPlanPageModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject* pageController READ pageControllerObject WRITE setPageControllerObject
-                   NOTIFY changed)
     Q_PROPERTY(bool isNewPlan READ isNewPlan NOTIFY changed)
     Q_PROPERTY(QString primaryState READ primaryState NOTIFY changed)
     Q_PROPERTY(QString primaryLabel READ primaryLabel NOTIFY changed)
@@ -49,9 +48,6 @@ class PlanSettingsPageModel : public QObject {
 
 public:
     explicit PlanSettingsPageModel(QObject* parent = nullptr);
-
-    QObject* pageControllerObject() const;
-    void setPageControllerObject(QObject* controller);
 
     bool isNewPlan() const;
     // "loading", "retry" or "create" for a new plan; "save" for an existing one.
@@ -80,14 +76,7 @@ public:
 
     PlanSettingsController& operations() { return m_operations; }
 
-Q_SIGNALS:
-    void changed();
-
 private:
-    LearningPlanController* plan() const;
-
-    QPointer<LearningPlanPageController> m_page;
-    QMetaObject::Connection m_listener;
     PlanSettingsController m_operations;
 };
 
