@@ -2,6 +2,7 @@
 #include "pages/dictation/main_controller/state/dictation_state.h"
 #include "pages/dictation/playback/dictation_playback_rules.h"
 #include "pages/dictation/playback/transient_audio_player.h"
+#include "services/audio/audio_playback_completion.h"
 #include "services/audio/dictation_audio_preloader.h"
 
 #include "dictation_playback_fixture.h"
@@ -33,7 +34,7 @@ TEST_P(TransientCompletionLimit, isTheRestOfTheClipAtTheClampedSpeedPlusThreeSec
     const LimitCase& c = GetParam();
     const std::optional<milliseconds> duration =
         c.durationMs ? std::optional<milliseconds>(*c.durationMs) : std::nullopt;
-    EXPECT_EQ(TransientAudioPlayer::completionLimit(duration, milliseconds(c.startMs), c.speed),
+    EXPECT_EQ(playbackCompletionLimit(duration, milliseconds(c.startMs), c.speed),
               milliseconds(c.expectedMs));
 }
 

@@ -5,7 +5,7 @@
 #include "l10n/uii18n.h"
 #include "pages/dictation/focus/focus_view_state.h"
 #include "pages/dictation/main_controller/state/dictation_state.h"
-#include "services/utils/completion_latch.h"
+#include "services/audio/audio_playback_completion.h"
 #include "services/utils/text_semantics.h"
 
 #include <algorithm>
@@ -49,17 +49,6 @@ TransientAudioPlayer::TransientAudioPlayer(TransientAudioPlayerInputs inputs, QO
 
 TransientAudioPlayer::~TransientAudioPlayer() {
     stopAudio();
-}
-
-milliseconds TransientAudioPlayer::completionLimit(std::optional<milliseconds> duration,
-                                                   milliseconds start, double speed) {
-    if (!duration || duration->count() <= 0) {
-        return kUnknownDuration;
-    }
-    const double rate = std::isfinite(speed) ? std::clamp(speed, 0.25, 4.0) : 1.0;
-    const milliseconds remaining = start < *duration ? *duration - start : *duration;
-    return milliseconds(static_cast<qint64>(std::ceil(remaining.count() / rate))) +
-           kCompletionSlack;
 }
 
 bool TransientAudioPlayer::mounted() const {
@@ -177,7 +166,7 @@ QCoro::Task<> TransientAudioPlayer::playAudio(TransientAudioRequest request) {
                 if (isCurrent(generation)) {
                     player->setSpeed(state->playbackSpeed);
                     const milliseconds limit =
-                        completionLimit(duration, start, state->playbackSpeed);
+                        playbackCompletionLimit(duration, start, state->playbackSpeed);
                     // Awaited beside the play: a Qt player's play lasts until it stops.
                     auto waiting = waitForCompletion(player.get(), generation, limit);
                     auto playing = player->play();
@@ -219,26 +208,14 @@ QCoro::Task<> TransientAudioPlayer::playAudio(TransientAudioRequest request) {
 QCoro::Task<> TransientAudioPlayer::waitForCompletion(AudioPlayer* player, quint64 generation,
                                                       milliseconds limit) {
     QPointer<TransientAudioPlayer> self(this);
-    CompletionLatch done;
-    QObject context;
-    std::unique_ptr<Timer> timer = m_inputs.timers();
-    timer->start(static_cast<int>(limit.count()), false, [done]() mutable { done.open(); });
-    QPointer<AudioPlayer> watched(player);
-    player->subscribe(&context, [self, generation, done](const AudioPlayerState& state) mutable {
-        if (!self || !self->isCurrent(generation) ||
-            state.processingState == AudioProcessingState::completed ||
-            state.processingState == AudioProcessingState::idle) {
-            done.open();
-        }
-    });
-    QObject::connect(player, &AudioPlayer::errorOccurred, &context,
-                     [done](const QString&) mutable { done.open(); });
+    PlaybackEndWait wait{limit, m_inputs.timers};
+    wait.stillWanted = [self, generation] { return self && self->isCurrent(generation); };
     // A stop of this play ends the wait at once, whatever the player reports.
+    QObject context;
     QObject::connect(this, &TransientAudioPlayer::stopped, &context,
-                     [done]() mutable { done.open(); });
-    auto waiting = done.wait();
+                     [cancel = wait.cancel]() mutable { cancel.open(); });
+    auto waiting = awaitPlaybackEnd(player, std::move(wait));
     co_await std::move(waiting);
-    timer->stop();
 }
 
 void TransientAudioPlayer::stopAudio() {

@@ -53,8 +53,6 @@ class TransientAudioPlayer : public QObject {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds kFailureVisible{1000};
-    static constexpr std::chrono::milliseconds kCompletionSlack{3000};
-    static constexpr std::chrono::milliseconds kUnknownDuration{30000};
 
     explicit TransientAudioPlayer(TransientAudioPlayerInputs inputs, QObject* parent = nullptr);
     ~TransientAudioPlayer() override;
@@ -65,12 +63,6 @@ public:
 
     bool isPlaying() const { return m_playing; }
     quint64 generation() const { return m_generation; }
-
-    // The end of a play is awaited at most this long: the rest of the clip from `start` at the
-    // speed (0.25..4), plus 3 s; 30 s without a duration.
-    static std::chrono::milliseconds completionLimit(
-        std::optional<std::chrono::milliseconds> duration, std::chrono::milliseconds start,
-        double speed);
 
 private:
     bool isCurrent(quint64 generation) const;

@@ -1,0 +1,51 @@
+#include "audio_playback_completion.h"
+
+#include "audio_player.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace corvanta {
+
+using std::chrono::milliseconds;
+
+milliseconds playbackCompletionLimit(std::optional<milliseconds> duration, milliseconds start,
+                                     double speed) {
+    if (!duration || duration->count() <= 0) {
+        return kPlaybackUnknownDuration;
+    }
+    const double rate = std::isfinite(speed) ? std::clamp(speed, 0.25, 4.0) : 1.0;
+    const milliseconds remaining = start < *duration ? *duration - start : *duration;
+    return milliseconds(static_cast<qint64>(std::ceil(remaining.count() / rate))) +
+           kPlaybackCompletionSlack;
+}
+
+QCoro::Task<> awaitPlaybackEnd(AudioPlayer* player, PlaybackEndWait wait) {
+    CompletionLatch done = wait.cancel;
+    if (!player) {
+        co_return;
+    }
+    QObject context;
+    const TimerFactory timers = wait.timers ? wait.timers : qtTimerFactory();
+    std::unique_ptr<Timer> timer = timers();
+    timer->start(static_cast<int>(wait.limit.count()), false, [done]() mutable { done.open(); });
+    player->subscribe(&context, [stillWanted = wait.stillWanted,
+                                 done](const AudioPlayerState& state) mutable {
+        if ((stillWanted && !stillWanted()) ||
+            state.processingState == AudioProcessingState::completed ||
+            state.processingState == AudioProcessingState::idle) {
+            done.open();
+        }
+    });
+    QObject::connect(player, &AudioPlayer::errorOccurred, &context,
+                     [done](const QString&) mutable { done.open(); });
+    auto waiting = done.wait();
+    co_await std::move(waiting);
+    timer->stop();
+}
+
+}  // namespace corvanta
