@@ -45,15 +45,13 @@ struct DictationStudySeams {
     std::function<QCoro::Task<>(DictationFavoriteDialogRequest)> showFavoriteDialog =
         [](DictationFavoriteDialogRequest) -> QCoro::Task<> { co_return; };
     // Calls beforeRecording after the dialog has closed itself, before recording starts.
+    // Empty while the recorder is not built: the navigator then offers no record action.
     std::function<QCoro::Task<>(DictationSelection, std::function<void()> beforeRecording,
                                 QObject* session)>
-        showSectionRecordingConfigDialog =
-            [](DictationSelection, std::function<void()>, QObject*) -> QCoro::Task<> {
-        co_return;
-    };
-    // Pushes the "words-card" page and completes when it is popped.
-    std::function<QCoro::Task<>(DictationWordsCardRequest)> pushWordsCardPage =
-        [](DictationWordsCardRequest) -> QCoro::Task<> { co_return; };
+        showSectionRecordingConfigDialog;
+    // Pushes the "words-card" page and completes when it is popped. Empty while that page is
+    // not built: the navigator's word-card study is then absent.
+    std::function<QCoro::Task<>(DictationWordsCardRequest)> pushWordsCardPage;
 
     // The dictionary's look-up of a selected text (a dialog on wide windows, a sheet on narrow
     // ones) and the selection's audio.

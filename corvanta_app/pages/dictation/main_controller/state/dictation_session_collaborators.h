@@ -95,6 +95,12 @@ public:
     virtual void replaceWordAudioSource(const WordData&, const QString&) {}
     virtual void replaceWordTranslationAudioSource(const WordData&, const QString&,
                                                    const QString&) {}
+    // The section editor; the navigator offers editing only while `canOpenEditor` is true.
+    virtual bool canOpenEditor() const { return false; }
+    virtual QCoro::Task<> openEditor(DictationSelection selection) {
+        Q_UNUSED(selection);
+        co_return;
+    }
 };
 
 class DictationPlaybackControllerApi : public QObject, public DictationPendingWork {

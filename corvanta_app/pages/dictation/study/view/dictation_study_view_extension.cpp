@@ -91,7 +91,8 @@ QCoro::Task<> DictationStudyViewExtension::openWordsCard(DictationSelection sele
     QPointer<DictationStudyController> controller = m_controller;
     auto* session = controller ? qobject_cast<DictationSessionController*>(controller->session())
                                : nullptr;
-    if (!controller || !controller->mounted() || !session) {
+    if (!controller || !controller->mounted() || !session ||
+        !DictationStudySeams::current().pushWordsCardPage) {
         co_return;
     }
     controller->dismissMobileStudyPanelForSectionSelection();
@@ -115,7 +116,8 @@ QCoro::Task<> DictationStudyViewExtension::openWordsCard(DictationSelection sele
 
 QCoro::Task<> DictationStudyViewExtension::recordSection(DictationSelection selection) {
     QPointer<DictationStudyController> controller = m_controller;
-    if (!controller || !controller->session()) {
+    if (!controller || !controller->session() ||
+        !DictationStudySeams::current().showSectionRecordingConfigDialog) {
         co_return;
     }
     std::function<void()> beforeRecording = [controller] {
