@@ -46,7 +46,13 @@ protected:
         ASSERT_TRUE(waitFor([&] { return state() && !state()->isLoading; }, 60000));
         ASSERT_TRUE(scope()->loadError().isEmpty()) << scope()->loadError().toStdString();
         ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("focusModeInput")); }));
-        ASSERT_NO_FATAL_FAILURE(startPractice(QStringLiteral("dictation-bottom-play-button")));
+        // The mode settings asked for at entry: a side bar on wide windows, a sheet with its
+        // start button in the top row on narrow ones.
+        const QString start = QStringLiteral("dictation-settings-start-button");
+        if (waitFor([&] { return shownOne(start) != nullptr; }, 5000)) {
+            ASSERT_NO_FATAL_FAILURE(clickShown(start));
+            ASSERT_TRUE(waitFor([&] { return shownOne(start) == nullptr; }));
+        }
     }
 
     QQuickItem* inside(const QString& host, const QString& name) const {
@@ -58,6 +64,24 @@ protected:
         QQuickItem* target = inside(host, name);
         ASSERT_TRUE(target) << name.toStdString();
         ASSERT_TRUE(waitFor([&] { return target->isVisible() && target->isEnabled(); }))
+            << name.toStdString();
+        testing::clickCentre(window.get(), target);
+        QCoreApplication::processEvents();
+    }
+
+    // The one of several same-named items that is on screen.
+    QQuickItem* shownOne(const QString& name) const {
+        for (QQuickItem* candidate : testing::findItems(window->contentItem(), name)) {
+            if (candidate->isVisible() && candidate->width() > 0) {
+                return candidate;
+            }
+        }
+        return nullptr;
+    }
+
+    void clickShown(const QString& name) {
+        QQuickItem* target = nullptr;
+        ASSERT_TRUE(waitFor([&] { return (target = shownOne(name)) != nullptr; }))
             << name.toStdString();
         testing::clickCentre(window.get(), target);
         QCoreApplication::processEvents();
@@ -128,7 +152,8 @@ TEST_F(VoiceInputEndToEnd, theVoiceButtonOfANarrowWindowOpensTheCompactAudioPane
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
     ASSERT_NO_FATAL_FAILURE(openSection(500));
     const QString panel = QStringLiteral("dictation-compact-audio-panel");
-    click(QStringLiteral("dictation-audio-button"));
+    screenshot(QStringLiteral("voice_input_e2e_compact_closed_500.png"));
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("dictation-audio-button")));
     ASSERT_TRUE(waitFor([&] { return state()->audioState->mobileAudioPanelOpen; }));
     ASSERT_TRUE(waitFor([&] {
         QQuickItem* open = item(panel);
@@ -136,7 +161,7 @@ TEST_F(VoiceInputEndToEnd, theVoiceButtonOfANarrowWindowOpensTheCompactAudioPane
                inside(panel, QStringLiteral("voice-record-button"));
     }));
     screenshot(QStringLiteral("voice_input_e2e_compact_500.png"));
-    click(QStringLiteral("dictation-audio-button"));
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("dictation-audio-button")));
     ASSERT_TRUE(waitFor([&] {
         QQuickItem* closed = item(panel);
         return !state()->audioState->mobileAudioPanelOpen && closed && closed->height() == 0;
