@@ -140,17 +140,37 @@ std::unique_ptr<PersonalVocabularyApi> DictationCollaboratorFactory::speech(Root
     return std::make_unique<PersonalVocabularyApi>(std::move(options));
 }
 DictationCollaboratorFactory::Plain DictationCollaboratorFactory::audioSources(Root& root) {
-    const DictationSessionCallbacks& callbacks = root.callbacks();
+    // A resolution still running when the root goes (a reference waveform's, a preload's)
+    // reads the state, which the root's remains keep, never the root itself.
+    const std::weak_ptr<DictationState> weakState = root.inputs().state;
     DictationAudioSourceInputs sources;
-    sources.sectionGeneration = [load = callbacks.loadGeneration] {
-        return static_cast<quint64>(load());
+    sources.sectionGeneration = [weakState] {
+        const auto state = weakState.lock();
+        return state ? static_cast<quint64>(state->sectionState.loadGeneration) : quint64(0);
     };
-    sources.accent = callbacks.accent;
-    sources.keepSourceAccent = callbacks.article;
-    sources.storedSource = callbacks.originalAudioSource;
-    sources.sectionVoice = callbacks.sectionSpeaker;
+    sources.accent = [weakState] {
+        const auto state = weakState.lock();
+        return state ? state->audioAccent : QString();
+    };
+    sources.keepSourceAccent = [weakState] {
+        const auto state = weakState.lock();
+        return state && state->modeState->isArticle;
+    };
+    sources.storedSource = [weakState](const WordData& word) -> std::optional<QString> {
+        const auto state = weakState.lock();
+        return state && state->currentTest ? state->currentTest->originalAudioSrcForWord(word)
+                                           : std::nullopt;
+    };
+    sources.sectionVoice = [weakState]() -> std::optional<VocabularySpeaker> {
+        const auto state = weakState.lock();
+        return state ? Root::sectionSpeakerFor(*state) : std::nullopt;
+    };
     sources.timers = root.inputs().timers;
     sources.speech = root.speech();
+    sources.alive = [token = root.aliveToken()] {
+        const auto alive = token.lock();
+        return alive && *alive;
+    };
     return std::make_unique<DictationPlaybackPart<DictationAudioSourceResolver>>(
         std::make_unique<DictationAudioSourceResolver>(std::move(sources)));
 }
