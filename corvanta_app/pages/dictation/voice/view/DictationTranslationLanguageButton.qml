@@ -135,7 +135,8 @@ Item {
             id: body
             x: viewport.spacing
             y: viewport.spacing
-            width: viewport.width - 2 * viewport.spacing
+            // Clear of the scroll bar.
+            width: viewport.width - 2 * viewport.spacing - 12
             sourceComponent: viewport.content
         }
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
