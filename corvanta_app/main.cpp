@@ -6,6 +6,7 @@
 
 #include "app_router_controller.h"
 #include "audio_player.h"
+#include "capture_source_service.h"
 #include "app_startup_progress_view.h"
 #include "engine.h"
 #include "services/diagnostics/crash_reporter.h"
@@ -156,6 +157,17 @@ void installPlatformAudioPlayers(velo::Engine* engine) {
         }));
 }
 
+// The microphone is the host's recorder service, opened on demand like the players: until the
+// first recording the module loads no media library. Without an input device the service's
+// source says so, and the voice panel shows that no microphone is available.
+void installPlatformCaptureSource(velo::Engine* engine) {
+    corvanta::installAudioCaptureSourceFactory(corvanta::captureSourceFactoryFromService(
+        [engine = QPointer<velo::Engine>(engine)]() -> QObject* {
+            return engine ? engine->service(QLatin1String(corvanta::kRecorderPluginName))
+                          : nullptr;
+        }));
+}
+
 // The background music's local file comes through the host's file selector service.
 void installMusicFilePicker(velo::Engine* engine) {
     corvanta::DictationBackgroundMusicController::installFilePicker(
@@ -238,6 +250,7 @@ extern "C" Q_DECL_EXPORT int velo_module_main(velo::Engine* engine, int argc,
         corvanta::installLoginProfileServices();
         installLearningPlanMainPage();
         installPlatformAudioPlayers(engine);
+        installPlatformCaptureSource(engine);
         installMusicFilePicker(engine);
         corvanta::AppRoutePages::registerPage(
             QStringLiteral("/dictation"),

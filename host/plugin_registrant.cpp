@@ -28,7 +28,7 @@ constexpr std::array kPlugins{
     PluginEntry{"CorvantaMediaPlayerPlugin", nullptr, true},
     PluginEntry{"CorvantaPermissionPlugin", nullptr},
     PluginEntry{"CorvantaPrintingPlugin", nullptr},
-    PluginEntry{"CorvantaRecorderPlugin", nullptr},
+    PluginEntry{"CorvantaRecorderPlugin", nullptr, true},
     PluginEntry{"CorvantaSpeechRecognitionPlugin", nullptr},
     PluginEntry{"CorvantaUrlLauncherPlugin", &corvanta::registerUrlLauncherPlugin},
 };

@@ -73,14 +73,15 @@ TEST_F(VeloWindowTest, RegistersEveryPlatformPluginInOrder) {
     };
     EXPECT_FALSE(libraryIsLoaded("libQt6Multimedia.so"));
     EXPECT_FALSE(libraryIsLoaded("libqt6keychain.so"));
-    for (const char* onDemand :
-         {"CorvantaAudioPlayerPlugin", "CorvantaSecureStoragePlugin", "CorvantaMediaPlayerPlugin"}) {
+    for (const char* onDemand : {"CorvantaAudioPlayerPlugin", "CorvantaSecureStoragePlugin",
+                                 "CorvantaMediaPlayerPlugin", "CorvantaRecorderPlugin"}) {
         EXPECT_EQ(published(onDemand), nullptr) << onDemand;
         EXPECT_NE(engine->service(QString::fromLatin1(onDemand)), nullptr) << onDemand;
     }
     for (const char* built :
          {"CorvantaAudioPlayerPlugin", "CorvantaFfmpegRunnerPlugin", "CorvantaWebViewPlugin",
-          "CorvantaSecureStoragePlugin", "CorvantaMediaPlayerPlugin", "CorvantaUrlLauncherPlugin"}) {
+          "CorvantaSecureStoragePlugin", "CorvantaMediaPlayerPlugin", "CorvantaUrlLauncherPlugin",
+          "CorvantaRecorderPlugin"}) {
         EXPECT_NE(published(built), nullptr) << built;
         EXPECT_EQ(engine->service(QString::fromLatin1(built)), published(built)) << built;
     }

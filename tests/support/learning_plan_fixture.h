@@ -14,26 +14,11 @@
 #include "services/practice_data/practice_data_storage.h"
 #include "services/utils/background_task.h"
 #include "task_outcome.h"
+#include "toast_texts.h"
 #include "widgets/app_info_message.h"
 #include "widgets/app_processing_controller.h"
 
 namespace corvanta::testing {
-
-// The details of every toast shown so far, joined by "|".
-inline QString toastTexts() {
-    QStringList texts;
-    for (const QVariant& message : AppInfoMessage::controller()->property("messages").toList()) {
-        texts << message.value<tessera::PToastItem>().detail().value_or(QString());
-    }
-    return texts.join(QStringLiteral("|"));
-}
-
-// Removes every toast shown so far: the messages are the process's, shared by all tests.
-inline void clearToasts() {
-    for (const QVariant& message : AppInfoMessage::controller()->property("messages").toList()) {
-        AppInfoMessage::controller()->remove(message.value<tessera::PToastItem>().id());
-    }
-}
 
 inline std::unique_ptr<LearningPlanController> loadedPlanController(
     const Json& stored, FakeTimers& timers, AppProcessingController& processing) {

@@ -67,6 +67,21 @@ private:
     CallLog& m_log;
 };
 
+// The voice controller's recording calls, naming the recorder by its object name.
+class FakeVoice final : public DictationVoiceControllerApi {
+public:
+    explicit FakeVoice(CallLog& log) : m_log(log) {}
+    void cancelScheduledRecordingStart(QObject* recorder) override {
+        m_log.add(QStringLiteral("cancelRecord:") + recorder->objectName());
+    }
+    void startRecordingAfter(QObject* recorder, int delayMs) override {
+        m_log.add(QStringLiteral("record:%1:%2").arg(recorder->objectName()).arg(delayMs));
+    }
+
+private:
+    CallLog& m_log;
+};
+
 class FakeSections final : public DictationSectionControllerApi {
 public:
     explicit FakeSections(CallLog& log) : m_log(log) {}
@@ -268,6 +283,7 @@ protected:
             co_return;
         };
         links.playbackGetter = [this] { return &playback; };
+        links.voiceGetter = [this] { return &voice; };
         links.sectionsGetter = [this] { return &sections; };
         links.settingsGetter = [this] { return &settings; };
         links.endOfFrame = [this]() -> QCoro::Task<> {
@@ -318,6 +334,7 @@ protected:
     DictationState state;
     CallLog log;
     FakePlayback playback{log};
+    FakeVoice voice{log};
     FakeSections sections{log};
     FakeListMode listMode{log};
     FakeDialog dialog{log};
@@ -724,6 +741,43 @@ TEST_F(PracticeLoopTest, listRowsInsideTheWindowPlayWithoutAutoAdvance) {
     EXPECT_EQ(log.calls.last(), QStringLiteral("play:0:0:-"));
     navigation->jumpToWord(2);
     EXPECT_EQ(log.calls.last(), QStringLiteral("play:1:0:-"));
+}
+
+// While a voice panel is open a new word plays once, without moving on, and a recording is
+// scheduled a second after its audio on the panel's recorder, or on the popup's while it is open.
+TEST_F(PracticeLoopTest, withAVoicePanelOpenAWordPlaysOnceAndRecordsASecondAfterItsAudio) {
+    state.audioState->dockedRecorder = std::make_unique<QObject>();
+    state.audioState->dockedRecorder->setObjectName(QStringLiteral("docked"));
+    state.audioState->popupRecorder = std::make_unique<QObject>();
+    state.audioState->popupRecorder->setObjectName(QStringLiteral("popup"));
+    state.sectionState.practiceAudioPreloadStarted = true;
+    state.audioState->voicePanelOpen = true;
+    navigation->jumpToWord(1);
+    EXPECT_TRUE(log.calls.contains(QStringLiteral("cancelRecord:docked")));
+    EXPECT_EQ(log.calls.last(), QStringLiteral("play:0:0:-"));
+    ASSERT_TRUE(playback.lastCompleted);
+    playback.lastCompleted();
+    EXPECT_EQ(log.calls.last(), QStringLiteral("record:docked:1000"));
+
+    state.audioState->voicePopupOpen = true;
+    timers.advance(300);
+    navigation->jumpToWord(2);
+    playback.lastCompleted();
+    EXPECT_EQ(log.calls.last(), QStringLiteral("record:popup:1000"));
+
+    // Closed before the audio ended: nothing is recorded.
+    timers.advance(300);
+    navigation->jumpToWord(0);
+    state.audioState->voicePanelOpen = false;
+    state.audioState->voicePopupOpen = false;
+    log.calls.clear();
+    playback.lastCompleted();
+    EXPECT_TRUE(log.calls.filter(QStringLiteral("record:")).isEmpty());
+    // Without a voice panel a word plays and moves on by itself, with no recording to follow.
+    timers.advance(300);
+    navigation->jumpToWord(1);
+    EXPECT_EQ(log.calls.last(), QStringLiteral("play:1:0:-"));
+    EXPECT_FALSE(playback.lastCompleted);
 }
 
 TEST_F(PracticeLoopTest, recitationMovesTheWordButPlaysNothing) {

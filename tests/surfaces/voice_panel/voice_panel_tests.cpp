@@ -1,3 +1,4 @@
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -12,6 +13,9 @@
 #include "services/audio/voice_file_folder.h"
 #include "../surface_views/surface_session_fixture.h"
 #include "l10n/uii18n.h"
+#include "models/translation_language_codes.h"
+#include "pages/dictation/main_controller/state/dictation_state_parts.h"
+#include "pages/dictation/voice/view/dictation_voice_input_host.h"
 #include "task_outcome.h"
 #include "widgets/app_info_message.h"
 
@@ -134,6 +138,74 @@ TEST_F(VoicePanelTest, theNextWordButtonCancelsTheScheduledStartBeforeMovingOn) 
     timers.advance(3000);
     QCoreApplication::processEvents();
     EXPECT_EQ(model(module)->waveState(), QStringLiteral("idle"));
+}
+
+// The picker toggles a working selection that only "confirm" reports; the last chosen language
+// stays, and closing the menu any other way reports nothing.
+TEST_F(VoicePanelTest, theTranslationPickerReportsItsWorkingSelectionOnlyOnConfirm) {
+    QQuickItem* button =
+        host("DictationTranslationLanguageButton", 520, 760, "Corvanta.DictationVoice");
+    ASSERT_TRUE(button);
+    button->setProperty("selectedLanguages", QStringList{QStringLiteral("zh_cn")});
+    QSignalSpy selected(button, SIGNAL(selected(QVariant)));
+    auto working = [button] { return button->property("working").toStringList(); };
+    const QString chinese = recognitionCodeToTranslationLanguage(QStringLiteral("cmn-CN"));
+    const QString english = recognitionCodeToTranslationLanguage(QStringLiteral("en-US"));
+    auto tap = [this](const char* code) {
+        QQuickItem* option = find(QStringLiteral("translation-language-") + QLatin1String(code));
+        ASSERT_TRUE(option) << code;
+        testing::clickCentre(window.get(), option);
+        QCoreApplication::processEvents();
+    };
+
+    testing::clickCentre(window.get(), find(QStringLiteral("translation-language-button")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("translation-language-grid")); }, 5000));
+    ASSERT_NO_FATAL_FAILURE(tap("cmn-CN"));
+    EXPECT_EQ(working(), QStringList{chinese});
+    ASSERT_NO_FATAL_FAILURE(tap("en-US"));
+    EXPECT_TRUE(working().contains(english));
+    EXPECT_TRUE(working().contains(chinese));
+    ASSERT_NO_FATAL_FAILURE(tap("cmn-CN"));
+    EXPECT_EQ(working(), QStringList{english});
+    testing::saveScreenshot(*window, QStringLiteral("voice_translation_picker.png"), 50);
+    QObject* menu = button->findChild<QObject*>(QStringLiteral("translation-language-menu"));
+    ASSERT_TRUE(menu);
+    QMetaObject::invokeMethod(menu, "close");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown(QStringLiteral("translation-language-grid")); }, 5000));
+    EXPECT_EQ(selected.count(), 0);
+
+    // Reopened, the picker starts again from what it was given.
+    testing::clickCentre(window.get(), find(QStringLiteral("translation-language-button")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("translation-language-confirm")); }, 5000));
+    EXPECT_EQ(working(), QStringList{chinese});
+    ASSERT_NO_FATAL_FAILURE(tap("ja-JP"));
+    testing::clickCentre(window.get(), find(QStringLiteral("translation-language-confirm")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return selected.count() == 1; }, 5000));
+    const QStringList reported = selected.first().first().toStringList();
+    EXPECT_EQ(reported.size(), 2);
+    EXPECT_TRUE(reported.contains(chinese));
+    EXPECT_TRUE(reported.contains(recognitionCodeToTranslationLanguage(QStringLiteral("ja-JP"))));
+}
+
+// The popup's open and close reports show the panel and schedule or discard the popup's
+// recording.
+TEST_F(VoicePanelTest, thePopupsReportsDriveThePanelFlagsAndItsRecorder) {
+    DictationVoiceInputHost voiceHost;
+    voiceHost.setSession(session.get());
+    auto* popup = qobject_cast<DictationVoiceWaveformController*>(
+        state().audioState->popupRecorder.get());
+    ASSERT_TRUE(popup);
+    EXPECT_FALSE(voiceHost.voiceInputOn());
+    voiceHost.popupChanged(true);
+    EXPECT_TRUE(state().audioState->voicePanelOpen);
+    EXPECT_TRUE(state().audioState->voicePopupOpen);
+    EXPECT_TRUE(voiceHost.voiceInputOn());
+    EXPECT_EQ(timers.activeTimers(2000), 1);
+    voiceHost.popupChanged(false);
+    EXPECT_FALSE(state().audioState->voicePanelOpen);
+    EXPECT_FALSE(state().audioState->voicePopupOpen);
+    EXPECT_EQ(timers.activeTimers(2000), 0);
+
 }
 
 }  // namespace

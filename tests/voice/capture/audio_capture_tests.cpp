@@ -4,7 +4,9 @@
 #include "services/voice/waveform_levels.h"
 
 #include "audio_recorder.h"
+#include "capture_source_service.h"
 #include "fake_capture_source.h"
+#include "qt_capture_source_service.h"
 #include "recorder_plugin.h"
 
 #include "audio_bytes.h"
@@ -12,6 +14,7 @@
 #include "task_outcome.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -23,6 +26,25 @@
 #include <unistd.h>
 
 namespace corvanta {
+
+// The host's recorder service as the module meets it: each source it makes plays the script.
+class ScriptedCaptureService : public QObject {
+    Q_OBJECT
+public:
+    explicit ScriptedCaptureService(std::shared_ptr<FakeAudioCaptureSource::Script> script)
+        : m_script(std::move(script)) {}
+
+    Q_INVOKABLE QObject* createCaptureSource() {
+        ++made;
+        return new QtCaptureSourceObject(std::make_unique<FakeAudioCaptureSource>(m_script));
+    }
+
+    int made = 0;
+
+private:
+    std::shared_ptr<FakeAudioCaptureSource::Script> m_script;
+};
+
 namespace {
 
 using test::awaitOutcome;
@@ -135,6 +157,46 @@ TEST_F(AudioCaptureTest, withoutAnInputDeviceTheStartFailsWithTheMicrophoneMessa
     EXPECT_TRUE(QDir(m_folder).entryList(QDir::Files).isEmpty());
 }
 
+// The module reaches the microphone through the host's service by meta-call only: the same
+// WAV arrives through it, and without a device, or without the service, there is no microphone.
+TEST_F(AudioCaptureTest, theHostsRecorderServiceRecordsThroughMetaCallsAndNoDeviceMeansNoMicrophone) {
+    ScriptedCaptureService service(m_script);
+    QPointer<QObject> published(&service);
+    const AudioCaptureSourceFactory fromService =
+        captureSourceFactoryFromService([published] { return published.data(); });
+    auto serviceCapture = [&] {
+        return AudioCaptureService([&] {
+            std::unique_ptr<AudioCaptureSource> source = fromService();
+            EXPECT_TRUE(source);
+            return std::make_unique<WindowsAudioCapture>(
+                std::make_unique<CorvantaRecorderPlugin>(std::move(source)), m_folder,
+                m_timers.timers());
+        });
+    };
+    {
+        AudioCaptureService capture = serviceCapture();
+        ASSERT_FALSE(awaitOutcome(capture.start({})).error);
+        ASSERT_TRUE(waitForDelivered(m_script->pcm.size()));
+        ASSERT_FALSE(awaitOutcome(capture.stop()).error);
+        QFile file(capture.recordedFilePath().value_or(QString()));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll().mid(44, m_script->pcm.size()), m_script->pcm);
+    }
+    m_script->hasDevice = false;
+    {
+        AudioCaptureService capture = serviceCapture();
+        const auto started = awaitOutcome(capture.start({}));
+        ASSERT_TRUE(started.error);
+        EXPECT_EQ(keyOf(started.error), QStringLiteral("common.permission.microphone"));
+    }
+    EXPECT_EQ(service.made, 2);
+    // No service published: the factory makes nothing and the recorder falls back to no device.
+    const AudioCaptureSourceFactory absent = captureSourceFactoryFromService([] {
+        return static_cast<QObject*>(nullptr);
+    });
+    EXPECT_FALSE(absent());
+}
+
 TEST_F(AudioCaptureTest, aSecondStartStopsTheFirstAndDeletesItsFile) {
     AudioCaptureService capture = makeService();
     ASSERT_FALSE(awaitOutcome(capture.start({})).error);
@@ -203,3 +265,5 @@ TEST_F(AudioCaptureTest, recordingsAreKeptPrivatelyPerPanelAndReplacedWithoutFol
 
 }  // namespace
 }  // namespace corvanta
+
+#include "audio_capture_tests.moc"

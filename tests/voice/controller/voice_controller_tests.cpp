@@ -1,9 +1,12 @@
 #include "pages/dictation/main_controller/state/dictation_state.h"
+#include "pages/dictation/main_controller/state/dictation_state_parts.h"
 #include "pages/dictation/voice/dictation_voice_controller.h"
+#include "pages/dictation/voice/dictation_voice_waveform_controller.h"
 #include "services/utils/app_exception.h"
 #include "services/voice/speech_recognition.h"
 #include "l10n/uii18n.h"
 
+#include "fake_timers.h"
 #include "task_outcome.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +127,72 @@ TEST_F(VoiceControllerTest, stoppingForAMoveBetweenWordsKeepsThePanels) {
     ASSERT_FALSE(test::awaitOutcome(controller->stopForNavigationAndWait(false)).error);
     EXPECT_FALSE(state.audioState->voicePanelOpen);
     EXPECT_FALSE(state.audioState->mobileAudioPanelOpen);
+}
+
+// The presenter over the two recording controllers on fake timers.
+class VoicePresenterTest : public VoiceControllerTest {
+protected:
+    void SetUp() override {
+        VoiceControllerTest::SetUp();
+        DictationVoiceInputPresenter::Inputs in;
+        in.state = &state;
+        in.isActive = [this] { return active; };
+        in.applyPageChange = [this](std::function<void()> change) {
+            change();
+            ++pageChanges;
+        };
+        in.dismissKeyboard = [this] { ++keyboardDismissals; };
+        in.refreshReferenceAudio = [this] { ++referenceRefreshes; };
+        in.recorder = [this] { return &docked; };
+        in.popupRecorder = [this] { return &popup; };
+        in.voice = controller.get();
+        presenter = std::make_unique<DictationVoiceInputPresenter>(std::move(in));
+    }
+
+    DictationAudioState& audio() { return *state.audioState; }
+
+    testing::FakeTimers timers;
+    DictationVoiceWaveformController docked{timers.timers()};
+    DictationVoiceWaveformController popup{timers.timers()};
+    int referenceRefreshes = 0;
+    std::unique_ptr<DictationVoiceInputPresenter> presenter;
+};
+
+TEST_F(VoicePresenterTest, theVoiceButtonOpensBothPanelsAndSchedulesARecordingThenClosesThem) {
+    presenter->toggleVoiceInputPanel();
+    EXPECT_TRUE(audio().voicePanelOpen);
+    EXPECT_TRUE(audio().mobileAudioPanelOpen);
+    EXPECT_EQ(keyboardDismissals, 1);
+    EXPECT_EQ(referenceRefreshes, 1);
+    EXPECT_EQ(timers.activeTimers(DictationVoiceInputPresenter::kRecordingStartDelayMs), 1);
+
+    presenter->toggleVoiceInputPanel();
+    EXPECT_FALSE(audio().voicePanelOpen);
+    EXPECT_FALSE(audio().mobileAudioPanelOpen);
+    EXPECT_EQ(timers.activeCount(), 0);
+
+    // List mode has no inline panel.
+    state.modeState->activeMode = QStringLiteral("list");
+    presenter->toggleVoiceInputPanel();
+    EXPECT_FALSE(audio().voicePanelOpen);
+}
+
+TEST_F(VoicePresenterTest, takingTheKeyboardClosesEveryPanelAndCancelsBothRecordings) {
+    // Nothing open: nothing changes.
+    presenter->closeVoiceInputPanelForKeyboard();
+    EXPECT_EQ(pageChanges, 0);
+
+    audio().voicePopupOpen = true;
+    audio().voiceRecognizing = true;
+    docked.startRecordingAfter(2s);
+    popup.startRecordingAfter(2s);
+    const int revision = audio().voiceUiRevision();
+    presenter->closeVoiceInputPanelForKeyboard();
+    EXPECT_FALSE(audio().voicePopupOpen);
+    EXPECT_FALSE(audio().voiceRecognizing);
+    EXPECT_FALSE(audio().voicePanelOpen);
+    EXPECT_EQ(timers.activeCount(), 0);
+    EXPECT_GT(audio().voiceUiRevision(), revision);
 }
 
 TEST(RecordingPanelTest, aWideStudyPanelSendsTheRecordingToTheCompactPanel) {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Corvanta.DictationPage
+import Corvanta.DictationVoice
 
 // The strip of playback controls: a centred pill on wider windows, the docked focus bar or the
 // bottom bar on phones (or when the host asks for a compact form). Every form gives way to the
@@ -46,8 +47,16 @@ Item {
                 studyPanelAction: parent.wide ? function() { root.scope.openStudyPanel() } : null
                 studyPanelOpen: parent.wide && root.scope !== null && root.scope.showStudyPanel
                 playButtonKey: "dictation-bottom-play-button"
+                voicePopupEnabled: root.scope !== null && root.scope.activeMode === "focus"
             }
+            // The inline panel belongs to the compact forms: switching to this one closes it.
+            Component.onCompleted: if (voiceHost.voiceInputOn) Qt.callLater(voiceHost.closeForKeyboard)
         }
+    }
+
+    DictationVoiceInputHost {
+        id: voiceHost
+        session: root.scope ? root.scope.session : null
     }
 
     Component {
@@ -70,22 +79,36 @@ Item {
     }
 
     // The compact controls: collapsed to nothing while the keyboard is up in focus mode.
+    // The compact audio panel sits above them in the docked bar, and in the bottom bar only
+    // for tokenized input.
     component CompactControls: Item {
         id: compactRoot
         readonly property bool collapsed: root.keyboardVisible && root.scope !== null
                                           && root.scope.activeMode === "focus"
+        readonly property bool audioPanelShown: root.form === "mobileFocusDocked"
+                                                || (root.scope !== null && root.scope.usesTokenizedInput)
         objectName: compactRoot.collapsed ? "dictation-mobile-controls-collapsed"
                                           : "dictation-mobile-bottom-bar"
         width: parent ? parent.width : 0
-        implicitHeight: compactRoot.collapsed ? 0 : bar.implicitHeight
+        implicitHeight: audioPanel.height + (compactRoot.collapsed ? 0 : bar.implicitHeight)
         clip: true
-        enabled: !compactRoot.collapsed
         Behavior on implicitHeight {
             NumberAnimation { duration: 240; easing.type: Easing.OutCubic }
+        }
+        DictationCompactAudioPanel {
+            id: audioPanel
+            visible: compactRoot.audioPanelShown
+            width: parent.width
+            height: visible ? implicitHeight : 0
+            session: root.scope ? root.scope.session : null
+            keyboardVisible: root.keyboardVisible
+            pageWidth: root.scope ? root.scope.windowWidth : width
         }
         DictationPlaybackControls {
             id: bar
             objectName: "dictation-mobile-controls-transition"
+            enabled: !compactRoot.collapsed
+            y: audioPanel.height
             width: parent.width
             height: implicitHeight
             opacity: compactRoot.collapsed ? 0 : 1

@@ -3,6 +3,7 @@ import QtQuick.Layouts
 import Tessera
 import Corvanta.Shell
 import Corvanta.DictationPage
+import Corvanta.DictationVoice
 
 // The row of playback buttons; the entries by mode come from the scope, the presses go to the
 // session's collaborators through it.
@@ -18,6 +19,9 @@ Item {
     property var studyPanelAction: null
     property bool studyPanelOpen: false
     property string playButtonKey: "dictation-bottom-play-button"
+    // The desktop form in focus mode: the voice button opens the voice popup on itself.
+    property bool voicePopupEnabled: false
+    readonly property alias voicePopup: voicePopup
 
     readonly property bool paused: root.scope ? root.scope.practicePaused : true
     readonly property var metrics: root.scope ? root.scope.playbackMetrics(root.compact)
@@ -31,9 +35,17 @@ Item {
     implicitWidth: row.implicitWidth
     implicitHeight: root.entries.length > 0 ? root.metrics.playDiameter : 0
 
-    function press(name) {
+    function press(name, anchor) {
         if (!root.scope)
             return
+        if (name === "voice" && root.voicePopupEnabled && anchor) {
+            voicePopup.parent = anchor
+            if (voicePopup.opened)
+                voicePopup.close()
+            else
+                voicePopup.open()
+            return
+        }
         switch (name) {
         case "previous": root.scope.previousWord(); break
         case "next": root.scope.nextWord(root.recordCurrentAttempt); break
@@ -109,6 +121,7 @@ Item {
                     }
                 }
                 PButton {
+                    id: entryButton
                     objectName: cell.isPlay ? "" : cell.modelData.key
                     visible: !cell.isPlay
                     anchors.verticalCenter: parent.verticalCenter
@@ -125,9 +138,14 @@ Item {
                     implicitWidth: root.metrics.button
                     implicitHeight: root.metrics.button
                     style: PButtonStyle { fixedSize: Qt.size(root.metrics.button, root.metrics.button) }
-                    onPressed: root.press(cell.modelData.name)
+                    onPressed: root.press(cell.modelData.name, entryButton)
                 }
             }
         }
+    }
+
+    DictationVoiceInputPopup {
+        id: voicePopup
+        session: root.scope ? root.scope.session : null
     }
 }

@@ -11,14 +11,12 @@ namespace corvanta {
 struct WordData;
 
 // The calls the practice surfaces make into parts of the page that are built elsewhere (the
-// settings panel and image widgets, the voice module, the examples, the favourite dialog, the
+// settings panel and image widgets, the examples, the favourite dialog, the
 // practice-data sync). Each does nothing until the page installs the real one; this is the one
 // place they go through.
 struct DictationSurfaceSeams {
     // The dictation settings panel on a tab (2 is the display tab).
     std::function<void(int tab)> openSettingsTab = [](int) {};
-    // Turning to the keyboard closes the voice input panel.
-    std::function<void()> closeVoiceInputPanelForKeyboard = [] {};
     // A typed change counts as user activity for the practice-data sync.
     std::function<void()> reportUserInteraction = [] {};
     // The example sentences offered for a word, and the preload of the next word's ones.

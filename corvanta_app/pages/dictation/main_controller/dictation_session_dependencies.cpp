@@ -1,5 +1,6 @@
 #include "dictation_session_dependencies.h"
 
+#include "pages/dictation/voice/dictation_reference_waveform_controller.h"
 #include "pages/dictation/voice/dictation_voice_controller.h"
 #include "pages/dictation/voice/dictation_voice_waveform_controller.h"
 #include "services/utils/detached_task.h"
@@ -26,6 +27,8 @@
 #include "pages/dictation/playback/preload_manager.h"
 #include "pages/dictation/settings/dictation_page_settings_controller.h"
 #include "services/audio/dictation_audio_preloader.h"
+#include "ffmpeg_runner.h"
+#include "services/audio/reliable_audio_service.h"
 #include "services/portable_listening/portable_listening_audio_facade.h"
 #include "services/portable_listening/portable_listening_artwork.h"
 #include "services/backend/app_config.h"
@@ -137,17 +140,37 @@ std::unique_ptr<PersonalVocabularyApi> DictationCollaboratorFactory::speech(Root
     return std::make_unique<PersonalVocabularyApi>(std::move(options));
 }
 DictationCollaboratorFactory::Plain DictationCollaboratorFactory::audioSources(Root& root) {
-    const DictationSessionCallbacks& callbacks = root.callbacks();
+    // A resolution still running when the root goes (a reference waveform's, a preload's)
+    // reads the state, which the root's remains keep, never the root itself.
+    const std::weak_ptr<DictationState> weakState = root.inputs().state;
     DictationAudioSourceInputs sources;
-    sources.sectionGeneration = [load = callbacks.loadGeneration] {
-        return static_cast<quint64>(load());
+    sources.sectionGeneration = [weakState] {
+        const auto state = weakState.lock();
+        return state ? static_cast<quint64>(state->sectionState.loadGeneration) : quint64(0);
     };
-    sources.accent = callbacks.accent;
-    sources.keepSourceAccent = callbacks.article;
-    sources.storedSource = callbacks.originalAudioSource;
-    sources.sectionVoice = callbacks.sectionSpeaker;
+    sources.accent = [weakState] {
+        const auto state = weakState.lock();
+        return state ? state->audioAccent : QString();
+    };
+    sources.keepSourceAccent = [weakState] {
+        const auto state = weakState.lock();
+        return state && state->modeState->isArticle;
+    };
+    sources.storedSource = [weakState](const WordData& word) -> std::optional<QString> {
+        const auto state = weakState.lock();
+        return state && state->currentTest ? state->currentTest->originalAudioSrcForWord(word)
+                                           : std::nullopt;
+    };
+    sources.sectionVoice = [weakState]() -> std::optional<VocabularySpeaker> {
+        const auto state = weakState.lock();
+        return state ? Root::sectionSpeakerFor(*state) : std::nullopt;
+    };
     sources.timers = root.inputs().timers;
     sources.speech = root.speech();
+    sources.alive = [token = root.aliveToken()] {
+        const auto alive = token.lock();
+        return alive && *alive;
+    };
     return std::make_unique<DictationPlaybackPart<DictationAudioSourceResolver>>(
         std::make_unique<DictationAudioSourceResolver>(std::move(sources)));
 }
@@ -211,8 +234,12 @@ std::unique_ptr<DictationListControllerApi> DictationCollaboratorFactory::list(R
     in.startRecordingAfter = [&root](int delayMs) {
         root.voice().startRecordingAfter(root.state().audioState->popupRecorder.get(), delayMs);
     };
+    // Closing the popup discards its recording as well as a start still waiting.
     in.stopAndResetRecording = [&root] {
-        root.voice().cancelScheduledRecordingStart(root.state().audioState->popupRecorder.get());
+        QObject* recorder = root.state().audioState->popupRecorder.get();
+        if (auto* controller = qobject_cast<DictationVoiceWaveformController*>(recorder)) {
+            startDetached(controller->stopAndReset());
+        }
     };
     return std::make_unique<DictationListController>(root.state(), std::move(in));
 }
@@ -238,6 +265,15 @@ std::unique_ptr<DictationVoiceControllerApi> DictationCollaboratorFactory::voice
     // The keyboard is built later; the call reads it when made.
     in.dismissKeyboard = [&root] { root.keyboard().dismissKeyboard(); };
     in.showError = [](const QString& message) { AppInfoMessage::showError(message); };
+    // The panel plays and measures the word's audio from the resolver's sources.
+    const QPointer<DictationAudioSourceResolver> sources(
+        DictationPlaybackPart<DictationAudioSourceResolver>::of(root.audioSources()));
+    in.candidatesForWord = [sources](const WordData& word) {
+        return sources ? sources->candidatesForWord(word) : QStringList();
+    };
+    in.sourceForWord = [sources](const WordData& word) {
+        return sources ? sources->sourceForWord(word) : QString();
+    };
     in.resetRecorders = [&root]() -> QCoro::Task<> {
         DictationAudioState& state = *root.state().audioState;
         for (QObject* recorder : {state.dockedRecorder.get(), state.popupRecorder.get()}) {
@@ -249,9 +285,47 @@ std::unique_ptr<DictationVoiceControllerApi> DictationCollaboratorFactory::voice
     };
     return std::make_unique<DictationVoiceController>(std::move(in));
 }
+// The reference waveform: the current word's audio through the resolver, the audio cache and
+// the session's waveform extractor, shown in the voice panels.
 std::unique_ptr<DictationReferenceWaveformApi> DictationCollaboratorFactory::referenceWaveform(
-    Root&) {
-    return standIn<DictationReferenceWaveformApi>();
+    Root& root) {
+    auto* resolver = DictationPlaybackPart<DictationAudioSourceResolver>::of(root.audioSources());
+    const QPointer<DictationAudioSourceResolver> sources(resolver);
+    auto extractor = std::make_shared<RecordedWaveformExtractor>(ffmpegRunner());
+    DictationReferenceWaveformController::Inputs in;
+    in.state = &root.state();
+    in.isActive = [&root] { return root.mounted() && !root.state().isDisposed(); };
+    in.windowWidth = [&root] {
+        const auto& layout = root.pageLayout();
+        return layout.pageWidth ? layout.pageWidth() : 1280.0;
+    };
+    in.showAudioWaveform = [&root] {
+        auto* settings = dynamic_cast<DictationPageSettingsController*>(&root.settings());
+        return !settings || settings->display.showAudioWaveform;
+    };
+    in.ensureWordAudioSource = [sources](WordData word) -> QCoro::Task<std::optional<QString>> {
+        if (!sources) {
+            co_return std::nullopt;
+        }
+        auto ensuring = sources->ensureWordAudioSource(std::move(word), false);
+        co_return co_await std::move(ensuring);
+    };
+    in.candidatesForWord = [sources](const WordData& word) {
+        return sources ? sources->candidatesForWord(word) : QStringList();
+    };
+    in.sourceForWord = [sources](const WordData& word) {
+        return sources ? sources->sourceForWord(word) : QString();
+    };
+    in.prepareLocalAudio = [](QString source) {
+        return ReliableAudioService::shared().prepareLocalAudio(std::move(source));
+    };
+    in.extract = [extractor](QString file, double leading, double trailing,
+                             RecordedWaveformExtractor::StillWanted stillWanted) {
+        return extractor->extractDetailed(std::move(file), leading, trailing,
+                                          std::move(stillWanted));
+    };
+    in.notifyUi = [&root] { root.state().audioState->bumpVoiceUiRevision(); };
+    return std::make_unique<DictationReferenceWaveformController>(std::move(in));
 }
 DictationCollaboratorFactory::Plain DictationCollaboratorFactory::sectionProcessing(Root& root) {
     const DictationSessionCallbacks& callbacks = root.callbacks();
@@ -510,6 +584,7 @@ std::unique_ptr<DictationVoiceInputPresenterApi> DictationCollaboratorFactory::v
     in.dismissKeyboard = [&root] { root.keyboard().dismissKeyboard(); };
     in.refreshReferenceAudio = [&root] { root.referenceWaveform().updateCurrentWordAudio(); };
     in.recorder = [&root] { return root.state().audioState->dockedRecorder.get(); };
+    in.popupRecorder = [&root] { return root.state().audioState->popupRecorder.get(); };
     in.pageWidth = [&root] {
         const auto& layout = root.pageLayout();
         return layout.pageWidth ? layout.pageWidth() : 1280.0;

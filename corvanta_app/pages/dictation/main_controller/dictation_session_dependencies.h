@@ -190,6 +190,9 @@ public:
     void dispose();
     bool isDisposed() const { return m_disposed; }
 
+    // True while the root lives and is not disposed; for work that may outlive it.
+    std::weak_ptr<bool> aliveToken() const { return m_alive; }
+
     // The section speaker rule, for one state.
     static std::optional<VocabularySpeaker> sectionSpeakerFor(const DictationState& state);
 

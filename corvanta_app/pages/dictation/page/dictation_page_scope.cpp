@@ -471,9 +471,13 @@ void DictationPageScope::openWordListPanel() {
     }
 }
 
-// The voice input presenter, the word error report and the settings panel come with their own
-// libraries; until then these entries do nothing.
-void DictationPageScope::toggleVoiceInput() {}
+void DictationPageScope::toggleVoiceInput() {
+    if (m_session) {
+        m_session->voiceInput().toggleVoiceInputPanel();
+    }
+}
+
+// The word error report comes with its own library; until then this entry does nothing.
 void DictationPageScope::openWordErrorReport() {}
 
 void DictationPageScope::openSettingsTab(int tab, bool autoStartAfterDismissal) {

@@ -287,7 +287,7 @@ DictationAudioSourceResolver::resolve(WordData word) {
     const QString startAccent = accent();
     const QString key = generationKey(word);
     const std::optional<Resolution> found = co_await fallbackChain(word);
-    if (!self || !found) {
+    if (!self || self->sessionGone() || !found) {
         co_return std::nullopt;
     }
     // A section or accent change meanwhile: the result belongs to what is no longer shown.
@@ -304,7 +304,7 @@ DictationAudioSourceResolver::fallbackChain(WordData word) {
     if (!onlineSources(word).isEmpty()) {
         bool timedOut = false;
         std::optional<QString> found = co_await attempt(word, kFirstAttemptLimit, &timedOut);
-        if (!self) {
+        if (!self || self->sessionGone()) {
             co_return std::nullopt;
         }
         if (found) {
@@ -312,11 +312,11 @@ DictationAudioSourceResolver::fallbackChain(WordData word) {
         }
         if (timedOut) {
             co_await clearWordAudioCache(word);
-            if (!self) {
+            if (!self || self->sessionGone()) {
                 co_return std::nullopt;
             }
             found = co_await attempt(word, kRetryLimit, &timedOut);
-            if (!self) {
+            if (!self || self->sessionGone()) {
                 co_return std::nullopt;
             }
             if (found) {
@@ -325,11 +325,11 @@ DictationAudioSourceResolver::fallbackChain(WordData word) {
         }
     }
     co_await clearWordAudioCache(word);
-    if (!self) {
+    if (!self || self->sessionGone()) {
         co_return std::nullopt;
     }
     const std::optional<QString> generated = co_await generateSpeech(word);
-    if (!self || !generated) {
+    if (!self || self->sessionGone() || !generated) {
         co_return std::nullopt;
     }
     co_return Resolution{*generated, true};
@@ -361,7 +361,7 @@ QCoro::Task<std::optional<QString>> DictationAudioSourceResolver::tryCandidates(
     QStringList candidates, std::shared_ptr<bool> abandoned) {
     QPointer self(this);
     for (const QString& candidate : candidates) {
-        if (!self || *abandoned) {
+        if (!self || self->sessionGone() || *abandoned) {
             co_return std::nullopt;
         }
         const std::optional<QString> uri = co_await audio().preload(candidate);
@@ -386,7 +386,7 @@ QCoro::Task<std::optional<QString>> DictationAudioSourceResolver::generateSpeech
     } catch (...) {
         co_return std::nullopt;
     }
-    if (!self || source.isEmpty()) {
+    if (!self || self->sessionGone() || source.isEmpty()) {
         co_return std::nullopt;
     }
     const std::optional<QString> uri = co_await audio().preload(source);
@@ -405,12 +405,12 @@ QCoro::Task<std::optional<QString>> DictationAudioSourceResolver::reloadWordAudi
             co_await pending.result();
         } catch (...) {
         }
-        if (!self) {
+        if (!self || self->sessionGone()) {
             co_return std::nullopt;
         }
     }
     co_await clearWordAudioCache(word);
-    if (!self) {
+    if (!self || self->sessionGone()) {
         co_return std::nullopt;
     }
     co_return co_await ensureWordAudioSource(word);
@@ -437,7 +437,7 @@ QCoro::Task<> DictationAudioSourceResolver::clearWordAudioCache(WordData word) {
     ReliableAudioService& service = audio();
     for (const QString& text : texts) {
         co_await service.removeCache(text);
-        if (!self) {
+        if (!self || self->sessionGone()) {
             co_return;
         }
     }

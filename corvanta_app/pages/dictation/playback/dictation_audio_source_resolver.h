@@ -39,6 +39,9 @@ struct DictationAudioSourceInputs {
     // Unset: ReliableAudioService::shared().
     ReliableAudioService* audio = nullptr;
     TimerFactory timers;
+    // False once the page's session is gone: a resolution still running then stops at its
+    // next step instead of reading the page or generating speech for it.
+    std::function<bool()> alive;
 };
 
 // The object keys of a word on the audio file host for one voice:
@@ -93,6 +96,7 @@ private:
     QCoro::Task<std::optional<QString>> generateSpeech(WordData word);
     QStringList accentCandidates(const QString& source) const;
     ReliableAudioService& audio() const;
+    bool sessionGone() const { return m_inputs.alive && !m_inputs.alive(); }
     QString accent() const;
     bool keepSourceAccent() const;
     quint64 sectionGeneration() const;

@@ -847,7 +847,7 @@ void DictationSectionController::replaceWordAt(int position, const WordData& wor
         }
         if (DictationReferenceWaveformApi* waveform =
                 m_inputs.referenceWaveform ? m_inputs.referenceWaveform() : nullptr) {
-            waveform->updateCurrentWordAudio();
+            waveform->updateCurrentWordAudio(true);
         }
     }
 }

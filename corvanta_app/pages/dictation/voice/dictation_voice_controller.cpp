@@ -166,6 +166,10 @@ QStringList DictationVoiceController::audioSourcesFor(const std::optional<WordDa
     return sources;
 }
 
+QString DictationVoiceController::referenceSourceFor(const std::optional<WordData>& word) const {
+    return word && m_in.sourceForWord ? m_in.sourceForWord(*word) : QString();
+}
+
 std::chrono::microseconds DictationVoiceController::recordingTimeLimit() const {
     const auto known = m_in.state->audioState->referenceAudioDurationUs;
     if (known && *known > 0) {
@@ -274,9 +278,67 @@ void DictationVoiceInputPresenter::openRecordingPanel() {
             m_in.refreshReferenceAudio();
         }
     }
+    scheduleRecording();
+}
+
+void DictationVoiceInputPresenter::scheduleRecording() {
     if (m_in.voice && m_in.recorder) {
         m_in.voice->startRecordingAfter(m_in.recorder(), kRecordingStartDelayMs);
     }
+}
+
+void DictationVoiceInputPresenter::reset(QObject* recorder) {
+    if (auto* controller = qobject_cast<DictationVoiceWaveformController*>(recorder)) {
+        startDetached(controller->stopAndReset());
+    }
+}
+
+void DictationVoiceInputPresenter::toggleVoiceInputPanel() {
+    if (!active() || m_in.state->modeState->isListMode()) {
+        return;
+    }
+    DictationAudioState& audio = *m_in.state->audioState;
+    const bool open = !audio.voicePanelOpen;
+    if (open && m_in.dismissKeyboard) {
+        m_in.dismissKeyboard();
+    }
+    m_in.applyPageChange([&audio, open] {
+        audio.mobileAudioPanelOpen = open;
+        audio.voicePanelOpen = open;
+    });
+    audio.bumpVoiceUiRevision();
+    if (open) {
+        if (m_in.refreshReferenceAudio) {
+            m_in.refreshReferenceAudio();
+        }
+        scheduleRecording();
+    } else if (m_in.recorder) {
+        reset(m_in.recorder());
+    }
+}
+
+void DictationVoiceInputPresenter::closeVoiceInputPanelForKeyboard() {
+    if (!active()) {
+        return;
+    }
+    DictationAudioState& audio = *m_in.state->audioState;
+    if (!audio.voicePanelOpen && !audio.mobileAudioPanelOpen && !audio.voicePopupOpen &&
+        !audio.voiceRecording && !audio.voiceRecognizing) {
+        return;
+    }
+    m_in.applyPageChange([&audio] {
+        audio.voicePanelOpen = false;
+        audio.mobileAudioPanelOpen = false;
+        audio.voicePopupOpen = false;
+        audio.voiceRecording = false;
+        audio.voiceRecognizing = false;
+    });
+    for (const auto& recorder : {m_in.recorder, m_in.popupRecorder}) {
+        if (recorder) {
+            reset(recorder());
+        }
+    }
+    audio.bumpVoiceUiRevision();
 }
 
 bool opensCompactRecordingPanel(double pageWidth, bool studyPanelShown, double studyPanelWidth) {

@@ -56,6 +56,8 @@ public:
                                  const QString& source);
     void selectRecognitionLanguage(const std::optional<QString>& code);
     QStringList audioSourcesFor(const std::optional<WordData>& word) const;
+    // The resolver's source of the word, "" without a word.
+    QString referenceSourceFor(const std::optional<WordData>& word) const;
     std::chrono::microseconds recordingTimeLimit() const;
     void notifyUi();
 
@@ -85,8 +87,9 @@ public:
         std::function<double()> studyPanelWidth;
         std::function<void()> dismissKeyboard;
         std::function<void()> refreshReferenceAudio;
-        // The voice panel's recording controller.
+        // The voice panel's and the desktop popup's recording controllers.
         std::function<QObject*()> recorder;
+        std::function<QObject*()> popupRecorder;
         DictationVoiceController* voice = nullptr;
     };
     static constexpr int kRecordingStartDelayMs = 2000;
@@ -96,11 +99,15 @@ public:
     // Alt+Space: the compact panel on narrow pages, else the inline one; a recording starts
     // two seconds later. Nothing in list mode.
     void openRecordingPanel() override;
-    void setVoiceInputPanelVisible(bool visible);
+    void toggleVoiceInputPanel() override;
+    void setVoiceInputPanelVisible(bool visible) override;
     void openMobileAudioPanel();
+    void closeVoiceInputPanelForKeyboard() override;
 
 private:
     bool active() const { return !m_in.isActive || m_in.isActive(); }
+    void scheduleRecording();
+    static void reset(QObject* recorder);
     Inputs m_in;
 };
 

@@ -299,7 +299,9 @@ void FocusViewModel::fieldTapped() {
 }
 
 void FocusViewModel::focusInteraction() {
-    DictationSurfaceSeams::current().closeVoiceInputPanelForKeyboard();
+    if (m_session) {
+        m_session->voiceInput().closeVoiceInputPanelForKeyboard();
+    }
 }
 
 void FocusViewModel::finishReview() {

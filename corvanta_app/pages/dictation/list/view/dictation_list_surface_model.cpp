@@ -326,7 +326,9 @@ void DictationListSurfaceModel::setFieldFocused(bool focused) {
 }
 
 void DictationListSurfaceModel::focusInteraction() {
-    DictationSurfaceSeams::current().closeVoiceInputPanelForKeyboard();
+    if (m_session) {
+        m_session->voiceInput().closeVoiceInputPanelForKeyboard();
+    }
 }
 
 void DictationListSurfaceModel::activeCellTapped(int row) {

@@ -52,7 +52,7 @@ void PracticeModeController::setDictationMode(const QString& mode) {
         }
     });
     if (list && state.hasCurrentWord()) {
-        m_links.referenceWaveform().updateCurrentWordAudio();
+        m_links.referenceWaveform().updateCurrentWordAudio(true);
     }
     startDetached(m_links.settings().applyDictationModeDefault(mode));
 }
@@ -75,7 +75,7 @@ void PracticeModeController::setListenOnlyMode(bool enabled) {
         }
     });
     if (!enabled && state.modeState->isListMode() && state.hasCurrentWord()) {
-        m_links.referenceWaveform().updateCurrentWordAudio();
+        m_links.referenceWaveform().updateCurrentWordAudio(true);
     }
 }
 

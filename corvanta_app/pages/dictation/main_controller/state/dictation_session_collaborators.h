@@ -225,7 +225,7 @@ public:
 
 class DictationReferenceWaveformApi : public DictationPendingWork {
 public:
-    virtual void updateCurrentWordAudio() {}
+    virtual void updateCurrentWordAudio(bool force = false) { Q_UNUSED(force); }
     virtual void resetForSectionChange() {}
 };
 
@@ -300,6 +300,12 @@ class DictationVoiceInputPresenterApi : public DictationCollaborator {
 public:
     // Opens the voice input and starts recording after 2 s.
     virtual void openRecordingPanel() {}
+    // The playback controls' voice button: opens the inline panel or closes it.
+    virtual void toggleVoiceInputPanel() {}
+    // Also the desktop voice popup's report when it opens and closes.
+    virtual void setVoiceInputPanelVisible(bool visible) { Q_UNUSED(visible); }
+    // An answer field takes the keyboard: every voice panel closes, a recording is discarded.
+    virtual void closeVoiceInputPanelForKeyboard() {}
 };
 
 class PracticeInputApi : public DictationCollaborator {

@@ -1,8 +1,10 @@
 import QtQuick
 import QtQuick.Layouts
+import QtQuick.Window
 import Tessera
 import Corvanta.Shell
 import Corvanta.DictationSettings
+import Corvanta.DictationVoice
 
 // The display tab: what the practice page shows; an article section gets its own rows.
 SettingsBody {
@@ -35,6 +37,16 @@ SettingsBody {
         hintIsKey: modelData[2]
         value: !!root.v[modelData[3]]
         onToggled: (on) => root.model.setPreference(modelData[3], on)
+        trailing: modelData[3] === "dictation_show_translation" ? translationLanguages : null
+    }
+
+    Component {
+        id: translationLanguages
+        DictationTranslationLanguageButton {
+            selectedLanguages: root.v.translationLanguages || []
+            pageWidth: root.Window.width
+            onSelected: (languages) => root.model.chooseTranslationLanguages(languages)
+        }
     }
 
     ColumnLayout {

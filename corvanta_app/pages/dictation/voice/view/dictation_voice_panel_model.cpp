@@ -83,14 +83,46 @@ void DictationVoicePanelModel::rebuild() {
     connect(m_logic.get(), &VoiceWaveformStateLogic::changed, this,
             &DictationVoicePanelModel::changed);
     m_revision = connect(m_session->state().audioState, &DictationAudioState::voiceUiRevisionChanged,
-                         this, &DictationVoicePanelModel::changed);
+                         this, [this] {
+                             refreshReference();
+                             Q_EMIT changed();
+                         });
+    m_currentWord = connect(&m_session->state(), &DictationState::currentWordRevisionChanged, this,
+                            &DictationVoicePanelModel::refreshReference);
     if (DictationVoiceWaveformController* r = recorder()) {
         r->attach(m_logic.get());
     }
+    m_referenceKey.clear();
+    refreshReference();
+}
+
+// The word's position, identity, audio source and revision: any change is a new reference.
+QString DictationVoicePanelModel::referenceKey() const {
+    DictationVoiceController* controller = voice();
+    if (!controller) {
+        return {};
+    }
+    const DictationState& state = m_session->state();
+    const std::optional<WordData> word = state.currentWordData();
+    const QString identity = !word ? QString() : !word->id.isEmpty() ? word->id : word->word;
+    return QStringLiteral("%1:%2:%3:revision=%4")
+        .arg(state.currentIndex)
+        .arg(identity, controller->referenceSourceFor(word))
+        .arg(state.currentWordRevision());
+}
+
+void DictationVoicePanelModel::refreshReference() {
+    const QString key = referenceKey();
+    if (key.isEmpty() || key == m_referenceKey) {
+        return;
+    }
+    m_referenceKey = key;
+    m_session->referenceWaveform().updateCurrentWordAudio(true);
 }
 
 void DictationVoicePanelModel::release() {
     disconnect(m_revision);
+    disconnect(m_currentWord);
     if (!m_logic) {
         return;
     }

@@ -90,12 +90,17 @@ private:
     void release();
     DictationVoiceController* voice() const;
     DictationVoiceWaveformController* recorder() const;
+    QString referenceKey() const;
+    // Asks for the word's waveform when the panel appears and whenever its reference changes.
+    void refreshReference();
 
     QPointer<DictationSessionController> m_session;
     bool m_popup = false;
     std::shared_ptr<RemoteSpeechRecognitionService> m_speech;
     std::unique_ptr<VoiceWaveformStateLogic> m_logic;
     QMetaObject::Connection m_revision;
+    QMetaObject::Connection m_currentWord;
+    QString m_referenceKey;
 };
 
 }  // namespace corvanta
