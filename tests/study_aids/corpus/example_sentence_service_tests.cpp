@@ -8,6 +8,7 @@
 #include "coroutine_gate.h"
 #include "services/example_sentences/example_sentence_service.h"
 #include "services/utils/json.h"
+#include "l10n/uii18n.h"
 #include "task_outcome.h"
 
 using namespace corvanta;
@@ -20,7 +21,7 @@ struct FakeCorpusAsset {
     Json records = Json::array();
     int reads = 0;
     int failures = 0;
-    testing::CoroutineGate* gate = nullptr;
+    corvanta::testing::CoroutineGate* gate = nullptr;
     QString lastPath;
 
     std::function<QCoro::Task<QByteArray>(QString)> loader() {
@@ -60,6 +61,8 @@ QStringList texts(const QList<ExampleSentence>& sentences) {
 
 class ExampleSentenceServiceTest : public ::testing::Test {
 protected:
+    void SetUp() override { test::awaitOutcome(UiI18n::initialize()); }
+
     std::unique_ptr<ExampleSentenceService> makeService(bool ordered = true) {
         ExampleSentenceServiceOptions options;
         options.assetLoader = asset.loader();
@@ -233,7 +236,7 @@ TEST_F(ExampleSentenceServiceTest, AssetWhoseTopLevelIsNotAListFails) {
 
 TEST_F(ExampleSentenceServiceTest, CancellingWhileTheCorpusLoadsLetsTheLoadFinishForLaterSearches) {
     asset.add("A cat.");
-    testing::CoroutineGate gate;
+    corvanta::testing::CoroutineGate gate;
     asset.gate = &gate;
     const auto service = makeService();
 

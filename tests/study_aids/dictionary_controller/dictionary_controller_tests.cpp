@@ -29,13 +29,13 @@ struct FakeDictionary {
     QStringList queries;
     QStringList failing;
     bool hold = false;
-    QList<std::shared_ptr<testing::CoroutineGate>> gates;
+    QList<std::shared_ptr<corvanta::testing::CoroutineGate>> gates;
 
     std::function<QCoro::Task<DictionarySearchResult>(VocabularyLanguage, QString)> search() {
         return [this](VocabularyLanguage, QString text) -> QCoro::Task<DictionarySearchResult> {
             queries.append(text);
             if (hold) {
-                auto gate = std::make_shared<testing::CoroutineGate>();
+                auto gate = std::make_shared<corvanta::testing::CoroutineGate>();
                 gates.append(gate);
                 auto wait = gate->wait();
                 co_await wait;
@@ -102,7 +102,7 @@ protected:
     QStringList errors;
     QStringList generated;
     QStringList played;
-    testing::CoroutineGate* playGate = nullptr;
+    corvanta::testing::CoroutineGate* playGate = nullptr;
     std::unique_ptr<DictationDictionaryController> controller;
 };
 
@@ -208,7 +208,7 @@ TEST_F(DictionaryControllerTest, PlaysTheWordsOwnAudioOrGeneratedSpeechOnceAtATi
     EXPECT_EQ(played, QStringList{ownSource});
     EXPECT_TRUE(generated.isEmpty());
 
-    testing::CoroutineGate gate;
+    corvanta::testing::CoroutineGate gate;
     playGate = &gate;
     bool done = false;
     auto play = [&]() -> QCoro::Task<> {

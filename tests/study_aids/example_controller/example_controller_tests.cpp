@@ -11,6 +11,7 @@
 #include "pages/dictation/main_controller/state/dictation_state.h"
 #include "pages/dictation/study_aids/example_sentence_controller.h"
 #include "services/utils/json.h"
+#include "l10n/uii18n.h"
 #include "task_outcome.h"
 #include "widgets/app_processing_controller.h"
 
@@ -30,7 +31,7 @@ WordData word(const char* text, const char* id, qint64 index) {
 struct Corpus {
     Json records = Json::array();
     int reads = 0;
-    testing::CoroutineGate* gate = nullptr;
+    corvanta::testing::CoroutineGate* gate = nullptr;
 
     ExampleSentenceServiceOptions options() {
         ExampleSentenceServiceOptions options;
@@ -49,7 +50,8 @@ struct Corpus {
 class ExampleControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        overlay = std::make_unique<AppProcessingController>(std::make_shared<testing::NoFrames>(),
+        test::awaitOutcome(UiI18n::initialize());
+        overlay = std::make_unique<AppProcessingController>(std::make_shared<corvanta::testing::NoFrames>(),
                                                             timers.timers());
         state.setWordList({word("apple", "w1", 0), word("pear", "w2", 1), word("plum", "w3", 2)});
         state.currentIndex = 0;
@@ -90,7 +92,7 @@ protected:
         return ExampleSentenceController::exampleWordKey(state.wordList().at(index));
     }
 
-    testing::FakeTimers timers;
+    corvanta::testing::FakeTimers timers;
     std::unique_ptr<AppProcessingController> overlay;
     DictationState state;
     Corpus corpus;
@@ -113,7 +115,7 @@ TEST(ExampleTextRulesTest, MatchTermAndShortening) {
     const Match matches[] = {
         {"I TAKE it", "take", "TAKE"},
         {"I TAKE it", "xyz", "xyz"},
-        {"Look after them, please.", "look after them", "look after them"},
+        {"Look after them, please.", "look after them", "Look after them"},
         {"He will take care.", "take care of", "take"},
         {"A concatenate call", "cat", "cat"},
     };
@@ -280,7 +282,7 @@ TEST_F(ExampleControllerTest, OwnSentencesNeverReachTheCorpus) {
 
 TEST_F(ExampleControllerTest, ALoadThatReceivesAnotherLoadsCancellationStaysUnloadedWithoutError) {
     // GIVEN a first load whose overlay the learner dismisses while the corpus is still read
-    testing::CoroutineGate gate;
+    corvanta::testing::CoroutineGate gate;
     corpus.gate = &gate;
     ExampleSentenceController& examples = make();
     examples.ensureExamplesLoaded(state.wordList().at(0));

@@ -153,9 +153,11 @@ QCoro::Task<> DictationDictionaryController::submitSearch() {
     m_failedStudyWordKey.reset();
     if (!trimmed.isEmpty()) {
         const std::optional<WordData> current = currentStudyWord();
-        co_await searchDictionaryWord(
-            trimmed, current ? std::optional<QString>(dictationStudyWordKey(*current)) : std::nullopt,
-            false);
+        // Named: this compiler destroys a temporary of a co_await operand twice.
+        const std::optional<QString> key =
+            current ? std::optional<QString>(dictationStudyWordKey(*current)) : std::nullopt;
+        QCoro::Task<> search = searchDictionaryWord(trimmed, key, false);
+        co_await std::move(search);
         co_return;
     }
     mutate([&] {
@@ -194,7 +196,8 @@ QCoro::Task<> DictationDictionaryController::openForSelection(QString text) {
     if (!self || m_disposed) {
         co_return;
     }
-    co_await qCoro(this, &DictationDictionaryController::overlayClosed);
+    auto closed = qCoro(this, &DictationDictionaryController::overlayClosed);
+    co_await std::move(closed);
 }
 
 void DictationDictionaryController::notifyOverlayClosed() { Q_EMIT overlayClosed(); }

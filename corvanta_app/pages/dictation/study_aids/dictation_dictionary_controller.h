@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+#include "l10n/uii18n.h"
 #include "models/vocabulary_language.h"
 #include "models/word_data.h"
 #include "pages/dictation/main_controller/dictation_session_dependencies.h"

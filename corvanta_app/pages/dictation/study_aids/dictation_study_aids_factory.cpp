@@ -109,7 +109,8 @@ std::unique_ptr<DictationPendingWork> DictationStudyAidsFactory::examples(
         return client->generateAudio(std::move(speaker), std::move(text));
     };
     inputs.audioCached = [](QString source) -> QCoro::Task<bool> {
-        const std::optional<QString> file = co_await ReliableAudioService::shared().preload(source);
+        QCoro::Task<std::optional<QString>> preload = ReliableAudioService::shared().preload(source);
+        const std::optional<QString> file = co_await std::move(preload);
         co_return file.has_value();
     };
     inputs.stopTransientAudio = [rootPointer] { rootPointer->playback().stopTransientAudio(); };

@@ -217,7 +217,7 @@ std::optional<WordData> ExampleSentenceController::currentStudyWord() const {
 bool ExampleSentenceController::shouldSkipExampleMatching(const WordData& word) const {
     const bool longSentence =
         m_inputs.state &&
-        DictationState::isLongSentenceInput(
+        DictationStateUIExtension::isLongSentenceInput(
             *m_inputs.state, m_inputs.longSentenceEnabled ? m_inputs.longSentenceEnabled() : true);
     return shouldSkipExampleMatchingFor(longSentence, word.word);
 }
@@ -407,7 +407,10 @@ QCoro::Task<> ExampleSentenceController::loadExamples(WordData word) {
         std::exception_ptr failure;
         if (sentences.isEmpty()) {
             try {
-                sentences = co_await m_service->loadForWord(word.word, isCancelled);
+                // Built before it is awaited: no temporary lives across the suspension.
+                QCoro::Task<QList<ExampleSentence>> search =
+                    m_service->loadForWord(word.word, isCancelled);
+                sentences = co_await std::move(search);
             } catch (...) {
                 failure = std::current_exception();
             }
@@ -531,7 +534,8 @@ void ExampleSentenceController::preloadExamplesForWord(const WordData& word) {
 QCoro::Task<> ExampleSentenceController::preloadExamples(WordData word, QString key) {
     QPointer self(this);
     try {
-        const QList<ExampleSentence> sentences = co_await m_service->loadForWord(word.word);
+        QCoro::Task<QList<ExampleSentence>> search = m_service->loadForWord(word.word);
+        const QList<ExampleSentence> sentences = co_await std::move(search);
         if (self && mounted()) {
             m_examplesByWordKey.insert(key, sentences);
             if (isCurrentKey(key, word)) {
