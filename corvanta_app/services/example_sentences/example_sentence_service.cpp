@@ -51,14 +51,6 @@ void throwIfCancelled(const std::function<bool()>& isCancelled) {
     }
 }
 
-QRegularExpression wholePhrasePattern(const QString& term) {
-    // \z rather than $: the end of the text only, not before a final line feed.
-    return QRegularExpression(QStringLiteral("(^|[^A-Za-z0-9_])") +
-                                  QRegularExpression::escape(term) +
-                                  QStringLiteral("(?=\\z|[^A-Za-z0-9_])"),
-                              QRegularExpression::CaseInsensitiveOption);
-}
-
 ExampleSentenceRandom systemRandom() {
     auto engine = std::make_shared<std::mt19937_64>(QRandomGenerator::system()->generate64());
     return [engine](quint64 bound) {
@@ -118,6 +110,14 @@ QStringList ExampleSentenceService::searchTerms(const QString& phrase) {
         terms.append(pieces.mid(0, 5));
     }
     return terms;
+}
+
+QRegularExpression ExampleSentenceService::wholePhrasePattern(const QString& term) {
+    // \z rather than $: the end of the text only, not before a final line feed.
+    return QRegularExpression(QStringLiteral("(^|[^A-Za-z0-9_])(") +
+                                  QRegularExpression::escape(term) +
+                                  QStringLiteral(")(?=\\z|[^A-Za-z0-9_])"),
+                              QRegularExpression::CaseInsensitiveOption);
 }
 
 QStringList ExampleSentenceService::indexWords(const QString& text) {

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QRegularExpression>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -67,6 +68,8 @@ public:
     static QStringList searchTerms(const QString& phrase);
     // The distinct runs of [A-Za-z0-9_] of the lower-cased text, in order of first appearance.
     static QStringList indexWords(const QString& text);
+    // The term as a whole word or phrase, case-blind; the matched piece is group 2.
+    static QRegularExpression wholePhrasePattern(const QString& term);
 
     struct Corpus;
     struct WordIndex;

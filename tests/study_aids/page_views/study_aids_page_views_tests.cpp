@@ -146,7 +146,12 @@ TEST_F(StudyAidsPageViews, theExamplesTabShowsTheCurrentWordsCards) {
     ASSERT_EVENTUALLY(shown(QStringLiteral("example-sentence-tab")), 3000);
     ASSERT_EVENTUALLY(examples()->loadingWordKey().has_value(), 3000);
     timers.advance(ExampleSentenceController::kGlobalLoadWaitMs);
-    ASSERT_EVENTUALLY(shown(QStringLiteral("example-card-0")), 5000);
+    // The first load's overlay counts as drawn once a frame has passed.
+    auto framePassed = [this] {
+        frames->frame();
+        return shown(QStringLiteral("example-card-0"));
+    };
+    ASSERT_EVENTUALLY(framePassed(), 5000);
     EXPECT_TRUE(find(QStringLiteral("example-sentence-rich-text")));
     EXPECT_TRUE(shown(QStringLiteral("example-favorite-all")));
     testing::saveScreenshot(window, QStringLiteral("study_aids_examples_tab.png"), 300);

@@ -111,11 +111,8 @@ QString ExampleSentenceController::exampleMatchTerm(const QString& sentence, con
         if (term.isEmpty()) {
             continue;
         }
-        const QRegularExpression pattern(QStringLiteral("(^|[^A-Za-z0-9_])(") +
-                                             QRegularExpression::escape(term) +
-                                             QStringLiteral(")(?=\\z|[^A-Za-z0-9_])"),
-                                         QRegularExpression::CaseInsensitiveOption);
-        const QRegularExpressionMatch match = pattern.match(sentence);
+        const QRegularExpressionMatch match =
+            ExampleSentenceService::wholePhrasePattern(term).match(sentence);
         if (match.hasMatch()) {
             return match.captured(2);
         }

@@ -188,6 +188,7 @@ Item {
                             Layout.preferredWidth: modelData.share
                             text: UiTexts.tr(modelData.key)
                             textFormat: Text.PlainText
+                            elide: Text.ElideRight
                             font.pixelSize: 15
                             font.bold: true
                             color: ThemeController.design.textPrimary

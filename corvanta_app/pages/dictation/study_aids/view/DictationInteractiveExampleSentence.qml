@@ -124,7 +124,9 @@ Item {
         menu.open()
     }
 
+    // The tab is rebuilt after "speak", so the player also opens when the view starts with it.
     onAudioTextChanged: if (root.audioText.length > 0) Qt.callLater(menu.open)
+    Component.onCompleted: if (root.audioText.length > 0) Qt.callLater(menu.open)
 
     Popup {
         id: menu

@@ -3,7 +3,6 @@
 #include "l10n/uii18n.h"
 #include "pages/dictation/main_controller/dictation_session_controller.h"
 #include "pages/dictation/main_controller/state/dictation_state.h"
-#include "pages/dictation/settings/dictation_page_settings_controller.h"
 #include "pages/dictation/study_aids/dictation_dictionary_controller.h"
 #include "pages/dictation/study_aids/dictation_study_aids_factory.h"
 #include "services/utils/detached_task.h"
@@ -67,7 +66,6 @@ void DictationDictionaryViewModel::setSearchText(const QString& text) {
 
 void DictationDictionaryViewModel::refresh() {
     DictationDictionaryController* dictionary = this->dictionary();
-    DictationSessionController* session = this->session();
     const std::optional<WordData> current = dictionary ? dictionary->currentStudyWord() : std::nullopt;
     m_noCurrentWord = !current;
     m_similarWords.clear();
@@ -75,11 +73,9 @@ void DictationDictionaryViewModel::refresh() {
     m_loading = false;
     m_errorText.clear();
     if (dictionary && current) {
-        const auto* settings =
-            session ? dynamic_cast<const DictationPageSettingsController*>(
-                          &session->dependencies().settings())
-                    : nullptr;
-        if (settings && settings->display.studyPanelTab == kDictionaryTab) {
+        // The study controller reads the tab from the page settings.
+        if (m_studyController &&
+            m_studyController->property("studyPanelTab").toInt() == kDictionaryTab) {
             dictionary->ensureLoaded(*current);
         }
         const QString fieldKey = DictationDictionaryController::termKey(dictionary->searchText());
