@@ -18,26 +18,28 @@ Item {
     objectName: "dictation-dictionary-view"
 
     DictationDictionaryViewModel {
-        id: model
+        id: viewModel
         followsCurrentWord: root.followsCurrentWord
         controller: root.controller
     }
 
     DictationStudyEmpty {
         anchors.fill: parent
-        visible: model.noCurrentWord
+        visible: viewModel.noCurrentWord
         messageKey: "study.no.current.word"
     }
 
     Flickable {
+        id: flick
         anchors.fill: parent
         anchors.margins: 12
-        visible: !model.noCurrentWord
+        visible: !viewModel.noCurrentWord
+        contentWidth: width
         contentHeight: body.implicitHeight
         clip: true
         ColumnLayout {
             id: body
-            width: parent.width
+            width: flick.width
             spacing: 10
 
             RowLayout {
@@ -50,9 +52,9 @@ Item {
                     Layout.preferredHeight: 40
                     font.pixelSize: 14
                     placeholderText: UiTexts.tr("common.enter.chinese.orEnglishWord")
-                    text: model.searchText
-                    onTextEdited: model.searchText = text
-                    onAccepted: model.submit()
+                    text: viewModel.searchText
+                    onTextEdited: viewModel.searchText = text
+                    onAccepted: viewModel.submit()
                     rightPadding: clearButton.visible ? 32 : 8
                     ToolButton {
                         id: clearButton
@@ -63,7 +65,7 @@ Item {
                         text: "×"
                         onClicked: {
                             field.text = ""
-                            model.clear()
+                            viewModel.clear()
                         }
                     }
                 }
@@ -71,7 +73,7 @@ Item {
                     objectName: "dictionary-search-button"
                     label: UiTexts.tr("common.query")
                     severity: PSeverity.Primary
-                    onPressed: model.submit()
+                    onPressed: viewModel.submit()
                 }
             }
 
@@ -91,15 +93,15 @@ Item {
                 objectName: "dictionary-loading"
                 Layout.fillWidth: true
                 Layout.preferredHeight: 2
-                visible: model.loading
+                visible: viewModel.loading
                 indeterminate: true
             }
 
             Text {
                 objectName: "dictionary-error"
                 Layout.fillWidth: true
-                visible: model.errorText.length > 0
-                text: model.errorText
+                visible: viewModel.errorText.length > 0
+                text: viewModel.errorText
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.pixelSize: 13
@@ -109,14 +111,14 @@ Item {
             ColumnLayout {
                 objectName: "dictionary-result-card"
                 Layout.fillWidth: true
-                visible: model.hasResult
+                visible: viewModel.hasResult
                 spacing: 8
                 RowLayout {
                     Layout.fillWidth: true
                     Text {
                         objectName: "dictionary-headword"
                         Layout.fillWidth: true
-                        text: model.headword
+                        text: viewModel.headword
                         textFormat: Text.PlainText
                         font.family: "Noto Serif"
                         font.pixelSize: 28
@@ -130,31 +132,31 @@ Item {
                         objectName: "dictionary-play"
                         iconOnly: true
                         text: true
-                        icon: model.headwordPlaying ? "graphic_eq" : "volume_up"
+                        icon: viewModel.headwordPlaying ? "graphic_eq" : "volume_up"
                         iconSize: 16
-                        disabled: model.headwordPlaying
+                        disabled: viewModel.headwordPlaying
                         tooltip: UiTexts.tr("common.play.audio")
-                        onPressed: model.playHeadword()
+                        onPressed: viewModel.playHeadword()
                     }
                     PButton {
                         objectName: "dictionary-favorite"
                         iconOnly: true
                         text: true
-                        icon: model.headwordFavorited ? "star" : "star_border"
+                        icon: viewModel.headwordFavorited ? "star" : "star_border"
                         iconSize: 17
-                        foregroundColor: model.headwordFavorited ? "#F59E0B"
+                        foregroundColor: viewModel.headwordFavorited ? "#F59E0B"
                                                                   : ThemeController.design.textPrimary
-                        disabled: model.headwordFavoriting
-                        tooltip: UiTexts.tr(model.headwordFavorited
+                        disabled: viewModel.headwordFavoriting
+                        tooltip: UiTexts.tr(viewModel.headwordFavorited
                                             ? "common.rejoining.personal.dictionary"
                                             : "common.join.personal.dictionary")
-                        onPressed: model.favoriteHeadword()
+                        onPressed: viewModel.favoriteHeadword()
                     }
                 }
                 Text {
                     objectName: "dictionary-definitions"
                     Layout.fillWidth: true
-                    text: model.definitions
+                    text: viewModel.definitions
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font.pixelSize: 16
@@ -165,9 +167,9 @@ Item {
             PEmptyState {
                 objectName: "dictionary-empty-result"
                 Layout.fillWidth: true
-                visible: !model.hasResult && !model.loading
+                visible: !viewModel.hasResult && !viewModel.loading
                 icon: "search"
-                message: model.emptyResultText
+                message: viewModel.emptyResultText
             }
 
             Rectangle {
@@ -199,14 +201,14 @@ Item {
             Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: ThemeController.design.border }
             Text {
                 objectName: "dictionary-similar-empty"
-                visible: model.similarWords.length === 0
-                text: model.similarEmptyText
+                visible: viewModel.similarWords.length === 0
+                text: viewModel.similarEmptyText
                 textFormat: Text.PlainText
                 font.pixelSize: 14
                 color: ThemeController.design.textSecondary
             }
             Repeater {
-                model: model.similarWords
+                model: viewModel.similarWords
                 delegate: ColumnLayout {
                     required property var modelData
                     required property int index
@@ -217,7 +219,11 @@ Item {
                         RowLayout {
                             Layout.fillWidth: true
                             Layout.preferredWidth: 5
+                            Layout.minimumWidth: 0
                             Text {
+                                Layout.fillWidth: true
+                                Layout.minimumWidth: 0
+                                elide: Text.ElideRight
                                 text: modelData.word
                                 textFormat: Text.PlainText
                                 font.pixelSize: 15
@@ -232,7 +238,7 @@ Item {
                                 iconSize: 16
                                 disabled: modelData.playing
                                 tooltip: UiTexts.tr("common.play.audio")
-                                onPressed: model.playSimilar(index)
+                                onPressed: viewModel.playSimilar(index)
                             }
                         }
                         Text {
@@ -256,13 +262,13 @@ Item {
                             tooltip: UiTexts.tr(modelData.favorited
                                                 ? "common.rejoining.personal.dictionary"
                                                 : "common.join.personal.dictionary")
-                            onPressed: model.favoriteSimilar(index)
+                            onPressed: viewModel.favoriteSimilar(index)
                         }
                     }
                     Rectangle {
                         Layout.fillWidth: true
                         implicitHeight: 1
-                        visible: index < model.similarWords.length - 1
+                        visible: index < viewModel.similarWords.length - 1
                         color: ThemeController.design.border
                     }
                 }

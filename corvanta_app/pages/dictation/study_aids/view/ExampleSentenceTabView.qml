@@ -16,26 +16,26 @@ Item {
     objectName: "example-sentence-tab"
 
     ExampleSentenceTabModel {
-        id: model
+        id: tabModel
         controller: root.controller
     }
 
     Item {
         objectName: "example-sentence-empty"
         anchors.fill: parent
-        visible: model.empty && !model.showFilters
+        visible: tabModel.empty && !tabModel.showFilters
         PEmptyState {
             anchors.centerIn: parent
             width: Math.min(parent.width - 32, 320)
             icon: "menu_book"
-            message: model.emptyText
+            message: tabModel.emptyText
         }
     }
 
     ColumnLayout {
         anchors.fill: parent
         anchors.margins: 12
-        visible: model.showFilters
+        visible: tabModel.showFilters
         spacing: 8
 
         Flow {
@@ -43,9 +43,9 @@ Item {
             spacing: 8
             Repeater {
                 model: [
-                    { key: "common.shortcut.toggle.translation", on: model.showTranslation, live: true },
-                    { key: "common.original.word.text", on: model.showWord, live: true },
-                    { key: "study.short.sentence", on: model.showShort, live: true },
+                    { key: "common.shortcut.toggle.translation", on: tabModel.showTranslation, live: true },
+                    { key: "common.original.word.text", on: tabModel.showWord, live: true },
+                    { key: "study.short.sentence", on: tabModel.showShort, live: true },
                     { key: "study.word.groups", on: false, live: false }
                 ]
                 delegate: CheckBox {
@@ -57,9 +57,9 @@ Item {
                     enabled: modelData.live
                     font.pixelSize: 13
                     onToggled: {
-                        if (index === 0) model.toggleTranslation()
-                        else if (index === 1) model.toggleWord()
-                        else if (index === 2) model.toggleShort()
+                        if (index === 0) tabModel.toggleTranslation()
+                        else if (index === 1) tabModel.toggleWord()
+                        else if (index === 2) tabModel.toggleShort()
                     }
                 }
             }
@@ -69,17 +69,17 @@ Item {
                 severity: PSeverity.Success
                 icon: "star"
                 size: PSize.Small
-                disabled: model.empty
-                onPressed: model.favoriteAll()
+                disabled: tabModel.empty
+                onPressed: tabModel.favoriteAll()
             }
         }
 
         PEmptyState {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            visible: model.empty
+            visible: tabModel.empty
             icon: "menu_book"
-            message: model.emptyText
+            message: tabModel.emptyText
         }
 
         ListView {
@@ -87,10 +87,10 @@ Item {
             objectName: "example-sentence-list"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            visible: !model.empty
+            visible: !tabModel.empty
             clip: true
             spacing: 28
-            model: model.cards
+            model: tabModel.cards
             delegate: ColumnLayout {
                 id: card
                 required property var modelData
@@ -135,11 +135,11 @@ Item {
                         Menu {
                             id: cardMenu
                             Repeater {
-                                model: model.menuItems(card.index)
+                                model: tabModel.menuItems(card.index)
                                 delegate: MenuItem {
                                     required property var modelData
                                     text: modelData.label
-                                    onTriggered: model.runAction(card.index, modelData.name,
+                                    onTriggered: tabModel.runAction(card.index, modelData.name,
                                                                  card.modelData.sentence, false)
                                 }
                             }
@@ -151,15 +151,15 @@ Item {
                     text: card.modelData.text
                     sentenceText: card.modelData.sentence
                     term: card.modelData.term
-                    showTerm: model.showWord
+                    showTerm: tabModel.showWord
                     surfaceKey: card.modelData.surfaceKey
                     sentenceKey: card.modelData.sentenceKey
                     audioText: card.modelData.audioText
-                    menuItems: model.menuItems(card.index)
-                    createAudioPlayer: parentItem => model.createAudioPlayer(card.index, parentItem)
+                    menuItems: tabModel.menuItems(card.index)
+                    createAudioPlayer: parentItem => tabModel.createAudioPlayer(card.index, parentItem)
                     onActionChosen: (action, text, selection) =>
-                                    model.runAction(card.index, action, text, selection)
-                    onAudioClosed: model.closeAudio(card.modelData.surfaceKey)
+                                    tabModel.runAction(card.index, action, text, selection)
+                    onAudioClosed: tabModel.closeAudio(card.modelData.surfaceKey)
                 }
                 Text {
                     Layout.fillWidth: true
