@@ -49,6 +49,9 @@ Item {
                     id: field
                     objectName: "dictionary-search-field"
                     Layout.fillWidth: true
+                    // A filling item asks for nothing, so a narrow panel does not push the
+                    // button out.
+                    Layout.preferredWidth: 0
                     Layout.preferredHeight: 40
                     font.pixelSize: 14
                     placeholderText: UiTexts.tr("common.enter.chinese.orEnglishWord")
@@ -78,9 +81,13 @@ Item {
             }
 
             RowLayout {
+                Layout.fillWidth: true
                 spacing: 6
                 PIcon { glyph: "wifi"; size: 14; color: ThemeController.design.textMuted }
                 Text {
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 0
+                    elide: Text.ElideRight
                     text: UiTexts.tr("content.network.check.use")
                     textFormat: Text.PlainText
                     font.pixelSize: 14
@@ -118,6 +125,7 @@ Item {
                     Text {
                         objectName: "dictionary-headword"
                         Layout.fillWidth: true
+                        Layout.preferredWidth: 0
                         text: viewModel.headword
                         textFormat: Text.PlainText
                         font.family: "Noto Serif"
@@ -252,17 +260,22 @@ Item {
                             elide: Text.ElideRight
                             color: ThemeController.design.textPrimary
                         }
-                        PButton {
+                        Item {
+                            Layout.fillWidth: true
                             Layout.preferredWidth: 2
-                            iconOnly: true
-                            text: true
-                            icon: modelData.favorited ? "star" : "star_border"
-                            iconSize: 17
-                            disabled: modelData.favoriting
-                            tooltip: UiTexts.tr(modelData.favorited
-                                                ? "common.rejoining.personal.dictionary"
-                                                : "common.join.personal.dictionary")
-                            onPressed: viewModel.favoriteSimilar(index)
+                            implicitHeight: favorite.implicitHeight
+                            PButton {
+                                id: favorite
+                                iconOnly: true
+                                text: true
+                                icon: modelData.favorited ? "star" : "star_border"
+                                iconSize: 17
+                                disabled: modelData.favoriting
+                                tooltip: UiTexts.tr(modelData.favorited
+                                                    ? "common.rejoining.personal.dictionary"
+                                                    : "common.join.personal.dictionary")
+                                onPressed: viewModel.favoriteSimilar(index)
+                            }
                         }
                     }
                     Rectangle {
