@@ -100,7 +100,8 @@ void BM_RareWordSearch(benchmark::State& state) {
 
 BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstSearch)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RareWordSearch)->Unit(benchmark::kMillisecond);
+// One pass over the 1,000 rare words: each is searched once.
+BENCHMARK(BM_RareWordSearch)->Iterations(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

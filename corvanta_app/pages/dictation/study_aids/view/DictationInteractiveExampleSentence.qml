@@ -182,7 +182,7 @@ Item {
         id: playerEntry
         DictationExampleSentenceAudioPlayer {
             objectName: "example-audio-player-" + root.audioText
-            implicitHeight: Math.max(92, implicitHeight)
+            height: Math.max(92, implicitHeight)
             playerState: root.createAudioPlayer ? root.createAudioPlayer(this) : null
             onCloseRequested: menu.close()
         }
