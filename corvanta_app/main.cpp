@@ -52,6 +52,7 @@ CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationPagePlugin)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationImagesPlugin)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationSettingsPlugin)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationVoicePlugin)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationStudyAidsPlugin)
 
 namespace {
 

@@ -267,4 +267,14 @@ QByteArray DevServer::secureImageCounters() {
         .value_or(QByteArray());
 }
 
+bool DevServer::failDictionaryLookUps(int count) {
+    return postHook(QStringLiteral("/__devserver/dictionary/hook"),
+                    "{\"fail\":" + QByteArray::number(count) + "}");
+}
+
+QByteArray DevServer::dictionaryCounters() {
+    return postHookForBody(QStringLiteral("/__devserver/dictionary/counters"), "{}")
+        .value_or(QByteArray());
+}
+
 }  // namespace corvanta::testing

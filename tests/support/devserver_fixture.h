@@ -58,6 +58,10 @@ public:
     // The counters as JSON text: "sessions_created", "sessions_deleted",
     // "deletes_with_credentials", "live_sessions", and "requests" per path. Empty on failure.
     QByteArray secureImageCounters();
+    // Dictionary: the next `count` look-ups ("/paper/search-dict-words" and "/translate") answer
+    // code 500; the requests so far per path as JSON text, empty on failure.
+    bool failDictionaryLookUps(int count);
+    QByteArray dictionaryCounters();
 
     // Device hooks: revoke one of an account's devices, confirm a device QR login as an
     // account, and make "/device/register" answer 401 whenever this authorization is presented.

@@ -1,4 +1,5 @@
 #include "dev_audio.h"
+#include "dev_dictionary.h"
 
 #include "dev_state_store.h"
 #include "dev_util.h"
@@ -14,6 +15,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -229,6 +231,26 @@ QHttpServerResponse serveBackgroundTrack(AudioState& state, const QHttpServerReq
         QStringLiteral("20"));
 }
 
+// The text a file name speaks. Sentence names escape the characters a file name cannot hold;
+// a 32-digit hex name is the MD5 of a long corpus sentence, and an unknown one names nothing.
+QString spokenTextOfName(const QString& name) {
+    static const QRegularExpression digest(QStringLiteral("^[0-9a-f]{32}$"));
+    if (digest.match(name).hasMatch()) {
+        return sampleSentenceForDigest(name);
+    }
+    static const std::pair<const char*, const char*> kEscapes[] = {
+        {"_backslash_", "\\"}, {"_slash_", "/"},   {"_colon_", ":"},
+        {"_asterisk_", "*"},    {"_question_", "?"}, {"_quote_", "\""},
+        {"_less_", "<"},        {"_greater_", ">"}, {"_pipe_", "|"},
+    };
+    QString text = name;
+    for (const auto& [escaped, plain] : kEscapes) {
+        text.replace(QLatin1String(escaped), QLatin1String(plain));
+    }
+    // "#" and "%" came escaped as %23 and %25, which the one percent-decoding above undid.
+    return text;
+}
+
 QHttpServerResponse serveWordAudio(AudioState& state, const QHttpServerRequest& request) {
     const QString encodedPath = request.url().path(QUrl::FullyEncoded);
     const QString host = hostOf(request);
@@ -259,7 +281,7 @@ QHttpServerResponse serveWordAudio(AudioState& state, const QHttpServerRequest& 
     const QString voice = QUrl::fromPercentEncoding(parts[4].toUtf8());
     QString name = parts[5];
     name.chop(4);
-    const QString text = QUrl::fromPercentEncoding(name.toUtf8()).trimmed();
+    const QString text = spokenTextOfName(QUrl::fromPercentEncoding(name.toUtf8()).trimmed());
     if (text.isEmpty() || text.size() > kMaxSpokenText) {
         return QHttpServerResponse(Status::NotFound);
     }

@@ -1,6 +1,7 @@
 #include "dev_backend.h"
 
 #include "dev_audio.h"
+#include "dev_dictionary.h"
 #include "dev_codec.h"
 #include "dev_secure_images.h"
 #include "dev_util.h"
@@ -248,6 +249,7 @@ quint16 DevBackend::start(QString* error) {
         m_options.testHooks);
     registerWebAppRoutes(m_server, m_options.demoDir);
     registerAudioRoutes(m_server, m_options.stateDir, m_options.testHooks);
+    registerDictionaryRoutes(m_server, m_options.demoDir, m_options.testHooks);
     m_port = m_server.listen(QHostAddress::LocalHost, m_options.port);
     if (m_port == 0) {
         *error = QStringLiteral("cannot listen on 127.0.0.1:%1").arg(m_options.port);

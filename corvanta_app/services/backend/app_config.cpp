@@ -74,6 +74,12 @@ void applyConfigFile(AppConfig& config, const QString& path) {
     if (const QString speech = text("speech_api_base_url"); !speech.isEmpty()) {
         config.speechApiBaseUrl = speech;
     }
+    if (const QString dictionary = text("dictionary_api_base_url"); !dictionary.isEmpty()) {
+        config.dictionaryApiBaseUrl = dictionary;
+    }
+    if (const QString translation = text("translation_api_base_url"); !translation.isEmpty()) {
+        config.translationApiBaseUrl = translation;
+    }
 }
 
 // The stand-in answers the region lookup on the backend's own origin.
@@ -107,6 +113,8 @@ AppConfig AppConfig::defaults() {
     config.guestEmailDomain = QStringLiteral("guest.corvanta.app");
     config.webAppOrigin = originOf(config.backendBaseUrl);
     config.speechApiBaseUrl = config.backendBaseUrl;
+    config.dictionaryApiBaseUrl = config.backendBaseUrl;
+    config.translationApiBaseUrl = config.backendBaseUrl;
     return config;
 }
 
@@ -116,6 +124,8 @@ AppConfig AppConfig::load() {
     config.regionLookupUrl.clear();
     config.webAppOrigin.clear();
     config.speechApiBaseUrl.clear();
+    config.dictionaryApiBaseUrl.clear();
+    config.translationApiBaseUrl.clear();
     applyConfigFile(config,
                     AppDirectories::applicationSupport() + QStringLiteral("/corvanta_config.json"));
     if (const QByteArray url = qgetenv("CORVANTA_BACKEND_BASE_URL"); !url.isEmpty()) {
@@ -160,6 +170,16 @@ AppConfig AppConfig::load() {
     }
     if (config.speechApiBaseUrl.isEmpty()) {
         config.speechApiBaseUrl = config.backendBaseUrl;
+    }
+    for (const auto& [variable, field] :
+         {std::pair{"CORVANTA_DICTIONARY_API_BASE_URL", &AppConfig::dictionaryApiBaseUrl},
+          std::pair{"CORVANTA_TRANSLATION_API_BASE_URL", &AppConfig::translationApiBaseUrl}}) {
+        if (const QByteArray url = qgetenv(variable); !url.isEmpty()) {
+            config.*field = QString::fromUtf8(url);
+        }
+        if ((config.*field).isEmpty()) {
+            config.*field = config.backendBaseUrl;
+        }
     }
     // Set but empty switches the rule off.
     if (qEnvironmentVariableIsSet("CORVANTA_GUEST_EMAIL_DOMAIN")) {

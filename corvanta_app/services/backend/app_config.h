@@ -60,6 +60,12 @@ public:
     // an origin followed by "/api". Unless set, the backend's base URL, where the stand-in
     // answers the speech paths.
     QString speechApiBaseUrl;
+    // The dictionary and translation services' bases ("dictionary_api_base_url",
+    // CORVANTA_DICTIONARY_API_BASE_URL; "translation_api_base_url",
+    // CORVANTA_TRANSLATION_API_BASE_URL). Unless set, the backend's base URL, where the stand-in
+    // answers "/paper/search-dict-words" and "/translate".
+    QString dictionaryApiBaseUrl;
+    QString translationApiBaseUrl;
 
     // The certificates of `caCertificateFile`; empty when unset or unreadable.
     QList<QSslCertificate> trustedCaCertificates() const;

@@ -136,6 +136,15 @@ Json BackendCrypto::decrypt(const QString& text) const {
 }
 
 QString BackendCrypto::createSignature(const QString& timeStamp) const {
+    const std::uint64_t r = signatureValue(timeStamp);
+    return QString::number(r) + QLatin1Char('.') + QString::number(r ^ m_sign.xor2);
+}
+
+QString BackendCrypto::createPlainSignature(const QString& timeStamp) const {
+    return QString::number(signatureValue(timeStamp));
+}
+
+std::uint64_t BackendCrypto::signatureValue(const QString& timeStamp) const {
     std::int64_t v = m_sign.seed;
     for (const char byte : timeStamp.toUtf8()) {
         v = signStep(static_cast<std::int64_t>(static_cast<std::uint64_t>(v) +
@@ -148,8 +157,7 @@ QString BackendCrypto::createSignature(const QString& timeStamp) const {
         w = (w & 0x7FFFFFFFULL) + 0x80000000ULL;
     }
     // w is unsigned, so the remainder is already non-negative.
-    const std::uint64_t r = m_sign.modulus == 0 ? w : w % m_sign.modulus;
-    return QString::number(r) + QLatin1Char('.') + QString::number(r ^ m_sign.xor2);
+    return m_sign.modulus == 0 ? w : w % m_sign.modulus;
 }
 
 }  // namespace corvanta

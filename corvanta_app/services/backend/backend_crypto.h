@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "services/backend/app_config.h"
 #include "services/utils/json.h"
 
@@ -30,11 +32,15 @@ public:
     QByteArray decryptRaw(const QByteArray& cipher) const;
 
     QString createSignature(const QString& timeStamp) const;
+    // The one-number form that services without the account token check.
+    QString createPlainSignature(const QString& timeStamp) const;
 
     const QByteArray& key() const { return m_key; }
     const SignConstants& signConstants() const { return m_sign; }
 
 private:
+    std::uint64_t signatureValue(const QString& timeStamp) const;
+
     QByteArray m_key;
     SignConstants m_sign;
 };

@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -177,6 +178,12 @@ PersonalVocabularyApi::PersonalVocabularyApi(PersonalVocabularyApiOptions option
     if (m_options.speechBaseUrl.isEmpty()) {
         m_options.speechBaseUrl = AppConfig::current().speechApiBaseUrl;
     }
+    if (m_options.dictionaryBaseUrl.isEmpty()) {
+        m_options.dictionaryBaseUrl = AppConfig::current().dictionaryApiBaseUrl;
+    }
+    if (m_options.translationBaseUrl.isEmpty()) {
+        m_options.translationBaseUrl = AppConfig::current().translationApiBaseUrl;
+    }
     if (!m_options.timers) {
         m_options.timers = qtTimerFactory();
     }
@@ -214,23 +221,33 @@ QCoro::Task<QString> PersonalVocabularyApi::accountEmail() {
 }
 
 QCoro::Task<Json> PersonalVocabularyApi::send(QString path, QByteArray body, QString contentType) {
+    return sendTo(m_options.speechBaseUrl, std::move(path), std::move(body), std::move(contentType),
+                  Proof::token, kSpeechTimeout);
+}
+
+QCoro::Task<Json> PersonalVocabularyApi::sendTo(QString base, QString path, QByteArray body,
+                                                QString contentType, Proof proof,
+                                                std::chrono::milliseconds timeout) {
     QPointer self(this);
     const std::shared_ptr<NetworkClient> http = m_options.http;
-    QString base = m_options.speechBaseUrl;
     auto request =
         std::make_shared<BufferedNetworkRequest>(QStringLiteral("POST"), QUrl(base + path));
     // The speech service is a configured origin: its credential never follows a redirect away.
     request->sameOriginRedirectsOnly = true;
     const QString timeStamp = QString::number(QDateTime::currentMSecsSinceEpoch());
-    request->headers.set(QStringLiteral("Authorization"), readCorvantaAuthorization());
+    if (proof == Proof::token) {
+        request->headers.set(QStringLiteral("Authorization"), readCorvantaAuthorization());
+    }
     request->headers.set(QStringLiteral("TimeStamp"), timeStamp);
-    request->headers.set(QStringLiteral("Sign"), m_crypto.createSignature(timeStamp));
+    request->headers.set(QStringLiteral("Sign"), proof == Proof::token
+                                                     ? m_crypto.createSignature(timeStamp)
+                                                     : m_crypto.createPlainSignature(timeStamp));
     request->headers.set(QStringLiteral("Content-Type"), contentType);
     request->setBodyBytes(body);
     // Named: this compiler destroys a temporary of a co_await operand twice.
     const std::function<void()> abort = [http, request] { http->abort(request.get()); };
     NetworkStreamedResponse streamed =
-        co_await withNetworkTimeout(http->send(request), kSpeechTimeout, abort);
+        co_await withNetworkTimeout(http->send(request), timeout, abort);
     NetworkResponse response = co_await NetworkResponse::fromStream(std::move(streamed));
     if (!self) {
         throwDisposed();
@@ -464,6 +481,150 @@ QCoro::Task<PersonalVocabularyBatchSources> PersonalVocabularyApi::queryBatchAud
     ensureSuccessful(reply);
     const std::optional<Json> list = itemList(eitherMember(member(reply, "data"), "items", "words_list"));
     co_return list ? parseBatchAudioItems(*list, asked) : PersonalVocabularyBatchSources();
+}
+
+// --- Dictionary and translation ---
+
+QString PersonalVocabularyApi::stripDictionaryMarkup(const QString& text) {
+    static const QRegularExpression markup(QStringLiteral("<[^>]*>"));
+    QString stripped = text;
+    stripped.remove(markup);
+    return stripped;
+}
+
+bool PersonalVocabularyApi::isNoneText(const QString& text) const {
+    const QString plain = jsTrim(stripDictionaryMarkup(text));
+    if (plain.isEmpty() || plain == QLatin1String("NULL")) {
+        return true;
+    }
+    return m_options.nullRecordText && plain == m_options.nullRecordText();
+}
+
+QCoro::Task<Json> PersonalVocabularyApi::postDictionaryForm(QString base, QString path,
+                                                            FormFields fields, Proof proof) {
+    return sendTo(std::move(base), std::move(path), encodeFormFields(fields),
+                  QStringLiteral("application/x-www-form-urlencoded"), proof, kDictionaryTimeout);
+}
+
+QCoro::Task<DictionarySearchResult> PersonalVocabularyApi::searchDictionary(
+    VocabularyLanguage language, QString text) {
+    QPointer self(this);
+    const QString query = jsTrim(text);
+    if (query.isEmpty()) {
+        co_return DictionarySearchResult{};
+    }
+    FormFields fields{{QStringLiteral("search_words"), query}};
+    const Json reply = co_await postDictionaryForm(m_options.dictionaryBaseUrl,
+                                                   QStringLiteral("/paper/search-dict-words"),
+                                                   std::move(fields), Proof::token);
+    if (!self) {
+        throwDisposed();
+    }
+    ensureSuccessful(reply);
+    const Json& data = member(reply, "data");
+    const Json& words = member(data, "words");
+    DictionarySearchResult result;
+    QString headword;
+    if (words.is_object()) {
+        headword = jsTrim(stripDictionaryMarkup(textOf(member(words, "or"))));
+        const Json& list = member(words, "tl");
+        if (list.is_array()) {
+            for (const Json& entry : list) {
+                const QString translation =
+                    jsTrim(textOf(entry.is_object() ? member(entry, "w") : entry));
+                if (!isNoneText(translation) && !result.translations.contains(translation)) {
+                    result.translations.append(translation);
+                }
+            }
+        }
+    }
+    const Json& similar = member(data, "similar_words");
+    if (similar.is_array()) {
+        QStringList seen;
+        for (const Json& entry : similar) {
+            if (!entry.is_object()) {
+                continue;
+            }
+            const QString word = jsTrim(textOf(member(entry, "w")));
+            if (word.isEmpty() || seen.contains(jsToLowerCase(word))) {
+                continue;
+            }
+            seen.append(jsToLowerCase(word));
+            result.similarWords.append({word, jsTrim(textOf(member(entry, "tr")))});
+        }
+    }
+    if (result.translations.isEmpty()) {
+        try {
+            const QString fallback =
+                co_await translateWord(language, headword.isEmpty() ? query : headword);
+            if (self && !isNoneText(fallback)) {
+                result.translations.append(jsTrim(fallback));
+            }
+        } catch (...) {
+            // No translation is still an entry.
+        }
+    }
+    result.word = headword.isEmpty() ? query : headword;
+    co_return result;
+}
+
+QCoro::Task<QString> PersonalVocabularyApi::translateWord(
+    VocabularyLanguage language, QString text, std::optional<VocabularyLanguage> targetLanguage) {
+    QPointer self(this);
+    QString source = text;
+    FormFields lookUp{{QStringLiteral("search_words"), text}};
+    const Json reply = co_await postDictionaryForm(m_options.dictionaryBaseUrl,
+                                                   QStringLiteral("/paper/search-dict-words"),
+                                                   std::move(lookUp), Proof::token);
+    if (!self) {
+        throwDisposed();
+    }
+    const Json& code = member(reply, "code");
+    if (code.is_number() && code == 200) {
+        const Json& words = member(member(reply, "data"), "words");
+        const QString headword = jsTrim(stripDictionaryMarkup(textOf(member(words, "or"))));
+        if (!headword.isEmpty()) {
+            source = headword;
+        }
+        const Json& list = member(words, "tl");
+        if (list.is_array()) {
+            QStringList kept;
+            for (const Json& entry : list) {
+                if (!entry.is_object()) {
+                    continue;
+                }
+                const QString translation = jsTrim(textOf(member(entry, "w")));
+                if (!isNoneText(translation) && !kept.contains(translation)) {
+                    kept.append(translation);
+                }
+            }
+            if (!kept.isEmpty()) {
+                co_return kept.join(QStringLiteral("，"));
+            }
+        }
+    }
+    FormFields fields{
+        {QStringLiteral("ori_lang"), language.languageTag()},
+        {QStringLiteral("tag_lang"),
+         targetLanguage ? targetLanguage->languageTag() : QStringLiteral("zh")},
+        {QStringLiteral("second_class_name"), QStringLiteral("未选择")},
+        {QStringLiteral("sents"), source},
+    };
+    const Json translated =
+        co_await postDictionaryForm(m_options.translationBaseUrl, QStringLiteral("/translate"),
+                                    std::move(fields), Proof::plain);
+    if (!self) {
+        throwDisposed();
+    }
+    const Json& translatedCode = member(translated, "code");
+    const QString translation =
+        jsTrim(textOf(member(member(translated, "data"), "translate_text")));
+    if (translatedCode.is_number() && translatedCode == 200 && !translation.isEmpty()) {
+        co_return translation;
+    }
+    const QString message = textOf(member(translated, "msg"));
+    throw PersonalVocabularyApiException(message.isEmpty() ? QStringLiteral("Translation failed")
+                                                           : message);
 }
 
 }  // namespace corvanta

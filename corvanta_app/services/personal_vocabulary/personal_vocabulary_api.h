@@ -11,6 +11,7 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <qcoro/qcorotask.h>
 
@@ -61,11 +62,29 @@ using PersonalVocabularyBatchSources = QMap<int, QString>;
 using PersonalVocabularyBatchProgress = std::function<void(
     const PersonalVocabularyBatchSources& added, int collected, int total)>;
 
+// A dictionary entry: the headword, its translations (markup kept) and similar words.
+struct DictionarySimilarWord {
+    QString word;
+    QString translation;
+};
+
+struct DictionarySearchResult {
+    QString word;
+    QStringList translations;
+    QList<DictionarySimilarWord> similarWords;
+};
+
 struct PersonalVocabularyApiOptions {
     // Unset: a WireNetworkClient of its own that trusts the configured CA.
     std::shared_ptr<NetworkClient> http;
     // Unset: AppConfig's speech API base URL.
     QString speechBaseUrl;
+    // Unset: AppConfig's dictionary and translation base URLs.
+    QString dictionaryBaseUrl;
+    QString translationBaseUrl;
+    // The interface text of "common.null.record", which dictionary entries use for "none"; the
+    // interface texts sit above this library. Unset: only "NULL" counts as none.
+    std::function<QString()> nullRecordText;
     // The Sign constants; unset: AppConfig's.
     std::optional<BackendCrypto> crypto;
     TimerFactory timers;
@@ -83,6 +102,7 @@ public:
     static constexpr std::chrono::milliseconds kSinglePollInterval{2000};
     static constexpr int kSinglePollLimit = 30;
     static constexpr std::chrono::milliseconds kBatchPollInterval{1500};
+    static constexpr std::chrono::milliseconds kDictionaryTimeout{20000};
 
     explicit PersonalVocabularyApi(PersonalVocabularyApiOptions options = {},
                                    QObject* parent = nullptr);
@@ -101,13 +121,31 @@ public:
     virtual QCoro::Task<PersonalVocabularyBatchSources> queryBatchAudioSources(
         QList<PersonalVocabularyAudioBatchItem> items, QString modelType);
 
+    // The dictionary entry of a word; a blank query gives the empty result without a request.
+    virtual QCoro::Task<DictionarySearchResult> searchDictionary(VocabularyLanguage language,
+                                                                 QString text);
+    // The dictionary's translations joined by "，", else the translation service's text; the
+    // target is Chinese when unset.
+    virtual QCoro::Task<QString> translateWord(
+        VocabularyLanguage language, QString text,
+        std::optional<VocabularyLanguage> targetLanguage = std::nullopt);
+
+    // Deletes every shortest run from "<" to the next ">".
+    static QString stripDictionaryMarkup(const QString& text);
+
     // The text as the service is asked for it: an irregular-verb triple joined by ";".
     static QString normalizeTtsText(const QString& text);
 
 private:
     QCoro::Task<Json> postForm(QString path, FormFields fields);
     QCoro::Task<Json> postJson(QString path, Json body);
+    enum class Proof { token, plain };
     QCoro::Task<Json> send(QString path, QByteArray body, QString contentType);
+    QCoro::Task<Json> sendTo(QString base, QString path, QByteArray body, QString contentType,
+                             Proof proof, std::chrono::milliseconds timeout);
+    QCoro::Task<Json> postDictionaryForm(QString base, QString path, FormFields fields,
+                                         Proof proof);
+    bool isNoneText(const QString& text) const;
     QCoro::Task<QString> accountEmail();
 
     PersonalVocabularyApiOptions m_options;

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Corvanta.DictationPage
 import Corvanta.DictationImages
+import Corvanta.DictationStudyAids
 
 // The practice page: the image layers under a content column of the top bar, the study view and,
 // on phones, the bottom controls.
@@ -66,6 +67,8 @@ Item {
             // pictures in list mode.
             imageLayer: root.scope && root.scope.activeMode === "list" ? compactListLayer
                                                                        : compactFocusLayer
+            exampleSentenceTab: exampleSentenceTabComponent
+            dictionaryView: dictionaryViewComponent
             Layout.fillWidth: true
             Layout.fillHeight: true
         }
@@ -83,5 +86,18 @@ Item {
                 }
             }
         }
+    }
+
+    // The study aids: the examples tab, the dictionary tab and the dictionary's overlay.
+    Component { id: exampleSentenceTabComponent; ExampleSentenceTabView {} }
+    Component { id: dictionaryViewComponent; DictationDictionaryView {} }
+    DictationDictionaryViewModel {
+        id: studyAids
+        controller: root.scope ? root.scope.study : null
+        followsCurrentWord: false
+    }
+    DictationDictionaryOverlayHost {
+        controller: root.scope ? root.scope.study : null
+        dictionary: studyAids.dictionary
     }
 }

@@ -1,4 +1,6 @@
 #include "dictation_page_state.h"
+
+#include "pages/dictation/study_aids/dictation_study_aids_factory.h"
 #include "pages/dictation/main_controller/state/dictation_state_parts.h"
 #include "pages/dictation/playback/dictation_playback_controller.h"
 
@@ -145,6 +147,9 @@ void DictationPageState::start() {
 
     DictationSessionEnvironment environment = m_environment.value_or(DictationSessionEnvironment{});
     environment.completionDialog = m_completion;
+    if (!environment.factory) {
+        environment.factory = std::make_shared<DictationStudyAidsFactory>();
+    }
     m_session = new DictationSessionController(
         [self] { return self && self->mounted(); },
         m_routePage ? m_routePage->configuration() : DictationPageConfiguration{},

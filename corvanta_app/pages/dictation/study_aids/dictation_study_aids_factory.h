@@ -1,0 +1,26 @@
+#pragma once
+
+#include "pages/dictation/main_controller/dictation_session_dependencies.h"
+
+namespace corvanta {
+
+class DictationDictionaryController;
+class DictationSessionController;
+class ExampleSentenceController;
+
+// The session's collaborator factory with the study aids built: the dictionary and example
+// sentence controllers in place of the do-nothing forms. The dictation page hands it to the
+// session it starts.
+class DictationStudyAidsFactory : public DictationCollaboratorFactory {
+public:
+    std::unique_ptr<DictationPendingWork> dictionary(Root& root,
+                                                     const DictationStudyPageData& data) override;
+    std::unique_ptr<DictationPendingWork> examples(Root& root,
+                                                   const DictationStudyPageData& data) override;
+
+    // The session's controllers, or null while it runs with the do-nothing forms.
+    static DictationDictionaryController* dictionaryOf(const DictationSessionDependencies& root);
+    static ExampleSentenceController* examplesOf(const DictationSessionDependencies& root);
+};
+
+}  // namespace corvanta

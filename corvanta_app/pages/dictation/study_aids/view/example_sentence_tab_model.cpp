@@ -1,0 +1,269 @@
+#include "example_sentence_tab_model.h"
+
+#include "example_sentence_audio_player_state.h"
+#include "l10n/uii18n.h"
+#include "pages/dictation/main_controller/dictation_session_controller.h"
+#include "pages/dictation/main_controller/state/dictation_state.h"
+#include "pages/dictation/settings/dictation_page_settings_controller.h"
+#include "pages/dictation/study/dictation_study_functions.h"
+#include "pages/dictation/study_aids/dictation_study_aids_factory.h"
+#include "pages/dictation/study_aids/example_sentence_controller.h"
+#include "services/audio/reliable_audio_service.h"
+#include "services/utils/app_exception.h"
+#include "services/utils/detached_task.h"
+#include "services/utils/text_semantics.h"
+
+namespace corvanta {
+
+namespace {
+
+QString sourceTagText(const QString& source) {
+    // "Test1" reads "Test 1": a space before the first "T".
+    QString tag = source;
+    const qsizetype t = tag.indexOf(u'T');
+    if (t >= 0) {
+        tag.insert(t, u' ');
+    }
+    return jsTrim(tag);
+}
+
+}  // namespace
+
+ExampleSentenceTabModel::ExampleSentenceTabModel(QObject* parent) : QObject(parent) {}
+
+void ExampleSentenceTabModel::setController(QObject* controller) {
+    if (m_studyController == controller) {
+        return;
+    }
+    m_studyController = controller;
+    disconnect(m_revisionConnection);
+    disconnect(m_wordConnection);
+    if (ExampleSentenceController* examples = this->examples()) {
+        m_revisionConnection = connect(examples, &ExampleSentenceController::revisionChanged, this,
+                                       &ExampleSentenceTabModel::refresh);
+    }
+    if (DictationSessionController* session = this->session()) {
+        m_wordConnection = connect(session->statePointer(), &DictationState::currentWordRevisionChanged,
+                                   this, &ExampleSentenceTabModel::refresh);
+    }
+    Q_EMIT controllerChanged();
+    refresh();
+}
+
+DictationSessionController* ExampleSentenceTabModel::session() const {
+    if (!m_studyController) {
+        return nullptr;
+    }
+    return qobject_cast<DictationSessionController*>(
+        m_studyController->property("session").value<QObject*>());
+}
+
+ExampleSentenceController* ExampleSentenceTabModel::examples() const {
+    DictationSessionController* session = this->session();
+    return session ? DictationStudyAidsFactory::examplesOf(session->dependencies()) : nullptr;
+}
+
+DictationPageSettingsController* ExampleSentenceTabModel::settings() const {
+    DictationSessionController* session = this->session();
+    return session ? dynamic_cast<DictationPageSettingsController*>(
+                         &session->dependencies().settings())
+                   : nullptr;
+}
+
+bool ExampleSentenceTabModel::showTranslation() const {
+    const DictationPageSettingsController* s = settings();
+    return s ? s->display.showSentenceTranslation : true;
+}
+bool ExampleSentenceTabModel::showWord() const {
+    const DictationPageSettingsController* s = settings();
+    return s ? s->display.showSentenceWord : false;
+}
+bool ExampleSentenceTabModel::showShort() const {
+    const DictationPageSettingsController* s = settings();
+    return s ? s->display.showShortSentence : false;
+}
+
+void ExampleSentenceTabModel::refresh() {
+    ++m_revision;
+    m_cards.clear();
+    m_sentences.clear();
+    m_showFilters = false;
+    m_empty = true;
+    DictationSessionController* session = this->session();
+    ExampleSentenceController* examples = this->examples();
+    const std::optional<WordData> word =
+        session ? dictationCurrentStudyWord(*session->statePointer()) : std::nullopt;
+    const bool article = session && session->dependencies().callbacks().article &&
+                         session->dependencies().callbacks().article();
+    if (article) {
+        m_emptyText = UiI18n::tr(QStringLiteral("common.recognized.generated.examples"));
+    } else if (!word || !examples) {
+        m_emptyText = UiI18n::tr(QStringLiteral("study.no.current.word"));
+    } else {
+        examples->ensureExamplesLoaded(*word);
+        m_sentences = examples->examplesForWord(*word);
+        m_showFilters = true;
+        m_wordKey = ExampleSentenceController::exampleWordKey(*word);
+        if (m_sentences.isEmpty()) {
+            if (examples->loadingWordKey() == m_wordKey) {
+                m_emptyText = UiI18n::tr(QStringLiteral("loading.page.data"));
+            } else {
+                m_emptyText = examples->errorMessage().value_or(
+                    UiI18n::tr(QStringLiteral("study.no.examples"), {word->word}));
+            }
+        } else {
+            m_empty = false;
+            const int count = static_cast<int>(m_sentences.size());
+            for (int i = 0; i < count; ++i) {
+                const ExampleSentence& sentence = m_sentences.at(i);
+                const QString key = ExampleSentenceController::sentenceKey(sentence);
+                const QString term =
+                    ExampleSentenceController::exampleMatchTerm(sentence.sentence, word->word);
+                const bool whole = !showShort() || examples->expandedSentenceKeys().contains(key);
+                const QString surface = QStringLiteral("study:") + m_wordKey + u':' + key;
+                const bool translationShown = examples->translationShown(sentence);
+                const bool audioOpen = examples->exampleAudioSurfaceKey() == surface;
+                QVariantMap card;
+                card[QStringLiteral("number")] =
+                    UiI18n::tr(QStringLiteral("study.example.number"), {i + 1, count});
+                card[QStringLiteral("source")] = sourceTagText(sentence.source);
+                card[QStringLiteral("sentence")] = sentence.sentence;
+                card[QStringLiteral("text")] =
+                    whole ? sentence.sentence
+                          : ExampleSentenceController::shortenSentence(sentence.sentence, term);
+                card[QStringLiteral("term")] = term;
+                card[QStringLiteral("surfaceKey")] = surface;
+                card[QStringLiteral("sentenceKey")] = key;
+                card[QStringLiteral("translation")] =
+                    translationShown ? jsTrim(sentence.translation) : QString();
+                card[QStringLiteral("audioText")] =
+                    audioOpen ? examples->exampleAudioText().value_or(QString()) : QString();
+                m_cards.append(card);
+            }
+        }
+    }
+    Q_EMIT changed();
+}
+
+void ExampleSentenceTabModel::toggleTranslation() {
+    ExampleSentenceController* examples = this->examples();
+    DictationPageSettingsController* s = settings();
+    if (!examples || !s) {
+        return;
+    }
+    examples->updateState([&] {
+        s->display.showSentenceTranslation = !s->display.showSentenceTranslation;
+        examples->translationVisibility().clear();
+    });
+    startDetached(s->save());
+}
+
+void ExampleSentenceTabModel::toggleWord() {
+    ExampleSentenceController* examples = this->examples();
+    DictationPageSettingsController* s = settings();
+    if (!examples || !s) {
+        return;
+    }
+    examples->updateState([&] { s->display.showSentenceWord = !s->display.showSentenceWord; });
+    startDetached(s->save());
+}
+
+void ExampleSentenceTabModel::toggleShort() {
+    ExampleSentenceController* examples = this->examples();
+    DictationPageSettingsController* s = settings();
+    if (!examples || !s) {
+        return;
+    }
+    examples->mutateState([&] { s->display.showShortSentence = !s->display.showShortSentence; });
+    startDetached(s->save());
+}
+
+void ExampleSentenceTabModel::favoriteAll() {
+    if (ExampleSentenceController* examples = this->examples(); examples && !m_sentences.isEmpty()) {
+        startDetached(examples->favoriteSentences(m_sentences));
+    }
+}
+
+QVariantList ExampleSentenceTabModel::menuItems(int card) const {
+    ExampleSentenceController* examples = this->examples();
+    QVariantList items;
+    if (!examples || card < 0 || card >= m_sentences.size()) {
+        return items;
+    }
+    const DictationTextActionMaterial material = examples->exampleSentenceActions(
+        m_sentences.at(card), m_cards.at(card).toMap().value(QStringLiteral("surfaceKey")).toString());
+    for (const DictationTextActionMenuItem& item : material.menuItems()) {
+        items.append(QVariantMap{{QStringLiteral("name"), item.name},
+                                 {QStringLiteral("label"), UiI18n::tr(item.labelKey)},
+                                 {QStringLiteral("icon"), item.icon}});
+    }
+    return items;
+}
+
+void ExampleSentenceTabModel::runAction(int card, const QString& action, const QString& text,
+                                        bool selection) {
+    ExampleSentenceController* examples = this->examples();
+    const std::optional<DictationTextAction> which = dictationTextActionFromName(action);
+    if (!examples || !which || card < 0 || card >= m_sentences.size()) {
+        return;
+    }
+    const ExampleSentence sentence = m_sentences.at(card);
+    const QString surface =
+        m_cards.at(card).toMap().value(QStringLiteral("surfaceKey")).toString();
+    auto run = [](DictationTextActionMaterial material, DictationTextAction chosen, QString chosenText,
+                  bool isSelection) -> QCoro::Task<> {
+        co_await material.handle(chosen, chosenText, isSelection);
+    };
+    startDetached(run(examples->exampleSentenceActions(sentence, surface), *which,
+                      selection ? text : sentence.sentence, selection));
+}
+
+void ExampleSentenceTabModel::closeAudio(const QString& surfaceKey) {
+    ExampleSentenceController* examples = this->examples();
+    if (!examples) {
+        return;
+    }
+    examples->updateState([&] {
+        if (DictationSessionController* session = this->session()) {
+            session->dependencies().playback().stopTransientAudio();
+        }
+    });
+    if (examples->exampleAudioSurfaceKey() == surfaceKey) {
+        examples->setExampleAudioSurfaceKey();
+        examples->setExampleAudioText();
+    }
+}
+
+QObject* ExampleSentenceTabModel::createAudioPlayer(int card, QObject* parent) {
+    ExampleSentenceController* examples = this->examples();
+    if (!examples || card < 0 || card >= m_cards.size()) {
+        return nullptr;
+    }
+    const QVariantMap values = m_cards.at(card).toMap();
+    const QString surface = values.value(QStringLiteral("surfaceKey")).toString();
+    QPointer<ExampleSentenceController> guard(examples);
+    QPointer<ExampleSentenceTabModel> self(this);
+    auto loader = [guard](QString text) -> QCoro::Task<QString> {
+        if (!guard) {
+            throw AppException(QStringLiteral("Failed to load audio"));
+        }
+        QCoro::Task<QString> load = guard->loadExampleAudioFallback(text, std::nullopt);
+        QString source = co_await std::move(load);
+        co_return source;
+    };
+    auto preload = [](QString source) -> QCoro::Task<QString> {
+        QCoro::Task<std::optional<QString>> preload = ReliableAudioService::shared().preload(source);
+        const std::optional<QString> file = co_await std::move(preload);
+        co_return file.value_or(QString());
+    };
+    return new ExampleSentenceAudioPlayerState(
+        values.value(QStringLiteral("audioText")).toString(), loader, loader, preload,
+        [self, surface] {
+            if (self) {
+                self->closeAudio(surface);
+            }
+        },
+        parent);
+}
+
+}  // namespace corvanta

@@ -1,0 +1,184 @@
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "../../dictation_session/session/session_fakes.h"
+#include "eventually.h"
+#include "fake_timers.h"
+#include "l10n/uii18n.h"
+#include "pages/dictation/main_controller/dictation_session_controller.h"
+#include "pages/dictation/main_controller/state/dictation_state.h"
+#include "pages/dictation/page/dictation_page_state.h"
+#include "pages/dictation/study/dictation_study_controller.h"
+#include "pages/dictation/study_aids/dictation_study_aids_factory.h"
+#include "pages/dictation/study_aids/example_sentence_controller.h"
+#include "qml_test_helpers.h"
+#include "task_outcome.h"
+#include "widgets/app_processing_controller.h"
+
+namespace corvanta {
+namespace {
+
+// The recording collaborators with the real study controller and the real study aids.
+class AidsFactory : public testing::RecordingFactory {
+public:
+    explicit AidsFactory(testing::SessionLog log) : RecordingFactory(log) {}
+    std::unique_ptr<DictationStudyControllerApi> study(Root& root) override {
+        return DictationCollaboratorFactory::study(root);
+    }
+    std::unique_ptr<DictationPendingWork> dictionary(Root& root,
+                                                     const DictationStudyPageData& data) override {
+        return m_aids.dictionary(root, data);
+    }
+    std::unique_ptr<DictationPendingWork> examples(Root& root,
+                                                   const DictationStudyPageData& data) override {
+        return m_aids.examples(root, data);
+    }
+
+private:
+    DictationStudyAidsFactory m_aids;
+};
+
+// The dictation page's shell offscreen with the study panel on a section of demo words; the
+// examples come from the packaged corpus. Any QML warning fails the test.
+class StudyAidsPageViews : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        test::awaitOutcome(UiI18n::initialize());
+        warnings = std::make_unique<testing::QmlWarningCollector>(&engine);
+        frames = std::make_shared<testing::FakeFrames>();
+        overlay = std::make_unique<AppProcessingController>(frames, timers.timers());
+        DictationSessionEnvironment environment;
+        environment.factory = std::make_shared<AidsFactory>(log);
+        environment.processing = overlay.get();
+        environment.frames = frames;
+        environment.timers = timers.timers();
+        page = std::make_unique<DictationPageState>();
+        page->setSessionEnvironment(environment);
+        page->setEndOfFrame([]() -> QCoro::Task<> { co_return; });
+        page->start();
+        DictationState& state = page->session()->state();
+        page->runUpdate([&state] {
+            QList<WordData> words;
+            qint64 index = 0;
+            for (const char* text : {"apple", "take care of", "zebra"}) {
+                WordData word;
+                word.word = QString::fromLatin1(text);
+                word.id = QStringLiteral("w%1").arg(index);
+                word.originalIndex = index++;
+                words.append(word);
+            }
+            state.setWordList(words);
+            state.isLoading = false;
+        });
+        study = page->scope()->studyController();
+        ASSERT_TRUE(study);
+    }
+
+    void TearDown() override {
+        root.reset();
+        page.reset();
+        QCoreApplication::processEvents();
+        const QStringList qml = warnings->warnings().filter(QStringLiteral(".qml"));
+        EXPECT_TRUE(qml.isEmpty()) << qml.join(QLatin1Char('\n')).toStdString();
+    }
+
+    void showShell(int width, int height = 860) {
+        page->scope()->setWindowWidth(width);
+        QQmlComponent component(&engine);
+        component.setData(R"(
+            import QtQuick
+            import Corvanta.DictationPage
+            Item {
+                property DictationPageScope scope
+                DictationPageShell { anchors.fill: parent; scope: parent.scope }
+            })",
+                          QUrl(QStringLiteral("qrc:/study_aids_page_test.qml")));
+        ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
+        root.reset(component.createWithInitialProperties(
+            {{QStringLiteral("scope"), QVariant::fromValue(page->scope())},
+             {QStringLiteral("width"), width},
+             {QStringLiteral("height"), height}}));
+        ASSERT_TRUE(root) << component.errorString().toStdString();
+        auto* item = qobject_cast<QQuickItem*>(root.get());
+        item->setParentItem(window.contentItem());
+        window.resize(width, height);
+        window.show();
+        ASSERT_TRUE(testing::waitForFrame(window));
+    }
+
+    QQuickItem* find(const QString& name) const {
+        return testing::findItem(window.contentItem(), name);
+    }
+    bool shown(const QString& name) const {
+        QQuickItem* item = find(name);
+        return item && item->isVisible();
+    }
+    ExampleSentenceController* examples() const {
+        return DictationStudyAidsFactory::examplesOf(page->session()->dependencies());
+    }
+
+    QQmlEngine engine;
+    std::unique_ptr<testing::QmlWarningCollector> warnings;
+    testing::FakeTimers timers;
+    std::shared_ptr<testing::FakeFrames> frames;
+    std::unique_ptr<AppProcessingController> overlay;
+    testing::SessionLog log = std::make_shared<QStringList>();
+    std::unique_ptr<DictationPageState> page;
+    DictationStudyController* study = nullptr;
+    QQuickWindow window;
+    std::unique_ptr<QObject> root;
+};
+
+// GIVEN the examples tab on "apple" WHEN the first corpus load has waited its 260 ms THEN the
+// cards show the packaged sentences with the word's place marked (screenshot).
+TEST_F(StudyAidsPageViews, theExamplesTabShowsTheCurrentWordsCards) {
+    ASSERT_TRUE(examples());
+    showShell(1280);
+    study->chooseTab(1);
+    ASSERT_EVENTUALLY(shown(QStringLiteral("example-sentence-tab")), 3000);
+    ASSERT_EVENTUALLY(examples()->loadingWordKey().has_value(), 3000);
+    timers.advance(ExampleSentenceController::kGlobalLoadWaitMs);
+    // The first load's overlay counts as drawn once a frame has passed.
+    auto framePassed = [this] {
+        frames->frame();
+        return shown(QStringLiteral("example-card-0"));
+    };
+    ASSERT_EVENTUALLY(framePassed(), 5000);
+    EXPECT_TRUE(find(QStringLiteral("example-sentence-rich-text")));
+    EXPECT_TRUE(shown(QStringLiteral("example-favorite-all")));
+    testing::saveScreenshot(window, QStringLiteral("study_aids_examples_tab.png"), 300);
+
+    // A word the corpus does not hold shows the tab's own empty text.
+    page->runUpdate([this] { page->session()->state().currentIndex = 2; });
+    page->session()->state().notifyCurrentWordChanged();
+    ASSERT_EVENTUALLY(shown(QStringLiteral("example-sentence-empty")) ||
+                          (find(QStringLiteral("example-sentence-list")) &&
+                           !find(QStringLiteral("example-sentence-list"))->isVisible()),
+                      5000);
+}
+
+// GIVEN the dictionary tab THEN the search bar and the empty result show; with no current word
+// only the study empty state does.
+TEST_F(StudyAidsPageViews, theDictionaryTabShowsItsSearchBarAndTheNoWordState) {
+    showShell(1280);
+    study->chooseTab(5);
+    ASSERT_EVENTUALLY(shown(QStringLiteral("dictation-dictionary-view")), 3000);
+    EXPECT_TRUE(shown(QStringLiteral("dictionary-search-field")));
+    EXPECT_TRUE(shown(QStringLiteral("dictionary-search-button")));
+    testing::saveScreenshot(window, QStringLiteral("study_aids_dictionary_tab.png"), 300);
+    page->runUpdate([this] { page->session()->state().currentIndex = 7; });
+    page->session()->state().notifyCurrentWordChanged();
+    ASSERT_EVENTUALLY(shown(QStringLiteral("dictation-study-empty")), 3000);
+    EXPECT_FALSE(shown(QStringLiteral("dictionary-search-field")));
+}
+
+}  // namespace
+}  // namespace corvanta

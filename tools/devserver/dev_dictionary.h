@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+class QHttpServer;
+
+namespace corvanta::devserver {
+
+// "/api/paper/search-dict-words" and "/api/translate", answered from the demo books' words and
+// the app's example sentence corpus. With test hooks, "/__devserver/dictionary/hook" makes the
+// next n look-ups fail and "/__devserver/dictionary/counters" counts the requests by path.
+void registerDictionaryRoutes(QHttpServer& server, const QString& demoDir, bool testHooks);
+
+// The corpus sentences by the lower-case MD5 of their speech text, for the sentence audio names.
+QString sampleSentenceForDigest(const QString& digest);
+
+}  // namespace corvanta::devserver
