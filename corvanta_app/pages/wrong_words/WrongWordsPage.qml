@@ -14,8 +14,10 @@ Rectangle {
 
     property var router: null
     property var routeState: null
+    // A controller made elsewhere (the view tests); else the binding's.
+    property var givenController: null
 
-    readonly property var controller: binding.controller
+    readonly property var controller: page.givenController ? page.givenController : binding.controller
     readonly property real windowWidth: page.Window.width > 0 ? page.Window.width : page.width
     readonly property bool wide: WrongWordsViewRules.isWideLayout(page.windowWidth)
     readonly property var cards: controller ? controller.pageCards : []

@@ -101,8 +101,12 @@ void WrongWordsPageBinding::setRouter(AppRouter* router) {
     build();
 }
 
+void WrongWordsPageBinding::componentComplete() {
+    m_complete = true;
+    build();
+}
+
 void WrongWordsPageBinding::setPageKey(const QString& key) {
-    m_pageKeySet = true;
     if (m_pageKey == key) {
         return;
     }
@@ -112,7 +116,7 @@ void WrongWordsPageBinding::setPageKey(const QString& key) {
 }
 
 void WrongWordsPageBinding::build() {
-    if (m_controller || !m_router) {
+    if (m_controller || !m_router || !m_complete) {
         return;
     }
     AuthSessionController* auth = m_router->authSession();

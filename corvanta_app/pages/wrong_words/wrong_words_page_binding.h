@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QQmlParserStatus>
 #include <QQuickPaintedItem>
 
 #include <optional>
@@ -39,8 +40,9 @@ void installWordsCardPage();
 
 // Builds the page's controller from the router's signed-in account and the section request of
 // its route, loads it at once and again when a page above it is popped.
-class WrongWordsPageBinding : public QObject {
+class WrongWordsPageBinding : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(AppRouter* router READ router WRITE setRouter NOTIFY routerChanged)
     Q_PROPERTY(QString pageKey READ pageKey WRITE setPageKey NOTIFY routerChanged)
@@ -55,6 +57,10 @@ public:
     QString pageKey() const { return m_pageKey; }
     void setPageKey(const QString& key);
     WrongWordsController* controller() const { return m_controller; }
+
+    void classBegin() override {}
+    // Built once both the router and the page key are known.
+    void componentComplete() override;
 
     // The page's route is no longer on top (navigation away).
     Q_INVOKABLE void cancelOperations();
@@ -71,7 +77,7 @@ private:
     QPointer<AppRouter> m_router;
     QString m_pageKey;
     QPointer<WrongWordsController> m_controller;
-    bool m_pageKeySet = false;
+    bool m_complete = false;
 };
 
 // The soft wave in a card's corner, in its accent at 10 % opacity.

@@ -239,17 +239,19 @@ TEST_F(BatchActionsTest, addingToThePersonalVocabularyMarksOrReportsTheFailure) 
     addAnswer = false;
     ASSERT_TRUE(awaitOutcome(actions->runBatchAction(QStringLiteral("add_to_personal"))).value);
     EXPECT_FALSE(controller->personalVocabularyReady());
+    EXPECT_EQ(controller->selectedKeys().size(), 1);
 
-    controller->toggleSelection(controller->allWords().at(0));
     addAnswer = true;
     ASSERT_TRUE(awaitOutcome(actions->runBatchAction(QStringLiteral("add_to_personal"))).value);
     EXPECT_TRUE(controller->personalWordKeys().contains(QStringLiteral("w0")));
+    EXPECT_TRUE(controller->selectedKeys().isEmpty());
 
     controller->toggleSelection(controller->allWords().at(1));
     addFailure = true;
     ASSERT_TRUE(awaitOutcome(actions->runBatchAction(QStringLiteral("add_to_personal"))).value);
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors.at(0).contains(QStringLiteral("offline")));
+    EXPECT_EQ(errors.at(0), UiI18n::tr(QStringLiteral("common.add.to.reviewPlanFailed"),
+                                       {QStringLiteral("offline")}));
     EXPECT_FALSE(controller->isBusy());
 }
 

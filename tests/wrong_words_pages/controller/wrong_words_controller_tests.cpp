@@ -91,6 +91,7 @@ protected:
         };
         d.createPlayer = [this] {
             auto player = std::make_unique<RecordingAudioPlayer>();
+            player->reportedDuration = clipDuration;
             players.append(player.get());
             return player;
         };
@@ -129,6 +130,7 @@ protected:
     QMap<qint64, QString> deletedTargets;
     PersonalSectionDeletion deletion;
     QList<QPointer<RecordingAudioPlayer>> players;
+    std::optional<std::chrono::milliseconds> clipDuration = std::chrono::milliseconds(1200);
 };
 
 TEST_F(WrongWordsControllerTest, withoutAccountTheListIsEmptyAndNothingIsRead) {
@@ -266,7 +268,10 @@ TEST_F(WrongWordsControllerTest, removingFromThePlanDropsWordsAtOnceAndListsThem
     data = practiceWith({QStringLiteral("apple"), QStringLiteral("pear")});
     auto controller = make();
     ASSERT_TRUE(awaitOutcome(controller->loadWords()).value);
-    const WordData pear = controller->allWords().at(0);
+    const auto found = std::find_if(controller->allWords().begin(), controller->allWords().end(),
+                                    [](const WordData& w) { return w.word == QLatin1String("pear"); });
+    ASSERT_NE(found, controller->allWords().end());
+    const WordData pear = *found;
     QString success;
     ASSERT_TRUE(awaitOutcome(controller->removeWordsFromPlan(
                                  {pear}, [](const QString&) { FAIL(); },
@@ -290,7 +295,8 @@ TEST_F(WrongWordsControllerTest, aFailedRemovalKeepsTheLists) {
                                  controller->allWords(),
                                  [&](const QString& message) { error = message; }, {}))
                     .value);
-    EXPECT_TRUE(error.contains(QStringLiteral("offline")));
+    EXPECT_EQ(error, UiI18n::tr(QStringLiteral("common.removal.failed.value"),
+                                {QStringLiteral("offline")}));
     EXPECT_EQ(controller->allWords().size(), 1);
     EXPECT_TRUE(controller->removedWordEntries().isEmpty());
 }
@@ -355,23 +361,32 @@ TEST_F(WrongWordsControllerTest, aSecondWordStopsTheFirstAndMovesTheMarker) {
 }
 
 TEST_F(WrongWordsControllerTest, aSilentClipEndsAfterItsDurationPlusSlack) {
-    auto controller = make();
-    WordData word = wordNamed(QStringLiteral("one"));
-    word.audioSrc = QStringLiteral("https://audio.example/one.mp3");
-    bool done = false;
-    auto run = [&]() -> QCoro::Task<> {
-        co_await controller->play(word, {});
-        done = true;
-    };
-    auto task = run();
-    ASSERT_EVENTUALLY(!players.isEmpty() && players.at(0) && players.at(0)->plays == 1, 5000);
-    // No duration reported: 30 s.
-    timers.advance(29999);
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(done);
-    timers.advance(1);
-    ASSERT_EVENTUALLY(done, 5000);
-    EXPECT_TRUE(controller->playingKey().isEmpty());
+    using std::chrono::milliseconds;
+    // The clip's duration plus 3 s, or 30 s when the player knows no duration.
+    for (const auto& [duration, limit] :
+         std::vector<std::pair<std::optional<milliseconds>, qint64>>{{milliseconds(1200), 4200},
+                                                                     {std::nullopt, 30000}}) {
+        SCOPED_TRACE(limit);
+        clipDuration = duration;
+        players.clear();
+        auto controller = make();
+        WordData word = wordNamed(QStringLiteral("one"));
+        word.audioSrc = QStringLiteral("https://audio.example/one.mp3");
+        bool done = false;
+        auto run = [&]() -> QCoro::Task<> {
+            co_await controller->play(word, {});
+            done = true;
+        };
+        auto task = run();
+        ASSERT_EVENTUALLY(!players.isEmpty() && players.at(0) && players.at(0)->plays == 1, 5000);
+        timers.advance(limit - 1);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(done);
+        EXPECT_EQ(controller->playingKey(), WrongWordsController::key(word));
+        timers.advance(1);
+        ASSERT_EVENTUALLY(done, 5000);
+        EXPECT_TRUE(controller->playingKey().isEmpty());
+    }
 }
 
 TEST_F(WrongWordsControllerTest, aFailedPlayReportsAndClearsTheMarker) {
@@ -393,6 +408,7 @@ TEST_F(WrongWordsControllerTest, aFailedPlayReportsAndClearsTheMarker) {
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(failing->playingKey().isEmpty());
     // A word without audio is not played at all.
+    players.clear();
     WordData silent = wordNamed(QStringLiteral("mute"));
     ASSERT_TRUE(awaitOutcome(controller->play(silent, {})).value);
     EXPECT_TRUE(players.isEmpty());

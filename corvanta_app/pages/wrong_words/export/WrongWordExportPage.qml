@@ -29,7 +29,9 @@ Rectangle {
         router: page.router
         initialCorpusName: page.initialCorpusName
     }
-    readonly property var pageState: binding.state
+    // A state made elsewhere (the view tests); else the binding's.
+    property var givenState: null
+    readonly property var pageState: page.givenState ? page.givenState : binding.state
 
     function handleBack() {
         if (page.router && page.router.canPopAppPage())
