@@ -57,7 +57,11 @@ protected:
     void open(const char* page, const char* property, QObject* given, int width,
               const char* shownItem) {
         engine.rootContext()->setContextProperty(QStringLiteral("given"), given);
-        ASSERT_TRUE(view.open(engine, windowFor(page, property), width, shownItem));
+        const auto opened = view.open(engine, windowFor(page, property), width, shownItem);
+        if (!opened && view.window()) {
+            testing::saveScreenshot(*view.window(), QStringLiteral("wrong_words_open_failed.png"), 100);
+        }
+        ASSERT_TRUE(opened);
     }
     bool shown(const QString& name) const { return view.shown(name); }
 
