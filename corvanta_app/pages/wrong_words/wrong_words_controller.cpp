@@ -136,20 +136,6 @@ QString colorName(const QColor& color) {
 
 }  // namespace
 
-WrongWordsSectionContext WrongWordsSectionContext::withWords(QList<WordData> replacement) const {
-    WrongWordsSectionContext copy = *this;
-    copy.words = std::move(replacement);
-    return copy;
-}
-
-QString WrongWordsSectionContext::buttonText() const {
-    return QStringList{corpusLabel, chapterName, sectionName}.join(QStringLiteral(" · "));
-}
-
-QString WrongWordsSectionContext::title() const {
-    return sectionName.isEmpty() ? chapterName : sectionName;
-}
-
 std::optional<QString> wrongWordImageLanguage(const WordData& word) {
     for (const QString& source : {word.audioSrc, word.originalAudioSrc()}) {
         if (auto language = languageOfAudio(source)) {

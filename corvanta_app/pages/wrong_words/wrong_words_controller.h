@@ -7,6 +7,7 @@
 #include "services/utils/json.h"
 #include "services/utils/timers.h"
 #include "services/wrong_words/wrong_words_page_data_service.h"
+#include "services/wrong_words/wrong_words_section_context.h"
 
 #include <QMap>
 #include <QObject>
@@ -26,21 +27,6 @@ namespace corvanta {
 
 class AudioPlayer;
 
-// One section shown as word cards; immutable, its words copied in.
-struct WrongWordsSectionContext {
-    QString corpusName;
-    QString corpusLabel;
-    int chapterIndex = 0;
-    QString chapterName;
-    int testIndex = 0;
-    QString sectionName;
-    QList<WordData> words;
-
-    WrongWordsSectionContext withWords(QList<WordData> replacement) const;
-    // The section button's text and the page title.
-    QString buttonText() const;
-    QString title() const;
-};
 using SharedSectionContext = std::shared_ptr<const WrongWordsSectionContext>;
 
 enum class WrongWordsSort { latest, mistakes, alphabetic };
