@@ -22,14 +22,10 @@ Rectangle {
     readonly property bool wide: WrongWordsViewRules.isWideLayout(page.windowWidth)
     readonly property var cards: controller ? controller.pageCards : []
     readonly property bool hasRemoved: controller !== null && controller.removedWords.length > 0
+    // No words at all, none removed and no section: the empty frame without the toolbar.
     readonly property bool globalEmpty: controller !== null && !controller.isLoading
-                                        && controller.visibleCount === 0 && !page.hasRemoved
-                                        && !controller.sectionMode && !page.anyWords
-    readonly property bool anyWords: controller !== null && (controller.visibleCount > 0
-                                                             || controller.searchText !== ""
-                                                             || controller.recent30Days
-                                                             || controller.repeated
-                                                             || controller.notInWordbook)
+                                        && controller.allCount === 0 && !page.hasRemoved
+                                        && !controller.sectionMode
     readonly property string title: controller && controller.sectionMode && controller.sectionTitle.trim() !== ""
                                     ? controller.sectionTitle : UiTexts.tr("study.wrong.words.summary")
     readonly property string transitionKey: {
@@ -280,7 +276,7 @@ Rectangle {
                             }
                             Text {
                                 anchors.horizontalCenter: parent.horizontalCenter
-                                text: page.anyWords || page.hasRemoved
+                                text: page.controller && page.controller.allCount > 0
                                       ? UiTexts.tr("common.try.different.filterSearchTerm")
                                       : UiTexts.tr("wrongWords.empty.description")
                                 font.pixelSize: AppFontSizes.s15

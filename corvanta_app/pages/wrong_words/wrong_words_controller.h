@@ -80,6 +80,7 @@ class WrongWordsController : public QObject {
     Q_PROPERTY(int rowsPerPage READ rowsPerPage NOTIFY changed)
     Q_PROPERTY(int pageCount READ pageCount NOTIFY changed)
     Q_PROPERTY(int visibleCount READ visibleCount NOTIFY changed)
+    Q_PROPERTY(int allCount READ allCount NOTIFY changed)
     Q_PROPERTY(int selectedCount READ selectedCount NOTIFY changed)
     Q_PROPERTY(bool sectionMode READ sectionMode NOTIFY changed)
     Q_PROPERTY(QString sectionTitle READ sectionTitle NOTIFY changed)
@@ -140,6 +141,7 @@ public:
     int rowsPerPage() const { return m_rowsPerPage; }
     int pageCount() const;
     int visibleCount() const { return static_cast<int>(m_visibleWords.size()); }
+    int allCount() const { return static_cast<int>(m_allWords.size()); }
     int selectedCount() const { return static_cast<int>(selectedWords().size()); }
     bool sectionMode() const { return m_sectionContext != nullptr; }
     QString sectionTitle() const;
