@@ -31,6 +31,7 @@
 #include "pages/learning_plan/learning_plan_language.h"
 #include "pages/learning_plan/session/learning_plan_controller.h"
 #include "pages/main/main_page_learning_plan_scope.h"
+#include "pages/wrong_words/wrong_words_page_binding.h"
 #include "theme_controller.h"
 #include "widgets/word_card_popup.h"
 
@@ -48,11 +49,13 @@ CORVANTA_IMPORT_QML_MODULE(Corvanta_AnswerInputPlugin)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_LearningPlanPlugin)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationSurfacesPlugin)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationStudyPlugin)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationChapterMenuPlugin)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationPagePlugin)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationImagesPlugin)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationSettingsPlugin)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationVoicePlugin)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationStudyAidsPlugin)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_WrongWordsPlugin)
 
 namespace {
 
@@ -256,6 +259,13 @@ extern "C" Q_DECL_EXPORT int velo_module_main(velo::Engine* engine, int argc,
         corvanta::AppRoutePages::registerPage(
             QStringLiteral("/dictation"),
             QUrl(QStringLiteral("qrc:/Corvanta/DictationPage/DictationRoutePage.qml")));
+        corvanta::AppRoutePages::registerPage(
+            QStringLiteral("/home/words-card"),
+            QUrl(QStringLiteral("qrc:/Corvanta/WrongWords/WrongWordsPage.qml")));
+        corvanta::AppRoutePages::registerPage(
+            QStringLiteral("/home/wrong-word-export"),
+            QUrl(QStringLiteral("qrc:/Corvanta/WrongWords/WrongWordExportPage.qml")));
+        corvanta::installWordsCardPage();
         corvanta::AppThemeBuilder::attach(corvanta::ThemeController::instance());
         corvanta::UiI18n::setRemoteCatalogLoader(
             corvanta::UiI18nRemoteCatalog::createDefault(engine)->loader());

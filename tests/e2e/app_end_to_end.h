@@ -45,6 +45,13 @@ protected:
         clearCorvantaAuthorization();
     }
 
+    // The app reads its backend address once per process, so a second stand-in in the same
+    // process is never reached. CTest runs each case in a process of its own.
+    bool isFirstServerOfProcess() const {
+        static const QString firstServer = server.baseUrl();
+        return firstServer == server.baseUrl();
+    }
+
     QObject* router() const {
         auto* root =
             testing::findItem(window->contentItem(), QStringLiteral("corvanta-root-view"));

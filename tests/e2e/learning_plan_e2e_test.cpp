@@ -10,10 +10,7 @@ namespace {
 class LearningPlanEndToEnd : public AppEndToEnd {
 protected:
     void SetUp() override {
-        // The app reads its backend address once per process, so a second stand-in in the same
-        // process is never reached. CTest runs each case in a process of its own.
-        static const QString firstServer = server.baseUrl();
-        if (firstServer != server.baseUrl()) {
+        if (!isFirstServerOfProcess()) {
             GTEST_SKIP() << "run one case per process (as CTest does)";
         }
         AppEndToEnd::SetUp();

@@ -152,4 +152,41 @@ void saveScreenshot(QQuickWindow& window, const QString& fileName, int settleMs)
     ASSERT_TRUE(image.save(QDir::current().filePath(fileName)));
 }
 
+::testing::AssertionResult QmlSourceWindow::open(QQmlEngine& engine, const QByteArray& source,
+                                                 int width, const QString& shownItem, int height) {
+    close();
+    m_object = createQmlObjectFromSource(engine, source);
+    m_window = qobject_cast<QQuickWindow*>(m_object.get());
+    if (!m_window) {
+        return ::testing::AssertionFailure() << "no window was made";
+    }
+    m_window->resize(width, height);
+    if (!QTest::qWaitFor([&] { return shown(shownItem); }, 10000)) {
+        return ::testing::AssertionFailure() << shownItem.toStdString() << " never showed";
+    }
+    if (!waitForFrame(*m_window)) {
+        return ::testing::AssertionFailure() << "no frame was drawn";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+void QmlSourceWindow::close() {
+    m_window = nullptr;
+    m_object.reset();
+}
+
+QQuickItem* QmlSourceWindow::item(const QString& name) const {
+    return m_window ? findItem(m_window->contentItem(), name) : nullptr;
+}
+
+bool QmlSourceWindow::shown(const QString& name) const {
+    QQuickItem* found = item(name);
+    return found && found->isVisible() && found->width() > 0;
+}
+
+QString QmlSourceWindow::text(const QString& name) const {
+    QQuickItem* found = item(name);
+    return found ? found->property("text").toString() : QString();
+}
+
 }  // namespace corvanta::testing

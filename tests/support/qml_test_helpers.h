@@ -9,6 +9,8 @@
 
 #include <memory>
 
+#include <gtest/gtest.h>
+
 class QQuickItem;
 class QQuickWindow;
 
@@ -56,5 +58,24 @@ void clickCentre(QQuickWindow* window, QQuickItem* target);
 // After `settleMs` and a drawn frame, saves the window in the working folder for a look by eye;
 // fails the running test when nothing was grabbed or written.
 void saveScreenshot(QQuickWindow& window, const QString& fileName, int settleMs);
+
+// A window made from QML source for a view test, with its items found by object name. One is
+// opened per layout and closed before the next.
+class QmlSourceWindow {
+public:
+    // Builds the window at the width and waits until `shownItem` shows and a frame is drawn.
+    ::testing::AssertionResult open(QQmlEngine& engine, const QByteArray& source, int width,
+                                    const QString& shownItem, int height = 800);
+    void close();
+
+    QQuickWindow* window() const { return m_window; }
+    QQuickItem* item(const QString& name) const;
+    bool shown(const QString& name) const;
+    QString text(const QString& name) const;
+
+private:
+    std::unique_ptr<QObject> m_object;
+    QQuickWindow* m_window = nullptr;
+};
 
 }  // namespace corvanta::testing

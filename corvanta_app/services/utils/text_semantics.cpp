@@ -1,5 +1,7 @@
 #include "services/utils/text_semantics.h"
 
+#include <QTextBoundaryFinder>
+
 #include <cmath>
 #include <limits>
 
@@ -187,6 +189,33 @@ QString jsReplaceWhiteSpaceRuns(const QString& text, QChar replacement) {
         }
     }
     return result;
+}
+
+int graphemeCount(const QString& text) {
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    while (finder.toNextBoundary() != -1) {
+        ++count;
+    }
+    return count;
+}
+
+QString graphemePrefix(const QString& text, int count) {
+    if (count <= 0) {
+        return QString();
+    }
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int seen = 0;
+    qsizetype end = 0;
+    while (seen < count) {
+        const qsizetype next = finder.toNextBoundary();
+        if (next == -1) {
+            return text;
+        }
+        end = next;
+        ++seen;
+    }
+    return text.left(end);
 }
 
 }  // namespace corvanta

@@ -34,4 +34,9 @@ QString jsReplaceWhiteSpaceRuns(const QString& text, QChar replacement);
 // Whether `ch` is in the ECMAScript white-space or line-terminator set.
 bool isJsWhiteSpace(char16_t ch);
 
+// Length in user-perceived characters (grapheme clusters), as the learner counts them.
+int graphemeCount(const QString& text);
+// The first `count` grapheme clusters of `text` (all of it when it has fewer).
+QString graphemePrefix(const QString& text, int count);
+
 }  // namespace corvanta

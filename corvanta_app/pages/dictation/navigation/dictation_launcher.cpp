@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "l10n/uii18n.h"
+#include "router/app_page_closed.h"
 #include "router/app_router.h"
 #include "router/dictation_route_request_store.h"
 #include "services/auth/auth_session_controller.h"
@@ -27,52 +28,6 @@ std::optional<qint64> optionalIndex(const QVariantMap& options, const QString& k
         return std::nullopt;
     }
     return index;
-}
-
-// Completes once the page `pageKey` has left the router's stacks (popped or replaced), or the
-// router is gone.
-QCoro::Task<> whenPageClosed(AppRouter* router, QString pageKey) {
-    struct State {
-        bool done = false;
-        std::coroutine_handle<> waiter;
-        QObject context;
-        void finish() {
-            if (done) {
-                return;
-            }
-            done = true;
-            QObject::disconnect(&context, nullptr, nullptr, nullptr);
-            if (const auto handle = std::exchange(waiter, {})) {
-                QTimer::singleShot(0, [handle] { handle.resume(); });
-            }
-        }
-    };
-    auto state = std::make_shared<State>();
-    QPointer<AppRouter> guarded(router);
-    if (!guarded || !guarded->containsPage(pageKey)) {
-        co_return;
-    }
-    State* raw = state.get();
-    QObject::connect(router, &AppRouter::popped, &raw->context,
-                     [raw, pageKey](const QString& popped, const QVariant&) {
-                         if (popped == pageKey) {
-                             raw->finish();
-                         }
-                     });
-    QObject::connect(router, &AppRouter::stacksChanged, &raw->context, [raw, guarded, pageKey] {
-        if (!guarded || !guarded->containsPage(pageKey)) {
-            raw->finish();
-        }
-    });
-    QObject::connect(router, &QObject::destroyed, &raw->context, [raw] { raw->finish(); });
-    struct Wait {
-        State* state;
-        bool await_ready() const noexcept { return state->done; }
-        void await_suspend(std::coroutine_handle<> handle) { state->waiter = handle; }
-        void await_resume() const noexcept {}
-    };
-    Wait wait{raw};
-    co_await wait;
 }
 
 }  // namespace
@@ -243,7 +198,7 @@ QCoro::Task<> DictationLauncher::open(QObject* context, QString corpusName, QStr
                 navigator->push(QStringLiteral("/dictation"), request.toVariant());
             if (!pageKey.isEmpty()) {
                 QPointer<AppRouter> guardedRouter(navigator);
-                QCoro::Task<> closed = whenPageClosed(navigator, pageKey);
+                QCoro::Task<> closed = whenAppPageClosed(navigator, pageKey);
                 co_await std::move(closed);
                 // The router went with the application: nobody is left to reload.
                 if (!guardedRouter) {

@@ -1,5 +1,8 @@
 #include "learning_plan_page_binding.h"
 
+#include "pages/dictation/study/dictation_study_seams.h"
+#include "services/utils/detached_task.h"
+
 #include "pages/main/main_page_learning_plan_scope.h"
 #include "router/app_router.h"
 #include "services/auth/auth_session_controller.h"
@@ -104,8 +107,25 @@ void LearningPlanPageBinding::build() {
     // The pages this page declares are pushed as they are; every other page id still gets the
     // pending page.
     m_controller->setPagePusher([this, router](QObject*, const QString& pageId,
-                                               LearningPlanPageArguments) {
+                                               LearningPlanPageArguments arguments) {
         if (!router) {
+            return;
+        }
+        // A section's word cards go to the words-card page once it is installed.
+        const auto* cards = std::get_if<WrongWordsPageArguments>(&arguments);
+        if (pageId == QLatin1String("words-card") && cards &&
+            DictationStudySeams::current().pushWordsCardPage) {
+            DictationWordsCardRequest request;
+            request.corpusName = cards->section.corpusName;
+            request.corpusLabel = cards->section.corpusLabel;
+            request.chapterIndex = cards->section.chapterIndex;
+            request.chapterName = cards->section.chapterName;
+            request.testIndex = cards->section.testIndex;
+            request.testName = cards->section.sectionName;
+            request.words = cards->section.words;
+            request.user = cards->user;
+            request.onUserUpdated = cards->onUserUpdated;
+            startDetached(DictationStudySeams::current().pushWordsCardPage(std::move(request)));
             return;
         }
         QObject* page = pageId == QLatin1String("learning-plan-book-detail") ? m_bookDetailPage.data()

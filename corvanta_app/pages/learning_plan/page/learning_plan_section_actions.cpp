@@ -238,7 +238,7 @@ QCoro::Task<> LearningPlanPageController::openWordCardStudy(QObject* context,
     WrongWordsSectionContext section;
     section.corpusName = selection.corpusName;
     section.chapterIndex = selection.chapterIndex;
-    section.sectionIndex = selection.testIndex;
+    section.testIndex = selection.testIndex;
     section.corpusLabel = localizedSpecialCorpusLabel(selection.corpusName, selection.corpusLabel);
     section.chapterName = selection.chapter.chapterName;
     section.sectionName = selection.test.name;

@@ -14,6 +14,7 @@
 #include "models/login_user.h"
 #include "models/test_data.h"
 #include "models/word_data.h"
+#include "services/wrong_words/wrong_words_section_context.h"
 #include "pages/home/tool_destination.h"
 #include "services/wrong_words/wrong_word_export_service.h"
 
@@ -25,17 +26,6 @@ namespace corvanta {
 enum class PlanHubTodaySectionAction { dictation, playWords, editSection };
 
 enum class DictationWrongWordsExportAction { audio, pdf };
-
-// One section's words for the word-card page.
-struct WrongWordsSectionContext {
-    QString corpusName;
-    int chapterIndex = 0;
-    int sectionIndex = 0;
-    QString corpusLabel;
-    QString chapterName;
-    QString sectionName;
-    QList<WordData> words;
-};
 
 struct PdfWordBookSelection {
     QString corpusName;

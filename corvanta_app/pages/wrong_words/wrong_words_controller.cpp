@@ -1,0 +1,1112 @@
+#include "pages/wrong_words/wrong_words_controller.h"
+
+#include "audio_player.h"
+#include "l10n/uii18n.h"
+#include "models/json_value_utils.h"
+#include "models/vocabulary_language.h"
+#include "pages/dictation/images/dictation_image_sources.h"
+#include "pages/wrong_words/wrong_word_card_rules.h"
+#include "services/audio/audio_playback_completion.h"
+#include "services/dictation/word_image_link_service.h"
+#include "services/dictation/word_image_search_text.h"
+#include "services/practice_data/practice_data_storage.h"
+#include "services/utils/detached_task.h"
+#include "services/utils/text_semantics.h"
+#include "services/utils/user_facing_error_message.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QVariantMap>
+
+#include <algorithm>
+
+namespace corvanta {
+
+using std::chrono::milliseconds;
+
+namespace {
+
+QString errorText(const std::exception_ptr& error) {
+    return UserFacingErrorMessage::from(error);
+}
+
+// Disposed from the event loop: the player may be inside one of its own signals.
+std::shared_ptr<AudioPlayer> sharedPlayer(std::unique_ptr<AudioPlayer> player) {
+    return std::shared_ptr<AudioPlayer>(player.release(), [](AudioPlayer* p) {
+        if (p) {
+            p->deleteLater();
+        }
+    });
+}
+
+void stopQuietly(const std::shared_ptr<AudioPlayer>& player) {
+    if (!player) {
+        return;
+    }
+    try {
+        startDetached(player->stop());
+    } catch (...) {
+    }
+}
+
+bool hasImageSource(const WordData& word) {
+    const QStringList sources = word.allImageSources();
+    return std::any_of(sources.begin(), sources.end(),
+                       [](const QString& source) { return !jsIsBlank(source); });
+}
+
+std::optional<QString> languageOfAudio(const QString& source) {
+    const QString trimmed = jsTrim(source);
+    if (trimmed.isEmpty()) {
+        return std::nullopt;
+    }
+    if (const auto language = vocabularyLanguageForAudioSource(trimmed)) {
+        if (auto normalized = WordImageSearchText::normalizeLanguage(language->id())) {
+            return normalized;
+        }
+    }
+    return WordImageSearchText::normalizeLanguage(trimmed);
+}
+
+std::optional<QString> vocabularyNameOf(const QString& source) {
+    if (jsIsBlank(source)) {
+        return std::nullopt;
+    }
+    if (const auto language = vocabularyLanguageForAudioSource(source)) {
+        return language->id();
+    }
+    return std::nullopt;
+}
+
+WrongWordsControllerDependencies withDefaults(WrongWordsControllerDependencies deps) {
+    if (!deps.readCorpusData) {
+        deps.readCorpusData = [] { return PracticeDataStorage::readCorpusData(); };
+    }
+    if (!deps.readReviewWrongWords) {
+        // The review plan keeps no state of its own yet: its list is empty.
+        deps.readReviewWrongWords = []() -> QCoro::Task<Json> { co_return Json::array(); };
+    }
+    if (!deps.removeWordsFromPlan) {
+        deps.removeWordsFromPlan = [](QStringList) -> QCoro::Task<> { co_return; };
+    }
+    if (!deps.restoreRemovedWords) {
+        deps.restoreRemovedWords = [](QStringList) -> QCoro::Task<> { co_return; };
+    }
+    if (!deps.deleteWordsFromSection) {
+        // The personal vocabulary's repository is not built: nothing is saved.
+        deps.deleteWordsFromSection = [](int, QMap<qint64, QString>,
+                                         int) -> QCoro::Task<PersonalSectionDeletion> {
+            co_return PersonalSectionDeletion{};
+        };
+    }
+    if (!deps.attachImages) {
+        deps.attachImages = [](QList<WordData> words) {
+            auto service = std::make_shared<WordImageLinkService>();
+            return attachWrongWordImagesByAudioLanguage(
+                std::move(words),
+                [service](QString language) { return service->prepareForDictation(language); },
+                [service](QList<WordData> group, QString language) {
+                    return service->attachToWordsFromCache(std::move(group), std::move(language));
+                });
+        };
+    }
+    if (!deps.loadPlayer) {
+        deps.loadPlayer = [](AudioPlayer* player, QString source) {
+            return ReliableAudioService::shared().loadPlayer(player, std::move(source));
+        };
+    }
+    if (!deps.createPlayer) {
+        deps.createPlayer = [] { return createAudioPlayer(); };
+    }
+    if (!deps.timers) {
+        deps.timers = qtTimerFactory();
+    }
+    if (!deps.afterFrame) {
+        deps.afterFrame = [] { return delayFor(milliseconds(0), qtTimerFactory()); };
+    }
+    if (!deps.nowSeconds) {
+        deps.nowSeconds = [] { return QDateTime::currentSecsSinceEpoch(); };
+    }
+    return deps;
+}
+
+QString colorName(const QColor& color) {
+    return color.name(QColor::HexArgb);
+}
+
+}  // namespace
+
+std::optional<QString> wrongWordImageLanguage(const WordData& word) {
+    for (const QString& source : {word.audioSrc, word.originalAudioSrc()}) {
+        if (auto language = languageOfAudio(source)) {
+            return language;
+        }
+    }
+    if (const auto corpus = word.sourceCorpusName()) {
+        return WordImageSearchText::normalizeLanguage(*corpus);
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<QList<WordData>> attachWrongWordImagesByAudioLanguage(
+    QList<WordData> words, std::function<QCoro::Task<>(QString)> prepare,
+    std::function<QCoro::Task<QList<WordData>>(QList<WordData>, QString)> attach) {
+    if (words.isEmpty()) {
+        co_return words;
+    }
+    QStringList languages;
+    QHash<QString, QList<int>> positions;
+    for (int i = 0; i < words.size(); ++i) {
+        if (hasImageSource(words.at(i))) {
+            continue;
+        }
+        const std::optional<QString> language = wrongWordImageLanguage(words.at(i));
+        if (!language) {
+            continue;
+        }
+        if (!positions.contains(*language)) {
+            languages.append(*language);
+        }
+        positions[*language].append(i);
+    }
+    if (languages.isEmpty()) {
+        co_return words;
+    }
+    std::vector<QCoro::Task<>> preparing;
+    for (const QString& language : languages) {
+        preparing.push_back(ignoringErrors(prepare(language)));
+    }
+    for (auto& task : preparing) {
+        co_await std::move(task);
+    }
+    std::vector<QCoro::Task<QList<WordData>>> attaching;
+    for (const QString& language : languages) {
+        QList<WordData> group;
+        for (int position : positions.value(language)) {
+            group.append(words.at(position));
+        }
+        attaching.push_back(attach(std::move(group), language));
+    }
+    QList<WordData> result = words;
+    for (int g = 0; g < languages.size(); ++g) {
+        const QList<int> at = positions.value(languages.at(g));
+        const QList<WordData> attached = co_await std::move(attaching[g]);
+        for (int i = 0; i < at.size() && i < attached.size(); ++i) {
+            result[at.at(i)] = attached.at(i);
+        }
+    }
+    co_return result;
+}
+
+QString wrongWordLanguageCode(const WordData& word) {
+    static const QHash<QString, QString> codes = {
+        {QStringLiteral("english"), QStringLiteral("EN")},
+        {QStringLiteral("finnish"), QStringLiteral("FI")},
+        {QStringLiteral("japanese"), QStringLiteral("JA")},
+        {QStringLiteral("korean"), QStringLiteral("KO")},
+        {QStringLiteral("spanish"), QStringLiteral("ES")},
+        {QStringLiteral("german"), QStringLiteral("DE")},
+        {QStringLiteral("french"), QStringLiteral("FR")},
+        {QStringLiteral("italian"), QStringLiteral("IT")},
+        {QStringLiteral("portuguese"), QStringLiteral("PT")},
+        {QStringLiteral("russian"), QStringLiteral("RU")},
+        {QStringLiteral("norwegian"), QStringLiteral("NO")},
+        {QStringLiteral("swedish"), QStringLiteral("SV")},
+        {QStringLiteral("dutch"), QStringLiteral("NL")},
+        {QStringLiteral("danish"), QStringLiteral("DA")},
+        {QStringLiteral("chinese"), QStringLiteral("ZHCN")},
+        {QStringLiteral("taiwan_chinese"), QStringLiteral("ZHTW")},
+        {QStringLiteral("cantonese"), QStringLiteral("ZHHK")},
+        {QStringLiteral("vietnamese"), QStringLiteral("VI")},
+    };
+    QString name = vocabularyNameOf(word.audioSrc)
+                       .value_or(vocabularyNameOf(word.originalAudioSrc())
+                                     .value_or(detectWrongWordLanguageCode(word.audioSrc)));
+    const auto found = codes.constFind(name);
+    if (found != codes.constEnd()) {
+        return *found;
+    }
+    return name.remove(QLatin1Char('_')).toUpper();
+}
+
+WrongWordsController::WrongWordsController(SharedSectionContext sectionContext,
+                                           std::optional<LoginUser> user,
+                                           WrongWordsControllerDependencies dependencies,
+                                           QObject* parent)
+    : QObject(parent),
+      m_deps(withDefaults(std::move(dependencies))),
+      m_user(std::move(user)),
+      m_sectionContext(std::move(sectionContext)) {}
+
+WrongWordsController::~WrongWordsController() {
+    dispose();
+}
+
+QString WrongWordsController::key(const WordData& word) {
+    return word.id + QLatin1Char('|') + QString::number(word.originalIndex) + QLatin1Char('|') +
+           word.word;
+}
+
+QList<WordData> WrongWordsController::selectedWords() const {
+    QHash<QString, int> lastByKey;
+    for (int i = 0; i < m_allWords.size(); ++i) {
+        lastByKey.insert(key(m_allWords.at(i)), i);
+    }
+    QList<WordData> words;
+    for (const QString& selected : m_selectedKeys) {
+        const auto found = lastByKey.constFind(selected);
+        if (found != lastByKey.constEnd()) {
+            words.append(m_allWords.at(*found));
+        }
+    }
+    return words;
+}
+
+int WrongWordsController::pageCount() const {
+    if (m_visibleWords.isEmpty()) {
+        return 0;
+    }
+    return static_cast<int>((m_visibleWords.size() + m_rowsPerPage - 1) / m_rowsPerPage);
+}
+
+QList<WordData> WrongWordsController::currentPageWords(const QList<WordData>& words) const {
+    if (words.isEmpty()) {
+        return {};
+    }
+    const qsizetype pages = (words.size() + m_rowsPerPage - 1) / m_rowsPerPage;
+    const qsizetype page = std::clamp<qsizetype>(m_pageIndex, 0, pages - 1);
+    const qsizetype start = page * m_rowsPerPage;
+    const qsizetype end = std::min<qsizetype>(start + m_rowsPerPage, words.size());
+    return words.mid(start, end - start);
+}
+
+QList<WrongWordsController::LanguageEntry> WrongWordsController::availableLanguages() const {
+    QList<LanguageEntry> entries;
+    QHash<QString, int> at;
+    for (const WordData& word : m_allWords) {
+        const QString code = detectWrongWordLanguageCode(word.audioSrc);
+        const auto found = at.constFind(code);
+        if (found == at.constEnd()) {
+            at.insert(code, static_cast<int>(entries.size()));
+            entries.append({code, 1, languageLabel(code)});
+        } else {
+            ++entries[*found].count;
+        }
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const LanguageEntry& a, const LanguageEntry& b) {
+                         return a.count > b.count;
+                     });
+    return entries;
+}
+
+QString WrongWordsController::languageLabel(const QString& code) {
+    for (const VocabularyLanguage& language : vocabularyLanguages()) {
+        if (language.id() == code) {
+            return language.label();
+        }
+    }
+    return code;
+}
+
+bool WrongWordsController::isLanguageFilterEnabled(const QString& code) const {
+    return m_selectedLanguageCodes.contains(code);
+}
+
+bool WrongWordsController::isInPersonalVocabulary(const WordData& word) const {
+    return m_personalWordKeys.contains(normalizeWrongWordKey(word.word));
+}
+
+qint64 WrongWordsController::latestTimestamp(const WordData& word) {
+    return wrongWordLatestTimestamp(word);
+}
+
+bool WrongWordsController::isRecent30Days(const WordData& word) const {
+    const qint64 latest = latestTimestamp(word);
+    return latest >= 1 && m_deps.nowSeconds() - latest <= kRecentSeconds;
+}
+
+int WrongWordsController::mistakeCount(const WordData& word) {
+    return wrongWordMistakeCount(word);
+}
+
+QString WrongWordsController::detectWordLanguageCode(const WordData& word) {
+    return detectWrongWordLanguageCode(word.audioSrc);
+}
+
+QString WrongWordsController::wordLanguageCode(const WordData& word) {
+    return wrongWordLanguageCode(word);
+}
+
+QString WrongWordsController::sectionTitle() const {
+    return m_sectionContext ? m_sectionContext->title() : QString();
+}
+
+QString WrongWordsController::sectionButtonText() const {
+    return m_sectionContext ? m_sectionContext->buttonText() : QString();
+}
+
+QString WrongWordsController::sortName() const {
+    switch (m_sort) {
+        case WrongWordsSort::mistakes:
+            return QStringLiteral("mistakes");
+        case WrongWordsSort::alphabetic:
+            return QStringLiteral("alphabetic");
+        case WrongWordsSort::latest:
+            break;
+    }
+    return QStringLiteral("latest");
+}
+
+QString WrongWordsController::sortLabel() const {
+    switch (m_sort) {
+        case WrongWordsSort::mistakes:
+            return UiI18n::tr(QStringLiteral("common.number.errors"));
+        case WrongWordsSort::alphabetic:
+            return UiI18n::tr(QStringLiteral("common.alphabetical.order"));
+        case WrongWordsSort::latest:
+            break;
+    }
+    return UiI18n::tr(QStringLiteral("common.recent.error"));
+}
+
+WrongWordFilter WrongWordsController::currentFilter() const {
+    WrongWordFilter filter;
+    filter.query = jsToLowerCase(jsTrim(m_searchText));
+    filter.recent30Days = m_recent30Days;
+    filter.repeated = m_repeated;
+    filter.notInWordbook = m_notInWordbook;
+    filter.selectedLanguageCodes =
+        QSet<QString>(m_selectedLanguageCodes.begin(), m_selectedLanguageCodes.end());
+    filter.sort = sortName();
+    filter.ascending = m_ascending;
+    filter.includeAllWords = sectionMode();
+    return filter;
+}
+
+void WrongWordsController::clearSelectionAndPage() {
+    m_selectedKeys.clear();
+    m_pageIndex = 0;
+}
+
+QCoro::Task<> WrongWordsController::loadWords() {
+    QPointer<WrongWordsController> self(this);
+    const quint64 generation = m_loadGeneration.advance();
+    if (!m_user) {
+        m_allWords.clear();
+        m_visibleWords.clear();
+        m_personalWordKeys.clear();
+        m_personalVocabularyReady = false;
+        m_removedWords.clear();
+        clearSelectionAndPage();
+        m_isLoading = false;
+        Q_EMIT changed();
+        co_return;
+    }
+    if (!m_isLoading) {
+        m_isLoading = true;
+        Q_EMIT changed();
+    }
+    co_await m_deps.afterFrame();
+    if (!self || !isCurrentLoad(generation)) {
+        co_return;
+    }
+    // Until read, the personal keys are not known.
+    WrongWordsPageData page;
+    page.personalVocabularyReady = false;
+    bool noPracticeData = true;
+    QList<WordData> words;
+    try {
+        std::shared_ptr<const Json> data = co_await m_deps.readCorpusData();
+        if (!self || !isCurrentLoad(generation)) {
+            co_return;
+        }
+        if (data) {
+            noPracticeData = false;
+            page = co_await loadWrongWordsPageData(data);
+            if (!self || !isCurrentLoad(generation)) {
+                co_return;
+            }
+            words = page.words;
+        }
+    } catch (...) {
+        page = WrongWordsPageData();
+        page.personalVocabularyReady = false;
+        words.clear();
+    }
+    if (words.isEmpty() && (noPracticeData || !page.hasLoadedWordPayload)) {
+        try {
+            Json raw = co_await m_deps.readReviewWrongWords();
+            if (!self || !isCurrentLoad(generation)) {
+                co_return;
+            }
+            words = co_await loadLegacyWrongWordsInBackground(std::move(raw));
+            if (!self || !isCurrentLoad(generation)) {
+                co_return;
+            }
+        } catch (...) {
+            words.clear();
+        }
+    }
+    const SharedSectionContext section = m_sectionContext;
+    const qsizetype wrongCount = words.size();
+    QList<WordData> combined = words;
+    if (section) {
+        combined.append(section->words);
+    }
+    try {
+        QList<WordData> attached = co_await m_deps.attachImages(combined);
+        if (!self || !isCurrentLoad(generation)) {
+            co_return;
+        }
+        if (attached.size() == combined.size()) {
+            combined = std::move(attached);
+        }
+    } catch (...) {
+    }
+    words = combined.mid(0, wrongCount);
+    if (section && m_sectionContext == section) {
+        m_sectionContext = std::make_shared<const WrongWordsSectionContext>(
+            section->withWords(combined.mid(wrongCount)));
+    }
+    const QList<WordData> source = m_sectionContext ? m_sectionContext->words : words;
+    QList<WordData> visible;
+    try {
+        visible = co_await filterWrongWordsInBackground(source, page.personalWordKeys,
+                                                        page.personalVocabularyReady,
+                                                        currentFilter());
+    } catch (...) {
+        visible = source;
+    }
+    if (!self || !isCurrentLoad(generation)) {
+        co_return;
+    }
+    m_allWords = source;
+    m_visibleWords = std::move(visible);
+    m_personalWordKeys = page.personalWordKeys;
+    m_personalVocabularyReady = page.personalVocabularyReady;
+    m_removedWords = page.removedWords;
+    clearSelectionAndPage();
+    m_isLoading = false;
+    Q_EMIT changed();
+}
+
+void WrongWordsController::queueVisibleWordsUpdate() {
+    if (m_disposed) {
+        return;
+    }
+    if (m_visibleWordsTimer) {
+        m_visibleWordsTimer->stop();
+    }
+    const quint64 generation = m_filterGeneration.advance();
+    m_visibleWordsTimer = m_deps.timers();
+    QPointer<WrongWordsController> self(this);
+    m_visibleWordsTimer->start(kFilterDelayMs, false, [self, generation] {
+        if (self) {
+            startDetached(self->updateVisibleWords(generation));
+        }
+    });
+}
+
+QCoro::Task<> WrongWordsController::updateVisibleWords(quint64 generation) {
+    QPointer<WrongWordsController> self(this);
+    if (!m_filterGeneration.isCurrent(generation)) {
+        co_return;
+    }
+    QList<WordData> result;
+    try {
+        result = co_await filterWrongWordsInBackground(m_allWords, m_personalWordKeys,
+                                                       m_personalVocabularyReady, currentFilter());
+    } catch (...) {
+        co_return;
+    }
+    if (!self || !m_filterGeneration.isCurrent(generation)) {
+        co_return;
+    }
+    m_visibleWords = std::move(result);
+    m_pageIndex = 0;
+    Q_EMIT changed();
+}
+
+void WrongWordsController::toggleSelection(const WordData& word) {
+    const QString rowKey = key(word);
+    if (!m_selectedKeys.removeOne(rowKey)) {
+        m_selectedKeys.append(rowKey);
+    }
+    Q_EMIT changed();
+}
+
+void WrongWordsController::toggleSelectAll(const QList<WordData>& words) {
+    if (words.isEmpty()) {
+        return;
+    }
+    QStringList keys;
+    for (const WordData& word : words) {
+        keys.append(key(word));
+    }
+    const bool allSelected = std::all_of(keys.begin(), keys.end(), [this](const QString& k) {
+        return m_selectedKeys.contains(k);
+    });
+    for (const QString& k : keys) {
+        if (allSelected) {
+            m_selectedKeys.removeAll(k);
+        } else if (!m_selectedKeys.contains(k)) {
+            m_selectedKeys.append(k);
+        }
+    }
+    Q_EMIT changed();
+}
+
+void WrongWordsController::setPageIndex(int index) {
+    if (index != m_pageIndex) {
+        m_pageIndex = index;
+        Q_EMIT changed();
+    }
+}
+
+void WrongWordsController::setRowsPerPage(int rows) {
+    if (rows > 0 && rows != m_rowsPerPage) {
+        m_rowsPerPage = rows;
+        m_pageIndex = 0;
+        Q_EMIT changed();
+    }
+}
+
+void WrongWordsController::onSearchChanged(const QString& text) {
+    m_searchText = text;
+    clearSelectionAndPage();
+    Q_EMIT changed();
+    queueVisibleWordsUpdate();
+}
+
+void WrongWordsController::onSearchClear() {
+    m_searchText.clear();
+    clearSelectionAndPage();
+    Q_EMIT changed();
+    queueVisibleWordsUpdate();
+}
+
+void WrongWordsController::toggleFilter(WrongWordsFilter filter) {
+    switch (filter) {
+        case WrongWordsFilter::recent:
+            setFilterEnabled(filter, !m_recent30Days);
+            break;
+        case WrongWordsFilter::repeated:
+            setFilterEnabled(filter, !m_repeated);
+            break;
+        case WrongWordsFilter::notInWordbook:
+            setFilterEnabled(filter, !m_notInWordbook);
+            break;
+    }
+}
+
+void WrongWordsController::toggleFilterByName(const QString& name) {
+    if (name == QLatin1String("recent")) {
+        toggleFilter(WrongWordsFilter::recent);
+    } else if (name == QLatin1String("repeated")) {
+        toggleFilter(WrongWordsFilter::repeated);
+    } else if (name == QLatin1String("notInWordbook")) {
+        toggleFilter(WrongWordsFilter::notInWordbook);
+    }
+}
+
+void WrongWordsController::setFilterEnabled(WrongWordsFilter filter, bool value) {
+    bool& field = filter == WrongWordsFilter::recent     ? m_recent30Days
+                  : filter == WrongWordsFilter::repeated ? m_repeated
+                                                         : m_notInWordbook;
+    if (field == value) {
+        return;
+    }
+    field = value;
+    clearSelectionAndPage();
+    Q_EMIT changed();
+    queueVisibleWordsUpdate();
+}
+
+void WrongWordsController::toggleLanguageFilter(const QString& code) {
+    if (!m_selectedLanguageCodes.removeOne(code)) {
+        m_selectedLanguageCodes.append(code);
+    }
+    clearSelectionAndPage();
+    Q_EMIT changed();
+    queueVisibleWordsUpdate();
+}
+
+void WrongWordsController::handleSort(const QString& label) {
+    const WrongWordsSort next =
+        label == UiI18n::tr(QStringLiteral("common.number.errors"))        ? WrongWordsSort::mistakes
+        : label == UiI18n::tr(QStringLiteral("common.alphabetical.order")) ? WrongWordsSort::alphabetic
+                                                                           : WrongWordsSort::latest;
+    if (next == m_sort) {
+        return;
+    }
+    m_sort = next;
+    clearSelectionAndPage();
+    Q_EMIT changed();
+    queueVisibleWordsUpdate();
+}
+
+void WrongWordsController::toggleSortDirection() {
+    m_ascending = !m_ascending;
+    clearSelectionAndPage();
+    Q_EMIT changed();
+    queueVisibleWordsUpdate();
+}
+
+void WrongWordsController::setSectionContext(SharedSectionContext context) {
+    m_sectionImageGeneration.advance();
+    m_sectionContext = std::move(context);
+    m_allWords = m_sectionContext ? m_sectionContext->words : QList<WordData>();
+    m_visibleWords = m_allWords;
+    m_searchText.clear();
+    m_recent30Days = false;
+    m_repeated = false;
+    m_notInWordbook = false;
+    m_selectedLanguageCodes.clear();
+    clearSelectionAndPage();
+    Q_EMIT changed();
+    queueVisibleWordsUpdate();
+    if (m_sectionContext) {
+        startDetached(attachImagesToSection(m_sectionContext));
+    }
+}
+
+QCoro::Task<> WrongWordsController::attachImagesToSection(SharedSectionContext context) {
+    QPointer<WrongWordsController> self(this);
+    const quint64 generation = m_sectionImageGeneration.advance();
+    QList<WordData> attached;
+    try {
+        attached = co_await m_deps.attachImages(context->words);
+    } catch (...) {
+        co_return;
+    }
+    if (!self || !m_sectionImageGeneration.isCurrent(generation) ||
+        m_sectionContext != context) {
+        co_return;
+    }
+    // Only a new list replaces the section: an unchanged one would only repeat the filter run.
+    const bool same = attached.size() == context->words.size() &&
+                      std::equal(attached.begin(), attached.end(), context->words.begin(),
+                                 [](const WordData& a, const WordData& b) {
+                                     return a.allImageSources() == b.allImageSources() &&
+                                            a.tokenImageSources == b.tokenImageSources;
+                                 });
+    if (same) {
+        co_return;
+    }
+    m_sectionContext =
+        std::make_shared<const WrongWordsSectionContext>(context->withWords(attached));
+    m_allWords = attached;
+    queueVisibleWordsUpdate();
+}
+
+void WrongWordsController::setBusy(bool value) {
+    m_isBusy = value;
+    Q_EMIT changed();
+}
+
+void WrongWordsController::replacePlayer(std::shared_ptr<AudioPlayer> next) {
+    std::shared_ptr<AudioPlayer> old = std::exchange(m_player, std::move(next));
+    stopQuietly(old);
+}
+
+QCoro::Task<> WrongWordsController::play(WordData word, WrongWordsMessage onError) {
+    if (jsIsBlank(word.audioSrc) || m_disposed) {
+        co_return;
+    }
+    QPointer<WrongWordsController> self(this);
+    const quint64 generation = m_playGeneration.advance();
+    const QString rowKey = key(word);
+    m_playingKey = rowKey;
+    Q_EMIT changed();
+    std::shared_ptr<AudioPlayer> player = sharedPlayer(m_deps.createPlayer());
+    replacePlayer(player);
+    if (m_playGeneration.isCurrent(generation)) {
+        try {
+            if (!player) {
+                throw AudioPlayerException(QStringLiteral("no audio player"));
+            }
+            const ReliableAudioLoadResult loaded =
+                co_await m_deps.loadPlayer(player.get(), word.audioSrc);
+            if (self && m_playGeneration.isCurrent(generation) && !loaded.superseded) {
+                const auto duration = loaded.duration ? loaded.duration : player->duration();
+                // Awaited beside the play: a Qt player's play lasts until it stops.
+                QCoro::Task<> waiting = waitForPlayerCompletion(player.get(), generation, duration);
+                co_await player->play();
+                co_await std::move(waiting);
+            }
+        } catch (...) {
+            const std::exception_ptr failure = std::current_exception();
+            if (self && m_playGeneration.isCurrent(generation) && onError) {
+                onError(UiI18n::tr(QStringLiteral("audio.playback.failed.value"),
+                                   {errorText(failure)}));
+            }
+        }
+    }
+    if (self && m_playGeneration.isCurrent(generation) && m_playingKey == rowKey) {
+        m_playingKey.reset();
+        Q_EMIT changed();
+    }
+}
+
+QCoro::Task<> WrongWordsController::waitForPlayerCompletion(
+    AudioPlayer* player, quint64 generation, std::optional<milliseconds> duration) {
+    QPointer<WrongWordsController> self(this);
+    PlaybackEndWait wait;
+    wait.limit = playbackCompletionLimit(duration);
+    wait.timers = m_deps.timers;
+    wait.stillWanted = [self, generation] {
+        return self && self->m_playGeneration.isCurrent(generation);
+    };
+    co_await awaitPlaybackEnd(player, std::move(wait));
+}
+
+QCoro::Task<> WrongWordsController::removeWordsFromPlan(QList<WordData> words,
+                                                        WrongWordsMessage onError,
+                                                        WrongWordsMessage onSuccess) {
+    if (words.isEmpty()) {
+        co_return;
+    }
+    QPointer<WrongWordsController> self(this);
+    QSet<QString> keys;
+    QStringList texts;
+    for (const WordData& word : words) {
+        keys.insert(key(word));
+        texts.append(word.word);
+    }
+    QList<WordData> remaining;
+    for (const WordData& word : m_allWords) {
+        if (!keys.contains(key(word))) {
+            remaining.append(word);
+        }
+    }
+    m_isBusy = true;
+    Q_EMIT changed();
+    try {
+        co_await m_deps.removeWordsFromPlan(texts);
+        if (!self) {
+            co_return;
+        }
+        invalidateWrongWordsPageDataCache();
+        QStringList order;
+        QHash<QString, Json> entries;
+        for (const Json& entry : m_removedWords) {
+            const QString entryKey = normalizeWrongWordKey(jsonString(jsonValueAt(entry, "word")));
+            if (!entries.contains(entryKey)) {
+                order.append(entryKey);
+            }
+            entries.insert(entryKey, entry);
+        }
+        for (const WordData& word : words) {
+            const QString wordKey = normalizeWrongWordKey(word.word);
+            if (wordKey.isEmpty()) {
+                continue;
+            }
+            if (!entries.contains(wordKey)) {
+                order.append(wordKey);
+            }
+            entries.insert(wordKey, word.toJson());
+        }
+        QList<Json> merged;
+        for (const QString& entryKey : order) {
+            merged.append(entries.value(entryKey));
+        }
+        m_removedWords = std::move(merged);
+        m_allWords = std::move(remaining);
+        for (const QString& k : keys) {
+            m_selectedKeys.removeAll(k);
+        }
+        m_pageIndex = 0;
+        queueVisibleWordsUpdate();
+        if (onSuccess) {
+            onSuccess(UiI18n::tr(QStringLiteral("common.value.words.removedMisspellingList"),
+                                 {QString::number(words.size())}));
+        }
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        if (self && onError) {
+            onError(UiI18n::tr(QStringLiteral("common.removal.failed.value"),
+                               {errorText(failure)}));
+        }
+    }
+    if (self) {
+        m_isBusy = false;
+        Q_EMIT changed();
+    }
+}
+
+QCoro::Task<bool> WrongWordsController::restoreRemovedWords(QStringList words,
+                                                            WrongWordsMessage onError,
+                                                            WrongWordsMessage onSuccess) {
+    QSet<QString> keys;
+    for (const QString& text : words) {
+        const QString wordKey = normalizeWrongWordKey(text);
+        if (!wordKey.isEmpty()) {
+            keys.insert(wordKey);
+        }
+    }
+    if (keys.isEmpty()) {
+        co_return false;
+    }
+    QPointer<WrongWordsController> self(this);
+    m_isBusy = true;
+    Q_EMIT changed();
+    try {
+        co_await m_deps.restoreRemovedWords(words);
+        if (!self) {
+            co_return false;
+        }
+        invalidateWrongWordsPageDataCache();
+        m_removedWords.erase(std::remove_if(m_removedWords.begin(), m_removedWords.end(),
+                                            [&keys](const Json& entry) {
+                                                return keys.contains(normalizeWrongWordKey(
+                                                    jsonString(jsonValueAt(entry, "word"))));
+                                            }),
+                             m_removedWords.end());
+        Q_EMIT changed();
+        co_await loadWords();
+        if (!self) {
+            co_return false;
+        }
+        if (onSuccess) {
+            onSuccess(UiI18n::tr(QStringLiteral("common.restored.wrong.wordsCount"),
+                                 {QString::number(keys.size())}));
+        }
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        if (!self) {
+            co_return false;
+        }
+        if (onError) {
+            onError(UiI18n::tr(QStringLiteral("common.restore.failed.value"),
+                               {errorText(failure)}));
+        }
+        m_isBusy = false;
+        Q_EMIT changed();
+        co_return false;
+    }
+    m_isBusy = false;
+    Q_EMIT changed();
+    co_return true;
+}
+
+QCoro::Task<> WrongWordsController::deleteWordsFromPersonalSection(QList<WordData> words,
+                                                                   WrongWordsMessage onError,
+                                                                   WrongWordsMessage onSuccess) {
+    const SharedSectionContext section = m_sectionContext;
+    if (!section || section->corpusName != QLatin1String("personal_corpus") || words.isEmpty() ||
+        m_isBusy) {
+        co_return;
+    }
+    QMap<qint64, QString> targets;
+    for (const WordData& word : words) {
+        if (word.originalIndex >= 0) {
+            targets.insert(word.originalIndex, word.word);
+        }
+    }
+    if (targets.isEmpty()) {
+        // Nothing to delete: the repository is not asked.
+        if (onError) {
+            onError(UiI18n::tr(QStringLiteral("personalVocabulary.word.delete.failed")));
+        }
+        co_return;
+    }
+    QPointer<WrongWordsController> self(this);
+    m_isBusy = true;
+    Q_EMIT changed();
+    bool done = false;
+    try {
+        const PersonalSectionDeletion result =
+            co_await m_deps.deleteWordsFromSection(section->chapterIndex, targets,
+                                                   section->testIndex);
+        if (!self) {
+            co_return;
+        }
+        if (result.saved && result.removedCount > 0) {
+            QList<WordData> remaining;
+            for (const Json& raw : result.remainingWords) {
+                Json map = cloneJsonMap(raw);
+                QString id = jsTrim(jsonString(jsonValueAt(map, "input_box_id")));
+                if (id.isEmpty()) {
+                    const QString text = jsonFind(map, "word") ? jsonString(map["word"])
+                                         : jsonFind(map, "text") ? jsonString(map["text"])
+                                                                 : QString();
+                    id = section->chapterName + QLatin1Char('-') + section->sectionName +
+                         QLatin1Char('-') + text;
+                }
+                map["id"] = jsonFromString(id);
+                remaining.append(WordData::fromJson(map, remaining.size()));
+            }
+            auto next = std::make_shared<const WrongWordsSectionContext>(
+                section->withWords(remaining));
+            m_sectionContext = next;
+            m_allWords = remaining;
+            m_visibleWords = remaining;
+            clearSelectionAndPage();
+            invalidateWrongWordsPageDataCache();
+            queueVisibleWordsUpdate();
+            m_sectionImageGeneration.advance();
+            startDetached(attachImagesToSection(next));
+            if (onSuccess) {
+                onSuccess(UiI18n::tr(QStringLiteral("common.deleted.count.words"),
+                                     {QString::number(result.removedCount)}));
+            }
+            done = true;
+        }
+    } catch (...) {
+        if (!self) {
+            co_return;
+        }
+    }
+    if (!done && onError) {
+        onError(UiI18n::tr(QStringLiteral("personalVocabulary.word.delete.failed")));
+    }
+    m_isBusy = false;
+    Q_EMIT changed();
+}
+
+void WrongWordsController::onAddedToPersonalVocabulary(const QList<WordData>& words) {
+    m_personalVocabularyReady = true;
+    for (const WordData& word : words) {
+        const QString wordKey = normalizeWrongWordKey(word.word);
+        if (!wordKey.isEmpty()) {
+            m_personalWordKeys.insert(wordKey);
+        }
+    }
+    clearSelectionAndPage();
+    Q_EMIT changed();
+    queueVisibleWordsUpdate();
+}
+
+void WrongWordsController::cancelPageOperations() {
+    m_sectionImageGeneration.advance();
+    m_filterGeneration.advance();
+    m_playGeneration.advance();
+    if (m_visibleWordsTimer) {
+        m_visibleWordsTimer->stop();
+    }
+    const bool notify = m_isBusy || m_playingKey.has_value();
+    m_isBusy = false;
+    m_playingKey.reset();
+    if (notify) {
+        Q_EMIT changed();
+    }
+}
+
+void WrongWordsController::dispose() {
+    if (m_disposed) {
+        return;
+    }
+    m_disposed = true;
+    m_loadGeneration.advance();
+    m_sectionImageGeneration.advance();
+    m_playGeneration.advance();
+    m_filterGeneration.advance();
+    replacePlayer(nullptr);
+    m_visibleWordsTimer.reset();
+}
+
+std::optional<WordData> WrongWordsController::wordByKey(const QString& rowKey) const {
+    for (auto it = m_allWords.crbegin(); it != m_allWords.crend(); ++it) {
+        if (key(*it) == rowKey) {
+            return *it;
+        }
+    }
+    return std::nullopt;
+}
+
+void WrongWordsController::reload() {
+    startDetached(loadWords());
+}
+
+void WrongWordsController::toggleSelectionByKey(const QString& rowKey) {
+    if (const auto word = wordByKey(rowKey)) {
+        toggleSelection(*word);
+    }
+}
+
+void WrongWordsController::toggleSelectAllVisible() {
+    toggleSelectAll(currentPageWords(m_visibleWords));
+}
+
+void WrongWordsController::playByKey(const QString& rowKey) {
+    if (const auto word = wordByKey(rowKey)) {
+        QPointer<WrongWordsController> self(this);
+        startDetached(play(*word, [self](const QString& message) {
+            if (self) {
+                Q_EMIT self->errorMessage(message);
+            }
+        }));
+    }
+}
+
+QVariantList WrongWordsController::pageCards() const {
+    QVariantList cards;
+    const QList<WordData> words = currentPageWords(m_visibleWords);
+    for (int i = 0; i < words.size(); ++i) {
+        const WordData& word = words.at(i);
+        // Numbered within the page.
+        const int index = i;
+        const QString rowKey = key(word);
+        const WrongWordCardVisuals visuals = wrongWordsFeatureCardVisuals(word.word, index);
+        const QString code = wrongWordLanguageCode(word);
+        const int mistakes = sectionMode() ? 0 : mistakeCount(word);
+        QVariantList tags;
+        if (const auto made = wrongWordsFeatureWrongWordCardTags(code, mistakes, visuals.color,
+                                                                 QColor(0x6B7280))) {
+            for (const WrongWordCardTag& tag : *made) {
+                tags.append(QVariantMap{{QStringLiteral("text"), tag.text},
+                                        {QStringLiteral("color"), colorName(tag.color)}});
+            }
+        }
+        QString image;
+        for (const QString& source : word.allImageSources()) {
+            if (const auto resolved = DictationImagePopup::resolveSource(source)) {
+                image = *resolved;
+                break;
+            }
+        }
+        const WrongWordNumberTileColors tile = wrongWordNumberTileColors(index);
+        cards.append(QVariantMap{
+            {QStringLiteral("key"), rowKey},
+            {QStringLiteral("index"), index},
+            {QStringLiteral("word"), word.word},
+            {QStringLiteral("phonetic"), wrongWordDisplayPhonetic(word.phonetic)},
+            {QStringLiteral("meaning"), wrongWordNormalizeMeaning(word.transStr)},
+            {QStringLiteral("summary"), wrongWordInputSummary(word).value_or(QString())},
+            {QStringLiteral("tags"), tags},
+            {QStringLiteral("accent"), colorName(visuals.color)},
+            {QStringLiteral("image"), image},
+            {QStringLiteral("titleSize"), wrongWordTitleSize(word.word, true)},
+            {QStringLiteral("tileFill"), colorName(tile.fill)},
+            {QStringLiteral("tileText"), colorName(tile.text)},
+            {QStringLiteral("selected"), m_selectedKeys.contains(rowKey)},
+            {QStringLiteral("playing"), m_playingKey == rowKey},
+            {QStringLiteral("hasAudio"), !jsIsBlank(word.audioSrc)},
+        });
+    }
+    return cards;
+}
+
+QVariantList WrongWordsController::availableLanguagesForView() const {
+    QVariantList list;
+    for (const LanguageEntry& entry : availableLanguages()) {
+        list.append(QVariantMap{{QStringLiteral("code"), entry.code},
+                                {QStringLiteral("count"), entry.count},
+                                {QStringLiteral("label"), entry.label},
+                                {QStringLiteral("enabled"), isLanguageFilterEnabled(entry.code)}});
+    }
+    return list;
+}
+
+QVariantList WrongWordsController::removedWordsForView() const {
+    QVariantList list;
+    for (const Json& entry : m_removedWords) {
+        list.append(QVariantMap{
+            {QStringLiteral("word"), jsonString(jsonValueAt(entry, "word"))},
+            {QStringLiteral("meaning"), jsonString(jsonValueAt(entry, "trans_str"))}});
+    }
+    return list;
+}
+
+}  // namespace corvanta

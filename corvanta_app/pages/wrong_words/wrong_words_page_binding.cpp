@@ -1,0 +1,200 @@
+#include "pages/wrong_words/wrong_words_page_binding.h"
+
+#include "pages/dictation/study/dictation_study_seams.h"
+#include "pages/wrong_words/wrong_word_card_rules.h"
+#include "services/auth/auth_session_controller.h"
+#include "router/app_page_closed.h"
+#include "services/utils/detached_task.h"
+
+#include <QPainter>
+#include <QPointer>
+#include <QPainterPath>
+#include <QUrl>
+
+namespace corvanta {
+
+namespace {
+
+const QUrl kWordsCardPage(QStringLiteral("qrc:/Corvanta/WrongWords/WrongWordsPage.qml"));
+
+SharedSectionContext sectionFrom(const DictationWordsCardRequest& request) {
+    return std::make_shared<const WrongWordsSectionContext>(WrongWordsSectionContext{
+        .corpusName = request.corpusName,
+        .corpusLabel = request.corpusLabel,
+        .chapterIndex = request.chapterIndex,
+        .chapterName = request.chapterName,
+        .testIndex = request.testIndex,
+        .sectionName = request.testName,
+        .words = request.words,
+    });
+}
+
+QCoro::Task<> pushWordsCard(DictationWordsCardRequest request) {
+    QPointer<AppRouter> router = AppRouter::current();
+    if (!router) {
+        co_return;
+    }
+    WrongWordsSectionRequests::instance().setPending(sectionFrom(request));
+    const QString key = router->pushSecondaryPage(QVariant(kWordsCardPage),
+                                                  QStringLiteral("words-card"));
+    WrongWordsSectionRequests::instance().assignPending(key);
+    co_await whenAppPageClosed(router, key);
+    WrongWordsSectionRequests::instance().drop(key);
+}
+
+}  // namespace
+
+WrongWordsSectionRequests& WrongWordsSectionRequests::instance() {
+    static WrongWordsSectionRequests requests;
+    return requests;
+}
+
+void WrongWordsSectionRequests::setPending(SharedSectionContext section) {
+    m_pending = std::move(section);
+}
+
+void WrongWordsSectionRequests::assignPending(const QString& pageKey) {
+    if (m_pending) {
+        m_byKey.insert(pageKey, std::exchange(m_pending, nullptr));
+    }
+}
+
+SharedSectionContext WrongWordsSectionRequests::take(const QString& pageKey) {
+    if (m_pending) {
+        m_byKey.insert(pageKey, std::exchange(m_pending, nullptr));
+    }
+    return m_byKey.value(pageKey);
+}
+
+void WrongWordsSectionRequests::drop(const QString& pageKey) {
+    m_byKey.remove(pageKey);
+}
+
+QCoro::Task<> openPendingAppPageUntilClosed(QString pageId) {
+    QPointer<AppRouter> router = AppRouter::current();
+    if (!router) {
+        co_return;
+    }
+    const QString key = router->pushSecondaryPage(
+        QVariant(QUrl(QStringLiteral("qrc:/Corvanta/Router/AppPendingPage.qml"))), pageId);
+    co_await whenAppPageClosed(router, key);
+}
+
+void installWordsCardPage() {
+    DictationStudySeams::current().pushWordsCardPage = &pushWordsCard;
+}
+
+WrongWordsPageBinding::WrongWordsPageBinding(QObject* parent) : QObject(parent) {}
+
+WrongWordsPageBinding::~WrongWordsPageBinding() {
+    if (m_controller) {
+        m_controller->dispose();
+    }
+}
+
+void WrongWordsPageBinding::setRouter(AppRouter* router) {
+    if (m_router == router) {
+        return;
+    }
+    m_router = router;
+    Q_EMIT routerChanged();
+    build();
+}
+
+void WrongWordsPageBinding::componentComplete() {
+    m_complete = true;
+    build();
+}
+
+void WrongWordsPageBinding::setPageKey(const QString& key) {
+    if (m_pageKey == key) {
+        return;
+    }
+    m_pageKey = key;
+    Q_EMIT routerChanged();
+    build();
+}
+
+void WrongWordsPageBinding::build() {
+    if (m_controller || !m_router || !m_complete) {
+        return;
+    }
+    AuthSessionController* auth = m_router->authSession();
+    std::optional<LoginUser> user = auth ? auth->currentUser() : std::nullopt;
+    SharedSectionContext section;
+    if (!m_pageKey.isEmpty()) {
+        section = WrongWordsSectionRequests::instance().take(m_pageKey);
+    }
+    m_controller = new WrongWordsController(section, user, {}, this);
+    if (section) {
+        m_controller->setSectionContext(section);
+    }
+    // Back on top after a page above it was popped: the list may have changed there.
+    connect(m_router, &AppRouter::popped, m_controller, [this](const QString& key, const QVariant&) {
+        if (m_controller && key != m_pageKey) {
+            m_controller->reload();
+        }
+    });
+    Q_EMIT controllerChanged();
+    m_controller->reload();
+}
+
+void WrongWordsPageBinding::cancelOperations() {
+    if (m_controller) {
+        m_controller->cancelPageOperations();
+    }
+}
+
+void WrongWordsPageBinding::restore(const QStringList& words) {
+    if (!m_controller || m_controller->isBusy()) {
+        return;
+    }
+    QPointer<WrongWordsController> controller = m_controller;
+    startDetached([](QPointer<WrongWordsController> controller,
+                     QStringList words) -> QCoro::Task<> {
+        const auto report = [controller](bool error) {
+            return [controller, error](const QString& text) {
+                if (controller && error) {
+                    Q_EMIT controller->errorMessage(text);
+                } else if (controller) {
+                    Q_EMIT controller->successMessage(text);
+                }
+            };
+        };
+        co_await controller->restoreRemovedWords(words, report(true), report(false));
+    }(controller, words));
+}
+
+WrongWordCardWave::WrongWordCardWave(QQuickItem* parent) : QQuickPaintedItem(parent) {
+    setAntialiasing(true);
+}
+
+void WrongWordCardWave::setSeed(int seed) {
+    if (m_seed != seed) {
+        m_seed = seed;
+        Q_EMIT seedChanged();
+        update();
+    }
+}
+
+void WrongWordCardWave::setColor(const QColor& color) {
+    if (m_color != color) {
+        m_color = color;
+        Q_EMIT colorChanged();
+        update();
+    }
+}
+
+void WrongWordCardWave::paint(QPainter* painter) {
+    const WrongWordWaveShape shape = wrongWordWaveShape(m_seed, width(), height());
+    QPainterPath path(shape.start);
+    path.cubicTo(shape.control1, shape.control2, shape.end);
+    path.lineTo(width(), height());
+    path.closeSubpath();
+    QColor fill = m_color;
+    fill.setAlphaF(0.1f);
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->fillPath(path, fill);
+}
+
+}  // namespace corvanta

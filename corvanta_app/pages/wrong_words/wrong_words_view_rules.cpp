@@ -1,0 +1,43 @@
+#include "pages/wrong_words/wrong_words_view_rules.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace corvanta {
+
+WrongWordsViewRules* WrongWordsViewRules::create(QQmlEngine*, QJSEngine*) {
+    return new WrongWordsViewRules;
+}
+
+int WrongWordsViewRules::gridColumns(qreal width) {
+    if (width <= 400) {
+        return 1;
+    }
+    const int byMinimum = static_cast<int>(std::floor((width + kGridSpacing) / 430));
+    const int byMaximum = static_cast<int>(std::ceil((width + kGridSpacing) / 530));
+    return std::max({byMinimum, byMaximum, 1});
+}
+
+qreal WrongWordsViewRules::filterPopupMinHeight(int languageCount) {
+    const int languages = languageCount >= 2 ? languageCount : 0;
+    return (languages + 3) * kFilterRowHeight;
+}
+
+QSizeF WrongWordsViewRules::removedWordsDialogSize(qreal windowWidth, qreal windowHeight) {
+    return QSizeF(std::clamp<qreal>(windowWidth - 24, 0, 760),
+                  std::clamp<qreal>(windowHeight - 48, 0, 720));
+}
+
+QString WrongWordsViewRules::listTransitionKey(bool wide, int pageIndex,
+                                               const QStringList& rowKeys) {
+    QStringList parts{wide ? QStringLiteral("desktop") : QStringLiteral("mobile"),
+                      QString::number(pageIndex)};
+    if (rowKeys.isEmpty()) {
+        parts.append(QStringLiteral("empty"));
+    } else {
+        parts.append(rowKeys);
+    }
+    return parts.join(QLatin1Char('|'));
+}
+
+}  // namespace corvanta

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QObject>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace corvanta {
+
+// The wrong-words screens' layout numbers. In QML: WrongWordsViewRules.gridColumns(width).
+class WrongWordsViewRules : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    static constexpr qreal kWideFrom = 769;
+    static constexpr qreal kNarrowNavigationBelow = 900;
+    static constexpr qreal kGridSpacing = 30;
+    static constexpr qreal kFilterRowHeight = 44;
+
+    static WrongWordsViewRules* create(QQmlEngine*, QJSEngine*);
+
+    // Columns of the wide layout's card grid for the width it has.
+    Q_INVOKABLE static int gridColumns(qreal width);
+    Q_INVOKABLE static bool isWideLayout(qreal windowWidth) { return windowWidth >= kWideFrom; }
+    Q_INVOKABLE static bool narrowNavigation(qreal windowWidth) {
+        return windowWidth < kNarrowNavigationBelow;
+    }
+    // Three filter rows and one per language, when there are at least two languages.
+    Q_INVOKABLE static qreal filterPopupMinHeight(int languageCount);
+    // The removed-words dialog's panel on a window of that size.
+    Q_INVOKABLE static QSizeF removedWordsDialogSize(qreal windowWidth, qreal windowHeight);
+    // The list's transition key: any change of layout, page or shown words animates.
+    Q_INVOKABLE static QString listTransitionKey(bool wide, int pageIndex,
+                                                 const QStringList& rowKeys);
+
+private:
+    WrongWordsViewRules() = default;
+};
+
+}  // namespace corvanta

@@ -1,0 +1,110 @@
+// The module's entry against the stand-in backend on the offscreen platform: the demo account,
+// given wrong answers in its practice data, sees them as cards, selects two and gets the batch
+// menu, cancels an audio export at its overlay without a message, and opens the export page in
+// both of its layouts.
+#include "app_end_to_end.h"
+#include "services/practice_data/practice_data_storage.h"
+#include "task_outcome.h"
+
+namespace corvanta {
+namespace {
+
+class WrongWordsEndToEnd : public AppEndToEnd {
+protected:
+    void SetUp() override {
+        if (!isFirstServerOfProcess()) {
+            GTEST_SKIP() << "run one case per process (as CTest does)";
+        }
+        AppEndToEnd::SetUp();
+    }
+
+    // Three words of one section, each answered wrong at least once.
+    void givenWrongAnswers() {
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        Json words = Json::array();
+        for (const char* word : {"library", "pilot", "baggage"}) {
+            Json entry = Json::object();
+            entry["word"] = word;
+            entry["trans_str"] = "n. 示例";
+            entry["audio_src"] = server.baseUrl().toStdString() + "/audios/en-US/en-US-Standard-C/" +
+                                 word + ".mp3";
+            entry["input_history"] = Json::array();
+            entry["input_history"].push_back({{"t", now - 60}, {"v", std::string(word) + "x"}});
+            words.push_back(entry);
+        }
+        Json section = Json::object();
+        section["name"] = "Lesson 1";
+        section["words_data"] = words;
+        Json chapter = Json::object();
+        chapter["chapter_name"] = "Unit 1";
+        chapter["chapter_data"] = Json::array({section});
+        PracticeDataStorage storage;
+        const auto saved = test::awaitOutcome(
+            storage.saveField(QStringLiteral("demo_wrong_book"), Json::array({chapter}), true));
+        ASSERT_TRUE(saved.value.value_or(false));
+        // Listed as a book of the learner's own, so that the plan's book directory holds it.
+        Json ids = Json::array({"demo_wrong_book"});
+        ASSERT_TRUE(test::awaitOutcome(storage.saveField(QStringLiteral("personal_book_ids"), ids,
+                                                         true))
+                        .value.value_or(false));
+    }
+};
+
+TEST_F(WrongWordsEndToEnd, cardsSelectionBatchMenuAndACancelledAudioExport) {
+    ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+    ASSERT_NO_FATAL_FAILURE(givenWrongAnswers());
+    window->resize(1280, 800);
+    go(QStringLiteral("/home/words-card"));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("wrong-words-grid")); }, 30000))
+        << location().toStdString();
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("wrong-word-card-wrong-input-0")); }));
+    screenshot(QStringLiteral("wrong_words_e2e_cards.png"));
+
+    click(QStringLiteral("pdf-word-card-number-0"));
+    click(QStringLiteral("pdf-word-card-number-1"));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("wrong-words-export-audio")); }, 10000));
+    EXPECT_EQ(item(QStringLiteral("wrong-words-selection-count"))->property("text").toString(),
+              QStringLiteral("2/3"));
+    screenshot(QStringLiteral("wrong_words_e2e_batch_menu.png"));
+
+    click(QStringLiteral("wrong-words-export-audio"));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("global-processing-close")); }, 10000));
+    click(QStringLiteral("global-processing-close"));
+    ASSERT_TRUE(waitFor([&] { return !shown(QStringLiteral("global-processing-message")); }, 10000));
+    QObject* page = item(QStringLiteral("wrong-words-page"));
+    ASSERT_TRUE(page);
+    auto* controller = page->property("controller").value<QObject*>();
+    ASSERT_TRUE(controller);
+    EXPECT_TRUE(waitFor([&] { return !controller->property("isBusy").toBool(); }, 10000));
+    EXPECT_FALSE(shown(QStringLiteral("app-info-message-error")));
+    screenshot(QStringLiteral("wrong_words_e2e_export_cancelled.png"));
+}
+
+class WrongWordExportLayouts : public WrongWordsEndToEnd,
+                               public ::testing::WithParamInterface<int> {};
+
+TEST_P(WrongWordExportLayouts, exportPageAtItsBreakpoint) {
+    const int width = GetParam();
+    ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+    ASSERT_NO_FATAL_FAILURE(givenWrongAnswers());
+    window->resize(width, 800);
+    go(QStringLiteral("/home/wrong-word-export"));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("wrong-word-export-page")); }, 30000))
+        << location().toStdString();
+    QObject* page = item(QStringLiteral("wrong-word-export-page"));
+    ASSERT_TRUE(page);
+    auto* state = page->property("pageState").value<QObject*>();
+    ASSERT_TRUE(state);
+    ASSERT_TRUE(waitFor([&] { return !state->property("loading").toBool(); }, 30000));
+    // The book list follows the plan's book directory; the right pane needs a chosen book.
+    const bool chosen = state->property("selectedCorpusHasChapters").toBool();
+    EXPECT_TRUE(waitFor([&] {
+        return shown(QStringLiteral("wrong-word-export-right-pane")) == (width >= 1000 && chosen);
+    }, 5000));
+    screenshot(QStringLiteral("wrong_word_export_e2e_%1.png").arg(width));
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, WrongWordExportLayouts, ::testing::Values(999, 1000));
+
+}  // namespace
+}  // namespace corvanta

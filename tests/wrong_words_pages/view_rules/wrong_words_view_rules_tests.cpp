@@ -1,0 +1,43 @@
+#include "pages/wrong_words/wrong_words_view_rules.h"
+
+#include <gtest/gtest.h>
+
+namespace corvanta {
+namespace {
+
+TEST(WrongWordsViewRules, gridColumnsFollowTheWidth) {
+    const std::vector<std::pair<qreal, int>> cases = {
+        {300, 1}, {400, 1}, {500, 1}, {501, 2}, {1030, 2}, {1031, 3},
+        {1560, 3}, {1561, 4}, {2090, 4}, {2091, 5}};
+    for (const auto& [width, columns] : cases) {
+        EXPECT_EQ(WrongWordsViewRules::gridColumns(width), columns) << width;
+    }
+}
+
+TEST(WrongWordsViewRules, breakpointsAreInclusiveFromTheirWidth) {
+    EXPECT_FALSE(WrongWordsViewRules::isWideLayout(768));
+    EXPECT_TRUE(WrongWordsViewRules::isWideLayout(769));
+    EXPECT_TRUE(WrongWordsViewRules::narrowNavigation(899));
+    EXPECT_FALSE(WrongWordsViewRules::narrowNavigation(900));
+}
+
+TEST(WrongWordsViewRules, filterPopupGrowsOnlyFromTwoLanguages) {
+    EXPECT_EQ(WrongWordsViewRules::filterPopupMinHeight(0), 132);
+    EXPECT_EQ(WrongWordsViewRules::filterPopupMinHeight(1), 132);
+    EXPECT_EQ(WrongWordsViewRules::filterPopupMinHeight(3), 264);
+}
+
+TEST(WrongWordsViewRules, removedWordsDialogIsClampedToItsPanel) {
+    EXPECT_EQ(WrongWordsViewRules::removedWordsDialogSize(1000, 600), QSizeF(760, 552));
+    EXPECT_EQ(WrongWordsViewRules::removedWordsDialogSize(780, 900), QSizeF(756, 720));
+    EXPECT_EQ(WrongWordsViewRules::removedWordsDialogSize(10, 20), QSizeF(0, 0));
+}
+
+TEST(WrongWordsViewRules, transitionKeyChangesWithLayoutPageAndWords) {
+    EXPECT_EQ(WrongWordsViewRules::listTransitionKey(true, 0, {}), QStringLiteral("desktop|0|empty"));
+    EXPECT_EQ(WrongWordsViewRules::listTransitionKey(false, 2, {"a|0|x", "b|1|y"}),
+              QStringLiteral("mobile|2|a|0|x|b|1|y"));
+}
+
+}  // namespace
+}  // namespace corvanta

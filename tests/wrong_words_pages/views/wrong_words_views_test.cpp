@@ -1,0 +1,166 @@
+// The wrong-words page and the export page in QML over states made here: each loads without a
+// warning, wide and narrow, and shows what its state derives, with screenshots.
+#include "pages/wrong_words/export/wrong_word_export_page_state.h"
+#include "pages/wrong_words/wrong_words_controller.h"
+
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "chinese_texts.h"
+#include "practice_json.h"
+#include "qml_test_helpers.h"
+#include "task_outcome.h"
+
+namespace corvanta {
+namespace {
+
+using testing_json::j;
+
+QByteArray windowFor(const char* page, const char* property) {
+    return QByteArray(R"(
+import QtQuick
+import Corvanta.Shell
+import Corvanta.WrongWords
+Window {
+    width: 1200
+    height: 800
+    visible: true
+    color: AppDesignTheme.canvas
+    AppRootOverlays {
+        anchors.fill: parent
+        page: )") + page + " { " + property + R"(: given }
+    }
+}
+)";
+}
+
+WordData cardWord(int i) {
+    Json json = j(R"({"phonetic":"/ˈwɜːd/","trans_str":"n. 单词；词语","audio_src":"https://audio.example/en-US/w.mp3",
+                     "input_history":[{"t":1700000000,"v":"wrd"},{"t":1690000000,"v":"wodr"}]})");
+    json["word"] = QStringLiteral("word%1").arg(i).toStdString();
+    return WordData::fromJson(json, i);
+}
+
+class WrongWordsViews : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(test::awaitOutcome(test::loadChineseTexts()).error);
+        engine.addImportPath(QStringLiteral("qrc:/"));
+    }
+    void TearDown() override { view.close(); }
+
+    void open(const char* page, const char* property, QObject* given, int width,
+              const char* shownItem) {
+        engine.rootContext()->setContextProperty(QStringLiteral("given"), given);
+        const auto opened = view.open(engine, windowFor(page, property), width, shownItem);
+        if (!opened && view.window()) {
+            testing::saveScreenshot(*view.window(), QStringLiteral("wrong_words_open_failed.png"), 100);
+        }
+        ASSERT_TRUE(opened);
+    }
+    bool shown(const QString& name) const { return view.shown(name); }
+
+    QQmlEngine engine;
+    testing::QmlSourceWindow view;
+};
+
+TEST_F(WrongWordsViews, sectionCardsShowAndTwoSelectedOpenTheBatchMenu) {
+    for (int width : {1200, 600}) {
+        SCOPED_TRACE(width);
+        WrongWordsSectionContext section;
+        section.corpusName = QStringLiteral("book");
+        section.corpusLabel = QStringLiteral("Book");
+        section.chapterName = QStringLiteral("Unit 1");
+        section.sectionName = QStringLiteral("Lesson 1");
+        for (int i = 0; i < 5; ++i) {
+            section.words.append(cardWord(i));
+        }
+        auto shared = std::make_shared<const WrongWordsSectionContext>(section);
+        WrongWordsControllerDependencies deps;
+        deps.attachImages = [](QList<WordData> words) -> QCoro::Task<QList<WordData>> {
+            co_return words;
+        };
+        WrongWordsController controller(shared, LoginUser::fromJson(j(R"({"id":"u","cookie":"c"})")),
+                                        deps);
+        controller.setSectionContext(shared);
+        ASSERT_TRUE(test::awaitOutcome(controller.loadWords()).value);
+        ASSERT_EQ(controller.visibleCount(), 5);
+        {
+            testing::QmlWarningCollector warnings(&engine);
+            ASSERT_NO_FATAL_FAILURE(open("WrongWordsPage", "givenController", &controller, width,
+                                         "wrong-words-grid"));
+            const QString first = QStringLiteral("wrong-word-card-") +
+                                  (width >= 769 ? WrongWordsController::key(section.words.at(0))
+                                                : QStringLiteral("0"));
+            EXPECT_TRUE(shown(first));
+            EXPECT_TRUE(shown(QStringLiteral("wrong-word-card-wrong-input-0")));
+            controller.toggleSelection(section.words.at(0));
+            controller.toggleSelection(section.words.at(2));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return shown("wrong-words-add-personal"); }, 5000));
+            EXPECT_EQ(view.text("wrong-words-selection-count"), "2/5");
+            testing::saveScreenshot(*view.window(), QStringLiteral("wrong_words_cards_%1.png").arg(width),
+                                    300);
+            EXPECT_TRUE(warnings.warnings().isEmpty())
+                << warnings.warnings().join(u'\n').toStdString();
+        }
+        view.close();
+    }
+}
+
+TEST_F(WrongWordsViews, exportPageShowsTwoPanesFrom1000) {
+    for (int width : {999, 1000}) {
+        SCOPED_TRACE(width);
+        WrongWordExportPageDependencies deps;
+        deps.loadChapters = []() -> QCoro::Task<QList<WrongWordChapter>> {
+            WrongWordChapter chapter;
+            chapter.corpusName = QStringLiteral("book");
+            chapter.corpusLabel = QStringLiteral("Everyday words");
+            chapter.chapterName = QStringLiteral("Unit 1");
+            for (int t = 0; t < 3; ++t) {
+                WrongWordSection section;
+                section.corpusName = chapter.corpusName;
+                section.testIndex = t;
+                section.sectionName = QStringLiteral("Lesson %1").arg(t + 1);
+                section.wordCount = 12;
+                section.hasWords = true;
+                section.recordTime = QStringLiteral("2026-12-01 10:00");
+                WrongWordEntry entry;
+                entry.corpusName = chapter.corpusName;
+                entry.testIndex = t;
+                entry.word.word = QStringLiteral("w%1").arg(t);
+                section.entries.append(entry);
+                chapter.sections.append(section);
+            }
+            co_return QList<WrongWordChapter>{chapter};
+        };
+        deps.readBookTags = []() -> QCoro::Task<QHash<QString, QStringList>> {
+            co_return QHash<QString, QStringList>{{QStringLiteral("book"), {"Daily"}}};
+        };
+        deps.planBooks = [] { return std::optional<QList<PlanBook>>(); };
+        WrongWordExportPageState state(LoginUser::fromJson(j(R"({"id":"u","cookie":"c"})")),
+                                       QString(), deps);
+        ASSERT_TRUE(test::awaitOutcome(state.loadChapters()).value);
+        {
+            testing::QmlWarningCollector warnings(&engine);
+            ASSERT_NO_FATAL_FAILURE(open("WrongWordExportPage", "givenState", &state, width,
+                                         "wrong-word-export-corpus-card-book"));
+            EXPECT_EQ(shown("wrong-word-export-right-pane"), width >= 1000);
+            if (width >= 1000) {
+                EXPECT_TRUE(shown("wrong-word-export-section-book:0:1"));
+            }
+            testing::saveScreenshot(*view.window(), QStringLiteral("wrong_word_export_%1.png").arg(width),
+                                    300);
+            EXPECT_TRUE(warnings.warnings().isEmpty())
+                << warnings.warnings().join(u'\n').toStdString();
+        }
+        view.close();
+    }
+}
+
+}  // namespace
+}  // namespace corvanta
