@@ -51,6 +51,7 @@ CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationPagePlugin)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationImagesPlugin)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationSettingsPlugin)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationVoicePlugin)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_SectionEditorPlugin)
 
 namespace {
 

@@ -446,6 +446,21 @@ std::unique_ptr<DictationSectionControllerApi> DictationCollaboratorFactory::sec
     sections.resetPlaybackForSectionChange = callbacks.cancelMainPlayback;
     sections.cancelPreloads = [r] { r->playback().cancelPendingWork(); };
     sections.timers = inputs.timers ? inputs.timers : qtTimerFactory();
+    // The section editor: it plays words on the page's one-off player.
+    sections.editor.cancelCurrentPlayback = [r] { r->playback().cancelCurrentPlayback(); };
+    sections.editor.playWord = [r](WordData word) -> QCoro::Task<> {
+        auto* playback = dynamic_cast<DictationPlaybackController*>(&r->playback());
+        if (!playback) {
+            co_return;
+        }
+        TransientAudioRequest request;
+        request.word = std::move(word);
+        auto playing = playback->transientAudio().playAudio(std::move(request));
+        co_await std::move(playing);
+    };
+    sections.editor.account = [configuration = callbacks.configuration] {
+        return configuration ? configuration().user : std::nullopt;
+    };
     return std::make_unique<DictationSectionController>(std::move(sections));
 }
 std::unique_ptr<PracticeListModeApi> DictationCollaboratorFactory::practiceListMode(Root& root) {
