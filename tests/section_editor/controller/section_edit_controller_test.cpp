@@ -6,8 +6,8 @@
 #include "l10n/uii18n.h"
 #include "pages/dictation/section_editor/section_edit_controller.h"
 #include "pages/dictation/section_editor/section_edit_timestamps.h"
-#include "support/task_gate.h"
-#include "support/task_outcome.h"
+#include "task_gate.h"
+#include "task_outcome.h"
 #include "widgets/app_info_message.h"
 
 namespace corvanta {

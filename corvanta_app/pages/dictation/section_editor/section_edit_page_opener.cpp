@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "l10n/uii18n.h"
 #include "router/app_router.h"
 #include "widgets/app_info_message.h"
 #include "widgets/app_processing_controller.h"
