@@ -52,6 +52,7 @@ CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationImagesPlugin)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationSettingsPlugin)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationVoicePlugin)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_SectionEditorPlugin)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_WordErrorReportPlugin)
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "pages/dictation/shortcuts/dictation_shortcuts.h"
 #include "pages/dictation/study/dictation_study_controller.h"
 #include "pages/dictation/top_bar/dictation_top_bar_rules.h"
+#include "pages/dictation/main_controller/state/dictation_session_collaborators.h"
 #include "services/utils/detached_task.h"
 
 namespace corvanta {
@@ -471,10 +472,20 @@ void DictationPageScope::openWordListPanel() {
     }
 }
 
-// The voice input presenter, the word error report and the settings panel come with their own
-// libraries; until then these entries do nothing.
+// The voice input presenter and the settings panel come with their own libraries; until then
+// these entries do nothing.
 void DictationPageScope::toggleVoiceInput() {}
-void DictationPageScope::openWordErrorReport() {}
+
+QObject* DictationPageScope::wordErrorReport() const {
+    return m_session ? dynamic_cast<DictationWordErrorReportApi*>(&m_session->wordErrorReport())
+                     : nullptr;
+}
+
+void DictationPageScope::openWordErrorReport() {
+    if (auto* report = qobject_cast<DictationWordErrorReportApi*>(wordErrorReport())) {
+        startDetached(report->open());
+    }
+}
 
 void DictationPageScope::openSettingsTab(int tab, bool autoStartAfterDismissal) {
     static_cast<DictationSettingsPanelLayout*>(m_settingsPanel)
