@@ -93,11 +93,11 @@ class WordErrorReportApi {
 public:
     WordErrorReportApi();
     explicit WordErrorReportApi(std::unique_ptr<BackendApi> api);
-    ~WordErrorReportApi();
+    virtual ~WordErrorReportApi();
 
-    QCoro::Task<WordErrorReportResult> submit(QList<WordErrorReportAttachment> attachments,
-                                              QString reporterEmail, Json wordData);
-    void dispose();
+    virtual QCoro::Task<WordErrorReportResult> submit(QList<WordErrorReportAttachment> attachments,
+                                                      QString reporterEmail, Json wordData);
+    virtual void dispose();
 
 private:
     std::unique_ptr<BackendApi> m_api;

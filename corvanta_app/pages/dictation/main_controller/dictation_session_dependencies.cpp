@@ -429,10 +429,15 @@ DictationCollaboratorFactory::Plain DictationCollaboratorFactory::wordErrorRepor
     DictationWordErrorReportController::Inputs inputs;
     inputs.state = &root.state();
     inputs.mounted = callbacks.mounted;
-    inputs.configuration = callbacks.configuration;
+    inputs.reporterEmail = [configuration = callbacks.configuration] {
+        return configuration && configuration().user ? configuration().user->email : QString();
+    };
     inputs.cancelCurrentPlayback = [r] { r->playback().cancelCurrentPlayback(); };
     inputs.playWord = [r](WordData word) { return playWordOnce(r, std::move(word)); };
-    inputs.pageWidth = callbacks.pageWidth;
+    inputs.pageWidth = [r] {
+        const auto& layout = r->pageLayout();
+        return layout.pageWidth ? layout.pageWidth() : 1280.0;
+    };
     inputs.message = [](const QString& text, AppInfoMessageType type) {
         AppInfoMessage::show(text, type);
     };

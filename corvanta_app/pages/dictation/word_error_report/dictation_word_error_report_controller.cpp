@@ -56,8 +56,8 @@ QCoro::Task<> DictationWordErrorReportController::open() {
     WordErrorReportFormController::Inputs form;
     form.initialWord = initial;
     form.metadata = metadata;
-    if (m_inputs.configuration && m_inputs.configuration().user) {
-        form.reporterEmail = m_inputs.configuration().user->email;
+    if (m_inputs.reporterEmail) {
+        form.reporterEmail = m_inputs.reporterEmail();
     }
     form.words = section.wordsData;
     form.playWord = m_inputs.playWord;

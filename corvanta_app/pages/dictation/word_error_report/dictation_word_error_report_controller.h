@@ -7,7 +7,6 @@
 
 #include <functional>
 
-#include "pages/dictation/main_controller/dictation_page_configuration.h"
 #include "pages/dictation/main_controller/state/dictation_session_collaborators.h"
 #include "pages/dictation/word_error_report/word_error_report_form_controller.h"
 
@@ -27,7 +26,8 @@ public:
     struct Inputs {
         DictationState* state = nullptr;
         std::function<bool()> mounted;
-        std::function<const DictationPageConfiguration&()> configuration;
+        // The signed-in learner's e-mail.
+        std::function<QString()> reporterEmail;
         std::function<void()> cancelCurrentPlayback;
         std::function<QCoro::Task<>(WordData)> playWord;
         std::function<double()> pageWidth;

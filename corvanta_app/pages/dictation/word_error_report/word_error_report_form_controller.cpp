@@ -25,7 +25,7 @@ namespace corvanta {
 
 namespace {
 
-QString tr(const char* key, const QList<UiI18nArg>& args = {}) {
+QString uiText(const char* key, const QList<UiI18nArg>& args = {}) {
     return UiI18n::tr(QString::fromLatin1(key), args);
 }
 
@@ -103,9 +103,9 @@ QCoro::Task<QList<WordErrorReportPickedFile>> WordErrorReportFiles::pick(
     for (const QString& extension : extensions) {
         patterns.append(QStringLiteral("*.") + extension);
     }
-    const QStringList filters{tr("common.additional.accessories.optional") + QStringLiteral(" (") +
+    const QStringList filters{uiText("common.additional.accessories.optional") + QStringLiteral(" (") +
                               patterns.join(QLatin1Char(' ')) + QLatin1Char(')')};
-    auto choosing = fileDialogs()->chooseOpenFiles(tr("common.additional.accessories.optional"),
+    auto choosing = fileDialogs()->chooseOpenFiles(uiText("common.additional.accessories.optional"),
                                                    filters);
     const QStringList paths = co_await std::move(choosing);
     QList<WordErrorReportPickedFile> picked;
@@ -304,7 +304,7 @@ QCoro::Task<> WordErrorReportFormController::playAudio() {
         }
     } catch (...) {
         if (self && self->m_alive) {
-            show(tr("audio.playback.failed.playbackRetry"), AppInfoMessageType::error);
+            show(uiText("audio.playback.failed.playbackRetry"), AppInfoMessageType::error);
         }
     }
     if (self && self->m_alive) {
@@ -325,7 +325,7 @@ QCoro::Task<> WordErrorReportFormController::pickAttachments() {
         picked = co_await std::move(picking);
     } catch (const std::exception& error) {
         if (self && self->m_alive) {
-            show(tr("common.choose.attachment.failedValue", {error}), AppInfoMessageType::error);
+            show(uiText("common.choose.attachment.failedValue", {error}), AppInfoMessageType::error);
         }
         co_return;
     }
@@ -350,7 +350,7 @@ QCoro::Task<> WordErrorReportFormController::acceptDroppedAttachments(
         // Only a stat here: the bytes are read once the rules have accepted the file.
         if (!item.bytes && !m_in.files->regularFileSize(item.path)) {
             if (m_alive) {
-                show(tr("common.read.attachment.value", {name}), AppInfoMessageType::error);
+                show(uiText("common.read.attachment.value", {name}), AppInfoMessageType::error);
             }
             continue;
         }
@@ -393,11 +393,11 @@ QCoro::Task<> WordErrorReportFormController::acceptAttachmentFiles(
                 size = file.bytes->size();
             } else {
                 if (file.path.isEmpty()) {
-                    throw AppException(tr("common.readable.data.annexValue", {file.name}));
+                    throw AppException(uiText("common.readable.data.annexValue", {file.name}));
                 }
                 const std::optional<qint64> stat = reader->regularFileSize(file.path);
                 if (!stat) {
-                    note(tr("common.read.attachment.value", {file.name}));
+                    note(uiText("common.read.attachment.value", {file.name}));
                     continue;
                 }
                 size = *stat;
@@ -405,40 +405,40 @@ QCoro::Task<> WordErrorReportFormController::acceptAttachmentFiles(
             const std::optional<WordErrorReportAttachmentKind> kind =
                 wordErrorReportKindOf(file.name);
             if (size == 0) {
-                note(tr("common.read.attachment.value", {file.name}));
+                note(uiText("common.read.attachment.value", {file.name}));
                 continue;
             }
             if (!kind) {
-                note(tr("common.supported.attachment.formatValue", {file.name}));
+                note(uiText("common.supported.attachment.formatValue", {file.name}));
                 continue;
             }
             if (kinds.contains(static_cast<int>(*kind))) {
-                note(tr("common.pictures.audio.added1Category"));
+                note(uiText("common.pictures.audio.added1Category"));
                 continue;
             }
             const qint64 limit = wordErrorReportLimitFor(*kind);
             const QString kindText = *kind == WordErrorReportAttachmentKind::image
-                                         ? tr("common.images")
-                                         : tr("audio.text");
+                                         ? uiText("common.images")
+                                         : uiText("audio.text");
             if (size > limit) {
-                note(tr("common.value.single.filesCannotExceed", {kindText, formatBytes(limit)}));
+                note(uiText("common.value.single.filesCannotExceed", {kindText, formatBytes(limit)}));
                 continue;
             }
             QByteArray bytes = file.bytes ? *file.bytes : reader->read(file.path, limit + 1);
             if (bytes.isEmpty()) {
-                note(tr("common.read.attachment.value", {file.name}));
+                note(uiText("common.read.attachment.value", {file.name}));
                 continue;
             }
             // The file grew between the stat and the read.
             if (bytes.size() > limit) {
-                note(tr("common.value.single.filesCannotExceed", {kindText, formatBytes(limit)}));
+                note(uiText("common.value.single.filesCannotExceed", {kindText, formatBytes(limit)}));
                 continue;
             }
             if (*kind == WordErrorReportAttachmentKind::image) {
                 if (!isWordErrorReportWebpBytes(bytes)) {
                     if (!overlayShown && m_in.showProcessing) {
                         overlayShown = true;
-                        auto showing = m_in.showProcessing(tr("image.converted.web.p"));
+                        auto showing = m_in.showProcessing(uiText("image.converted.web.p"));
                         co_await std::move(showing);
                         if (!self) {
                             if (closeProcessing) {
@@ -448,24 +448,24 @@ QCoro::Task<> WordErrorReportFormController::acceptAttachmentFiles(
                         }
                     }
                     if (m_in.updateProcessing) {
-                        m_in.updateProcessing(tr("common.converting.image.toWebp", {file.name}));
+                        m_in.updateProcessing(uiText("common.converting.image.toWebp", {file.name}));
                     }
                 }
                 WordErrorReportImagePreparation prepared;
                 try {
                     prepared = prepareWordErrorReportImage(bytes, file.name);
                 } catch (const WordErrorReportImageFormatError&) {
-                    note(tr("common.identified.image.value", {file.name}));
+                    note(uiText("common.identified.image.value", {file.name}));
                     continue;
                 }
                 if (prepared.dimensions.width < kWordErrorReportMinImageSide ||
                     prepared.dimensions.height < kWordErrorReportMinImageSide) {
-                    note(tr("image.resolution.too.lowAiTools",
+                    note(uiText("image.resolution.too.lowAiTools",
                             {prepared.dimensions.width, prepared.dimensions.height}));
                     continue;
                 }
                 if (prepared.bytes.size() > kWordErrorReportImageLimit) {
-                    note(tr("image.exceed.value.conversion", {QStringLiteral("5 MB")}));
+                    note(uiText("image.exceed.value.conversion", {QStringLiteral("5 MB")}));
                     continue;
                 }
                 bytes = prepared.bytes;
@@ -483,7 +483,7 @@ QCoro::Task<> WordErrorReportFormController::acceptAttachmentFiles(
         }
     } catch (const std::exception& error) {
         if (self && self->m_alive) {
-            show(tr("common.fetch.book.dataFailed", {error}), AppInfoMessageType::error);
+            show(uiText("common.fetch.book.dataFailed", {error}), AppInfoMessageType::error);
         }
     }
     if (overlayShown && closeProcessing) {
@@ -511,7 +511,7 @@ QCoro::Task<> WordErrorReportFormController::playAttachmentAudio(int index) {
         co_await std::move(playing);
     } catch (...) {
         if (self && self->m_alive) {
-            show(tr("audio.play.failure"), AppInfoMessageType::error);
+            show(uiText("audio.play.failure"), AppInfoMessageType::error);
         }
     }
 }
@@ -522,7 +522,7 @@ QCoro::Task<> WordErrorReportFormController::submit() {
     }
     // Counted as typed: spaces count.
     if (m_detail.size() < 10) {
-        show(tr("common.enter.details.greater10Error"), AppInfoMessageType::info);
+        show(uiText("common.enter.details.greater10Error"), AppInfoMessageType::info);
         co_return;
     }
     m_submitting = true;
@@ -557,7 +557,7 @@ QCoro::Task<> WordErrorReportFormController::submit() {
     if (result) {
         show(result->message, AppInfoMessageType::error);
     } else {
-        show(tr("feedback.submitted.failure.value", {failure}), AppInfoMessageType::error);
+        show(uiText("feedback.submitted.failure.value", {failure}), AppInfoMessageType::error);
     }
 }
 
