@@ -94,6 +94,7 @@ void SectionEditController::notify() {
     }
     ++m_revision;
     Q_EMIT changed();
+    Q_EMIT unsavedChangesChanged();
 }
 
 void SectionEditController::show(const QString& text, AppInfoMessageType type) const {
@@ -369,9 +370,10 @@ void SectionEditController::updateInputDraft(int position, const QString& text) 
     const bool hadChanges = hasUnsavedChanges();
     m_drafts.insert(m_section.wordsData[position].originalIndex, text);
     m_inputText = text;
-    // The rows are not rebuilt for a keystroke; only the pop guard needs to know.
+    // The rows are not rebuilt for a keystroke, or the live field would go; only the pop guard
+    // needs to know.
     if (!hadChanges) {
-        Q_EMIT changed();
+        Q_EMIT unsavedChangesChanged();
     }
 }
 

@@ -73,7 +73,7 @@ class SectionEditController : public QObject {
     Q_OBJECT
     Q_PROPERTY(int revision READ revision NOTIFY changed)
     Q_PROPERTY(bool saving READ saving NOTIFY changed)
-    Q_PROPERTY(bool hasUnsavedChanges READ hasUnsavedChanges NOTIFY changed)
+    Q_PROPERTY(bool hasUnsavedChanges READ hasUnsavedChanges NOTIFY unsavedChangesChanged)
     Q_PROPERTY(int activeInputIndex READ activeInputIndex NOTIFY changed)
     Q_PROPERTY(QString inputText READ inputText NOTIFY changed)
     Q_PROPERTY(QString searchQuery READ searchQuery NOTIFY changed)
@@ -161,6 +161,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // Also after a keystroke, which rebuilds nothing.
+    void unsavedChangesChanged();
     void exitDialogRequested();
     void exitDialogAnswered(int choice);
     // The live answer input should take keyboard focus.

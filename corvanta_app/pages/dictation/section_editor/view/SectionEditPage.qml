@@ -348,7 +348,8 @@ FocusScope {
                             fontSize: 15
                             minWidth: Math.max(0, shell.width - 26)
                             leftAligned: true
-                            text: page.controller ? page.controller.inputText : ""
+                            // Read once: a binding would follow every keystroke back into the field.
+                            Component.onCompleted: text = page.controller ? page.controller.inputText : ""
                             onChanged: (value) => page.controller.updateInputDraft(row.word.position, value)
                             onSubmitted: page.controller.commitInputDrafts()
                             onEditingComplete: page.controller.commitInputDrafts()

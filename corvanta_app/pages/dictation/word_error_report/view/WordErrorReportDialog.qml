@@ -105,12 +105,13 @@ Item {
 
             // The report editor.
             ScrollView {
+                id: editorScroll
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 Layout.preferredWidth: 1
                 contentWidth: availableWidth
                 ColumnLayout {
-                    width: parent.width
+                    width: editorScroll.availableWidth
                     spacing: 10
 
                     Label { text: root.tr("common.original.word.text") }

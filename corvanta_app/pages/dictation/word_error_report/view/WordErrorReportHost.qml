@@ -10,6 +10,7 @@ Item {
 
     property QtObject report: null
     property var shown: []
+    readonly property Item overlay: Overlay.overlay
 
     function popupOf(form) {
         for (const popup of host.shown) {
@@ -21,7 +22,7 @@ Item {
     Connections {
         target: host.report
         function onFormRequested(form, compact) {
-            const popup = (compact ? sheet : dialog).createObject(Overlay.overlay, { form: form })
+            const popup = (compact ? sheet : dialog).createObject(host.overlay, { form: form })
             host.shown = host.shown.concat([popup])
             popup.open()
         }
