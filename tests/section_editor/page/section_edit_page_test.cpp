@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "eventually.h"
+#include "l10n/app_locale.h"
 #include "l10n/uii18n.h"
+#include "task_outcome.h"
 #include "pages/dictation/section_editor/section_edit_controller.h"
 #include "qml_module_import.h"
 #include "qml_test_helpers.h"
@@ -40,6 +42,11 @@ TestData threeWords() {
 // The page in an offscreen window, on a controller made here.
 class SectionEditPageOnScreen : public ::testing::Test {
 protected:
+    void SetUp() override {
+        ASSERT_FALSE(test::awaitOutcome(UiI18n::loadLocale(AppLocale{QStringLiteral("en"), {}, {}}))
+                         .error);
+    }
+
     void open(TestData section, int width) {
         SectionEditRequest request;
         request.section = std::move(section);

@@ -111,7 +111,8 @@ TEST(WordErrorReportRules, kindsLimitsAndSizes) {
               WordErrorReportAttachmentKind::image);
     EXPECT_EQ(wordErrorReportKindOf(QStringLiteral("v.Mp3")), WordErrorReportAttachmentKind::audio);
     EXPECT_FALSE(wordErrorReportKindOf(QStringLiteral("notes.txt")));
-    EXPECT_FALSE(wordErrorReportKindOf(QStringLiteral("png")));
+    // A name without a dot is its own extension.
+    EXPECT_EQ(wordErrorReportKindOf(QStringLiteral("PNG")), WordErrorReportAttachmentKind::image);
     EXPECT_EQ(wordErrorReportExtension(QStringLiteral("PNG")), "png");
     const std::pair<qint64, const char*> sizes[] = {
         {5'242'880, "5 MB"}, {1'572'864, "1.5 MB"}, {1'048'576, "1 MB"},

@@ -41,37 +41,45 @@ QString ownFileName(const QString& path) {
     return QFileInfo(path).fileName();
 }
 
+// Made on the first play: a form that never plays audio opens no audio output.
 class QtAttachmentPlayer final : public WordErrorReportAttachmentPlayer {
 public:
-    QtAttachmentPlayer() { m_player.setAudioOutput(&m_output); }
-
-    void stop() override { m_player.stop(); }
+    void stop() override {
+        if (m_player) {
+            m_player->stop();
+        }
+    }
 
     QCoro::Task<> play(QByteArray bytes) override {
-        m_player.stop();
+        if (!m_player) {
+            m_output = std::make_unique<QAudioOutput>();
+            m_player = std::make_unique<QMediaPlayer>();
+            m_player->setAudioOutput(m_output.get());
+        }
+        QMediaPlayer* player = m_player.get();
+        player->stop();
         m_buffer = std::make_unique<QBuffer>();
         m_buffer->setData(bytes);
         m_buffer->open(QIODevice::ReadOnly);
-        m_player.setSourceDevice(m_buffer.get(), QUrl(QStringLiteral("attachment.mp3")));
-        while (m_player.mediaStatus() == QMediaPlayer::LoadingMedia ||
-               m_player.mediaStatus() == QMediaPlayer::NoMedia) {
-            auto changed = qCoro(&m_player, &QMediaPlayer::mediaStatusChanged,
-                                 std::chrono::seconds(5));
+        player->setSourceDevice(m_buffer.get(), QUrl(QStringLiteral("attachment.mp3")));
+        while (player->mediaStatus() == QMediaPlayer::LoadingMedia ||
+               player->mediaStatus() == QMediaPlayer::NoMedia) {
+            auto changed = qCoro(player, &QMediaPlayer::mediaStatusChanged, std::chrono::seconds(5));
             const auto status = co_await std::move(changed);
             if (!status) {
                 break;
             }
         }
-        if (m_player.mediaStatus() == QMediaPlayer::InvalidMedia ||
-            m_player.error() != QMediaPlayer::NoError) {
-            throw AppException(m_player.errorString());
+        if (player->mediaStatus() == QMediaPlayer::InvalidMedia ||
+            player->error() != QMediaPlayer::NoError) {
+            throw AppException(player->errorString());
         }
-        m_player.play();
+        player->play();
     }
 
 private:
-    QMediaPlayer m_player;
-    QAudioOutput m_output;
+    std::unique_ptr<QAudioOutput> m_output;
+    std::unique_ptr<QMediaPlayer> m_player;
     std::unique_ptr<QBuffer> m_buffer;
 };
 

@@ -11,7 +11,8 @@ Item {
 
     property QtObject form: null
     property bool compact: false
-    readonly property bool narrow: width < 600
+    // Laid out by the window's width, as the presentation is; the host hands it in.
+    property bool narrow: root.width < 600
     readonly property bool submitting: root.form ? root.form.submitting : false
     readonly property var words: root.form ? root.form.showingWords : []
     readonly property var attachments: root.form ? root.form.attachments : []
@@ -209,7 +210,7 @@ Item {
                                         enabled: !root.submitting
                                         onClicked: root.form.pickRequested()
                                         contentItem: ColumnLayout {
-                                            Label { text: "\uD83D\uDCCE " + root.tr("common.additional.accessories.optional"); font.bold: true }
+                                            Label { text: root.tr("common.additional.accessories.optional"); font.bold: true }
                                             Label { text: root.tr("common.click.select.mediaDrop"); color: "#7B7F8F"; wrapMode: Text.Wrap; Layout.fillWidth: true }
                                         }
                                     }
@@ -220,7 +221,7 @@ Item {
                                             required property int index
                                             objectName: "word-error-report-attachment-" + index
                                             Layout.fillWidth: true
-                                            Label { text: modelData.image ? "\uD83D\uDDBC" : "\u266A" }
+                                            Label { text: modelData.image ? "\u25A3" : "\u266A" }
                                             Label {
                                                 Layout.fillWidth: true
                                                 text: modelData.text

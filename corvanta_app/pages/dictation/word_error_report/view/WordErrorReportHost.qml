@@ -55,6 +55,7 @@ Item {
                 id: content
                 form: popup.form
                 compact: false
+                narrow: host.width < 600
             }
         }
     }
@@ -69,9 +70,9 @@ Item {
             readonly property var size: WordErrorReportLayout.formSize(parent ? parent.width : 0,
                 parent ? parent.height : 0, keyboard, true)
             x: 0
-            y: (parent ? parent.height : 0) - height - bottomInset
-            property real bottomInset: keyboard
-            Behavior on bottomInset { NumberAnimation { duration: 180; easing.type: Easing.OutCubic } }
+            y: (parent ? parent.height : 0) - height - keyboardShift
+            property real keyboardShift: keyboard
+            Behavior on keyboardShift { NumberAnimation { duration: 180; easing.type: Easing.OutCubic } }
             modal: true
             closePolicy: Popup.NoAutoClose
             padding: 0
@@ -87,6 +88,7 @@ Item {
             contentItem: WordErrorReportDialog {
                 form: popup.form
                 compact: true
+                narrow: host.width < 600
             }
         }
     }
