@@ -58,7 +58,12 @@ Item {
                 Layout.fillWidth: true
                 Layout.fillHeight: !root.narrow
                 Layout.preferredWidth: 1
-                Layout.preferredHeight: root.narrow ? wordColumn.implicitHeight + 16 : -1
+                // The column's own height in the single column: the field, then the list or the
+                // empty text while shown.
+                Layout.preferredHeight: root.narrow
+                    ? 16 + 40 + (wordList.visible ? 150 + wordColumn.spacing : 0)
+                      + (noWords.visible ? noWords.implicitHeight + wordColumn.spacing : 0)
+                    : -1
                 border.color: "#D9DCE6"
                 radius: 8
                 ColumnLayout {
@@ -95,6 +100,7 @@ Item {
                         }
                     }
                     Label {
+                        id: noWords
                         objectName: "word-error-report-no-words"
                         visible: root.listShown && root.words.length === 0
                         text: root.tr("common.noMatching.words")
