@@ -56,6 +56,8 @@ CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationSettingsPlugin)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationVoicePlugin)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationStudyAidsPlugin)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_WrongWordsPlugin)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_SectionEditorPlugin)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_WordErrorReportPlugin)
 
 namespace {
 

@@ -75,6 +75,16 @@ QByteArray dispositionParameter(const QByteArray& disposition, const QByteArray&
     return match.hasMatch() ? match.captured(1).toUtf8() : QByteArray();
 }
 
+// The client percent-escapes `"`, `\`, CR and LF inside quoted names; everything else is raw
+// UTF-8.
+QByteArray decodeQuotedFormName(QByteArray name) {
+    name.replace("%22", "\"");
+    name.replace("%5C", "\\");
+    name.replace("%0D", "\r");
+    name.replace("%0A", "\n");
+    return name;
+}
+
 struct MultipartPart {
     QByteArray name;
     QByteArray fileName;
@@ -125,7 +135,7 @@ bool parseMultipart(const QByteArray& body, const QByteArray& contentType,
             if (trimmedLine.toLower().startsWith("content-disposition:")) {
                 part.name = dispositionParameter(trimmedLine, "name");
                 part.isFile = trimmedLine.contains("filename=");
-                part.fileName = dispositionParameter(trimmedLine, "filename");
+                part.fileName = decodeQuotedFormName(dispositionParameter(trimmedLine, "filename"));
             }
         }
         part.content = body.mid(headerEnd + 4, next - headerEnd - 4);

@@ -18,6 +18,9 @@ public:
     virtual QCoro::Task<QString> chooseSaveFile(QString title, QString suggestedName) = 0;
     // One existing file matching `nameFilters` ("JSON (*.json)").
     virtual QCoro::Task<QString> chooseOpenFile(QString title, QStringList nameFilters) = 0;
+    // Existing files matching `nameFilters`, several at once where the picker allows it; empty
+    // when the learner picked nothing. One file through chooseOpenFile unless replaced.
+    virtual QCoro::Task<QStringList> chooseOpenFiles(QString title, QStringList nameFilters);
 };
 
 // The pickers every caller uses: the Qt Quick dialogs unless replaced; null puts them back.

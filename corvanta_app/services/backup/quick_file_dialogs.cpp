@@ -50,10 +50,11 @@ private Q_SLOTS:
     void onRejected() { Q_EMIT finished(false); }
 };
 
-enum class Mode { open = 0, save = 2 };  // FileDialog.OpenFile, FileDialog.SaveFile
+// FileDialog.OpenFile, FileDialog.OpenFiles, FileDialog.SaveFile
+enum class Mode { open = 0, openMany = 1, save = 2 };
 
-QCoro::Task<QString> runDialog(Mode mode, QString title, QString suggestedName,
-                               QStringList nameFilters) {
+QCoro::Task<QStringList> runDialog(Mode mode, QString title, QString suggestedName,
+                                   QStringList nameFilters) {
     QQuickItem* host = installedHost();
     QQmlEngine* engine = host ? qmlEngine(host) : nullptr;
     if (engine == nullptr || host->window() == nullptr) {
@@ -86,10 +87,28 @@ QCoro::Task<QString> runDialog(Mode mode, QString title, QString suggestedName,
     QMetaObject::invokeMethod(dialog.get(), "open");
     const bool accepted = co_await qCoro(&outcome, &DialogOutcome::finished);
     if (!accepted || !dialog) {
-        co_return QString();
+        co_return QStringList();
     }
-    const QUrl chosen = dialog->property("selectedFile").toUrl();
-    co_return chosen.isLocalFile() ? chosen.toLocalFile() : QString();
+    QList<QUrl> chosen;
+    if (mode == Mode::openMany) {
+        chosen = dialog->property("selectedFiles").value<QList<QUrl>>();
+    } else {
+        chosen.append(dialog->property("selectedFile").toUrl());
+    }
+    QStringList paths;
+    for (const QUrl& url : chosen) {
+        if (url.isLocalFile()) {
+            paths.append(url.toLocalFile());
+        }
+    }
+    co_return paths;
+}
+
+QCoro::Task<QString> runSingleDialog(Mode mode, QString title, QString suggestedName,
+                                     QStringList nameFilters) {
+    const QStringList paths = co_await runDialog(mode, std::move(title), std::move(suggestedName),
+                                                 std::move(nameFilters));
+    co_return paths.isEmpty() ? QString() : paths.first();
 }
 
 }  // namespace
@@ -107,11 +126,16 @@ QObject* QuickFileDialogs::openDialog() {
 }
 
 QCoro::Task<QString> QuickFileDialogs::chooseSaveFile(QString title, QString suggestedName) {
-    return runDialog(Mode::save, std::move(title), std::move(suggestedName), {});
+    return runSingleDialog(Mode::save, std::move(title), std::move(suggestedName), {});
 }
 
 QCoro::Task<QString> QuickFileDialogs::chooseOpenFile(QString title, QStringList nameFilters) {
-    return runDialog(Mode::open, std::move(title), QString(), std::move(nameFilters));
+    return runSingleDialog(Mode::open, std::move(title), QString(), std::move(nameFilters));
+}
+
+QCoro::Task<QStringList> QuickFileDialogs::chooseOpenFiles(QString title,
+                                                           QStringList nameFilters) {
+    return runDialog(Mode::openMany, std::move(title), QString(), std::move(nameFilters));
 }
 
 namespace {
@@ -132,6 +156,11 @@ std::shared_ptr<FileDialogs> fileDialogs() {
         installedDialogs() = std::make_shared<QuickFileDialogs>();
     }
     return installedDialogs();
+}
+
+QCoro::Task<QStringList> FileDialogs::chooseOpenFiles(QString title, QStringList nameFilters) {
+    const QString path = co_await chooseOpenFile(std::move(title), std::move(nameFilters));
+    co_return path.isEmpty() ? QStringList() : QStringList{path};
 }
 
 }  // namespace corvanta

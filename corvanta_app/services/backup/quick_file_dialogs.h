@@ -18,6 +18,7 @@ public:
 
     QCoro::Task<QString> chooseSaveFile(QString title, QString suggestedName) override;
     QCoro::Task<QString> chooseOpenFile(QString title, QStringList nameFilters) override;
+    QCoro::Task<QStringList> chooseOpenFiles(QString title, QStringList nameFilters) override;
 
     // The dialog being shown, if any; whoever holds it may close it.
     static QObject* openDialog();

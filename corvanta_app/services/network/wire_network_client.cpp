@@ -140,9 +140,12 @@ private:
     std::shared_ptr<ReplyWatcher> m_watcher;
 };
 
+// Percent-escapes what would end or escape the quoted value, or split the header: `"`, `\`, CR
+// and LF. The other characters, Chinese included, go as UTF-8.
 QString quotedFormName(const QString& name) {
     QString escaped = name;
     escaped.replace(QLatin1Char('"'), QStringLiteral("%22"));
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("%5C"));
     escaped.replace(QLatin1Char('\r'), QStringLiteral("%0D"));
     escaped.replace(QLatin1Char('\n'), QStringLiteral("%0A"));
     return QLatin1Char('"') + escaped + QLatin1Char('"');

@@ -443,6 +443,28 @@ TEST_F(BackendEnvelopeTest, MultipartCarriesEncryptedFieldsAndFiles) {
     EXPECT_TRUE(body.contains("Content-Type: application/octet-stream\r\n\r\nRAW"));
 }
 
+TEST_F(BackendEnvelopeTest, MultipartFileNamesLeaveNoRawQuoteBackslashOrLineBreak) {
+    // GIVEN file names that would end the quoted value, escape it or split the header
+    writeCorvantaAuthorization(QStringLiteral("a@b.c#t"));
+    RecordingServer server([](const test::RecordedRequest&) { return okReply(); });
+    BackendHttpClient& client = clientFor(server);
+    const std::pair<QString, QByteArray> cases[] = {
+        {QStringLiteral("a\"b.png"), "filename=\"a%22b.png\""},
+        {QStringLiteral("C:\\x\\"), "filename=\"C:%5Cx%5C\""},
+        {QStringLiteral("l1\r\nX-Evil: 1.mp3"), "filename=\"l1%0D%0AX-Evil: 1.mp3\""},
+        {QStringLiteral("单词.png"), QByteArray("filename=\"") + QStringLiteral("单词.png").toUtf8() + "\""},
+    };
+    for (const auto& [name, expected] : cases) {
+        server.requests.clear();
+        std::vector<MultipartUpload> uploads{{QStringLiteral("attachments"), name, "X"}};
+        auto outcome = awaitOutcome(client.postMultipart(QStringLiteral("/x"), Json::object(),
+                                                         uploads, std::chrono::seconds(30)));
+        ASSERT_FALSE(outcome.error);
+        const QByteArray& body = server.requests.at(0).body;
+        EXPECT_TRUE(body.contains(expected)) << expected.toStdString();
+    }
+}
+
 TEST(BackendHttpClientTest, MediaPathsResolveAgainstTheBackendOrigin) {
     // GIVEN the base URL with its "/api" path
     BackendHttpClient client(nullptr, devCrypto(), QStringLiteral("https://h.example:8443/api"));

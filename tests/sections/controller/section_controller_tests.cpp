@@ -149,6 +149,12 @@ protected:
             ++confirmations;
             co_return confirmAnswer;
         };
+        in.editor.cancelCurrentPlayback = [this] { ++playbackCancels; };
+        in.editor.account = [] { return std::optional<LoginUser>(); };
+        in.editor.open = [this](SectionEditRequest request) -> QCoro::Task<> {
+            editorRequests.append(request);
+            co_return;
+        };
         controller = std::make_unique<DictationSectionController>(std::move(in));
     }
 
@@ -181,6 +187,8 @@ protected:
     int cacheClears = 0;
     int flushes = 0;
     int confirmations = 0;
+    int playbackCancels = 0;
+    QList<SectionEditRequest> editorRequests;
 };
 
 TEST(SectionMergeLiveState, LiveAnswersWinOnlyForTheSameBookAndChapter) {
@@ -476,6 +484,52 @@ TEST_F(SectionControllerTest, ClearIsRefusedInWrongWordModeBeforeAnyDialog) {
     EXPECT_FALSE(written[0].practice);
     EXPECT_FALSE(state->currentTest->wordsData[0].correct);
     EXPECT_TRUE(lastMessageIs("common.small.record.empty"));
+}
+
+TEST_F(SectionControllerTest, TheEditorGetsTheInstalledSectionWithPassedWordsAndSavesThroughTheStore) {
+    // GIVEN a section with a mastered word
+    const QList<TestData> sections = {section(
+        QStringLiteral("a"), {word(0, QStringLiteral("p"), false, true), word(1, QStringLiteral("q"))})};
+    const DictationSelection s = selectionOf(QStringLiteral("book"), 0, 0, sections);
+    // WHEN the editor is opened for it
+    ASSERT_TRUE(test::awaitOutcome(controller->openEditor(s)).value);
+    // THEN it is installed, the playback stops and the editor gets every word
+    ASSERT_EQ(editorRequests.size(), 1);
+    EXPECT_EQ(playbackCancels, 1);
+    EXPECT_EQ(editorRequests[0].section.wordsData.size(), 2);
+    EXPECT_EQ(state->currentTest->id, "a");
+    // WHEN the editor saves a change
+    TestData edited = editorRequests[0].section;
+    edited.wordsData[1].correct = true;
+    const int clearsBefore = cacheClears;
+    ASSERT_TRUE(test::awaitOutcome(editorRequests[0].save(edited)).value);
+    // THEN it is written, the group cache dropped and the section in memory replaced
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_TRUE(written[0].wordsData[1].correct);
+    EXPECT_GT(cacheClears, clearsBefore);
+    EXPECT_TRUE(state->currentTest->wordsData[1].correct);
+}
+
+TEST_F(SectionControllerTest, TheEditorsSaveStillWritesAfterThePageHasGone) {
+    const DictationSelection s = selectionOf(
+        QStringLiteral("book"), 0, 0, {section(QStringLiteral("a"), {word(0, QStringLiteral("p"))})});
+    ASSERT_TRUE(test::awaitOutcome(controller->openEditor(s)).value);
+    ASSERT_EQ(editorRequests.size(), 1);
+    TestData edited = editorRequests[0].section;
+    edited.wordsData[0].correct = true;
+    controller.reset();
+    ASSERT_TRUE(test::awaitOutcome(editorRequests[0].save(edited)).value);
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_TRUE(written[0].wordsData[0].correct);
+}
+
+TEST_F(SectionControllerTest, NoEditorOpensOnAnUnmountedPage) {
+    isMounted = false;
+    const DictationSelection s = selectionOf(
+        QStringLiteral("book"), 0, 0, {section(QStringLiteral("a"), {word(0, QStringLiteral("p"))})});
+    ASSERT_TRUE(test::awaitOutcome(controller->openEditor(s)).value);
+    EXPECT_TRUE(editorRequests.isEmpty());
+    EXPECT_EQ(playbackCancels, 0);
 }
 
 }  // namespace

@@ -23,6 +23,8 @@
 #include "pages/dictation/playback/dictation_missing_audio_preparer.h"
 #include "pages/dictation/playback/dictation_playback_controller.h"
 #include "pages/dictation/playback/dictation_playback_part.h"
+#include "pages/dictation/word_error_report/dictation_word_error_report_controller.h"
+#include "widgets/app_info_message.h"
 #include "pages/dictation/playback/dictation_translation_audio_playback.h"
 #include "pages/dictation/playback/preload_manager.h"
 #include "pages/dictation/settings/dictation_page_settings_controller.h"
@@ -483,8 +485,37 @@ DictationCollaboratorFactory::Plain DictationCollaboratorFactory::backgroundMusi
     return std::make_unique<DictationPlaybackPart<DictationBackgroundMusicController>>(
         std::make_unique<DictationBackgroundMusicController>(std::move(inputs)));
 }
-DictationCollaboratorFactory::Plain DictationCollaboratorFactory::wordErrorReport(Root&) {
-    return standIn<DictationCollaborator>();
+// One word on the page's one-off player; completes when it has been played.
+static QCoro::Task<> playWordOnce(DictationSessionDependencies* root, WordData word) {
+    auto* playback = dynamic_cast<DictationPlaybackController*>(&root->playback());
+    if (!playback) {
+        co_return;
+    }
+    TransientAudioRequest request;
+    request.word = std::move(word);
+    auto playing = playback->transientAudio().playAudio(std::move(request));
+    co_await std::move(playing);
+}
+
+DictationCollaboratorFactory::Plain DictationCollaboratorFactory::wordErrorReport(Root& root) {
+    const DictationSessionCallbacks& callbacks = root.callbacks();
+    auto* r = &root;
+    DictationWordErrorReportController::Inputs inputs;
+    inputs.state = &root.state();
+    inputs.mounted = callbacks.mounted;
+    inputs.reporterEmail = [configuration = callbacks.configuration] {
+        return configuration && configuration().user ? configuration().user->email : QString();
+    };
+    inputs.cancelCurrentPlayback = [r] { r->playback().cancelCurrentPlayback(); };
+    inputs.playWord = [r](WordData word) { return playWordOnce(r, std::move(word)); };
+    inputs.pageWidth = [r] {
+        const auto& layout = r->pageLayout();
+        return layout.pageWidth ? layout.pageWidth() : 1280.0;
+    };
+    inputs.message = [](const QString& text, AppInfoMessageType type) {
+        AppInfoMessage::show(text, type);
+    };
+    return std::make_unique<DictationWordErrorReportController>(std::move(inputs));
 }
 std::unique_ptr<DictationKeyboardController> DictationCollaboratorFactory::keyboard(Root&) {
     return std::make_unique<DictationKeyboardController>();
@@ -520,6 +551,12 @@ std::unique_ptr<DictationSectionControllerApi> DictationCollaboratorFactory::sec
     sections.resetPlaybackForSectionChange = callbacks.cancelMainPlayback;
     sections.cancelPreloads = [r] { r->playback().cancelPendingWork(); };
     sections.timers = inputs.timers ? inputs.timers : qtTimerFactory();
+    // The section editor: it plays words on the page's one-off player.
+    sections.editor.cancelCurrentPlayback = [r] { r->playback().cancelCurrentPlayback(); };
+    sections.editor.playWord = [r](WordData word) { return playWordOnce(r, std::move(word)); };
+    sections.editor.account = [configuration = callbacks.configuration] {
+        return configuration ? configuration().user : std::nullopt;
+    };
     return std::make_unique<DictationSectionController>(std::move(sections));
 }
 std::unique_ptr<PracticeListModeApi> DictationCollaboratorFactory::practiceListMode(Root& root) {

@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic
 import Corvanta.Router
 import Corvanta.DictationPage
 import Corvanta.DictationSettings
+import Corvanta.WordErrorReport
 
 // One dictation: its state creates the session; the page never pops by itself, a system back
 // or the narrow edge swipe starts the session's exit instead.
@@ -57,6 +58,11 @@ FocusScope {
     Component {
         id: completionDialog
         DictationCompletionDialog {}
+    }
+
+    WordErrorReportHost {
+        anchors.fill: parent
+        report: root.scope.wordErrorReport
     }
 
     DictationSettingsPanel {

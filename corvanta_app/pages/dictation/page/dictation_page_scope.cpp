@@ -17,6 +17,7 @@
 #include "pages/dictation/shortcuts/dictation_shortcuts.h"
 #include "pages/dictation/study/dictation_study_controller.h"
 #include "pages/dictation/top_bar/dictation_top_bar_rules.h"
+#include "pages/dictation/main_controller/state/dictation_session_collaborators.h"
 #include "services/utils/detached_task.h"
 
 namespace corvanta {
@@ -477,8 +478,16 @@ void DictationPageScope::toggleVoiceInput() {
     }
 }
 
-// The word error report comes with its own library; until then this entry does nothing.
-void DictationPageScope::openWordErrorReport() {}
+QObject* DictationPageScope::wordErrorReport() const {
+    return m_session ? dynamic_cast<DictationWordErrorReportApi*>(&m_session->wordErrorReport())
+                     : nullptr;
+}
+
+void DictationPageScope::openWordErrorReport() {
+    if (auto* report = qobject_cast<DictationWordErrorReportApi*>(wordErrorReport())) {
+        startDetached(report->open());
+    }
+}
 
 void DictationPageScope::openSettingsTab(int tab, bool autoStartAfterDismissal) {
     static_cast<DictationSettingsPanelLayout*>(m_settingsPanel)

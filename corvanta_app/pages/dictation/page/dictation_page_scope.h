@@ -80,12 +80,15 @@ class DictationPageScope : public QObject {
 
     // The session's background music (a DictationBackgroundMusicController); null without one.
     Q_PROPERTY(QObject* backgroundMusic READ backgroundMusic NOTIFY pageChanged)
+    // The session's word error report (a DictationWordErrorReportController); null without one.
+    Q_PROPERTY(QObject* wordErrorReport READ wordErrorReport NOTIFY pageChanged)
 
 public:
     explicit DictationPageScope(QObject* parent = nullptr);
 
     void setSession(DictationSessionController* session);
     QObject* settingsPanel() const { return m_settingsPanel; }
+    QObject* wordErrorReport() const;
     DictationSessionController* session() const;
     QObject* sessionObject() const;
     DictationStudyController* studyController() const;

@@ -208,7 +208,9 @@ QCoro::Task<> TransientAudioPlayer::playAudio(TransientAudioRequest request) {
 QCoro::Task<> TransientAudioPlayer::waitForCompletion(AudioPlayer* player, quint64 generation,
                                                       milliseconds limit) {
     QPointer<TransientAudioPlayer> self(this);
-    PlaybackEndWait wait{limit, m_inputs.timers};
+    PlaybackEndWait wait;
+    wait.limit = limit;
+    wait.timers = m_inputs.timers;
     wait.stillWanted = [self, generation] { return self && self->isCurrent(generation); };
     // A stop of this play ends the wait at once, whatever the player reports.
     QObject context;

@@ -18,6 +18,7 @@
 #include "services/dictation/dictation_corpus_loader.h"
 #include "services/dictation/dictation_section_service.h"
 #include "services/dictation/word_image_link_service.h"
+#include "pages/dictation/section_editor/section_edit_page_opener.h"
 #include "services/dictation/word_image_search_text.h"
 #include "services/utils/detached_task.h"
 #include "widgets/app_dialogs.h"
@@ -208,7 +209,7 @@ DictationSectionController::DictationSectionController(Inputs inputs, QObject* p
     }
     DataActions& d = m_inputs.data;
     if (!d.importSection || !d.exportSection || !d.replaceSection) {
-        m_dataService = std::make_unique<DictationSectionDataService>(
+        m_dataService = std::make_shared<DictationSectionDataService>(
             PracticeDataStorage{}, std::make_unique<BackendApi>());
         DictationSectionDataService* service = m_dataService.get();
         if (!d.importSection) {
@@ -222,8 +223,9 @@ DictationSectionController::DictationSectionController(Inputs inputs, QObject* p
             };
         }
         if (!d.replaceSection) {
-            d.replaceSection = [service](DictationSelection s, TestData t) {
-                return service->replaceSection(std::move(s), std::move(t));
+            // Shared: the section editor's save may run after this controller has gone.
+            d.replaceSection = [shared = m_dataService](DictationSelection s, TestData t) {
+                return shared->replaceSection(std::move(s), std::move(t));
             };
         }
     }
@@ -1004,6 +1006,62 @@ QCoro::Task<> DictationSectionController::writeSection(DictationSelection select
     co_await std::move(write);
     replaceInMemory(selection, section);
     m_inputs.loader.clearCache();
+}
+
+QCoro::Task<> DictationSectionController::openEditor(DictationSelection selection) {
+    auto alive = m_alive;
+    ApplyOptions options;
+    options.showMessage = false;
+    options.includePassedWords = true;
+    auto applying = applySelectionWith(selection, options);
+    co_await std::move(applying);
+    if (!*alive || !mounted()) {
+        co_return;
+    }
+    DictationState& state = *m_inputs.state;
+    // A load that failed or was superseded leaves another section installed: no editor then.
+    if (!state.currentChapter || !state.currentTest || state.currentTest->id != selection.test.id) {
+        co_return;
+    }
+    if (m_inputs.editor.cancelCurrentPlayback) {
+        m_inputs.editor.cancelCurrentPlayback();
+    }
+    const DictationSelection target = DictationSelection::create(
+        state.corpusName, state.corpusLabel, false, state.chapterIndex, state.testIndex,
+        *state.currentChapter, *state.currentTest);
+    SectionEditRequest request;
+    request.section = *state.currentTest;
+    request.account = m_inputs.editor.account ? m_inputs.editor.account() : std::nullopt;
+    // The write reaches storage even when the dictation page has gone meanwhile; only the
+    // in-memory refresh needs the page.
+    QPointer<DictationSectionController> self(this);
+    request.save = [self, alive, replace = m_inputs.data.replaceSection,
+                    clearCache = m_inputs.loader.clearCache, target](TestData edited) {
+        return saveEditedSection(self, alive, replace, clearCache, target, std::move(edited));
+    };
+    request.playWord = m_inputs.editor.playWord;
+    if (m_inputs.editor.open) {
+        auto opening = m_inputs.editor.open(std::move(request));
+        co_await std::move(opening);
+    } else {
+        auto opening = openSectionEditPage(QStringLiteral("dictation-section-editor"),
+                                           std::move(request), applicationSectionEditEnvironment());
+        co_await std::move(opening);
+    }
+}
+
+QCoro::Task<> DictationSectionController::saveEditedSection(
+    QPointer<DictationSectionController> self, std::shared_ptr<bool> alive,
+    std::function<QCoro::Task<>(DictationSelection, TestData)> replace,
+    std::function<void()> clearCache, DictationSelection target, TestData edited) {
+    auto writing = replace(target, edited);
+    co_await std::move(writing);
+    if (clearCache) {
+        clearCache();
+    }
+    if (self && *alive && self->mounted()) {
+        self->replaceInMemory(target, edited);
+    }
 }
 
 QCoro::Task<> DictationSectionController::importSection(DictationSelection selection) {

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +13,7 @@
 #include <optional>
 
 #include "models/dictation_selection.h"
+#include "pages/dictation/section_editor/section_edit_controller.h"
 #include "pages/dictation/main_controller/dictation_page_configuration.h"
 #include "pages/dictation/main_controller/state/dictation_session_collaborators.h"
 #include "services/utils/json.h"
@@ -75,6 +77,15 @@ public:
             commitPositionSnapshot;
         std::function<QCoro::Task<>()> waitForSectionCompletionSave;
     };
+    // The section editor's opener and what it hands the page.
+    struct Editor {
+        std::function<void()> cancelCurrentPlayback;
+        // The one-off word player; completes when the word has been played.
+        std::function<QCoro::Task<>(WordData)> playWord;
+        std::function<std::optional<LoginUser>()> account;
+        // Pushes the page; the editor page of this library when unset.
+        std::function<QCoro::Task<>(SectionEditRequest)> open;
+    };
     struct Inputs {
         DictationState* state = nullptr;
         std::function<bool()> mounted;
@@ -97,6 +108,7 @@ public:
         std::function<void(const QString& text, bool error, bool success)> message;
         std::function<QCoro::Task<bool>(QString title, QString text, QString confirm)> confirm;
         TimerFactory timers;
+        Editor editor;
     };
 
     struct ApplyOptions {
@@ -123,6 +135,9 @@ public:
                                                                      int testIndex) override;
     QCoro::Task<std::optional<DictationSelection>> loadFirstSelection() override;
     void notifyWordListChanged(bool immediate = true) override;
+
+    bool canOpenEditor() const override { return true; }
+    QCoro::Task<> openEditor(DictationSelection selection) override;
 
     void replaceWordAudioSource(const WordData& word, const QString& source) override;
     void replaceWordTranslationAudioSource(const WordData& word, const QString& languageCode,
@@ -156,6 +171,10 @@ private:
                                      int testIndex, const QString& testId) const;
     void replaceWordAt(int position, const WordData& word);
     void replaceInMemory(const DictationSelection& selection, const TestData& test);
+    static QCoro::Task<> saveEditedSection(
+        QPointer<DictationSectionController> self, std::shared_ptr<bool> alive,
+        std::function<QCoro::Task<>(DictationSelection, TestData)> replace,
+        std::function<void()> clearCache, DictationSelection target, TestData edited);
     QList<WordData> refreshCurrentPracticeWords(const TestData& test) const;
     QCoro::Task<> writeSection(DictationSelection selection, TestData section);
     void startProcessing(const QString& labelKey, bool blocksInteraction);
@@ -165,7 +184,7 @@ private:
 
     Inputs m_inputs;
     std::unique_ptr<DictationCorpusLoader> m_loader;
-    std::unique_ptr<DictationSectionDataService> m_dataService;
+    std::shared_ptr<DictationSectionDataService> m_dataService;
     std::unique_ptr<Timer> m_wordListNotifyTimer;
     int m_wordListRevision = 0;
     bool m_hasLoadedSection = false;

@@ -103,6 +103,17 @@ public:
     }
 };
 
+// The word error report; the top bar's menu and the default background image open it.
+class DictationWordErrorReportApi : public QObject, public DictationCollaborator {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    // Completes when the report form has closed.
+    virtual QCoro::Task<> open() { co_return; }
+};
+
 class DictationPlaybackControllerApi : public QObject, public DictationPendingWork {
     Q_OBJECT
 

@@ -1,0 +1,127 @@
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "eventually.h"
+#include "l10n/app_locale.h"
+#include "l10n/uii18n.h"
+#include "pages/dictation/word_error_report/word_error_report_form_controller.h"
+#include "qml_module_import.h"
+#include "qml_test_helpers.h"
+#include "task_outcome.h"
+
+CORVANTA_IMPORT_QML_MODULE(TesseraPlugin)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_ShellPlugin)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_WordErrorReportPlugin)
+
+namespace corvanta {
+namespace {
+
+// The page's report host in an offscreen window, fed by a stand-in report object that asks for
+// and closes forms as the report controller does.
+class WordErrorReportHostOnScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(test::awaitOutcome(UiI18n::loadLocale(AppLocale{QStringLiteral("en"), {}, {}}))
+                         .error);
+    }
+    void open(int width, int height) {
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        root = testing::createQmlObjectFromSource(engine, R"(
+            import QtQuick
+            import QtQuick.Controls
+            import Corvanta.WordErrorReport
+            Item {
+                id: page
+                property alias report: report
+                property alias other: other
+                QtObject {
+                    id: report
+                    signal formRequested(QtObject form, bool compact)
+                    signal closeForm(QtObject form, bool result)
+                }
+                WordErrorReportHost { anchors.fill: parent; report: report }
+                // Stands for a preview popup opened over the form.
+                Popup { id: other; objectName: "other-popup"; width: 80; height: 40; modal: false }
+            })");
+        ASSERT_TRUE(root);
+        page = qobject_cast<QQuickItem*>(root.get());
+        page->setParentItem(window.contentItem());
+        page->setSize(QSizeF(width, height));
+        window.resize(width, height);
+        window.show();
+        ASSERT_TRUE(testing::waitForFrame(window));
+        WordErrorReportFormController::Inputs inputs;
+        for (int i = 0; i < 4; ++i) {
+            WordData word;
+            word.originalIndex = i;
+            word.word = QStringLiteral("word%1").arg(i);
+            word.transStr = QStringLiteral("translation %1").arg(i);
+            inputs.words.append(word);
+        }
+        inputs.initialWord = inputs.words[1];
+        form = std::make_unique<WordErrorReportFormController>(std::move(inputs));
+    }
+    QObject* report() const { return root->property("report").value<QObject*>(); }
+    QQuickItem* item(const QString& name) const {
+        return testing::findItem(window.contentItem(), name);
+    }
+    bool shown(const QString& name) const {
+        QQuickItem* found = item(name);
+        return found && found->isVisible();
+    }
+
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<QObject> root;
+    QQuickItem* page = nullptr;
+    std::unique_ptr<WordErrorReportFormController> form;
+};
+
+TEST_F(WordErrorReportHostOnScreen, aWideWindowShowsADialogThatClosesItselfNotTheTopmostPopup) {
+    testing::QmlWarningCollector warnings(&engine);
+    ASSERT_NO_FATAL_FAILURE(open(1280, 800));
+    QMetaObject::invokeMethod(report(), "formRequested", Q_ARG(QObject*, form.get()),
+                              Q_ARG(bool, false));
+    ASSERT_EVENTUALLY(shown(QStringLiteral("word-error-report-form")), 5000);
+    EXPECT_FALSE(item(QStringLiteral("word-error-report-form"))->property("compact").toBool());
+    EXPECT_FALSE(item(QStringLiteral("word-error-report-form"))->property("narrow").toBool())
+        << item(QStringLiteral("word-error-report-form"))->width();
+    EXPECT_EVENTUALLY(shown(QStringLiteral("word-error-report-words")), 5000);
+    EXPECT_EVENTUALLY(shown(QStringLiteral("word-error-report-word-1")), 5000);
+    testing::saveScreenshot(window, QStringLiteral("word_error_report_dialog_1280.png"), 300);
+    // WHEN another popup is on top and the form closes
+    auto* other = root->property("other").value<QObject*>();
+    QMetaObject::invokeMethod(other, "open");
+    ASSERT_EVENTUALLY(other->property("opened").toBool(), 5000);
+    QMetaObject::invokeMethod(report(), "closeForm", Q_ARG(QObject*, form.get()),
+                              Q_ARG(bool, true));
+    // THEN the form's own dialog goes and the other popup stays
+    EXPECT_EVENTUALLY(!item(QStringLiteral("word-error-report-form")), 5000);
+    EXPECT_TRUE(other->property("opened").toBool());
+    EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
+}
+
+TEST_F(WordErrorReportHostOnScreen, aPhoneWindowShowsASheetWhoseListWaitsForAFilter) {
+    testing::QmlWarningCollector warnings(&engine);
+    ASSERT_NO_FATAL_FAILURE(open(420, 800));
+    QMetaObject::invokeMethod(report(), "formRequested", Q_ARG(QObject*, form.get()),
+                              Q_ARG(bool, true));
+    ASSERT_EVENTUALLY(shown(QStringLiteral("word-error-report-form")), 5000);
+    EXPECT_TRUE(item(QStringLiteral("word-error-report-form"))->property("compact").toBool());
+    EXPECT_FALSE(shown(QStringLiteral("word-error-report-words")));
+    form->setFilterText(QStringLiteral("   "));
+    EXPECT_FALSE(shown(QStringLiteral("word-error-report-words")));
+    form->setFilterText(QStringLiteral("word"));
+    EXPECT_EVENTUALLY(shown(QStringLiteral("word-error-report-words")), 5000);
+    testing::saveScreenshot(window, QStringLiteral("word_error_report_sheet_420.png"), 300);
+    form->setFilterText(QString());
+    EXPECT_EVENTUALLY(!shown(QStringLiteral("word-error-report-words")), 5000);
+    EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
+}
+
+}  // namespace
+}  // namespace corvanta
