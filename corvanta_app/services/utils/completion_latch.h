@@ -18,6 +18,7 @@ public:
     CompletionLatch() : m_state(std::make_shared<State>()) {}
 
     bool isOpen() const { return m_state->open; }
+    bool isSameAs(const CompletionLatch& other) const { return m_state == other.m_state; }
 
     // Later calls do nothing.
     void open() {
