@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Corvanta.DictationPage
 import Corvanta.DictationImages
+import Corvanta.DictationNavigator
 
 // The practice page: the image layers under a content column of the top bar, the study view and,
 // on phones, the bottom controls.
@@ -66,6 +67,8 @@ Item {
             // pictures in list mode.
             imageLayer: root.scope && root.scope.activeMode === "list" ? compactListLayer
                                                                        : compactFocusLayer
+            wordListPanel: Component { DictationWordListPanel {} }
+            wrongWordsTab: Component { DictationWrongWordsSummary {} }
             Layout.fillWidth: true
             Layout.fillHeight: true
         }

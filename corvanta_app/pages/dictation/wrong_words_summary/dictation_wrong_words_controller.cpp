@@ -20,6 +20,11 @@
 
 namespace corvanta {
 
+DictationWrongWordsSeams& DictationWrongWordsSeams::current() {
+    static DictationWrongWordsSeams seams;
+    return seams;
+}
+
 QList<WordData> buildDictationWrongWordSummary(
     bool tokenized, const QList<WordData>& words,
     const std::function<QList<WordData>(const QList<WordData>&)>& articleSummary) {

@@ -60,6 +60,16 @@ struct DictationWrongWordsEntry {
         openSection;
 };
 
+// The calls into the personal vocabulary, built elsewhere: its favourites dialog and its
+// translation. Each does nothing until the vocabulary installs the real one.
+struct DictationWrongWordsSeams {
+    std::function<QCoro::Task<std::optional<DictationFavoriteResult>>(DictationFavoriteWordsRequest)>
+        favoriteDialog;
+    std::function<QCoro::Task<QString>(QString text, QString source, QString target)> translate;
+
+    static DictationWrongWordsSeams& current();
+};
+
 // The summary's collaborators; unset ones do nothing (or take the real part where one exists).
 struct DictationWrongWordsCollaborators {
     std::function<bool()> mounted;
@@ -164,6 +174,7 @@ public:
     int page() const { return m_page; }
     int pageSize() const { return m_pageSize; }
     bool favoriteBusy() const { return m_favoriteBusy; }
+    DictationState* state() const { return m_c.state; }
     int activePlayerCount() const { return static_cast<int>(m_activePlayers.size()); }
 
 Q_SIGNALS:
@@ -195,3 +206,5 @@ private:
 };
 
 }  // namespace corvanta
+
+Q_DECLARE_METATYPE(corvanta::DictationWrongWordsEntry)
