@@ -134,7 +134,7 @@ TEST_F(SummaryController, KeysOrderAndFilters) {
 // columns keep their fixed order.
 TEST_F(SummaryController, TheLastColumnStays) {
     auto summary = make();
-    for (const QString& column : {"number", "word", "input", "translation"}) {
+    for (const char* column : {"number", "word", "input", "translation"}) {
         summary->toggleVisibleColumn(column);
     }
     EXPECT_EQ(summary->visibleColumns(), QStringList({"translation"}));

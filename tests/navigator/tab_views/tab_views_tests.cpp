@@ -17,6 +17,10 @@
 #include "pages/dictation/page/dictation_page_state.h"
 #include "pages/dictation/study/dictation_study_controller.h"
 #include "pages/dictation/wrong_words_summary/dictation_wrong_words_controller.h"
+#include "pages/dictation/wrong_words_summary/view/dictation_wrong_words_summary_model.h"
+#include "../word_list_controller/navigator_fakes.h"
+#include "eventually.h"
+#include "pages/dictation/navigator/view/dictation_word_list_panel_state.h"
 #include "qml_test_helpers.h"
 #include "task_outcome.h"
 #include "widgets/app_processing_controller.h"
@@ -174,6 +178,98 @@ TEST_F(StudyTabViews, theSummaryTabListsThisPassesAnswers) {
         return find(QStringLiteral("dictation-summary-row-w2:2")) == nullptr;
     }, 3000));
     EXPECT_TRUE(find(QStringLiteral("dictation-summary-row-w1:1")));
+}
+
+// GIVEN the running chapter 0 at section "s1", whose stored count is 0, with live rates THEN the
+// book view shows the live chapter rate, the running row's live rate and "dictation.in.progress",
+// the loaded word count, and the other chapter's stored rate; a ticked section shows the export.
+TEST(WordListPanelState, BuildsTheBookViewWithTheLiveValues) {
+    test::awaitOutcome(UiI18n::initialize());
+    auto source = std::make_shared<testing::FakeWordListSource::State>();
+    DictationCorpusGroup group = testing::bookGroup("book", {{"s1", "s2"}, {"t1"}}, true);
+    group.chapters[0].tests[0].test.wordsNumber = 0;
+    group.chapters[0].chapter.chapterData[0].wordsNumber = 0;
+    source->groups = {group};
+    DictationWordListConfiguration config;
+    config.corpusName = "book";
+    config.chapterIndex = 0;
+    config.currentTestId = "s1";
+    config.liveChapter = group.chapters[0].chapter;
+    config.liveChapterCorrectPercent = 62.5;
+    config.liveTestCorrectPercent = 75;
+    DictationWordListEnvironment environment;
+    environment.makeSource = [source] { return std::make_unique<testing::FakeWordListSource>(source); };
+    environment.showMessage = [](const QString&, AppInfoMessageType) {};
+    DictationWordListPanelState panel;
+    panel.setConfiguration(config, environment);
+    ASSERT_EVENTUALLY(panel.status() == DictationWordListPanelState::Status::Book, 2000);
+
+    ASSERT_EQ(panel.chapterItems().size(), 2);
+    EXPECT_DOUBLE_EQ(panel.chapterItems()[0].toMap().value("accuracy").toDouble(), 62.5);
+    EXPECT_DOUBLE_EQ(panel.chapterItems()[1].toMap().value("accuracy").toDouble(),
+                     group.chapters[1].chapter.displayCorrectRate());
+    EXPECT_EQ(panel.chapterItems()[0].toMap().value("key").toString(), "book-0");
+    const QVariantList rows = panel.rows(0);
+    ASSERT_EQ(rows.size(), 2);
+    const QVariantMap running = rows[0].toMap();
+    EXPECT_TRUE(running.value("running").toBool());
+    EXPECT_EQ(running.value("practiceLabel").toString(), UiI18n::tr("dictation.in.progress"));
+    EXPECT_EQ(running.value("rateText").toString(), "75.00%");
+    EXPECT_EQ(running.value("wordsText").toString(), UiI18n::tr("common.value.words.text", {1}))
+        << "a stored count of 0 shows the loaded words";
+    EXPECT_EQ(rows[1].toMap().value("practiceLabel").toString(), UiI18n::tr("common.click.to.dictate"));
+    EXPECT_EQ(rows[1].toMap().value("recordText").toString(), UiI18n::tr("common.no.records.yet"));
+    EXPECT_EQ(rows[1].toMap().value("rateText").toString(), "10.00%") << "stored rate in the live chapter";
+
+    EXPECT_FALSE(panel.exportVisible());
+    panel.toggleSection(0, 1);
+    ASSERT_EVENTUALLY(panel.exportVisible(), 2000);
+    panel.toggleSection(0, 1);
+    ASSERT_EVENTUALLY(!panel.exportVisible(), 2000);
+    EXPECT_FALSE(panel.recordOffered()) << "no signed-in administrator";
+}
+
+// GIVEN a book no group carries THEN the panel names it in the not-found text.
+TEST(WordListPanelState, NamesAMissingBook) {
+    test::awaitOutcome(UiI18n::initialize());
+    auto source = std::make_shared<testing::FakeWordListSource::State>();
+    source->groups = {testing::bookGroup("other", {{"o"}})};
+    DictationWordListConfiguration config;
+    config.corpusName = "gone";
+    DictationWordListEnvironment environment;
+    environment.makeSource = [source] { return std::make_unique<testing::FakeWordListSource>(source); };
+    DictationWordListPanelState panel;
+    panel.setConfiguration(config, environment);
+    ASSERT_EVENTUALLY(panel.status() == DictationWordListPanelState::Status::Empty, 2000);
+    EXPECT_EQ(panel.emptyText(), UiI18n::tr("common.corpus.catalog.notFound", {QStringLiteral("gone")}));
+}
+
+struct MarkCase {
+    const char* word;
+    const char* typed;
+    const char* wrongMask;  // one letter per typed grapheme: x wrong, . right
+};
+
+// Typed letters are compared per grapheme and ignoring case; letters past the word's end are
+// wrong, and a shorter answer shows only what was typed.
+TEST(SummaryInputMarks, MarksEachTypedGrapheme) {
+    const MarkCase cases[] = {
+        {"apple", "aple", "..xx"},
+        {"Apple", "aPPLE", "....."},
+        {"cat", "cats!", "...xx"},
+        {"日本", "日木", ".x"},
+        {"naïve", "naive", "..x.."},
+        {"", "ab", "xx"},
+    };
+    for (const MarkCase& c : cases) {
+        const QVariantList marks = DictationWrongWordsSummaryModel::markedInput(
+            QString::fromUtf8(c.word), QString::fromUtf8(c.typed));
+        QString mask;
+        for (const QVariant& mark : marks) {
+            mask += mark.toMap().value("wrong").toBool() ? QLatin1Char('x') : QLatin1Char('.');
+        }
+        EXPECT_EQ(mask, QString::fromLatin1(c.wrongMask)) << c.word << " / " << c.typed;
+    }
 }
 
 }  // namespace
