@@ -21,6 +21,7 @@
 #include "../word_list_controller/navigator_fakes.h"
 #include "eventually.h"
 #include "pages/dictation/navigator/view/dictation_word_list_panel_state.h"
+#include "services/practice_data/practice_data_storage.h"
 #include "qml_test_helpers.h"
 #include "task_outcome.h"
 #include "widgets/app_processing_controller.h"
@@ -242,6 +243,34 @@ TEST(WordListPanelState, NamesAMissingBook) {
     panel.setConfiguration(config, environment);
     ASSERT_EVENTUALLY(panel.status() == DictationWordListPanelState::Status::Empty, 2000);
     EXPECT_EQ(panel.emptyText(), UiI18n::tr("common.corpus.catalog.notFound", {QStringLiteral("gone")}));
+}
+
+// GIVEN a group load that fails THEN its error is toasted once, however often the panel is
+// rebuilt, and again once a new load has started and failed the same way.
+TEST(WordListPanelState, ToastsOneLoadErrorOnce) {
+    test::awaitOutcome(UiI18n::initialize());
+    auto source = std::make_shared<testing::FakeWordListSource::State>();
+    source->failGroupsWith = "store unreadable";
+    DictationWordListConfiguration config;
+    config.corpusName = "book";
+    DictationWordListEnvironment environment;
+    environment.makeSource = [source] { return std::make_unique<testing::FakeWordListSource>(source); };
+    DictationWordListPanelState panel;
+    QStringList toasts;
+    QObject::connect(&panel, &DictationWordListPanelState::loadErrorShown,
+                     [&](const QString& text) { toasts.append(text); });
+    panel.setConfiguration(config, environment);
+    ASSERT_EVENTUALLY(toasts.size() == 1, 2000);
+    EXPECT_TRUE(toasts[0].contains("store unreadable")) << toasts[0].toStdString();
+    EXPECT_EQ(panel.status(), DictationWordListPanelState::Status::Empty);
+
+    panel.setConfiguration(config, environment);
+    panel.setConfiguration(config, environment);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(toasts.size(), 1) << "rebuilds with the same error";
+
+    PracticeDataRevisions::instance().bumpReplacement();
+    ASSERT_EVENTUALLY(toasts.size() == 2, 2000) << "a new load may toast it again";
 }
 
 struct MarkCase {

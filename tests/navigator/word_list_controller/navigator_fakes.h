@@ -53,6 +53,7 @@ public:
         // Keyed "corpus:chapter:section"; absent means not found.
         QHash<QString, DictationSelection> selections;
         QString failSelectionWith;
+        QString failGroupsWith;
         bool holdSelections = false;
         CoroutineGate gate;
         QStringList calls;
@@ -66,6 +67,9 @@ public:
     QCoro::Task<DictationCorpusGroups> loadGroups(bool includeWords) override {
         const std::shared_ptr<State> state = m_state;
         state->calls.append(QStringLiteral("groups:%1").arg(includeWords));
+        if (!state->failGroupsWith.isEmpty()) {
+            throw std::runtime_error(state->failGroupsWith.toStdString());
+        }
         co_return std::make_shared<const QList<DictationCorpusGroup>>(state->groups);
     }
 
@@ -92,7 +96,10 @@ public:
                 co_return std::nullopt;
             }
             state->groups.append(*fetched);
-            co_return DictationSelection{corpusName, corpusName};
+            DictationSelection selection;
+            selection.corpusName = corpusName;
+            selection.corpusLabel = corpusName;
+            co_return selection;
         }
         const auto found = state->selections.constFind(key);
         if (found == state->selections.cend()) {
