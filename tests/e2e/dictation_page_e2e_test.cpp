@@ -8,6 +8,8 @@
 #include "pages/dictation/playback/dictation_background_music_controller.h"
 #include "pages/dictation/main_controller/state/dictation_state_parts.h"
 #include "pages/dictation/navigation/dictation_launcher.h"
+#include "pages/dictation/main_controller/state/dictation_practice_stats.h"
+#include "pages/dictation/study/dictation_study_controller.h"
 #include "router/dictation_route_request_store.h"
 
 namespace corvanta {
@@ -137,6 +139,52 @@ TEST_F(DictationPageEndToEnd, listenOnlyAdvancesByItselfWithBackgroundMusic) {
     ASSERT_TRUE(waitFor([&] { return location() != QStringLiteral("/dictation"); }, 30000));
     EXPECT_TRUE(waitFor([&] { return session.isNull(); }, 30000));
     EXPECT_FALSE(music);
+}
+
+
+// GIVEN the demo account in a demo section WHEN two words are answered wrong THEN the study
+// panel's summary tab lists both with what was typed, and its word-list tab shows the demo book
+// (screenshots of both tabs).
+TEST_F(DictationPageEndToEnd, wrongAnswersShowInTheSummaryTab) {
+    ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+    window->resize(1280, 800);
+    auto* launcher = new DictationLauncher(window->contentItem());
+    launcher->open(QString::fromLatin1(kBook), QStringLiteral("Everyday English Words"),
+                   {{QStringLiteral("chapterIndex"), 0}, {QStringLiteral("testIndex"), 0}});
+    ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/dictation"); }));
+    ASSERT_TRUE(waitFor([&] { return state() && !state()->isLoading; }, 60000));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("focusModeInput")); }));
+    ASSERT_NO_FATAL_FAILURE(startPractice(QStringLiteral("dictation-bottom-play-button")));
+    const QString key = state()->currentDictationSectionKey();
+    DictationReviewSession* review = state()->reviewState.reviewSession.get();
+    ASSERT_TRUE(review);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(waitFor([&] { return state()->currentIndex == i; }, 30000));
+        ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("zzq"), [&] {
+            return review->wordsFor(key).size() >= i + 1;
+        }));
+    }
+    DictationStudyController* study = scope()->studyController();
+    ASSERT_TRUE(study);
+    study->chooseTab(4);
+    if (!shown(QStringLiteral("dictation-study-panel"))) {
+        click(QStringLiteral("dictation-wide-panel-action"));
+    }
+    const QList<WordData> answered = review->wordsFor(key);
+    ASSERT_GE(answered.size(), 2);
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("dictation-summary-") + key); }))
+        << "the summary tab of the open section";
+    for (const WordData& word : answered) {
+        const QString rowKey = (word.id.trimmed().isEmpty() ? word.word : word.id.trimmed()) +
+                               QLatin1Char(':') + QString::number(word.originalIndex);
+        EXPECT_TRUE(waitFor([&] { return item(QStringLiteral("dictation-summary-row-") + rowKey); }))
+            << rowKey.toStdString();
+    }
+    screenshot(QStringLiteral("dictation_page_e2e_summary_tab.png"));
+
+    study->chooseTab(0);
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("dictation-word-list-header")); }, 30000));
+    screenshot(QStringLiteral("dictation_page_e2e_word_list_tab.png"));
 }
 
 }  // namespace

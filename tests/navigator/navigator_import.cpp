@@ -1,6 +1,16 @@
-// Links the QML modules the navigator's views import into the test program.
+// Links the QML modules the navigator's views and the dictation page import into the test
+// program.
 #include "qml_module_import.h"
 
 CORVANTA_IMPORT_QML_MODULE(TesseraPlugin)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_ShellPlugin)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_RouterPlugin)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_StartupPlugin)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_CorpusPlugin)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationPlugin)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_AnswerInputPlugin)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationSurfacesPlugin)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationStudyPlugin)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationChapterMenuPlugin)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationNavigatorPlugin)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationPagePlugin)

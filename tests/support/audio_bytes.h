@@ -37,6 +37,11 @@ inline QByteArray sineWav(int milliseconds = 300, int sampleRate = 16000, double
     return wav + data;
 }
 
+// One MPEG audio frame header (MPEG-1 layer III, 128 kb/s) with padding and a tag after it.
+inline QByteArray mp3FrameBytes(const QByteArray& tag) {
+    return QByteArray("\xFF\xFB\x90\x00", 4) + QByteArray(16, '\0') + tag;
+}
+
 // Bytes that sniff as MP3 (an ID3 tag) without being playable: enough for the cache's rules.
 inline QByteArray id3Bytes(int size = 64, char fill = 'x') {
     return QByteArray("ID3") + QByteArray(size - 3, fill);

@@ -52,6 +52,12 @@
 #include "services/personal_vocabulary/personal_vocabulary_api.h"
 #include "widgets/app_processing_controller.h"
 #include "widgets/app_processing_frame_scheduler.h"
+#include "pages/dictation/playback/dictation_playback_part.h"
+#include "pages/dictation/main_controller/practice/practice_review_controller.h"
+#include "pages/dictation/wrong_words_summary/dictation_wrong_words_controller.h"
+#include "services/audio/reliable_audio_service.h"
+#include "services/dictation/dictation_corpus_loader.h"
+#include "audio_player.h"
 
 namespace corvanta {
 
@@ -121,6 +127,7 @@ PracticeLinks practiceLinks(DictationSessionDependencies& root) {
     links.navigationGetter = [r] { return &r->practiceNavigation(); };
     links.saveGetter = [r] { return dynamic_cast<PracticeSaveController*>(&r->practiceSave()); };
     links.completionDialogGetter = [r] { return r->inputs().completionDialog.get(); };
+    links.wrongWordsGetter = [r]() -> DictationWrongWordsApi* { return r->wrongWords(); };
     return links;
 }
 }  // namespace
@@ -595,6 +602,63 @@ DictationCollaboratorFactory::Plain DictationCollaboratorFactory::notes(
     return std::make_unique<DictationNotesView>(&root.state(), pageData,
                                                 root.callbacks().studyPanelChanged);
 }
+std::unique_ptr<DictationWrongWordsController> DictationCollaboratorFactory::wrongWords(
+    Root& root, const DictationStudyPageData& pageData) {
+    const DictationSessionCallbacks& callbacks = root.callbacks();
+    DictationWrongWordsCollaborators c;
+    c.mounted = callbacks.mounted;
+    c.state = &root.state();
+    c.currentUser = pageData.currentUser;
+    c.currentOnUserUpdated = pageData.currentOnUserUpdated;
+    c.wrongWordsEntry = [configuration = root.inputs().configuration]()
+        -> std::optional<DictationWrongWordsEntry> {
+        const QVariant& entry = configuration().wrongWords;
+        if (!entry.canConvert<DictationWrongWordsEntry>()) {
+            return std::nullopt;
+        }
+        return entry.value<DictationWrongWordsEntry>();
+    };
+    c.translate = [](QString text, QString source, QString target) -> QCoro::Task<QString> {
+        const auto translate = DictationWrongWordsSeams::current().translate;
+        if (!translate) {
+            co_return QString();
+        }
+        QString answer = co_await translate(std::move(text), std::move(source), std::move(target));
+        co_return answer;
+    };
+    c.favoriteDialog = [](DictationFavoriteWordsRequest request)
+        -> QCoro::Task<std::optional<DictationFavoriteResult>> {
+        const auto dialog = DictationWrongWordsSeams::current().favoriteDialog;
+        if (!dialog) {
+            co_return std::nullopt;
+        }
+        std::optional<DictationFavoriteResult> result = co_await dialog(std::move(request));
+        co_return result;
+    };
+    c.navigation = &root.practiceNavigation();
+    c.longSentenceEnabled = [r = &root] { return r->settings().longSentenceEnabled(); };
+    c.article = callbacks.article;
+    c.savePractice = [r = &root] { return r->practicePersistence().flush(true); };
+    c.ensureWordAudioSource = [r = &root](WordData word) -> QCoro::Task<std::optional<QString>> {
+        auto* resolver = DictationPlaybackPart<DictationAudioSourceResolver>::of(r->audioSources());
+        if (!resolver) {
+            co_return std::nullopt;
+        }
+        std::optional<QString> source = co_await resolver->ensureWordAudioSource(word, false);
+        co_return source;
+    };
+    c.makePlayer = [] { return createAudioPlayer(); };
+    c.loadPlayer = [](AudioPlayer* player, QString source) -> QCoro::Task<> {
+        co_await ReliableAudioService::shared().loadPlayer(player, std::move(source));
+    };
+    c.articleSummary = [](const QList<WordData>& words) {
+        return buildArticleWrongWordSummary(words);
+    };
+    c.personalCorpus = dictationPersonalCorpusRepository();
+    c.processing = root.inputs().processing;
+    c.timers = root.inputs().timers;
+    return std::make_unique<DictationWrongWordsController>(std::move(c));
+}
 std::unique_ptr<DictationStudyControllerApi> DictationCollaboratorFactory::study(Root& root) {
     const DictationSessionCallbacks& callbacks = root.callbacks();
     DictationStudyController::Inputs inputs;
@@ -605,6 +669,7 @@ std::unique_ptr<DictationStudyControllerApi> DictationCollaboratorFactory::study
     inputs.mode = &root.practiceMode();
     inputs.sections = &root.sections();
     inputs.notes = dynamic_cast<const DictationNotesView*>(&root.notes());
+    inputs.wrongWords = root.wrongWords();
     auto* settings = &root.settings();
     if (auto* concrete = dynamic_cast<DictationPageSettingsController*>(settings)) {
         inputs.display = &concrete->display;
@@ -648,6 +713,8 @@ struct DictationSessionDependencies::Owned {
     std::unique_ptr<DictationKeyboardController> keyboard;
     std::unique_ptr<QObject> subscriptionContext;
     std::shared_ptr<DictationState> state;
+    // Freed before the state: its destructor stops the players still playing a row.
+    std::unique_ptr<DictationWrongWordsController> wrongWords;
 };
 
 template <typename T>
@@ -830,6 +897,7 @@ void DictationSessionDependencies::initialize() {
     setOnce(m_dictionary, make.dictionary(*this, m_studyPageData));
     setOnce(m_examples, make.examples(*this, m_studyPageData));
     setOnce(m_notes, make.notes(*this, m_studyPageData));
+    setOnce(m_wrongWords, make.wrongWords(*this, m_studyPageData));
     setOnce(m_study, make.study(*this));
 
     // Queued: a request raised inside playback reaches navigation on a later turn, and one
@@ -924,6 +992,7 @@ void DictationSessionDependencies::dispose() {
     owned->keyboard = std::move(m_keyboard);
     owned->subscriptionContext = std::move(m_subscriptionContext);
     owned->state = m_inputs.state;
+    owned->wrongWords = std::move(m_wrongWords);
     std::shared_ptr<DictationPracticePersistenceApi> persistence = std::move(m_practicePersistence);
     std::shared_ptr<DictationPageSettingsControllerApi> settings = std::move(m_settings);
     [](std::shared_ptr<Owned> owned, std::shared_ptr<DictationPracticePersistenceApi> persistence,

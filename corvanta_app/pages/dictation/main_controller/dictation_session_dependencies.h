@@ -22,6 +22,7 @@ class BackendApi;
 class PersonalVocabularyApi;
 class DictationSessionDependencies;
 class DictationState;
+class DictationWrongWordsController;
 
 // The study panel's shared page data. The user and its update callback are read from the page
 // configuration at each call, so a new configuration reaches the study tabs; the processing
@@ -110,6 +111,9 @@ public:
     virtual std::unique_ptr<DictationPendingWork> dictionary(Root&, const DictationStudyPageData&);
     virtual std::unique_ptr<DictationPendingWork> examples(Root&, const DictationStudyPageData&);
     virtual Plain notes(Root&, const DictationStudyPageData&);
+    // The study panel's wrong-words summary and the completion dialog's wrong-words export.
+    virtual std::unique_ptr<DictationWrongWordsController> wrongWords(
+        Root&, const DictationStudyPageData&);
     virtual std::unique_ptr<DictationStudyControllerApi> study(Root&);
     virtual std::unique_ptr<DictationVoiceInputPresenterApi> voiceInput(Root&);
 };
@@ -178,6 +182,7 @@ public:
     DictationPendingWork& dictionary() const { return *m_dictionary; }
     DictationPendingWork& examples() const { return *m_examples; }
     DictationCollaborator& notes() const { return *m_notes; }
+    DictationWrongWordsController* wrongWords() const { return m_wrongWords.get(); }
     DictationStudyControllerApi& study() const { return *m_study; }
     DictationVoiceInputPresenterApi& voiceInput() const { return *m_voiceInput; }
     const DictationStudyPageData& studyPageData() const { return m_studyPageData; }
@@ -247,6 +252,7 @@ private:
     std::unique_ptr<DictationPendingWork> m_examples;
     std::unique_ptr<DictationCollaborator> m_notes;
     std::unique_ptr<DictationCollaborator> m_review;
+    std::unique_ptr<DictationWrongWordsController> m_wrongWords;
 };
 
 }  // namespace corvanta

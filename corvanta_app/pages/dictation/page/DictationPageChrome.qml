@@ -3,6 +3,7 @@ import QtQuick.Layouts
 import Corvanta.DictationPage
 import Corvanta.DictationImages
 import Corvanta.DictationStudyAids
+import Corvanta.DictationNavigator
 
 // The practice page: the image layers under a content column of the top bar, the study view and,
 // on phones, the bottom controls.
@@ -69,6 +70,8 @@ Item {
                                                                        : compactFocusLayer
             exampleSentenceTab: exampleSentenceTabComponent
             dictionaryView: dictionaryViewComponent
+            wordListPanel: Component { DictationWordListPanel {} }
+            wrongWordsTab: Component { DictationWrongWordsSummary {} }
             Layout.fillWidth: true
             Layout.fillHeight: true
         }

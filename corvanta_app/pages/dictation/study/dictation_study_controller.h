@@ -34,6 +34,7 @@ class DictationStudyController : public QObject, public DictationStudyController
     Q_PROPERTY(QObject* state READ stateObject CONSTANT)
     // The section controller, whose word-list revision redraws the word-list and summary tabs.
     Q_PROPERTY(QObject* sectionController READ sectionControllerObject CONSTANT)
+    Q_PROPERTY(QObject* wrongWordsController READ wrongWordsController CONSTANT)
 
 public:
     // At this media width and above the panel docks.
@@ -48,6 +49,8 @@ public:
         PracticeModeApi* mode = nullptr;
         DictationSectionControllerApi* sections = nullptr;
         const DictationNotesView* notes = nullptr;
+        // The wrong-words summary behind the summary tab.
+        QObject* wrongWords = nullptr;
         // The settings controller's panel fields and its save; the write is queued, not awaited.
         DictationPageDisplaySettings* display = nullptr;
         std::function<void()> save;
@@ -107,6 +110,7 @@ public:
     DictationState* state() const { return m_inputs.state; }
     QObject* stateObject() const;
     QObject* sectionControllerObject() const { return dynamic_cast<QObject*>(m_inputs.sections); }
+    QObject* wrongWordsController() const { return m_inputs.wrongWords; }
     DictationPlaybackControllerApi* playback() const { return m_inputs.playback; }
     PracticeModeApi* mode() const { return m_inputs.mode; }
     DictationSectionControllerApi* sections() const { return m_inputs.sections; }
