@@ -25,10 +25,12 @@ milliseconds playbackCompletionLimit(std::optional<milliseconds> duration, milli
 }
 
 QCoro::Task<> awaitPlaybackEnd(AudioPlayer* player, PlaybackEndWait wait) {
-    CompletionLatch done = wait.cancel;
     if (!player) {
         co_return;
     }
+    // A latch of this wait's own: the caller's cancel latch may serve other waits too.
+    CompletionLatch done;
+    wait.cancel.whenOpen([done]() mutable { done.open(); });
     QObject context;
     const TimerFactory timers = wait.timers ? wait.timers : qtTimerFactory();
     std::unique_ptr<Timer> timer = timers();

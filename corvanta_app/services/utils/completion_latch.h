@@ -5,6 +5,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <coroutine>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -29,6 +30,18 @@ public:
         for (const std::coroutine_handle<> handle : std::exchange(m_state->waiters, {})) {
             QTimer::singleShot(0, [handle, state = m_state] { handle.resume(); });
         }
+        for (std::function<void()>& callback : std::exchange(m_state->callbacks, {})) {
+            QTimer::singleShot(0, std::move(callback));
+        }
+    }
+
+    // Runs `callback` from the event loop once open; at the next turn when open already.
+    void whenOpen(std::function<void()> callback) const {
+        if (m_state->open) {
+            QTimer::singleShot(0, std::move(callback));
+        } else {
+            m_state->callbacks.push_back(std::move(callback));
+        }
     }
 
     // Completes with true once open.
@@ -44,6 +57,7 @@ private:
     struct State {
         bool open = false;
         std::vector<std::coroutine_handle<>> waiters;
+        std::vector<std::function<void()>> callbacks;
     };
     struct Wait {
         State* state;
