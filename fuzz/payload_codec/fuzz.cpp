@@ -12,8 +12,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const PracticeDataCodec dataCodec;
     const QString text = fuzz::inputText(data, size);
 
-    payloadCodec.decodeJsonText(text);
     PracticePayloadCodec::looksLikeJson(text);
+    // A damaged prefixed text is refused, not passed on.
+    try {
+        payloadCodec.decodeJsonText(text);
+    } catch (const AppException&) {
+    }
     try {
         payloadCodec.decode(text);
     } catch (const AppException&) {

@@ -2,21 +2,26 @@
 // a practice payload. A file it cannot use is refused with the importer's own error.
 
 #include "fuzz_input.h"
+#include "services/backend/backend_api.h"
 #include "services/dictation/dictation_section_service.h"
 
-#include <qcoro/qcorotask.h>
+#include "task_outcome.h"
 
 using namespace corvanta;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::ensureApplication();
     static DictationSectionDataService service;
-    try {
-        const TestData section = QCoro::waitFor(service.decodeSectionFile(fuzz::inputBytes(data, size)));
-        if (section.wordsData.isEmpty()) {
-            fuzz::fail("a section without words was imported");
+    const auto outcome =
+        test::awaitOutcome(service.decodeSectionFile(fuzz::inputBytes(data, size)));
+    if (outcome.value && outcome.value->wordsData.isEmpty()) {
+        fuzz::fail("a section without words was imported");
+    }
+    if (outcome.error) {
+        try {
+            std::rethrow_exception(outcome.error);
+        } catch (const DictationSectionDataException&) {
         }
-    } catch (const DictationSectionDataException&) {
     }
     return 0;
 }
