@@ -100,7 +100,8 @@ QString decodeUtf8Strict(const QByteArray& bytes) {
 Json parseJsonStrict(const QString& text) {
     try {
         return Json::parse(text.toStdString());
-    } catch (const Json::parse_error& error) {
+    } catch (const Json::exception& error) {
+        // Not only parse_error: a number past a double's range ("1e400") is out_of_range.
         throw FormatException(QString::fromUtf8(error.what()));
     }
 }

@@ -5,6 +5,9 @@
 #include "services/utils/text_semantics.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
 
 namespace corvanta {
 
@@ -28,6 +31,16 @@ Json BackendResponse::decode(const NetworkResponse& response, const BackendCrypt
     return reply;
 }
 
+namespace {
+
+// A code no int holds is unreadable: cut to an int, 4294967496 would read as the success code.
+template <typename Integer>
+int codeInRange(Integer value) {
+    return std::in_range<int>(value) ? static_cast<int>(value) : BackendResponse::kUnreadableCode;
+}
+
+}  // namespace
+
 int BackendResponse::codeOf(const Json& reply) {
     if (!reply.is_object()) {
         return kUnreadableCode;
@@ -36,16 +49,22 @@ int BackendResponse::codeOf(const Json& reply) {
     if (it == reply.end()) {
         return kUnreadableCode;
     }
+    if (it->is_number_unsigned()) {
+        return codeInRange(it->get<std::uint64_t>());
+    }
     if (it->is_number_integer()) {
-        return static_cast<int>(it->get<std::int64_t>());
+        return codeInRange(it->get<std::int64_t>());
     }
     if (it->is_number_float()) {
-        const double value = it->get<double>();
-        return std::isfinite(value) ? static_cast<int>(std::trunc(value)) : kUnreadableCode;
+        const double value = std::trunc(it->get<double>());
+        // Compared as doubles first, so the conversion below is always defined.
+        const bool inRange = std::isfinite(value) && value >= std::numeric_limits<int>::min() &&
+                             value <= std::numeric_limits<int>::max();
+        return inRange ? static_cast<int>(value) : kUnreadableCode;
     }
     if (it->is_string()) {
         const auto parsed = parseIntegerText(QString::fromStdString(it->get<std::string>()));
-        return parsed ? static_cast<int>(*parsed) : kUnreadableCode;
+        return parsed ? codeInRange(*parsed) : kUnreadableCode;
     }
     return kUnreadableCode;
 }

@@ -21,7 +21,8 @@ public:
     static Json decode(const NetworkResponse& response, const BackendCrypto& crypto);
     // Throws BackendApiException with the reply's code unless it is 200.
     static void ensureSuccess(const Json& reply);
-    // `code` as an integer: a number truncated, a numeric text parsed, else -999.
+    // `code` as an integer: a number truncated, a numeric text parsed, else -999 (also for a
+    // code no int holds).
     static int codeOf(const Json& reply);
     // `data` as an object; anything else gives an empty object.
     static Json data(const Json& reply);

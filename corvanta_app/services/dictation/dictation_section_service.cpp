@@ -100,16 +100,6 @@ QCoro::Task<std::optional<PracticeRecordList>> readRecordList(PracticeDataScopeT
 
 }  // namespace
 
-DictationSectionDataException DictationSectionDataException::fromKey(const char* key) {
-    return DictationSectionDataException(UiI18n::tr(QString::fromLatin1(key)));
-}
-
-DictationSectionDataService::DictationSectionDataService(PracticeDataStorage storage,
-                                                         std::unique_ptr<BackendApi> api)
-    : m_storage(storage), m_api(api ? std::move(api) : std::make_unique<BackendApi>()) {}
-
-DictationSectionDataService::~DictationSectionDataService() = default;
-
 void DictationSectionDataService::dispose() {
     m_api->dispose();
 }
@@ -169,42 +159,6 @@ QCoro::Task<std::optional<TestData>> DictationSectionDataService::importSection(
     }
     const TestData imported = co_await decodeSectionFile(std::move(bytes));
     co_return withImportedPractice(selection.test, imported);
-}
-
-QCoro::Task<TestData> DictationSectionDataService::decodeSectionFile(QByteArray bytes) {
-    if (bytes.isEmpty() || bytes.size() > kMaxImportFileBytes) {
-        fail("common.read.chosen.jsonFile");
-    }
-    const QString text = jsTrim(QString::fromUtf8(bytes));
-    std::optional<Json> decoded = jsonDecode(text);
-    if (!decoded) {
-        try {
-            decoded = co_await m_api->decryptExportJsonAsync(text);
-        } catch (...) {
-        }
-    }
-    if (!decoded) {
-        try {
-            decoded = co_await m_api->decryptEncryptedJsonAsync(text);
-        } catch (...) {
-        }
-    }
-    if (!decoded) {
-        fail("json.content.cannot.decryptedAnalyzed");
-    }
-    if (!decoded->is_object()) {
-        fail("json.format.invalid");
-    }
-    // Counted before the words are read: the cap bounds the work as well as the data.
-    const Json words = jsonList(jsonValueAt(*decoded, "words_data"));
-    if (static_cast<qsizetype>(words.size()) > kMaxImportWords) {
-        fail("json.format.invalid");
-    }
-    const TestData section = TestData::fromJson(*decoded);
-    if (section.wordsData.isEmpty()) {
-        fail("common.imported.files.withoutWordsData");
-    }
-    co_return section;
 }
 
 TestData DictationSectionDataService::withImportedPractice(const TestData& current,

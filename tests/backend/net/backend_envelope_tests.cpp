@@ -280,6 +280,12 @@ TEST(BackendResponseTest, EnsureSuccessReadsTheCode) {
         {R"({"msg":"bad"})", -999, "bad"},
         {R"({"code":"abc","msg":"x"})", -999, "x"},
         {R"({"code":true,"msg":3})", -999, "3"},
+        // Codes no int holds are unreadable, never cut: 2^32 + 200 is not a success.
+        {R"({"code":4294967496})", -999, "Login failed"},
+        {R"({"code":"4294967496"})", -999, "Login failed"},
+        {R"({"code":18446744073709551615})", -999, "Login failed"},
+        {R"({"code":2.0444e28})", -999, "Login failed"},
+        {R"({"code":-2147483648.5})", -2147483648, "Login failed"},
     };
     for (const Case& c : cases) {
         const Json reply = Json::parse(c.reply);

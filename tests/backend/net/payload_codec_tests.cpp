@@ -80,6 +80,19 @@ TEST(PracticePayloadCodecTest, DamagedPrefixedTextFailsWithoutFallback) {
     }
 }
 
+TEST(PracticePayloadCodecTest, ANumberPastTheRangeOfARealIsAFormatError) {
+    // GIVEN JSON texts whose number no double holds, plain and behind the export cipher
+    const BackendCrypto crypto(QByteArrayLiteral("CorvantaDevServerKey2026"), SignConstants());
+    const PracticeDataCodec codec(crypto, devCodec());
+    for (const QString& text : {QStringLiteral("9E717"), QStringLiteral(R"({"rate":-1e400})")}) {
+        // WHEN read by the strict readers THEN each raises the format error, nothing else
+        EXPECT_THROW(parseJsonStrict(text), FormatException) << text.toStdString();
+        EXPECT_THROW(devCodec().decode(text), FormatException) << text.toStdString();
+        EXPECT_THROW(codec.decryptExport(crypto.encryptString(text)), FormatException)
+            << text.toStdString();
+    }
+}
+
 TEST(PracticeDataCodecTest, BackgroundFormsMatchTheDirectOnes) {
     // GIVEN a codec on the shared key and an export text split over lines
     const PracticeDataCodec codec;

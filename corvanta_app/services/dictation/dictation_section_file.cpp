@@ -1,0 +1,59 @@
+#include "services/dictation/dictation_section_service.h"
+
+#include "l10n/uii18n.h"
+#include "models/json_value_utils.h"
+#include "services/backend/backend_api.h"
+#include "services/utils/text_semantics.h"
+
+// Reading a section file apart from the dialogs and stores around it: the file is outside input,
+// and this much builds on its own for the fuzz targets.
+
+namespace corvanta {
+
+DictationSectionDataException DictationSectionDataException::fromKey(const char* key) {
+    return DictationSectionDataException(UiI18n::tr(QString::fromLatin1(key)));
+}
+
+DictationSectionDataService::DictationSectionDataService(PracticeDataStorage storage,
+                                                         std::unique_ptr<BackendApi> api)
+    : m_storage(storage), m_api(api ? std::move(api) : std::make_unique<BackendApi>()) {}
+
+DictationSectionDataService::~DictationSectionDataService() = default;
+
+QCoro::Task<TestData> DictationSectionDataService::decodeSectionFile(QByteArray bytes) {
+    if (bytes.isEmpty() || bytes.size() > kMaxImportFileBytes) {
+        throw DictationSectionDataException::fromKey("common.read.chosen.jsonFile");
+    }
+    const QString text = jsTrim(QString::fromUtf8(bytes));
+    std::optional<Json> decoded = jsonDecode(text);
+    if (!decoded) {
+        try {
+            decoded = co_await m_api->decryptExportJsonAsync(text);
+        } catch (...) {
+        }
+    }
+    if (!decoded) {
+        try {
+            decoded = co_await m_api->decryptEncryptedJsonAsync(text);
+        } catch (...) {
+        }
+    }
+    if (!decoded) {
+        throw DictationSectionDataException::fromKey("json.content.cannot.decryptedAnalyzed");
+    }
+    if (!decoded->is_object()) {
+        throw DictationSectionDataException::fromKey("json.format.invalid");
+    }
+    // Counted before the words are read: the cap bounds the work as well as the data.
+    const Json words = jsonList(jsonValueAt(*decoded, "words_data"));
+    if (static_cast<qsizetype>(words.size()) > kMaxImportWords) {
+        throw DictationSectionDataException::fromKey("json.format.invalid");
+    }
+    const TestData section = TestData::fromJson(*decoded);
+    if (section.wordsData.isEmpty()) {
+        throw DictationSectionDataException::fromKey("common.imported.files.withoutWordsData");
+    }
+    co_return section;
+}
+
+}  // namespace corvanta
