@@ -107,9 +107,15 @@ TEST_P(WrongWordExportLayouts, exportPageAtItsBreakpoint) {
     auto* state = page->property("pageState").value<QObject*>();
     ASSERT_TRUE(state);
     ASSERT_TRUE(waitFor([&] { return !state->property("loading").toBool(); }, 30000));
-    // The seeded book is in the plan's book directory, so it is listed and chosen.
+    // Once the bound plan has loaded, the list holds only its directory's books: the seeded
+    // book is among them, so it is listed and chosen.
+    const auto planLoaded = [&] {
+        auto* plan = state->property("planController").value<QObject*>();
+        return plan && !plan->property("loading").toBool();
+    };
+    ASSERT_TRUE(waitFor(planLoaded, 30000)) << "no plan bound, or it never finished loading";
     ASSERT_TRUE(waitFor([&] {
-        return state->property("selectedCorpusHasChapters").toBool() &&
+        return planLoaded() && state->property("selectedCorpusHasChapters").toBool() &&
                shown(QStringLiteral("wrong-word-export-corpus-card-demo_wrong_book"));
     }, 30000));
     if (width >= 1000) {
