@@ -71,7 +71,17 @@ Rectangle {
             }
         }
 
+        Text {
+            objectName: "review-word-list-no-match"
+            anchors.centerIn: list
+            visible: list.count === 0
+            text: UiTexts.tr("common.noMatching.words")
+            color: AppDesignTheme.textMuted
+            font.pixelSize: AppFontSizes.s14
+        }
+
         ListView {
+            id: list
             objectName: "review-word-list"
             anchors.top: head.bottom
             anchors.topMargin: 12
@@ -128,14 +138,6 @@ Rectangle {
                     tooltip: "common.play"
                     onPressed: root.playRequested(modelData)
                 }
-            }
-            Text {
-                objectName: "review-word-list-no-match"
-                anchors.centerIn: parent
-                visible: parent.count === 0
-                text: UiTexts.tr("common.noMatching.words")
-                color: AppDesignTheme.textMuted
-                font.pixelSize: AppFontSizes.s14
             }
         }
     }

@@ -603,7 +603,6 @@ Rectangle {
         bodyComponent: Component {
             Loader {
                 property var dialog: null
-                implicitHeight: item ? item.implicitHeight : 0
                 active: dialog !== null && dialog.visible
                 sourceComponent: removedContent
                 onLoaded: { item.asBottomSheet = true; item.dialog = Qt.binding(() => dialog) }

@@ -77,7 +77,7 @@ TEST(WrongWordsSectionPickerRules, preselectsTheCurrentSectionElseTheFirstUsable
         {"by indexes, not positions", matching, catalogue(), 1, 1, 1},
         {"unknown section: chapter's first", unknownSection, catalogue(), 1, 1, 0},
         {"unknown chapter: book's first", unknownChapter, catalogue(), 1, 0, 0},
-        {"unknown book: first not special", unknownBook, catalogue(), 1, 0, 0},
+        {"unknown book: indexes still tried", unknownBook, catalogue(), 1, 1, 1},
         {"no section: first not special", std::nullopt, catalogue(), 1, 0, 0},
         {"only special books: the first", std::nullopt, onlySpecial, 0, 0, 0},
     };

@@ -4,12 +4,15 @@
 #include "pages/wrong_words/wrong_words_controller.h"
 
 #include <QQmlContext>
+
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "chinese_texts.h"
 #include "practice_json.h"
@@ -147,16 +150,21 @@ TEST_F(WrongWordsViews, removedWordsOpenAsDialogWideAndAsSheetNarrow) {
                       width >= 769 ? QStringLiteral("Lesson 1") : QString());
             testing::clickCentre(view.window(), view.item(QStringLiteral("wrong-words-removed-list")));
             const bool wide = width >= 769;
-            const QString form = wide ? QStringLiteral("wrong-words-removed-dialog")
-                                      : QStringLiteral("wrong-words-removed-sheet");
-            ASSERT_TRUE(QTest::qWaitFor([&] { return shown(form); }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return shown(QStringLiteral("wrong-words-removed-panel")); }, 5000));
             EXPECT_TRUE(QTest::qWaitFor([&] {
                 return shown(QStringLiteral("wrong-words-removed-handle")) == !wide;
             }, 2000));
-            QQuickItem* shownForm = view.item(form);
-            if (!wide) {
-                EXPECT_NEAR(shownForm->height(), view.window()->height() * 0.85, 1.0);
-                EXPECT_NEAR(shownForm->y() + shownForm->height(), view.window()->height(), 1.0);
+            EXPECT_TRUE(shown(QStringLiteral("review-word-list-row-0")));
+            QQuickItem* sheet = view.item(QStringLiteral("app-bottom-sheet"));
+            EXPECT_EQ(sheet != nullptr && sheet->isVisible(), !wide);
+            if (!wide && sheet) {
+                // The sheet's popup takes its content's height once it has opened.
+                EXPECT_TRUE(QTest::qWaitFor([&] {
+                    return std::abs(sheet->height() - view.window()->height() * 0.85) < 1.0;
+                }, 2000)) << sheet->height();
+                const QPointF bottom = sheet->mapToScene(QPointF(0, sheet->height()));
+                EXPECT_NEAR(bottom.y(), view.window()->height(), 1.0);
             }
             testing::saveScreenshot(*view.window(),
                                     QStringLiteral("wrong_words_removed_%1.png").arg(width), 300);
