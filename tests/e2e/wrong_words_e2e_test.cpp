@@ -128,8 +128,12 @@ TEST_P(WrongWordExportLayouts, exportPageAtItsBreakpoint) {
         click(QStringLiteral("wrong-word-export-corpus-card-demo_wrong_book"));
         ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("wrong-word-export-details-page")); }))
             << location().toStdString();
+        // The details page holds a selection pane of its own, beside the hidden right pane's.
+        QQuickItem* details = item(QStringLiteral("wrong-word-export-details-page"));
         EXPECT_TRUE(waitFor([&] {
-            return shown(QStringLiteral("wrong-word-export-corpus-summary-demo_wrong_book"));
+            QQuickItem* summary = testing::findItem(
+                details, QStringLiteral("wrong-word-export-corpus-summary-demo_wrong_book"));
+            return summary && summary->isVisible() && summary->width() > 0;
         }));
     }
     screenshot(QStringLiteral("wrong_word_export_e2e_%1.png").arg(width));
