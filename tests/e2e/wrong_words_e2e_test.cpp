@@ -42,11 +42,22 @@ protected:
         const auto saved = test::awaitOutcome(
             storage.saveField(QStringLiteral("demo_wrong_book"), Json::array({chapter}), true));
         ASSERT_TRUE(saved.value.value_or(false));
-        // Listed as a book of the learner's own, so that the plan's book directory holds it.
+        // A book of the learner's own: a configured row puts it in the plan's book directory,
+        // and the replaced-data notice (as a restore sends it) makes the loaded plan read it.
+        Json row = Json::object();
+        row["corpus_name"] = "demo_wrong_book";
+        row["corpus_label"] = "Demo Wrong Words";
+        row["type"] = "word";
+        row["language"] = "english";
+        row["words_number"] = 3;
+        ASSERT_TRUE(test::awaitOutcome(storage.saveField(QStringLiteral("corpus_info"),
+                                                         Json::array({row}), true))
+                        .value.value_or(false));
         Json ids = Json::array({"demo_wrong_book"});
         ASSERT_TRUE(test::awaitOutcome(storage.saveField(QStringLiteral("personal_book_ids"), ids,
                                                          true))
                         .value.value_or(false));
+        PracticeDataStorage::notifyCorpusDataReplaced();
     }
 };
 
@@ -96,11 +107,35 @@ TEST_P(WrongWordExportLayouts, exportPageAtItsBreakpoint) {
     auto* state = page->property("pageState").value<QObject*>();
     ASSERT_TRUE(state);
     ASSERT_TRUE(waitFor([&] { return !state->property("loading").toBool(); }, 30000));
-    // The book list follows the plan's book directory; the right pane needs a chosen book.
-    const bool chosen = state->property("selectedCorpusHasChapters").toBool();
-    EXPECT_TRUE(waitFor([&] {
-        return shown(QStringLiteral("wrong-word-export-right-pane")) == (width >= 1000 && chosen);
-    }, 5000));
+    // Once the bound plan has loaded, the list holds only its directory's books: the seeded
+    // book is among them, so it is listed and chosen.
+    const auto planLoaded = [&] {
+        auto* plan = state->property("planController").value<QObject*>();
+        return plan && !plan->property("loading").toBool();
+    };
+    ASSERT_TRUE(waitFor(planLoaded, 30000)) << "no plan bound, or it never finished loading";
+    ASSERT_TRUE(waitFor([&] {
+        return planLoaded() && state->property("selectedCorpusHasChapters").toBool() &&
+               shown(QStringLiteral("wrong-word-export-corpus-card-demo_wrong_book"));
+    }, 30000));
+    if (width >= 1000) {
+        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("wrong-word-export-right-pane")); }));
+        EXPECT_TRUE(waitFor([&] {
+            return shown(QStringLiteral("wrong-word-export-corpus-summary-demo_wrong_book"));
+        }));
+    } else {
+        EXPECT_FALSE(shown(QStringLiteral("wrong-word-export-right-pane")));
+        click(QStringLiteral("wrong-word-export-corpus-card-demo_wrong_book"));
+        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("wrong-word-export-details-page")); }))
+            << location().toStdString();
+        // The details page holds a selection pane of its own, beside the hidden right pane's.
+        QQuickItem* details = item(QStringLiteral("wrong-word-export-details-page"));
+        EXPECT_TRUE(waitFor([&] {
+            QQuickItem* summary = testing::findItem(
+                details, QStringLiteral("wrong-word-export-corpus-summary-demo_wrong_book"));
+            return summary && summary->isVisible() && summary->width() > 0;
+        }));
+    }
     screenshot(QStringLiteral("wrong_word_export_e2e_%1.png").arg(width));
 }
 

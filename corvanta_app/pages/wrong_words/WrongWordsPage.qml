@@ -50,6 +50,11 @@ Rectangle {
         pageKey: page.routeState && page.routeState.pageKey ? page.routeState.pageKey : ""
     }
 
+    WrongWordsSectionPicker {
+        id: sectionPicker
+        controller: page.controller
+    }
+
     WrongWordsBatchActions {
         id: batch
         controller: page.controller
@@ -199,6 +204,18 @@ Rectangle {
                         }
 
                         PButton {
+                            objectName: "wrong-words-section-picker"
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: true
+                            icon: "menu_book"
+                            severity: PSeverity.Info
+                            disabled: page.controller === null || page.controller.isBusy
+                            label: page.wide ? sectionPicker.label : ""
+                            tooltip: sectionPicker.tooltip
+                            onPressed: sectionPicker.open(page)
+                        }
+
+                        PButton {
                             objectName: "wrong-words-removed-list"
                             anchors.verticalCenter: parent.verticalCenter
                             text: true
@@ -207,7 +224,7 @@ Rectangle {
                             disabled: page.controller === null || page.controller.isBusy
                             label: page.wide ? UiTexts.tr("common.remove.word.value", [String(page.controller ? page.controller.removedWords.length : 0)])
                                              : String(page.controller ? page.controller.removedWords.length : 0)
-                            onPressed: removedDialog.open()
+                            onPressed: page.openRemovedWords()
                         }
 
                         PButton {
@@ -458,6 +475,105 @@ Rectangle {
         }
     }
 
+    // Wide windows get the dialog, narrow ones the bottom sheet; both hold the same content.
+    function openRemovedWords() {
+        if (!page.controller || page.controller.removedWords.length === 0) {
+            AppInfoMessage.info(UiTexts.tr("common.no.removed.wrongWords"))
+            return
+        }
+        if (page.wide)
+            removedDialog.open()
+        else
+            removedSheet.open()
+    }
+
+    Component {
+        id: removedContent
+        Item {
+            id: removed
+            property var dialog: null
+            property bool asBottomSheet: false
+            property var picked: ({})
+            property bool restoring: false
+            property string playingWord: ""
+            implicitHeight: (page.Window.height > 0 ? page.Window.height : 600) * 0.85
+            Rectangle {
+                objectName: "wrong-words-removed-handle"
+                visible: removed.asBottomSheet
+                y: 8
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 36
+                height: 4
+                radius: 2
+                color: AppDesignTheme.withAlpha(AppDesignTheme.textMuted, 0.3)
+            }
+            Text {
+                id: removedTitle
+                x: 20
+                y: removed.asBottomSheet ? 24 : 18
+                width: parent.width - 80
+                text: UiTexts.tr("common.deleted.word.countLabel", [String(page.controller ? page.controller.removedWords.length : 0)])
+                font.bold: true
+                font.pixelSize: AppFontSizes.s17
+                color: AppDesignTheme.textPrimary
+            }
+            PButton {
+                anchors.right: parent.right
+                anchors.rightMargin: 12
+                y: removedTitle.y - 8
+                icon: "close"
+                iconOnly: true
+                text: true
+                tooltip: "common.close"
+                onPressed: if (removed.dialog) removed.dialog.close()
+            }
+            ReviewPlanWordListPanel {
+                objectName: "wrong-words-removed-panel"
+                anchors.top: removedTitle.bottom
+                anchors.topMargin: 12
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: 12
+                x: 12
+                width: parent.width - 24
+                words: page.controller ? page.controller.removedWords : []
+                selectedWords: removed.picked
+                actionLabel: UiTexts.tr("common.restore.selected")
+                actionEnabled: Object.keys(removed.picked).length > 0 && !removed.restoring
+                emptyText: UiTexts.tr("common.no.removed.wrongWords")
+                playingWord: removed.playingWord
+                onWordSelected: (word, ticked) => {
+                    const next = Object.assign({}, removed.picked)
+                    if (ticked) next[word] = true
+                    else delete next[word]
+                    removed.picked = next
+                }
+                onActionRequested: {
+                    if (removed.restoring || Object.keys(removed.picked).length === 0)
+                        return
+                    removed.restoring = true
+                    binding.restore(Object.keys(removed.picked))
+                }
+                onPlayRequested: entry => {
+                    removed.playingWord = entry.word
+                    binding.playRemovedWord(entry.word)
+                }
+            }
+            Connections {
+                target: binding
+                // A restore that worked closes the form; one that failed keeps the ticks.
+                function onRestoreFinished(restored) {
+                    removed.restoring = false
+                    if (restored && removed.dialog)
+                        removed.dialog.close()
+                }
+                function onRemovedWordPlayFinished(word) {
+                    if (removed.playingWord === word)
+                        removed.playingWord = ""
+                }
+            }
+        }
+    }
+
     Popup {
         id: removedDialog
         objectName: "wrong-words-removed-dialog"
@@ -469,71 +585,27 @@ Rectangle {
         height: panel.height
         modal: true
         padding: 0
-        property var picked: ({})
-        onOpened: picked = ({})
         background: Rectangle { radius: 18; color: AppDesignTheme.surface }
-        contentItem: Item {
-            Text {
-                id: removedTitle
-                x: 20
-                y: 18
-                width: parent.width - 80
-                text: UiTexts.tr("common.deleted.word.countLabel", [String(page.controller ? page.controller.removedWords.length : 0)])
-                font.bold: true
-                font.pixelSize: AppFontSizes.s17
-                color: AppDesignTheme.textPrimary
-            }
-            PButton {
-                anchors.right: parent.right
-                anchors.rightMargin: 12
-                y: 10
-                icon: "close"
-                iconOnly: true
-                text: true
-                tooltip: "common.close"
-                onPressed: removedDialog.close()
-            }
-            ListView {
-                anchors.top: removedTitle.bottom
-                anchors.topMargin: 12
-                anchors.bottom: restoreButton.top
-                anchors.bottomMargin: 12
-                width: parent.width
-                clip: true
-                spacing: 4
-                model: page.controller ? page.controller.removedWords : []
-                delegate: CheckDelegate {
-                    required property var modelData
-                    width: ListView.view.width
-                    text: modelData.word + (modelData.meaning ? "  " + modelData.meaning : "")
-                    checked: removedDialog.picked[modelData.word] === true
-                    onToggled: {
-                        const next = Object.assign({}, removedDialog.picked)
-                        if (checked) next[modelData.word] = true
-                        else delete next[modelData.word]
-                        removedDialog.picked = next
-                    }
-                }
-                Text {
-                    anchors.centerIn: parent
-                    visible: parent.count === 0
-                    text: UiTexts.tr("common.no.removed.wrongWords")
-                    color: AppDesignTheme.textSecondary
-                }
-            }
-            PButton {
-                id: restoreButton
-                anchors.right: parent.right
-                anchors.rightMargin: 20
-                anchors.bottom: parent.bottom
-                anchors.bottomMargin: 16
-                label: UiTexts.tr("common.restore.selected")
-                severity: PSeverity.Primary
-                disabled: Object.keys(removedDialog.picked).length === 0
-                onPressed: {
-                    binding.restore(Object.keys(removedDialog.picked))
-                    removedDialog.picked = ({})
-                }
+        contentItem: Loader {
+            active: removedDialog.visible
+            sourceComponent: removedContent
+            onLoaded: item.dialog = removedDialog
+        }
+    }
+
+    AppModalBottomSheet {
+        id: removedSheet
+        objectName: "wrong-words-removed-sheet"
+        parent: Overlay.overlay
+        maxSheetHeight: (parent ? parent.height : 600) * 0.85
+        minSheetHeight: maxSheetHeight
+        backgroundColor: AppDesignTheme.surface
+        bodyComponent: Component {
+            Loader {
+                property var dialog: null
+                active: dialog !== null && dialog.visible
+                sourceComponent: removedContent
+                onLoaded: { item.asBottomSheet = true; item.dialog = Qt.binding(() => dialog) }
             }
         }
     }

@@ -1104,7 +1104,9 @@ QVariantList WrongWordsController::removedWordsForView() const {
     for (const Json& entry : m_removedWords) {
         list.append(QVariantMap{
             {QStringLiteral("word"), jsonString(jsonValueAt(entry, "word"))},
-            {QStringLiteral("meaning"), jsonString(jsonValueAt(entry, "trans_str"))}});
+            {QStringLiteral("meaning"), jsonString(jsonValueAt(entry, "trans_str"))},
+            {QStringLiteral("trans_str"), jsonString(jsonValueAt(entry, "trans_str"))},
+            {QStringLiteral("phonetic"), jsonString(jsonValueAt(entry, "phonetic"))}});
     }
     return list;
 }

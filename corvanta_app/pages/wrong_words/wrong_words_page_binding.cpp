@@ -1,10 +1,12 @@
 #include "pages/wrong_words/wrong_words_page_binding.h"
 
 #include "pages/dictation/study/dictation_study_seams.h"
+#include "models/json_value_utils.h"
 #include "pages/wrong_words/wrong_word_card_rules.h"
 #include "services/auth/auth_session_controller.h"
 #include "router/app_page_closed.h"
 #include "services/utils/detached_task.h"
+#include "services/utils/text_semantics.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -147,10 +149,10 @@ void WrongWordsPageBinding::cancelOperations() {
 
 void WrongWordsPageBinding::restore(const QStringList& words) {
     if (!m_controller || m_controller->isBusy()) {
+        Q_EMIT restoreFinished(false);
         return;
     }
-    QPointer<WrongWordsController> controller = m_controller;
-    startDetached([](QPointer<WrongWordsController> controller,
+    startDetached([](QPointer<WrongWordsPageBinding> self, QPointer<WrongWordsController> controller,
                      QStringList words) -> QCoro::Task<> {
         const auto report = [controller](bool error) {
             return [controller, error](const QString& text) {
@@ -161,8 +163,45 @@ void WrongWordsPageBinding::restore(const QStringList& words) {
                 }
             };
         };
-        co_await controller->restoreRemovedWords(words, report(true), report(false));
-    }(controller, words));
+        const bool restored =
+            co_await controller->restoreRemovedWords(words, report(true), report(false));
+        if (self) {
+            Q_EMIT self->restoreFinished(restored);
+        }
+    }(this, m_controller, words));
+}
+
+void WrongWordsPageBinding::playRemovedWord(const QString& word) {
+    if (!m_controller) {
+        return;
+    }
+    std::optional<WordData> entry;
+    for (const Json& removed : m_controller->removedWordEntries()) {
+        if (jsonString(jsonValueAt(removed, "word")) == word) {
+            try {
+                entry = WordData::fromJson(removed);
+            } catch (...) {
+            }
+            break;
+        }
+    }
+    if (!entry || jsIsBlank(entry->audioSrc)) {
+        Q_EMIT removedWordPlayFinished(word);
+        return;
+    }
+    startDetached([](QPointer<WrongWordsPageBinding> self, QPointer<WrongWordsController> controller,
+                     WordData entry) -> QCoro::Task<> {
+        const QString word = entry.word;
+        const WrongWordsMessage onError = [controller](const QString& text) {
+            if (controller) {
+                Q_EMIT controller->errorMessage(text);
+            }
+        };
+        co_await controller->play(std::move(entry), onError);
+        if (self) {
+            Q_EMIT self->removedWordPlayFinished(word);
+        }
+    }(this, m_controller, *entry));
 }
 
 WrongWordCardWave::WrongWordCardWave(QQuickItem* parent) : QQuickPaintedItem(parent) {

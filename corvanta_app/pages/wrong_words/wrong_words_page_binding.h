@@ -64,12 +64,16 @@ public:
 
     // The page's route is no longer on top (navigation away).
     Q_INVOKABLE void cancelOperations();
-    // Restores the ticked words of the removed-words dialog.
+    // Restores the ticked words of the removed-words dialog; `restoreFinished` tells how it went.
     Q_INVOKABLE void restore(const QStringList& words);
+    // Plays a removed word's audio; `removedWordPlayFinished` follows when it has ended.
+    Q_INVOKABLE void playRemovedWord(const QString& word);
 
 Q_SIGNALS:
     void routerChanged();
     void controllerChanged();
+    void restoreFinished(bool restored);
+    void removedWordPlayFinished(const QString& word);
 
 private:
     void build();

@@ -1,4 +1,7 @@
+#include "pages/wrong_words/review_plan_word_list_rules.h"
 #include "pages/wrong_words/wrong_words_view_rules.h"
+
+#include <QVariantMap>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +40,24 @@ TEST(WrongWordsViewRules, transitionKeyChangesWithLayoutPageAndWords) {
     EXPECT_EQ(WrongWordsViewRules::listTransitionKey(true, 0, {}), QStringLiteral("desktop|0|empty"));
     EXPECT_EQ(WrongWordsViewRules::listTransitionKey(false, 2, {"a|0|x", "b|1|y"}),
               QStringLiteral("mobile|2|a|0|x|b|1|y"));
+}
+
+TEST(ReviewPlanWordListRules, searchMatchesWordMeaningOrPhoneticWithoutCase) {
+    const QVariantList words{
+        QVariantMap{{"word", "Apple"}, {"trans_str", "n. 苹果"}, {"phonetic", "/ˈæp.əl/"}},
+        QVariantMap{{"word", "pear"}, {"trans_str", "n. 梨"}}};
+    const std::vector<std::pair<QString, QStringList>> cases = {
+        {"", {"Apple", "pear"}},  {"APP", {"Apple"}}, {"梨", {"pear"}},
+        {"æp", {"Apple"}},        {"n.", {"Apple", "pear"}}, {"kiwi", {}}};
+    for (const auto& [search, expected] : cases) {
+        QStringList kept;
+        for (const QVariant& entry : ReviewPlanWordListRules::matching(words, search)) {
+            kept.append(entry.toMap().value("word").toString());
+        }
+        EXPECT_EQ(kept, expected) << search.toStdString();
+    }
+    EXPECT_EQ(ReviewPlanWordListRules::actionText(QStringLiteral("Restore"), 2),
+              QStringLiteral("Restore 2"));
 }
 
 }  // namespace

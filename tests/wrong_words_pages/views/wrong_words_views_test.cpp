@@ -4,12 +4,15 @@
 #include "pages/wrong_words/wrong_words_controller.h"
 
 #include <QQmlContext>
+
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "chinese_texts.h"
 #include "practice_json.h"
@@ -46,6 +49,32 @@ WordData cardWord(int i) {
     return WordData::fromJson(json, i);
 }
 
+// A section of `count` card words under a controller that attaches no images and removes
+// from the plan without storing.
+struct SectionUnderTest {
+    explicit SectionUnderTest(int count) {
+        section.corpusName = QStringLiteral("book");
+        section.corpusLabel = QStringLiteral("Book");
+        section.chapterName = QStringLiteral("Unit 1");
+        section.sectionName = QStringLiteral("Lesson 1");
+        for (int i = 0; i < count; ++i) {
+            section.words.append(cardWord(i));
+        }
+        shared = std::make_shared<const WrongWordsSectionContext>(section);
+        WrongWordsControllerDependencies deps;
+        deps.attachImages = [](QList<WordData> words) -> QCoro::Task<QList<WordData>> {
+            co_return words;
+        };
+        deps.removeWordsFromPlan = [](QStringList) -> QCoro::Task<> { co_return; };
+        controller = std::make_unique<WrongWordsController>(
+            shared, LoginUser::fromJson(j(R"({"id":"u","cookie":"c"})")), deps);
+        controller->setSectionContext(shared);
+    }
+    WrongWordsSectionContext section;
+    SharedSectionContext shared;
+    std::unique_ptr<WrongWordsController> controller;
+};
+
 class WrongWordsViews : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -72,22 +101,9 @@ protected:
 TEST_F(WrongWordsViews, sectionCardsShowAndTwoSelectedOpenTheBatchMenu) {
     for (int width : {1200, 600}) {
         SCOPED_TRACE(width);
-        WrongWordsSectionContext section;
-        section.corpusName = QStringLiteral("book");
-        section.corpusLabel = QStringLiteral("Book");
-        section.chapterName = QStringLiteral("Unit 1");
-        section.sectionName = QStringLiteral("Lesson 1");
-        for (int i = 0; i < 5; ++i) {
-            section.words.append(cardWord(i));
-        }
-        auto shared = std::make_shared<const WrongWordsSectionContext>(section);
-        WrongWordsControllerDependencies deps;
-        deps.attachImages = [](QList<WordData> words) -> QCoro::Task<QList<WordData>> {
-            co_return words;
-        };
-        WrongWordsController controller(shared, LoginUser::fromJson(j(R"({"id":"u","cookie":"c"})")),
-                                        deps);
-        controller.setSectionContext(shared);
+        SectionUnderTest lesson(5);
+        const WrongWordsSectionContext& section = lesson.section;
+        WrongWordsController& controller = *lesson.controller;
         ASSERT_TRUE(test::awaitOutcome(controller.loadWords()).value);
         ASSERT_EQ(controller.visibleCount(), 5);
         {
@@ -105,6 +121,53 @@ TEST_F(WrongWordsViews, sectionCardsShowAndTwoSelectedOpenTheBatchMenu) {
             EXPECT_EQ(view.text("wrong-words-selection-count"), "2/5");
             testing::saveScreenshot(*view.window(), QStringLiteral("wrong_words_cards_%1.png").arg(width),
                                     300);
+            EXPECT_TRUE(warnings.warnings().isEmpty())
+                << warnings.warnings().join(u'\n').toStdString();
+        }
+        view.close();
+    }
+}
+
+// The removed words open in the dialog on wide windows and in the bottom sheet on narrow ones;
+// the section picker stands before them, labelled by the section on wide windows only.
+TEST_F(WrongWordsViews, removedWordsOpenAsDialogWideAndAsSheetNarrow) {
+    for (int width : {1200, 600}) {
+        SCOPED_TRACE(width);
+        SectionUnderTest lesson(3);
+        const WrongWordsSectionContext& section = lesson.section;
+        WrongWordsController& controller = *lesson.controller;
+        ASSERT_TRUE(test::awaitOutcome(controller.loadWords()).value);
+        ASSERT_TRUE(test::awaitOutcome(controller.removeWordsFromPlan({section.words.at(1)}, {}, {}))
+                        .value);
+        ASSERT_EQ(controller.removedWordEntries().size(), 1);
+        {
+            testing::QmlWarningCollector warnings(&engine);
+            ASSERT_NO_FATAL_FAILURE(open("WrongWordsPage", "givenController", &controller, width,
+                                         "wrong-words-grid"));
+            ASSERT_TRUE(shown(QStringLiteral("wrong-words-section-picker")));
+            QQuickItem* picker = view.item(QStringLiteral("wrong-words-section-picker"));
+            EXPECT_EQ(picker->property("label").toString(),
+                      width >= 769 ? QStringLiteral("Lesson 1") : QString());
+            testing::clickCentre(view.window(), view.item(QStringLiteral("wrong-words-removed-list")));
+            const bool wide = width >= 769;
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return shown(QStringLiteral("wrong-words-removed-panel")); }, 5000));
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                return shown(QStringLiteral("wrong-words-removed-handle")) == !wide;
+            }, 2000));
+            EXPECT_TRUE(shown(QStringLiteral("review-word-list-row-0")));
+            QQuickItem* sheet = view.item(QStringLiteral("app-bottom-sheet"));
+            EXPECT_EQ(sheet != nullptr && sheet->isVisible(), !wide);
+            if (!wide && sheet) {
+                // The sheet's popup takes its content's height once it has opened.
+                EXPECT_TRUE(QTest::qWaitFor([&] {
+                    return std::abs(sheet->height() - view.window()->height() * 0.85) < 1.0;
+                }, 2000)) << sheet->height();
+                const QPointF bottom = sheet->mapToScene(QPointF(0, sheet->height()));
+                EXPECT_NEAR(bottom.y(), view.window()->height(), 1.0);
+            }
+            testing::saveScreenshot(*view.window(),
+                                    QStringLiteral("wrong_words_removed_%1.png").arg(width), 300);
             EXPECT_TRUE(warnings.warnings().isEmpty())
                 << warnings.warnings().join(u'\n').toStdString();
         }
