@@ -211,7 +211,7 @@ TEST_F(StudyAidsPageViews, theHighlightKeptForSpeakingSurvivesTheRebuiltCards) {
     // Closing the player is the one close that clears it.
     const QString player = QStringLiteral("example-audio-player-") + *examples()->exampleAudioText();
     ASSERT_EVENTUALLY(shown(player), 3000);
-    QTest::keyClick(&window, Qt::Key_Escape);
+    testing::clickCentre(&window, find(QStringLiteral("example-audio-close")));
     auto cleared = [&] {
         QQuickItem* now = find(QStringLiteral("example-sentence-rich-text"));
         return now && now->property("highlightStart").toInt() < 0 &&
