@@ -1,6 +1,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QPointer>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -14,6 +15,7 @@
 #include "l10n/uii18n.h"
 #include "pages/dictation/main_controller/dictation_session_controller.h"
 #include "pages/dictation/main_controller/state/dictation_state.h"
+#include "pages/dictation/main_controller/state/dictation_state_parts.h"
 #include "pages/dictation/page/dictation_page_state.h"
 #include "pages/dictation/study/dictation_study_controller.h"
 #include "pages/dictation/study_aids/dictation_study_aids_factory.h"
@@ -121,6 +123,16 @@ protected:
         QQuickItem* item = find(name);
         return item && item->isVisible();
     }
+    // Lets the first corpus load wait out its 260 ms and the overlay's frame pass.
+    void releaseFirstLoad() {
+        ASSERT_EVENTUALLY(examples()->loadingWordKey().has_value(), 3000);
+        timers.advance(ExampleSentenceController::kGlobalLoadWaitMs);
+    }
+    QString textOf(const QString& name) {
+        frames->frame();
+        QQuickItem* item = find(name);
+        return item && item->isVisible() ? item->property("text").toString() : QString();
+    }
     ExampleSentenceController* examples() const {
         return DictationStudyAidsFactory::examplesOf(page->session()->dependencies());
     }
@@ -165,6 +177,49 @@ TEST_F(StudyAidsPageViews, theExamplesTabShowsTheCurrentWordsCards) {
                       5000);
 }
 
+// GIVEN a card's sentence clicked (the menu open over a highlighted range) WHEN speak is chosen
+// and the cards are rebuilt for the player THEN the new card still shows that range highlighted,
+// and closing the player clears it.
+TEST_F(StudyAidsPageViews, theHighlightKeptForSpeakingSurvivesTheRebuiltCards) {
+    showShell(1280);
+    study->chooseTab(1);
+    releaseFirstLoad();
+    auto framePassed = [this] {
+        frames->frame();
+        return shown(QStringLiteral("example-card-0"));
+    };
+    ASSERT_EVENTUALLY(framePassed(), 5000);
+    QPointer<QQuickItem> before = find(QStringLiteral("example-sentence-rich-text"));
+    ASSERT_TRUE(before);
+    testing::clickCentre(&window, before);
+    ASSERT_EVENTUALLY(shown(QStringLiteral("example-action-speak")), 3000);
+    const int start = before->property("highlightStart").toInt();
+    const int end = before->property("highlightEnd").toInt();
+    ASSERT_LT(start, end);
+
+    testing::clickCentre(&window, find(QStringLiteral("example-action-speak")));
+    ASSERT_EVENTUALLY(examples()->exampleAudioText().has_value(), 3000);
+    auto rebuilt = [&] {
+        QQuickItem* now = find(QStringLiteral("example-sentence-rich-text"));
+        return !before && now;
+    };
+    ASSERT_EVENTUALLY(rebuilt(), 3000);
+    QQuickItem* after = find(QStringLiteral("example-sentence-rich-text"));
+    EXPECT_EQ(after->property("highlightStart").toInt(), start);
+    EXPECT_EQ(after->property("highlightEnd").toInt(), end);
+
+    // Closing the player is the one close that clears it.
+    const QString player = QStringLiteral("example-audio-player-") + *examples()->exampleAudioText();
+    ASSERT_EVENTUALLY(shown(player), 3000);
+    testing::clickCentre(&window, find(QStringLiteral("example-audio-close")));
+    auto cleared = [&] {
+        QQuickItem* now = find(QStringLiteral("example-sentence-rich-text"));
+        return now && now->property("highlightStart").toInt() < 0 &&
+               !examples()->exampleAudioText().has_value();
+    };
+    ASSERT_EVENTUALLY(cleared(), 3000);
+}
+
 // GIVEN the dictionary tab THEN the search bar and the empty result show; with no current word
 // only the study empty state does.
 TEST_F(StudyAidsPageViews, theDictionaryTabShowsItsSearchBarAndTheNoWordState) {
@@ -178,6 +233,43 @@ TEST_F(StudyAidsPageViews, theDictionaryTabShowsItsSearchBarAndTheNoWordState) {
     page->session()->state().notifyCurrentWordChanged();
     ASSERT_EVENTUALLY(shown(QStringLiteral("dictation-study-empty")), 3000);
     EXPECT_FALSE(shown(QStringLiteral("dictionary-search-field")));
+}
+
+// GIVEN the focus view on "apple" WHEN its examples arrive THEN the slot under the prompt shows
+// one of them with its translation, and keeps it when the prompt is drawn again (screenshot).
+TEST_F(StudyAidsPageViews, theFocusPromptsExampleSlotShowsTheWordsSentence) {
+    showShell(1280);
+    releaseFirstLoad();
+    const WordData apple = page->session()->state().wordList().at(0);
+    ASSERT_EVENTUALLY(!textOf(QStringLiteral("dictation-prompt-example-translation")).isEmpty(),
+                      5000);
+    QQuickItem* slot = find(QStringLiteral("dictation-focus-example-slot"));
+    ASSERT_TRUE(slot);
+    auto* model = slot->property("model").value<QObject*>();
+    ASSERT_TRUE(model);
+    const QString chosen = model->property("exampleText").toString();
+    QStringList offered;
+    for (const ExampleSentence& sentence : examples()->examplesForWord(apple)) {
+        offered << sentence.sentence;
+    }
+    EXPECT_TRUE(offered.contains(chosen)) << chosen.toStdString();
+    testing::saveScreenshot(window, QStringLiteral("study_aids_focus_example.png"), 300);
+
+    page->session()->state().notifyCurrentWordChanged();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model->property("exampleText").toString(), chosen);
+}
+
+// GIVEN the listen-only view on "apple" WHEN its examples arrive THEN the current row shows one
+// with its translation (screenshot).
+TEST_F(StudyAidsPageViews, theListeningRowShowsTheCurrentWordsExample) {
+    page->runUpdate([this] { page->session()->state().modeState->listenOnlyActive = true; });
+    showShell(1280);
+    ASSERT_EVENTUALLY(find(QStringLiteral("dictation-listening-view")), 3000);
+    releaseFirstLoad();
+    ASSERT_EVENTUALLY(!textOf(QStringLiteral("dictation-listening-example")).isEmpty(), 5000);
+    EXPECT_FALSE(textOf(QStringLiteral("dictation-listening-example-translation")).isEmpty());
+    testing::saveScreenshot(window, QStringLiteral("study_aids_listening_example.png"), 300);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +25,12 @@ struct DictationSurfaceSeams {
         return QStringList();
     };
     std::function<void(const WordData&)> preloadNextExampleFor = [](const WordData&) {};
+    // The translation of one of those sentences; empty when it has none.
+    std::function<QString(const WordData&, const QString& sentence)> exampleTranslation =
+        [](const WordData&, const QString&) { return QString(); };
+    // Calls back, while the context lives, whenever the offered sentences change.
+    std::function<QMetaObject::Connection(QObject* context, std::function<void()>)> watchExamples =
+        [](QObject*, std::function<void()>) { return QMetaObject::Connection(); };
     // The add-to-personal-vocabulary dialog; reports whether the word was added.
     std::function<void(const WordData&, std::function<void(bool added)>)> showFavoriteDialog =
         [](const WordData&, std::function<void(bool)>) {};

@@ -62,4 +62,14 @@ ColumnLayout {
         lineHeight: 1.35
         wrapMode: Text.Wrap
     }
+    Text {
+        objectName: "dictation-listening-example-translation"
+        Layout.fillWidth: true
+        visible: example.visible && text !== ""
+        text: root.row.exampleTranslation || ""
+        color: root.colors.secondary
+        font.pixelSize: 12
+        lineHeight: 1.35
+        wrapMode: Text.Wrap
+    }
 }

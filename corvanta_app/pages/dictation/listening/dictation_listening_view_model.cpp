@@ -55,6 +55,9 @@ void DictationListeningViewModel::attachSession() {
                                      [this] { Q_EMIT changed(); });
         }
         if (current) {
+            // The examples of a word arrive later; the rows are drawn again when they do.
+            m_connections << DictationSurfaceSeams::current().watchExamples(
+                this, [this] { Q_EMIT changed(); });
             Q_EMIT scrollRequested(effectiveIndex(), false);
         }
     }
@@ -108,14 +111,20 @@ QVariantMap DictationListeningViewModel::rowFor(const WordData& word, bool curre
     row[QStringLiteral("meaning")] = sectionVisible(ListeningSection::meaning) ? meaning : QString();
     QString wrong;
     QString example;
+    QString exampleTranslation;
     if (current && sectionVisible(ListeningSection::wrong)) {
         wrong = listeningWrongInputs(word).join(QStringLiteral(", "));
     }
     if (current && !article && sectionVisible(ListeningSection::example)) {
         example = exampleFor(word).value_or(QString());
+        if (!example.isEmpty()) {
+            exampleTranslation =
+                jsTrim(DictationSurfaceSeams::current().exampleTranslation(word, example));
+        }
     }
     row[QStringLiteral("wrongInputs")] = wrong;
     row[QStringLiteral("example")] = example;
+    row[QStringLiteral("exampleTranslation")] = exampleTranslation;
     return row;
 }
 

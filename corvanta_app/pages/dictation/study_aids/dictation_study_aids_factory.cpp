@@ -3,6 +3,7 @@
 #include "dictation_dictionary_controller.h"
 #include "example_sentence_controller.h"
 #include "l10n/uii18n.h"
+#include "pages/dictation/focus/dictation_surface_seams.h"
 #include "pages/dictation/main_controller/state/dictation_state.h"
 #include "pages/dictation/playback/dictation_audio_source_resolver.h"
 #include "pages/dictation/playback/dictation_playback_part.h"
@@ -32,6 +33,44 @@ QCoro::Task<> playOnTransientPlayer(DictationSessionDependencies* root, QString 
     word.word = term;
     word.audioSrc = source;
     co_await root->playback().playTemporaryAudio(word);
+}
+
+// The focus prompt and the listen-only rows read the examples of this session's controller.
+void installSurfaceExamples(ExampleSentenceController* controller) {
+    QPointer<ExampleSentenceController> guard(controller);
+    DictationSurfaceSeams& seams = DictationSurfaceSeams::current();
+    seams.examplesForWord = [guard](const WordData& word) {
+        QStringList texts;
+        if (guard) {
+            guard->ensureExamplesLoaded(word);
+            for (const ExampleSentence& sentence : guard->examplesForWord(word)) {
+                texts << sentence.sentence;
+            }
+        }
+        return texts;
+    };
+    seams.preloadNextExampleFor = [guard](const WordData& word) {
+        if (guard) {
+            guard->preloadNextExampleFor(word);
+        }
+    };
+    seams.exampleTranslation = [guard](const WordData& word, const QString& text) {
+        if (guard) {
+            for (const ExampleSentence& sentence : guard->examplesForWord(word)) {
+                if (sentence.sentence == text) {
+                    return sentence.translation;
+                }
+            }
+        }
+        return QString();
+    };
+    seams.watchExamples = [guard](QObject* context, std::function<void()> changed) {
+        if (!guard) {
+            return QMetaObject::Connection();
+        }
+        return QObject::connect(guard.data(), &ExampleSentenceController::revisionChanged, context,
+                                std::move(changed));
+    };
 }
 
 }  // namespace
@@ -120,6 +159,7 @@ std::unique_ptr<DictationPendingWork> DictationStudyAidsFactory::examples(
         }
     };
     auto controller = std::make_unique<ExampleSentenceController>(std::move(inputs));
+    installSurfaceExamples(controller.get());
     return controller;
 }
 

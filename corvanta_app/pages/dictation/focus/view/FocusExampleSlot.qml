@@ -20,7 +20,9 @@ Item {
         visible: !!root.model && root.model.exampleText !== ""
         y: root.compactForm ? 20 : 0
         width: root.width
-        implicitHeight: sentence.implicitHeight + (root.compactForm ? 20 : 0)
+        implicitHeight: sentence.implicitHeight
+                        + (translation.visible ? translation.implicitHeight + 4 : 0)
+                        + (root.compactForm ? 20 : 0)
         height: implicitHeight
         radius: 12
         color: root.compactForm ? (AppDesignTheme.isDark ? "#1E293B" : Qt.rgba(1, 1, 1, 0.6)) : "transparent"
@@ -40,6 +42,20 @@ Item {
             lineHeight: 1.4
             horizontalAlignment: root.alignStart ? Text.AlignLeft : Text.AlignHCenter
             font.pixelSize: AppFontSizes.s16
+            color: AppDesignTheme.textSecondary
+        }
+        Text {
+            id: translation
+            objectName: "dictation-prompt-example-translation"
+            x: sentence.x
+            y: sentence.y + sentence.height + 4
+            width: sentence.width
+            visible: text !== ""
+            text: root.model ? root.model.exampleTranslation : ""
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            horizontalAlignment: sentence.horizontalAlignment
+            font.pixelSize: AppFontSizes.s14
             color: AppDesignTheme.textSecondary
         }
     }

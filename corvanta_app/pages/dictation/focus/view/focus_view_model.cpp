@@ -53,6 +53,32 @@ void FocusViewModel::connectSession() {
     if (m_inListSurface) {
         m_connections << connect(&state, &DictationState::listSurfaceRevisionChanged, this, again);
     }
+    // Examples that arrive for the same word choose again; the prompt itself is unchanged.
+    m_connections << DictationSurfaceSeams::current().watchExamples(this, [this] {
+        const std::optional<QString> example = m_example;
+        const QString translation = m_exampleTranslation;
+        if (m_promptBuilt && m_session) {
+            chooseExample();
+        }
+        if (m_example != example || m_exampleTranslation != translation) {
+            ++m_promptRevision;
+            Q_EMIT promptChanged();
+        }
+    });
+}
+
+void FocusViewModel::chooseExample() {
+    m_example.reset();
+    m_exampleTranslation.clear();
+    if (!m_prompt.wordData || !showExampleSentenceOf(*m_session)) {
+        return;
+    }
+    const WordData& word = *m_prompt.wordData;
+    const DictationSurfaceSeams& seams = DictationSurfaceSeams::current();
+    m_example = m_exampleChoice.choose(focusWordFavoriteKey(word), seams.examplesForWord(word));
+    if (m_example && showSentenceTranslationOf(*m_session)) {
+        m_exampleTranslation = seams.exampleTranslation(word, *m_example).trimmed();
+    }
 }
 
 void FocusViewModel::setWindowWidth(double width) {
@@ -238,11 +264,8 @@ void FocusViewModel::rebuildPrompt() {
     m_promptCompact = compactNow;
     m_promptKeyboard = m_keyboardVisible;
     m_favourite = isFavourite;
-    m_example.reset();
+    chooseExample();
     if (record.wordData && showExampleSentenceOf(*m_session)) {
-        const DictationSurfaceSeams& seams = DictationSurfaceSeams::current();
-        m_example = m_exampleChoice.choose(focusWordFavoriteKey(*record.wordData),
-                                           seams.examplesForWord(*record.wordData));
         // After this frame, while the slot is still shown.
         QPointer<FocusViewModel> self(this);
         const WordData word = *record.wordData;

@@ -67,6 +67,7 @@ class FocusViewModel : public QObject {
     Q_PROPERTY(bool canFavourite READ canFavourite NOTIFY promptChanged)
     Q_PROPERTY(QString exampleText READ exampleText NOTIFY promptChanged)
     Q_PROPERTY(QString exampleKey READ exampleKey NOTIFY promptChanged)
+    Q_PROPERTY(QString exampleTranslation READ exampleTranslation NOTIFY promptChanged)
 
 public:
     enum HeaderMode { HeaderEmpty, HeaderCharacterCount, HeaderReviewCountdown };
@@ -120,6 +121,7 @@ public:
     bool canFavourite() const { return m_prompt.wordData.has_value(); }
     QString exampleText() const { return m_example.value_or(QString()); }
     QString exampleKey() const;
+    QString exampleTranslation() const { return m_exampleTranslation; }
 
     // The answer field's edits, focus, taps and done key.
     Q_INVOKABLE void answerEdited(const QString& text);
@@ -155,6 +157,8 @@ Q_SIGNALS:
 
 private:
     std::optional<FocusViewState> viewState() const;
+    // The example of the prompt's word, kept while the word stays.
+    void chooseExample();
     void rebuildPrompt();
     void connectSession();
 
@@ -177,6 +181,7 @@ private:
     QSet<QString> m_favourites;
     FocusExampleChoice m_exampleChoice;
     std::optional<QString> m_example;
+    QString m_exampleTranslation;
 };
 
 }  // namespace corvanta

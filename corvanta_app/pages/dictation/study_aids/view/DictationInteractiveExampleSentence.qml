@@ -28,6 +28,9 @@ Item {
     signal audioClosed()
     // Makes the audio player's state for this place.
     property var createAudioPlayer: null
+    // Keeps the highlight and its "keep once" flag while the cards are rebuilt; null keeps
+    // them on this item only.
+    property var highlightKeeper: null
 
     property point pressAt: Qt.point(0, 0)
     property bool dragged: false
@@ -126,7 +129,16 @@ Item {
 
     // The tab is rebuilt after "speak", so the player also opens when the view starts with it.
     onAudioTextChanged: if (root.audioText.length > 0) Qt.callLater(menu.open)
-    Component.onCompleted: if (root.audioText.length > 0) Qt.callLater(menu.open)
+    Component.onCompleted: {
+        const kept = root.highlightKeeper ? root.highlightKeeper.keptHighlight(root.surfaceKey) : ({})
+        if (kept.start !== undefined && (kept.keepOnce || root.audioText.length > 0)) {
+            sentence.highlightStart = kept.start
+            sentence.highlightEnd = kept.end
+            root.keepHighlightOnce = kept.keepOnce
+        }
+        if (root.audioText.length > 0)
+            Qt.callLater(menu.open)
+    }
 
     Popup {
         id: menu
@@ -149,9 +161,14 @@ Item {
                 root.audioClosed()
             if (root.keepHighlightOnce) {
                 root.keepHighlightOnce = false
+                if (root.highlightKeeper)
+                    root.highlightKeeper.keepHighlight(root.surfaceKey, sentence.highlightStart,
+                                                       sentence.highlightEnd, false)
             } else {
                 sentence.highlightStart = -1
                 sentence.highlightEnd = -1
+                if (root.highlightKeeper)
+                    root.highlightKeeper.forgetHighlight(root.surfaceKey)
             }
         }
     }
@@ -168,8 +185,13 @@ Item {
                     width: 138
                     text: modelData.label
                     onClicked: {
-                        if (modelData.name === "speak")
+                        if (modelData.name === "speak") {
                             root.keepHighlightOnce = true
+                            if (root.highlightKeeper)
+                                root.highlightKeeper.keepHighlight(root.surfaceKey,
+                                                                   sentence.highlightStart,
+                                                                   sentence.highlightEnd, true)
+                        }
                         menu.close()
                         root.actionChosen(modelData.name, root.menuText, root.menuIsSelection)
                     }

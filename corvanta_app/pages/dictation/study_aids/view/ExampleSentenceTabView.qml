@@ -157,6 +157,7 @@ Item {
                     audioText: card.modelData.audioText
                     menuItems: tabModel.menuItems(card.index)
                     createAudioPlayer: parentItem => tabModel.createAudioPlayer(card.index, parentItem)
+                    highlightKeeper: tabModel
                     onActionChosen: (action, text, selection) =>
                                     tabModel.runAction(card.index, action, text, selection)
                     onAudioClosed: tabModel.closeAudio(card.modelData.surfaceKey)

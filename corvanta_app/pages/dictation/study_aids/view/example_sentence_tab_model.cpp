@@ -103,7 +103,12 @@ void ExampleSentenceTabModel::refresh() {
         examples->ensureExamplesLoaded(*word);
         m_sentences = examples->examplesForWord(*word);
         m_showFilters = true;
-        m_wordKey = ExampleSentenceController::exampleWordKey(*word);
+        const QString wordKey = ExampleSentenceController::exampleWordKey(*word);
+        if (wordKey != m_wordKey) {
+            // Another word's cards have other surfaces.
+            m_keptHighlights.clear();
+        }
+        m_wordKey = wordKey;
         if (m_sentences.isEmpty()) {
             if (examples->loadingWordKey() == m_wordKey) {
                 m_emptyText = UiI18n::tr(QStringLiteral("loading.page.data"));
@@ -218,7 +223,23 @@ void ExampleSentenceTabModel::runAction(int card, const QString& action, const Q
                       selection ? text : sentence.sentence, selection));
 }
 
+void ExampleSentenceTabModel::keepHighlight(const QString& surfaceKey, int start, int end,
+                                            bool keepOnce) {
+    m_keptHighlights.insert(surfaceKey, QVariantMap{{QStringLiteral("start"), start},
+                                                    {QStringLiteral("end"), end},
+                                                    {QStringLiteral("keepOnce"), keepOnce}});
+}
+
+QVariantMap ExampleSentenceTabModel::keptHighlight(const QString& surfaceKey) const {
+    return m_keptHighlights.value(surfaceKey).toMap();
+}
+
+void ExampleSentenceTabModel::forgetHighlight(const QString& surfaceKey) {
+    m_keptHighlights.remove(surfaceKey);
+}
+
 void ExampleSentenceTabModel::closeAudio(const QString& surfaceKey) {
+    forgetHighlight(surfaceKey);
     ExampleSentenceController* examples = this->examples();
     if (!examples) {
         return;

@@ -55,6 +55,11 @@ public:
     Q_INVOKABLE void runAction(int card, const QString& action, const QString& text,
                                bool selection);
     Q_INVOKABLE void closeAudio(const QString& surfaceKey);
+    // The highlighted range of a card and its "keep once" flag, kept here because speaking
+    // rebuilds the cards: {start, end, keepOnce}, or an empty map.
+    Q_INVOKABLE void keepHighlight(const QString& surfaceKey, int start, int end, bool keepOnce);
+    Q_INVOKABLE QVariantMap keptHighlight(const QString& surfaceKey) const;
+    Q_INVOKABLE void forgetHighlight(const QString& surfaceKey);
     // The controller of the player that speaks a card's audio text.
     Q_INVOKABLE QObject* createAudioPlayer(int card, QObject* parent);
 
@@ -78,6 +83,7 @@ private:
     QVariantList m_cards;
     QList<ExampleSentence> m_sentences;
     QString m_wordKey;
+    QVariantMap m_keptHighlights;
 };
 
 }  // namespace corvanta
