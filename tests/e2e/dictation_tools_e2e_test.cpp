@@ -46,12 +46,19 @@ protected:
         ASSERT_TRUE(waitFor([&] { return state() && !state()->isLoading; }, 60000));
         ASSERT_TRUE(scope()->loadError().isEmpty()) << scope()->loadError().toStdString();
         ASSERT_TRUE(state()->currentTest && !state()->currentTest->wordsData.isEmpty());
-        // The mode settings panel that entering shows is closed without starting.
-        if (waitFor([&] { return shown(QStringLiteral("dictation-settings-start-button")); }, 5000)) {
-            click(QStringLiteral("dictation-settings-start-button"));
-            ASSERT_TRUE(waitFor(
-                [&] { return !shown(QStringLiteral("dictation-settings-start-button")); }));
-        }
+        // Entering a chosen section opens the settings panel on its range once the page is
+        // built, a turn after loading. It is a modal popup over every page: waited for and
+        // closed here, rather than given a grace period, so that it cannot open later over the
+        // editor or the report form and swallow their clicks.
+        QObject* panel = scope()->settingsPanel();
+        ASSERT_TRUE(panel);
+        ASSERT_TRUE(waitFor([&] { return panel->property("open").toBool(); }));
+        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("dictation-settings-start-button")); }));
+        click(QStringLiteral("dictation-settings-start-button"));
+        ASSERT_TRUE(waitFor([&] {
+            return !panel->property("open").toBool() &&
+                   !shown(QStringLiteral("dictation-settings-start-button"));
+        }));
     }
 };
 

@@ -128,6 +128,25 @@ bool isWordErrorReportWebpBytes(const QByteArray& bytes) {
     return QImageReader::imageFormat(&buffer) == "webp";
 }
 
+QImage decodeWordErrorReportPreview(const QByteArray& bytes, int maxSide) {
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    if (maxSide <= 0 || !buffer.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty() ||
+        static_cast<qint64>(size.width()) * size.height() > kWordErrorReportMaxImagePixels) {
+        return {};
+    }
+    if (size.width() > maxSide || size.height() > maxSide) {
+        reader.setScaledSize(size.scaled(maxSide, maxSide, Qt::KeepAspectRatio)
+                                 .expandedTo(QSize(1, 1)));
+    }
+    return reader.read();
+}
+
 WordErrorReportImagePreparation prepareWordErrorReportImage(const QByteArray& bytes,
                                                             const QString& fileName) {
     QByteArray copy = bytes;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -83,6 +84,11 @@ int readWordErrorReportInt(const Json& value, int fallback);
 WordErrorReportResult readWordErrorReportReply(const Json& reply);
 
 bool isWordErrorReportWebpBytes(const QByteArray& bytes);
+
+// An attachment's picture decoded to fit inside `maxSide` × `maxSide` (never enlarged), read
+// at that size by the codec; null when it cannot be decoded or declares more pixels than the
+// picture rules accept.
+QImage decodeWordErrorReportPreview(const QByteArray& bytes, int maxSide);
 // Decodes (refusing images above the pixel cap before decoding) and converts to WebP unless the
 // bytes already are WebP. Throws WordErrorReportImageFormatError.
 WordErrorReportImagePreparation prepareWordErrorReportImage(const QByteArray& bytes,

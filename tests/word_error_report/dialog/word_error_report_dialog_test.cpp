@@ -1,9 +1,14 @@
+#include <QBuffer>
+#include <QImage>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "eventually.h"
 #include "l10n/app_locale.h"
@@ -16,6 +21,8 @@
 CORVANTA_IMPORT_QML_MODULE(TesseraPlugin)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_ShellPlugin)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_WordErrorReportPlugin)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationImagesPlugin)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_SecureImagePlugin)
 
 namespace corvanta {
 namespace {
@@ -117,9 +124,48 @@ TEST_F(WordErrorReportHostOnScreen, aPhoneWindowShowsASheetWhoseListWaitsForAFil
     EXPECT_FALSE(shown(QStringLiteral("word-error-report-words")));
     form->setFilterText(QStringLiteral("word"));
     EXPECT_EVENTUALLY(shown(QStringLiteral("word-error-report-words")), 5000);
+    // The list keeps its own rows above the editor instead of running over its fields.
+    QQuickItem* list = item(QStringLiteral("word-error-report-words"));
+    QQuickItem* original = item(QStringLiteral("word-error-report-original"));
+    ASSERT_TRUE(list && original);
+    EXPECT_EVENTUALLY(list->height() >= 150.0 &&
+                          list->mapToScene(QPointF(0, list->height())).y() <=
+                              original->mapToScene(QPointF(0, 0)).y(),
+                      5000)
+        << list->height() << " " << list->mapToScene(QPointF(0, list->height())).y() << " "
+        << original->mapToScene(QPointF(0, 0)).y();
     testing::saveScreenshot(window, QStringLiteral("word_error_report_sheet_420.png"), 300);
     form->setFilterText(QString());
     EXPECT_EVENTUALLY(!shown(QStringLiteral("word-error-report-words")), 5000);
+    EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
+}
+
+// GIVEN a picture attached WHEN its row is tapped THEN a popup shows it decoded at the popup's
+// size; the remove button beside it opens nothing.
+TEST_F(WordErrorReportHostOnScreen, anAttachedPictureOpensItsPreviewDecodedToThePopup) {
+    testing::QmlWarningCollector warnings(&engine);
+    ASSERT_NO_FATAL_FAILURE(open(1280, 800));
+    QImage picture(2400, 1200, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    test::awaitOutcome(form->acceptAttachmentFiles({{QStringLiteral("shot.png"), {}, png}}));
+    ASSERT_EQ(form->attachmentList().size(), 1);
+    QMetaObject::invokeMethod(report(), "formRequested", Q_ARG(QObject*, form.get()),
+                              Q_ARG(bool, false));
+    ASSERT_EVENTUALLY(shown(QStringLiteral("word-error-report-attachment-open-0")), 5000);
+    EXPECT_FALSE(shown(QStringLiteral("word-error-report-attachment-preview-0")));
+    testing::clickCentre(&window, item(QStringLiteral("word-error-report-attachment-open-0")));
+    ASSERT_EVENTUALLY(shown(QStringLiteral("word-error-report-attachment-image")), 5000);
+    QQuickItem* image = item(QStringLiteral("word-error-report-attachment-image"));
+    ASSERT_EVENTUALLY(image->property("status").toInt() == 1 /* Image.Ready */, 5000);
+    const QSize decoded = image->property("sourceSize").toSize();
+    EXPECT_LE(std::max(decoded.width(), decoded.height()),
+              static_cast<int>(std::ceil(284 * window.devicePixelRatio())));
+    EXPECT_GE(image->height(), 240.0);
+    testing::saveScreenshot(window, QStringLiteral("word_error_report_attachment_preview.png"), 300);
     EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
 }
 

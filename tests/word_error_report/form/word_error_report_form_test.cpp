@@ -203,6 +203,40 @@ TEST_F(WordErrorReportFormTest, aPngIsAttachedAsWebpUnderItsName) {
               "shot.png · " + formatWordErrorReportBytes(form->attachmentList()[0].size()));
 }
 
+// The preview is read at the popup's size, never larger than the picture, and only for pictures.
+TEST_F(WordErrorReportFormTest, aPicturePreviewIsDecodedToFitItsBox) {
+    auto form = givenForm();
+    awaitOutcome(form->acceptAttachmentFiles({{QStringLiteral("tall.png"), {}, png(1000, 1200)}}));
+    ASSERT_EQ(form->attachmentList().size(), 1);
+    const QString source = form->attachmentPreviewSource(0, 300);
+    ASSERT_TRUE(source.startsWith(QStringLiteral("data:image/png;base64,")));
+    const QImage decoded = QImage::fromData(
+        QByteArray::fromBase64(source.mid(source.indexOf(u',') + 1).toLatin1()));
+    EXPECT_EQ(decoded.size(), QSize(250, 300));
+    EXPECT_TRUE(form->attachmentPreviewSource(1, 300).isEmpty());
+    auto audio = givenForm();
+    awaitOutcome(audio->acceptAttachmentFiles({{QStringLiteral("say.mp3"), {}, QByteArray("ID3 mp3")}}));
+    ASSERT_EQ(audio->attachmentList().size(), 1);
+    EXPECT_TRUE(audio->attachmentPreviewSource(0, 300).isEmpty());
+
+    struct Case {
+        QByteArray bytes;
+        int maxSide;
+        QSize expected;
+    };
+    const Case cases[] = {
+        {png(1200, 1000), 360, QSize(360, 300)},
+        {png(100, 50), 360, QSize(100, 50)},
+        {QByteArray("not a picture"), 360, QSize()},
+        {png(10, 10), 0, QSize()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.maxSide);
+        const QImage preview = decodeWordErrorReportPreview(c.bytes, c.maxSide);
+        EXPECT_EQ(preview.isNull() ? QSize() : preview.size(), c.expected);
+    }
+}
+
 TEST_F(WordErrorReportFormTest, filesAreStattedFirstAndOnlyAcceptedOnesAreReadWithABound) {
     // GIVEN a picked MP3 over its limit, an empty file and a good MP3, all by path
     files->sizes = {{"/m/big.mp3", 2'000'000}, {"/m/empty.mp3", 0}, {"/m/ok.mp3", 1000}};

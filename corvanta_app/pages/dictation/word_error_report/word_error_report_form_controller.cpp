@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QMediaPlayer>
 #include <QPointer>
 #include <QSet>
@@ -260,6 +261,24 @@ QVariantList WordErrorReportFormController::attachmentRows() const {
         rows.append(row);
     }
     return rows;
+}
+
+QString WordErrorReportFormController::attachmentPreviewSource(int index, int maxSide) const {
+    if (index < 0 || index >= m_attachments.size() ||
+        m_attachments[index].kind != WordErrorReportAttachmentKind::image) {
+        return {};
+    }
+    const QImage preview = decodeWordErrorReportPreview(m_attachments[index].bytes, maxSide);
+    if (preview.isNull()) {
+        return {};
+    }
+    QByteArray png;
+    QBuffer out(&png);
+    out.open(QIODevice::WriteOnly);
+    if (!preview.save(&out, "PNG")) {
+        return {};
+    }
+    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
 }
 
 std::optional<QString> WordErrorReportFormController::selectedWordImageSource() const {

@@ -151,6 +151,9 @@ public:
     Q_INVOKABLE void dropRequested(const QList<QUrl>& urls);
     Q_INVOKABLE void removeRequested(int index) { removeAttachment(index); }
     Q_INVOKABLE void playAttachmentRequested(int index);
+    // The picture attachment at `index` for its preview, decoded to fit `maxSide`, as a data
+    // URL; empty when it is no picture or cannot be decoded.
+    Q_INVOKABLE QString attachmentPreviewSource(int index, int maxSide) const;
     Q_INVOKABLE void submitRequested();
     Q_INVOKABLE void closeRequested();
 

@@ -1,5 +1,6 @@
 #include "learning_plan_page_binding.h"
 
+#include "pages/dictation/section_editor/section_edit_page_opener.h"
 #include "pages/dictation/study/dictation_study_seams.h"
 #include "services/utils/detached_task.h"
 
@@ -126,6 +127,20 @@ void LearningPlanPageBinding::build() {
             request.user = cards->user;
             request.onUserUpdated = cards->onUserUpdated;
             startDetached(DictationStudySeams::current().pushWordsCardPage(std::move(request)));
+            return;
+        }
+        // A today-plan section opens the section editor as an app page of its own.
+        if (auto* edit = std::get_if<SectionEditPageArguments>(&arguments);
+            edit && pageId == QLatin1String("learning-plan-section-editor")) {
+            SectionEditRequest request;
+            request.section = edit->section;
+            request.account = edit->user;
+            request.save = edit->save;
+            startDetached([](QString id, SectionEditRequest editing) -> QCoro::Task<> {
+                auto opening = openSectionEditPage(std::move(id), std::move(editing),
+                                                   applicationSectionEditEnvironment());
+                co_await std::move(opening);
+            }(pageId, std::move(request)));
             return;
         }
         QObject* page = pageId == QLatin1String("learning-plan-book-detail") ? m_bookDetailPage.data()
