@@ -9,7 +9,6 @@
 
 #include <chrono>
 #include <memory>
-#include <vector>
 
 namespace corvanta {
 
@@ -27,8 +26,6 @@ public:
     void cancelScheduledStart();
     void startRecordingAfter(std::chrono::milliseconds delay);
     void startRecordingWhenReady();
-    // The last attached panel records; detaching it hands the recorder back to the panel
-    // attached before it, so a closing panel never leaves one that is still shown unattached.
     void attach(VoiceWaveformStateLogic* logic);
     void detach(VoiceWaveformStateLogic* logic);
     QCoro::Task<> stopAndReset();
@@ -40,8 +37,7 @@ private:
     void startFor(VoiceWaveformStateLogic* logic);
 
     TimerFactory m_timers;
-    // Attached panels, the recording one last.
-    std::vector<QPointer<QObject>> m_attached;
+    QPointer<QObject> m_logic;
     bool m_pendingStart = false;
     std::unique_ptr<Timer> m_startTimer;
     quint64 m_generation = 0;

@@ -26,7 +26,6 @@ Item {
         id: panel
         session: root.session
         popup: root.popup
-        shown: root.visible
     }
 
     Rectangle {
@@ -48,18 +47,10 @@ Item {
             Layout.fillWidth: true
             Layout.preferredHeight: 68
             recordingKind: false
-            phase: panel.referencePhase
+            phase: "idle"
             timelineMs: panel.referenceTimelineMs
             levels: panel.referenceLevels
-            selectionStartMs: panel.referenceSelectionStartMs
-            selectionEndMs: panel.referenceSelectionEndMs
-            cursorMs: panel.referenceCursorMs
-            playbackCompleted: panel.referenceCompleted
             interactive: panel.referenceAvailable
-            onWidthReported: w => panel.setTrackWidth(w)
-            onTapped: fraction => panel.playReference(fraction)
-            onDragStarted: (x, w) => panel.beginReferenceSelection(x, w)
-            onDragMoved: (x, w) => panel.updateReferenceSelection(x, w)
         }
 
         Item {
@@ -145,12 +136,9 @@ Item {
                 levels: panel.recordingLevels
                 selectionStartMs: panel.recordingSelectionStartMs
                 selectionEndMs: panel.recordingSelectionEndMs
-                cursorMs: panel.recordingCursorMs
-                playbackCompleted: panel.recordingCompleted
                 recordingProgress: panel.recordingProgress
                 interactive: !panel.recording
                 onWidthReported: w => panel.setTrackWidth(w)
-                onTapped: fraction => panel.playRecording(fraction)
                 onDragStarted: (x, w) => panel.beginRecordingSelection(x, w)
                 onDragMoved: (x, w) => panel.updateRecordingSelection(x, w)
             }
