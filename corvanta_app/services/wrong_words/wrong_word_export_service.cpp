@@ -13,6 +13,19 @@
 
 namespace corvanta {
 
+std::optional<QString> wrongWordAudioExportedMessage(const WrongWordAudioExportResult& result) {
+    if (result.savedPath.isEmpty()) {
+        return std::nullopt;
+    }
+    const QString failures = result.failedWords.isEmpty()
+                                 ? QString()
+                                 : UiI18n::tr(QStringLiteral("sound.download.failed"),
+                                              {QString::number(result.failedWords.size())});
+    return UiI18n::tr(QStringLiteral("audio.exported.progress"),
+                      {QString::number(result.exportedCount),
+                       QString::number(result.totalCount), failures});
+}
+
 namespace {
 
 QString errorText(const std::exception& error) {

@@ -43,6 +43,10 @@ struct WrongWordAudioExportResult {
     QString savedPath;
 };
 
+// The success message of an export, with the failed-clip count when any; none when nothing was
+// saved (a dismissed save dialog).
+std::optional<QString> wrongWordAudioExportedMessage(const WrongWordAudioExportResult& result);
+
 using WrongWordExportProgressCallback = std::function<void(const WrongWordExportProgress&)>;
 
 // The parts an export uses; unset ones take the real parts.

@@ -545,15 +545,8 @@ QCoro::Task<> DictationWrongWordsController::exportSelections(DictationWrongWord
             std::move(selection), request.owner ? request.owner : this, m_c.processing,
             m_c.makeExportService);
         // Nothing for a cancelled export, nor for a dismissed save dialog.
-        if (result && !result->savedPath.isEmpty()) {
-            const QString suffix =
-                result->failedWords.isEmpty()
-                    ? QString()
-                    : UiI18n::tr(QStringLiteral("sound.download.failed"),
-                                 {static_cast<int>(result->failedWords.size())});
-            show(UiI18n::tr(QStringLiteral("audio.exported.progress"),
-                            {result->exportedCount, result->totalCount, suffix}),
-                 AppInfoMessageType::success);
+        if (const auto message = result ? wrongWordAudioExportedMessage(*result) : std::nullopt) {
+            show(*message, AppInfoMessageType::success);
         }
     } catch (...) {
         const std::exception_ptr error = std::current_exception();

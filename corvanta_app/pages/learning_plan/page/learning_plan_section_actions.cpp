@@ -389,17 +389,8 @@ QCoro::Task<> LearningPlanPageController::exportSelectedWrongWords(
             std::move(exportSelection), request.onProgress, request.cancellation);
         const WrongWordAudioExportResult result = co_await std::move(exporting);
         // A dismissed save dialog saved nothing: no success to report.
-        if (self && view && !result.savedPath.isEmpty()) {
-            const QString failed =
-                result.failedWords.isEmpty()
-                    ? QString()
-                    : UiI18n::tr(QStringLiteral("sound.download.failed"),
-                                 {static_cast<int>(result.failedWords.size())});
-            self->showTodayPlanMessage(
-                view,
-                UiI18n::tr(QStringLiteral("audio.exported.progress"),
-                           {result.exportedCount, result.totalCount, failed}),
-                AppInfoMessageType::success);
+        if (const auto message = wrongWordAudioExportedMessage(result); self && view && message) {
+            self->showTodayPlanMessage(view, *message, AppInfoMessageType::success);
         }
     } catch (const WrongWordExportCancelledException&) {
         cancelled = std::current_exception();

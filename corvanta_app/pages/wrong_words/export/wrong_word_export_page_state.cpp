@@ -670,15 +670,9 @@ QCoro::Task<> WrongWordExportPageState::exportAudio() {
         const std::optional<WrongWordAudioExportResult> result =
             co_await m_deps.exportAudio(selection, this);
         // Nothing for a cancelled export, nor for a dismissed save dialog.
-        if (self && m_alive && result && !result->savedPath.isEmpty()) {
-            const QString failures =
-                result->failedWords.isEmpty()
-                    ? QString()
-                    : UiI18n::tr(QStringLiteral("sound.download.failed"),
-                                 {QString::number(result->failedWords.size())});
-            m_deps.showSuccess(UiI18n::tr(QStringLiteral("audio.exported.progress"),
-                                          {QString::number(result->exportedCount),
-                                           QString::number(result->totalCount), failures}));
+        const auto message = result ? wrongWordAudioExportedMessage(*result) : std::nullopt;
+        if (self && m_alive && message) {
+            m_deps.showSuccess(*message);
         }
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
