@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "../../dictation_session/session/session_fakes.h"
+#include "../../dictation_session/session/dictation_shell_views.h"
 #include "fake_timers.h"
 #include "pages/dictation/main_controller/state/dictation_state_parts.h"
 #include "pages/dictation/page/dictation_page_images.h"
@@ -32,25 +32,14 @@ public:
     int hides = 0;
 };
 
-// The page's shell in an offscreen window, on a session whose collaborators are recording
-// fakes; a loaded section of three words. Any QML warning fails the test.
-class PageViews : public ::testing::Test {
+// The page's shell on a session whose collaborators are recording fakes; a loaded section of
+// three words.
+class PageViews : public testing::DictationShellViews {
 protected:
+    DictationSoftKeyboard* softKeyboard() override { return &keyboard; }
+
     void SetUp() override {
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        warnings = std::make_unique<testing::QmlWarningCollector>(&engine);
-        frames = std::make_shared<testing::FakeFrames>();
-        overlay = std::make_unique<AppProcessingController>(frames, timers.timers());
-        DictationSessionEnvironment environment;
-        environment.factory = std::make_shared<testing::RecordingFactory>(log);
-        environment.processing = overlay.get();
-        environment.frames = frames;
-        environment.timers = timers.timers();
-        page = std::make_unique<DictationPageState>();
-        page->setSessionEnvironment(environment);
-        page->setSoftKeyboard(&keyboard);
-        page->setEndOfFrame([]() -> QCoro::Task<> { co_return; });
-        page->start();
+        DictationShellViews::SetUp();
         DictationState& state = page->session()->state();
         page->runUpdate([&state] {
             QList<WordData> words;
@@ -65,44 +54,9 @@ protected:
         });
     }
 
-    void TearDown() override {
-        root.reset();
-        page.reset();
-        QCoreApplication::processEvents();
-        // The QML ones: the session's players report on the audio output of this machine too.
-        const QStringList qml = warnings->warnings().filter(QStringLiteral(".qml"));
-        EXPECT_TRUE(qml.isEmpty()) << qml.join(QLatin1Char('\n')).toStdString();
-    }
-
-    void showShell(int width) {
-        page->scope()->setWindowWidth(width);
-        QQmlComponent component(&engine);
-        component.setData(R"(
-            import QtQuick
-            import Corvanta.DictationPage
-            Item {
-                property DictationPageScope scope
-                DictationPageShell { anchors.fill: parent; scope: parent.scope }
-            })",
-                          QUrl(QStringLiteral("qrc:/views_test.qml")));
-        ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
-        root.reset(component.createWithInitialProperties(
-            {{QStringLiteral("scope"), QVariant::fromValue(page->scope())},
-             {QStringLiteral("width"), width},
-             {QStringLiteral("height"), 800}}));
-        ASSERT_TRUE(root) << component.errorString().toStdString();
-        auto* item = qobject_cast<QQuickItem*>(root.get());
-        item->setParentItem(window.contentItem());
-        window.resize(width, 800);
-        window.show();
-        ASSERT_TRUE(testing::waitForFrame(window));
-    }
-
     // The shell with the settings panel over it, as DictationPage.qml hosts them.
     void showShellWithPanel(int width, int height = 800) {
-        page->scope()->setWindowWidth(width);
-        QQmlComponent component(&engine);
-        component.setData(R"(
+        showRoot(R"(
             import QtQuick
             import Corvanta.DictationPage
             import Corvanta.DictationSettings
@@ -116,18 +70,7 @@ protected:
                     session: host.scope.session
                 }
             })",
-                          QUrl(QStringLiteral("qrc:/views_panel_test.qml")));
-        ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
-        root.reset(component.createWithInitialProperties(
-            {{QStringLiteral("scope"), QVariant::fromValue(page->scope())},
-             {QStringLiteral("width"), width},
-             {QStringLiteral("height"), height}}));
-        ASSERT_TRUE(root) << component.errorString().toStdString();
-        auto* item = qobject_cast<QQuickItem*>(root.get());
-        item->setParentItem(window.contentItem());
-        window.resize(width, height);
-        window.show();
-        ASSERT_TRUE(testing::waitForFrame(window));
+                 width, height);
     }
     QObject* panel() const {
         return root ? root->findChild<QObject*>(QStringLiteral("dictation-settings-panel"))
@@ -135,24 +78,7 @@ protected:
     }
     bool panelOpen() const { return panel() && panel()->property("opened").toBool(); }
 
-    QQuickItem* find(const char* name) const {
-        return testing::findItem(window.contentItem(), QString::fromLatin1(name));
-    }
-    bool shown(const char* name) const {
-        QQuickItem* item = find(name);
-        return item && item->isVisible();
-    }
-
-    QQmlEngine engine;
-    std::unique_ptr<testing::QmlWarningCollector> warnings;
-    testing::FakeTimers timers;
-    std::shared_ptr<testing::FakeFrames> frames;
-    std::unique_ptr<AppProcessingController> overlay;
-    testing::SessionLog log = std::make_shared<QStringList>();
     FakeSoftKeyboard keyboard;
-    std::unique_ptr<DictationPageState> page;
-    QQuickWindow window;
-    std::unique_ptr<QObject> root;
 };
 
 struct BarCase {

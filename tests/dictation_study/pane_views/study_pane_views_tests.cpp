@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "../../dictation_session/session/session_fakes.h"
+#include "../../dictation_session/session/dictation_shell_views.h"
 #include "fake_timers.h"
 #include "pages/dictation/main_controller/dictation_session_controller.h"
 #include "pages/dictation/main_controller/state/dictation_state.h"
@@ -53,25 +53,16 @@ private:
     testing::SessionLog m_log;
 };
 
-// The dictation page's shell in an offscreen window, a loaded section of three words and the
-// study panel shown on the word list. Any QML warning fails the test.
-class StudyPaneViews : public ::testing::Test {
+// The dictation page's shell with a loaded section of three words and the study panel shown on
+// the word list.
+class StudyPaneViews : public testing::DictationShellViews {
 protected:
+    std::shared_ptr<DictationCollaboratorFactory> makeFactory() override {
+        return std::make_shared<StudyFactory>(log);
+    }
+
     void SetUp() override {
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        test::awaitOutcome(UiI18n::initialize());
-        warnings = std::make_unique<testing::QmlWarningCollector>(&engine);
-        frames = std::make_shared<testing::FakeFrames>();
-        overlay = std::make_unique<AppProcessingController>(frames, timers.timers());
-        DictationSessionEnvironment environment;
-        environment.factory = std::make_shared<StudyFactory>(log);
-        environment.processing = overlay.get();
-        environment.frames = frames;
-        environment.timers = timers.timers();
-        page = std::make_unique<DictationPageState>();
-        page->setSessionEnvironment(environment);
-        page->setEndOfFrame([]() -> QCoro::Task<> { co_return; });
-        page->start();
+        DictationShellViews::SetUp();
         DictationState& state = page->session()->state();
         page->runUpdate([&state] {
             QList<WordData> words;
@@ -88,66 +79,18 @@ protected:
         ASSERT_TRUE(study);
     }
 
-    void TearDown() override {
-        root.reset();
-        page.reset();
-        QCoreApplication::processEvents();
-        const QStringList qml = warnings->warnings().filter(QStringLiteral(".qml"));
-        EXPECT_TRUE(qml.isEmpty()) << qml.join(QLatin1Char('\n')).toStdString();
-    }
-
-    void showShell(int width, int height = 800) {
-        page->scope()->setWindowWidth(width);
-        QQmlComponent component(&engine);
-        component.setData(R"(
-            import QtQuick
-            import Corvanta.DictationPage
-            Item {
-                property DictationPageScope scope
-                DictationPageShell { anchors.fill: parent; scope: parent.scope }
-            })",
-                          QUrl(QStringLiteral("qrc:/study_pane_test.qml")));
-        ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
-        root.reset(component.createWithInitialProperties(
-            {{QStringLiteral("scope"), QVariant::fromValue(page->scope())},
-             {QStringLiteral("width"), width},
-             {QStringLiteral("height"), height}}));
-        ASSERT_TRUE(root) << component.errorString().toStdString();
-        auto* item = qobject_cast<QQuickItem*>(root.get());
-        item->setParentItem(window.contentItem());
-        window.resize(width, height);
-        window.show();
-        ASSERT_TRUE(testing::waitForFrame(window));
-    }
-
     void resize(int width) {
         page->scope()->setWindowWidth(width);
         qobject_cast<QQuickItem*>(root.get())->setWidth(width);
         window.resize(width, 800);
     }
 
-    QQuickItem* find(const QString& name) const {
-        return testing::findItem(window.contentItem(), name);
-    }
-    bool shown(const QString& name) const {
-        QQuickItem* item = find(name);
-        return item && item->isVisible();
-    }
     QString emptyText() const {
         QQuickItem* empty = find(QStringLiteral("dictation-study-empty"));
         return empty ? empty->property("messageKey").toString() : QString();
     }
 
-    QQmlEngine engine;
-    std::unique_ptr<testing::QmlWarningCollector> warnings;
-    testing::FakeTimers timers;
-    std::shared_ptr<testing::FakeFrames> frames;
-    std::unique_ptr<AppProcessingController> overlay;
-    testing::SessionLog log = std::make_shared<QStringList>();
-    std::unique_ptr<DictationPageState> page;
     DictationStudyController* study = nullptr;
-    QQuickWindow window;
-    std::unique_ptr<QObject> root;
 };
 
 // GIVEN the page 1280 wide with the panel shown WHEN it is drawn THEN the workspace and the

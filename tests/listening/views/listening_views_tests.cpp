@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "../../dictation_session/session/session_fakes.h"
+#include "../../dictation_session/session/dictation_shell_views.h"
 #include "fake_timers.h"
 #include "pages/dictation/listening/dictation_listening_view_model.h"
 #include "pages/dictation/main_controller/state/dictation_state_parts.h"
@@ -26,34 +26,10 @@ public:
     void hide() override {}
 };
 
-// The page shell in listen-only mode in an offscreen window, on a session of recording fakes.
-// Any QML warning fails the test.
-class ListeningViews : public ::testing::Test {
+// The page shell in listen-only mode, on a session of recording fakes.
+class ListeningViews : public testing::DictationShellViews {
 protected:
-    void SetUp() override {
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        warnings = std::make_unique<testing::QmlWarningCollector>(&engine);
-        frames = std::make_shared<testing::FakeFrames>();
-        overlay = std::make_unique<AppProcessingController>(frames, timers.timers());
-        DictationSessionEnvironment environment;
-        environment.factory = std::make_shared<testing::RecordingFactory>(log);
-        environment.processing = overlay.get();
-        environment.frames = frames;
-        environment.timers = timers.timers();
-        page = std::make_unique<DictationPageState>();
-        page->setSessionEnvironment(environment);
-        page->setSoftKeyboard(&keyboard);
-        page->setEndOfFrame([]() -> QCoro::Task<> { co_return; });
-        page->start();
-    }
-
-    void TearDown() override {
-        root.reset();
-        page.reset();
-        QCoreApplication::processEvents();
-        const QStringList qml = warnings->warnings().filter(QStringLiteral(".qml"));
-        EXPECT_TRUE(qml.isEmpty()) << qml.join(QLatin1Char('\n')).toStdString();
-    }
+    DictationSoftKeyboard* softKeyboard() override { return &keyboard; }
 
     void load(const QStringList& texts, bool article = false, int current = 0) {
         DictationState& state = page->session()->state();
@@ -80,28 +56,7 @@ protected:
         });
     }
 
-    void show(int width, int height = 800) {
-        page->scope()->setWindowWidth(width);
-        QQmlComponent component(&engine);
-        component.setData(R"(
-            import QtQuick
-            import Corvanta.DictationPage
-            Item {
-                property DictationPageScope scope
-                DictationPageShell { anchors.fill: parent; scope: parent.scope }
-            })",
-                          QUrl(QStringLiteral("qrc:/listening_views_test.qml")));
-        root.reset(component.createWithInitialProperties(
-            {{QStringLiteral("scope"), QVariant::fromValue(page->scope())},
-             {QStringLiteral("width"), width},
-             {QStringLiteral("height"), height}}));
-        ASSERT_TRUE(root) << component.errorString().toStdString();
-        auto* item = qobject_cast<QQuickItem*>(root.get());
-        item->setParentItem(window.contentItem());
-        window.resize(width, height);
-        window.show();
-        ASSERT_TRUE(testing::waitForFrame(window));
-    }
+    void show(int width, int height = 800) { showShell(width, height); }
 
     QQuickItem* find(const char* name) const {
         return testing::findItem(window.contentItem(), QString::fromLatin1(name));
@@ -137,16 +92,7 @@ protected:
     }
     int jumps() const { return log->filter(QStringLiteral("jump")).size(); }
 
-    QQmlEngine engine;
-    std::unique_ptr<testing::QmlWarningCollector> warnings;
-    testing::FakeTimers timers;
-    std::shared_ptr<testing::FakeFrames> frames;
-    std::unique_ptr<AppProcessingController> overlay;
-    testing::SessionLog log = std::make_shared<QStringList>();
     NoKeyboard keyboard;
-    std::unique_ptr<DictationPageState> page;
-    QQuickWindow window;
-    std::unique_ptr<QObject> root;
 };
 
 TEST_F(ListeningViews, NarrowPageShowsTheTurntableAndSwitchesToTheList) {

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "../../dictation_session/session/session_fakes.h"
+#include "../../dictation_session/session/dictation_shell_views.h"
 #include "fake_timers.h"
 #include "l10n/uii18n.h"
 #include "pages/dictation/main_controller/dictation_session_controller.h"
@@ -41,25 +41,15 @@ public:
     }
 };
 
-// The dictation page's shell in an offscreen window with a section of three words open and the
-// study panel beside it. Any QML warning fails the test.
-class StudyTabViews : public ::testing::Test {
+// The dictation page's shell with a section of three words open and the study panel beside it.
+class StudyTabViews : public testing::DictationShellViews {
 protected:
+    std::shared_ptr<DictationCollaboratorFactory> makeFactory() override {
+        return std::make_shared<TabsFactory>(log);
+    }
+
     void SetUp() override {
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        test::awaitOutcome(UiI18n::initialize());
-        warnings = std::make_unique<testing::QmlWarningCollector>(&engine);
-        frames = std::make_shared<testing::FakeFrames>();
-        overlay = std::make_unique<AppProcessingController>(frames, timers.timers());
-        DictationSessionEnvironment environment;
-        environment.factory = std::make_shared<TabsFactory>(log);
-        environment.processing = overlay.get();
-        environment.frames = frames;
-        environment.timers = timers.timers();
-        page = std::make_unique<DictationPageState>();
-        page->setSessionEnvironment(environment);
-        page->setEndOfFrame([]() -> QCoro::Task<> { co_return; });
-        page->start();
+        DictationShellViews::SetUp();
         DictationState& state = page->session()->state();
         page->runUpdate([&state] {
             QList<WordData> words;
@@ -84,56 +74,11 @@ protected:
         ASSERT_TRUE(study);
     }
 
-    void TearDown() override {
-        root.reset();
-        page.reset();
-        QCoreApplication::processEvents();
-        const QStringList qml = warnings->warnings().filter(QStringLiteral(".qml"));
-        EXPECT_TRUE(qml.isEmpty()) << qml.join(QLatin1Char('\n')).toStdString();
-    }
-
     void showShell(int width = 1280, int height = 800) {
-        page->scope()->setWindowWidth(width);
-        QQmlComponent component(&engine);
-        component.setData(R"(
-            import QtQuick
-            import Corvanta.DictationPage
-            Item {
-                property DictationPageScope scope
-                DictationPageShell { anchors.fill: parent; scope: parent.scope }
-            })",
-                          QUrl(QStringLiteral("qrc:/study_tabs_test.qml")));
-        ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
-        root.reset(component.createWithInitialProperties(
-            {{QStringLiteral("scope"), QVariant::fromValue(page->scope())},
-             {QStringLiteral("width"), width},
-             {QStringLiteral("height"), height}}));
-        ASSERT_TRUE(root) << component.errorString().toStdString();
-        auto* item = qobject_cast<QQuickItem*>(root.get());
-        item->setParentItem(window.contentItem());
-        window.resize(width, height);
-        window.show();
-        ASSERT_TRUE(testing::waitForFrame(window));
+        DictationShellViews::showShell(width, height);
     }
 
-    QQuickItem* find(const QString& name) const {
-        return testing::findItem(window.contentItem(), name);
-    }
-    bool shown(const QString& name) const {
-        QQuickItem* item = find(name);
-        return item && item->isVisible();
-    }
-
-    QQmlEngine engine;
-    std::unique_ptr<testing::QmlWarningCollector> warnings;
-    testing::FakeTimers timers;
-    std::shared_ptr<testing::FakeFrames> frames;
-    std::unique_ptr<AppProcessingController> overlay;
-    testing::SessionLog log = std::make_shared<QStringList>();
-    std::unique_ptr<DictationPageState> page;
     DictationStudyController* study = nullptr;
-    QQuickWindow window;
-    std::unique_ptr<QObject> root;
 };
 
 // GIVEN the study panel on its first tab THEN the navigator panel replaces the empty state and

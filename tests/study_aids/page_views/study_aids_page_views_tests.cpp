@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "../../dictation_session/session/session_fakes.h"
+#include "../../dictation_session/session/dictation_shell_views.h"
 #include "eventually.h"
 #include "fake_timers.h"
 #include "l10n/uii18n.h"
@@ -47,25 +47,16 @@ private:
     DictationStudyAidsFactory m_aids;
 };
 
-// The dictation page's shell offscreen with the study panel on a section of demo words; the
-// examples come from the packaged corpus. Any QML warning fails the test.
-class StudyAidsPageViews : public ::testing::Test {
+// The dictation page's shell with the study panel on a section of demo words; the examples
+// come from the packaged corpus.
+class StudyAidsPageViews : public testing::DictationShellViews {
 protected:
+    std::shared_ptr<DictationCollaboratorFactory> makeFactory() override {
+        return std::make_shared<AidsFactory>(log);
+    }
+
     void SetUp() override {
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        test::awaitOutcome(UiI18n::initialize());
-        warnings = std::make_unique<testing::QmlWarningCollector>(&engine);
-        frames = std::make_shared<testing::FakeFrames>();
-        overlay = std::make_unique<AppProcessingController>(frames, timers.timers());
-        DictationSessionEnvironment environment;
-        environment.factory = std::make_shared<AidsFactory>(log);
-        environment.processing = overlay.get();
-        environment.frames = frames;
-        environment.timers = timers.timers();
-        page = std::make_unique<DictationPageState>();
-        page->setSessionEnvironment(environment);
-        page->setEndOfFrame([]() -> QCoro::Task<> { co_return; });
-        page->start();
+        DictationShellViews::SetUp();
         DictationState& state = page->session()->state();
         page->runUpdate([&state] {
             QList<WordData> words;
@@ -84,45 +75,8 @@ protected:
         ASSERT_TRUE(study);
     }
 
-    void TearDown() override {
-        root.reset();
-        page.reset();
-        QCoreApplication::processEvents();
-        const QStringList qml = warnings->warnings().filter(QStringLiteral(".qml"));
-        EXPECT_TRUE(qml.isEmpty()) << qml.join(QLatin1Char('\n')).toStdString();
-    }
+    void showShell(int width, int height = 860) { DictationShellViews::showShell(width, height); }
 
-    void showShell(int width, int height = 860) {
-        page->scope()->setWindowWidth(width);
-        QQmlComponent component(&engine);
-        component.setData(R"(
-            import QtQuick
-            import Corvanta.DictationPage
-            Item {
-                property DictationPageScope scope
-                DictationPageShell { anchors.fill: parent; scope: parent.scope }
-            })",
-                          QUrl(QStringLiteral("qrc:/study_aids_page_test.qml")));
-        ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
-        root.reset(component.createWithInitialProperties(
-            {{QStringLiteral("scope"), QVariant::fromValue(page->scope())},
-             {QStringLiteral("width"), width},
-             {QStringLiteral("height"), height}}));
-        ASSERT_TRUE(root) << component.errorString().toStdString();
-        auto* item = qobject_cast<QQuickItem*>(root.get());
-        item->setParentItem(window.contentItem());
-        window.resize(width, height);
-        window.show();
-        ASSERT_TRUE(testing::waitForFrame(window));
-    }
-
-    QQuickItem* find(const QString& name) const {
-        return testing::findItem(window.contentItem(), name);
-    }
-    bool shown(const QString& name) const {
-        QQuickItem* item = find(name);
-        return item && item->isVisible();
-    }
     // Lets the first corpus load wait out its 260 ms and the overlay's frame pass.
     void releaseFirstLoad() {
         ASSERT_EVENTUALLY(examples()->loadingWordKey().has_value(), 3000);
@@ -137,16 +91,7 @@ protected:
         return DictationStudyAidsFactory::examplesOf(page->session()->dependencies());
     }
 
-    QQmlEngine engine;
-    std::unique_ptr<testing::QmlWarningCollector> warnings;
-    testing::FakeTimers timers;
-    std::shared_ptr<testing::FakeFrames> frames;
-    std::unique_ptr<AppProcessingController> overlay;
-    testing::SessionLog log = std::make_shared<QStringList>();
-    std::unique_ptr<DictationPageState> page;
     DictationStudyController* study = nullptr;
-    QQuickWindow window;
-    std::unique_ptr<QObject> root;
 };
 
 // GIVEN the examples tab on "apple" WHEN the first corpus load has waited its 260 ms THEN the
