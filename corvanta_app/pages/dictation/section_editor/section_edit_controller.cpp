@@ -197,49 +197,36 @@ void SectionEditController::replaceSection(TestData section) {
     notify();
 }
 
-void SectionEditController::toggleCorrect(qint64 originalIndex) {
+void SectionEditController::practiseWords(const std::function<void(WordData&)>& mark,
+                                          std::optional<qint64> only) {
     commitInputDrafts();
     const QString time = practiceTimeString();
     TestData next = m_section;
     for (WordData& word : next.wordsData) {
-        if (word.originalIndex == originalIndex) {
-            word.correct = !word.correct;
-            word.practiced = true;
-            word.time = time;
+        if (only && word.originalIndex != *only) {
+            continue;
         }
-    }
-    next.recordTime = time;
-    next.practicedIndex = originalIndex;
-    replaceSection(std::move(next));
-}
-
-void SectionEditController::toggleMastery(qint64 originalIndex) {
-    commitInputDrafts();
-    const QString time = practiceTimeString();
-    TestData next = m_section;
-    for (WordData& word : next.wordsData) {
-        if (word.originalIndex == originalIndex) {
-            word.pass = !word.pass;
-            word.practiced = true;
-            word.time = time;
-        }
-    }
-    next.recordTime = time;
-    next.practicedIndex = originalIndex;
-    replaceSection(std::move(next));
-}
-
-void SectionEditController::markAllCorrect(bool value) {
-    commitInputDrafts();
-    const QString time = practiceTimeString();
-    TestData next = m_section;
-    for (WordData& word : next.wordsData) {
-        word.correct = value;
+        mark(word);
         word.practiced = true;
         word.time = time;
     }
     next.recordTime = time;
+    if (only) {
+        next.practicedIndex = *only;
+    }
     replaceSection(std::move(next));
+}
+
+void SectionEditController::toggleCorrect(qint64 originalIndex) {
+    practiseWords([](WordData& word) { word.correct = !word.correct; }, originalIndex);
+}
+
+void SectionEditController::toggleMastery(qint64 originalIndex) {
+    practiseWords([](WordData& word) { word.pass = !word.pass; }, originalIndex);
+}
+
+void SectionEditController::markAllCorrect(bool value) {
+    practiseWords([value](WordData& word) { word.correct = value; });
     show(UiI18n::tr(QStringLiteral("words.marked.value"),
                     {UiI18n::tr(value ? QStringLiteral("common.correct")
                                       : QStringLiteral("common.mistakes.text"))}),
@@ -247,16 +234,7 @@ void SectionEditController::markAllCorrect(bool value) {
 }
 
 void SectionEditController::markAllMastery(bool value) {
-    commitInputDrafts();
-    const QString time = practiceTimeString();
-    TestData next = m_section;
-    for (WordData& word : next.wordsData) {
-        word.pass = value;
-        word.practiced = true;
-        word.time = time;
-    }
-    next.recordTime = time;
-    replaceSection(std::move(next));
+    practiseWords([value](WordData& word) { word.pass = value; });
     show(UiI18n::tr(QStringLiteral("words.marked.value"),
                     {UiI18n::tr(value ? QStringLiteral("common.already.mastered")
                                       : QStringLiteral("common.not.mastered"))}),
@@ -264,12 +242,7 @@ void SectionEditController::markAllMastery(bool value) {
 }
 
 void SectionEditController::restoreWrongModeAccuracy() {
-    commitInputDrafts();
-    const QString time = practiceTimeString();
-    TestData next = m_section;
-    for (WordData& word : next.wordsData) {
-        word.practiced = true;
-        word.time = time;
+    practiseWords([](WordData& word) {
         // Only the newest answer counts: an older match does not make the word right.
         if (!word.correct && !word.inputHistory.isEmpty()) {
             const InputHistory& newest = word.inputHistory.first();
@@ -278,9 +251,7 @@ void SectionEditController::restoreWrongModeAccuracy() {
                 word.inputValue = newest.value;
             }
         }
-    }
-    next.recordTime = time;
-    replaceSection(std::move(next));
+    });
     show(UiI18n::tr(QStringLiteral("common.errors.been.latestEntryReview")),
          AppInfoMessageType::success);
 }

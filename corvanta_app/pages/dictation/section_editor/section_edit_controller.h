@@ -176,6 +176,9 @@ private:
     QString lastInputFor(const WordData& word) const;
     QString practiceTimeString() const;
     void replaceSection(TestData section);
+    // Marks each word (or only the one at `only`) as practised now, as one change.
+    void practiseWords(const std::function<void(WordData&)>& mark,
+                       std::optional<qint64> only = std::nullopt);
     QList<WordData> selectedWords() const;
     QCoro::Task<> playWithOwnPlayer(QString source, int generation);
     QCoro::Task<> closeAfterFrame(std::optional<TestData> result);
