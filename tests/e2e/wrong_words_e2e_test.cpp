@@ -158,12 +158,13 @@ Json personalVocabularyWithWrongAnswers() {
 }
 
 TEST_F(WrongWordsEndToEnd, theVocabularyOpensTheExportPagePointedAtItsOwnBook) {
-    // GIVEN a signed-in learner whose own vocabulary holds wrong answers; the stored field puts
-    // the vocabulary in the plan's book directory
+    // GIVEN a signed-in learner whose own vocabulary holds wrong answers, beside a book with
+    // wrong answers of its own; the stored field puts the vocabulary in the plan's book directory
     const Json vocabulary = personalVocabularyWithWrongAnswers();
     setDictationPersonalCorpusRepository(
         std::make_shared<InMemoryPersonalCorpusRepository>(vocabulary));
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+    ASSERT_NO_FATAL_FAILURE(givenWrongAnswers());
     PracticeDataStorage storage;
     ASSERT_TRUE(test::awaitOutcome(storage.saveField(QStringLiteral("personal_corpus"), vocabulary,
                                                      true))
@@ -191,7 +192,8 @@ TEST_F(WrongWordsEndToEnd, theVocabularyOpensTheExportPagePointedAtItsOwnBook) {
     ASSERT_TRUE(page);
     auto* state = page->property("pageState").value<QObject*>();
     ASSERT_TRUE(state);
-    // AND, once the main page's plan has loaded, the vocabulary's own book is chosen
+    // AND, once the main page's plan has loaded, both books are listed and the vocabulary's own
+    // is chosen
     const auto planLoaded = [&] {
         auto* plan = state->property("planController").value<QObject*>();
         return plan && !plan->property("loading").toBool();
@@ -201,6 +203,7 @@ TEST_F(WrongWordsEndToEnd, theVocabularyOpensTheExportPagePointedAtItsOwnBook) {
         return !state->property("loading").toBool() &&
                state->property("selectedCorpusName").toString() ==
                    QStringLiteral("personal_corpus") &&
+               shown(QStringLiteral("wrong-word-export-corpus-card-demo_wrong_book")) &&
                shown(QStringLiteral("wrong-word-export-corpus-summary-personal_corpus"));
     }, 30000)) << state->property("selectedCorpusName").toString().toStdString();
     screenshot(QStringLiteral("wrong_word_export_e2e_vocabulary.png"));

@@ -4,10 +4,15 @@
 #include "pages/wrong_words/vocabulary_export_destination.h"
 
 #include "case_names.h"
+#include "eventually.h"
+#include "models/personal_corpus_repository.h"
 #include "pages/main/main_page_learning_plan_scope.h"
+#include "pages/wrong_words/export/wrong_word_export_page_binding.h"
+#include "practice_account_fixture.h"
 #include "practice_json.h"
 #include "router/app_router.h"
 #include "router/secondary_page_registry.h"
+#include "services/dictation/dictation_corpus_loader.h"
 #include "task_outcome.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +140,53 @@ TEST_F(VocabularyExportDestinationTest, outsideTheMainPageTheExportPageTakesNoPl
     EXPECT_EQ(request->initialCorpusName, QStringLiteral("personal_corpus"));
     router->pop();
     EXPECT_TRUE(test::awaitOutcome(std::move(opening)).value.value_or(false));
+}
+
+// One chapter of one section whose two words were answered wrong.
+Json chapterWithWrongAnswers(const char* chapterName) {
+    Json words = Json::array();
+    for (const char* word : {"harbor", "lantern"}) {
+        words.push_back({{"word", word}, {"is_practiced", true}, {"is_correct", false}});
+    }
+    Json section = {{"name", "Lesson"}, {"words_data", words}};
+    return Json{{"chapter_name", chapterName}, {"chapter_data", Json::array({section})}};
+}
+
+TEST_F(VocabularyExportDestinationTest, theExportPageTakesTheAccountBookAndPlanOfItsRequest) {
+    // GIVEN a book with wrong answers listed before the personal vocabulary, which has some too
+    testing::PracticeAccountFixture account(QStringLiteral("export@example.test"));
+    DictationCorpusLoader::clearCache();
+    testing::PracticeAccountFixture::givenStored("alpha_book",
+                                                 Json::array({chapterWithWrongAnswers("A")}));
+    testing::PracticeAccountFixture::givenStored(
+        "corpus_info", Json::array({Json{{"corpus_name", "alpha_book"}, {"type", "word"}}}));
+    setDictationPersonalCorpusRepository(std::make_shared<InMemoryPersonalCorpusRepository>(
+        Json::array({chapterWithWrongAnswers("Mine")})));
+    // AND a request waiting under the page's key, with a plan that is not a loaded plan
+    QObject plan;
+    auto request = std::make_shared<VocabularyExportDestinationRequest>(
+        vocabularyExportDestinationRequest(ToolDestination::WrongWordExport, user(), &plan));
+    VocabularyExportDestinationRequests::instance().setPending(request);
+    VocabularyExportDestinationRequests::instance().assignPending(QStringLiteral("page-1"));
+
+    // WHEN the page's binding is given its key and a router without a session of its own
+    WrongWordExportPageBinding binding;
+    binding.setProperty("pageKey", QStringLiteral("page-1"));
+    binding.setRouter(router.get());
+
+    // THEN the state has the request's account and plan, and chooses the personal vocabulary
+    // over the first book listed
+    WrongWordExportPageState* state = binding.state();
+    EXPECT_TRUE(state->hasUser());
+    EXPECT_EQ(state->planController(), &plan);
+    ASSERT_EVENTUALLY(!state->loading(), 10000);
+    ASSERT_EQ(state->corpora().size(), 2);
+    EXPECT_EQ(state->corpora().first().corpusName, QStringLiteral("alpha_book"));
+    EXPECT_EQ(state->selectedCorpusName(), QStringLiteral("personal_corpus"));
+
+    VocabularyExportDestinationRequests::instance().drop(QStringLiteral("page-1"));
+    setDictationPersonalCorpusRepository(nullptr);
+    DictationCorpusLoader::clearCache();
 }
 
 }  // namespace
