@@ -1,9 +1,14 @@
 // The module's entry against the stand-in backend on the offscreen platform: the demo account,
 // given wrong answers in its practice data, sees them as cards, selects two and gets the batch
 // menu, cancels an audio export at its overlay without a message, and opens the export page in
-// both of its layouts.
+// both of its layouts; the personal vocabulary opens the export page pointed at its own book.
 #include "app_end_to_end.h"
+#include "models/personal_corpus_repository.h"
+#include "pages/wrong_words/vocabulary_export_destination.h"
+#include "router/app_router.h"
+#include "services/dictation/dictation_corpus_loader.h"
 #include "services/practice_data/practice_data_storage.h"
+#include "services/utils/detached_task.h"
 #include "task_outcome.h"
 
 namespace corvanta {
@@ -140,6 +145,70 @@ TEST_P(WrongWordExportLayouts, exportPageAtItsBreakpoint) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, WrongWordExportLayouts, ::testing::Values(999, 1000));
+
+// Two words of the learner's own vocabulary, answered wrong.
+Json personalVocabularyWithWrongAnswers() {
+    Json words = Json::array();
+    for (const char* word : {"harbor", "lantern"}) {
+        words.push_back({{"word", word}, {"trans_str", "n. 示例"}, {"is_practiced", true},
+                         {"is_correct", false}});
+    }
+    Json section = {{"name", "My lesson"}, {"words_data", words}};
+    return Json::array({Json{{"chapter_name", "My words"}, {"chapter_data", Json::array({section})}}});
+}
+
+TEST_F(WrongWordsEndToEnd, theVocabularyOpensTheExportPagePointedAtItsOwnBook) {
+    // GIVEN a signed-in learner whose own vocabulary holds wrong answers, beside a book with
+    // wrong answers of its own; the stored field puts the vocabulary in the plan's book directory
+    const Json vocabulary = personalVocabularyWithWrongAnswers();
+    setDictationPersonalCorpusRepository(
+        std::make_shared<InMemoryPersonalCorpusRepository>(vocabulary));
+    ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+    ASSERT_NO_FATAL_FAILURE(givenWrongAnswers());
+    PracticeDataStorage storage;
+    ASSERT_TRUE(test::awaitOutcome(storage.saveField(QStringLiteral("personal_corpus"), vocabulary,
+                                                     true))
+                    .value.value_or(false));
+    PracticeDataStorage::notifyCorpusDataReplaced();
+    window->resize(1280, 800);
+    go(QStringLiteral("/vocabulary"));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("app-route-page:/vocabulary")); }, 30000))
+        << location().toStdString();
+
+    // WHEN the vocabulary page opens its export destination
+    auto* appRouter = qobject_cast<AppRouter*>(router());
+    ASSERT_TRUE(appRouter);
+    startDetached(openChapterExportDestination(item(QStringLiteral("app-route-page:/vocabulary")),
+                                               ToolDestination::WrongWordExport,
+                                               AuthSessionController::instance()->currentUser(),
+                                               appRouter));
+
+    // THEN the export page shows as its secondary page, the primary navigation kept
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("wrong-word-export-page")); }, 30000))
+        << location().toStdString();
+    EXPECT_EQ(location(), QStringLiteral("/vocabulary/secondary/vocabulary-export-destination"));
+    EXPECT_FALSE(appRouter->hidePrimaryNavigation());
+    QObject* page = item(QStringLiteral("wrong-word-export-page"));
+    ASSERT_TRUE(page);
+    auto* state = page->property("pageState").value<QObject*>();
+    ASSERT_TRUE(state);
+    // AND, once the main page's plan has loaded, both books are listed and the vocabulary's own
+    // is chosen
+    const auto planLoaded = [&] {
+        auto* plan = state->property("planController").value<QObject*>();
+        return plan && !plan->property("loading").toBool();
+    };
+    ASSERT_TRUE(waitFor(planLoaded, 30000)) << "no plan bound, or it never finished loading";
+    EXPECT_TRUE(waitFor([&] {
+        return !state->property("loading").toBool() &&
+               state->property("selectedCorpusName").toString() ==
+                   QStringLiteral("personal_corpus") &&
+               shown(QStringLiteral("wrong-word-export-corpus-card-demo_wrong_book")) &&
+               shown(QStringLiteral("wrong-word-export-corpus-summary-personal_corpus"));
+    }, 30000)) << state->property("selectedCorpusName").toString().toStdString();
+    screenshot(QStringLiteral("wrong_word_export_e2e_vocabulary.png"));
+    setDictationPersonalCorpusRepository(nullptr);
+}
 
 }  // namespace
 }  // namespace corvanta

@@ -51,27 +51,6 @@ WrongWordsSectionRequests& WrongWordsSectionRequests::instance() {
     return requests;
 }
 
-void WrongWordsSectionRequests::setPending(SharedSectionContext section) {
-    m_pending = std::move(section);
-}
-
-void WrongWordsSectionRequests::assignPending(const QString& pageKey) {
-    if (m_pending) {
-        m_byKey.insert(pageKey, std::exchange(m_pending, nullptr));
-    }
-}
-
-SharedSectionContext WrongWordsSectionRequests::take(const QString& pageKey) {
-    if (m_pending) {
-        m_byKey.insert(pageKey, std::exchange(m_pending, nullptr));
-    }
-    return m_byKey.value(pageKey);
-}
-
-void WrongWordsSectionRequests::drop(const QString& pageKey) {
-    m_byKey.remove(pageKey);
-}
-
 QCoro::Task<> openPendingAppPageUntilClosed(QString pageId) {
     QPointer<AppRouter> router = AppRouter::current();
     if (!router) {

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "pages/wrong_words/wrong_words_controller.h"
+#include "router/app_page_requests.h"
 #include "router/app_router.h"
 
 #include <QtQml/qqmlregistration.h>
-#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
@@ -14,20 +14,10 @@
 
 namespace corvanta {
 
-// The sections waiting for the "words-card" page that shows them, by the page's key. A page
-// built before its push returned takes the one not yet keyed.
-class WrongWordsSectionRequests {
+// The sections waiting for the "words-card" page that shows them, by the page's key.
+class WrongWordsSectionRequests : public AppPageRequests<WrongWordsSectionContext> {
 public:
     static WrongWordsSectionRequests& instance();
-
-    void setPending(SharedSectionContext section);
-    void assignPending(const QString& pageKey);
-    SharedSectionContext take(const QString& pageKey);
-    void drop(const QString& pageKey);
-
-private:
-    SharedSectionContext m_pending;
-    QHash<QString, SharedSectionContext> m_byKey;
 };
 
 // Opens the printable word book's page under `pageId` (the pending page until it is built) and

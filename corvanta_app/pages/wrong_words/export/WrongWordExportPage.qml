@@ -6,7 +6,8 @@ import Corvanta.Router
 import Corvanta.Startup
 import Corvanta.WrongWords
 
-// The wrong-word export page ("/home/wrong-word-export", and "vocabulary-export-destination"):
+// The wrong-word export page ("/home/wrong-word-export", and "vocabulary-export-destination"
+// pointed at the personal vocabulary):
 // the word books with wrong words on the left, the chosen book's chapters and sections with the
 // export bar on the right from 1000 pixels; below that, the sections open as a details page.
 Rectangle {
@@ -26,6 +27,7 @@ Rectangle {
 
     WrongWordExportPageBinding {
         id: binding
+        pageKey: page.routeState && page.routeState.pageKey ? page.routeState.pageKey : ""
         router: page.router
         initialCorpusName: page.initialCorpusName
     }
