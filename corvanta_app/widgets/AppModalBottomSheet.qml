@@ -13,6 +13,7 @@ AppDialogFrame {
     property real maxSheetHeight: 0
     property real maxSheetWidth: Number.POSITIVE_INFINITY
     property real elevation: 0
+    property real cornerRadius: 16
 
     anchors.centerIn: undefined
     x: Math.max(0, ((parent ? parent.width : 0) - width) / 2)
@@ -24,7 +25,7 @@ AppDialogFrame {
         id: sheet
         objectName: "app-bottom-sheet"
         color: root.backgroundColor
-        radius: 16
+        radius: root.cornerRadius
         clip: true
         implicitHeight: (handle.visible ? handle.height + 16 : 0)
                         + (body.item ? body.item.implicitHeight : 0)

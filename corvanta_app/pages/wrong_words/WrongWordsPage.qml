@@ -600,6 +600,7 @@ Rectangle {
         maxSheetHeight: (parent ? parent.height : 600) * 0.85
         minSheetHeight: maxSheetHeight
         backgroundColor: AppDesignTheme.surface
+        cornerRadius: 20
         bodyComponent: Component {
             Loader {
                 property var dialog: null
