@@ -1,7 +1,10 @@
 // The module's entry against the stand-in backend on the offscreen platform: the demo account
 // opens a demo section through the launcher, hears it, types every answer, sees the completion
-// dialog and goes back to the shell, in the wide and the narrow layout.
+// dialog and goes back to the shell, in the wide and the narrow layout; and answers two words
+// wrong, sees them in the study panel's summary and exports the ticked sections' wrong words
+// from its word-list tab to one MP3.
 #include "app_end_to_end.h"
+#include "audio_bytes.h"
 
 #include "pages/dictation/main_controller/dictation_session_controller.h"
 #include "pages/dictation/main_controller/state/dictation_state.h"
@@ -11,6 +14,14 @@
 #include "pages/dictation/main_controller/state/dictation_practice_stats.h"
 #include "pages/dictation/study/dictation_study_controller.h"
 #include "router/dictation_route_request_store.h"
+#include "scripted_file_dialogs.h"
+#include "services/audio/audio_payload.h"
+#include "services/wrong_words/wrong_word_export_service.h"
+#include "toast_texts.h"
+#include "app_processing_controller.h"
+
+#include <QScopeGuard>
+#include <QTemporaryDir>
 
 namespace corvanta {
 namespace {
@@ -143,9 +154,12 @@ TEST_F(DictationPageEndToEnd, listenOnlyAdvancesByItselfWithBackgroundMusic) {
 
 
 // GIVEN the demo account in a demo section WHEN two words are answered wrong THEN the study
-// panel's summary tab lists both with what was typed, and its word-list tab shows the demo book
-// (screenshots of both tabs).
-TEST_F(DictationPageEndToEnd, wrongAnswersShowInTheSummaryTab) {
+// panel's summary tab lists both with what was typed, and its word-list tab shows the demo book;
+// WHEN that section and the next (loaded when ticked) are ticked there and their wrong words
+// exported as audio to a place the save dialog gives THEN the progress overlay counts them, one
+// MP3 merged by FFmpeg lands at that place and the count of exported words is shown
+// (screenshots of both tabs and of the overlay).
+TEST_F(DictationPageEndToEnd, wrongAnswersShowInTheSummaryAndTickedSectionsExportToOneMp3) {
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
     window->resize(1280, 800);
     auto* launcher = new DictationLauncher(window->contentItem());
@@ -184,7 +198,84 @@ TEST_F(DictationPageEndToEnd, wrongAnswersShowInTheSummaryTab) {
 
     study->chooseTab(0);
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("dictation-word-list-header")); }, 30000));
+
+    const QString book = QString::fromLatin1(kBook);
+    const QString tick = QStringLiteral("dictation-section-select-") + book;
+    const QString tickOpen = tick + QStringLiteral(":0:0");
+    const QString tickNext = tick + QStringLiteral(":0:1");
+    if (!shown(tickOpen)) {
+        // Tiles and rows are laid out a frame after they exist; a tap before that lands on
+        // the last one, drawn over the others.
+        const QString header = QStringLiteral("dictation-chapter-header-") + book;
+        ASSERT_TRUE(waitFor([&] {
+            QQuickItem* first = item(header + QStringLiteral("-0"));
+            QQuickItem* second = item(header + QStringLiteral("-1"));
+            return first && second && shown(header + QStringLiteral("-0")) &&
+                   second->mapToScene(QPointF()).y() >=
+                       first->mapToScene(QPointF()).y() + first->height();
+        }));
+        click(header + QStringLiteral("-0"));
+    }
+    ASSERT_TRUE(waitFor([&] {
+        return shown(tickOpen) && shown(tickNext) &&
+               item(tickNext)->mapToScene(QPointF()).y() >=
+                   item(tickOpen)->mapToScene(QPointF()).y() + item(tickOpen)->height();
+    }, 30000));
+    // The next section is loaded when ticked; its box shows the tick once it has loaded.
+    for (const QString& box : {tickOpen, tickNext}) {
+        click(box);
+        ASSERT_TRUE(waitFor([&] { return item(box)->property("checked").toBool(); }, 30000))
+            << box.toStdString();
+    }
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("dictation-wrong-words-export")); }));
     screenshot(QStringLiteral("dictation_page_e2e_word_list_tab.png"));
+
+    // The save dialog is the only fake: it stays open until the overlay has been seen.
+    QTemporaryDir saveFolder;
+    ASSERT_TRUE(saveFolder.isValid());
+    auto dialogs = std::make_shared<testing::ScriptedFileDialogs>();
+    dialogs->savePath = saveFolder.filePath(QStringLiteral("wrong words.mp3"));
+    dialogs->holdSave = true;
+    setFileDialogs(dialogs);
+    const auto restoreDialogs = qScopeGuard([] { setFileDialogs(nullptr); });
+    testing::clearToasts();
+
+    click(QStringLiteral("dictation-wrong-words-export"));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("dictation-wrong-words-export-audio")); }));
+    click(QStringLiteral("dictation-wrong-words-export-audio"));
+    // Only the open section has wrong words: each answered word is fetched, merged and counted
+    // before the file is saved.
+    const qint64 total = answered.size();
+    ASSERT_TRUE(waitFor([&] { return dialogs->saveGate.parked() == 1; }, 60000))
+        << testing::toastTexts().toStdString();
+    EXPECT_TRUE(dialogs->suggestedNames.value(0).endsWith(QStringLiteral(".mp3")))
+        << dialogs->suggestedNames.join(QLatin1Char(',')).toStdString();
+    const QString progress = wrongWordExportProgressMessage(WrongWordExportProgress{total, total});
+    ASSERT_TRUE(waitFor([&] {
+        QQuickItem* message = item(QStringLiteral("global-processing-message"));
+        return shown(QStringLiteral("global-processing-message")) &&
+               message->property("text").toString() == progress;
+    })) << AppProcessingController::instance()->message().toStdString();
+    screenshot(QStringLiteral("dictation_page_e2e_export_progress.png"));
+
+    dialogs->saveGate.release();
+    const QString exported = UiI18n::tr(QStringLiteral("audio.exported.progress"),
+                                        {QString::number(total), QString::number(total), QString()});
+    ASSERT_TRUE(waitFor([&] { return testing::toastTexts().contains(exported); }, 60000))
+        << testing::toastTexts().toStdString();
+    EXPECT_TRUE(waitFor([&] { return !AppProcessingController::instance()->isVisible(); }));
+    EXPECT_EQ(QDir(saveFolder.path()).entryList(QDir::Files),
+              QStringList{QStringLiteral("wrong words.mp3")});
+    QFile saved(dialogs->savePath);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_GT(saved.size(), 0);
+    EXPECT_EQ(audioPayloadFormat(saved.read(4096)), AudioPayloadFormat::mp3);
+    // A section marker and two seconds of silence before the section, each word followed by two
+    // more: a merge of every clip lasts longer than its silences.
+    const std::optional<double> seconds = testing::probedDurationSeconds(dialogs->savePath);
+    ASSERT_TRUE(seconds);
+    EXPECT_GT(*seconds, 2.0 * static_cast<double>(total + 1));
+    screenshot(QStringLiteral("dictation_page_e2e_word_list_exported.png"));
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "pages/dictation/main_controller/state/dictation_state.h"
 #include "pages/dictation/navigation/dictation_launcher.h"
 #include "pages/dictation/word_error_report/dictation_word_error_report_controller.h"
-#include "services/backup/file_dialogs.h"
+#include "scripted_file_dialogs.h"
 #include "services/practice_data/practice_data_storage.h"
 #include "services/utils/detached_task.h"
 #include "services/word_error_report/word_error_report.h"
@@ -22,17 +22,6 @@ namespace corvanta {
 namespace {
 
 constexpr const char* kBook = "everyday-english-words";
-
-// Answers the many-files picker with the paths the test set.
-class ScriptedPicker final : public FileDialogs {
-public:
-    QCoro::Task<QString> chooseSaveFile(QString, QString) override { co_return QString(); }
-    QCoro::Task<QString> chooseOpenFile(QString, QStringList) override { co_return QString(); }
-    QCoro::Task<QStringList> chooseOpenFiles(QString, QStringList) override {
-        co_return QStringList(paths);
-    }
-    QStringList paths;
-};
 
 class DictationToolsEndToEnd : public AppEndToEnd {
 protected:
@@ -116,8 +105,8 @@ TEST_F(DictationToolsEndToEnd, aWordErrorReportWithAPictureAndAnMp3ReachesTheBac
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(mp3);
     }
-    auto picker = std::make_shared<ScriptedPicker>();
-    picker->paths = {pngPath, mp3Path};
+    auto picker = std::make_shared<testing::ScriptedFileDialogs>();
+    picker->openPaths = {pngPath, mp3Path};
     setFileDialogs(picker);
     const qsizetype reportsBefore = testing::storedWordErrorReports(server.stateDir()).size();
 

@@ -4,6 +4,8 @@
 #include <QtEndian>
 
 #include <QList>
+#include <QProcess>
+#include <QString>
 
 #include <cmath>
 #include <optional>
@@ -86,6 +88,23 @@ inline QByteArray riffWave(const QList<QByteArray>& chunks) {
         body += chunk;
     }
     return "RIFF" + le32(static_cast<quint32>(body.size())) + body;
+}
+
+// The duration ffprobe reads from an audio file's stream, or none when it cannot read one:
+// the file is decoded by the tool, not sniffed.
+inline std::optional<double> probedDurationSeconds(const QString& path) {
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"),
+                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                 QStringLiteral("format=duration"), QStringLiteral("-of"),
+                 QStringLiteral("default=noprint_wrappers=1:nokey=1"), path});
+    if (!probe.waitForFinished(30000) || probe.exitStatus() != QProcess::NormalExit ||
+        probe.exitCode() != 0) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const double seconds = QString::fromUtf8(probe.readAllStandardOutput()).trimmed().toDouble(&ok);
+    return ok ? std::optional<double>(seconds) : std::nullopt;
 }
 
 }  // namespace corvanta::testing

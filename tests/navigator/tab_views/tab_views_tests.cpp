@@ -1,5 +1,6 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlListReference>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -243,6 +244,40 @@ TEST(SummaryInputMarks, MarksEachTypedGrapheme) {
             mask += mark.toMap().value("wrong").toBool() ? QLatin1Char('x') : QLatin1Char('.');
         }
         EXPECT_EQ(mask, QString::fromLatin1(c.wrongMask)) << c.word << " / " << c.typed;
+    }
+}
+
+// GIVEN a section's menu entries for a learner and for an administrator, handed to a menu's
+// object list as the section row hands them THEN each holds its entries in the fixed order, the
+// record entry only for the administrator, and loading them warns of nothing.
+TEST(SectionActionItems, HandTheirEntriesInTheFixedOrder) {
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    test::awaitOutcome(UiI18n::initialize());
+    const QStringList learner = {"practice", "listen", "wordCardStudy", "edit", "", "clear", "",
+                                 "export", "import"};
+    QStringList admin = learner;
+    admin.insert(4, QStringLiteral("recordSection"));
+    const struct {
+        bool recordOffered;
+        QStringList values;
+    } cases[] = {{false, learner}, {true, admin}};
+    for (const auto& c : cases) {
+        const QByteArray source = QByteArray(R"(
+import QtQuick
+import Corvanta.DictationNavigator
+Item {
+    property list<QtObject> items: entries.entries
+    DictationSectionActionItems { id: entries; recordOffered: )") +
+                                  (c.recordOffered ? "true" : "false") + " }\n}\n";
+        std::unique_ptr<QObject> root = testing::createQmlObjectFromSource(engine, source);
+        ASSERT_TRUE(root);
+        QQmlListReference items(root.get(), "items");
+        QStringList values;
+        for (qsizetype i = 0; i < items.count(); ++i) {
+            values << items.at(i)->property("value").toString();
+        }
+        EXPECT_EQ(values, c.values) << "record offered " << c.recordOffered;
     }
 }
 

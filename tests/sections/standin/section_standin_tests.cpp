@@ -13,7 +13,7 @@
 #include "pages/dictation/main_controller/state/dictation_state_parts.h"
 #include "pages/dictation/section_controller/dictation_section_controller.h"
 #include "services/backend/backend_api.h"
-#include "services/backup/file_dialogs.h"
+#include "scripted_file_dialogs.h"
 #include "services/dictation/dictation_corpus_loader.h"
 #include "services/dictation/dictation_section_service.h"
 #include "services/practice_data/practice_data_storage.h"
@@ -31,17 +31,6 @@ const std::string kBook = "section-standin";
 
 [[maybe_unused]] ::testing::Environment* const standIn =
     ::testing::AddGlobalTestEnvironment(new testing::DevServerEnvironment);
-
-// Answers every picker with the path the test set.
-class ScriptedDialogs final : public FileDialogs {
-public:
-    QCoro::Task<QString> chooseSaveFile(QString, QString) override { co_return QString(savePath); }
-    QCoro::Task<QString> chooseOpenFile(QString, QStringList) override {
-        co_return QString(openPath);
-    }
-    QString savePath;
-    QString openPath;
-};
 
 Json decodedFile(const QString& path) {
     QFile file(path);
@@ -61,7 +50,7 @@ TEST(SectionStandIn, ADemoSectionLoadsAndItsExportedFileImportsAndExportsAgainUn
     installAppPreferenceStore(std::make_unique<MemoryPreferenceStore>());
     PracticeDataStorage::bindAccount(kEmail);
     DictationCorpusLoader::clearCache();
-    auto dialogs = std::make_shared<ScriptedDialogs>();
+    auto dialogs = std::make_shared<testing::ScriptedFileDialogs>();
     setFileDialogs(dialogs);
 
     Json words = Json::array();
@@ -128,7 +117,7 @@ TEST(SectionStandIn, ADemoSectionLoadsAndItsExportedFileImportsAndExportsAgainUn
     const Json first = decodedFile(dialogs->savePath);
     EXPECT_EQ(first["words_data"][0]["input_value"], "cat");
 
-    dialogs->openPath = dialogs->savePath;
+    dialogs->openPaths = {dialogs->savePath};
     ASSERT_TRUE(awaitOutcome(controller.importSection(currentSelection())).value);
     EXPECT_FALSE(messages.last().startsWith(QStringLiteral("error: ")))
         << messages.last().toStdString();

@@ -9,7 +9,8 @@ QtObject {
 
     property bool recordOffered: false
 
-    readonly property list<QtObject> entries: root.recordOffered ? root.adminEntries : root.learnerEntries
+    // A var: the compiled binding of a choice between two object lists fails with a TypeError.
+    readonly property var entries: root.recordOffered ? root.adminEntries : root.learnerEntries
     readonly property list<QtObject> learnerEntries: [
         AppPopupMenuItem { value: "practice"; icon: "edit_note"; label: UiTexts.tr("dictation.label"); severity: PSeverity.Secondary },
         AppPopupMenuItem { value: "listen"; icon: "volume_up"; label: UiTexts.tr("common.listen.small"); severity: PSeverity.Secondary },
