@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -15,6 +16,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "../storage/practice_store_fixture.h"
 #include "crash_soak.h"
@@ -291,6 +294,41 @@ void runFaults(qint64 count, quint32 seed) {
     std::_Exit(0);
 }
 
+// Every folder under the root read-only, or writable again.
+void setFoldersWritable(const QString& root, bool writable) {
+    const QFileDevice::Permissions mode =
+        QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+        (writable ? QFileDevice::WriteOwner : QFileDevice::Permissions());
+    QDirIterator it(root, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile::setPermissions(it.next(), mode);
+    }
+    QFile::setPermissions(root, mode);
+}
+
+// Answers journalled, then the folders turn read-only for real: the journal, the snapshot and
+// the book save fail (and say so), the answers wait in memory, and once the folders are
+// writable again the next journal write takes them.
+void runReadOnlyFolders(const QString& root) {
+    Histories histories;
+    qint64 event = 0;
+    for (; event < 4; ++event) {
+        answer(static_cast<int>(event), event, histories[static_cast<int>(event)]);
+    }
+    report("durable", succeeds(PracticeDataDraftStore::persistPendingJournalNow()) ? event - 1 : -1);
+    setFoldersWritable(root, false);
+    for (; event < 8; ++event) {
+        answer(static_cast<int>(event), event, histories[static_cast<int>(event)]);
+    }
+    report("refused", (succeeds(PracticeDataDraftStore::persistPendingJournalNow()) ? 0 : 1) +
+                          (succeeds(PracticeDataDraftStore::persistPendingNow()) ? 0 : 1) +
+                          (succeeds(PracticeDataFlush::instance().flushPendingPracticeData(true))
+                               ? 0
+                               : 1));
+    setFoldersWritable(root, true);
+    report("durable", succeeds(PracticeDataDraftStore::persistPendingJournalNow()) ? event - 1 : -1);
+}
+
 // The restart after that: with the disk well, the first writes go through.
 void finishAfterFaults() {
     const bool flushed = succeeds(PracticeDataFlush::instance().flushPendingPracticeData(true)) &&
@@ -317,6 +355,8 @@ TEST(PracticeDraftCrashChild, RecordsUntilKilled) {
     if (scenario == QStringLiteral("faults")) {
         runFaults(qEnvironmentVariable(kCountVariable).toLongLong(),
                   qEnvironmentVariable(kSeedVariable).toUInt());
+    } else if (scenario == QStringLiteral("read-only")) {
+        runReadOnlyFolders(root);
     } else if (scenario == QStringLiteral("after-faults")) {
         finishAfterFaults();
     } else if (scenario == QStringLiteral("soak")) {
@@ -336,7 +376,8 @@ protected:
     void TearDown() override { AppDirectories::setRootOverride(std::nullopt); }
 
     QProcess* startWriter(const QString& scenario,
-                          const std::map<const char*, QString>& extra = {}) {
+                          const std::map<const char*, QString>& extra = {},
+                          bool honourFolderModes = false) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(kRootVariable, m_root.path());
         environment.insert(kScenarioVariable, scenario);
@@ -347,8 +388,17 @@ protected:
         m_children.emplace_back(child);
         child->setProcessEnvironment(environment);
         child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child->start(QCoreApplication::applicationFilePath(),
-                     {QStringLiteral("--gtest_filter=PracticeDraftCrashChild.*")});
+        const QString filter = QStringLiteral("--gtest_filter=PracticeDraftCrashChild.*");
+        if (honourFolderModes && ::geteuid() == 0) {
+            // Root writes into read-only folders: drop the capabilities that let it.
+            const QString caps = QStringLiteral("-dac_override,-dac_read_search,-fowner");
+            child->start(QStringLiteral("setpriv"),
+                         {QStringLiteral("--inh-caps=") + caps,
+                          QStringLiteral("--bounding-set=") + caps, QStringLiteral("--"),
+                          QCoreApplication::applicationFilePath(), filter});
+        } else {
+            child->start(QCoreApplication::applicationFilePath(), {filter});
+        }
         EXPECT_TRUE(child->waitForStarted());
         return child;
     }
@@ -447,6 +497,26 @@ TEST_F(PracticeDraftCrashTest, FailingDiskWritesLoseAndDoubleNoAnswerWhoseWriteC
     EXPECT_EQ(after->exitCode(), 0);
     EXPECT_TRUE(after->readAllStandardOutput().contains("\nhealed 1\n"));
     testing::expectNoDurableAnswerLostOrDoubled(restartAndRead(), soak, kHistoryLength);
+}
+
+TEST_F(PracticeDraftCrashTest, ReadOnlyFoldersRefuseTheWritesAndLoseNoAnswer) {
+    // GIVEN a practice whose folders turn read-only (chmod) after four journalled answers
+    QProcess* child = startWriter(QStringLiteral("read-only"), {}, true);
+    ASSERT_TRUE(child->waitForFinished(60000));
+    const QByteArray output = child->readAllStandardOutput();
+    ASSERT_EQ(child->exitCode(), 0) << output.toStdString();
+
+    // THEN the journal, the snapshot and the flush each reported their failure, and the first
+    // journal write once the folders were writable took the waiting answers
+    EXPECT_TRUE(output.contains("\ndurable 3\n")) << output.toStdString();
+    EXPECT_TRUE(output.contains("\nrefused 3\n")) << output.toStdString();
+    EXPECT_TRUE(output.contains("\ndurable 7\n")) << output.toStdString();
+
+    // AND a restart finds all eight answers, once each
+    const Histories histories = restartAndRead();
+    for (int word = 0; word < 8; ++word) {
+        EXPECT_EQ(histories.at(word), (std::vector<qint64>{word})) << "word " << word;
+    }
 }
 
 }  // namespace
