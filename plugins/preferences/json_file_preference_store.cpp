@@ -1,10 +1,11 @@
 #include "json_file_preference_store.h"
 
+#include "file_writes.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QtDebug>
 
@@ -15,8 +16,6 @@ namespace corvanta {
 
 namespace {
 
-constexpr QFileDevice::Permissions kFilePermissions =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr QFileDevice::Permissions kFolderPermissions =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
@@ -123,14 +122,14 @@ bool JsonFilePreferenceStore::persist(const Json& values, const QString& operati
     }
     // Replacement keeps bad UTF-8 from throwing; a double keeps its ".0" so it reads back as one.
     const std::string text = values.dump(4, ' ', false, Json::error_handler_t::replace) + '\n';
-    const qint64 size = static_cast<qint64>(text.size());
-    QSaveFile file(m_filePath);
-    // The temporary file is narrowed before any byte is written; commit() renames it over the old.
-    const bool written = file.open(QIODevice::WriteOnly) && file.setPermissions(kFilePermissions) &&
-                         file.write(text.data(), size) == size && file.flush() && file.commit();
+    // The temporary file is created owner-only and renamed over the old one once on disk.
+    QString error;
+    const bool written = file_writes::replaceFile(
+        m_filePath, QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size())),
+        &error);
     if (!written) {
         qWarning().noquote() << "Preferences: cannot write" << m_filePath << "for" << operation
-                             << "-" << file.errorString();
+                             << "-" << error;
     }
     return written;
 }

@@ -4,25 +4,21 @@
 
 #include "services/utils/background_task.h"
 
+#include "file_writes.h"
+
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QStringDecoder>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <chrono>
-#include <cstdio>
 #include <mutex>
 #include <thread>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace corvanta {
 
@@ -60,36 +56,7 @@ bool ensureDirectory(const QString& path) {
     if (parent != path && !ensureDirectory(parent)) {
         return false;
     }
-    if (::mkdir(QFile::encodeName(path).constData(), 0700) == 0) {
-        return true;
-    }
-    return errno == EEXIST && QFileInfo(path).isDir();
-}
-
-bool writeAll(int fd, const QByteArray& bytes) {
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += written;
-        left -= written;
-    }
-    return true;
-}
-
-QString temporaryPathFor(const QString& target) {
-    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
-                            std::chrono::system_clock::now().time_since_epoch())
-                            .count();
-    const int n = static_cast<int>(QRandomGenerator::global()->bounded(10000));
-    return target + QLatin1Char('.') + QString::number(micros) + QLatin1Char('.') +
-           QString::number(n) + QStringLiteral(".tmp");
+    return file_writes::makeFolder(QFile::encodeName(path), 0700);
 }
 
 // Writes the bytes to a fresh temporary sibling of the target; its path, or empty on failure.
@@ -100,8 +67,8 @@ QByteArray writeTemporary(const QString& target, const QByteArray& bytes) {
     int fd = -1;
     // A name drawn twice within one microsecond is drawn again rather than shared.
     for (int attempt = 0; attempt < 4 && fd < 0; ++attempt) {
-        temporary = QFile::encodeName(temporaryPathFor(target));
-        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        temporary = QFile::encodeName(file_writes::temporarySiblingPath(target));
+        fd = file_writes::createExclusive(temporary, 0600);
         if (fd < 0 && errno != EEXIST) {
             return QByteArray();
         }
@@ -109,13 +76,11 @@ QByteArray writeTemporary(const QString& target, const QByteArray& bytes) {
     if (fd < 0) {
         return QByteArray();
     }
-    bool written = writeAll(fd, bytes);
-#ifdef __linux__
-    written = written && ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE) == 0;
-#endif
-    const bool closed = ::close(fd) == 0;
+    const bool written = file_writes::writeAll(fd, temporary, bytes.constData(), bytes.size()) &&
+                         file_writes::startWriteBack(fd, temporary);
+    const bool closed = file_writes::closeFile(fd, temporary);
     if (!written || !closed) {
-        ::unlink(temporary.constData());
+        file_writes::removeFile(temporary);
         return QByteArray();
     }
     return temporary;
@@ -123,13 +88,7 @@ QByteArray writeTemporary(const QString& target, const QByteArray& bytes) {
 
 // Waits until the temporary's data and size are on disk.
 bool awaitFlush(const QByteArray& temporary) {
-    const int fd = ::open(temporary.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    const bool flushed = ::fdatasync(fd) == 0;
-    ::close(fd);
-    return flushed;
+    return file_writes::flushFile(temporary);
 }
 
 // Flushes the first `count` temporaries (empty entries are deletes) from several threads at
@@ -176,7 +135,7 @@ qsizetype applyChangesWork(BatchRequest request) {
     auto discardFrom = [&temporaries](qsizetype first) {
         for (auto i = static_cast<std::size_t>(first); i < temporaries.size(); ++i) {
             if (!temporaries[i].isEmpty()) {
-                ::unlink(temporaries[i].constData());
+                file_writes::removeFile(temporaries[i]);
             }
         }
     };
@@ -209,23 +168,18 @@ qsizetype applyChangesWork(BatchRequest request) {
         const auto index = static_cast<std::size_t>(applied);
         const QByteArray target = QFile::encodeName(changes[index].first);
         if (changes[index].second) {
-            if (std::rename(temporaries[index].constData(), target.constData()) != 0) {
+            if (!file_writes::renameFile(temporaries[index], target)) {
                 break;
             }
             temporaries[index].clear();
-        } else if (::unlink(target.constData()) != 0 && errno != ENOENT) {
+        } else if (!file_writes::removeFile(target) && errno != ENOENT) {
             break;
         }
     }
     discardFrom(applied);
     if (applied > 0) {
         // Makes the renames themselves durable; the new content is already in place either way.
-        const int directoryFd = ::open(QFile::encodeName(request.directory).constData(),
-                                       O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (directoryFd >= 0) {
-            ::fsync(directoryFd);
-            ::close(directoryFd);
-        }
+        file_writes::flushFolder(QFile::encodeName(request.directory));
     }
     return applied;
 }
@@ -252,7 +206,7 @@ bool deleteFileWork(QString path) {
     if (!QFileInfo(path).isFile()) {
         return false;
     }
-    return QFile::remove(path);
+    return file_writes::removeFile(QFile::encodeName(path));
 }
 
 bool fileExistsWork(QString path) {
@@ -273,7 +227,8 @@ bool deleteWithPrefixWork(PrefixDeleteRequest request) {
     const QFileInfoList entries =
         directory.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     for (const QFileInfo& entry : entries) {
-        if (entry.fileName().startsWith(request.prefix) && !QFile::remove(entry.filePath())) {
+        if (entry.fileName().startsWith(request.prefix) &&
+            !file_writes::removeFile(QFile::encodeName(entry.filePath()))) {
             return false;
         }
     }

@@ -18,6 +18,17 @@
 #include "pages/dictation/main_controller/state/dictation_state.h"
 #include "pages/dictation/main_controller/state/dictation_state_parts.h"
 #include "eventually.h"
+#include "file_fault_plan.h"
+#include "json_file_preference_store.h"
+#include "pages/dictation/main_controller/dictation_practice_persistence.h"
+#include "services/practice_data/practice_data_draft_store.h"
+#include "services/practice_data/practice_data_storage.h"
+#include "services/practice_data/practice_data_store_wiring.h"
+#include "services/storage/app_directories.h"
+#include "services/storage/app_preferences.h"
+#include "task_outcome.h"
+
+#include <QTemporaryDir>
 
 namespace corvanta {
 namespace {
@@ -310,6 +321,7 @@ protected:
         links.reviewGetter = [this] { return review.get(); };
         links.navigationGetter = [this] { return navigation.get(); };
         links.saveGetter = [this] { return save.get(); };
+        adjustLinks(links);
         save = std::make_unique<PracticeSaveController>(links);
         input = std::make_unique<PracticeInputController>(links);
         review = std::make_unique<PracticeReviewController>(links);
@@ -317,6 +329,9 @@ protected:
         mode = std::make_unique<PracticeModeController>(links);
         listModeController = std::make_unique<PracticeListModeController>(links);
     }
+
+    // Where a derived fixture swaps fakes for real collaborators.
+    virtual void adjustLinks(PracticeLinks&) {}
 
     void type(const QString& text) { state.inputState->setSharedInputText(text); }
     void submit(const QString& text) {
@@ -863,6 +878,112 @@ TEST_F(PracticeLoopTest, aFailedCompletionSaveWarnsAndTheLearnerCanCompleteAgain
     timers.advance(300);
     submit(QStringLiteral("plum"));
     EXPECT_EQ(dialogs().size(), 1);
+}
+
+// The same loop over the real persistence and stores, in a folder of its own, while the disk
+// fails: the learner hears of it only when the completion save fails.
+class PracticeLoopOnDiskTest : public PracticeLoopTest {
+protected:
+    // The real stores; the persistence's paint and overlay waits end at once.
+    class ImmediateStores final : public DictationPersistenceStores {
+    public:
+        QCoro::Task<> wait(int) override { co_return; }
+    };
+
+    void SetUp() override {
+        ASSERT_TRUE(m_root.isValid());
+        AppDirectories::setRootOverride(m_root.path());
+        installAppPreferenceStore(std::make_unique<JsonFilePreferenceStore>(
+            m_root.filePath(QStringLiteral("preferences.json"))));
+        installPracticeDataStoreWiring();
+        PracticeDataStorage::bindAccount(QStringLiteral("disk-faults@example.com"));
+        PracticeDataDraftStore::setTimerFactory(timers.factory());
+        PracticeLoopTest::SetUp();
+        state.corpusName = QStringLiteral("book");
+        state.chapterIndex = 0;
+        Json data = Json::object();
+        data["book"] = Json::array({state.currentChapter->toJson()});
+        ASSERT_TRUE(test::awaitOutcome(PracticeDataStorage().saveCorpusData(std::move(data)))
+                        .value.value_or(false));
+        replayOff();
+    }
+    void TearDown() override {
+        m_faults.clear();
+        save.reset();
+        m_persistence.reset();
+        test::awaitOutcome(PracticeDataStorage::whenWritesIdle());
+        PracticeDataDraftStore::setTimerFactory(nullptr);
+        PracticeDataStorage::bindAccount(std::nullopt);
+        PracticeDataStorage::clearMemoryCacheOnly();
+        AppDirectories::setRootOverride(std::nullopt);
+    }
+
+    void adjustLinks(PracticeLinks& links) override {
+        m_persistence = std::make_unique<DictationPracticePersistence>(
+            m_duration, state, std::make_shared<ImmediateStores>());
+        m_persistence->linkPractice(links);
+    }
+
+    void answerAll() {
+        for (const char* answer : {"apple", "pear", "plum"}) {
+            submit(QString::fromLatin1(answer));
+            timers.advance(300);
+        }
+    }
+    bool completionSettled() const { return !warnings.isEmpty() || !dialogs().isEmpty(); }
+    // The answers of the section as the book on disk holds them.
+    QStringList storedAnswers() {
+        PracticeDataStorage::clearMemoryCacheOnly();
+        const auto book = test::awaitOutcome(PracticeDataStorage::readCorpusField("book"));
+        QStringList answers;
+        if (book.value && *book.value) {
+            for (const Json& word : (**book.value)[0]["chapter_data"][1]["words_data"]) {
+                answers << QString::fromStdString(word.value("input_value", std::string()));
+            }
+        }
+        return answers;
+    }
+
+    QTemporaryDir m_root;
+    testing::FileFaultPlan m_faults;
+    DictationPracticeDurationApi m_duration;
+    std::unique_ptr<DictationPracticePersistence> m_persistence;
+};
+
+TEST_F(PracticeLoopOnDiskTest, journalWritesThatFailDuringPracticeStaySilent) {
+    // GIVEN a disk that refuses the journal's file while the first two words are answered
+    m_faults.add({testing::FileStep::Write, "preferences.json", ENOSPC, 11});
+    submit(QStringLiteral("apple"));
+    timers.advance(300);
+    submit(QStringLiteral("pear"));
+    EXPECT_FALSE(test::awaitOutcome(m_persistence->flush(false)).error);
+    EXPECT_GT(m_faults.faultsGiven(), 0);
+    // WHEN the disk is well again and the last word completes the section
+    m_faults.clear();
+    timers.advance(300);
+    submit(QStringLiteral("plum"));
+    ASSERT_EVENTUALLY(!dialogs().isEmpty(), 10000);
+    // THEN no message was shown, and the book holds every answer
+    EXPECT_EQ(warnings, QStringList());
+    EXPECT_EQ(storedAnswers(), (QStringList{"apple", "pear", "plum"}));
+}
+
+TEST_F(PracticeLoopOnDiskTest, aCompletionSaveThatCannotWriteTheBookWarnsAndCanBeRepeated) {
+    // GIVEN a full disk under the practice data when the section completes
+    m_faults.add({testing::FileStep::Write, "practice_storage", ENOSPC, 5});
+    answerAll();
+    ASSERT_EVENTUALLY(completionSettled(), 10000);
+    // THEN the learner is told, stays on the last word, and no dialog opened
+    EXPECT_EQ(warnings, QStringList{text("common.save.plan.orderFailed")});
+    EXPECT_TRUE(dialogs().isEmpty());
+    EXPECT_EQ(state.currentIndex, 2);
+    // WHEN the disk is well again and the learner submits the last word again
+    m_faults.clear();
+    submit(QStringLiteral("plum"));
+    ASSERT_EVENTUALLY(!dialogs().isEmpty(), 10000);
+    // THEN the section completes without a second message and every answer is stored
+    EXPECT_EQ(warnings.size(), 1);
+    EXPECT_EQ(storedAnswers(), (QStringList{"apple", "pear", "plum"}));
 }
 
 TEST_F(PracticeLoopTest, practiseAgainRestartsAtTheFirstWordAndPlays) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -16,9 +17,12 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "../storage/practice_store_fixture.h"
 #include "crash_soak.h"
 #include "fake_timers.h"
+#include "file_fault_plan.h"
 #include "json_file_preference_store.h"
 #include "services/practice_data/practice_data_draft_store.h"
 #include "services/practice_data/practice_data_drafts_apply.h"
@@ -216,6 +220,122 @@ void runSoak(qint64 start, qint64 count, quint32 seed) {
     report("durable", start + count - 1);
 }
 
+// One fault a phase of the faults scenario, each cleared when its phase ends: the journal and
+// snapshot in the preference file, the books in the practice-data folder, or both.
+std::vector<testing::FileFaultRule> faultPhase(int phase) {
+    using testing::FileStep;
+    switch (phase % 9) {
+        case 1:
+            return {{FileStep::Write, "preferences.json", ENOSPC, 20}};
+        case 2:
+            return {{FileStep::Create, "", EACCES}};
+        case 3:
+            return {{FileStep::Rename, "preferences.json", EACCES}};
+        case 4:
+            return {{FileStep::Flush, "", EIO}};
+        case 5:
+            return {{FileStep::Write, "practice_storage", ENOSPC, 7}};
+        case 6:
+            return {{FileStep::Rename, "practice_storage", EPERM, -1, 1}};
+        case 7:
+            return {{FileStep::Write, "", 0, 5}};
+        case 8:
+            return {{FileStep::Create, "practice_storage", EROFS}};
+        default:
+            return {};
+    }
+}
+
+template <typename T>
+bool succeeds(QCoro::Task<T> task) {
+    return !test::awaitOutcome(std::move(task)).error;
+}
+
+// Answers with a write now and then while the disk fails in turn in every way; an answer is
+// reported durable only after a write that included it returned without an error. The process
+// ends at once, with the last phase's fault still on, as a crash would end it.
+void runFaults(qint64 count, quint32 seed) {
+    Histories histories = await(visibleHistories());
+    std::mt19937 random(seed);
+    testing::FileFaultPlan plan;
+    int failedWrites = 0;
+    int failedWithoutFault = 0;
+    for (qint64 event = 0; event < count; ++event) {
+        const int phase = static_cast<int>(event / 30);
+        if (event % 30 == 0) {
+            plan.clear();
+            for (testing::FileFaultRule& rule : faultPhase(phase)) {
+                plan.add(std::move(rule));
+            }
+        }
+        const int word = static_cast<int>(random() % kWords);
+        std::printf("rec %lld %d\n", static_cast<long long>(event), word);
+        std::fflush(stdout);
+        answer(word, event, histories[word]);
+        if (random() % 4 != 0) {
+            continue;
+        }
+        const quint32 kind = random() % 8;
+        const bool written =
+            kind < 5   ? succeeds(PracticeDataDraftStore::persistPendingJournalNow())
+            : kind < 7 ? succeeds(PracticeDataDraftStore::persistPendingNow())
+                       : succeeds(PracticeDataFlush::instance().flushPendingPracticeData(true));
+        if (written) {
+            report("durable", event);
+        } else {
+            ++failedWrites;
+            // With the disk well, a write that fails means a writer stuck after earlier faults.
+            failedWithoutFault += faultPhase(phase).empty() ? 1 : 0;
+        }
+    }
+    report("faults", plan.faultsGiven());
+    report("failed", failedWrites);
+    report("stuck", failedWithoutFault);
+    std::_Exit(0);
+}
+
+// Every folder under the root read-only, or writable again.
+void setFoldersWritable(const QString& root, bool writable) {
+    const QFileDevice::Permissions mode =
+        QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+        (writable ? QFileDevice::WriteOwner : QFileDevice::Permissions());
+    QDirIterator it(root, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile::setPermissions(it.next(), mode);
+    }
+    QFile::setPermissions(root, mode);
+}
+
+// Answers journalled, then the folders turn read-only for real: the journal, the snapshot and
+// the book save fail (and say so), the answers wait in memory, and once the folders are
+// writable again the next journal write takes them.
+void runReadOnlyFolders(const QString& root) {
+    Histories histories;
+    qint64 event = 0;
+    for (; event < 4; ++event) {
+        answer(static_cast<int>(event), event, histories[static_cast<int>(event)]);
+    }
+    report("durable", succeeds(PracticeDataDraftStore::persistPendingJournalNow()) ? event - 1 : -1);
+    setFoldersWritable(root, false);
+    for (; event < 8; ++event) {
+        answer(static_cast<int>(event), event, histories[static_cast<int>(event)]);
+    }
+    report("refused", (succeeds(PracticeDataDraftStore::persistPendingJournalNow()) ? 0 : 1) +
+                          (succeeds(PracticeDataDraftStore::persistPendingNow()) ? 0 : 1) +
+                          (succeeds(PracticeDataFlush::instance().flushPendingPracticeData(true))
+                               ? 0
+                               : 1));
+    setFoldersWritable(root, true);
+    report("durable", succeeds(PracticeDataDraftStore::persistPendingJournalNow()) ? event - 1 : -1);
+}
+
+// The restart after that: with the disk well, the first writes go through.
+void finishAfterFaults() {
+    const bool flushed = succeeds(PracticeDataFlush::instance().flushPendingPracticeData(true)) &&
+                         succeeds(PracticeDataDraftStore::persistPendingNow());
+    report("healed", flushed ? 1 : 0);
+}
+
 TEST(PracticeDraftCrashChild, RecordsUntilKilled) {
     const QString root = qEnvironmentVariable(kRootVariable);
     if (root.isEmpty()) {
@@ -232,7 +352,14 @@ TEST(PracticeDraftCrashChild, RecordsUntilKilled) {
         PracticeDataDraftStore::setTimerFactory(stoppedTime.factory());
     }
     ASSERT_TRUE(await(ensureBook()));
-    if (scenario == QStringLiteral("soak")) {
+    if (scenario == QStringLiteral("faults")) {
+        runFaults(qEnvironmentVariable(kCountVariable).toLongLong(),
+                  qEnvironmentVariable(kSeedVariable).toUInt());
+    } else if (scenario == QStringLiteral("read-only")) {
+        runReadOnlyFolders(root);
+    } else if (scenario == QStringLiteral("after-faults")) {
+        finishAfterFaults();
+    } else if (scenario == QStringLiteral("soak")) {
         runSoak(qEnvironmentVariable(kStartVariable).toLongLong(),
                 qEnvironmentVariable(kCountVariable).toLongLong(),
                 qEnvironmentVariable(kSeedVariable).toUInt());
@@ -249,7 +376,8 @@ protected:
     void TearDown() override { AppDirectories::setRootOverride(std::nullopt); }
 
     QProcess* startWriter(const QString& scenario,
-                          const std::map<const char*, QString>& extra = {}) {
+                          const std::map<const char*, QString>& extra = {},
+                          bool honourFolderModes = false) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(kRootVariable, m_root.path());
         environment.insert(kScenarioVariable, scenario);
@@ -260,8 +388,17 @@ protected:
         m_children.emplace_back(child);
         child->setProcessEnvironment(environment);
         child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child->start(QCoreApplication::applicationFilePath(),
-                     {QStringLiteral("--gtest_filter=PracticeDraftCrashChild.*")});
+        const QString filter = QStringLiteral("--gtest_filter=PracticeDraftCrashChild.*");
+        if (honourFolderModes && ::geteuid() == 0) {
+            // Root writes into read-only folders: drop the capabilities that let it.
+            const QString caps = QStringLiteral("-dac_override,-dac_read_search,-fowner");
+            child->start(QStringLiteral("setpriv"),
+                         {QStringLiteral("--inh-caps=") + caps,
+                          QStringLiteral("--bounding-set=") + caps, QStringLiteral("--"),
+                          QCoreApplication::applicationFilePath(), filter});
+        } else {
+            child->start(QCoreApplication::applicationFilePath(), {filter});
+        }
         EXPECT_TRUE(child->waitForStarted());
         return child;
     }
@@ -314,6 +451,72 @@ TEST_F(PracticeDraftCrashTest, TenThousandAnswersWithRandomKillsLoseAndDoubleNot
     EXPECT_GT(soak.runs, 2);
 
     testing::expectNoDurableAnswerLostOrDoubled(restartAndRead(), soak, kHistoryLength);
+}
+
+TEST_F(PracticeDraftCrashTest, FailingDiskWritesLoseAndDoubleNoAnswerWhoseWriteCompleted) {
+    const quint32 runSeed = QRandomGenerator::global()->generate();
+    SCOPED_TRACE("seed " + std::to_string(runSeed));
+    // Eleven phases of 30 answers: the last one fails the journal's file when the process ends.
+    constexpr qint64 kAnswers = 330;
+    // GIVEN a practice whose journal, snapshot and book writes fail in turn (disk full, a
+    // read-only folder, a refused rename, a failed flush, short writes), phase by phase
+    QProcess* child = startWriter(QStringLiteral("faults"),
+                                  {{kCountVariable, QString::number(kAnswers)},
+                                   {kSeedVariable, QString::number(runSeed)}});
+    ASSERT_TRUE(child->waitForFinished(240000));
+    // THEN the practice ran to its end, and no write failed once its fault had cleared
+    ASSERT_EQ(child->exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(child->exitCode(), 0);
+    testing::CrashSoak soak;
+    std::map<QByteArray, qint64> figures;
+    while (child->canReadLine()) {
+        const QList<QByteArray> parts = child->readLine().trimmed().split(' ');
+        if (parts.size() == 3 && parts[0] == "rec") {
+            soak.wordOf[parts[1].toLongLong()] = parts[2].toInt();
+        } else if (parts.size() == 2 && parts[0] == "durable") {
+            for (const auto& entry : soak.wordOf) {
+                if (entry.first <= parts[1].toLongLong()) {
+                    soak.durable.insert(entry.first);
+                }
+            }
+        } else if (parts.size() == 2) {
+            figures[parts[0]] = parts[1].toLongLong();
+        }
+    }
+    EXPECT_GT(figures["faults"], 0);
+    EXPECT_GT(figures["failed"], 0) << "no write failed: the faults reached nothing";
+    EXPECT_EQ(figures["stuck"], 0);
+    EXPECT_GT(soak.durable.size(), 0u);
+
+    // WHEN the application starts again THEN every answer written is there, once, in order
+    testing::expectNoDurableAnswerLostOrDoubled(restartAndRead(), soak, kHistoryLength);
+
+    // AND the restarted application writes again
+    QProcess* after = startWriter(QStringLiteral("after-faults"));
+    ASSERT_TRUE(after->waitForFinished(60000));
+    EXPECT_EQ(after->exitCode(), 0);
+    EXPECT_TRUE(after->readAllStandardOutput().contains("\nhealed 1\n"));
+    testing::expectNoDurableAnswerLostOrDoubled(restartAndRead(), soak, kHistoryLength);
+}
+
+TEST_F(PracticeDraftCrashTest, ReadOnlyFoldersRefuseTheWritesAndLoseNoAnswer) {
+    // GIVEN a practice whose folders turn read-only (chmod) after four journalled answers
+    QProcess* child = startWriter(QStringLiteral("read-only"), {}, true);
+    ASSERT_TRUE(child->waitForFinished(60000));
+    const QByteArray output = child->readAllStandardOutput();
+    ASSERT_EQ(child->exitCode(), 0) << output.toStdString();
+
+    // THEN the journal, the snapshot and the flush each reported their failure, and the first
+    // journal write once the folders were writable took the waiting answers
+    EXPECT_TRUE(output.contains("\ndurable 3\n")) << output.toStdString();
+    EXPECT_TRUE(output.contains("\nrefused 3\n")) << output.toStdString();
+    EXPECT_TRUE(output.contains("\ndurable 7\n")) << output.toStdString();
+
+    // AND a restart finds all eight answers, once each
+    const Histories histories = restartAndRead();
+    for (int word = 0; word < 8; ++word) {
+        EXPECT_EQ(histories.at(word), (std::vector<qint64>{word})) << "word " << word;
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "dictation_session_controller.h"
 #include "l10n/uii18n.h"
 #include "models/json_value_utils.h"
+#include "pages/dictation/main_controller/practice/practice_links.h"
 #include "pages/dictation/main_controller/state/dictation_state.h"
 #include "services/practice_data/learning_plan_progress_storage.h"
 #include "services/practice_data/practice_data_account_scope.h"
@@ -606,6 +607,17 @@ QCoro::Task<> DictationPracticePersistence::waitForSectionCompletionSave() {
         return ready();
     }
     return awaitShared(*m_sectionCompletion);
+}
+
+void DictationPracticePersistence::linkPractice(PracticeLinks& links) {
+    links.commitPosition = [this](qint64 originalIndex, bool completed) {
+        return commitPosition(originalIndex, completed);
+    };
+    links.commitWordAttempt = [this](PracticePersistenceSnapshot snapshot) {
+        return commitWordAttempt(std::move(snapshot));
+    };
+    links.waitForSectionCompletionSave = [this] { return waitForSectionCompletionSave(); };
+    links.resetSectionCompletionBoundary = [this] { resetSectionCompletionBoundary(); };
 }
 
 void DictationPracticePersistence::resetSectionCompletionBoundary() {

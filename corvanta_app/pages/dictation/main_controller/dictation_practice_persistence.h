@@ -21,6 +21,7 @@
 namespace corvanta {
 
 class AppProcessingTask;
+struct PracticeLinks;
 class DictationState;
 
 // The stores the persistence writes to, one call each. The defaults are the process-wide
@@ -98,6 +99,8 @@ public:
     QCoro::Task<> flushLearningPlan();
     QCoro::Task<> waitForSectionCompletionSave();
     void resetSectionCompletionBoundary();
+    // Points the practice loop's commits and completion waits at this persistence.
+    void linkPractice(PracticeLinks& links);
     QCoro::Task<> flushForSessionClose(DictationCloseProgress onProgress) override;
     void dispose() override;
     QCoro::Task<> whenDisposeFlushed() override;

@@ -96,18 +96,7 @@ PracticeLinks practiceLinks(DictationSessionDependencies& root) {
     links.timers = inputs.timers ? inputs.timers : qtTimerFactory();
     auto* persistence = dynamic_cast<DictationPracticePersistence*>(&root.practicePersistence());
     if (persistence) {
-        links.commitPosition = [persistence](qint64 originalIndex, bool completed) {
-            return persistence->commitPosition(originalIndex, completed);
-        };
-        links.commitWordAttempt = [persistence](PracticePersistenceSnapshot snapshot) {
-            return persistence->commitWordAttempt(std::move(snapshot));
-        };
-        links.waitForSectionCompletionSave = [persistence] {
-            return persistence->waitForSectionCompletionSave();
-        };
-        links.resetSectionCompletionBoundary = [persistence] {
-            persistence->resetSectionCompletionBoundary();
-        };
+        persistence->linkPractice(links);
     }
     links.flushLearningPlanInBackground = [&root] {
         root.practicePersistence().flushLearningPlanInBackground();
