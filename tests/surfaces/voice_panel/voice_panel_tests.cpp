@@ -208,5 +208,41 @@ TEST_F(VoicePanelTest, thePopupsReportsDriveThePanelFlagsAndItsRecorder) {
 
 }
 
+TEST_F(VoicePanelTest, theDockedRecorderFollowsTheShownPanelAndFallsBackWhenOneCloses) {
+    auto* docked = qobject_cast<DictationVoiceWaveformController*>(
+        state().audioState->dockedRecorder.get());
+    ASSERT_TRUE(docked);
+    // The focus view's strip, then the compact panel over it.
+    DictationVoicePanelModel strip;
+    strip.setSession(session.get());
+    auto compact = std::make_unique<DictationVoicePanelModel>();
+    compact->setSession(session.get());
+    ASSERT_TRUE(strip.logic() && compact->logic());
+    EXPECT_EQ(docked->logic(), compact->logic());
+
+    compact->setShown(false);
+    EXPECT_EQ(docked->logic(), strip.logic());
+    compact->setShown(true);
+    EXPECT_EQ(docked->logic(), compact->logic());
+    strip.setShown(false);
+    strip.setShown(true);
+    EXPECT_EQ(docked->logic(), strip.logic());
+
+    // A hidden strip holds nothing; shown, it gets the recorder back when the compact panel
+    // closes, and a start asked then reaches it.
+    strip.setShown(false);
+    compact.reset();
+    EXPECT_EQ(docked->logic(), nullptr);
+    strip.setShown(true);
+    compact = std::make_unique<DictationVoicePanelModel>();
+    compact->setSession(session.get());
+    compact.reset();
+    EXPECT_EQ(docked->logic(), strip.logic());
+    docked->startRecordingWhenReady();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return strip.logic()->waveState() == VoiceWaveState::recording; }, 5000));
+    ASSERT_FALSE(test::awaitOutcome(docked->stopAndReset()).error);
+}
+
 }  // namespace
 }  // namespace corvanta
