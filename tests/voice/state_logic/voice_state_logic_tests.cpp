@@ -340,6 +340,37 @@ TEST_F(VoiceStateLogicTest, aRecordingPlaysFromTheTapAndItsRightEdgeIsAlreadyDon
     EXPECT_TRUE(panel->errors.isEmpty());
 }
 
+// GIVEN a reference play, then a saved recording WHEN the same word's reference is renewed
+// THEN the play ends and the recording stays; only another word drops it.
+TEST_F(VoiceStateLogicTest, aRenewedReferenceEndsItsPlayAndOnlyAnotherWordDropsTheRecording) {
+    auto panel = makePanel();
+    VoiceWaveformStateLogic& logic = *panel->logic;
+    panel->player.reportedDuration = 1000ms;
+    auto play = logic.playReferenceFromFraction(0.5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->player.plays == 1; }, 5000));
+    panel->key = QStringLiteral("0:hello:file:///words/hello-resolved.mp3");
+    logic.referenceKeyChanged(true);
+    EXPECT_EQ(logic.waveState(), VoiceWaveState::idle);
+    EXPECT_FALSE(logic.playbackCursor());
+    EXPECT_FALSE(panel->player.playing());
+    EXPECT_FALSE(awaitOutcome(std::move(play)).error);
+
+    EXPECT_FALSE(awaitOutcome(logic.startRecording()).error);
+    ASSERT_TRUE(spoken());
+    EXPECT_FALSE(awaitOutcome(logic.stopRecording()).error);
+    ASSERT_EQ(logic.waveState(), VoiceWaveState::recorded);
+    const QString path = logic.recordingAsset()->path;
+    logic.referenceKeyChanged(true);
+    EXPECT_EQ(logic.waveState(), VoiceWaveState::recorded);
+    EXPECT_TRUE(QFileInfo::exists(path));
+
+    panel->key = QStringLiteral("1:world");
+    logic.referenceKeyChanged(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logic.waveState() == VoiceWaveState::idle; }, 5000));
+    EXPECT_FALSE(logic.recordingAsset());
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
 TEST_F(VoiceStateLogicTest, aReferenceThatCannotBeLoadedIsReportedAndWithoutSourcesNothingHappens) {
     ASSERT_FALSE(awaitOutcome(UiI18n::loadLocale(AppLocale{QStringLiteral("en"), {}, {}})).error);
     auto panel = makePanel();

@@ -492,12 +492,23 @@ void VoiceWaveformStateLogic::selectionChanged(bool reference) {
     notify();
 }
 
-void VoiceWaveformStateLogic::referenceKeyChanged() {
+void VoiceWaveformStateLogic::referenceKeyChanged(bool sameWord) {
     m_loadedReferenceKey.reset();
     m_referenceDuration.reset();
     m_referenceDurationKey.clear();
     m_referenceSelection.reset();
-    startDetached(requestReset());
+    if (!sameWord) {
+        startDetached(requestReset());
+        return;
+    }
+    // The word's audio was resolved or its data refreshed while the learner speaks: a reset
+    // here would throw the recording away.
+    if (m_waveState == VoiceWaveState::playingReference ||
+        m_waveState == VoiceWaveState::referenceSelecting) {
+        stopPlayback();
+        m_waveState = m_asset ? VoiceWaveState::recorded : VoiceWaveState::idle;
+    }
+    notify();
 }
 
 QCoro::Task<bool> VoiceWaveformStateLogic::ensureReferenceLoaded(QString key, QStringList sources) {

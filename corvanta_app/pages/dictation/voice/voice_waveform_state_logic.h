@@ -109,8 +109,10 @@ public:
     void stopPlayback();
     // A drag on a strip: playback stops and the strip shows its selection.
     void selectionChanged(bool reference);
-    // A new reference: its loaded audio and length are forgotten and the voice session resets.
-    void referenceKeyChanged();
+    // A new reference: its loaded audio, length and selection are forgotten. Another word
+    // resets the voice session; the same word with new audio or data keeps the learner's
+    // recording (a running one included) and only ends a reference play.
+    void referenceKeyChanged(bool sameWord);
 
     VoiceWaveState waveState() const { return m_waveState; }
     bool startRequested() const { return m_startRequested; }

@@ -114,21 +114,30 @@ void DictationVoicePanelModel::rebuild() {
                             &DictationVoicePanelModel::refreshReference);
     followShown();
     m_referenceKey.clear();
+    m_referenceWord.clear();
     refreshReference();
 }
 
-// The word's position, identity, audio source and revision: any change is a new reference.
-QString DictationVoicePanelModel::referenceKey() const {
-    DictationVoiceController* controller = voice();
-    if (!controller) {
+// The word's position and identity.
+QString DictationVoicePanelModel::referenceWord() const {
+    if (!voice()) {
         return {};
     }
     const DictationState& state = m_session->state();
     const std::optional<WordData> word = state.currentWordData();
     const QString identity = !word ? QString() : !word->id.isEmpty() ? word->id : word->word;
-    return QStringLiteral("%1:%2:%3:revision=%4")
-        .arg(state.currentIndex)
-        .arg(identity, controller->referenceSourceFor(word))
+    return QStringLiteral("%1:%2").arg(state.currentIndex).arg(identity);
+}
+
+// The word, its audio source and revision: any change is a new reference.
+QString DictationVoicePanelModel::referenceKey() const {
+    const QString word = referenceWord();
+    if (word.isEmpty()) {
+        return {};
+    }
+    const DictationState& state = m_session->state();
+    return QStringLiteral("%1:%2:revision=%3")
+        .arg(word, voice()->referenceSourceFor(state.currentWordData()))
         .arg(state.currentWordRevision());
 }
 
@@ -138,9 +147,12 @@ void DictationVoicePanelModel::refreshReference() {
         return;
     }
     const bool renewed = !m_referenceKey.isEmpty();
+    const QString word = referenceWord();
+    const bool sameWord = word == m_referenceWord;
     m_referenceKey = key;
+    m_referenceWord = word;
     if (renewed && m_logic) {
-        m_logic->referenceKeyChanged();
+        m_logic->referenceKeyChanged(sameWord);
     }
     m_session->referenceWaveform().updateCurrentWordAudio(true);
 }

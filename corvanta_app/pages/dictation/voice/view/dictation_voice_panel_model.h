@@ -118,6 +118,7 @@ private:
     void followShown();
     bool playing(bool reference) const;
     void dragSelection(bool reference, bool begin, double x, double width);
+    QString referenceWord() const;
     QString referenceKey() const;
     // Asks for the word's waveform when the panel appears and whenever its reference changes.
     void refreshReference();
@@ -130,6 +131,7 @@ private:
     QMetaObject::Connection m_revision;
     QMetaObject::Connection m_currentWord;
     QString m_referenceKey;
+    QString m_referenceWord;
 };
 
 }  // namespace corvanta
