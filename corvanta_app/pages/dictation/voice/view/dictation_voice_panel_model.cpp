@@ -93,8 +93,14 @@ DictationVoiceWaveformController* DictationVoicePanelModel::recorder() const {
     return qobject_cast<DictationVoiceWaveformController*>(owner);
 }
 
+void DictationVoicePanelModel::componentComplete() {
+    m_building = false;
+    rebuild();
+    Q_EMIT changed();
+}
+
 void DictationVoicePanelModel::rebuild() {
-    DictationVoiceController* controller = voice();
+    DictationVoiceController* controller = m_building ? nullptr : voice();
     if (!controller) {
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QQmlParserStatus>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -18,8 +19,9 @@ class VoiceWaveformStateLogic;
 // The voice panel's state for QML: one panel logic for as long as the panel is on the page,
 // attached to the session's docked or popup recording controller. The view binds to what
 // the logic shows and forwards the learner's gestures here.
-class DictationVoicePanelModel : public QObject {
+class DictationVoicePanelModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QObject* session READ session WRITE setSession NOTIFY sessionChanged)
     Q_PROPERTY(bool popup READ popup WRITE setPopup NOTIFY sessionChanged)
@@ -90,6 +92,11 @@ public:
 
     VoiceWaveformStateLogic* logic() const { return m_logic.get(); }
 
+    // Built from QML, the logic is made once session and popup are both set: a popup's panel
+    // never briefly holds the docked recorder.
+    void classBegin() override { m_building = true; }
+    void componentComplete() override;
+
     // Cancels a scheduled start, then stops while recording or paused, else starts.
     Q_INVOKABLE void toggleRecording();
     Q_INVOKABLE void togglePause();
@@ -126,6 +133,7 @@ private:
     QPointer<DictationSessionController> m_session;
     bool m_popup = false;
     bool m_shown = true;
+    bool m_building = false;
     std::shared_ptr<RemoteSpeechRecognitionService> m_speech;
     std::unique_ptr<VoiceWaveformStateLogic> m_logic;
     QMetaObject::Connection m_revision;
