@@ -371,6 +371,24 @@ TEST_F(VoiceStateLogicTest, aRenewedReferenceEndsItsPlayAndOnlyAnotherWordDropsT
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 
+// GIVEN a running recording WHEN the reference strip is tapped THEN nothing plays and the
+// recording is saved as usual.
+TEST_F(VoiceStateLogicTest, aReferenceTapDuringARecordingLeavesTheRecordingAlone) {
+    auto panel = makePanel();
+    VoiceWaveformStateLogic& logic = *panel->logic;
+    panel->player.reportedDuration = 1000ms;
+    EXPECT_FALSE(awaitOutcome(logic.startRecording()).error);
+    EXPECT_FALSE(awaitOutcome(logic.playReferenceFromFraction(0.5)).error);
+    EXPECT_EQ(logic.waveState(), VoiceWaveState::recording);
+    EXPECT_EQ(panel->player.plays, 0);
+    ASSERT_TRUE(spoken());
+    EXPECT_FALSE(awaitOutcome(logic.stopRecording()).error);
+    EXPECT_EQ(logic.waveState(), VoiceWaveState::recorded);
+    ASSERT_TRUE(logic.recordingAsset());
+    EXPECT_TRUE(QFileInfo::exists(logic.recordingAsset()->path));
+    EXPECT_EQ(panel->transcripts.last(), QStringLiteral("Hello"));
+}
+
 TEST_F(VoiceStateLogicTest, aReferenceThatCannotBeLoadedIsReportedAndWithoutSourcesNothingHappens) {
     ASSERT_FALSE(awaitOutcome(UiI18n::loadLocale(AppLocale{QStringLiteral("en"), {}, {}})).error);
     auto panel = makePanel();

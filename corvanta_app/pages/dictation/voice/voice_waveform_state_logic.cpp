@@ -612,11 +612,16 @@ QCoro::Task<> VoiceWaveformStateLogic::playRecordingFromFraction(double fraction
     }
 }
 
+bool VoiceWaveformStateLogic::isRecordingBusy() const {
+    return isCapturing() || m_startRequested || m_isStarting || m_isStopping;
+}
+
 QCoro::Task<> VoiceWaveformStateLogic::playReferenceFromFraction(double fraction) {
     const std::shared_ptr<bool> alive = m_alive;
     auto reset = waitForReset();
     co_await std::move(reset);
-    if (!*alive || !m_active) {
+    // Its new generation would make the running recording's stop stale, which deletes it.
+    if (!*alive || !m_active || isRecordingBusy()) {
         co_return;
     }
     const QStringList sources = m_host.referenceSources ? m_host.referenceSources() : QStringList();

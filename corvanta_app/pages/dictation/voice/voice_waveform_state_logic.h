@@ -103,7 +103,7 @@ public:
     void dispose();
 
     // A tap at `fraction` of the strip plays from there to the end (for the reference, with
-    // its silences walked by the cursor).
+    // its silences walked by the cursor). A reference tap during a recording does nothing.
     QCoro::Task<> playRecordingFromFraction(double fraction);
     QCoro::Task<> playReferenceFromFraction(double fraction);
     void stopPlayback();
@@ -120,6 +120,8 @@ public:
     bool isStopping() const { return m_isStopping; }
     bool isActive() const { return m_active; }
     bool isCapturing() const;
+    // A recording is asked for, running, paused or being saved.
+    bool isRecordingBusy() const;
     quint64 generation() const { return m_generation; }
     const std::optional<RecordingAudioAsset>& recordingAsset() const { return m_asset; }
     std::chrono::microseconds recordedDuration() const { return m_recordedDuration; }

@@ -55,7 +55,8 @@ Item {
             selectionEndMs: panel.referenceSelectionEndMs
             cursorMs: panel.referenceCursorMs
             playbackCompleted: panel.referenceCompleted
-            interactive: panel.referenceAvailable
+            // Not while recording: a play would end the recording.
+            interactive: panel.referenceAvailable && !panel.recording
             onWidthReported: w => panel.setTrackWidth(w)
             onTapped: fraction => panel.playReference(fraction)
             onDragStarted: (x, w) => panel.beginReferenceSelection(x, w)

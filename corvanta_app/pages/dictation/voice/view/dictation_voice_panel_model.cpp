@@ -394,7 +394,7 @@ void DictationVoicePanelModel::updateReferenceSelection(double x, double width) 
 
 // A drag moves a handle, then stops playback and shows the strip's selection.
 void DictationVoicePanelModel::dragSelection(bool reference, bool begin, double x, double width) {
-    if (!m_logic || (reference ? !referenceAvailable() : recording())) {
+    if (!m_logic || m_logic->isRecordingBusy() || (reference && !referenceAvailable())) {
         return;
     }
     WaveformSelectionController& selection =
