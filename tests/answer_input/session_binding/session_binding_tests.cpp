@@ -14,6 +14,7 @@
 #include "pages/dictation/main_controller/state/dictation_state.h"
 #include "pages/dictation/main_controller/state/dictation_state_parts.h"
 #include "pages/dictation/settings/dictation_page_settings_controller.h"
+#include "pages/dictation/voice/dictation_voice_controller.h"
 #include "widgets/app_processing_controller.h"
 #include "eventually.h"
 
@@ -244,6 +245,31 @@ TEST_F(SessionBinding, aControlTapTogglesTheSessionAudioAndSettingsRedrawTheInpu
     model.tokenFocusChanged(0, true);
     model.keyEvent(0, Qt::Key_Space, Qt::ControlModifier, false, false);
     EXPECT_EQ(calls.audioToggles, 1);
+}
+
+TEST_F(SessionBinding, aSpokenAnswerToATokenizedSentenceRebuildsItsShowWordsOnceInstalled) {
+    state().modeState->isArticle = true;
+    givenSentence(QStringLiteral("Hello world."));
+    auto* voice = dynamic_cast<DictationVoiceController*>(&session->dependencies().voice());
+    ASSERT_NE(voice, nullptr);
+
+    // Not installed: the session has no builder of its own and leaves the show-words alone.
+    voice->applyTranscript(QStringLiteral("Hello word"));
+    EXPECT_EQ(answer(), QStringLiteral("hello word"));
+    EXPECT_TRUE(state().modeState->articleShowWords.isEmpty());
+
+    // Installed: the same answer spoken again becomes one entry per token.
+    installVoiceShowWordsBuilder(*session);
+    voice->applyTranscript(QStringLiteral("Hello word"));
+    const QList<Json>& words = state().modeState->articleShowWords;
+    ASSERT_EQ(words.size(), 3);
+    EXPECT_EQ(words[0]["letter"], "Hello");
+    EXPECT_EQ(words[0]["class"], "letter");
+    EXPECT_EQ(words[0]["correct"], true);
+    EXPECT_EQ(words[1]["letter"], "world");
+    EXPECT_EQ(words[1]["class"], "wrong");
+    EXPECT_EQ(words[1]["correct"], false);
+    EXPECT_EQ(words[2]["class"], "punctuation");
 }
 
 TEST(FavoriteWordForToken, aTokenOfALongerSentenceCarriesOnlyItsTextAndItsPlace) {

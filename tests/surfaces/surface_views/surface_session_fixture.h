@@ -114,9 +114,13 @@ protected:
     // Hosts `type` of Corvanta.DictationSurfaces with the session, in a window of the size.
     QQuickItem* host(const QByteArray& type, int width, int height,
                      const QByteArray& module = "Corvanta.DictationSurfaces") {
-        const QByteArray source = "import QtQuick\nimport " + module + "\n" + type +
-                                  " { objectName: \"hosted-view\"; width: parent ? parent.width : 0;"
-                                  " height: parent ? parent.height : 0 }";
+        return hostSource("import QtQuick\nimport " + module + "\n" + type +
+                              " { objectName: \"hosted-view\"; width: parent ? parent.width : 0;"
+                              " height: parent ? parent.height : 0 }",
+                          width, height);
+    }
+    // The same for a whole QML document whose root has a `session` property.
+    QQuickItem* hostSource(const QByteArray& source, int width, int height) {
         window = std::make_unique<QQuickWindow>();
         window->resize(width, height);
         window->setColor(QColor(0xF3F4FA));

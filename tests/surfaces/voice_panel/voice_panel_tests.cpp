@@ -208,5 +208,106 @@ TEST_F(VoicePanelTest, thePopupsReportsDriveThePanelFlagsAndItsRecorder) {
 
 }
 
+// GIVEN the desktop voice popup WHEN it opens THEN its panel holds the popup's recorder, and
+// once it closes no panel does.
+TEST_F(VoicePanelTest, theOpenPopupsPanelHoldsThePopupRecorderAndAClosedOneNothing) {
+    QQuickItem* page = hostSource(
+        "import QtQuick\nimport Corvanta.DictationVoice\n"
+        "Item { property var session: null; width: 640; height: 480\n"
+        "  Item { y: 460; width: 40; height: 20\n"
+        "    DictationVoiceInputPopup { objectName: \"voice-popup\"; session: parent.parent.session }"
+        "  } }",
+        640, 480);
+    ASSERT_TRUE(page);
+    QObject* popup = page->findChild<QObject*>(QStringLiteral("voice-popup"));
+    ASSERT_TRUE(popup);
+    auto* recorder = qobject_cast<DictationVoiceWaveformController*>(
+        state().audioState->popupRecorder.get());
+    auto* docked = qobject_cast<DictationVoiceWaveformController*>(
+        state().audioState->dockedRecorder.get());
+    ASSERT_TRUE(recorder && docked);
+    EXPECT_EQ(recorder->logic(), nullptr);
+
+    QMetaObject::invokeMethod(popup, "open");
+    const QString module = QStringLiteral("dictation-focus-voice-input-module");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(module); }, 5000));
+    DictationVoicePanelModel* panelModel = model(find(module));
+    ASSERT_TRUE(panelModel && panelModel->logic());
+    EXPECT_EQ(recorder->logic(), panelModel->logic());
+    EXPECT_EQ(docked->logic(), nullptr);
+    testing::saveScreenshot(*window, QStringLiteral("voice_panel_popup_open.png"), 50);
+
+    QMetaObject::invokeMethod(popup, "close");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !find(module); }, 5000));
+    EXPECT_EQ(recorder->logic(), nullptr);
+}
+
+// GIVEN a running recording WHEN the same word's data is refreshed (its audio resolved, its
+// pictures indexed) THEN the recording goes on and is saved; moving to another word ends it.
+TEST_F(VoicePanelTest, aRefreshOfTheSameWordKeepsTheRecordingAndAnotherWordResetsIt) {
+    QQuickItem* module = panel(true);
+    ASSERT_TRUE(module);
+    DictationVoicePanelModel* panelModel = model(module);
+    ASSERT_TRUE(panelModel && panelModel->logic());
+    VoiceWaveformStateLogic& logic = *panelModel->logic();
+    panelModel->toggleRecording();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logic.waveState() == VoiceWaveState::recording; }, 5000));
+    const int starts = m_script->starts;
+
+    state().notifyCurrentWordChanged();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(logic.waveState(), VoiceWaveState::recording);
+    EXPECT_TRUE(logic.isCapturing());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_script->deliveredBytes >= m_script->pcm.size(); },
+                                10000));
+    panelModel->toggleRecording();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logic.waveState() == VoiceWaveState::recorded; }, 10000));
+    EXPECT_TRUE(logic.recordingAsset());
+    EXPECT_EQ(m_script->starts, starts);
+
+    state().setWordList(
+        {testing::surfaceWord(QStringLiteral("hello")), testing::surfaceWord(QStringLiteral("world"))});
+    state().currentIndex = 1;
+    state().notifyCurrentWordChanged();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logic.waveState() == VoiceWaveState::idle; }, 5000));
+    EXPECT_FALSE(logic.recordingAsset());
+}
+
+TEST_F(VoicePanelTest, theDockedRecorderFollowsTheShownPanelAndFallsBackWhenOneCloses) {
+    auto* docked = qobject_cast<DictationVoiceWaveformController*>(
+        state().audioState->dockedRecorder.get());
+    ASSERT_TRUE(docked);
+    // The focus view's strip, then the compact panel over it.
+    DictationVoicePanelModel strip;
+    strip.setSession(session.get());
+    auto compact = std::make_unique<DictationVoicePanelModel>();
+    compact->setSession(session.get());
+    ASSERT_TRUE(strip.logic() && compact->logic());
+    EXPECT_EQ(docked->logic(), compact->logic());
+
+    compact->setShown(false);
+    EXPECT_EQ(docked->logic(), strip.logic());
+    compact->setShown(true);
+    EXPECT_EQ(docked->logic(), compact->logic());
+    strip.setShown(false);
+    strip.setShown(true);
+    EXPECT_EQ(docked->logic(), strip.logic());
+
+    // A hidden strip holds nothing; shown, it gets the recorder back when the compact panel
+    // closes, and a start asked then reaches it.
+    strip.setShown(false);
+    compact.reset();
+    EXPECT_EQ(docked->logic(), nullptr);
+    strip.setShown(true);
+    compact = std::make_unique<DictationVoicePanelModel>();
+    compact->setSession(session.get());
+    compact.reset();
+    EXPECT_EQ(docked->logic(), strip.logic());
+    docked->startRecordingWhenReady();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return strip.logic()->waveState() == VoiceWaveState::recording; }, 5000));
+    ASSERT_FALSE(test::awaitOutcome(docked->stopAndReset()).error);
+}
+
 }  // namespace
 }  // namespace corvanta

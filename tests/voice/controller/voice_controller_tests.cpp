@@ -115,16 +115,20 @@ TEST_F(VoiceControllerTest, theTimeLimitFollowsTheReferenceAudio) {
 }
 
 TEST_F(VoiceControllerTest, stoppingForAMoveBetweenWordsKeepsThePanels) {
+    state.voiceInputActive = true;
     state.audioState->voicePanelOpen = true;
     state.audioState->mobileAudioPanelOpen = true;
     state.audioState->voiceRecording = true;
     state.audioState->lastVoiceTranscript = QStringLiteral("x");
     controller->stopForNavigation(true);
+    EXPECT_TRUE(state.voiceInputActive);
     EXPECT_FALSE(state.audioState->voiceRecording);
     EXPECT_TRUE(state.audioState->lastVoiceTranscript.isEmpty());
     EXPECT_TRUE(state.audioState->voicePanelOpen);
     EXPECT_TRUE(state.audioState->mobileAudioPanelOpen);
     ASSERT_FALSE(test::awaitOutcome(controller->stopForNavigationAndWait(false)).error);
+    // Voice input is off afterwards, whichever of the two flags had it on.
+    EXPECT_FALSE(state.voiceInputActive);
     EXPECT_FALSE(state.audioState->voicePanelOpen);
     EXPECT_FALSE(state.audioState->mobileAudioPanelOpen);
 }

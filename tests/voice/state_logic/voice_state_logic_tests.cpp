@@ -2,6 +2,7 @@
 #include "pages/dictation/voice/voice_waveform_state_logic.h"
 #include "services/audio/voice_file_folder.h"
 #include "services/voice/audio_capture.h"
+#include "l10n/uii18n.h"
 
 #include "fake_capture_source.h"
 #include "recorder_plugin.h"
@@ -9,6 +10,7 @@
 #include "audio_bytes.h"
 #include "coroutine_gate.h"
 #include "fake_timers.h"
+#include "recording_audio_player.h"
 #include "task_outcome.h"
 
 #include <QDirIterator>
@@ -37,6 +39,9 @@ struct Panel {
         host.applyTranscript = [this](const QString& text) { transcripts << text; };
         host.recordingTimeLimit = [this] { return limit; };
         host.recognitionLanguage = [] { return QStringLiteral("en-US"); };
+        host.referenceSources = [this] { return sources; };
+        host.referenceKey = [this] { return key; };
+        host.playbackSpeed = [this] { return speed; };
         VoiceWaveformStateLogic::Parts parts;
         parts.capture = std::make_unique<AudioCaptureService>([folder, script, &timers] {
             return std::make_unique<WindowsAudioCapture>(
@@ -56,10 +61,15 @@ struct Panel {
         };
         parts.timers = timers.timers();
         parts.clock = timers.monotonic();
+        parts.player = &player;
         logic = std::make_unique<VoiceWaveformStateLogic>(std::move(host), std::move(parts));
     }
 
     std::chrono::microseconds limit = 11500ms;
+    QStringList sources{QStringLiteral("file:///words/hello.mp3")};
+    QString key = QStringLiteral("0:hello");
+    double speed = 1.0;
+    testing::RecordingAudioPlayer player;
     QString answer = QStringLiteral("Hello");
     bool holdRecognition = false;
     testing::CoroutineGate recognitionGate;
@@ -238,6 +248,160 @@ TEST_F(VoiceStateLogicTest, aScheduledStartWaitsItsDelayAndAnEarlyOneWaitsForThe
     EXPECT_EQ(m_script->starts, 1);
     ASSERT_FALSE(awaitOutcome(controller.stopAndReset()).error);
     EXPECT_EQ(panel->logic->waveState(), VoiceWaveState::idle);
+}
+
+// The cursor in milliseconds, -1 for none.
+qint64 cursorMs(const VoiceWaveformStateLogic& logic) {
+    return logic.playbackCursor() ? logic.playbackCursor()->count() / 1000 : -1;
+}
+
+TEST_F(VoiceStateLogicTest, aReferenceTapWalksTheSilencesAroundTheWordWithTheCursor) {
+    auto panel = makePanel();
+    VoiceWaveformStateLogic& logic = *panel->logic;
+    panel->player.reportedDuration = 1000ms;
+    // 25 % of the 4.5 s timeline of a 1.0 s word: 0.375 s of leading silence remain.
+    auto play = logic.playReferenceFromFraction(0.25);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return logic.waveState() == VoiceWaveState::playingReference; }, 5000));
+    EXPECT_EQ(logic.referenceTimelineDuration(), 4500ms);
+    EXPECT_EQ(logic.referenceSelection().start(), 1125ms);
+    EXPECT_EQ(cursorMs(logic), 1125);
+    m_timers.advance(200);
+    EXPECT_EQ(cursorMs(logic), 1325);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel->player.plays, 0);
+    m_timers.advance(175);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->player.plays == 1; }, 5000));
+    EXPECT_EQ(panel->player.seeks, std::vector<std::chrono::milliseconds>{0ms});
+    // The word plays: the cursor follows it on the padded timeline.
+    m_timers.advance(400);
+    EXPECT_EQ(cursorMs(logic), 1900);
+    panel->player.finishPlayback();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cursorMs(logic) == 2500; }, 5000));
+    EXPECT_FALSE(logic.playbackCompleted());
+    // Then the 2 s of trailing silence, and the whole range shows as played.
+    m_timers.advance(1960);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(logic.playbackCompleted());
+    m_timers.advance(40);
+    EXPECT_FALSE(awaitOutcome(std::move(play)).error);
+    EXPECT_TRUE(logic.playbackCompleted());
+    EXPECT_EQ(cursorMs(logic), -1);
+    EXPECT_EQ(logic.waveState(), VoiceWaveState::playingReference);
+    EXPECT_TRUE(panel->errors.isEmpty());
+}
+
+TEST_F(VoiceStateLogicTest, atDoubleSpeedTheLeadingSilenceTakesHalfTheTime) {
+    auto panel = makePanel();
+    VoiceWaveformStateLogic& logic = *panel->logic;
+    panel->player.reportedDuration = 1000ms;
+    panel->speed = 2.0;
+    auto play = logic.playReferenceFromFraction(0.25);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return logic.waveState() == VoiceWaveState::playingReference; }, 5000));
+    m_timers.advance(160);
+    EXPECT_EQ(cursorMs(logic), 1445);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel->player.plays, 0);
+    m_timers.advance(28);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->player.plays == 1; }, 5000));
+    EXPECT_EQ(panel->player.speed, 2.0);
+    // A drag on the strip stops the playback and shows the selection instead.
+    logic.selectionChanged(true);
+    EXPECT_EQ(logic.waveState(), VoiceWaveState::referenceSelecting);
+    EXPECT_EQ(cursorMs(logic), -1);
+    EXPECT_FALSE(panel->player.playing());
+    EXPECT_FALSE(awaitOutcome(std::move(play)).error);
+    EXPECT_FALSE(logic.playbackCompleted());
+}
+
+TEST_F(VoiceStateLogicTest, aRecordingPlaysFromTheTapAndItsRightEdgeIsAlreadyDone) {
+    auto panel = makePanel();
+    VoiceWaveformStateLogic& logic = *panel->logic;
+    ASSERT_FALSE(awaitOutcome(logic.startRecording()).error);
+    ASSERT_TRUE(spoken());
+    ASSERT_FALSE(awaitOutcome(logic.stopRecording()).error);
+    ASSERT_TRUE(logic.recordingAsset());
+    const auto duration = logic.recordedDuration();
+
+    auto play = logic.playRecordingFromFraction(0.5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->player.plays == 1; }, 5000));
+    EXPECT_EQ(logic.waveState(), VoiceWaveState::playingRecording);
+    EXPECT_EQ(panel->player.currentUriSource(), QUrl(logic.recordingAsset()->uri));
+    ASSERT_EQ(panel->player.seeks.size(), 1u);
+    EXPECT_NEAR(double(panel->player.seeks[0].count()), duration.count() / 2000.0, 1.0);
+    panel->player.finishPlayback();
+    EXPECT_FALSE(awaitOutcome(std::move(play)).error);
+    EXPECT_TRUE(logic.playbackCompleted());
+
+    EXPECT_FALSE(awaitOutcome(logic.playRecordingFromFraction(1.0)).error);
+    EXPECT_TRUE(logic.playbackCompleted());
+    EXPECT_EQ(panel->player.plays, 1);
+    EXPECT_TRUE(panel->errors.isEmpty());
+}
+
+// GIVEN a reference play, then a saved recording WHEN the same word's reference is renewed
+// THEN the play ends and the recording stays; only another word drops it.
+TEST_F(VoiceStateLogicTest, aRenewedReferenceEndsItsPlayAndOnlyAnotherWordDropsTheRecording) {
+    auto panel = makePanel();
+    VoiceWaveformStateLogic& logic = *panel->logic;
+    panel->player.reportedDuration = 1000ms;
+    auto play = logic.playReferenceFromFraction(0.5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->player.plays == 1; }, 5000));
+    panel->key = QStringLiteral("0:hello:file:///words/hello-resolved.mp3");
+    logic.referenceKeyChanged(true);
+    EXPECT_EQ(logic.waveState(), VoiceWaveState::idle);
+    EXPECT_FALSE(logic.playbackCursor());
+    EXPECT_FALSE(panel->player.playing());
+    EXPECT_FALSE(awaitOutcome(std::move(play)).error);
+
+    EXPECT_FALSE(awaitOutcome(logic.startRecording()).error);
+    ASSERT_TRUE(spoken());
+    EXPECT_FALSE(awaitOutcome(logic.stopRecording()).error);
+    ASSERT_EQ(logic.waveState(), VoiceWaveState::recorded);
+    const QString path = logic.recordingAsset()->path;
+    logic.referenceKeyChanged(true);
+    EXPECT_EQ(logic.waveState(), VoiceWaveState::recorded);
+    EXPECT_TRUE(QFileInfo::exists(path));
+
+    panel->key = QStringLiteral("1:world");
+    logic.referenceKeyChanged(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logic.waveState() == VoiceWaveState::idle; }, 5000));
+    EXPECT_FALSE(logic.recordingAsset());
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+// GIVEN a running recording WHEN the reference strip is tapped THEN nothing plays and the
+// recording is saved as usual.
+TEST_F(VoiceStateLogicTest, aReferenceTapDuringARecordingLeavesTheRecordingAlone) {
+    auto panel = makePanel();
+    VoiceWaveformStateLogic& logic = *panel->logic;
+    panel->player.reportedDuration = 1000ms;
+    EXPECT_FALSE(awaitOutcome(logic.startRecording()).error);
+    EXPECT_FALSE(awaitOutcome(logic.playReferenceFromFraction(0.5)).error);
+    EXPECT_EQ(logic.waveState(), VoiceWaveState::recording);
+    EXPECT_EQ(panel->player.plays, 0);
+    ASSERT_TRUE(spoken());
+    EXPECT_FALSE(awaitOutcome(logic.stopRecording()).error);
+    EXPECT_EQ(logic.waveState(), VoiceWaveState::recorded);
+    ASSERT_TRUE(logic.recordingAsset());
+    EXPECT_TRUE(QFileInfo::exists(logic.recordingAsset()->path));
+    EXPECT_EQ(panel->transcripts.last(), QStringLiteral("Hello"));
+}
+
+TEST_F(VoiceStateLogicTest, aReferenceThatCannotBeLoadedIsReportedAndWithoutSourcesNothingHappens) {
+    ASSERT_FALSE(awaitOutcome(UiI18n::loadLocale(AppLocale{QStringLiteral("en"), {}, {}})).error);
+    auto panel = makePanel();
+    VoiceWaveformStateLogic& logic = *panel->logic;
+    panel->player.failure = QStringLiteral("gone");
+    EXPECT_FALSE(awaitOutcome(logic.playReferenceFromFraction(0.5)).error);
+    EXPECT_EQ(panel->errors, QStringList{QStringLiteral("Could not play gone")});
+    EXPECT_EQ(logic.waveState(), VoiceWaveState::idle);
+
+    panel->sources.clear();
+    EXPECT_FALSE(awaitOutcome(logic.playReferenceFromFraction(0.5)).error);
+    EXPECT_EQ(panel->player.sourceChanges(), 1);
+    EXPECT_EQ(panel->errors.size(), 1);
 }
 
 TEST(ReferenceTapTest, aTapInTheLeadingSilenceWalksItFirst) {

@@ -1,12 +1,21 @@
 #include "article_input_session_binding.h"
 
 #include "models/word_data.h"
+#include "pages/dictation/article_input/article_show_words.h"
+#include "pages/dictation/main_controller/dictation_session_dependencies.h"
 #include "pages/dictation/main_controller/dictation_session_controller.h"
 #include "pages/dictation/settings/dictation_page_settings_controller.h"
 #include "services/utils/json.h"
 #include "services/utils/text_semantics.h"
 
 namespace corvanta {
+
+void installVoiceShowWordsBuilder(DictationSessionController& session) {
+    session.dependencies().setTokenizedShowWordsBuilder(
+        [](const QString& text, const WordData& word) {
+            return buildTokenizedShowWords(text, word.word, word.wordSplit);
+        });
+}
 
 namespace {
 

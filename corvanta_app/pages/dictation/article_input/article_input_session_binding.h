@@ -26,6 +26,10 @@ struct ArticleInputPlace {
     std::function<void()> closeVoiceInputForKeyboard;
 };
 
+// Gives the session's voice answers the tokenized show-words builder, which the session
+// cannot reach itself.
+void installVoiceShowWordsBuilder(DictationSessionController& session);
+
 // The tokenized input's calls into a running dictation session. A session that has gone
 // takes no more calls.
 class DictationArticleInputSession final : public ArticleInputSession {

@@ -918,6 +918,13 @@ void DictationSessionDependencies::cancelPageProcessing() {
     }
 }
 
+void DictationSessionDependencies::setTokenizedShowWordsBuilder(
+    std::function<QList<Json>(const QString& text, const WordData& word)> builder) {
+    if (auto* voice = dynamic_cast<DictationVoiceController*>(m_voice.get())) {
+        voice->setTokenizedShowWordsBuilder(std::move(builder));
+    }
+}
+
 void DictationSessionDependencies::dispose() {
     if (m_disposed) {
         return;

@@ -188,6 +188,9 @@ public:
     const DictationStudyPageData& studyPageData() const { return m_studyPageData; }
     const DictationPageLayoutGetters& pageLayout() const { return m_pageLayout; }
     void setPageLayout(DictationPageLayoutGetters getters) { m_pageLayout = std::move(getters); }
+    // A tokenized voice answer's show-words, built by the answer-input library above this one.
+    void setTokenizedShowWordsBuilder(
+        std::function<QList<Json>(const QString& text, const WordData& word)> builder);
 
     // Covering route: the study aids, playback and reference waveform drop their pending work,
     // and every processing task of the page's owner is cancelled.

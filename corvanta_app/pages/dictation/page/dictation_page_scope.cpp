@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 
 #include "l10n/uii18n.h"
+#include "pages/dictation/article_input/article_input_session_binding.h"
 #include "pages/dictation/controls/dictation_playback_controls_rules.h"
 #include "pages/dictation/main_controller/dictation_practice_duration_controller.h"
 #include "pages/dictation/main_controller/dictation_session_controller.h"
@@ -76,6 +77,7 @@ void DictationPageScope::setSession(DictationSessionController* session) {
     if (m_session) {
         // The recording panel opens compact on a narrow page or beside a wide study panel.
         QPointer<DictationPageScope> self(this);
+        installVoiceShowWordsBuilder(*m_session);
         m_session->dependencies().setPageLayout({
             [self] { return self ? self->m_windowWidth : 1280.0; },
             [self] { return self && self->showStudyPanel(); },

@@ -187,6 +187,7 @@ QCoro::Task<> DictationVoiceController::stopVoice(bool preserveInputPanel) {
     state.audioState->voiceRecording = false;
     state.audioState->voiceRecognizing = false;
     if (!preserveInputPanel) {
+        state.voiceInputActive = false;
         state.audioState->voicePanelOpen = false;
         state.audioState->mobileAudioPanelOpen = false;
         state.audioState->voicePopupOpen = false;

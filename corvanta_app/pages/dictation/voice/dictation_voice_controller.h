@@ -47,6 +47,11 @@ public:
     explicit DictationVoiceController(Inputs inputs);
 
     void applyTranscript(const QString& text);
+    // The answer-input side builds the show-words; it installs its builder once it is there.
+    void setTokenizedShowWordsBuilder(
+        std::function<QList<Json>(const QString& text, const WordData& word)> builder) {
+        m_in.buildTokenizedShowWords = std::move(builder);
+    }
     void handleRecordingChanged(bool recording);
     void handleRecognitionChanged(bool recognizing);
     void handleRecordingReady(const QString& recordingUri);

@@ -12,7 +12,12 @@ DictationVoiceWaveformController::DictationVoiceWaveformController(TimerFactory 
     : QObject(parent), m_timers(std::move(timers)) {}
 
 VoiceWaveformStateLogic* DictationVoiceWaveformController::logic() const {
-    return qobject_cast<VoiceWaveformStateLogic*>(m_logic.data());
+    for (auto it = m_attached.rbegin(); it != m_attached.rend(); ++it) {
+        if (*it) {
+            return qobject_cast<VoiceWaveformStateLogic*>(it->data());
+        }
+    }
+    return nullptr;
 }
 
 void DictationVoiceWaveformController::cancelScheduledStart() {
@@ -48,7 +53,8 @@ void DictationVoiceWaveformController::startRecordingWhenReady() {
 }
 
 void DictationVoiceWaveformController::attach(VoiceWaveformStateLogic* logic) {
-    m_logic = logic;
+    std::erase_if(m_attached, [logic](const QPointer<QObject>& p) { return !p || p == logic; });
+    m_attached.emplace_back(logic);
     if (!m_pendingStart) {
         return;
     }
@@ -57,7 +63,7 @@ void DictationVoiceWaveformController::attach(VoiceWaveformStateLogic* logic) {
     QPointer<QObject> attached(logic);
     // After the next frame: the panel that attached has been laid out by then.
     QTimer::singleShot(0, this, [self, attached] {
-        if (self && attached && self->m_logic == attached) {
+        if (self && attached && self->logic() == attached) {
             auto* live = qobject_cast<VoiceWaveformStateLogic*>(attached.data());
             if (live->isActive()) {
                 self->startFor(live);
@@ -67,11 +73,12 @@ void DictationVoiceWaveformController::attach(VoiceWaveformStateLogic* logic) {
 }
 
 void DictationVoiceWaveformController::detach(VoiceWaveformStateLogic* logic) {
-    if (m_logic != logic) {
-        return;
+    const bool wasRecorder = this->logic() == logic;
+    std::erase_if(m_attached, [logic](const QPointer<QObject>& p) { return !p || p == logic; });
+    if (wasRecorder) {
+        // A start scheduled for the closing panel is not carried over to the one beneath.
+        cancelScheduledStart();
     }
-    cancelScheduledStart();
-    m_logic.clear();
 }
 
 void DictationVoiceWaveformController::startFor(VoiceWaveformStateLogic* logic) {

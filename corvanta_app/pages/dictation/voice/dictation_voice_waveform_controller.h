@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <memory>
+#include <vector>
 
 namespace corvanta {
 
@@ -26,6 +27,8 @@ public:
     void cancelScheduledStart();
     void startRecordingAfter(std::chrono::milliseconds delay);
     void startRecordingWhenReady();
+    // The last attached panel records; detaching it hands the recorder back to the panel
+    // attached before it, so a closing panel never leaves one that is still shown unattached.
     void attach(VoiceWaveformStateLogic* logic);
     void detach(VoiceWaveformStateLogic* logic);
     QCoro::Task<> stopAndReset();
@@ -37,7 +40,8 @@ private:
     void startFor(VoiceWaveformStateLogic* logic);
 
     TimerFactory m_timers;
-    QPointer<QObject> m_logic;
+    // Attached panels, the recording one last.
+    std::vector<QPointer<QObject>> m_attached;
     bool m_pendingStart = false;
     std::unique_ptr<Timer> m_startTimer;
     quint64 m_generation = 0;

@@ -1,6 +1,8 @@
 #include "pages/dictation/voice/voice_panel_logic.h"
 
 #include "pages/dictation/main_controller/state/dictation_state.h"
+#include "pages/dictation/main_controller/state/dictation_state_parts.h"
+#include "services/audio/reliable_audio_service.h"
 #include "pages/dictation/voice/dictation_voice_controller.h"
 #include "services/audio/voice_file_folder.h"
 #include "services/voice/audio_capture.h"
@@ -14,7 +16,8 @@ namespace corvanta {
 
 std::unique_ptr<VoiceWaveformStateLogic> makeVoicePanelLogic(
     DictationVoiceController& voice, DictationState& state,
-    std::shared_ptr<RemoteSpeechRecognitionService> speech) {
+    std::shared_ptr<RemoteSpeechRecognitionService> speech,
+    std::function<QString()> referenceKey) {
     VoiceWaveformStateLogic::Host host;
     DictationVoiceController* v = &voice;
     host.recordingChanged = [v](bool on) { v->handleRecordingChanged(on); };
@@ -30,7 +33,33 @@ std::unique_ptr<VoiceWaveformStateLogic> makeVoicePanelLogic(
         return audio ? audio->voiceRecognitionLanguage : QStringLiteral("en-US");
     };
 
+    QPointer<DictationState> session = &state;
+    host.referenceSources = [v, session] {
+        return session ? v->audioSourcesFor(session->currentWordData()) : QStringList();
+    };
+    host.referenceKey = std::move(referenceKey);
+    host.referenceAudioDuration = [audio]() -> std::optional<std::chrono::microseconds> {
+        if (!audio || !audio->referenceAudioDurationUs) {
+            return std::nullopt;
+        }
+        return std::chrono::microseconds(*audio->referenceAudioDurationUs);
+    };
+    host.referenceDurationMeasured = [v, session](std::chrono::microseconds duration) {
+        if (session) {
+            v->handleReferenceDuration(duration, session->currentWordRevision(),
+                                       v->referenceSourceFor(session->currentWordData()));
+        }
+    };
+    host.playbackSpeed = [session] { return session ? session->playbackSpeed : 1.0; };
+
     VoiceWaveformStateLogic::Parts parts;
+    parts.player = audio ? audio->unlockPlayer : nullptr;
+    parts.loadPlayer = [](AudioPlayer* player,
+                          QString source) -> QCoro::Task<std::optional<std::chrono::milliseconds>> {
+        auto loading = ReliableAudioService::shared().loadPlayer(player, std::move(source));
+        const ReliableAudioLoadResult result = co_await std::move(loading);
+        co_return result.duration;
+    };
     const QString folder = makeVoiceFileSubfolder();
     parts.capture = std::make_unique<AudioCaptureService>([folder] {
         return std::make_unique<WindowsAudioCapture>(makeAudioRecorder(), folder);

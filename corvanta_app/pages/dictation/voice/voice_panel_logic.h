@@ -2,6 +2,7 @@
 
 #include "pages/dictation/voice/voice_waveform_state_logic.h"
 
+#include <functional>
 #include <memory>
 
 namespace corvanta {
@@ -12,9 +13,11 @@ class RemoteSpeechRecognitionService;
 
 // One voice panel's logic wired to the session: its reports go to the voice controller, it
 // records through the process's capture source into a folder of its own and recognises with
-// `speech`. Without an installed capture source it has no microphone.
+// `speech`. Without an installed capture source it has no microphone. It plays through the
+// session's second player; `referenceKey` is the panel's.
 std::unique_ptr<VoiceWaveformStateLogic> makeVoicePanelLogic(
     DictationVoiceController& voice, DictationState& state,
-    std::shared_ptr<RemoteSpeechRecognitionService> speech);
+    std::shared_ptr<RemoteSpeechRecognitionService> speech,
+    std::function<QString()> referenceKey = {});
 
 }  // namespace corvanta

@@ -1,5 +1,8 @@
 #include "voice_waveform_state_logic.h"
 
+#include "audio_player.h"
+#include "l10n/uii18n.h"
+#include "services/audio/audio_playback_completion.h"
 #include "services/utils/detached_task.h"
 #include "services/voice/audio_capture.h"
 #include "services/voice/speech_recognition.h"
@@ -18,6 +21,11 @@ namespace {
 constexpr microseconds kLeadingSilence{1'500'000};
 constexpr microseconds kSilences{3'500'000};
 constexpr qint64 kRedrawMs = 80;
+constexpr int kCursorTickMs = 40;
+
+microseconds nearestUs(double us) {
+    return microseconds(std::llround(us));
+}
 
 QString errorText(const std::exception_ptr& error) {
     return recognitionErrorText(error);
@@ -408,6 +416,8 @@ QCoro::Task<> VoiceWaveformStateLogic::runReset() {
     m_recordedPeaks.reset();
     m_recordedDuration = microseconds(0);
     m_recordingSelection.reset();
+    m_referenceSelection.reset();
+    stopPlayback();
     m_isStarting = false;
     m_isStopping = false;
     m_waveState = VoiceWaveState::idle;
@@ -420,6 +430,384 @@ QCoro::Task<> VoiceWaveformStateLogic::runReset() {
     }
 }
 
+double VoiceWaveformStateLogic::speed() const {
+    const double value = m_host.playbackSpeed ? m_host.playbackSpeed() : 1.0;
+    return value > 0 && std::isfinite(value) ? value : 1.0;
+}
+
+QString VoiceWaveformStateLogic::currentReferenceKey() const {
+    return m_host.referenceKey ? m_host.referenceKey() : QString();
+}
+
+microseconds VoiceWaveformStateLogic::referenceTimelineDuration() const {
+    std::optional<microseconds> duration;
+    if (m_referenceDuration && m_referenceDurationKey == currentReferenceKey()) {
+        duration = m_referenceDuration;
+    } else if (m_host.referenceAudioDuration) {
+        duration = m_host.referenceAudioDuration();
+    }
+    if (duration && duration->count() > 0) {
+        return *duration + kSilences;
+    }
+    return safeTimelineDuration();
+}
+
+std::function<bool()> VoiceWaveformStateLogic::playbackCurrent(quint64 generation,
+                                                               const QString& key) const {
+    const std::weak_ptr<bool> alive = m_alive;
+    const quint64 stops = m_playbackStops;
+    return [this, alive, generation, key, stops] {
+        const std::shared_ptr<bool> live = alive.lock();
+        return live && *live && m_active && m_generation == generation &&
+               m_playbackStops == stops && (key.isNull() || key == currentReferenceKey());
+    };
+}
+
+QCoro::Task<> VoiceWaveformStateLogic::waitForReset() {
+    if (m_pendingReset) {
+        auto pending = m_pendingReset->result();
+        co_await std::move(pending);
+    }
+}
+
+void VoiceWaveformStateLogic::haltPlayer() {
+    m_cursorTimer.reset();
+    m_playbackEnd.open();
+    if (m_parts.player) {
+        m_parts.player->pause();
+    }
+}
+
+void VoiceWaveformStateLogic::stopPlayback() {
+    ++m_playbackStops;
+    haltPlayer();
+    m_cursor.reset();
+    m_playbackCompleted = false;
+    m_playbackFinishing = false;
+}
+
+void VoiceWaveformStateLogic::selectionChanged(bool reference) {
+    stopPlayback();
+    m_waveState = reference ? VoiceWaveState::referenceSelecting : VoiceWaveState::recordingSelecting;
+    notify();
+}
+
+void VoiceWaveformStateLogic::referenceKeyChanged(bool sameWord) {
+    m_loadedReferenceKey.reset();
+    m_referenceDuration.reset();
+    m_referenceDurationKey.clear();
+    m_referenceSelection.reset();
+    if (!sameWord) {
+        startDetached(requestReset());
+        return;
+    }
+    // The word's audio was resolved or its data refreshed while the learner speaks: a reset
+    // here would throw the recording away.
+    if (m_waveState == VoiceWaveState::playingReference ||
+        m_waveState == VoiceWaveState::referenceSelecting) {
+        stopPlayback();
+        m_waveState = m_asset ? VoiceWaveState::recorded : VoiceWaveState::idle;
+    }
+    notify();
+}
+
+QCoro::Task<bool> VoiceWaveformStateLogic::ensureReferenceLoaded(QString key, QStringList sources) {
+    AudioPlayer* player = m_parts.player;
+    if (!player) {
+        throw std::runtime_error(UiI18n::tr(QStringLiteral("audio.address.available")).toStdString());
+    }
+    if (m_loadedReferenceKey == key && player->duration()) {
+        co_return true;
+    }
+    const std::shared_ptr<bool> alive = m_alive;
+    QString lastError;
+    for (const QString& source : sources) {
+        player = m_parts.player;
+        if (!player) {
+            co_return false;
+        }
+        try {
+            std::optional<std::chrono::milliseconds> duration;
+            if (m_parts.loadPlayer) {
+                auto loading = m_parts.loadPlayer(player, source);
+                duration = co_await std::move(loading);
+            } else {
+                auto loading = player->setUriSource(QUrl(source));
+                duration = co_await std::move(loading);
+            }
+            if (!*alive || !m_active || !m_parts.player || key != currentReferenceKey()) {
+                co_return false;
+            }
+            if (!duration) {
+                duration = m_parts.player->duration();
+            }
+            if (duration && duration->count() > 0) {
+                m_referenceDuration = microseconds(*duration);
+                m_referenceDurationKey = key;
+                if (m_host.referenceDurationMeasured) {
+                    m_host.referenceDurationMeasured(*m_referenceDuration);
+                }
+            }
+            m_parts.player->setSpeed(speed());
+            m_loadedReferenceKey = key;
+            co_return true;
+        } catch (...) {
+            lastError = errorText(std::current_exception());
+        }
+        if (!*alive) {
+            co_return false;
+        }
+    }
+    throw std::runtime_error(
+        (lastError.isEmpty() ? UiI18n::tr(QStringLiteral("audio.address.available")) : lastError)
+            .toStdString());
+}
+
+QCoro::Task<> VoiceWaveformStateLogic::playRecordingFromFraction(double fraction) {
+    const std::shared_ptr<bool> alive = m_alive;
+    auto reset = waitForReset();
+    co_await std::move(reset);
+    if (!*alive || !m_active || !m_asset || m_recordedDuration.count() <= 0 || !m_parts.player) {
+        co_return;
+    }
+    const quint64 g = ++m_generation;
+    m_loadedReferenceKey.reset();
+    const QString path = m_asset->path;
+    const QString uri = m_asset->uri;
+    try {
+        if (m_parts.loadPlayer) {
+            auto loading = m_parts.loadPlayer(m_parts.player, uri);
+            co_await std::move(loading);
+        } else {
+            auto loading = m_parts.player->setUriSource(QUrl(uri));
+            co_await std::move(loading);
+        }
+        if (!*alive || !m_active || !m_parts.player || m_generation != g || !m_asset ||
+            m_asset->path != path) {
+            co_return;
+        }
+        const microseconds timeline = recordingTimelineDuration();
+        const microseconds t =
+            nearestUs(std::clamp(fraction, 0.0, 1.0) * static_cast<double>(timeline.count()));
+        const microseconds start = std::clamp(t, microseconds(0), m_recordedDuration);
+        m_recordingSelection.reset(false);
+        m_recordingSelection.setStart(t);
+        m_playbackCompleted = start >= m_recordedDuration;
+        m_playbackFinishing = false;
+        m_cursor.reset();
+        m_waveState = VoiceWaveState::playingRecording;
+        notify();
+        if (m_playbackCompleted) {
+            co_return;
+        }
+        auto playing = playRange(start, m_recordedDuration, false, g, timeline, t, QString(),
+                                 microseconds(0));
+        co_await std::move(playing);
+    } catch (...) {
+        const QString text = errorText(std::current_exception());
+        if (*alive && m_active && m_host.recordingError) {
+            m_host.recordingError(
+                UiI18n::tr(QStringLiteral("common.recording.failure.value"), {text}));
+        }
+    }
+}
+
+bool VoiceWaveformStateLogic::isRecordingBusy() const {
+    return isCapturing() || m_startRequested || m_isStarting || m_isStopping;
+}
+
+QCoro::Task<> VoiceWaveformStateLogic::playReferenceFromFraction(double fraction) {
+    const std::shared_ptr<bool> alive = m_alive;
+    auto reset = waitForReset();
+    co_await std::move(reset);
+    // Its new generation would make the running recording's stop stale, which deletes it.
+    if (!*alive || !m_active || isRecordingBusy()) {
+        co_return;
+    }
+    const QStringList sources = m_host.referenceSources ? m_host.referenceSources() : QStringList();
+    if (sources.isEmpty()) {
+        co_return;
+    }
+    const QString key = currentReferenceKey();
+    const quint64 g = ++m_generation;
+    try {
+        auto loading = ensureReferenceLoaded(key, sources);
+        const bool loaded = co_await std::move(loading);
+        if (!loaded || !*alive || !m_active || !m_parts.player || m_generation != g ||
+            key != currentReferenceKey()) {
+            co_return;
+        }
+        const microseconds safe = safeTimelineDuration();
+        const std::optional<std::chrono::milliseconds> reported = m_parts.player->duration();
+        const microseconds audio =
+            reported ? microseconds(*reported)
+                     : std::clamp(safe - kSilences, microseconds(0), safe);
+        if (audio.count() < 1) {
+            co_return;
+        }
+        m_referenceDuration = audio;
+        m_referenceDurationKey = key;
+        const ReferenceTapPlan plan = planReferenceTap(fraction, audio, speed());
+        m_referenceSelection.reset(false);
+        m_referenceSelection.setStart(plan.tapped);
+        m_playbackCompleted = false;
+        m_playbackFinishing = false;
+        m_cursor.reset();
+        m_waveState = VoiceWaveState::playingReference;
+        notify();
+        auto playing = playRange(plan.audioStart, audio, true, g, referenceTimelineDuration(),
+                                 plan.tapped, key, plan.startDelay);
+        co_await std::move(playing);
+    } catch (...) {
+        const QString text = errorText(std::current_exception());
+        if (*alive && m_active && m_host.recordingError) {
+            m_host.recordingError(UiI18n::tr(QStringLiteral("audio.playback.failed.value"), {text}));
+        }
+    }
+}
+
+QCoro::Task<bool> VoiceWaveformStateLogic::waitThroughSilence(std::function<bool()> current,
+                                                              microseconds length,
+                                                              microseconds visualStart) {
+    if (length.count() < 1) {
+        co_return current();
+    }
+    const double rate = speed();
+    const qint64 startedAt = m_parts.clock();
+    m_cursorTimer = m_parts.timers();
+    m_cursorTimer->start(kCursorTickMs, true, [this, current, rate, startedAt, length, visualStart] {
+        if (!current()) {
+            m_cursorTimer->stop();
+            return;
+        }
+        const microseconds walked = std::clamp(
+            nearestUs(double(m_parts.clock() - startedAt) * 1000.0 * rate), microseconds(0), length);
+        m_cursor = visualStart + walked;
+        notify();
+    });
+    const std::shared_ptr<bool> alive = m_alive;
+    const auto wall = std::chrono::milliseconds(std::llround(length.count() / rate / 1000.0));
+    auto waiting = delayFor(wall, m_parts.timers);
+    co_await std::move(waiting);
+    if (!*alive) {
+        co_return false;
+    }
+    const bool still = current();
+    if (still) {
+        m_cursorTimer.reset();
+        m_cursor = visualStart + length;
+    }
+    co_return still;
+}
+
+QCoro::Task<> VoiceWaveformStateLogic::playRange(microseconds from, microseconds end, bool reference,
+                                                 quint64 generation, microseconds timeline,
+                                                 microseconds visualStart, QString key,
+                                                 microseconds startDelay) {
+    const std::function<bool()> current = playbackCurrent(generation, key);
+    const std::shared_ptr<bool> alive = m_alive;
+    AudioPlayer* player = m_parts.player;
+    m_cursorTimer.reset();
+    player->pause();
+    player->setSpeed(speed());
+    player->seek(std::chrono::duration_cast<std::chrono::milliseconds>(from));
+    const microseconds lead = reference ? kLeadingSilence : microseconds(0);
+    if (from < end) {
+        if (startDelay.count() > 0) {
+            m_cursor = visualStart;
+            notify();
+            auto silence = waitThroughSilence(current, startDelay, visualStart);
+            const bool still = co_await std::move(silence);
+            if (!*alive || !still) {
+                co_return;
+            }
+        }
+        player = m_parts.player;
+        if (!player) {
+            co_return;
+        }
+        // The player reports no positions: the cursor follows the clock from `from`.
+        const double rate = speed();
+        const qint64 startedAt = m_parts.clock();
+        m_cursorTimer = m_parts.timers();
+        m_cursorTimer->start(kCursorTickMs, true,
+                             [this, current, rate, startedAt, from, end, lead, timeline,
+                              visualStart] {
+                                 if (!current() || m_playbackFinishing) {
+                                     return;
+                                 }
+                                 const microseconds p = std::min(
+                                     end, from + nearestUs(double(m_parts.clock() - startedAt) *
+                                                           1000.0 * rate));
+                                 m_cursor = std::clamp(std::max(p + lead, visualStart),
+                                                       microseconds(0), timeline);
+                                 notify();
+                             });
+        m_playbackEnd = CompletionLatch();
+        PlaybackEndWait wait{playbackCompletionLimit(
+                                 std::chrono::duration_cast<std::chrono::milliseconds>(end),
+                                 std::chrono::duration_cast<std::chrono::milliseconds>(from), rate),
+                             m_parts.timers, m_playbackEnd, current};
+        auto ended = awaitPlaybackEnd(player, std::move(wait));
+        auto playing = player->play();
+        co_await std::move(playing);
+        co_await std::move(ended);
+        if (!*alive) {
+            co_return;
+        }
+        if (!current()) {
+            if (m_parts.player) {
+                m_parts.player->pause();
+            }
+            co_return;
+        }
+        if (m_playbackCompleted || m_playbackFinishing) {
+            co_return;
+        }
+        // Cut short (a failed or stalled play) counts as the end as well: the cursor may not
+        // stay hanging inside the range.
+        m_playbackFinishing = true;
+        m_cursorTimer.reset();
+        if (m_parts.player) {
+            m_parts.player->pause();
+        }
+        if (reference) {
+            m_cursor = std::clamp(end + lead, microseconds(0), timeline);
+            notify();
+            const microseconds trailing =
+                std::clamp(timeline - end - lead, microseconds(0), timeline);
+            auto silence = waitThroughSilence(current, trailing, end + lead);
+            const bool still = co_await std::move(silence);
+            if (!*alive || !still) {
+                co_return;
+            }
+        }
+        completePlayback(current);
+        co_return;
+    }
+    auto silence = waitThroughSilence(current, std::clamp(timeline - visualStart, microseconds(0),
+                                                          timeline),
+                                      visualStart);
+    const bool still = co_await std::move(silence);
+    if (*alive && still) {
+        completePlayback(current);
+    }
+}
+
+void VoiceWaveformStateLogic::completePlayback(const std::function<bool()>& current) {
+    if (!current() || m_playbackCompleted) {
+        return;
+    }
+    m_playbackCompleted = true;
+    m_playbackFinishing = false;
+    m_cursor.reset();
+    m_cursorTimer.reset();
+    if (m_parts.player) {
+        m_parts.player->pause();
+    }
+    notify();
+}
+
 void VoiceWaveformStateLogic::dispose() {
     if (!m_active) {
         return;
@@ -427,6 +815,7 @@ void VoiceWaveformStateLogic::dispose() {
     m_active = false;
     ++m_generation;
     stopClock();
+    haltPlayer();
     if (m_parts.capture) {
         startDetached(m_parts.capture->dispose());
     }

@@ -26,6 +26,7 @@ Item {
         id: panel
         session: root.session
         popup: root.popup
+        shown: root.visible
     }
 
     Rectangle {
@@ -47,10 +48,19 @@ Item {
             Layout.fillWidth: true
             Layout.preferredHeight: 68
             recordingKind: false
-            phase: "idle"
+            phase: panel.referencePhase
             timelineMs: panel.referenceTimelineMs
             levels: panel.referenceLevels
-            interactive: panel.referenceAvailable
+            selectionStartMs: panel.referenceSelectionStartMs
+            selectionEndMs: panel.referenceSelectionEndMs
+            cursorMs: panel.referenceCursorMs
+            playbackCompleted: panel.referenceCompleted
+            // Not while recording: a play would end the recording.
+            interactive: panel.referenceAvailable && !panel.recording
+            onWidthReported: w => panel.setTrackWidth(w)
+            onTapped: fraction => panel.playReference(fraction)
+            onDragStarted: (x, w) => panel.beginReferenceSelection(x, w)
+            onDragMoved: (x, w) => panel.updateReferenceSelection(x, w)
         }
 
         Item {
@@ -136,9 +146,12 @@ Item {
                 levels: panel.recordingLevels
                 selectionStartMs: panel.recordingSelectionStartMs
                 selectionEndMs: panel.recordingSelectionEndMs
+                cursorMs: panel.recordingCursorMs
+                playbackCompleted: panel.recordingCompleted
                 recordingProgress: panel.recordingProgress
                 interactive: !panel.recording
                 onWidthReported: w => panel.setTrackWidth(w)
+                onTapped: fraction => panel.playRecording(fraction)
                 onDragStarted: (x, w) => panel.beginRecordingSelection(x, w)
                 onDragMoved: (x, w) => panel.updateRecordingSelection(x, w)
             }

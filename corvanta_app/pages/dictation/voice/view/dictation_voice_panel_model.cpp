@@ -55,6 +55,28 @@ void DictationVoicePanelModel::setPopup(bool popup) {
     Q_EMIT changed();
 }
 
+void DictationVoicePanelModel::setShown(bool shown) {
+    if (m_shown == shown) {
+        return;
+    }
+    m_shown = shown;
+    followShown();
+    Q_EMIT shownChanged();
+}
+
+// A hidden panel hands the recorder back to the one shown before it.
+void DictationVoicePanelModel::followShown() {
+    DictationVoiceWaveformController* r = m_logic ? recorder() : nullptr;
+    if (!r) {
+        return;
+    }
+    if (m_shown) {
+        r->attach(m_logic.get());
+    } else {
+        r->detach(m_logic.get());
+    }
+}
+
 DictationVoiceController* DictationVoicePanelModel::voice() const {
     if (!m_session || m_session->isDisposed()) {
         return nullptr;
@@ -71,15 +93,22 @@ DictationVoiceWaveformController* DictationVoicePanelModel::recorder() const {
     return qobject_cast<DictationVoiceWaveformController*>(owner);
 }
 
+void DictationVoicePanelModel::componentComplete() {
+    m_building = false;
+    rebuild();
+    Q_EMIT changed();
+}
+
 void DictationVoicePanelModel::rebuild() {
-    DictationVoiceController* controller = voice();
+    DictationVoiceController* controller = m_building ? nullptr : voice();
     if (!controller) {
         return;
     }
     if (!m_speech) {
         m_speech = std::make_shared<RemoteSpeechRecognitionService>();
     }
-    m_logic = makeVoicePanelLogic(*controller, m_session->state(), m_speech);
+    m_logic = makeVoicePanelLogic(*controller, m_session->state(), m_speech,
+                                  [this] { return referenceKey(); });
     connect(m_logic.get(), &VoiceWaveformStateLogic::changed, this,
             &DictationVoicePanelModel::changed);
     m_revision = connect(m_session->state().audioState, &DictationAudioState::voiceUiRevisionChanged,
@@ -89,25 +118,32 @@ void DictationVoicePanelModel::rebuild() {
                          });
     m_currentWord = connect(&m_session->state(), &DictationState::currentWordRevisionChanged, this,
                             &DictationVoicePanelModel::refreshReference);
-    if (DictationVoiceWaveformController* r = recorder()) {
-        r->attach(m_logic.get());
-    }
+    followShown();
     m_referenceKey.clear();
+    m_referenceWord.clear();
     refreshReference();
 }
 
-// The word's position, identity, audio source and revision: any change is a new reference.
-QString DictationVoicePanelModel::referenceKey() const {
-    DictationVoiceController* controller = voice();
-    if (!controller) {
+// The word's position and identity.
+QString DictationVoicePanelModel::referenceWord() const {
+    if (!voice()) {
         return {};
     }
     const DictationState& state = m_session->state();
     const std::optional<WordData> word = state.currentWordData();
     const QString identity = !word ? QString() : !word->id.isEmpty() ? word->id : word->word;
-    return QStringLiteral("%1:%2:%3:revision=%4")
-        .arg(state.currentIndex)
-        .arg(identity, controller->referenceSourceFor(word))
+    return QStringLiteral("%1:%2").arg(state.currentIndex).arg(identity);
+}
+
+// The word, its audio source and revision: any change is a new reference.
+QString DictationVoicePanelModel::referenceKey() const {
+    const QString word = referenceWord();
+    if (word.isEmpty()) {
+        return {};
+    }
+    const DictationState& state = m_session->state();
+    return QStringLiteral("%1:%2:revision=%3")
+        .arg(word, voice()->referenceSourceFor(state.currentWordData()))
         .arg(state.currentWordRevision());
 }
 
@@ -116,7 +152,14 @@ void DictationVoicePanelModel::refreshReference() {
     if (key.isEmpty() || key == m_referenceKey) {
         return;
     }
+    const bool renewed = !m_referenceKey.isEmpty();
+    const QString word = referenceWord();
+    const bool sameWord = word == m_referenceWord;
     m_referenceKey = key;
+    m_referenceWord = word;
+    if (renewed && m_logic) {
+        m_logic->referenceKeyChanged(sameWord);
+    }
     m_session->referenceWaveform().updateCurrentWordAudio(true);
 }
 
@@ -235,11 +278,51 @@ bool DictationVoicePanelModel::referenceAvailable() const {
 }
 
 double DictationVoicePanelModel::referenceTimelineMs() const {
+    if (m_logic) {
+        return double(m_logic->referenceTimelineDuration().count()) / 1000.0;
+    }
     qint64 us = DictationVoiceController::kReferenceSilences.count();
     if (m_session && !m_session->isDisposed()) {
         us += m_session->state().audioState->referenceAudioDurationUs.value_or(0);
     }
     return double(us) / 1000.0;
+}
+
+bool DictationVoicePanelModel::playing(bool reference) const {
+    return m_logic && m_logic->waveState() == (reference ? VoiceWaveState::playingReference
+                                                         : VoiceWaveState::playingRecording);
+}
+
+QString DictationVoicePanelModel::referencePhase() const {
+    if (playing(true)) {
+        return QStringLiteral("playing");
+    }
+    return m_logic && m_logic->referenceSelection().end() ? QStringLiteral("selecting")
+                                                          : QStringLiteral("idle");
+}
+
+double DictationVoicePanelModel::referenceSelectionStartMs() const {
+    return m_logic ? msOf(m_logic->referenceSelection().start()) : -1.0;
+}
+
+double DictationVoicePanelModel::referenceSelectionEndMs() const {
+    return m_logic ? msOf(m_logic->referenceSelection().end()) : -1.0;
+}
+
+double DictationVoicePanelModel::referenceCursorMs() const {
+    return playing(true) ? msOf(m_logic->playbackCursor()) : -1.0;
+}
+
+bool DictationVoicePanelModel::referenceCompleted() const {
+    return playing(true) && m_logic->playbackCompleted();
+}
+
+double DictationVoicePanelModel::recordingCursorMs() const {
+    return playing(false) ? msOf(m_logic->playbackCursor()) : -1.0;
+}
+
+bool DictationVoicePanelModel::recordingCompleted() const {
+    return playing(false) && m_logic->playbackCompleted();
 }
 
 QVariantList DictationVoicePanelModel::referenceLevels() const {
@@ -294,19 +377,48 @@ void DictationVoicePanelModel::setTrackWidth(double width) {
 }
 
 void DictationVoicePanelModel::beginRecordingSelection(double x, double width) {
-    if (!m_logic || recording()) {
-        return;
-    }
-    m_logic->recordingSelection().begin(m_logic->recordingTimelineDuration(), x, width);
-    Q_EMIT changed();
+    dragSelection(false, true, x, width);
 }
 
 void DictationVoicePanelModel::updateRecordingSelection(double x, double width) {
-    if (!m_logic || recording()) {
+    dragSelection(false, false, x, width);
+}
+
+void DictationVoicePanelModel::beginReferenceSelection(double x, double width) {
+    dragSelection(true, true, x, width);
+}
+
+void DictationVoicePanelModel::updateReferenceSelection(double x, double width) {
+    dragSelection(true, false, x, width);
+}
+
+// A drag moves a handle, then stops playback and shows the strip's selection.
+void DictationVoicePanelModel::dragSelection(bool reference, bool begin, double x, double width) {
+    if (!m_logic || m_logic->isRecordingBusy() || (reference && !referenceAvailable())) {
         return;
     }
-    m_logic->recordingSelection().update(m_logic->recordingTimelineDuration(), x, width);
-    Q_EMIT changed();
+    WaveformSelectionController& selection =
+        reference ? m_logic->referenceSelection() : m_logic->recordingSelection();
+    const auto timeline =
+        reference ? m_logic->referenceTimelineDuration() : m_logic->recordingTimelineDuration();
+    if (begin) {
+        selection.begin(timeline, x, width);
+    } else {
+        selection.update(timeline, x, width);
+    }
+    m_logic->selectionChanged(reference);
+}
+
+void DictationVoicePanelModel::playReference(double fraction) {
+    if (m_logic && referenceAvailable()) {
+        startDetached(m_logic->playReferenceFromFraction(fraction));
+    }
+}
+
+void DictationVoicePanelModel::playRecording(double fraction) {
+    if (m_logic && !recording()) {
+        startDetached(m_logic->playRecordingFromFraction(fraction));
+    }
 }
 
 void DictationVoicePanelModel::selectRecognitionLanguage(const QString& code) {
