@@ -11,8 +11,6 @@
 #include <QUrl>
 #include <QVariantMap>
 
-#include <qcoro/qcorosignal.h>
-
 #include <algorithm>
 
 #include "audio_player.h"
@@ -43,6 +41,12 @@ QString ownFileName(const QString& path) {
     return QFileInfo(path).fileName();
 }
 
+// The player stays alive until its playback ends, also when the form drops it first.
+QCoro::Task<> playToEnd(std::shared_ptr<AudioPlayer> player) {
+    auto playing = player->play();
+    co_await std::move(playing);
+}
+
 // Plays through the host's player service, so the module links no media library; made on the
 // first play, so a form that never plays audio opens none. The players open URIs: the bytes go to
 // a private temporary file, kept while it may be playing.
@@ -71,7 +75,7 @@ public:
         const std::shared_ptr<AudioPlayer> player = m_player;
         auto loading = player->setUriSource(QUrl::fromLocalFile(file->fileName()));
         co_await std::move(loading);
-        startDetached(player->play());
+        startDetached(playToEnd(player));
     }
 
 private:
