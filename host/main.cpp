@@ -1,4 +1,4 @@
-#include <QApplication>
+#include <QGuiApplication>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 
@@ -15,11 +15,13 @@ int main(int argc, char** argv) {
     // The web view cannot be set up once the application object exists; the web engine itself
     // loads only when a page opens one.
     corvanta::prepareWebViewBeforeApplication();
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Corvanta"));
-    QApplication::setOrganizationName(QStringLiteral("Corvanta"));
-    QApplication::setApplicationVersion(QStringLiteral("0.8.6+1"));
-    QApplication::setQuitOnLastWindowClosed(false);
+    // Nothing here shows a widget: without Qt Widgets its library is neither loaded nor
+    // relocated before the splash.
+    QGuiApplication application(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Corvanta"));
+    QGuiApplication::setOrganizationName(QStringLiteral("Corvanta"));
+    QGuiApplication::setApplicationVersion(QStringLiteral("0.8.6+1"));
+    QGuiApplication::setQuitOnLastWindowClosed(false);
 
     // Headless platforms have no GPU surface: draw in software there.
     const QString platformName = QGuiApplication::platformName();

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFile>
 #include <QHash>
 #include <QImage>
 
+#include "audio_player.h"
 #include "l10n/uii18n.h"
 #include "pages/dictation/word_error_report/word_error_report_form_controller.h"
+#include "recording_audio_player.h"
 #include "task_outcome.h"
 #include "widgets/app_info_message.h"
 
@@ -358,6 +361,65 @@ TEST(WordErrorReportFormSize, followsThePresentationTableAndTheKeyboardCap) {
         EXPECT_DOUBLE_EQ(size.maxHeight, c.maxHeight) << c.width << "x" << c.height;
         EXPECT_DOUBLE_EQ(size.minHeight, c.minHeight) << c.width << "x" << c.height;
     }
+}
+
+// The real attachment player over whatever player the process's factory makes.
+class AttachmentPlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        installAudioPlayerFactory([this]() -> std::unique_ptr<AudioPlayer> {
+            if (!playersAvailable) {
+                return nullptr;
+            }
+            auto player = std::make_unique<testing::RecordingAudioPlayer>();
+            player->failure = sourceFailure;
+            made = player.get();
+            return player;
+        });
+    }
+    void TearDown() override { installAudioPlayerFactory(nullptr); }
+
+    bool playersAvailable = true;
+    QString sourceFailure;
+    testing::RecordingAudioPlayer* made = nullptr;
+};
+
+TEST_F(AttachmentPlayerTest, playsTheBytesFromAFileItKeepsUntilTheNextAttachment) {
+    auto player = createWordErrorReportAttachmentPlayer();
+
+    ASSERT_TRUE(awaitOutcome(player->play(QByteArray("first clip"))).value);
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(made->calls.size(), 2) << made->calls.join(u'|').toStdString();
+    EXPECT_EQ(made->calls.at(1), QStringLiteral("play"));
+    const QUrl first = made->currentUriSource().value();
+    ASSERT_TRUE(first.isLocalFile());
+    QFile firstFile(first.toLocalFile());
+    ASSERT_TRUE(firstFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(firstFile.readAll(), QByteArray("first clip"));
+    firstFile.close();
+
+    player->stop();
+    ASSERT_TRUE(awaitOutcome(player->play(QByteArray("second clip"))).value);
+    EXPECT_EQ(made->calls.filter(QStringLiteral("stop")).size(), 1);
+    EXPECT_EQ(made->sourceChanges(), 2);
+    EXPECT_NE(made->currentUriSource().value(), first);
+    EXPECT_FALSE(QFile::exists(first.toLocalFile()));
+
+    const QString second = made->currentUriSource()->toLocalFile();
+    player.reset();
+    EXPECT_FALSE(QFile::exists(second));
+}
+
+TEST_F(AttachmentPlayerTest, failsWithoutAPlayerOrWhenTheSourceCannotBeOpened) {
+    playersAvailable = false;
+    EXPECT_TRUE(awaitOutcome(createWordErrorReportAttachmentPlayer()->play("clip")).error);
+
+    playersAvailable = true;
+    sourceFailure = QStringLiteral("unsupported");
+    auto player = createWordErrorReportAttachmentPlayer();
+    EXPECT_TRUE(awaitOutcome(player->play("clip")).error);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->plays, 0);
 }
 
 }  // namespace

@@ -1,20 +1,19 @@
 #include "pages/dictation/word_error_report/word_error_report_form_controller.h"
 
-#include <QAudioOutput>
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QMediaPlayer>
 #include <QPointer>
 #include <QSet>
+#include <QTemporaryFile>
 #include <QUrl>
 #include <QVariantMap>
 
-#include <qcoro/qcorosignal.h>
-
 #include <algorithm>
 
+#include "audio_player.h"
 #include "l10n/uii18n.h"
 #include "services/backup/file_dialogs.h"
 #include "services/secure_image/secure_image_reference.h"
@@ -42,46 +41,46 @@ QString ownFileName(const QString& path) {
     return QFileInfo(path).fileName();
 }
 
-// Made on the first play: a form that never plays audio opens no audio output.
-class QtAttachmentPlayer final : public WordErrorReportAttachmentPlayer {
+// The player stays alive until its playback ends, also when the form drops it first.
+QCoro::Task<> playToEnd(std::shared_ptr<AudioPlayer> player) {
+    auto playing = player->play();
+    co_await std::move(playing);
+}
+
+// Plays through the host's player service, so the module links no media library; made on the
+// first play, so a form that never plays audio opens none. The players open URIs: the bytes go to
+// a private temporary file, kept while it may be playing.
+class ServiceAttachmentPlayer final : public WordErrorReportAttachmentPlayer {
 public:
     void stop() override {
         if (m_player) {
-            m_player->stop();
+            startDetached(m_player->stop());
         }
     }
 
     QCoro::Task<> play(QByteArray bytes) override {
         if (!m_player) {
-            m_output = std::make_unique<QAudioOutput>();
-            m_player = std::make_unique<QMediaPlayer>();
-            m_player->setAudioOutput(m_output.get());
-        }
-        QMediaPlayer* player = m_player.get();
-        player->stop();
-        m_buffer = std::make_unique<QBuffer>();
-        m_buffer->setData(bytes);
-        m_buffer->open(QIODevice::ReadOnly);
-        player->setSourceDevice(m_buffer.get(), QUrl(QStringLiteral("attachment.mp3")));
-        while (player->mediaStatus() == QMediaPlayer::LoadingMedia ||
-               player->mediaStatus() == QMediaPlayer::NoMedia) {
-            auto changed = qCoro(player, &QMediaPlayer::mediaStatusChanged, std::chrono::seconds(5));
-            const auto status = co_await std::move(changed);
-            if (!status) {
-                break;
+            m_player = createAudioPlayer();
+            if (!m_player) {
+                throw AudioPlayerException(QStringLiteral("no audio player"));
             }
         }
-        if (player->mediaStatus() == QMediaPlayer::InvalidMedia ||
-            player->error() != QMediaPlayer::NoError) {
-            throw AppException(player->errorString());
+        auto file = std::make_shared<QTemporaryFile>(QDir::tempPath() +
+                                                     QStringLiteral("/corvanta-attachment-XXXXXX.mp3"));
+        if (!file->open() || file->write(bytes) != bytes.size() || !file->flush()) {
+            throw AppException(file->errorString());
         }
-        player->play();
+        file->close();
+        m_file = file;
+        const std::shared_ptr<AudioPlayer> player = m_player;
+        auto loading = player->setUriSource(QUrl::fromLocalFile(file->fileName()));
+        co_await std::move(loading);
+        startDetached(playToEnd(player));
     }
 
 private:
-    std::unique_ptr<QAudioOutput> m_output;
-    std::unique_ptr<QMediaPlayer> m_player;
-    std::unique_ptr<QBuffer> m_buffer;
+    std::shared_ptr<AudioPlayer> m_player;
+    std::shared_ptr<QTemporaryFile> m_file;
 };
 
 }  // namespace
@@ -125,7 +124,7 @@ QCoro::Task<QList<WordErrorReportPickedFile>> WordErrorReportFiles::pick(
 }
 
 std::unique_ptr<WordErrorReportAttachmentPlayer> createWordErrorReportAttachmentPlayer() {
-    return std::make_unique<QtAttachmentPlayer>();
+    return std::make_unique<ServiceAttachmentPlayer>();
 }
 
 WordErrorReportFormSize wordErrorReportFormSize(double width, double height, double keyboard,
