@@ -26,7 +26,7 @@ struct CrashSoak {
     std::set<qint64> durable;      // those a writer reported written
     int runs = 0;
     int kills = 0;
-    // Runs that printed nothing for `CrashSoakPlan::stallMs`, or ended by themselves with an
+    // Runs that recorded no answer for `CrashSoakPlan::stallMs`, or ended by themselves with an
     // error; each is killed and started again.
     int failedRuns = 0;
 };
@@ -73,10 +73,13 @@ inline CrashSoak runCrashSoak(const CrashSoakPlan& plan, std::mt19937& random,
         bool killed = false;
         bool stalled = false;
         QElapsedTimer sinceAllowed;
+        QElapsedTimer sinceRecord;
+        sinceRecord.start();
         auto readLines = [&] {
             while (child->canReadLine()) {
                 const QList<QByteArray> parts = child->readLine().trimmed().split(' ');
                 if (parts.size() == 3 && parts[0] == "rec") {
+                    sinceRecord.restart();
                     recordedHere.push_back(parts[1].toLongLong());
                     soak.wordOf[parts[1].toLongLong()] = parts[2].toInt();
                 } else if (parts.size() == 2 && parts[0] == "durable") {
@@ -98,13 +101,16 @@ inline CrashSoak runCrashSoak(const CrashSoakPlan& plan, std::mt19937& random,
                 ++soak.kills;
                 continue;
             }
-            const int wait = allowed ? std::max(1, killDelayMs - int(sinceAllowed.elapsed()))
-                                     : plan.stallMs;
-            if (!child->canReadLine() && !child->waitForReadyRead(wait) && !allowed &&
-                child->state() != QProcess::NotRunning) {
+            if (!killed && !allowed && sinceRecord.elapsed() >= plan.stallMs) {
                 stalled = true;
                 child->kill();
                 break;
+            }
+            const int wait = std::max<int>(
+                1, allowed ? killDelayMs - sinceAllowed.elapsed()
+                           : plan.stallMs - sinceRecord.elapsed());
+            if (!child->canReadLine()) {
+                child->waitForReadyRead(wait);
             }
             readLines();
         }

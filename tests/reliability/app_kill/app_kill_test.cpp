@@ -43,6 +43,7 @@ protected:
     // The program on the offscreen platform with its folders in a private home, so every start
     // finds what the one before it stored.
     QProcess* startApp(const QString& drill) {
+        m_readyThisRun = false;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         environment.remove("QT_QUICK_BACKEND");
@@ -65,6 +66,7 @@ protected:
     void onLine(const QList<QByteArray>& parts, testing::CrashSoak& soak) {
         if (!parts.isEmpty() && (parts[0] == "step" || parts[0] == "drill")) {
             std::printf("app: %s\n", parts.join(' ').constData());
+            std::fflush(stdout);
         } else if (parts.size() == 4 && parts[0] == "journal") {
             const std::optional<qint64> answer =
                 practiceDrillAnswerNumber(QString::fromUtf8(parts[3]));
@@ -86,11 +88,19 @@ protected:
             history.insert(history.begin(), answer.value_or(-1));
         } else if (parts.size() == 1 && parts[0] == "ready") {
             ++m_starts;
+            m_readyThisRun = true;
             const testing::AnswerTally tally = testing::expectNoDurableAnswerLostOrDoubled(
                 m_shown, soak, WordData::kMaxInputHistory);
             m_lost.insert(tally.lost.begin(), tally.lost.end());
             m_doubled.insert(tally.doubled.begin(), tally.doubled.end());
             m_found = tally.found;
+            for (const auto& [word, history] : m_shown) {
+                for (const qint64 answer : history) {
+                    if (soak.durable.count(answer) != 0) {
+                        m_foundEver.insert(answer);
+                    }
+                }
+            }
             m_pushedOut = tally.pushedOut;
         }
     }
@@ -102,7 +112,13 @@ protected:
     std::set<qint64> m_lost;
     std::set<qint64> m_doubled;
     qint64 m_found = 0;
+    // Written answers some start showed: with a few answers a run, the start after a kill shows
+    // every answer written before it.
+    std::set<qint64> m_foundEver;
     int m_starts = 0;
+    bool m_readyThisRun = false;
+    // Starts that never showed the section.
+    int m_failedRestarts = 0;
     qint64 m_pushedOut = 0;
 };
 
@@ -132,7 +148,12 @@ TEST_F(AppKillSoak, NoWrittenAnswerIsLostOrDoubledAndTheProgramAlwaysStartsAgain
         [this](qint64 start, qint64, quint32) {
             return startApp(QStringLiteral("type:") + QString::number(start));
         },
-        [this] { m_apps.clear(); },
+        [this] {
+            m_failedRestarts += m_readyThisRun ? 0 : 1;
+            m_apps.clear();
+            // The stand-in logs every request; unread, its pipe fills and it stops answering.
+            m_server.outputLines();
+        },
         [this](const QList<QByteArray>& parts, testing::CrashSoak& current) {
             onLine(parts, current);
         });
@@ -144,18 +165,19 @@ TEST_F(AppKillSoak, NoWrittenAnswerIsLostOrDoubledAndTheProgramAlwaysStartsAgain
         onLine(last->readLine().trimmed().split(' '), soak);
     }
     const bool restarted = ended && last->exitStatus() == QProcess::NormalExit &&
-                           last->exitCode() == 0 && m_starts == soak.runs + 1;
+                           last->exitCode() == 0 && m_readyThisRun;
     if (!ended) {
         last->kill();
         last->waitForFinished();
     }
 
-    std::printf("kill soak: kills %d typed %zu completed %zu found %lld pushed-out %lld lost %zu "
-                "doubled %zu failed-restarts %d\n",
-                soak.kills, soak.wordOf.size(), soak.durable.size(),
+    const int failedRestarts = m_failedRestarts + (restarted ? 0 : 1);
+    std::printf("kill soak: kills %d typed %zu completed %zu found %zu found-by-last-start %lld "
+                "pushed-out-by-then %lld lost %zu doubled %zu failed-restarts %d stalled %d\n",
+                soak.kills, soak.wordOf.size(), soak.durable.size(), m_foundEver.size(),
                 static_cast<long long>(m_found), static_cast<long long>(m_pushedOut),
-                m_lost.size(), m_doubled.size(),
-                soak.failedRuns + (restarted ? 0 : 1));
+                m_lost.size(), m_doubled.size(), failedRestarts,
+                soak.failedRuns - m_failedRestarts);
     std::fflush(stdout);
 
     // THEN
@@ -163,6 +185,7 @@ TEST_F(AppKillSoak, NoWrittenAnswerIsLostOrDoubledAndTheProgramAlwaysStartsAgain
     EXPECT_EQ(soak.failedRuns, 0);
     EXPECT_EQ(soak.kills, kills);
     EXPECT_GT(soak.durable.size(), 0u) << "no journal write returned before a kill";
+    EXPECT_EQ(m_foundEver.size(), soak.durable.size());
     EXPECT_TRUE(m_lost.empty());
     EXPECT_TRUE(m_doubled.empty());
 }

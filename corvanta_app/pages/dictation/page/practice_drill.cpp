@@ -31,7 +31,8 @@ constexpr int kTickMs = 50;
 // An Enter within 200 ms of the last accepted one is dropped by the session's throttle.
 constexpr int kEnterRepeatMs = 300;
 constexpr int kClickRepeatMs = 2000;
-constexpr int kStepTimeoutMs = 120000;
+constexpr int kAnswerTimeoutMs = 8000;
+constexpr int kStepTimeoutMs = 20000;
 
 void say(const QByteArray& line) {
     std::fputs(line.constData(), stdout);
@@ -124,10 +125,11 @@ private:
         QCoreApplication::sendEvent(m_window, &release);
     }
 
-    void key(int code, const QString& text) {
-        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+    void key(int code, const QString& text,
+             Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent press(QEvent::KeyPress, code, modifiers, text);
         QCoreApplication::sendEvent(m_window, &press);
-        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+        QKeyEvent release(QEvent::KeyRelease, code, modifiers, text);
         QCoreApplication::sendEvent(m_window, &release);
     }
 
@@ -194,7 +196,9 @@ private:
 
     void tick() {
         if (m_step != Step::Done && m_stepClock.elapsed() > kStepTimeoutMs) {
-            say("drill stuck at " + location().toUtf8());
+            DictationState* current = state();
+            say("drill stuck at " + location().toUtf8() + ' ' +
+                (current ? pageSummary(*current) : QByteArray()));
             m_stepClock.restart();
         }
         switch (m_step) {
@@ -328,10 +332,28 @@ private:
             m_step = Step::AwaitWord;
             return;
         }
+        if (m_stepClock.elapsed() > kAnswerTimeoutMs) {
+            // Not taken: say what the page shows, empty the field and answer afresh.
+            say("drill answer not taken " + pageSummary(*current));
+            key(Qt::Key_A, QString(QChar(1)), Qt::ControlModifier);
+            key(Qt::Key_Backspace, QStringLiteral("\b"));
+            m_step = Step::AwaitWord;
+            return;
+        }
         if (m_enterClock.elapsed() > kEnterRepeatMs) {
             key(Qt::Key_Return, QStringLiteral("\r"));
             m_enterClock.restart();
         }
+    }
+
+    QByteArray pageSummary(const DictationState& current) const {
+        QQuickItem* focus = m_window ? m_window->activeFocusItem() : nullptr;
+        return "index " + QByteArray::number(current.currentIndex) + " paused " +
+               QByteArray::number(current.isPracticeFlowPaused()) + " completed " +
+               QByteArray::number(current.modeState->sectionCompleted) + " wrong-loop " +
+               QByteArray::number(current.reviewState.wrongLoopActive) + " focus " +
+               (focus ? focus->objectName().toUtf8() + '/' + focus->metaObject()->className()
+                      : QByteArray("none"));
     }
 
     QPointer<QQuickWindow> m_window;
