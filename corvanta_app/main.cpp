@@ -28,6 +28,7 @@
 #include "services/practice_data/practice_data_store_wiring.h"
 #include "theme/app_theme_builder.h"
 #include "router/app_route_pages.h"
+#include "pages/dictation/page/practice_drill.h"
 #include "pages/learning_plan/learning_plan_language.h"
 #include "pages/learning_plan/session/learning_plan_controller.h"
 #include "pages/main/main_page_learning_plan_scope.h"
@@ -220,6 +221,7 @@ int mountRootView(velo::Engine* engine) {
     // File dialogs and word-card pop-ups show over the root view.
     corvanta::QuickFileDialogs::setHost(root);
     installWordCardTaps(engine->window(), root);
+    corvanta::startPracticeDrillIfFlagged(engine->window(), root);
     engine->addShutdownHook([root = QPointer<QQuickItem>(root),
                              controller = QPointer<corvanta::AppRouterController>(controller)] {
         delete root.data();

@@ -16,6 +16,7 @@
 #include "services/practice_data/practice_data_draft_journal.h"
 #include "services/practice_data/practice_data_flush_scheduler.h"
 #include "services/practice_data/practice_data_storage.h"
+#include "services/practice_data/practice_write_trace.h"
 #include "services/storage/app_preferences.h"
 #include "services/utils/background_task.h"
 #include "services/utils/shared_task.h"
@@ -406,6 +407,7 @@ QCoro::Task<> runForcedWrite(RunContext run, quint64 mutationAtStart) {
             co_return;
         }
         writeSnapshot(run.storageKey, encoded, watermark, journalKeys);
+        traceWrittenDrafts(taken);
         if (watermark && (!s.journalFloor || *s.journalFloor < *watermark)) {
             s.journalFloor = watermark;
         }
@@ -438,6 +440,7 @@ QCoro::Task<> runJournalWrite(RunContext run) {
         if (!appPreferenceStore().setString(key, QString::fromStdString(text))) {
             throw PracticeDataStorageException(storageFailedMessage());
         }
+        traceWrittenDrafts(batch);
     } catch (...) {
         if (runStillCurrent(run.scopeRevision, run.writerGeneration)) {
             s.pendingJournal.putBack(batch);
