@@ -52,6 +52,8 @@ protected:
         environment.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
         environment.insert("XDG_CACHE_HOME", m_home.filePath("cache"));
         environment.insert("CORVANTA_PRACTICE_DRILL", drill);
+        // The stand-in's demo account, with its fixed code.
+        environment.insert("CORVANTA_PRACTICE_DRILL_ACCOUNT", "demo@corvanta.test 246810");
         auto* app = new QProcess;
         m_apps.emplace_back(app);
         app->setProcessEnvironment(environment);

@@ -25,8 +25,19 @@ namespace {
 
 constexpr const char* kBook = "everyday-english-words";
 constexpr const char* kBookLabel = "Everyday English Words";
-const QString kDemoEmail = QStringLiteral("demo@corvanta.test");
-const QString kDemoCode = QStringLiteral("246810");
+
+// The account the drill signs in with comes from its driver ("<email> <code>"), never from the
+// program itself.
+struct DrillAccount {
+    QString email;
+    QString code;
+};
+
+DrillAccount drillAccount() {
+    const QStringList parts = qEnvironmentVariable("CORVANTA_PRACTICE_DRILL_ACCOUNT")
+                                  .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return parts.size() == 2 ? DrillAccount{parts[0], parts[1]} : DrillAccount{};
+}
 constexpr int kTickMs = 50;
 // An Enter within 200 ms of the last accepted one is dropped by the session's throttle.
 constexpr int kEnterRepeatMs = 300;
@@ -206,6 +217,9 @@ private:
             if (router() != nullptr && location() == QStringLiteral("/")) {
                 if (signedIn()) {
                     openSection();
+                } else if (m_account.email.isEmpty()) {
+                    say("drill cannot sign in: CORVANTA_PRACTICE_DRILL_ACCOUNT is not set");
+                    moveTo(Step::Done, "no account");
                 } else {
                     QMetaObject::invokeMethod(router(), "go",
                                               Q_ARG(QString, QStringLiteral("/login")));
@@ -216,7 +230,7 @@ private:
         case Step::AwaitLoginForm:
             if (focusField(QStringLiteral("login-email-field"),
                            QStringLiteral("p-input-text-field"))) {
-                typeText(kDemoEmail);
+                typeText(m_account.email);
                 click(QStringLiteral("login-get-code-button"));
                 moveTo(Step::AwaitCodeSent, "code");
             }
@@ -225,7 +239,7 @@ private:
             if (!dismissedPopUp() &&
                 focusField(QStringLiteral("login-code-field"),
                            QStringLiteral("p-input-text-field"))) {
-                typeText(kDemoCode);
+                typeText(m_account.code);
                 click(QStringLiteral("login-submit-button"));
                 moveTo(Step::AwaitSignedIn, "submit");
             }
@@ -359,6 +373,7 @@ private:
     QPointer<QQuickWindow> m_window;
     QPointer<QQuickItem> m_root;
     PracticeDrillFlag m_flag;
+    DrillAccount m_account = drillAccount();
     qint64 m_nextAnswer = 0;
     int m_answerIndex = -1;
     Step m_step = Step::AwaitHome;
