@@ -229,6 +229,15 @@ TEST_F(DictationPageEndToEnd, wrongAnswersShowInTheSummaryAndTickedSectionsExpor
     }
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("dictation-wrong-words-export")); }));
     screenshot(QStringLiteral("dictation_page_e2e_word_list_tab.png"));
+    {
+        // The export button keeps its whole label and stays inside the panel.
+        QQuickItem* exportButton = item(QStringLiteral("dictation-wrong-words-export"));
+        QQuickItem* panel = item(QStringLiteral("dictation-word-list-panel"));
+        ASSERT_TRUE(panel);
+        EXPECT_GE(exportButton->width(), exportButton->implicitWidth());
+        EXPECT_LE(exportButton->mapToScene(QPointF(exportButton->width(), 0)).x(),
+                  panel->mapToScene(QPointF(panel->width(), 0)).x());
+    }
 
     // The save dialog is the only fake: it stays open until the overlay has been seen.
     QTemporaryDir saveFolder;

@@ -164,6 +164,36 @@ TEST(DictationInputState, keepsAtMostFourSupersededAnswers) {
     EXPECT_FALSE(input.absorbStaleSharedInput(QStringLiteral("typed")));
 }
 
+// Each report goes through the check as the focus field's edits do; the field then shows the
+// controller's text. After the next word's reset, the learner types the previous answer again.
+TEST(DictationInputState, anOldAnswerTypedAgainAfterTheResetIsKept) {
+    struct Row {
+        const char* name;
+        QStringList reports;
+        const char* shown;
+    };
+    const Row rows[] = {
+        {"the same answer letter by letter", {"z", "zz", "zzq"}, "zzq"},
+        {"a late echo of the old answer is still taken back", {"zzq"}, ""},
+        {"an echo of the reset value does not end the check", {"", "zzq"}, ""},
+        {"typed over and back", {"zzqa", "zzq"}, "zzq"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        DictationState state;
+        DictationInputState& input = *state.inputState;
+        input.setSharedInputText(QStringLiteral("zzq"));
+        input.setSharedInputText(QString());
+        for (const QString& text : row.reports) {
+            input.answerController->setValue(text, static_cast<int>(text.size()));
+            if (!input.absorbStaleSharedInput(text)) {
+                input.sharedInputValue = text;
+            }
+        }
+        EXPECT_EQ(input.answerController->text(), QString::fromLatin1(row.shown));
+    }
+}
+
 TEST(DictationModeState, sectionEntryRules) {
     struct Row {
         const char* name;

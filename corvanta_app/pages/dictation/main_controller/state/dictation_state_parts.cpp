@@ -105,6 +105,11 @@ void DictationInputState::setSharedInputText(const QString& text) {
 
 bool DictationInputState::absorbStaleSharedInput(const QString& text) {
     if (!supersededInputs.contains(text)) {
+        // A fresh edit shows the field holds the new value: later reports are the learner's
+        // own typing, even where they spell an old answer again.
+        if (text != sharedInputValue) {
+            supersededInputs.clear();
+        }
         return false;
     }
     supersededInputs.removeAll(text);

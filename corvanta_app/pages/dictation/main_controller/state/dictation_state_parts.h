@@ -92,6 +92,7 @@ public:
 
     void setSharedInputText(const QString& text);
     // True when `text` is an answer the field no longer holds: the field gets its value back.
+    // Only until the first fresh edit; after that an old answer typed again is kept.
     bool absorbStaleSharedInput(const QString& text);
     void dispose();
 

@@ -81,8 +81,6 @@ Item {
                     enabled: !panelState.exportBusy
                     label: "common.organize.wrong.words"
                     openOnTap: true
-                    Layout.preferredWidth: 120
-                    Layout.preferredHeight: 30
                     child: PButton {
                         size: PSize.Small
                         severity: PSeverity.Danger
