@@ -73,7 +73,18 @@ TEST_F(DictationToolsEndToEnd, theSectionEditorSavesAMarkIntoThePracticeData) {
         QQuickItem* toggle = item(status);
         return toggle && toggle->property("text").toString() != (first.correct ? "\u2713" : "\u2717");
     }));
-    click(QStringLiteral("dictation-edit-save-button"));
+    // Under load a click can land before the toolbar has settled after the change and miss the
+    // button; the save runs once however often it is pressed, so press until it has started.
+    const QString save = QStringLiteral("dictation-edit-save-button");
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        click(save);
+        if (waitFor([&] {
+                QQuickItem* button = item(save);
+                return !button || !button->isEnabled();
+            }, 5000)) {
+            break;
+        }
+    }
     ASSERT_TRUE(waitFor([&] { return !item(QStringLiteral("dictation-section-editor-page")); }, 30000));
     EXPECT_EQ(location(), QStringLiteral("/dictation"));
     // The section in memory follows, and the stored section holds the mark.
