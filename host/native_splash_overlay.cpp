@@ -1,46 +1,71 @@
 #include "native_splash_overlay.h"
 
-#include <QFont>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRasterWindow>
 
 #include <algorithm>
 #include <utility>
 
+#include "splash_outlines.h"
+
 namespace corvanta::host {
 
 namespace {
-
-const QString kFirstHalf = QStringLiteral("Corv");
-const QString kSecondHalf = QStringLiteral("Anta");
-const QString kChineseName = QStringLiteral("曜衡集");
 
 constexpr int kDecorationWidth = 92;
 constexpr int kDecorationHeight = 18;
 constexpr int kDecorationGap = 20;
 constexpr int kSubtitleGap = 68;
 
-QFont splashFont(const QStringList& families, int pixelSize) {
-    QFont font;
-    font.setFamilies(families);
-    font.setPixelSize(pixelSize);
-    font.setWeight(QFont::Bold);
-    font.setStyleStrategy(QFont::PreferAntialias);
-    return font;
+// The texts were traced at the reference size; a paint scales them to its font sizes.
+struct ScaledText {
+    const SplashOutline& outline;
+    qreal scale;
+
+    NativeSplashOverlay::TextExtent extent() const {
+        return {qRound(outline.advance * scale), qRound(outline.ascent * scale) +
+                                                     qRound(outline.descent * scale)};
+    }
+    int ascent() const { return qRound(outline.ascent * scale); }
+};
+
+ScaledText scaled(const SplashOutline& outline, int pixelSize) {
+    return {outline, qreal(pixelSize) / splashOutlines().referenceSize};
 }
 
-NativeSplashOverlay::TextExtent measure(const QFontMetrics& metrics, const QString& text) {
-    return {metrics.horizontalAdvance(text), metrics.height()};
+QPainterPath pathOf(const SplashOutline& outline) {
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    const short* point = outline.points;
+    auto next = [&point] {
+        const QPointF at(point[0], point[1]);
+        point += 2;
+        return at;
+    };
+    for (const char* verb = outline.verbs; *verb != '\0'; ++verb) {
+        if (*verb == 'M') {
+            path.moveTo(next());
+        } else if (*verb == 'L') {
+            path.lineTo(next());
+        } else {
+            const QPointF first = next();
+            const QPointF second = next();
+            path.cubicTo(first, second, next());
+        }
+    }
+    return path;
 }
 
 // Text is placed by the top of its line, as the logo's geometry was drawn.
-void drawTextAt(QPainter& painter, const QFontMetrics& metrics, int x, int y, const QString& text,
-                const QColor& colour) {
-    painter.setPen(colour);
-    painter.drawText(QPoint(x, y + metrics.ascent()), text);
+void drawTextAt(QPainter& painter, const ScaledText& text, int x, int y, const QColor& colour) {
+    painter.save();
+    painter.translate(x, y + text.ascent());
+    painter.scale(text.scale, text.scale);
+    painter.fillPath(pathOf(text.outline), colour);
+    painter.restore();
 }
 
 }  // namespace
@@ -145,6 +170,14 @@ NativeSplashOverlay::Layout NativeSplashOverlay::LayoutFor(int width, int height
     return layout;
 }
 
+NativeSplashOverlay::Layout NativeSplashOverlay::LayoutForClient(int width, int height) {
+    const FontSizes sizes = FontSizesFor(width);
+    const SplashOutlineSet& outlines = splashOutlines();
+    return LayoutFor(width, height, scaled(outlines.firstHalf, sizes.title).extent(),
+                     scaled(outlines.secondHalf, sizes.title).extent(),
+                     scaled(outlines.chineseName, sizes.subtitle).extent());
+}
+
 void NativeSplashOverlay::Paint(QPainter& painter, QSize deviceSize) {
     const int width = deviceSize.width();
     const int height = deviceSize.height();
@@ -154,23 +187,11 @@ void NativeSplashOverlay::Paint(QPainter& painter, QSize deviceSize) {
     painter.setRenderHint(QPainter::TextAntialiasing, true);
 
     const FontSizes sizes = FontSizesFor(width);
-    const QFont titleFont = splashFont(
-        {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")},
-        sizes.title);
-    const QFont subtitleFont =
-        splashFont({QStringLiteral("Microsoft YaHei"), QStringLiteral("Noto Sans CJK SC"),
-                    QStringLiteral("Noto Sans CJK"), QStringLiteral("WenQuanYi Micro Hei")},
-                   sizes.subtitle);
-    const QFontMetrics titleMetrics(titleFont, painter.device());
-    const QFontMetrics subtitleMetrics(subtitleFont, painter.device());
-
-    const Layout layout =
-        LayoutFor(width, height, measure(titleMetrics, kFirstHalf),
-                  measure(titleMetrics, kSecondHalf), measure(subtitleMetrics, kChineseName));
-
-    painter.setFont(titleFont);
-    drawTextAt(painter, titleMetrics, layout.titleX, layout.titleY, kFirstHalf, kBlue);
-    drawTextAt(painter, titleMetrics, layout.antaX, layout.titleY, kSecondHalf, kOrange);
+    const SplashOutlineSet& outlines = splashOutlines();
+    const Layout layout = LayoutForClient(width, height);
+    drawTextAt(painter, scaled(outlines.firstHalf, sizes.title), layout.titleX, layout.titleY, kBlue);
+    drawTextAt(painter, scaled(outlines.secondHalf, sizes.title), layout.antaX, layout.titleY,
+               kOrange);
 
     painter.setPen(Qt::NoPen);
     const int left = layout.decorationLeft;
@@ -182,8 +203,8 @@ void NativeSplashOverlay::Paint(QPainter& painter, QSize deviceSize) {
     painter.setBrush(kOrange);
     painter.drawRoundedRect(QRect(left + 56, top, 36, kDecorationHeight), 9, 9);
 
-    painter.setFont(subtitleFont);
-    drawTextAt(painter, subtitleMetrics, layout.subtitleX, layout.subtitleY, kChineseName, kInk);
+    drawTextAt(painter, scaled(outlines.chineseName, sizes.subtitle), layout.subtitleX,
+               layout.subtitleY, kInk);
     painter.restore();
 }
 

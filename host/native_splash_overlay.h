@@ -13,7 +13,9 @@ namespace corvanta::host {
 
 // The product's logo on white, covering the client area between the first show of the main
 // window and the engine's first frame: "Corv" and "Anta" in two brand colours, two dots and a
-// pill, and the Chinese name below. Clicks pass through it to the view beneath.
+// pill, and the Chinese name below. Clicks pass through it to the view beneath. The texts are
+// drawn from outlines traced from their fonts (splash_outlines.h): the first paint needs nothing
+// of the system's font configuration, whose set-up is the slowest part of a first text.
 class NativeSplashOverlay {
 public:
     static constexpr QColor kBackground{0xFF, 0xFF, 0xFF};
@@ -61,6 +63,8 @@ public:
     static FontSizes FontSizesFor(int width);
     static Layout LayoutFor(int width, int height, TextExtent corv, TextExtent anta,
                             TextExtent chineseName);
+    // The layout with the texts' own extents at the sizes for this width.
+    static Layout LayoutForClient(int width, int height);
     // Paints the whole client area of the given device-pixel size.
     static void Paint(QPainter& painter, QSize deviceSize);
 

@@ -64,6 +64,8 @@ bool VeloWindow::OnCreate() {
         return false;  // closed while the splash was waiting for its first paint
     }
 
+    // The splash draws no font; the module's first page does.
+    awaitFontConfigPreload();
     const QRect frame = GetClientArea();
     m_controller = std::make_unique<velo::ViewController>(frame.width(), frame.height(), m_project);
     if (m_controller->engine() == nullptr || m_controller->view() == nullptr) {
@@ -94,7 +96,6 @@ bool VeloWindow::OnCreate() {
 }
 
 void VeloWindow::showSplash() {
-    awaitFontConfigPreload();
     const QRect client = GetClientArea();
     m_splash = std::make_unique<NativeSplashOverlay>();
     if (!m_splash->Create(GetHandle(), client.width(), client.height())) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+
 #include "native_splash_overlay.h"
 
 namespace {
@@ -64,22 +67,7 @@ TEST(SplashPaint, DrawsTheDotsAndThePillInTheBrandColours) {
         QPainter painter(&image);
         NativeSplashOverlay::Paint(painter, image.size());
     }
-    // Measure the title as the painter did, to find the decoration row.
-    QFont title;
-    title.setFamilies({"Arial", "Liberation Sans", "DejaVu Sans"});
-    title.setPixelSize(NativeSplashOverlay::FontSizesFor(1280).title);
-    title.setWeight(QFont::Bold);
-    QFont subtitle;
-    subtitle.setFamilies(
-        {"Microsoft YaHei", "Noto Sans CJK SC", "Noto Sans CJK", "WenQuanYi Micro Hei"});
-    subtitle.setPixelSize(NativeSplashOverlay::FontSizesFor(1280).subtitle);
-    subtitle.setWeight(QFont::Bold);
-    const QFontMetrics tm(title, &image);
-    const QFontMetrics sm(subtitle, &image);
-    const auto layout = NativeSplashOverlay::LayoutFor(
-        1280, 720, Extent{tm.horizontalAdvance("Corv"), tm.height()},
-        Extent{tm.horizontalAdvance("Anta"), tm.height()},
-        Extent{sm.horizontalAdvance(QStringLiteral("曜衡集")), sm.height()});
+    const auto layout = NativeSplashOverlay::LayoutForClient(1280, 720);
 
     const int middle = layout.decorationTop + 9;
     EXPECT_EQ(image.pixelColor(layout.decorationLeft + 9, middle), NativeSplashOverlay::kBlue);
@@ -91,21 +79,54 @@ TEST(SplashPaint, DrawsTheDotsAndThePillInTheBrandColours) {
     EXPECT_EQ(image.pixelColor(0, 0), NativeSplashOverlay::kBackground);
     EXPECT_EQ(image.pixelColor(1279, 719), NativeSplashOverlay::kBackground);
 
-    // Some of the title's ink is blue on the left half and orange on the right half.
-    auto hasColour = [&](int x0, int x1, int y0, int y1, const QColor& colour) {
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                if (image.pixelColor(x, y) == colour) {
-                    return true;
-                }
+    // The texts' ink lies in their boxes, each centred, in their colours: blue on the title's
+    // left half, orange on its right half, the ink colour for the Chinese name.
+    struct Ink {
+        int left = INT_MAX, right = -1, top = INT_MAX, bottom = -1;
+        void add(int x, int y) {
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    };
+    Ink blue, orange, chinese, elsewhere;
+    const int titleBottom = layout.titleY + layout.titleHeight;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            if (colour == NativeSplashOverlay::kBackground) {
+                continue;
+            }
+            if (y >= layout.decorationTop && y < layout.decorationTop + 18) {
+                continue;
+            }
+            if (colour == NativeSplashOverlay::kBlue) {
+                blue.add(x, y);
+            } else if (colour == NativeSplashOverlay::kOrange) {
+                orange.add(x, y);
+            } else if (colour == NativeSplashOverlay::kInk) {
+                chinese.add(x, y);
+            } else if (y < layout.titleY || (y >= titleBottom && y < layout.subtitleY)) {
+                elsewhere.add(x, y);  // antialiased edges may lie anywhere inside the boxes
             }
         }
-        return false;
-    };
-    EXPECT_TRUE(hasColour(layout.titleX, layout.antaX, layout.titleY,
-                          layout.titleY + layout.titleHeight, NativeSplashOverlay::kBlue));
-    EXPECT_TRUE(hasColour(layout.antaX, 1280, layout.titleY, layout.titleY + layout.titleHeight,
-                          NativeSplashOverlay::kOrange));
+    }
+    EXPECT_EQ(elsewhere.right, -1) << "ink outside the texts at x " << elsewhere.left;
+    ASSERT_GE(blue.right, 0);
+    ASSERT_GE(orange.right, 0);
+    ASSERT_GE(chinese.right, 0);
+    EXPECT_GE(blue.left, layout.titleX);
+    EXPECT_LT(blue.right, layout.antaX);
+    EXPECT_GE(orange.left, layout.antaX);
+    EXPECT_GE(blue.top, layout.titleY);
+    EXPECT_LT(std::max(blue.bottom, orange.bottom), titleBottom);
+    // The glyphs' side bearings are a few pixels: the title's ink is centred to within them.
+    EXPECT_NEAR(blue.left - 0, 1279 - orange.right, 8);
+    EXPECT_GE(chinese.top, layout.subtitleY);
+    EXPECT_NEAR(chinese.left, 1279 - chinese.right, 4);
+    // Bold 48 and 40 pixel texts: caps about 34 pixels high, the Chinese name about 38.
+    EXPECT_GT(blue.bottom - blue.top, 30);
+    EXPECT_GT(chinese.bottom - chinese.top, 32);
+    EXPECT_GT(chinese.right - chinese.left, 110);
     image.save(QStringLiteral("native_splash_1280x720.png"));
 }
 
