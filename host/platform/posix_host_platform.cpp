@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QThreadPool>
 #include <QWindow>
 
 #include <fcntl.h>
@@ -32,11 +33,47 @@ private:
 
 constexpr int kPortalTimeoutMs = 250;
 
+// The portal's colour scheme: 1 prefers dark, 2 prefers light, 0 has no preference (which reads
+// as light, the system default).
+std::optional<std::uint32_t> readPortalColourScheme() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        return std::nullopt;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.portal.Desktop"),
+        QStringLiteral("/org/freedesktop/portal/desktop"),
+        QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("Read"));
+    call << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme");
+    const QDBusMessage reply = bus.call(call, QDBus::Block, kPortalTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+        return std::nullopt;
+    }
+    QVariant value = reply.arguments().constFirst();
+    // The portal wraps the value in one or two variants.
+    while (value.canConvert<QDBusVariant>() && value.userType() == qMetaTypeId<QDBusVariant>()) {
+        value = value.value<QDBusVariant>().variant();
+    }
+    bool ok = false;
+    const uint scheme = value.toUInt(&ok);
+    if (!ok) {
+        return std::nullopt;
+    }
+    return scheme == 1 ? 0u : 1u;
+}
+
 }  // namespace
 
 PosixHostPlatform::PosixHostPlatform(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i) {
         m_rawArguments.emplace_back(argv[i] != nullptr ? argv[i] : "");
+    }
+}
+
+PosixHostPlatform::~PosixHostPlatform() {
+    // A reading still on its way calls back into this object.
+    if (m_themeReadPending) {
+        QThreadPool::globalInstance()->waitForDone();
     }
 }
 
@@ -83,32 +120,32 @@ std::vector<std::string> PosixHostPlatform::commandLineArguments() {
 }
 
 std::optional<std::uint32_t> PosixHostPlatform::readAppsUseLightTheme() {
-    // The desktop's colour scheme, through the settings portal: 1 prefers dark, 2 prefers light,
-    // 0 has no preference (which reads as light, the system default).
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
-        return std::nullopt;
+    // The desktop's colour scheme comes from the settings portal over D-Bus: connecting to the
+    // bus, a round trip and maybe a service start, none of which the window waits for. This
+    // returns the last reading and starts a new one on a pool thread (the application object
+    // waits for the pool when it ends); a reading that changes the answer is announced to the
+    // windows as a theme change, whose handlers read again.
+    if (!m_themeReadPending) {
+        m_themeReadPending = true;
+        QThreadPool::globalInstance()->start([this] {
+            const std::optional<std::uint32_t> reading = readPortalColourScheme();
+            QMetaObject::invokeMethod(
+                &m_themeReceiver, [this, reading] { finishThemeRead(reading); },
+                Qt::QueuedConnection);
+        });
     }
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.portal.Desktop"),
-        QStringLiteral("/org/freedesktop/portal/desktop"),
-        QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("Read"));
-    call << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme");
-    const QDBusMessage reply = bus.call(call, QDBus::Block, kPortalTimeoutMs);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-        return std::nullopt;
+    return m_lightTheme;
+}
+
+void PosixHostPlatform::finishThemeRead(std::optional<std::uint32_t> reading) {
+    m_themeReadPending = false;
+    if (reading == m_lightTheme) {
+        return;
     }
-    QVariant value = reply.arguments().constFirst();
-    // The portal wraps the value in one or two variants.
-    while (value.canConvert<QDBusVariant>() && value.userType() == qMetaTypeId<QDBusVariant>()) {
-        value = value.value<QDBusVariant>().variant();
+    m_lightTheme = reading;
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        QCoreApplication::postEvent(window, new QEvent(QEvent::ThemeChange));
     }
-    bool ok = false;
-    const uint scheme = value.toUInt(&ok);
-    if (!ok) {
-        return std::nullopt;
-    }
-    return scheme == 1 ? 0u : 1u;
 }
 
 void PosixHostPlatform::setDarkTitleBar(QWindow* window, bool dark) {

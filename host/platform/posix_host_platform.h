@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QObject>
+
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@ class PosixHostPlatform : public HostPlatform {
 public:
     // The raw argv, taken before Qt removes its own options from it.
     PosixHostPlatform(int argc, const char* const* argv);
+    ~PosixHostPlatform() override;
 
     bool attachToParentConsole() override;
     bool isDebuggerPresent() override;
@@ -25,7 +28,13 @@ public:
     int monitorDpiNear(QPoint point) override;
 
 private:
+    void finishThemeRead(std::optional<std::uint32_t> reading);
+
     std::vector<std::string> m_rawArguments;
+    std::optional<std::uint32_t> m_lightTheme;
+    bool m_themeReadPending = false;
+    // Readings come back to the thread that made the platform.
+    QObject m_themeReceiver;
 };
 
 }  // namespace corvanta::host
