@@ -1,10 +1,12 @@
 #include "native_splash_overlay.h"
 
+#include <QBackingStore>
+#include <QExposeEvent>
 #include <QGuiApplication>
-#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRasterWindow>
+#include <QResizeEvent>
+#include <QWindow>
 
 #include <algorithm>
 #include <utility>
@@ -70,26 +72,61 @@ void drawTextAt(QPainter& painter, const ScaledText& text, int x, int y, const Q
 
 }  // namespace
 
-class NativeSplashOverlay::SplashWindow : public QRasterWindow {
+// Painted as a native window without a buffer of its own: a backing store lives for one paint,
+// so the splash holds no copy of the client area while the engine's view builds its own, and a
+// later exposure paints again.
+class NativeSplashOverlay::SplashWindow : public QWindow {
 public:
-    explicit SplashWindow(QWindow* parent) : QRasterWindow(parent) {
+    explicit SplashWindow(QWindow* parent) : QWindow(parent) {
+        setSurfaceType(QSurface::RasterSurface);
         setFlag(Qt::WindowTransparentForInput, true);
         setFlag(Qt::WindowDoesNotAcceptFocus, true);
     }
 
+    std::function<void()> firstPaint;
+
 protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        const qreal ratio = devicePixelRatio();
-        painter.scale(1.0 / ratio, 1.0 / ratio);
-        Paint(painter, QSize(qRound(width() * ratio), qRound(height() * ratio)));
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::UpdateRequest) {
+            paintNow();
+            return true;
+        }
+        return QWindow::event(event);
+    }
+
+    void exposeEvent(QExposeEvent*) override {
+        if (isExposed()) {
+            paintNow();
+        }
+    }
+
+    void resizeEvent(QResizeEvent*) override {
+        if (isExposed()) {
+            requestUpdate();
+        }
+    }
+
+private:
+    void paintNow() {
+        const QRect area(QPoint(0, 0), size());
+        if (area.isEmpty()) {
+            return;
+        }
+        QBackingStore store(this);
+        store.resize(area.size());
+        store.beginPaint(area);
+        {
+            QPainter painter(store.paintDevice());
+            const qreal ratio = devicePixelRatio();
+            painter.scale(1.0 / ratio, 1.0 / ratio);
+            Paint(painter, QSize(qRound(width() * ratio), qRound(height() * ratio)));
+        }
+        store.endPaint();
+        store.flush(area);
         if (firstPaint) {
             std::exchange(firstPaint, nullptr)();
         }
     }
-
-public:
-    std::function<void()> firstPaint;
 };
 
 NativeSplashOverlay::~NativeSplashOverlay() {
@@ -125,7 +162,7 @@ void NativeSplashOverlay::Resize(int width, int height) {
     if (canRaise) {
         m_window->raise();
     }
-    m_window->update();
+    m_window->requestUpdate();
 }
 
 void NativeSplashOverlay::Destroy() {

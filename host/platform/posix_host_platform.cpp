@@ -71,9 +71,11 @@ PosixHostPlatform::PosixHostPlatform(int argc, const char* const* argv) {
 }
 
 PosixHostPlatform::~PosixHostPlatform() {
-    // A reading still on its way calls back into this object.
-    if (m_themeReadPending) {
-        QThreadPool::globalInstance()->waitForDone();
+    // A reading still on its way calls back into this object. Once the application object is
+    // gone, so is its pool, which it waited for.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (m_themeReadPending && pool != nullptr) {
+        pool->waitForDone();
     }
 }
 

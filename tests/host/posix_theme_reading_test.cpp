@@ -1,5 +1,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusContext>
+#include <QDBusMessage>
 #include <QDBusVariant>
 #include <QObject>
 #include <QWindow>
@@ -19,17 +21,20 @@ const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 
 // The settings portal's one method the host reads, answering with a fixed colour scheme wrapped
 // in two variants as the portal does.
-class FakeSettingsPortal : public QObject {
+class FakeSettingsPortal : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
 
 public:
     uint scheme = 0;
+    // Reads from this process only: programs started by other tests share the bus.
     int reads = 0;
 
 public slots:
     QDBusVariant Read(const QString& nameSpace, const QString& key) {
-        ++reads;
+        if (message().service() == connection().baseService()) {
+            ++reads;
+        }
         EXPECT_EQ(nameSpace, QStringLiteral("org.freedesktop.appearance"));
         EXPECT_EQ(key, QStringLiteral("color-scheme"));
         return QDBusVariant(QVariant::fromValue(QDBusVariant(scheme)));
