@@ -28,8 +28,8 @@ struct ScaledText {
     qreal scale;
 
     NativeSplashOverlay::TextExtent extent() const {
-        return {qRound(outline.advance * scale), qRound(outline.ascent * scale) +
-                                                     qRound(outline.descent * scale)};
+        return {qRound(outline.advance * scale),
+                qRound(outline.ascent * scale) + qRound(outline.descent * scale)};
     }
     int ascent() const { return qRound(outline.ascent * scale); }
 };
@@ -226,7 +226,8 @@ void NativeSplashOverlay::Paint(QPainter& painter, QSize deviceSize) {
     const FontSizes sizes = FontSizesFor(width);
     const SplashOutlineSet& outlines = splashOutlines();
     const Layout layout = LayoutForClient(width, height);
-    drawTextAt(painter, scaled(outlines.firstHalf, sizes.title), layout.titleX, layout.titleY, kBlue);
+    drawTextAt(painter, scaled(outlines.firstHalf, sizes.title), layout.titleX, layout.titleY,
+               kBlue);
     drawTextAt(painter, scaled(outlines.secondHalf, sizes.title), layout.antaX, layout.titleY,
                kOrange);
 
