@@ -8,7 +8,7 @@ namespace corvanta::host {
 
 namespace {
 
-// Joined at exit too: a start that ends before the splash (no window) must not leave it running.
+// Joined at exit: a start that ends early must not leave it running.
 struct PreloadThread {
     ~PreloadThread() { join(); }
     void join() {
@@ -32,10 +32,6 @@ void startFontConfigPreload() {
         // FcInit installs the process's current configuration; Qt's font database takes it.
         preload.thread = std::thread([] { FcInit(); });
     }
-}
-
-void awaitFontConfigPreload() {
-    preloadThread().join();
 }
 
 }  // namespace corvanta::host

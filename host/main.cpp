@@ -2,13 +2,11 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 
-#include "font_config_preload.h"
 #include "host_main.h"
 #include "platform/posix_host_platform.h"
 #include "web_view_platform.h"
 
 int main(int argc, char** argv) {
-    corvanta::host::startFontConfigPreload();
     // The raw command line, before Qt takes its own options out of it.
     corvanta::host::PosixHostPlatform platform(argc, argv);
 

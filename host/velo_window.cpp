@@ -64,8 +64,8 @@ bool VeloWindow::OnCreate() {
         return false;  // closed while the splash was waiting for its first paint
     }
 
-    // The splash draws no font; the module's first page does.
-    awaitFontConfigPreload();
+    // The splash draws no font; the module's first page does, well after this.
+    startFontConfigPreload();
     const QRect frame = GetClientArea();
     m_controller = std::make_unique<velo::ViewController>(frame.width(), frame.height(), m_project);
     if (m_controller->engine() == nullptr || m_controller->view() == nullptr) {
