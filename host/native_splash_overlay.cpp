@@ -162,7 +162,7 @@ void NativeSplashOverlay::Resize(int width, int height) {
     if (canRaise) {
         m_window->raise();
     }
-    m_window->requestUpdate();
+    // A new size repaints (resizeEvent); what a raise uncovers comes as an exposure.
 }
 
 void NativeSplashOverlay::Destroy() {
