@@ -3,11 +3,10 @@
 #include <QtWebEngineCore/qwebengineloadinginfo.h>
 #include <QHostAddress>
 
+#include "crypto_library.h"
 #include "web_engine_bridge.h"
 
-#include <openssl/x509.h>
-#include <openssl/x509_vfy.h>
-#include <openssl/x509v3.h>
+#include <QDebug>
 
 #include <memory>
 
@@ -34,12 +33,61 @@ WebEngineLoadReport readWebEngineLoading(int status, int errorDomain, int errorC
 
 namespace {
 
-using X509Ptr = std::unique_ptr<X509, decltype(&X509_free)>;
+struct X509Deleter {
+    void operator()(X509* certificate) const { cryptoLibrary().X509_free(certificate); }
+};
+using X509Ptr = std::unique_ptr<X509, X509Deleter>;
 
-X509Ptr toX509(const QSslCertificate& certificate) {
+X509Ptr toX509(const CryptoLibrary& crypto, const QSslCertificate& certificate) {
     const QByteArray der = certificate.toDer();
     const auto* bytes = reinterpret_cast<const unsigned char*>(der.constData());
-    return X509Ptr(d2i_X509(nullptr, &bytes, der.size()), &X509_free);
+    return X509Ptr(crypto.d2i_X509(nullptr, &bytes, der.size()));
+}
+
+bool verifies(const CryptoLibrary& crypto, const QList<QSslCertificate>& chain, const QString& host,
+              const QList<QSslCertificate>& roots) {
+    std::unique_ptr<X509_STORE, decltype(crypto.X509_STORE_free)> store(crypto.X509_STORE_new(),
+                                                                        crypto.X509_STORE_free);
+    // The stack of intermediates owns its certificates.
+    const auto freeStack = [&crypto](OPENSSL_STACK* stack) {
+        crypto.OPENSSL_sk_pop_free(stack, reinterpret_cast<void (*)(void*)>(crypto.X509_free));
+    };
+    std::unique_ptr<OPENSSL_STACK, decltype(freeStack)> untrusted(crypto.OPENSSL_sk_new_null(),
+                                                                  freeStack);
+    std::unique_ptr<X509_STORE_CTX, decltype(crypto.X509_STORE_CTX_free)> context(
+        crypto.X509_STORE_CTX_new(), crypto.X509_STORE_CTX_free);
+    if (!store || !untrusted || !context) {
+        return false;
+    }
+    bool anyRoot = false;
+    for (const QSslCertificate& root : roots) {
+        X509Ptr x509 = toX509(crypto, root);
+        // The store takes its own reference.
+        anyRoot = (x509 && crypto.X509_STORE_add_cert(store.get(), x509.get()) == 1) || anyRoot;
+    }
+    X509Ptr leaf = toX509(crypto, chain.first());
+    if (!anyRoot || !leaf) {
+        return false;
+    }
+    for (qsizetype i = 1; i < chain.size(); ++i) {
+        X509Ptr intermediate = toX509(crypto, chain.at(i));
+        if (intermediate && crypto.OPENSSL_sk_push(untrusted.get(), intermediate.get()) > 0) {
+            intermediate.release();
+        }
+    }
+    if (crypto.X509_STORE_CTX_init(context.get(), store.get(), leaf.get(),
+                                   reinterpret_cast<STACK_OF(X509)*>(untrusted.get())) != 1) {
+        return false;
+    }
+    X509_VERIFY_PARAM* param = crypto.X509_STORE_CTX_get0_param(context.get());
+    crypto.X509_VERIFY_PARAM_set_purpose(param, X509_PURPOSE_SSL_SERVER);
+    const QByteArray hostBytes = host.toUtf8();
+    const bool hostSet =
+        QHostAddress(host).isNull()
+            ? crypto.X509_VERIFY_PARAM_set1_host(param, hostBytes.constData(), hostBytes.size()) ==
+                  1
+            : crypto.X509_VERIFY_PARAM_set1_ip_asc(param, hostBytes.constData()) == 1;
+    return hostSet && crypto.X509_verify_cert(context.get()) == 1;
 }
 
 }  // namespace
@@ -49,42 +97,12 @@ bool chainVerifiesAgainst(const QList<QSslCertificate>& chain, const QString& ho
     if (chain.isEmpty() || roots.isEmpty() || host.isEmpty()) {
         return false;
     }
-    std::unique_ptr<X509_STORE, decltype(&X509_STORE_free)> store(X509_STORE_new(),
-                                                                  &X509_STORE_free);
-    std::unique_ptr<STACK_OF(X509), void (*)(STACK_OF(X509)*)> untrusted(
-        sk_X509_new_null(), [](STACK_OF(X509) * stack) { sk_X509_pop_free(stack, X509_free); });
-    std::unique_ptr<X509_STORE_CTX, decltype(&X509_STORE_CTX_free)> context(X509_STORE_CTX_new(),
-                                                                            &X509_STORE_CTX_free);
-    if (!store || !untrusted || !context) {
+    try {
+        return verifies(cryptoLibrary(), chain, host, roots);
+    } catch (const CryptoLibraryMissing& missing) {
+        qWarning().noquote() << "Corvanta: no certificate check:" << missing.what();
         return false;
     }
-    bool anyRoot = false;
-    for (const QSslCertificate& root : roots) {
-        X509Ptr x509 = toX509(root);
-        // The store takes its own reference.
-        anyRoot = (x509 && X509_STORE_add_cert(store.get(), x509.get()) == 1) || anyRoot;
-    }
-    X509Ptr leaf = toX509(chain.first());
-    if (!anyRoot || !leaf) {
-        return false;
-    }
-    for (qsizetype i = 1; i < chain.size(); ++i) {
-        X509Ptr intermediate = toX509(chain.at(i));
-        if (intermediate && sk_X509_push(untrusted.get(), intermediate.get()) > 0) {
-            intermediate.release();
-        }
-    }
-    if (X509_STORE_CTX_init(context.get(), store.get(), leaf.get(), untrusted.get()) != 1) {
-        return false;
-    }
-    X509_VERIFY_PARAM* param = X509_STORE_CTX_get0_param(context.get());
-    X509_VERIFY_PARAM_set_purpose(param, X509_PURPOSE_SSL_SERVER);
-    const QByteArray hostBytes = host.toUtf8();
-    const bool hostSet =
-        QHostAddress(host).isNull()
-            ? X509_VERIFY_PARAM_set1_host(param, hostBytes.constData(), hostBytes.size()) == 1
-            : X509_VERIFY_PARAM_set1_ip_asc(param, hostBytes.constData()) == 1;
-    return hostSet && X509_verify_cert(context.get()) == 1;
 }
 
 bool settleWebEngineCertificateError(const QVariant& error, const QList<QSslCertificate>& roots,

@@ -48,4 +48,17 @@ TEST(HostProcess, ReportsTheSplashPaintThenTheFirstFrameForTheStartUpBenchmark) 
     EXPECT_EQ(process.exitCode(), 0);
 }
 
+TEST(HostProcess, OpensItsModuleWithoutOpenSSL) {
+    // GIVEN the built module
+    // WHEN the dynamic loader lists what it maps with it, its own libraries and theirs
+    QProcess ldd;
+    ldd.start(QStringLiteral("ldd"), {QStringLiteral(CORVANTA_TEST_BIN_DIR "/data/libapp.so")});
+    ASSERT_TRUE(ldd.waitForFinished(30000)) << ldd.errorString().toStdString();
+    const QString libraries = QString::fromLocal8Bit(ldd.readAllStandardOutput());
+    ASSERT_TRUE(libraries.contains(QStringLiteral("libQt6Core"))) << libraries.toStdString();
+
+    // THEN libcrypto is not among them: it is opened with the first cipher or certificate check
+    EXPECT_FALSE(libraries.contains(QStringLiteral("libcrypto"))) << libraries.toStdString();
+}
+
 }  // namespace

@@ -3,9 +3,9 @@
 #include "services/network/network_errors.h"
 #include "services/utils/text_semantics.h"
 
-#include <QStringDecoder>
+#include "crypto_library.h"
 
-#include <openssl/evp.h>
+#include <QStringDecoder>
 
 #include <memory>
 
@@ -13,32 +13,29 @@ namespace corvanta {
 
 namespace {
 
-struct CipherContextDeleter {
-    void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
-};
-using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextDeleter>;
-
 QByteArray runCipher(const QByteArray& key, const QByteArray& input, bool encrypt) {
     if (key.size() != 24) {
         throw FormatException(QStringLiteral("Backend key must be 24 bytes"));
     }
-    CipherContext context(EVP_CIPHER_CTX_new());
+    const CryptoLibrary& crypto = cryptoLibrary();
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(crypto.EVP_CIPHER_CTX_free)> context(
+        crypto.EVP_CIPHER_CTX_new(), crypto.EVP_CIPHER_CTX_free);
     if (!context) {
         throw std::runtime_error("cipher context allocation failed");
     }
     const auto* keyBytes = reinterpret_cast<const unsigned char*>(key.constData());
-    if (EVP_CipherInit_ex(context.get(), EVP_aes_192_ecb(), nullptr, keyBytes, nullptr,
-                          encrypt ? 1 : 0) != 1) {
+    if (crypto.EVP_CipherInit_ex(context.get(), crypto.EVP_aes_192_ecb(), nullptr, keyBytes,
+                                 nullptr, encrypt ? 1 : 0) != 1) {
         throw std::runtime_error("cipher initialisation failed");
     }
     QByteArray output(input.size() + 16, Qt::Uninitialized);
     int written = 0;
     int finalWritten = 0;
     auto* out = reinterpret_cast<unsigned char*>(output.data());
-    if (EVP_CipherUpdate(context.get(), out, &written,
-                         reinterpret_cast<const unsigned char*>(input.constData()),
-                         static_cast<int>(input.size())) != 1 ||
-        EVP_CipherFinal_ex(context.get(), out + written, &finalWritten) != 1) {
+    if (crypto.EVP_CipherUpdate(context.get(), out, &written,
+                                reinterpret_cast<const unsigned char*>(input.constData()),
+                                static_cast<int>(input.size())) != 1 ||
+        crypto.EVP_CipherFinal_ex(context.get(), out + written, &finalWritten) != 1) {
         throw FormatException(encrypt ? QStringLiteral("AES encryption failed")
                                       : QStringLiteral("Invalid AES padding"));
     }

@@ -182,11 +182,18 @@ WireNetworkClient::WireNetworkClient(QObject* parent)
     : WireNetworkClient(AppConfig::current().trustedCaCertificates(), parent) {}
 
 WireNetworkClient::WireNetworkClient(QList<QSslCertificate> extraCaCertificates, QObject* parent)
-    : NetworkClient(parent),
-      m_manager(new QNetworkAccessManager(this)),
-      m_extraCaCertificates(std::move(extraCaCertificates)) {}
+    : NetworkClient(parent), m_extraCaCertificates(std::move(extraCaCertificates)) {}
 
 WireNetworkClient::~WireNetworkClient() = default;
+
+QNetworkAccessManager* WireNetworkClient::manager() {
+    // Made with the first request: a process's first manager costs over a megabyte of code and
+    // heap, and the clients the start path builds send nothing before the first frame.
+    if (m_manager == nullptr) {
+        m_manager = new QNetworkAccessManager(this);
+    }
+    return m_manager;
+}
 
 QNetworkReply* WireNetworkClient::start(const std::shared_ptr<BufferedNetworkRequest>& request) {
     if (m_closed) {
@@ -221,12 +228,12 @@ QNetworkReply* WireNetworkClient::start(const std::shared_ptr<BufferedNetworkReq
     if (request->isMultipart()) {
         QHttpMultiPart* multipart =
             buildMultipart(static_cast<const MultipartNetworkRequest&>(*request));
-        reply = m_manager->sendCustomRequest(wire, verb, multipart);
+        reply = manager()->sendCustomRequest(wire, verb, multipart);
         multipart->setParent(reply);
     } else if (request->bodyBytes().isEmpty()) {
-        reply = m_manager->sendCustomRequest(wire, verb);
+        reply = manager()->sendCustomRequest(wire, verb);
     } else {
-        reply = m_manager->sendCustomRequest(wire, verb, request->bodyBytes());
+        reply = manager()->sendCustomRequest(wire, verb, request->bodyBytes());
     }
     const BufferedNetworkRequest* key = request.get();
     m_inFlight[key] = reply;

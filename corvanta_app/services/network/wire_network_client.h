@@ -44,8 +44,9 @@ public:
 
 private:
     QNetworkReply* start(const std::shared_ptr<BufferedNetworkRequest>& request);
+    QNetworkAccessManager* manager();
 
-    QNetworkAccessManager* m_manager;
+    QNetworkAccessManager* m_manager = nullptr;
     QList<QSslCertificate> m_extraCaCertificates;
     std::map<const BufferedNetworkRequest*, QPointer<QNetworkReply>> m_inFlight;
     bool m_closed = false;

@@ -4,12 +4,9 @@
 #include "services/secure_image/secure_image_errors.h"
 #include "services/utils/text_semantics.h"
 
-#include <openssl/core_names.h>
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/kdf.h>
-#include <openssl/rand.h>
+#include "crypto_library.h"
 
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -18,19 +15,19 @@ namespace corvanta {
 namespace {
 
 struct PkeyDeleter {
-    void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
+    void operator()(EVP_PKEY* key) const { cryptoLibrary().EVP_PKEY_free(key); }
 };
 struct PkeyContextDeleter {
-    void operator()(EVP_PKEY_CTX* context) const { EVP_PKEY_CTX_free(context); }
+    void operator()(EVP_PKEY_CTX* context) const { cryptoLibrary().EVP_PKEY_CTX_free(context); }
 };
 struct CipherContextDeleter {
-    void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
+    void operator()(EVP_CIPHER_CTX* context) const { cryptoLibrary().EVP_CIPHER_CTX_free(context); }
 };
 struct KdfDeleter {
-    void operator()(EVP_KDF* kdf) const { EVP_KDF_free(kdf); }
+    void operator()(EVP_KDF* kdf) const { cryptoLibrary().EVP_KDF_free(kdf); }
 };
 struct KdfContextDeleter {
-    void operator()(EVP_KDF_CTX* context) const { EVP_KDF_CTX_free(context); }
+    void operator()(EVP_KDF_CTX* context) const { cryptoLibrary().EVP_KDF_CTX_free(context); }
 };
 
 using Pkey = std::unique_ptr<EVP_PKEY, PkeyDeleter>;
@@ -49,8 +46,9 @@ Pkey privateKeyFrom(QByteArrayView raw) {
     if (raw.size() != secure_image_crypto::kKeyBytes) {
         throw FormatException(QStringLiteral("X25519 private key must be 32 bytes"));
     }
-    Pkey key(EVP_PKEY_new_raw_private_key(EVP_PKEY_X25519, nullptr, bytesOf(raw),
-                                          static_cast<size_t>(raw.size())));
+    const CryptoLibrary& crypto = cryptoLibrary();
+    Pkey key(crypto.EVP_PKEY_new_raw_private_key(EVP_PKEY_X25519, nullptr, bytesOf(raw),
+                                                 static_cast<size_t>(raw.size())));
     if (!key) {
         failPrimitive("X25519 key import");
     }
@@ -114,15 +112,16 @@ void wipeBytes(QByteArray& bytes) {
         return;
     }
     // data() would detach a shared buffer and wipe only the new copy; callers own theirs alone.
-    OPENSSL_cleanse(bytes.data(), static_cast<size_t>(bytes.size()));
+    explicit_bzero(bytes.data(), static_cast<size_t>(bytes.size()));
 }
 
 namespace secure_image_crypto {
 
 X25519KeyPair generateX25519KeyPair() {
+    const CryptoLibrary& crypto = cryptoLibrary();
     QByteArray raw(kKeyBytes, Qt::Uninitialized);
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(raw.data()), static_cast<int>(raw.size())) !=
-        1) {
+    if (crypto.RAND_bytes(reinterpret_cast<unsigned char*>(raw.data()),
+                          static_cast<int>(raw.size())) != 1) {
         wipeBytes(raw);
         failPrimitive("random key generation");
     }
@@ -134,10 +133,11 @@ X25519KeyPair generateX25519KeyPair() {
 
 QByteArray x25519PublicKey(QByteArrayView privateKey) {
     const Pkey key = privateKeyFrom(privateKey);
+    const CryptoLibrary& crypto = cryptoLibrary();
     QByteArray publicKey(kKeyBytes, Qt::Uninitialized);
     size_t length = static_cast<size_t>(publicKey.size());
-    if (EVP_PKEY_get_raw_public_key(key.get(), reinterpret_cast<unsigned char*>(publicKey.data()),
-                                    &length) != 1 ||
+    if (crypto.EVP_PKEY_get_raw_public_key(
+            key.get(), reinterpret_cast<unsigned char*>(publicKey.data()), &length) != 1 ||
         length != static_cast<size_t>(kKeyBytes)) {
         failPrimitive("X25519 public key");
     }
@@ -149,19 +149,21 @@ SecureBytes x25519SharedSecret(QByteArrayView privateKey, QByteArrayView peerPub
         throw FormatException(QStringLiteral("X25519 public key must be 32 bytes"));
     }
     const Pkey own = privateKeyFrom(privateKey);
-    const Pkey peer(EVP_PKEY_new_raw_public_key(EVP_PKEY_X25519, nullptr, bytesOf(peerPublicKey),
-                                                static_cast<size_t>(peerPublicKey.size())));
+    const CryptoLibrary& crypto = cryptoLibrary();
+    const Pkey peer(crypto.EVP_PKEY_new_raw_public_key(EVP_PKEY_X25519, nullptr,
+                                                       bytesOf(peerPublicKey),
+                                                       static_cast<size_t>(peerPublicKey.size())));
     if (!peer) {
         throw FormatException(QStringLiteral("X25519 public key is invalid"));
     }
-    const PkeyContext context(EVP_PKEY_CTX_new(own.get(), nullptr));
+    const PkeyContext context(crypto.EVP_PKEY_CTX_new(own.get(), nullptr));
     QByteArray secret(kKeyBytes, Qt::Uninitialized);
     size_t length = static_cast<size_t>(secret.size());
     // OpenSSL refuses an all-zero result (a small-order peer key) in derive.
-    if (!context || EVP_PKEY_derive_init(context.get()) != 1 ||
-        EVP_PKEY_derive_set_peer(context.get(), peer.get()) != 1 ||
-        EVP_PKEY_derive(context.get(), reinterpret_cast<unsigned char*>(secret.data()), &length) !=
-            1 ||
+    if (!context || crypto.EVP_PKEY_derive_init(context.get()) != 1 ||
+        crypto.EVP_PKEY_derive_set_peer(context.get(), peer.get()) != 1 ||
+        crypto.EVP_PKEY_derive(context.get(), reinterpret_cast<unsigned char*>(secret.data()),
+                               &length) != 1 ||
         length != static_cast<size_t>(kKeyBytes)) {
         wipeBytes(secret);
         failPrimitive("X25519 key agreement");
@@ -171,11 +173,12 @@ SecureBytes x25519SharedSecret(QByteArrayView privateKey, QByteArrayView peerPub
 
 SecureBytes hkdfSha256(QByteArrayView inputKeyMaterial, QByteArrayView salt, QByteArrayView info,
                        qsizetype length) {
-    std::unique_ptr<EVP_KDF, KdfDeleter> kdf(EVP_KDF_fetch(nullptr, "HKDF", nullptr));
+    const CryptoLibrary& crypto = cryptoLibrary();
+    std::unique_ptr<EVP_KDF, KdfDeleter> kdf(crypto.EVP_KDF_fetch(nullptr, "HKDF", nullptr));
     if (!kdf) {
         failPrimitive("HKDF");
     }
-    std::unique_ptr<EVP_KDF_CTX, KdfContextDeleter> context(EVP_KDF_CTX_new(kdf.get()));
+    std::unique_ptr<EVP_KDF_CTX, KdfContextDeleter> context(crypto.EVP_KDF_CTX_new(kdf.get()));
     if (!context) {
         failPrimitive("HKDF");
     }
@@ -185,18 +188,18 @@ SecureBytes hkdfSha256(QByteArrayView inputKeyMaterial, QByteArrayView salt, QBy
     auto* saltBytes = const_cast<char*>(salt.data());
     auto* infoBytes = const_cast<char*>(info.data());
     const OSSL_PARAM params[] = {
-        OSSL_PARAM_construct_utf8_string(OSSL_KDF_PARAM_DIGEST, digest, 0),
-        OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_KEY, ikm,
-                                          static_cast<size_t>(inputKeyMaterial.size())),
-        OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_SALT, saltBytes,
-                                          static_cast<size_t>(salt.size())),
-        OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_INFO, infoBytes,
-                                          static_cast<size_t>(info.size())),
-        OSSL_PARAM_construct_end(),
+        crypto.OSSL_PARAM_construct_utf8_string(OSSL_KDF_PARAM_DIGEST, digest, 0),
+        crypto.OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_KEY, ikm,
+                                                 static_cast<size_t>(inputKeyMaterial.size())),
+        crypto.OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_SALT, saltBytes,
+                                                 static_cast<size_t>(salt.size())),
+        crypto.OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_INFO, infoBytes,
+                                                 static_cast<size_t>(info.size())),
+        crypto.OSSL_PARAM_construct_end(),
     };
     QByteArray output(length, Qt::Uninitialized);
-    if (EVP_KDF_derive(context.get(), reinterpret_cast<unsigned char*>(output.data()),
-                       static_cast<size_t>(output.size()), params) != 1) {
+    if (crypto.EVP_KDF_derive(context.get(), reinterpret_cast<unsigned char*>(output.data()),
+                              static_cast<size_t>(output.size()), params) != 1) {
         wipeBytes(output);
         failPrimitive("HKDF");
     }
@@ -217,26 +220,29 @@ QByteArray aesGcmDecrypt(QByteArrayView key, QByteArrayView nonce, QByteArrayVie
     if (tag.size() != kTagBytes) {
         throw FormatException(QStringLiteral("secure image AES-GCM material is invalid"));
     }
-    const CipherContext context(EVP_CIPHER_CTX_new());
+    const CryptoLibrary& crypto = cryptoLibrary();
+    const CipherContext context(crypto.EVP_CIPHER_CTX_new());
     QByteArray plain(ciphertext.size(), Qt::Uninitialized);
     int written = 0;
     int finalWritten = 0;
     auto* out = reinterpret_cast<unsigned char*>(plain.data());
     const bool ok =
         context &&
-        EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
-        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(kNonceBytes),
-                            nullptr) == 1 &&
-        EVP_DecryptInit_ex(context.get(), nullptr, nullptr, bytesOf(key), bytesOf(nonce)) == 1 &&
-        (aad.isEmpty() || EVP_DecryptUpdate(context.get(), nullptr, &written, bytesOf(aad),
-                                            static_cast<int>(aad.size())) == 1) &&
+        crypto.EVP_DecryptInit_ex(context.get(), crypto.EVP_aes_256_gcm(), nullptr, nullptr,
+                                  nullptr) == 1 &&
+        crypto.EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN,
+                                   static_cast<int>(kNonceBytes), nullptr) == 1 &&
+        crypto.EVP_DecryptInit_ex(context.get(), nullptr, nullptr, bytesOf(key), bytesOf(nonce)) ==
+            1 &&
+        (aad.isEmpty() || crypto.EVP_DecryptUpdate(context.get(), nullptr, &written, bytesOf(aad),
+                                                   static_cast<int>(aad.size())) == 1) &&
         (ciphertext.isEmpty() ||
-         EVP_DecryptUpdate(context.get(), out, &written, bytesOf(ciphertext),
-                           static_cast<int>(ciphertext.size())) == 1) &&
-        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, static_cast<int>(kTagBytes),
-                            const_cast<char*>(tag.data())) == 1 &&
-        EVP_DecryptFinal_ex(context.get(), out + (ciphertext.isEmpty() ? 0 : written),
-                            &finalWritten) == 1;
+         crypto.EVP_DecryptUpdate(context.get(), out, &written, bytesOf(ciphertext),
+                                  static_cast<int>(ciphertext.size())) == 1) &&
+        crypto.EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, static_cast<int>(kTagBytes),
+                                   const_cast<char*>(tag.data())) == 1 &&
+        crypto.EVP_DecryptFinal_ex(context.get(), out + (ciphertext.isEmpty() ? 0 : written),
+                                   &finalWritten) == 1;
     if (!ok) {
         // Nothing of an unauthenticated decryption leaves this function.
         wipeBytes(plain);
@@ -249,25 +255,29 @@ QByteArray aesGcmDecrypt(QByteArrayView key, QByteArrayView nonce, QByteArrayVie
 QByteArray aesGcmEncrypt(QByteArrayView key, QByteArrayView nonce, QByteArrayView plaintext,
                          QByteArrayView aad) {
     requireKeyAndNonce(key, nonce);
-    const CipherContext context(EVP_CIPHER_CTX_new());
+    const CryptoLibrary& crypto = cryptoLibrary();
+    const CipherContext context(crypto.EVP_CIPHER_CTX_new());
     QByteArray sealed(plaintext.size() + kTagBytes, Qt::Uninitialized);
     int written = 0;
     int finalWritten = 0;
     auto* out = reinterpret_cast<unsigned char*>(sealed.data());
     const bool ok =
         context &&
-        EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
-        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(kNonceBytes),
-                            nullptr) == 1 &&
-        EVP_EncryptInit_ex(context.get(), nullptr, nullptr, bytesOf(key), bytesOf(nonce)) == 1 &&
-        (aad.isEmpty() || EVP_EncryptUpdate(context.get(), nullptr, &written, bytesOf(aad),
-                                            static_cast<int>(aad.size())) == 1) &&
-        (plaintext.isEmpty() || EVP_EncryptUpdate(context.get(), out, &written, bytesOf(plaintext),
-                                                  static_cast<int>(plaintext.size())) == 1) &&
-        EVP_EncryptFinal_ex(context.get(), out + (plaintext.isEmpty() ? 0 : written),
-                            &finalWritten) == 1 &&
-        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(kTagBytes),
-                            out + plaintext.size()) == 1;
+        crypto.EVP_EncryptInit_ex(context.get(), crypto.EVP_aes_256_gcm(), nullptr, nullptr,
+                                  nullptr) == 1 &&
+        crypto.EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN,
+                                   static_cast<int>(kNonceBytes), nullptr) == 1 &&
+        crypto.EVP_EncryptInit_ex(context.get(), nullptr, nullptr, bytesOf(key), bytesOf(nonce)) ==
+            1 &&
+        (aad.isEmpty() || crypto.EVP_EncryptUpdate(context.get(), nullptr, &written, bytesOf(aad),
+                                                   static_cast<int>(aad.size())) == 1) &&
+        (plaintext.isEmpty() ||
+         crypto.EVP_EncryptUpdate(context.get(), out, &written, bytesOf(plaintext),
+                                  static_cast<int>(plaintext.size())) == 1) &&
+        crypto.EVP_EncryptFinal_ex(context.get(), out + (plaintext.isEmpty() ? 0 : written),
+                                   &finalWritten) == 1 &&
+        crypto.EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(kTagBytes),
+                                   out + plaintext.size()) == 1;
     if (!ok) {
         failPrimitive("AES-GCM encryption");
     }

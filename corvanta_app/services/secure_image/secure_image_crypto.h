@@ -36,7 +36,7 @@ private:
     QByteArray m_bytes;
 };
 
-// Overwrites a buffer this code owns alone with zeros (OPENSSL_cleanse, never optimised away).
+// Overwrites a buffer this code owns alone with zeros (explicit_bzero, never optimised away).
 void wipeBytes(QByteArray& bytes);
 
 // AES-GCM material as the server lays it out: ciphertext followed by the 16-byte tag.
