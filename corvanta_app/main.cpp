@@ -4,6 +4,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include <memory>
+
 #include "app_router_controller.h"
 #include "audio_player.h"
 #include "capture_source_service.h"
@@ -184,6 +186,13 @@ void installMusicFilePicker(velo::Engine* engine) {
         }));
 }
 
+// Starts loading the root view's documents on the QML loader's thread, so that they load while
+// the rest of the set-up runs here; mountRootView's component then waits for what is left.
+std::unique_ptr<QQmlComponent> startRootViewLoad(velo::Engine* engine) {
+    return std::make_unique<QQmlComponent>(engine->qmlEngine(), kRootViewUrl,
+                                           QQmlComponent::Asynchronous);
+}
+
 // Puts the root view, with its router controller, into the engine's window.
 int mountRootView(velo::Engine* engine) {
     // Before anything in QML reaches the network; the factory outlives the engine.
@@ -200,21 +209,24 @@ int mountRootView(velo::Engine* engine) {
         }
     });
 
+    // The controller owns the session controller and the router and starts them after the
+    // first frame; the views find the session controller through their scope. It is made before
+    // the component, while the loader's thread is still at the root view's documents.
+    auto* controller = new corvanta::AppRouterController(engine->window());
     QQmlComponent component(engine->qmlEngine(), kRootViewUrl);
     if (component.isError()) {
         qWarning().noquote() << component.errorString();
+        delete controller;
         return 1;
     }
     QObject* object = component.beginCreate(engine->qmlEngine()->rootContext());
     auto* root = qobject_cast<QQuickItem*>(object);
     if (root == nullptr) {
         delete object;
+        delete controller;
         return 2;
     }
     root->setParentItem(engine->window()->contentItem());
-    // The controller owns the session controller and the router and starts them after the
-    // first frame; the views find the session controller through their scope.
-    auto* controller = new corvanta::AppRouterController(engine->window());
     root->setProperty("routerController", QVariant::fromValue(controller));
     corvanta::AuthSessionScope::provide(root, controller->authSession());
     component.completeCreate();
@@ -252,6 +264,7 @@ extern "C" Q_DECL_EXPORT int velo_module_main(velo::Engine* engine, int argc,
     corvanta::CrashReporter& crashReporter = corvanta::CrashReporter::instance();
     crashReporter.install();
     try {
+        const std::unique_ptr<QQmlComponent> rootViewLoad = startRootViewLoad(engine);
         crashReporter.initialize();
         corvanta::installShellTextHooks();
         corvanta::installWordCardFileHost();

@@ -1,6 +1,7 @@
 #include "engine.h"
 
 #include <QLibrary>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QScreen>
@@ -31,6 +32,7 @@ Engine::~Engine() {
         (*it)();
     }
     m_shutdownHooks.clear();
+    m_importWarmUp.reset();
     m_topLevelDelegates.clear();
     m_servicesOnDemand.clear();
     m_services.clear();
@@ -43,6 +45,11 @@ bool Engine::run() {
     if (m_running) {
         return true;
     }
+    // Every view is Qt Quick, and importing it (registering its types) is a good part of loading
+    // the first one: the QML loader's thread does it while the module's library opens here.
+    m_importWarmUp = std::make_unique<QQmlComponent>(
+        m_qmlEngine.get(), QUrl(QStringLiteral("qrc:/velo/QtQuickImport.qml")),
+        QQmlComponent::Asynchronous);
     m_module = std::make_unique<QLibrary>(m_project.modulePath());
     if (!m_module->load()) {
         m_errorString =

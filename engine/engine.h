@@ -20,6 +20,7 @@
 
 class QEvent;
 class QLibrary;
+class QQmlComponent;
 class QQmlEngine;
 class QScreen;
 class QWindow;
@@ -87,6 +88,7 @@ private:
     std::unique_ptr<QQmlEngine> m_qmlEngine;
     Messenger* m_messenger;
     std::unique_ptr<QLibrary> m_module;
+    std::unique_ptr<QQmlComponent> m_importWarmUp;
     bool m_running = false;
     QString m_errorString;
     std::map<QString, std::unique_ptr<PluginRegistrar>> m_registrars;

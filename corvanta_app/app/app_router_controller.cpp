@@ -58,7 +58,9 @@ AppRouterController::AppRouterController(QQuickWindow* window, QObject* parent) 
             window, &QQuickWindow::frameSwapped, this,
             [this, connection] {
                 disconnect(*connection);
-                runStartup();
+                // A turn later, so that the host's own next-frame work (taking the splash down)
+                // comes first and the first frame shows without waiting for the start-up.
+                QTimer::singleShot(0, this, [this] { runStartup(); });
             },
             Qt::QueuedConnection);
         window->update();

@@ -1,8 +1,12 @@
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "eventually.h"
 #include "qml_test_helpers.h"
 #include "view_controller.h"
 
@@ -37,6 +41,31 @@ TEST(AppModule, ShowsItsRootViewWithoutQmlWarnings) {
     EXPECT_EQ(root->width(), 400);
     EXPECT_EQ(root->height(), 300);
     window->grabWindow().save("app_root_view.png");
+}
+
+TEST(AppModule, BeginsItsStartUpOnlyAfterTheHostsNextFrameWork) {
+    // GIVEN the module's root view, and a next-frame callback set as the host sets its own
+    // (after the module's entry), which reads the loading page's start-up stage
+    velo::Project project(QStringLiteral(CORVANTA_TEST_BIN_DIR "/data"));
+    velo::ViewController controller(400, 300, project);
+    ASSERT_NE(controller.engine(), nullptr) << controller.errorString().toStdString();
+    QQuickWindow* window = controller.view()->nativeWindow();
+    QPointer<QQuickItem> page =
+        corvanta::testing::findItem(window->contentItem(), "app-startup-loading-page");
+    ASSERT_FALSE(page.isNull());
+    ASSERT_TRUE(page->property("stageMessage").toString().isEmpty());
+    std::optional<QString> stageAtCallback;
+    controller.engine()->setNextFrameCallback(
+        [&] { stageAtCallback = page ? page->property("stageMessage").toString() : QString(); });
+
+    // WHEN the first frame is drawn
+    window->show();
+    ASSERT_EVENTUALLY(stageAtCallback.has_value(), 5000);
+
+    // THEN the callback ran before the start-up began, and the start-up begins after it
+    EXPECT_TRUE(stageAtCallback->isEmpty()) << stageAtCallback->toStdString();
+    // (The page leaves only once the start-up has restored the session.)
+    EXPECT_EVENTUALLY(!page || !page->property("stageMessage").toString().isEmpty(), 5000);
 }
 
 }  // namespace

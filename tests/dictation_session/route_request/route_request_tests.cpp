@@ -313,5 +313,18 @@ TEST_F(RouteRequestStore, theStartUpLocationWithoutAPendingLoginRemovesTheStored
     EXPECT_TRUE(storage->stored());
 }
 
+TEST_F(RouteRequestStore, theStartUpLocationWithNothingStoredWritesNothing) {
+    // GIVEN preferences holding another entry and no request
+    ASSERT_TRUE(storage->preferences.setString(QStringLiteral("other"), QStringLiteral("kept")));
+    storage->preferences.clearWriteLog();
+    // WHEN the router evaluates "/loading", as every start does
+    redirectAppRoute(AppRouteSessionState{.isRestoring = true}, QStringLiteral("/loading"), *store);
+    drain();
+    // THEN the clear reached the storage but wrote nothing
+    EXPECT_EQ(storage->log, QStringList({"clear"}));
+    EXPECT_TRUE(storage->preferences.writeLog().isEmpty());
+    EXPECT_EQ(storage->preferences.getString(QStringLiteral("other")), QStringLiteral("kept"));
+}
+
 }  // namespace
 }  // namespace corvanta
