@@ -265,6 +265,11 @@ QCoro::Task<> syncRemoteCatalog(QString name) {
 }
 
 QString interpolate(const QString& text, const QList<UiI18nArg>& args) {
+    // Without arguments every placeholder stays as it is; the expression is not built for it
+    // (the start path translates such texts before anything else needs a regular expression).
+    if (args.isEmpty()) {
+        return text;
+    }
     static const QRegularExpression placeholder(QStringLiteral("\\{(\\d+)\\}"));
     QString result;
     qsizetype last = 0;

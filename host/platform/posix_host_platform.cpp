@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QThreadPool>
+#include <QTimer>
 #include <QWindow>
 
 #include <fcntl.h>
@@ -32,6 +33,7 @@ private:
 };
 
 constexpr int kPortalTimeoutMs = 250;
+constexpr int kFirstThemeReadDelayMs = 1000;
 
 // The portal's colour scheme: 1 prefers dark, 2 prefers light, 0 has no preference (which reads
 // as light, the system default).
@@ -123,20 +125,27 @@ std::vector<std::string> PosixHostPlatform::commandLineArguments() {
 
 std::optional<std::uint32_t> PosixHostPlatform::readAppsUseLightTheme() {
     // The desktop's colour scheme comes from the settings portal over D-Bus: connecting to the
-    // bus, a round trip and maybe a service start, none of which the window waits for. This
-    // returns the last reading and starts a new one on a pool thread (the application object
-    // waits for the pool when it ends); a reading that changes the answer is announced to the
-    // windows as a theme change, whose handlers read again.
+    // bus (its thread, its libraries), a round trip and maybe a service start, none of which the
+    // window waits for. This returns the last reading and starts a new one on a pool thread (the
+    // application object waits for the pool when it ends); a reading that changes the answer is
+    // announced to the windows as a theme change, whose handlers read again. The first reading
+    // waits until the start is over: it only names the title bar's shade, which the window
+    // manager draws from its own theme here.
     if (!m_themeReadPending) {
         m_themeReadPending = true;
-        QThreadPool::globalInstance()->start([this] {
-            const std::optional<std::uint32_t> reading = readPortalColourScheme();
-            QMetaObject::invokeMethod(
-                &m_themeReceiver, [this, reading] { finishThemeRead(reading); },
-                Qt::QueuedConnection);
-        });
+        const int delay = m_themeReadStarted ? 0 : kFirstThemeReadDelayMs;
+        m_themeReadStarted = true;
+        QTimer::singleShot(delay, &m_themeReceiver, [this] { startThemeRead(); });
     }
     return m_lightTheme;
+}
+
+void PosixHostPlatform::startThemeRead() {
+    QThreadPool::globalInstance()->start([this] {
+        const std::optional<std::uint32_t> reading = readPortalColourScheme();
+        QMetaObject::invokeMethod(
+            &m_themeReceiver, [this, reading] { finishThemeRead(reading); }, Qt::QueuedConnection);
+    });
 }
 
 void PosixHostPlatform::finishThemeRead(std::optional<std::uint32_t> reading) {

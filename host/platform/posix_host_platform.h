@@ -28,11 +28,13 @@ public:
     int monitorDpiNear(QPoint point) override;
 
 private:
+    void startThemeRead();
     void finishThemeRead(std::optional<std::uint32_t> reading);
 
     std::vector<std::string> m_rawArguments;
     std::optional<std::uint32_t> m_lightTheme;
     bool m_themeReadPending = false;
+    bool m_themeReadStarted = false;
     // Readings come back to the thread that made the platform.
     QObject m_themeReceiver;
 };
