@@ -52,24 +52,30 @@ endfunction()
 # corvanta_add_gtest(<target> LABELS <label> SOURCES ... [LIBS ...])
 # A GoogleTest executable with the shared headless main; every case becomes one CTest test.
 function(corvanta_add_gtest target)
-    cmake_parse_arguments(ARG "" "" "LABELS;SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "LABELS;SOURCES;LIBS" ${ARGN})
     add_executable(${target} ${ARG_SOURCES})
     target_link_libraries(${target} PRIVATE corvanta_test_support ${ARG_LIBS})
     corvanta_target_defaults(${target})
     # One label per executable: a list does not survive discovery. Folders add their own
     # (tests/e2e labels its tests "e2e").
+    set(properties LABELS "${ARG_LABELS}")
+    if(ARG_RESOURCE_LOCK)
+        list(APPEND properties RESOURCE_LOCK "${ARG_RESOURCE_LOCK}")
+    endif()
     gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS "${ARG_LABELS}"
+        PROPERTIES ${properties}
     )
 endfunction()
 
 # corvanta_add_gtest_folders(PREFIX <p> LABELS <label> [LIBS ...] [SOURCES ...] [DEPENDS ...])
 # One test executable per sub-folder of the current source folder: <p>_<folder>_tests from the
 # folder's *.cpp plus SOURCES, so the areas of a subsystem build and fail apart.
+# KEYRING_FOLDERS names the folders whose programs read or write the application's own entries in
+# the session's keyring: CTest runs no two of them at once (they share the test run's keyring).
 function(corvanta_add_gtest_folders)
-    cmake_parse_arguments(ARG "" "PREFIX;LABELS" "LIBS;SOURCES;DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "" "PREFIX;LABELS" "LIBS;SOURCES;DEPENDS;KEYRING_FOLDERS" ${ARGN})
     file(GLOB areas LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
     foreach(area IN LISTS areas)
         if(IS_DIRECTORY "${area}")
@@ -77,7 +83,11 @@ function(corvanta_add_gtest_folders)
             file(GLOB sources CONFIGURE_DEPENDS "${area}/*.cpp")
             if(sources)
                 set(target ${ARG_PREFIX}_${name}_tests)
-                corvanta_add_gtest(${target} LABELS ${ARG_LABELS}
+                set(lock "")
+                if(name IN_LIST ARG_KEYRING_FOLDERS)
+                    set(lock corvanta_keyring_entries)
+                endif()
+                corvanta_add_gtest(${target} LABELS ${ARG_LABELS} RESOURCE_LOCK "${lock}"
                     SOURCES ${sources} ${ARG_SOURCES} LIBS ${ARG_LIBS})
                 target_include_directories(${target} PRIVATE "${area}")
                 if(ARG_DEPENDS)
