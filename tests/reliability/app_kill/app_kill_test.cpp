@@ -7,23 +7,27 @@
 //
 // CORVANTA_KILL_SOAK_KILLS sets the number of kills (a few by default); scripts/kill_soak runs
 // many and sums the "kill soak" lines this prints.
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <limits>
-#include <set>
 #include <memory>
 #include <random>
+#include <set>
 #include <vector>
 
 #include "crash_soak.h"
 #include "devserver_fixture.h"
+#include "missing_dependency.h"
 #include "models/word_data.h"
 #include "services/practice_data/practice_write_trace.h"
 
@@ -38,6 +42,55 @@ protected:
         ASSERT_TRUE(m_home.isValid());
         ASSERT_TRUE(m_server.isRunning()) << m_server.startError().toStdString();
         m_server.exportAppEnvironment();
+        startPrivateKeyring();
+    }
+
+    void TearDown() override {
+        for (QProcess* daemon : {&m_keyring, &m_bus}) {
+            daemon->kill();
+            daemon->waitForFinished();
+        }
+    }
+
+    // The program keeps its login in a keyring on a session bus of its own, so that the test
+    // run's shared keyring (which other tests check is free of the application's entries) never
+    // sees it.
+    void startPrivateKeyring() {
+        m_bus.start(QStringLiteral("dbus-daemon"),
+                    {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                     QStringLiteral("--print-address=1")});
+        if (!m_bus.waitForStarted(10000)) {
+            CORVANTA_MISSING_DEPENDENCY("dbus-daemon did not start");
+        }
+        ASSERT_TRUE(m_bus.waitForReadyRead(10000));
+        m_busAddress = QString::fromUtf8(m_bus.readLine()).trimmed();
+        ASSERT_FALSE(m_busAddress.isEmpty());
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DBUS_SESSION_BUS_ADDRESS", m_busAddress);
+        environment.insert("XDG_DATA_HOME", m_home.filePath("keyring"));
+        m_keyring.setProcessEnvironment(environment);
+        m_keyring.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_keyring.start(QStringLiteral("gnome-keyring-daemon"),
+                        {QStringLiteral("--foreground"), QStringLiteral("--unlock"),
+                         QStringLiteral("--components=secrets")});
+        if (!m_keyring.waitForStarted(10000)) {
+            CORVANTA_MISSING_DEPENDENCY("gnome-keyring-daemon did not start");
+        }
+        m_keyring.write("throwaway");
+        m_keyring.closeWriteChannel();
+
+        QDBusConnection bus =
+            QDBusConnection::connectToBus(m_busAddress, QStringLiteral("app-kill-keyring"));
+        const bool ready = QTest::qWaitFor(
+            [&bus] {
+                return bus.interface()
+                    ->isServiceRegistered(QStringLiteral("org.freedesktop.secrets"))
+                    .value();
+            },
+            10000);
+        QDBusConnection::disconnectFromBus(QStringLiteral("app-kill-keyring"));
+        ASSERT_TRUE(ready) << "the private keyring did not come up";
     }
 
     // The program on the offscreen platform with its folders in a private home, so every start
@@ -51,6 +104,7 @@ protected:
         environment.insert("XDG_DATA_HOME", m_home.filePath("data"));
         environment.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
         environment.insert("XDG_CACHE_HOME", m_home.filePath("cache"));
+        environment.insert("DBUS_SESSION_BUS_ADDRESS", m_busAddress);
         environment.insert("CORVANTA_PRACTICE_DRILL", drill);
         // The stand-in's demo account, with its fixed code.
         environment.insert("CORVANTA_PRACTICE_DRILL_ACCOUNT", "demo@corvanta.test 246810");
@@ -109,6 +163,9 @@ protected:
 
     QTemporaryDir m_home;
     testing::DevServer m_server;
+    QProcess m_bus;
+    QProcess m_keyring;
+    QString m_busAddress;
     std::vector<std::unique_ptr<QProcess>> m_apps;
     testing::AnswerHistories m_shown;
     std::set<qint64> m_lost;
@@ -174,12 +231,12 @@ TEST_F(AppKillSoak, NoWrittenAnswerIsLostOrDoubledAndTheProgramAlwaysStartsAgain
     }
 
     const int failedRestarts = m_failedRestarts + (restarted ? 0 : 1);
-    std::printf("kill soak: kills %d typed %zu completed %zu found %zu found-by-last-start %lld "
-                "pushed-out-by-then %lld lost %zu doubled %zu failed-restarts %d stalled %d\n",
-                soak.kills, soak.wordOf.size(), soak.durable.size(), m_foundEver.size(),
-                static_cast<long long>(m_found), static_cast<long long>(m_pushedOut),
-                m_lost.size(), m_doubled.size(), failedRestarts,
-                soak.failedRuns - m_failedRestarts);
+    std::printf(
+        "kill soak: kills %d typed %zu completed %zu found %zu found-by-last-start %lld "
+        "pushed-out-by-then %lld lost %zu doubled %zu failed-restarts %d stalled %d\n",
+        soak.kills, soak.wordOf.size(), soak.durable.size(), m_foundEver.size(),
+        static_cast<long long>(m_found), static_cast<long long>(m_pushedOut), m_lost.size(),
+        m_doubled.size(), failedRestarts, soak.failedRuns - m_failedRestarts);
     std::fflush(stdout);
 
     // THEN
