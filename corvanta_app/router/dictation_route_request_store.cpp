@@ -39,12 +39,7 @@ QCoro::Task<> PreferenceDictationRouteRequestStorage::write(QString text) {
 
 QCoro::Task<> PreferenceDictationRouteRequestStorage::clear() {
     try {
-        // Every start clears it on the way to the first page: with nothing stored there is
-        // nothing to write (and no flush to wait for before the first frame).
-        const QString key = QString::fromLatin1(kPreferenceKey);
-        if (preferences().contains(key)) {
-            preferences().remove(key);
-        }
+        preferences().remove(QString::fromLatin1(kPreferenceKey));
     } catch (...) {
     }
     co_return;

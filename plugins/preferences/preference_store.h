@@ -11,7 +11,8 @@ namespace corvanta {
 // A typed key-value store for settings. Each getter returns nullopt when the key is missing or
 // holds a value of another type; nothing is converted, except that an integer also reads as a
 // double. Each setter, remove() and clear() return true once the change is durable; when it
-// cannot be stored they return false and leave the values as they were.
+// cannot be stored they return false and leave the values as they were. Removing a key that is
+// not there writes nothing and succeeds.
 class PreferenceStore {
 public:
     PreferenceStore() = default;

@@ -150,6 +150,10 @@ bool PreferenceStoreBase::setStringList(const QString& key, const QStringList& v
 }
 
 bool PreferenceStoreBase::remove(const QString& key) {
+    // Nothing to remove, nothing to write: callers clear keys that are usually absent.
+    if (!contains(key)) {
+        return true;
+    }
     return apply(QStringLiteral("remove:") + key, [&](Json& values) {
         const auto it = values.find(toKey(key));
         if (it != values.end() && kindOf(*it) != Kind::Unsupported) {
