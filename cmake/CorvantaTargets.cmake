@@ -6,10 +6,11 @@ function(corvanta_target_defaults target)
 endfunction()
 
 # corvanta_add_module(<target> URI <uri> [SOURCES ...] [QML_FILES ...] [RESOURCES ...] [LIBS ...])
-# A subsystem: one library with its own QML module, linked into the application module.
-# Static, its QML types reached through a static plug-in (<target>plugin) that the program imports
-# with CORVANTA_IMPORT_QML_MODULE; with CORVANTA_SHARED_LIBS a shared library that registers its
-# types when it is loaded, and <target>plugin an empty target so that link lines stay the same.
+# A subsystem: one library with its own QML module, linked into the application module. Its
+# library registers the module's types with Qt when it loads, so its imports load no plug-in; a
+# static library is linked into a program that references it with CORVANTA_IMPORT_QML_MODULE, a
+# shared one (CORVANTA_SHARED_LIBS) whole. <target>plugin is an empty target, so that link lines
+# stay the same.
 function(corvanta_add_module target)
     cmake_parse_arguments(ARG "" "URI" "SOURCES;QML_FILES;RESOURCES;LIBS;INCLUDES" ${ARGN})
     qt_add_library(${target} ${CORVANTA_LIBRARY_TYPE})
@@ -24,11 +25,6 @@ function(corvanta_add_module target)
     endforeach()
     string(REPLACE "." "/" module_path "${ARG_URI}")
     set_property(GLOBAL APPEND PROPERTY CORVANTA_QML_MODULE_URIS "${ARG_URI}")
-    if(CORVANTA_SHARED_LIBS)
-        set(plugin_mode NO_PLUGIN)
-    else()
-        set(plugin_mode NO_PLUGIN_OPTIONAL)
-    endif()
     qt_add_qml_module(${target}
         URI ${ARG_URI}
         VERSION 1.0
@@ -36,13 +32,10 @@ function(corvanta_add_module target)
         OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/qml/${module_path}"
         QML_FILES ${ARG_QML_FILES}
         RESOURCES ${ARG_RESOURCES}
-        ${plugin_mode}
+        # Every import searched all registered static plug-ins, reading each one's metadata.
+        NO_PLUGIN
     )
-    if(CORVANTA_SHARED_LIBS)
-        add_library(${target}plugin INTERFACE)
-    else()
-        set_target_properties(${target}plugin PROPERTIES POSITION_INDEPENDENT_CODE ON)
-    endif()
+    add_library(${target}plugin INTERFACE)
     # qmltyperegistrar includes headers by base name.
     target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${ARG_INCLUDES})
     target_link_libraries(${target} PUBLIC Qt6::Core Qt6::Gui Qt6::Qml Qt6::Quick ${ARG_LIBS})

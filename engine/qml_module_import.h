@@ -1,10 +1,13 @@
 #pragma once
-// Imports the static plug-in of one of our QML modules into the program. A shared build's
-// modules register their types when their library loads, so there is nothing to import.
-#include <QtQml/qqmlextensionplugin.h>
-
+// Links one of our QML modules into the program, named by its URI with "_" for ".". A module's
+// library registers its types with Qt when it loads, and imports of the module need no plug-in.
+// A static library's object files are linked only when referenced: this reference links the one
+// that registers. A shared build's modules are whole libraries, so there is nothing to do.
 #ifdef CORVANTA_SHARED_LIBS
-#define CORVANTA_IMPORT_QML_MODULE(PLUGIN)
+#define CORVANTA_IMPORT_QML_MODULE(MODULE)
 #else
-#define CORVANTA_IMPORT_QML_MODULE(PLUGIN) Q_IMPORT_QML_PLUGIN(PLUGIN)
+#define CORVANTA_IMPORT_QML_MODULE(MODULE)                                        \
+    extern void qml_register_types_##MODULE();                                    \
+    [[maybe_unused]] __attribute__((used)) static void (*const                    \
+        corvanta_qml_module_##MODULE)() = &qml_register_types_##MODULE;
 #endif

@@ -25,10 +25,12 @@
 #include "widgets/app_processing_controller.h"
 #include "qml_module_import.h"
 
-CORVANTA_IMPORT_QML_MODULE(TesseraPlugin)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_ShellPlugin)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_AnswerInputPlugin)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationSurfacesPlugin)
+CORVANTA_IMPORT_QML_MODULE(Tessera)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_Shell)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_AnswerInput)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationSurfaces)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationImages)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_SecureImage)
 
 namespace {
 

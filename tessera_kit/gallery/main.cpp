@@ -9,8 +9,8 @@
 #include "tessera_theme_data.h"
 #include "tessera_theme_provider.h"
 
-CORVANTA_IMPORT_QML_MODULE(TesseraPlugin)
-CORVANTA_IMPORT_QML_MODULE(TesseraGalleryPlugin)
+CORVANTA_IMPORT_QML_MODULE(Tessera)
+CORVANTA_IMPORT_QML_MODULE(TesseraGallery)
 
 int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);

@@ -2,8 +2,8 @@
 // into the test programs.
 #include "qml_module_import.h"
 
-CORVANTA_IMPORT_QML_MODULE(TesseraPlugin)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_ShellPlugin)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_RouterPlugin)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_StartupPlugin)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_LearningPlanPlugin)
+CORVANTA_IMPORT_QML_MODULE(Tessera)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_Shell)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_Router)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_Startup)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_LearningPlan)

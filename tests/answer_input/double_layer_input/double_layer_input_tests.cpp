@@ -13,8 +13,8 @@
 #include "qml_test_helpers.h"
 #include "viewmodels/text_input/double_layer_display.h"
 
-CORVANTA_IMPORT_QML_MODULE(TesseraPlugin)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_AnswerInputPlugin)
+CORVANTA_IMPORT_QML_MODULE(Tessera)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_AnswerInput)
 
 namespace corvanta {
 namespace {

@@ -7,9 +7,9 @@
 #include "qml_module_import.h"
 #include "qml_test_helpers.h"
 
-CORVANTA_IMPORT_QML_MODULE(TesseraPlugin)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_ShellPlugin)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_AnswerInputPlugin)
+CORVANTA_IMPORT_QML_MODULE(Tessera)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_Shell)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_AnswerInput)
 
 namespace corvanta {
 namespace {

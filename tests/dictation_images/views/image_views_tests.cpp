@@ -14,10 +14,10 @@
 #include "qml_test_helpers.h"
 #include "secure_image_provider.h"
 
-CORVANTA_IMPORT_QML_MODULE(TesseraPlugin)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_ShellPlugin)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_SecureImagePlugin)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationImagesPlugin)
+CORVANTA_IMPORT_QML_MODULE(Tessera)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_Shell)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_SecureImage)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationImages)
 
 namespace corvanta {
 namespace {

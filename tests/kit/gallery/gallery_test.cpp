@@ -13,7 +13,7 @@
 #include "tessera_theme_data.h"
 #include "tessera_theme_provider.h"
 
-CORVANTA_IMPORT_QML_MODULE(TesseraGalleryPlugin)
+CORVANTA_IMPORT_QML_MODULE(TesseraGallery)
 
 namespace {
 

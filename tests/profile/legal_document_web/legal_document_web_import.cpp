@@ -1,7 +1,7 @@
 // Links the kit's, the shell's, the router's and the profile's QML modules into the test program.
 #include "qml_module_import.h"
 
-CORVANTA_IMPORT_QML_MODULE(TesseraPlugin)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_ShellPlugin)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_RouterPlugin)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_ProfilePlugin)
+CORVANTA_IMPORT_QML_MODULE(Tessera)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_Shell)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_Router)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_Profile)

@@ -14,10 +14,10 @@
 
 #include <gtest/gtest.h>
 
-CORVANTA_IMPORT_QML_MODULE(TesseraPlugin)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_ShellPlugin)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_RouterPlugin)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_ProfilePlugin)
+CORVANTA_IMPORT_QML_MODULE(Tessera)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_Shell)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_Router)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_Profile)
 
 namespace corvanta {
 namespace {

@@ -1,6 +1,6 @@
 // Links the kit's, the shell's and the profile's QML modules into the test program.
 #include "qml_module_import.h"
 
-CORVANTA_IMPORT_QML_MODULE(TesseraPlugin)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_ShellPlugin)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_ProfilePlugin)
+CORVANTA_IMPORT_QML_MODULE(Tessera)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_Shell)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_Profile)

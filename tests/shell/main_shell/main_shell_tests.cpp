@@ -18,7 +18,7 @@
 #include "main_page_layout_state.h"
 #include "main_page_state.h"
 
-CORVANTA_IMPORT_QML_MODULE(Corvanta_RouterPlugin)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_Router)
 
 namespace corvanta {
 namespace {

@@ -14,7 +14,7 @@
 #include "dictation_route_request_store.h"
 #include "secondary_page_registry.h"
 
-CORVANTA_IMPORT_QML_MODULE(Corvanta_RouterPlugin)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_Router)
 
 namespace corvanta {
 namespace {

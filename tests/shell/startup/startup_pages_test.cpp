@@ -12,7 +12,7 @@
 #include "services/auth/app_startup_progress.h"
 #include "startup_fakes.h"
 
-CORVANTA_IMPORT_QML_MODULE(Corvanta_StartupPlugin)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_Startup)
 
 namespace corvanta {
 namespace {

@@ -13,12 +13,12 @@
 #include "secure_image_provider.h"
 #include "surface_session_fixture.h"
 
-CORVANTA_IMPORT_QML_MODULE(TesseraPlugin)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_ShellPlugin)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_AnswerInputPlugin)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationSurfacesPlugin)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_SecureImagePlugin)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationImagesPlugin)
+CORVANTA_IMPORT_QML_MODULE(Tessera)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_Shell)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_AnswerInput)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationSurfaces)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_SecureImage)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationImages)
 
 namespace corvanta {
 namespace {

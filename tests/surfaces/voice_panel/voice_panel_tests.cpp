@@ -19,9 +19,9 @@
 #include "task_outcome.h"
 #include "widgets/app_info_message.h"
 
-CORVANTA_IMPORT_QML_MODULE(TesseraPlugin)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_ShellPlugin)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationVoicePlugin)
+CORVANTA_IMPORT_QML_MODULE(Tessera)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_Shell)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationVoice)
 
 namespace corvanta {
 namespace {

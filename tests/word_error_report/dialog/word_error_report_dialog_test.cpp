@@ -18,11 +18,11 @@
 #include "qml_test_helpers.h"
 #include "task_outcome.h"
 
-CORVANTA_IMPORT_QML_MODULE(TesseraPlugin)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_ShellPlugin)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_WordErrorReportPlugin)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationImagesPlugin)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_SecureImagePlugin)
+CORVANTA_IMPORT_QML_MODULE(Tessera)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_Shell)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_WordErrorReport)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationImages)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_SecureImage)
 
 namespace corvanta {
 namespace {
