@@ -13,8 +13,14 @@ Item {
                                                                : null
     property var pages: []
 
-    onEntriesChanged: sync()
-    Component.onCompleted: sync()
+    // The first pages are made once the stack has completed: by then the view holding it is in
+    // its window, so the pages are laid out once, at the window's size.
+    property bool completed: false
+    onEntriesChanged: if (stack.completed) sync()
+    Component.onCompleted: {
+        stack.completed = true
+        sync()
+    }
 
     function sync() {
         const wanted = stack.entries || []
