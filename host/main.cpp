@@ -2,11 +2,23 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "host_main.h"
 #include "platform/posix_host_platform.h"
 #include "web_view_platform.h"
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // The start allocates on the main thread and on the QML loader's thread at once. Grown page
+    // by page, the loader's heap changed its protection (and the main heap its break) hundreds of
+    // times, each taking the address space's lock that the other thread's page faults wait for.
+    // With 4 MiB of padding the main heap grows 4 MiB at a time and a thread's heap starts with
+    // 4 MiB usable; what is never touched is never resident.
+    mallopt(M_TOP_PAD, 4 << 20);
+#endif
     // The raw command line, before Qt takes its own options out of it.
     corvanta::host::PosixHostPlatform platform(argc, argv);
 
