@@ -8,6 +8,7 @@
 #include <openssl/x509_vfy.h>
 #include <openssl/x509v3.h>
 
+#include <memory>
 #include <stdexcept>
 
 namespace corvanta {
@@ -78,5 +79,19 @@ public:
 
 // libcrypto, opened and resolved on the first call (never closed). Throws CryptoLibraryMissing.
 const CryptoLibrary& cryptoLibrary();
+
+// Frees a libcrypto object with the library's own function, as a std::unique_ptr deleter:
+// std::unique_ptr<EVP_PKEY, CryptoFree<&CryptoLibrary::EVP_PKEY_free>>.
+template <auto Free>
+struct CryptoFree {
+    template <typename T>
+    void operator()(T* object) const {
+        (cryptoLibrary().*Free)(object);
+    }
+};
+
+// The cipher context every cipher here runs in.
+using CipherContext =
+    std::unique_ptr<EVP_CIPHER_CTX, CryptoFree<&CryptoLibrary::EVP_CIPHER_CTX_free>>;
 
 }  // namespace corvanta

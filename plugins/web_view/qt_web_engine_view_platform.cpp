@@ -33,10 +33,7 @@ WebEngineLoadReport readWebEngineLoading(int status, int errorDomain, int errorC
 
 namespace {
 
-struct X509Deleter {
-    void operator()(X509* certificate) const { cryptoLibrary().X509_free(certificate); }
-};
-using X509Ptr = std::unique_ptr<X509, X509Deleter>;
+using X509Ptr = std::unique_ptr<X509, CryptoFree<&CryptoLibrary::X509_free>>;
 
 X509Ptr toX509(const CryptoLibrary& crypto, const QSslCertificate& certificate) {
     const QByteArray der = certificate.toDer();
@@ -46,16 +43,16 @@ X509Ptr toX509(const CryptoLibrary& crypto, const QSslCertificate& certificate) 
 
 bool verifies(const CryptoLibrary& crypto, const QList<QSslCertificate>& chain, const QString& host,
               const QList<QSslCertificate>& roots) {
-    std::unique_ptr<X509_STORE, decltype(crypto.X509_STORE_free)> store(crypto.X509_STORE_new(),
-                                                                        crypto.X509_STORE_free);
+    std::unique_ptr<X509_STORE, CryptoFree<&CryptoLibrary::X509_STORE_free>> store(
+        crypto.X509_STORE_new());
     // The stack of intermediates owns its certificates.
     const auto freeStack = [&crypto](OPENSSL_STACK* stack) {
         crypto.OPENSSL_sk_pop_free(stack, reinterpret_cast<void (*)(void*)>(crypto.X509_free));
     };
     std::unique_ptr<OPENSSL_STACK, decltype(freeStack)> untrusted(crypto.OPENSSL_sk_new_null(),
                                                                   freeStack);
-    std::unique_ptr<X509_STORE_CTX, decltype(crypto.X509_STORE_CTX_free)> context(
-        crypto.X509_STORE_CTX_new(), crypto.X509_STORE_CTX_free);
+    std::unique_ptr<X509_STORE_CTX, CryptoFree<&CryptoLibrary::X509_STORE_CTX_free>> context(
+        crypto.X509_STORE_CTX_new());
     if (!store || !untrusted || !context) {
         return false;
     }

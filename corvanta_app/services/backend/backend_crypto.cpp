@@ -18,8 +18,7 @@ QByteArray runCipher(const QByteArray& key, const QByteArray& input, bool encryp
         throw FormatException(QStringLiteral("Backend key must be 24 bytes"));
     }
     const CryptoLibrary& crypto = cryptoLibrary();
-    std::unique_ptr<EVP_CIPHER_CTX, decltype(crypto.EVP_CIPHER_CTX_free)> context(
-        crypto.EVP_CIPHER_CTX_new(), crypto.EVP_CIPHER_CTX_free);
+    const CipherContext context(crypto.EVP_CIPHER_CTX_new());
     if (!context) {
         throw std::runtime_error("cipher context allocation failed");
     }

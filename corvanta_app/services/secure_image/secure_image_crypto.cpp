@@ -14,25 +14,10 @@ namespace corvanta {
 
 namespace {
 
-struct PkeyDeleter {
-    void operator()(EVP_PKEY* key) const { cryptoLibrary().EVP_PKEY_free(key); }
-};
-struct PkeyContextDeleter {
-    void operator()(EVP_PKEY_CTX* context) const { cryptoLibrary().EVP_PKEY_CTX_free(context); }
-};
-struct CipherContextDeleter {
-    void operator()(EVP_CIPHER_CTX* context) const { cryptoLibrary().EVP_CIPHER_CTX_free(context); }
-};
-struct KdfDeleter {
-    void operator()(EVP_KDF* kdf) const { cryptoLibrary().EVP_KDF_free(kdf); }
-};
-struct KdfContextDeleter {
-    void operator()(EVP_KDF_CTX* context) const { cryptoLibrary().EVP_KDF_CTX_free(context); }
-};
-
-using Pkey = std::unique_ptr<EVP_PKEY, PkeyDeleter>;
-using PkeyContext = std::unique_ptr<EVP_PKEY_CTX, PkeyContextDeleter>;
-using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextDeleter>;
+using Pkey = std::unique_ptr<EVP_PKEY, CryptoFree<&CryptoLibrary::EVP_PKEY_free>>;
+using PkeyContext = std::unique_ptr<EVP_PKEY_CTX, CryptoFree<&CryptoLibrary::EVP_PKEY_CTX_free>>;
+using Kdf = std::unique_ptr<EVP_KDF, CryptoFree<&CryptoLibrary::EVP_KDF_free>>;
+using KdfContext = std::unique_ptr<EVP_KDF_CTX, CryptoFree<&CryptoLibrary::EVP_KDF_CTX_free>>;
 
 const auto* bytesOf(QByteArrayView view) {
     return reinterpret_cast<const unsigned char*>(view.data());
@@ -174,11 +159,11 @@ SecureBytes x25519SharedSecret(QByteArrayView privateKey, QByteArrayView peerPub
 SecureBytes hkdfSha256(QByteArrayView inputKeyMaterial, QByteArrayView salt, QByteArrayView info,
                        qsizetype length) {
     const CryptoLibrary& crypto = cryptoLibrary();
-    std::unique_ptr<EVP_KDF, KdfDeleter> kdf(crypto.EVP_KDF_fetch(nullptr, "HKDF", nullptr));
+    Kdf kdf(crypto.EVP_KDF_fetch(nullptr, "HKDF", nullptr));
     if (!kdf) {
         failPrimitive("HKDF");
     }
-    std::unique_ptr<EVP_KDF_CTX, KdfContextDeleter> context(crypto.EVP_KDF_CTX_new(kdf.get()));
+    KdfContext context(crypto.EVP_KDF_CTX_new(kdf.get()));
     if (!context) {
         failPrimitive("HKDF");
     }
