@@ -9,8 +9,7 @@ endfunction()
 # A subsystem: one library with its own QML module, linked into the application module. Its
 # library registers the module's types with Qt when it loads, so its imports load no plug-in; a
 # static library is linked into a program that references it with CORVANTA_IMPORT_QML_MODULE, a
-# shared one (CORVANTA_SHARED_LIBS) whole. <target>plugin is an empty target, so that link lines
-# stay the same.
+# shared one (CORVANTA_SHARED_LIBS) whole.
 function(corvanta_add_module target)
     cmake_parse_arguments(ARG "" "URI" "SOURCES;QML_FILES;RESOURCES;LIBS;INCLUDES" ${ARGN})
     qt_add_library(${target} ${CORVANTA_LIBRARY_TYPE})
@@ -32,10 +31,9 @@ function(corvanta_add_module target)
         OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/qml/${module_path}"
         QML_FILES ${ARG_QML_FILES}
         RESOURCES ${ARG_RESOURCES}
-        # Every import searched all registered static plug-ins, reading each one's metadata.
+        # No plug-in: each import would read the metadata of every registered static plug-in.
         NO_PLUGIN
     )
-    add_library(${target}plugin INTERFACE)
     # qmltyperegistrar includes headers by base name.
     target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${ARG_INCLUDES})
     target_link_libraries(${target} PUBLIC Qt6::Core Qt6::Gui Qt6::Qml Qt6::Quick ${ARG_LIBS})
