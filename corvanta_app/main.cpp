@@ -10,6 +10,8 @@
 #include "audio_player.h"
 #include "capture_source_service.h"
 #include "app_startup_progress_view.h"
+#include "p_splash_fonts.h"
+#include "tessera_theme_provider.h"
 #include "engine.h"
 #include "services/diagnostics/crash_reporter.h"
 #include "services/storage/app_file_store_io.h"
@@ -213,6 +215,13 @@ int mountRootView(velo::Engine* engine) {
     // first frame; the views find the session controller through their scope. It is made before
     // the component, while the loader's thread is still at the root view's documents.
     auto* controller = new corvanta::AppRouterController(engine->window());
+    // The loader's thread is still at the root view's documents and needs nothing of this one.
+    // The first page is the loading page's splash, and making its fonts is most of laying it
+    // out: that happens here meanwhile, so the completion below finds them made.
+    const corvanta::AppStartupBrand* brand = corvanta::AppStartupBrand::create(nullptr, nullptr);
+    tessera::makePSplashAnimatedFonts(engine->window()->width(), brand->logoFirst(),
+                                      brand->logoSecond(),
+                                      tessera::TesseraThemeProvider::instance()->textScaler());
     QQmlComponent component(engine->qmlEngine(), kRootViewUrl);
     if (component.isError()) {
         qWarning().noquote() << component.errorString();

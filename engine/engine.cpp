@@ -1,5 +1,6 @@
 #include "engine.h"
 
+#include <QFile>
 #include <QLibrary>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -7,17 +8,54 @@
 #include <QScreen>
 #include <QtMath>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <thread>
+
+// Importing Qt Quick imports Qt's worker-script module. Found on disk, its plug-in is opened and
+// then initialised for the engine by a call that the QML loader's thread waits for the main
+// thread to take. Linked here, the module registers from its library, its import opens no
+// plug-in, and the loader never waits for the main thread while it loads the first page.
+void qml_register_types_QtQml_WorkerScript();
+[[maybe_unused]] __attribute__((used)) static void (*const veloWorkerScriptModule)() =
+    &qml_register_types_QtQml_WorkerScript;
 
 namespace velo {
+
+// Opens the module's library on a thread of its own while the main thread makes the QML engine:
+// mapping, relocating and initialising the library overlap the engine's set-up. QLibrary's own
+// load then finds it open (same flags as QLibrary's default). The handle is never closed: once
+// initialised, the library has registered its types with Qt and must stay.
+class ModuleOpening {
+public:
+    explicit ModuleOpening(const QString& path)
+        : m_thread([file = QFile::encodeName(path)] {
+              dlopen(file.constData(), RTLD_LAZY | RTLD_LOCAL);
+          }) {}
+    ~ModuleOpening() { wait(); }
+
+    ModuleOpening(const ModuleOpening&) = delete;
+    ModuleOpening& operator=(const ModuleOpening&) = delete;
+
+    void wait() {
+        if (m_thread.joinable()) {
+            m_thread.join();
+        }
+    }
+
+private:
+    std::thread m_thread;
+};
 
 Engine::Engine(const Project& project, QQuickWindow* window, QObject* parent)
     : QObject(parent),
       m_project(project),
       m_window(window),
+      m_moduleOpening(std::make_unique<ModuleOpening>(m_project.modulePath())),
       m_qmlEngine(std::make_unique<QQmlEngine>()),
       m_messenger(new Messenger(this)) {
     // Qt 6.4 has no loadFromModule: modules are reached through their resource URLs.
@@ -46,10 +84,11 @@ bool Engine::run() {
         return true;
     }
     // Every view is Qt Quick, and importing it (registering its types) is a good part of loading
-    // the first one: the QML loader's thread does it while the module's library opens here.
+    // the first one: the QML loader's thread does it while the module's library finishes opening.
     m_importWarmUp = std::make_unique<QQmlComponent>(
         m_qmlEngine.get(), QUrl(QStringLiteral("qrc:/velo/QtQuickImport.qml")),
         QQmlComponent::Asynchronous);
+    m_moduleOpening->wait();
     m_module = std::make_unique<QLibrary>(m_project.modulePath());
     if (!m_module->load()) {
         m_errorString =

@@ -28,6 +28,7 @@ class QWindow;
 namespace velo {
 
 class Engine;
+class ModuleOpening;
 
 // The one symbol the application module exports. It receives the running engine and the
 // entry-point arguments as UTF-8, and returns 0 once its root view is in place.
@@ -85,6 +86,8 @@ Q_SIGNALS:
 private:
     Project m_project;
     QPointer<QQuickWindow> m_window;
+    // Before the QML engine: its opening starts first and overlaps the engine's making.
+    std::unique_ptr<ModuleOpening> m_moduleOpening;
     std::unique_ptr<QQmlEngine> m_qmlEngine;
     Messenger* m_messenger;
     std::unique_ptr<QLibrary> m_module;

@@ -1,9 +1,7 @@
 #include <QFont>
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "eventually.h"
+#include "font_match_log.h"
 #include "qml_test_helpers.h"
 #include "view_controller.h"
 
@@ -72,48 +71,16 @@ TEST(AppModule, BeginsItsStartUpOnlyAfterTheHostsNextFrameWork) {
     EXPECT_EVENTUALLY(!page || !page->property("stageMessage").toString().isEmpty(), 5000);
 }
 
-// Font requests as the font database reports them while matching: one per text font.
-struct FontRequest {
-    QString family;
-    int weight = 0;
-    int pixelSize = 0;
-};
-
-std::vector<FontRequest>* g_fontRequests = nullptr;
-QtMessageHandler g_previousHandler = nullptr;
-
-void collectFontRequests(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (g_fontRequests != nullptr && context.category != nullptr &&
-        qstrcmp(context.category, "qt.text.font.match") == 0) {
-        static const QRegularExpression request(
-            QStringLiteral(R"(family: (.*?) \[.*weight: (\d+),.*pixelSize: (\d+))"),
-            QRegularExpression::DotMatchesEverythingOption);
-        const QRegularExpressionMatch match = request.match(text);
-        if (match.hasMatch()) {
-            g_fontRequests->push_back(
-                {match.captured(1), match.captured(2).toInt(), match.captured(3).toInt()});
-        }
-        return;
-    }
-    if (g_previousHandler != nullptr) {
-        g_previousHandler(type, context, text);
-    }
-}
-
 TEST(AppModule, LaysItsFirstPageOutOnlyAtTheWindowsSize) {
     // GIVEN the font database's matching reported while the module starts in a 1280-wide window
     velo::Project project(QStringLiteral(CORVANTA_TEST_BIN_DIR "/data"));
-    std::vector<FontRequest> requests;
-    g_fontRequests = &requests;
-    g_previousHandler = qInstallMessageHandler(collectFontRequests);
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.text.font.match.debug=true"));
+    std::vector<corvanta::testing::FontMatchLog::Request> requests;
     std::unique_ptr<velo::ViewController> controller;
     {
+        corvanta::testing::FontMatchLog log;
         controller = std::make_unique<velo::ViewController>(1280, 720, project);
+        requests = log.requests();
     }
-    QLoggingCategory::setFilterRules(QString());
-    qInstallMessageHandler(g_previousHandler);
-    g_fontRequests = nullptr;
     ASSERT_NE(controller->engine(), nullptr) << controller->errorString().toStdString();
 
     // THEN the loading page's bold texts (the logo and the product name) were matched only at
@@ -126,7 +93,7 @@ TEST(AppModule, LaysItsFirstPageOutOnlyAtTheWindowsSize) {
     const int logoSize = logo->property("font").value<QFont>().pixelSize();
     const int subtitleSize = subtitle->property("font").value<QFont>().pixelSize();
     int boldRequests = 0;
-    for (const FontRequest& request : requests) {
+    for (const auto& request : requests) {
         if (request.weight < QFont::Bold) {
             continue;
         }

@@ -1,3 +1,7 @@
+#include <QFile>
+#include <QLibraryInfo>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
@@ -103,6 +107,28 @@ TEST(Engine, OpensAnOnDemandServiceOnceWhenItIsFirstAskedFor) {
     EXPECT_EQ(engine->service(QStringLiteral("missing")), nullptr);
     EXPECT_EQ(engine->service(QStringLiteral("missing")), nullptr);
     EXPECT_EQ(opened, 2);
+}
+
+TEST(Engine, ImportsQtQuickWithoutOpeningAPlugIn) {
+    // GIVEN a running engine, and a document that imports Qt Quick
+    velo::ViewController controller(100, 100, projectWith({}));
+    ASSERT_NE(controller.engine(), nullptr);
+    QQmlComponent component(controller.engine()->qmlEngine());
+    component.setData("import QtQuick\nItem {}\n",
+                      QUrl(QStringLiteral("qrc:/engine_test/Import.qml")));
+    ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
+
+    // THEN no plug-in of Qt Quick's imports was opened: opening one makes the QML loader's thread
+    // wait for the main thread to initialise it for the engine
+    const QString imports = QLibraryInfo::path(QLibraryInfo::QmlImportsPath);
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromLocal8Bit(maps.readAll()).split(QLatin1Char('\n'));
+    for (const QString& folder : {QStringLiteral("/QtQuick/lib"), QStringLiteral("/QtQml/")}) {
+        for (const QString& line : lines) {
+            EXPECT_FALSE(line.contains(imports + folder)) << line.toStdString();
+        }
+    }
 }
 
 TEST(Engine, NextFrameCallbackRunsOnceAfterADrawnFrame) {

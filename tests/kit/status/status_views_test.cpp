@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "font_match_log.h"
+#include "p_splash_fonts.h"
 #include "qml_test_helpers.h"
 #include "tessera_localization.h"
 #include "tessera_theme_provider.h"
@@ -72,6 +74,44 @@ TEST_F(StatusViewsTest, AnimatedSplashShowsSubtitleOrStatusLine) {
               36);
     EXPECT_FALSE(findItem(bare, "p-splash-subtitle")->isVisible());
     EXPECT_FALSE(findItem(bare, "p-splash-status")->isVisible());
+}
+
+TEST_F(StatusViewsTest, AnimatedSplashFindsTheFontsMadeForItsWindow) {
+    // GIVEN a text scale no other test uses, so that the splash's sizes are new to the font cache
+    tessera::TesseraThemeProvider* theme = tessera::TesseraThemeProvider::instance();
+    const double factor = theme->textScaler().factor;
+    theme->setTextScaleFactor(1.37);
+    struct Case {
+        const char* name;
+        double windowWidth;
+        bool madeBeforehand;
+    };
+    // Wide and narrow windows give the logo and the name different sizes.
+    const Case cases[] = {{"fonts made for the window", 1280, true},
+                          {"fonts not made", 500, false}};
+    for (const Case& c : cases) {
+        if (c.madeBeforehand) {
+            tessera::makePSplashAnimatedFonts(c.windowWidth, "Corv", "Anta", theme->textScaler());
+        }
+
+        // WHEN the splash is made and laid out in that window, showing the product name
+        corvanta::testing::FontMatchLog log;
+        QQuickItem* root = load(QByteArray(R"(
+            PSplashAnimated {
+                width: 1000; windowWidth: )") +
+                                QByteArray::number(c.windowWidth) + R"(
+                messages: []; showSubtitle: true
+            })");
+        ASSERT_NE(root, nullptr) << c.name;
+
+        // THEN with its fonts made it asks the font database for none; without, it does
+        if (c.madeBeforehand) {
+            EXPECT_TRUE(log.requests().empty()) << c.name << ":\n" << log.describe().toStdString();
+        } else {
+            EXPECT_FALSE(log.requests().empty()) << c.name;
+        }
+    }
+    theme->setTextScaleFactor(factor);
 }
 
 TEST_F(StatusViewsTest, StaticSplashDrawsFirstMessageAndScalesLogoDown) {
