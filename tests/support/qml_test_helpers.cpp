@@ -1,5 +1,6 @@
 #include "qml_test_helpers.h"
 
+#include <QtQuickTest/quicktest.h>
 #include <QDir>
 #include <QImage>
 #include <QQmlComponent>
@@ -137,11 +138,16 @@ bool waitForFrame(QQuickWindow& window, int timeoutMs) {
     return frames.count() > 0 || frames.wait(timeoutMs);
 }
 
+QPointF settledCentre(QQuickItem* item) {
+    if (QQuickWindow* window = item->window()) {
+        QQuickTest::qWaitForPolish(window);
+    }
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+}
+
 void clickCentre(QQuickWindow* window, QQuickItem* target) {
     ASSERT_TRUE(target);
-    const QPoint point =
-        target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
-    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, point);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, settledCentre(target).toPoint());
 }
 
 void saveScreenshot(QQuickWindow& window, const QString& fileName, int settleMs) {

@@ -52,7 +52,12 @@ inline QString sourceTreePath(const QString& relativePath) {
 // Runs the event loop until the window has drawn a frame, at most for the bound.
 bool waitForFrame(QQuickWindow& window, int timeoutMs = 5000);
 
-// A left click in the middle of the item; fails the running test when there is no item.
+// The item's centre in scene coordinates once its window's pending layout has run. Positioners
+// place their children at the next polish: a point taken before it can fall on a sibling that
+// still lies where the last frame had it.
+QPointF settledCentre(QQuickItem* item);
+
+// A left click at the item's settled centre; fails the running test when there is no item.
 void clickCentre(QQuickWindow* window, QQuickItem* target);
 
 // After `settleMs` and a drawn frame, saves the window in the working folder for a look by eye;

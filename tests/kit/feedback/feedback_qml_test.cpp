@@ -36,9 +36,7 @@ struct Scene {
         }
     }
     QQuickItem* item(const char* name) const { return findItem(root, name); }
-    QPointF centreOf(QQuickItem* item) const {
-        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    }
+    QPointF centreOf(QQuickItem* item) const { return corvanta::testing::settledCentre(item); }
 
     QQmlEngine engine;
     QQuickWindow window;
