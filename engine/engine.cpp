@@ -1,5 +1,7 @@
 #include "engine.h"
 
+#include "qml_module_import.h"
+
 #include <QFile>
 #include <QLibrary>
 #include <QQmlComponent>
@@ -19,10 +21,9 @@
 // Importing Qt Quick imports Qt's worker-script module. Found on disk, its plug-in is opened and
 // then initialised for the engine by a call that the QML loader's thread waits for the main
 // thread to take. Linked here, the module registers from its library, its import opens no
-// plug-in, and the loader never waits for the main thread while it loads the first page.
-void qml_register_types_QtQml_WorkerScript();
-[[maybe_unused]] __attribute__((used)) static void (*const veloWorkerScriptModule)() =
-    &qml_register_types_QtQml_WorkerScript;
+// plug-in, and the loader never waits for the main thread while it loads the first page. The
+// reference keeps the library linked in every build.
+CORVANTA_REFERENCE_QML_MODULE(QtQml_WorkerScript)
 
 namespace velo {
 

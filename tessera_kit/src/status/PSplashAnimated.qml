@@ -75,12 +75,12 @@ Item {
             objectName: "p-splash-subtitle"
             anchors.horizontalCenter: parent.horizontalCenter
             visible: splashState.subtitleVisible
-            text: "曜衡集"
+            text: PSplashLogic.productName
             color: root.onSurfaceColor
             font.pixelSize: TesseraThemeProvider.textScaler.px(
                 PSplashLogic.animatedSubtitleSize(root.windowWidth, root.logoFirst, root.logoSecond))
             font.weight: Font.Bold
-            font.letterSpacing: 4
+            font.letterSpacing: PSplashLogic.productNameLetterSpacing
             lineHeight: 1.1
         }
         Item {
@@ -94,7 +94,7 @@ Item {
             visible: splashState.statusLine.length > 0
             text: splashState.statusLine
             color: root.onSurfaceVariantColor
-            font.pixelSize: TesseraThemeProvider.textScaler.px(14)
+            font.pixelSize: TesseraThemeProvider.textScaler.px(PSplashLogic.statusTextSize)
         }
     }
 }

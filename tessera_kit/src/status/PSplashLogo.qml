@@ -16,9 +16,9 @@ Item {
     clip: true
 
     component LogoRun: PText {
-        font.family: "Inter"
+        font.family: PSplashLogic.logoFamily
         font.weight: Font.Bold
-        font.letterSpacing: 1.2
+        font.letterSpacing: PSplashLogic.logoLetterSpacing
         font.pixelSize: TesseraThemeProvider.textScaler.px(root.fontSize)
         lineHeight: 1.0
         wrapMode: Text.NoWrap

@@ -68,12 +68,12 @@ Item {
             objectName: "p-splash-subtitle"
             anchors.horizontalCenter: parent.horizontalCenter
             visible: root.subtitleVisible
-            text: "曜衡集"
+            text: PSplashLogic.productName
             color: root.onSurfaceColor
             font.pixelSize: TesseraThemeProvider.textScaler.px(
                 PSplashLogic.staticSubtitleSize(root.windowWidth, root.logoFirst, root.logoSecond))
             font.weight: Font.Bold
-            font.letterSpacing: 4
+            font.letterSpacing: PSplashLogic.productNameLetterSpacing
             lineHeight: 1.1
         }
         Item {
@@ -87,7 +87,7 @@ Item {
             visible: root.message.length > 0
             text: root.message
             color: root.onSurfaceVariantColor
-            font.pixelSize: TesseraThemeProvider.textScaler.px(14)
+            font.pixelSize: TesseraThemeProvider.textScaler.px(PSplashLogic.statusTextSize)
         }
     }
 }

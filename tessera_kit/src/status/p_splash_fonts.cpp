@@ -29,9 +29,9 @@ void makePSplashAnimatedFonts(double windowWidth, const QString& logoFirst,
     (void)QFontInfo(base).weight();
 
     QFont logo = base;
-    logo.setFamily(QStringLiteral("Inter"));
+    logo.setFamily(PSplashLogic::logoFamily());
     logo.setWeight(QFont::Bold);
-    logo.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
+    logo.setLetterSpacing(QFont::AbsoluteSpacing, PSplashLogic::kLogoLetterSpacing);
     logo.setPixelSize(
         scaler.px(PSplashLogic::animatedLogoSize(windowWidth, logoFirst, logoSecond)));
     layOut(logo, logoFirst);
@@ -39,14 +39,14 @@ void makePSplashAnimatedFonts(double windowWidth, const QString& logoFirst,
 
     QFont subtitle = base;
     subtitle.setWeight(QFont::Bold);
-    subtitle.setLetterSpacing(QFont::AbsoluteSpacing, 4);
+    subtitle.setLetterSpacing(QFont::AbsoluteSpacing, PSplashLogic::kProductNameLetterSpacing);
     subtitle.setPixelSize(
         scaler.px(PSplashLogic::animatedSubtitleSize(windowWidth, logoFirst, logoSecond)));
-    layOut(subtitle, QStringLiteral("曜衡集"));
+    layOut(subtitle, PSplashLogic::productName());
 
     // The status line, empty while there is nothing to say, still measures its line.
     QFont status = base;
-    status.setPixelSize(scaler.px(14));
+    status.setPixelSize(scaler.px(PSplashLogic::kStatusTextSize));
     layOut(status, QString());
 }
 

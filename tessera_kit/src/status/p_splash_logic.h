@@ -27,6 +27,11 @@ class PSplashLogic : public QObject {
     Q_PROPERTY(QColor blue READ blue CONSTANT)
     Q_PROPERTY(QColor green READ green CONSTANT)
     Q_PROPERTY(QColor orange READ orange CONSTANT)
+    Q_PROPERTY(QString logoFamily READ logoFamily CONSTANT)
+    Q_PROPERTY(double logoLetterSpacing MEMBER kLogoLetterSpacing CONSTANT)
+    Q_PROPERTY(QString productName READ productName CONSTANT)
+    Q_PROPERTY(double productNameLetterSpacing MEMBER kProductNameLetterSpacing CONSTANT)
+    Q_PROPERTY(double statusTextSize MEMBER kStatusTextSize CONSTANT)
 
 public:
     using QObject::QObject;
@@ -34,6 +39,14 @@ public:
     static QColor blue() { return QColor::fromRgba(0xFF0B7CF2); }
     static QColor green() { return QColor::fromRgba(0xFF10B981); }
     static QColor orange() { return QColor::fromRgba(0xFFFF8A00); }
+
+    // The splashes' texts, bold but for the status line; makePSplashAnimatedFonts makes their
+    // fonts ahead.
+    static QString logoFamily() { return QStringLiteral("Inter"); }
+    static constexpr double kLogoLetterSpacing = 1.2;
+    static QString productName() { return QStringLiteral("曜衡集"); }
+    static constexpr double kProductNameLetterSpacing = 4;
+    static constexpr double kStatusTextSize = 14;
 
     static constexpr double kBaseWidth = 18;
     static constexpr double kMaxWidth = 36;
