@@ -150,6 +150,17 @@ void clickCentre(QQuickWindow* window, QQuickItem* target) {
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, settledCentre(target).toPoint());
 }
 
+QImage grabItem(QQuickItem* item) {
+    QQuickWindow* window = item ? item->window() : nullptr;
+    if (!window) {
+        return {};
+    }
+    const QImage frame = window->grabWindow();
+    const qreal ratio = frame.devicePixelRatio();
+    const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    return frame.copy(QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect());
+}
+
 void saveScreenshot(QQuickWindow& window, const QString& fileName, int settleMs) {
     QTest::qWait(settleMs);
     ASSERT_TRUE(waitForFrame(window));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QQmlEngine>
 #include <QQmlError>
@@ -63,6 +64,9 @@ void clickCentre(QQuickWindow* window, QQuickItem* target);
 // After `settleMs` and a drawn frame, saves the window in the working folder for a look by eye;
 // fails the running test when nothing was grabbed or written.
 void saveScreenshot(QQuickWindow& window, const QString& fileName, int settleMs);
+
+// What the window shows of the item, as drawn in its last frame (null without a window).
+QImage grabItem(QQuickItem* item);
 
 // A window made from QML source for a view test, with its items found by object name. One is
 // opened per layout and closed before the next.

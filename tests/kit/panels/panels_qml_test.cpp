@@ -8,6 +8,7 @@
 
 #include "p_button_base.h"
 #include "qml_test_helpers.h"
+#include "qr_pattern.h"
 #include "tessera_icons.h"
 
 namespace {
@@ -225,6 +226,22 @@ TEST_F(PanelsQml, QrCardTapsRefreshOnlyWhenRefreshableAndNotLoading) {
         EXPECT_GT(cardY, 10.0);
         EXPECT_EQ(findItem(panel, "p-qr-scan-panel-expired")->isVisible(), c.expired);
     }
+}
+
+// GIVEN the software scene graph, which has no blur WHEN the refresh prompt shows THEN its grey
+// dummy code is still drawn behind the label, not the label alone.
+TEST_F(PanelsQml, RefreshPromptDrawsItsDummyCodeWithoutShaderEffects) {
+    QQuickItem* prompt =
+        show("PQrRefreshPrompt { size: 200; padding: 20; qrKey: 'invalid-qr-placeholder' }");
+    ASSERT_NE(prompt, nullptr);
+    ASSERT_EQ(m_window.rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
+
+    const QImage drawn = corvanta::testing::grabItem(prompt);
+
+    // The dummy code is light grey on the white window; the blue label is not a module.
+    EXPECT_TRUE(corvanta::testing::showsQrCode(drawn, [](QRgb pixel) {
+        return qGray(pixel) < 250 && qBlue(pixel) - qRed(pixel) < 40;
+    }));
 }
 
 TEST_F(PanelsQml, SectionCardLabelsItsActionsFrom560) {
