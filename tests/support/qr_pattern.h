@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -38,19 +39,28 @@ inline ::testing::AssertionResult showsQrCode(
     if (box.isEmpty()) {
         return ::testing::AssertionFailure() << "no module pixel at all";
     }
-    // The top left finder's first row is seven modules, then its light separator.
+    // The top left finder's first row is seven modules, then its light separator. A scaled
+    // picture blurs the edge rows, so the longest run of the first rows counts.
     int run = 0;
-    while (module(box.left() + run, box.top() + 1)) {
-        ++run;
+    for (int dy = 0; dy < std::max(1, box.height() / 16); ++dy) {
+        int length = 0;
+        while (module(box.left() + length, box.top() + dy)) {
+            ++length;
+        }
+        run = std::max(run, length);
     }
-    const double side = run / 7.0;
+    const double estimate = run / 7.0;
+    // Whole modules span the block, 17 + 4 × version of them: the width gives the module's side
+    // more exactly.
+    const int count =
+        estimate > 0 ? 17 + 4 * std::max(1, qRound((box.width() / estimate - 17) / 4)) : 0;
+    const double side = count > 0 ? double(box.width()) / count : 0;
     if (side < 2) {
         return ::testing::AssertionFailure() << "no finder row at the top left (run " << run
                                              << " px in box " << box.width() << "x"
                                              << box.height() << ")";
     }
-    const double modules = box.width() / side;
-    if (std::abs(box.width() - box.height()) > side || modules < 20.5) {
+    if (std::abs(box.width() - box.height()) > side || count < 21) {
         return ::testing::AssertionFailure()
                << "not a square block of at least 21 modules: " << box.width() << "x"
                << box.height() << " px, module " << side << " px";
@@ -64,7 +74,6 @@ inline ::testing::AssertionResult showsQrCode(
         return module(qRound(box.left() + (column + 0.5) * side),
                       qRound(box.top() + (row + 0.5) * side));
     };
-    const int count = qRound(modules);
     const auto finderAt = [&](int column, int row) {
         static const bool across[7] = {true, false, true, true, true, false, true};
         for (int i = 0; i < 7; ++i) {
