@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include "case_names.h"
 #include "devserver_fixture.h"
 #include "qr_pattern.h"
 #include "raw_backend_client.h"
@@ -347,6 +348,7 @@ TEST_F(DevServerTest, WeChatCodePictureIsAQrCode) {
 struct MessageLanguageCase {
     const char* acceptLanguage;
     const char* message;
+    const char* name;
 };
 
 class DevServerMessageLanguageTest : public DevServerTest,
@@ -371,15 +373,17 @@ TEST_P(DevServerMessageLanguageTest, RepliesInTheRequestedLanguage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Headers, DevServerMessageLanguageTest,
-    ::testing::Values(MessageLanguageCase{"zh", "验证码已发送"},
-                      MessageLanguageCase{"zh-Hant", "验证码已发送"},
-                      MessageLanguageCase{"en", "Verification code sent"},
-                      MessageLanguageCase{"en-GB,zh;q=0.5", "Verification code sent"},
-                      MessageLanguageCase{"zh;q=0.4, EN-us;q=0.9", "Verification code sent"},
-                      MessageLanguageCase{"fr-FR,de;q=0.8", "验证码已发送"},
-                      MessageLanguageCase{"ja, en;q=0", "验证码已发送"},
-                      MessageLanguageCase{"fr, en;q=0.3", "Verification code sent"},
-                      MessageLanguageCase{"*", "验证码已发送"}));
+    ::testing::Values(
+        MessageLanguageCase{"zh", "验证码已发送", "chinese"},
+        MessageLanguageCase{"zh-Hant", "验证码已发送", "traditionalChinese"},
+        MessageLanguageCase{"en", "Verification code sent", "english"},
+        MessageLanguageCase{"en-GB,zh;q=0.5", "Verification code sent", "britishFirst"},
+        MessageLanguageCase{"zh;q=0.4, EN-us;q=0.9", "Verification code sent", "weightsDecide"},
+        MessageLanguageCase{"fr-FR,de;q=0.8", "验证码已发送", "noneItHasFallsBackToChinese"},
+        MessageLanguageCase{"ja, en;q=0", "验证码已发送", "weightZeroRefuses"},
+        MessageLanguageCase{"fr, en;q=0.3", "Verification code sent", "firstItHas"},
+        MessageLanguageCase{"*", "验证码已发送", "anyLanguage"}),
+    corvanta::testing::NameOfCase());
 
 TEST_F(DevServerTest, WordErrorReportKeepsAttachmentsInsideTheReportFolder) {
     // GIVEN a report whose attachment name tries to climb out of the state folder
