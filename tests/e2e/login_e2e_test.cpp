@@ -4,6 +4,7 @@
 // and the binding offer draw; the stand-in's messages in the interface language.
 #include "app_end_to_end.h"
 #include "qr_pattern.h"
+#include "theme_controller.h"
 #include "toast_texts.h"
 
 namespace corvanta {
@@ -79,6 +80,27 @@ TEST_F(LoginEndToEnd, theDeviceTabDrawsItsTicketsCode) {
     EXPECT_TRUE(
         testing::showsQrCode(testing::grabItem(item(QStringLiteral("device-login-qr-prompt")))));
     screenshot(QStringLiteral("login_e2e_device_code.png"));
+}
+
+// GIVEN the login page WHEN the theme switches to dark (as the theme page's switch does) THEN the
+// page shows the dark canvas in place of its light picture, with the dark palette's texts.
+TEST_F(LoginEndToEnd, theLoginPageFollowsTheDarkTheme) {
+    ASSERT_NO_FATAL_FAILURE(openLoginPage());
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("login-email-panel-title")); }));
+
+    ThemeController::instance()->setThemeMode(ThemeController::ThemeMode::Dark);
+    const AppDesignTheme design = ThemeController::instance()->design();
+    ASSERT_TRUE(design.isDark);
+
+    ASSERT_TRUE(waitFor([&] {
+        QQuickItem* title = item(QStringLiteral("login-email-panel-title"));
+        return title && title->property("color").value<QColor>() == design.textPrimary;
+    }));
+    EXPECT_FALSE(shown(QStringLiteral("login-background")));
+    EXPECT_TRUE(shown(QStringLiteral("login-background-fallback")));
+    screenshot(QStringLiteral("login_e2e_dark.png"));
+    // What the learner sees is dark.
+    EXPECT_LT(testing::meanLightness(window->grabWindow()), 0.35);
 }
 
 // GIVEN the interface in English WHEN the learner asks for a login code THEN the stand-in's

@@ -68,6 +68,10 @@ void saveScreenshot(QQuickWindow& window, const QString& fileName, int settleMs)
 // What the window shows of the item, as drawn in its last frame (null without a window).
 QImage grabItem(QQuickItem* item);
 
+// The mean HSL lightness (0 to 1) of a picture, sampled on a 64 × 40 grid: how light or dark a
+// screen reads as a whole.
+double meanLightness(const QImage& image);
+
 // A window made from QML source for a view test, with its items found by object name. One is
 // opened per layout and closed before the next.
 class QmlSourceWindow {

@@ -847,15 +847,8 @@ TEST_F(LoginPageTest, darkThemeGivesThePageTheDarkPalette) {
             EXPECT_EQ(item(QStringLiteral("login-email-panel-title"))->property("color").value<QColor>(),
                       design.textPrimary);
         }
-        // The whole window reads dark: its mean lightness is low.
-        const QImage shot = window->grabWindow().scaled(64, 40);
-        double lightness = 0;
-        for (int y = 0; y < shot.height(); ++y) {
-            for (int x = 0; x < shot.width(); ++x) {
-                lightness += QColor(shot.pixel(x, y)).lightnessF();
-            }
-        }
-        EXPECT_LT(lightness / (shot.width() * shot.height()), 0.35);
+        // What the learner sees is dark.
+        EXPECT_LT(testing::meanLightness(window->grabWindow()), 0.35);
         screenshot(width > 900 ? QStringLiteral("login_page_dark_1280.png")
                                : QStringLiteral("login_page_dark_600.png"));
         delete page.data();
