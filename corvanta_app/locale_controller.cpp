@@ -1,6 +1,7 @@
 #include "locale_controller.h"
 
 #include "preference_store.h"
+#include "services/backend/backend_request_language.h"
 #include "services/storage/app_preferences.h"
 
 #include <QLocale>
@@ -45,6 +46,7 @@ void LocaleController::setLocale(const std::optional<AppLocale>& locale) {
         return;
     }
     m_locale = locale;
+    setBackendRequestLanguage(locale ? locale->toLanguageTag() : QString());
     emit localeChanged();
 }
 

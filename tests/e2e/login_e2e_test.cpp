@@ -1,7 +1,11 @@
 // The module's entry, run in this process against the stand-in backend on the offscreen
 // platform: from a fresh start to the login page, screenshots of both layouts, then a login by
-// e-mail code through the page's own controls into the main shell.
+// e-mail code through the page's own controls into the main shell; the WeChat QR codes the page
+// and the binding offer draw; the stand-in's messages in the interface language.
 #include "app_end_to_end.h"
+#include "qr_pattern.h"
+#include "theme_controller.h"
+#include "toast_texts.h"
 
 namespace corvanta {
 namespace {
@@ -17,7 +21,109 @@ protected:
         ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("login-page")); }));
         ASSERT_EQ(location(), QStringLiteral("/login"));
     }
+
+    // Until a network QR picture has loaded and been drawn.
+    bool waitForQrPicture() {
+        const bool loaded = waitFor([&] {
+            QQuickItem* picture = item(QStringLiteral("wechat-qr-image-picture"));
+            return picture && picture->property("status").toInt() == 1;  // Image.Ready
+        });
+        return loaded && testing::waitForFrame(*window);
+    }
+
+    // The terms, then the offer of automatic login (declined), as a first login step asks.
+    void passLoginPrompts() {
+        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("agreement-continue-button")); }));
+        click(QStringLiteral("agreement-continue-button"));
+        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("app-confirm-confirm")); }));
+        click(QStringLiteral("app-confirm-cancel"));
+    }
 };
+
+// GIVEN the login page on its WeChat tab WHEN the learner taps the card THEN the stand-in's
+// code is drawn there as a QR code, counting down.
+TEST_F(LoginEndToEnd, theWechatTabDrawsTheCodeItFetched) {
+    ASSERT_NO_FATAL_FAILURE(openLoginPage());
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("wechat-login-qr-prompt")); }));
+    // Before the tap the card holds the placeholder, its dummy code drawn.
+    ASSERT_TRUE(item(QStringLiteral("invalid-qr-placeholder")));
+    EXPECT_TRUE(item(QStringLiteral("invalid-qr-placeholder"))->isVisible());
+    screenshot(QStringLiteral("login_e2e_wechat_placeholder.png"));
+
+    const qsizetype seen = server.outputLines().size();
+    click(QStringLiteral("wechat-login-qr-prompt"));
+    ASSERT_NO_FATAL_FAILURE(passLoginPrompts());
+
+    ASSERT_TRUE(waitForQrPicture())
+        << server.outputLines().mid(seen).join('\n').toStdString();
+    EXPECT_TRUE(server.outputLines().mid(seen).join('\n').contains(
+        QStringLiteral("wechat login code issued")));
+    EXPECT_FALSE(item(QStringLiteral("wechat-qr-load-error")));
+    EXPECT_TRUE(
+        testing::showsQrCode(testing::grabItem(item(QStringLiteral("wechat-login-qr-prompt")))));
+    EXPECT_TRUE(item(QStringLiteral("p-qr-scan-panel-countdown"))->opacity() > 0);
+    screenshot(QStringLiteral("login_e2e_wechat_code.png"));
+}
+
+// GIVEN the login page WHEN the learner picks the device tab and taps its card THEN the login
+// ticket is drawn there as a QR code.
+TEST_F(LoginEndToEnd, theDeviceTabDrawsItsTicketsCode) {
+    ASSERT_NO_FATAL_FAILURE(openLoginPage());
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("desktop-device-login-tab")); }));
+    click(QStringLiteral("desktop-device-login-tab"));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("device-login-qr-prompt")); }));
+    click(QStringLiteral("device-login-qr-prompt"));
+    ASSERT_NO_FATAL_FAILURE(passLoginPrompts());
+
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("device-login-qr-image")); }));
+    ASSERT_TRUE(testing::waitForFrame(*window));
+    EXPECT_TRUE(
+        testing::showsQrCode(testing::grabItem(item(QStringLiteral("device-login-qr-prompt")))));
+    screenshot(QStringLiteral("login_e2e_device_code.png"));
+}
+
+// GIVEN the login page WHEN the theme switches to dark (as the theme page's switch does) THEN the
+// page shows the dark canvas in place of its light picture, with the dark palette's texts.
+TEST_F(LoginEndToEnd, theLoginPageFollowsTheDarkTheme) {
+    ASSERT_NO_FATAL_FAILURE(openLoginPage());
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("login-email-panel-title")); }));
+
+    ThemeController::instance()->setThemeMode(ThemeController::ThemeMode::Dark);
+    const AppDesignTheme design = ThemeController::instance()->design();
+    ASSERT_TRUE(design.isDark);
+
+    ASSERT_TRUE(waitFor([&] {
+        QQuickItem* title = item(QStringLiteral("login-email-panel-title"));
+        return title && title->property("color").value<QColor>() == design.textPrimary;
+    }));
+    EXPECT_FALSE(shown(QStringLiteral("login-background")));
+    EXPECT_TRUE(shown(QStringLiteral("login-background-fallback")));
+    screenshot(QStringLiteral("login_e2e_dark.png"));
+    // What the learner sees is dark.
+    EXPECT_LT(testing::meanLightness(window->grabWindow()), 0.35);
+}
+
+// GIVEN the interface in English WHEN the learner asks for a login code THEN the stand-in's
+// reply, shown as the success message, is in English too.
+TEST_F(LoginEndToEnd, theStandInsMessagesFollowTheInterfaceLanguage) {
+    ASSERT_NO_FATAL_FAILURE(openLoginPage());
+    const AppLocale english{QStringLiteral("en"), {}, {}};
+    ASSERT_FALSE(test::awaitOutcome(UiI18n::loadLocale(english)).error);
+    ASSERT_FALSE(test::awaitOutcome(LocaleController::instance()->changeLocale(english)).error);
+    QCoreApplication::processEvents();
+    testing::clearToasts();
+
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("login-email-field")); }));
+    type(QStringLiteral("login-email-field"), QStringLiteral("e2e.english@example.com"));
+    click(QStringLiteral("login-get-code-button"));
+    ASSERT_NO_FATAL_FAILURE(passLoginPrompts());
+
+    ASSERT_TRUE(waitFor([&] {
+        return testing::toastTexts().contains(QStringLiteral("Verification code sent"));
+    })) << testing::toastTexts().toStdString();
+    EXPECT_FALSE(testing::toastTexts().contains(QStringLiteral("验证码已发送")));
+    screenshot(QStringLiteral("login_e2e_english_code_sent.png"));
+}
 
 // GIVEN a fresh installation WHEN the learner goes to the login (as the login button does) and
 // signs in with the code the stand-in sends THEN the main shell opens as that account.
@@ -60,8 +166,11 @@ TEST_F(LoginEndToEnd, freshStartToTheMainShellByEmailCode) {
         click(QStringLiteral("app-confirm-cancel"));
     }
 
-    // A new account is offered the WeChat binding; the learner skips it.
+    // A new account is offered the WeChat binding, its code drawn; the learner skips it.
     if (waitFor([&] { return shown(QStringLiteral("wechat-binding-skip")); }, 10000)) {
+        EXPECT_TRUE(waitForQrPicture());
+        EXPECT_TRUE(testing::showsQrCode(
+            testing::grabItem(item(QStringLiteral("wechat-binding-qr-card")))));
         screenshot(QStringLiteral("login_e2e_wechat_binding.png"));
         click(QStringLiteral("wechat-binding-skip"));
     }

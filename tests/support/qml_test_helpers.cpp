@@ -1,6 +1,7 @@
 #include "qml_test_helpers.h"
 
 #include <QtQuickTest/quicktest.h>
+#include <QColor>
 #include <QDir>
 #include <QImage>
 #include <QQmlComponent>
@@ -148,6 +149,31 @@ QPointF settledCentre(QQuickItem* item) {
 void clickCentre(QQuickWindow* window, QQuickItem* target) {
     ASSERT_TRUE(target);
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, settledCentre(target).toPoint());
+}
+
+QImage grabItem(QQuickItem* item) {
+    QQuickWindow* window = item ? item->window() : nullptr;
+    if (!window) {
+        return {};
+    }
+    const QImage frame = window->grabWindow();
+    const qreal ratio = frame.devicePixelRatio();
+    const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    return frame.copy(QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect());
+}
+
+double meanLightness(const QImage& image) {
+    if (image.isNull()) {
+        return 0;
+    }
+    const QImage grid = image.scaled(64, 40);
+    double sum = 0;
+    for (int y = 0; y < grid.height(); ++y) {
+        for (int x = 0; x < grid.width(); ++x) {
+            sum += QColor(grid.pixel(x, y)).lightnessF();
+        }
+    }
+    return sum / (grid.width() * grid.height());
 }
 
 void saveScreenshot(QQuickWindow& window, const QString& fileName, int settleMs) {

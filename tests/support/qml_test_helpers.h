@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QQmlEngine>
 #include <QQmlError>
@@ -63,6 +64,13 @@ void clickCentre(QQuickWindow* window, QQuickItem* target);
 // After `settleMs` and a drawn frame, saves the window in the working folder for a look by eye;
 // fails the running test when nothing was grabbed or written.
 void saveScreenshot(QQuickWindow& window, const QString& fileName, int settleMs);
+
+// What the window shows of the item, as drawn in its last frame (null without a window).
+QImage grabItem(QQuickItem* item);
+
+// The mean HSL lightness (0 to 1) of a picture, sampled on a 64 × 40 grid: how light or dark a
+// screen reads as a whole.
+double meanLightness(const QImage& image);
 
 // A window made from QML source for a view test, with its items found by object name. One is
 // opened per layout and closed before the next.

@@ -2,6 +2,8 @@
 
 #include "dev_audio.h"
 #include "dev_dictionary.h"
+#include "dev_messages.h"
+#include "dev_qr_image.h"
 #include "dev_codec.h"
 #include "dev_secure_images.h"
 #include "dev_util.h"
@@ -370,18 +372,15 @@ void DevBackend::registerRoutes() {
                                         : QByteArrayLiteral("application/octet-stream");
             return QHttpServerResponse(mime, file.readAll());
         });
+    // The picture of a WeChat ticket: a real QR code of a scan link that names the ticket, as a
+    // phone would read it; the tests confirm a scan through the hook instead.
     m_server.route(QStringLiteral("/wechat/qr/<arg>"), QHttpServerRequest::Method::Get,
                    [](const QString& uuid) {
-                       const QString label = uuid.left(8).toHtmlEscaped();
                        const QByteArray svg =
-                           QStringLiteral(
-                               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"240\" "
-                               "height=\"240\"><rect width=\"240\" height=\"240\" "
-                               "fill=\"#ffffff\"/><text x=\"120\" y=\"120\" "
-                               "font-family=\"monospace\" font-size=\"20\" "
-                               "text-anchor=\"middle\">%1</text></svg>")
-                               .arg(label)
-                               .toUtf8();
+                           qrCodeSvg("corvanta-devserver://wechat/scan/" + uuid.toUtf8());
+                       if (svg.isEmpty()) {
+                           return QHttpServerResponse(QHttpServerResponse::StatusCode::NotFound);
+                       }
                        return QHttpServerResponse(QByteArrayLiteral("image/svg+xml"), svg);
                    });
 }
@@ -583,6 +582,8 @@ QHttpServerResponse DevBackend::dispatch(const QHttpServerRequest& request, cons
     } else {
         reply = (this->*handler)(parsed);
     }
+    reply.msg =
+        localizedMessage(reply.msg, messageLanguageFor(headerValue(request, "accept-language")));
     printLine(QStringLiteral("POST /api%1 -> code %2").arg(path).arg(reply.code));
     DevJson body{{"code", reply.code}, {"msg", utf8(reply.msg)}, {"data", reply.data}};
     return jsonResponse(body, Status::Ok);

@@ -63,7 +63,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 textFormat: Text.PlainText
                 text: root.tr("common.i.read.agree")
-                color: "#FF64748B"
+                color: LoginPalette.muted
                 font.weight: Font.DemiBold
                 font.pixelSize: root.metrics && root.metrics.compact ? AppFontSizes.s12 : AppFontSizes.s13
             }

@@ -1,6 +1,7 @@
 import QtQuick
 import Tessera
 import Corvanta.Shell
+import Corvanta.Login
 
 // The agreement prompt before a login step: the terms' title, the two document links and the
 // continue button. Agreeing closes its dialog with true; a link closes it with the document
@@ -34,7 +35,7 @@ Item {
         objectName: "login-agreement-prompt"
         width: root.width > 0 ? root.width : root.implicitWidth
         implicitHeight: column.implicitHeight + 16 + 12
-        color: "white"
+        color: LoginPalette.surface
         radius: 12
         // A sheet rounds only its top corners.
         Rectangle {
@@ -43,7 +44,7 @@ Item {
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             height: 12
-            color: "white"
+            color: LoginPalette.surface
         }
 
         Column {
@@ -58,7 +59,7 @@ Item {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 text: root.tr("common.read.agree.followingConditions")
-                color: "#FF172033"
+                color: LoginPalette.title
                 font.pixelSize: AppFontSizes.s14
                 font.weight: Font.Bold
             }

@@ -1,6 +1,7 @@
 import QtQuick
+import Corvanta.Login
 
-// The white surface of the login's bottom sheets: top corners of radius 16 and the sheet's
+// The surface of the login's bottom sheets: top corners of radius 16 and the sheet's
 // padding around its content.
 Item {
     id: root
@@ -11,14 +12,14 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: "white"
+        color: LoginPalette.surface
         radius: 16
         Rectangle {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             height: 16
-            color: "white"
+            color: LoginPalette.surface
         }
     }
     Item {

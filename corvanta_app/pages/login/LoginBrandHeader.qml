@@ -65,7 +65,7 @@ Column {
         wrapMode: Text.Wrap
         textFormat: Text.PlainText
         text: root.tr("app.title")
-        color: "#FF172033"
+        color: LoginPalette.title
         font.pixelSize: TesseraThemeProvider.textScaler.px(root.metrics ? root.metrics.titleFontSize : 48)
         font.weight: Font.Bold
         font.letterSpacing: root.compact ? 4 : 5

@@ -1,5 +1,6 @@
 import QtQuick
 import Tessera
+import Corvanta.Login
 
 // The round check mark of the agreement row and the auto-login toggle: filled blue with a white
 // tick when checked, a light ring otherwise. Passive: the row or button around it takes taps.
@@ -18,9 +19,9 @@ Item {
         width: 18
         height: 18
         radius: 9
-        color: root.checked ? "#FF2D73F3" : "white"
+        color: root.checked ? "#FF2D73F3" : LoginPalette.checkFill
         border.width: root.checked ? 0 : 1.5
-        border.color: "#FFCBD5E1"
+        border.color: LoginPalette.checkBorder
         Behavior on color { ColorAnimation { duration: 150 } }
 
         PIcon {

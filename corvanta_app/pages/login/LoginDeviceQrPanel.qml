@@ -11,8 +11,6 @@ PQrScanPanel {
     property string payload: ""
     property bool hasRequest: false
 
-    readonly property bool softwareScene: GraphicsInfo.api === GraphicsInfo.Software
-
     cardKey: "device-login-qr-prompt"
     size: 200
     qrBuilder: function(size) {

@@ -62,7 +62,7 @@ Column {
             implicitHeight: 45
             controller: root.pageState.emailController
             size: PSize.Medium
-            fillColor: Qt.rgba(1, 1, 1, 0.6)
+            fillColor: LoginPalette.inputFill
             placeholder: "login.email.hint"
             icon: "mail_outline"
             keyboardType: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
@@ -94,7 +94,7 @@ Column {
                     implicitHeight: 45
                     controller: root.pageState.codeController
                     size: PSize.Medium
-                    fillColor: Qt.rgba(1, 1, 1, 0.6)
+                    fillColor: LoginPalette.inputFill
                     placeholder: "login.code.hint"
                     icon: "vpn_key"
                     keyboardType: Qt.ImhDigitsOnly

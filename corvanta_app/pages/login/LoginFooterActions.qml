@@ -46,7 +46,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         textFormat: Text.PlainText
                         text: root.tr("login.auto.login")
-                        color: "#FF64748B"
+                        color: LoginPalette.muted
                         font.pixelSize: TesseraThemeProvider.textScaler.px(13)
                         font.weight: Font.DemiBold
                     }

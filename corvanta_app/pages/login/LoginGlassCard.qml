@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Shapes
 import Qt5Compat.GraphicalEffects as Effects
+import Corvanta.Login
 
 // The frosted card of the login screen: two soft shadows, the blurred backdrop clipped to the
 // corners, a diagonal white fill and a light border. Shadows and backdrop blur need a GPU scene
@@ -38,7 +39,7 @@ Item {
         verticalOffset: 16
         radius: 36
         samples: 64
-        color: Qt.rgba(0x0F / 255, 0x17 / 255, 0x2A / 255, 0.08)
+        color: LoginPalette.glassShadowFar
     }
     Effects.DropShadow {
         visible: !root.softwareScene
@@ -47,7 +48,7 @@ Item {
         verticalOffset: 4
         radius: 10
         samples: 21
-        color: Qt.rgba(0, 0, 0, 0.04)
+        color: LoginPalette.glassShadowNear
     }
 
     Item {
@@ -86,15 +87,15 @@ Item {
         readonly property real e: 0.5
 
         ShapePath {
-            strokeColor: Qt.rgba(1, 1, 1, 0.45)
+            strokeColor: LoginPalette.glassBorder
             strokeWidth: 1
             fillGradient: LinearGradient {
                 x1: 0
                 y1: 0
                 x2: surface.width
                 y2: surface.height
-                GradientStop { position: 0; color: Qt.rgba(1, 1, 1, 0.52) }
-                GradientStop { position: 1; color: Qt.rgba(1, 1, 1, 0.1) }
+                GradientStop { position: 0; color: LoginPalette.glassFillStart }
+                GradientStop { position: 1; color: LoginPalette.glassFillEnd }
             }
             startX: surface.r
             startY: surface.e

@@ -57,7 +57,7 @@ Item {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 text: root.title
-                color: "#FF334155"
+                color: LoginPalette.surfaceTitle
                 font.pixelSize: AppFontSizes.s18
                 font.weight: Font.Bold
             }
@@ -77,14 +77,14 @@ Item {
                         implicitWidth: 24
                         implicitHeight: 24
                         radius: 12
-                        color: "#FFF8FAFC"
+                        color: LoginPalette.closeFill
                         border.width: 1
-                        border.color: "#FFCBD5E1"
+                        border.color: LoginPalette.closeBorder
                         PIcon {
                             anchors.centerIn: parent
                             glyph: "close"
                             size: 20
-                            color: "#FF475569"
+                            color: LoginPalette.closeIcon
                         }
                     }
                 }
@@ -97,7 +97,7 @@ Item {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             text: root.description
-            color: "#FF475569"
+            color: LoginPalette.surfaceText
             font.pixelSize: AppFontSizes.s14
             lineHeight: 1.5
         }
@@ -138,7 +138,7 @@ Item {
                 radius: 16
                 color: "white"
                 border.width: 1
-                border.color: "#FFE2E8F0"
+                border.color: LoginPalette.frameBorder
                 clip: true
                 WechatQrImage {
                     objectName: "login-help-qr-image"
@@ -211,7 +211,7 @@ Item {
         Rectangle {
             anchors.fill: parent
             radius: 16
-            color: "white"
+            color: LoginPalette.surface
             clip: true
             Flickable {
                 anchors.fill: parent

@@ -20,11 +20,11 @@ LoginPageState {
         LoginDiagonalGradient {
             objectName: "login-background-fallback"
             anchors.fill: parent
-            visible: background.status !== Image.Ready
+            visible: !background.visible
             from: Qt.point(1, 0)
             to: Qt.point(0, 1)
-            startColor: "#FFFFF7ED"
-            endColor: "#FFE0F2FE"
+            startColor: LoginPalette.backgroundStart
+            endColor: LoginPalette.backgroundEnd
         }
         Image {
             id: background
@@ -33,7 +33,7 @@ LoginPageState {
             source: AppAssetPaths.assetUrl("assets/app_images/images/login_background.webp")
             fillMode: Image.PreserveAspectCrop
             asynchronous: true
-            visible: status === Image.Ready
+            visible: status === Image.Ready && LoginPalette.showBackgroundPicture
         }
         LoginDiagonalGradient {
             anchors.fill: parent

@@ -18,7 +18,7 @@ Item {
     readonly property var controller: root.pageState.controller
     readonly property var metrics: root.pageState.metrics
     readonly property var view: root.pageState.view
-    readonly property color dividerColor: Qt.rgba(0x93 / 255, 0xC5 / 255, 0xFD / 255, 0.55)
+    readonly property color dividerColor: LoginPalette.divider
     readonly property bool softwareScene: GraphicsInfo.api === GraphicsInfo.Software
 
     function tr(key) { return UiTexts.tr(key) }
@@ -220,7 +220,7 @@ Item {
                                             objectName: "login-email-panel-title"
                                             textFormat: Text.PlainText
                                             text: root.tr("common.email.login.registration")
-                                            color: "#FF172033"
+                                            color: LoginPalette.title
                                             font.pixelSize: TesseraThemeProvider.textScaler.px(root.metrics.panelTitleFontSize)
                                             font.weight: Font.DemiBold
                                         }
@@ -318,7 +318,7 @@ Item {
                     wrapMode: Text.Wrap
                     textFormat: Text.PlainText
                     text: root.tr("select.login.method")
-                    color: "#FF172033"
+                    color: LoginPalette.title
                     font.pixelSize: TesseraThemeProvider.textScaler.px(root.metrics.titleFontSize)
                     font.weight: Font.Bold
                 }
@@ -397,7 +397,7 @@ Item {
                         anchors.centerIn: parent
                         textFormat: Text.PlainText
                         text: root.view.methodTitleKey !== "" ? root.tr(root.view.methodTitleKey) : ""
-                        color: "#FF172033"
+                        color: LoginPalette.title
                         font.pixelSize: TesseraThemeProvider.textScaler.px(root.metrics.cardTitleFontSize)
                         font.weight: Font.Bold
                     }

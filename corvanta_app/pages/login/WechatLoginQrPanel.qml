@@ -13,8 +13,6 @@ PQrScanPanel {
     property string imageUrl: ""
     property int seconds: 0
 
-    readonly property bool softwareScene: GraphicsInfo.api === GraphicsInfo.Software
-
     cardKey: "wechat-login-qr-prompt"
     size: 200
     countdownSeconds: root.seconds

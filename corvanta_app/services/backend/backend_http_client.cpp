@@ -1,5 +1,6 @@
 #include "services/backend/backend_http_client.h"
 
+#include "services/backend/backend_request_language.h"
 #include "services/backend/backend_response.h"
 #include "services/backend/corvanta_authorization.h"
 #include "services/network/network_errors.h"
@@ -234,6 +235,7 @@ QCoro::Task<Json> BackendHttpClient::post(QString path, Json fields, BackendPost
     request->sameOriginRedirectsOnly = true;
     request->headers.set(QStringLiteral("TimeStamp"), timeStamp);
     request->headers.set(QStringLiteral("Sign"), sign);
+    request->headers.set(QStringLiteral("Accept-Language"), backendRequestLanguage());
     if (options.includeAuthorization) {
         request->headers.set(QStringLiteral("Authorization"),
                              authorizationValue(options.authorization));
@@ -298,6 +300,7 @@ QCoro::Task<NetworkResponse> BackendHttpClient::requestRaw(QString method, QStri
                              authorizationValue(options.authorization));
         request->headers.set(QStringLiteral("TimeStamp"), timeStamp);
         request->headers.set(QStringLiteral("Sign"), m_crypto.createSignature(timeStamp));
+        request->headers.set(QStringLiteral("Accept-Language"), backendRequestLanguage());
     }
     request->headers.addAll(headers);
     request->setBodyBytes(options.bodyBytes);
@@ -335,6 +338,7 @@ QCoro::Task<Json> BackendHttpClient::postMultipart(QString path, Json fields,
     request->headers.set(QStringLiteral("Authorization"), readCorvantaAuthorization());
     request->headers.set(QStringLiteral("TimeStamp"), timeStamp);
     request->headers.set(QStringLiteral("Sign"), m_crypto.createSignature(timeStamp));
+    request->headers.set(QStringLiteral("Accept-Language"), backendRequestLanguage());
     const Json copied = fields.is_object() ? fields : Json::object();
     request->fields.emplace_back(QStringLiteral("data"), m_crypto.encryptObject(copied));
     for (MultipartUpload& upload : uploads) {

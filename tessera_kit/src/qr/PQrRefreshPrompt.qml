@@ -10,6 +10,9 @@ Item {
     property real padding: 20
     property string qrKey: ""
 
+    // The software scene graph has no shader effects: there the dummy code shows unblurred.
+    readonly property bool softwareScene: GraphicsInfo.api === GraphicsInfo.Software
+
     implicitWidth: root.size
     implicitHeight: root.size
 
@@ -26,7 +29,8 @@ Item {
             finderColor: "#FFE4E9EF"
             dataColor: "#FFE4E9EF"
             padding: root.padding
-            visible: false
+            visible: root.softwareScene
+            opacity: root.softwareScene ? 0.78 : 1
             Accessible.role: Accessible.Graphic
             Accessible.name: TesseraLocalization.revision >= 0
                              ? TesseraLocalization.resolve("无效二维码占位图", true) : ""
@@ -39,6 +43,7 @@ Item {
             radius: 4
             samples: 9
             opacity: 0.78
+            visible: !root.softwareScene
         }
     }
 

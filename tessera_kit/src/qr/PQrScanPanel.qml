@@ -20,6 +20,7 @@ Item {
 
     signal refresh()
 
+    readonly property bool softwareScene: GraphicsInfo.api === GraphicsInfo.Software
     readonly property bool tapEnabled: PQrPanelRules.tapEnabled(root.loading, root.refreshable)
 
     implicitWidth: Math.max(root.size, captionText.implicitWidth)
@@ -59,11 +60,13 @@ Item {
                 radius: 20
                 visible: false
             }
-            // Clipped to the rounded square, anti-aliased.
+            // Clipped to the rounded square, anti-aliased. The software scene graph has no
+            // shader effects, and a masked layer would draw nothing there: it clips to the square.
             Item {
                 id: cardContent
                 anchors.fill: parent
-                layer.enabled: true
+                clip: root.softwareScene
+                layer.enabled: !root.softwareScene
                 layer.smooth: true
                 layer.effect: OpacityMask {
                     maskSource: mask

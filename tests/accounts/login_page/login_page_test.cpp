@@ -6,14 +6,17 @@
 #include "auth/auth_session_scope.h"
 #include "case_names.h"
 #include "chinese_texts.h"
+#include "config/app_qml_network_access.h"
 #include "l10n/uii18n.h"
 #include "locale_controller.h"
 #include "login_help_dialog_state.h"
 #include "login_input_filter.h"
 #include "login_layout_metrics.h"
 #include "login_page_state.h"
+#include "login_palette.h"
 #include "login_view_rules.h"
 #include "qml_test_helpers.h"
+#include "qr_pattern.h"
 #include "tessera_text_scaler.h"
 #include "theme_controller.h"
 #include "wechat_qr_image_source.h"
@@ -23,6 +26,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSslCertificate>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -399,6 +403,35 @@ TEST(LoginHelpDialogState, toggleTwiceReturnsToTheGroupPicture) {
     EXPECT_DOUBLE_EQ(LoginHelpDialogState::pictureWidth(200), 200);
 }
 
+// --- colours ---
+
+// GIVEN the light and the dark design WHEN the login colours are picked THEN the light ones are
+// the screen's fixed colours over its picture, and the dark ones come from the dark design with
+// no picture.
+TEST(LoginColors, lightKeepsTheScreensColoursAndDarkTakesTheDesigns) {
+    const LoginColors light = LoginColors::forDesign(AppDesignTheme::light());
+    EXPECT_FALSE(light.dark);
+    EXPECT_TRUE(light.showBackgroundPicture);
+    EXPECT_EQ(light.backgroundStart.rgba(), 0xFFFFF7EDu);
+    EXPECT_EQ(light.backgroundEnd.rgba(), 0xFFE0F2FEu);
+    EXPECT_EQ(light.title.rgba(), 0xFF172033u);
+    EXPECT_EQ(light.muted.rgba(), 0xFF64748Bu);
+    EXPECT_EQ(light.glassFillStart, QColor::fromRgbF(1, 1, 1, 0.52f));
+    EXPECT_EQ(light.surface, QColor(Qt::white));
+
+    const AppDesignTheme design = AppDesignTheme::dark();
+    const LoginColors dark = LoginColors::forDesign(design);
+    EXPECT_TRUE(dark.dark);
+    EXPECT_FALSE(dark.showBackgroundPicture);
+    EXPECT_EQ(dark.backgroundEnd, design.canvas);
+    EXPECT_EQ(dark.title, design.textPrimary);
+    EXPECT_EQ(dark.muted, design.textMuted);
+    EXPECT_EQ(dark.surface, design.surfaceElevated);
+    EXPECT_EQ(dark.glassFillStart.rgb(), design.surfaceElevated.rgb());
+    EXPECT_LT(dark.glassFillStart.lightnessF(), 0.3);
+    EXPECT_LT(dark.inputFill.lightnessF(), 0.3);
+}
+
 // --- the page in a window ---
 
 const QByteArray kHost = R"(
@@ -428,6 +461,8 @@ protected:
         ThemeController::instance()->setThemeMode(ThemeController::ThemeMode::Light);
         ASSERT_FALSE(test::awaitOutcome(test::loadChineseTexts()).error);
         engine.addImportPath(QStringLiteral("qrc:/"));
+        // The QR pictures come from the stand-in, as the app's engine fetches them.
+        engine.setNetworkAccessManagerFactory(&networkAccess);
         warnings = std::make_unique<testing::QmlWarningCollector>(&engine);
     }
 
@@ -497,6 +532,7 @@ protected:
 
     testing::DevServer server;
     test::SessionHarness session{server};
+    AppQmlNetworkAccessFactory networkAccess{QSslCertificate::fromPath(server.caFile())};
     QQmlEngine engine;
     std::unique_ptr<testing::QmlWarningCollector> warnings;
     std::unique_ptr<QObject> object;
@@ -770,6 +806,56 @@ TEST_F(LoginPageTest, aWechatCodeOnShowOutlivesQuittingButNotLeavingThePage) {
             test::awaitOutcome(session.controller->loginStorage().clearPendingWechatQrSession());
         ASSERT_FALSE(cleared.error);
     }
+}
+
+// GIVEN the wide page on its WeChat tab WHEN a code arrives from the stand-in THEN the card draws
+// it as a QR code: finder squares, quiet zone and data modules, not the placeholder or a label.
+TEST_F(LoginPageTest, aWechatCodeIsDrawnAsAQrCode) {
+    openPage(1280);
+    ASSERT_TRUE(controller().wechatFlow());
+    ASSERT_FALSE(test::awaitOutcome(controller().wechatFlow()->loadQrCode()).error);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem* picture = item(QStringLiteral("wechat-qr-image-picture"));
+        return picture && picture->property("status").toInt() == 1;  // Image.Ready
+    }, 10000));
+    ASSERT_TRUE(testing::waitForFrame(*window));
+    EXPECT_FALSE(item(QStringLiteral("wechat-qr-load-error")));
+    EXPECT_TRUE(testing::showsQrCode(testing::grabItem(item(QStringLiteral("wechat-login-qr-prompt")))));
+    screenshot(QStringLiteral("login_page_wechat_code.png"));
+    controller().wechatFlow()->cancel();
+}
+
+// GIVEN the dark theme WHEN the page opens THEN the light picture gives way to the dark canvas,
+// the card, the texts and the fields take the dark palette, and what shows is dark.
+TEST_F(LoginPageTest, darkThemeGivesThePageTheDarkPalette) {
+    ThemeController::instance()->setThemeMode(ThemeController::ThemeMode::Dark);
+    const AppDesignTheme design = ThemeController::instance()->design();
+    ASSERT_TRUE(design.isDark);
+    for (const int width : {1280, 600}) {
+        SCOPED_TRACE(width);
+        openPage(width);
+
+        EXPECT_FALSE(shown(QStringLiteral("login-background")));
+        QQuickItem* fallback = item(QStringLiteral("login-background-fallback"));
+        ASSERT_TRUE(fallback);
+        EXPECT_TRUE(fallback->isVisible());
+        EXPECT_EQ(fallback->property("endColor").value<QColor>(), design.canvas);
+        EXPECT_EQ(item(QStringLiteral("login-agreement-text"))->property("color").value<QColor>(),
+                  design.textMuted);
+        if (width > 900) {
+            EXPECT_EQ(item(QStringLiteral("login-email-panel-title"))->property("color").value<QColor>(),
+                      design.textPrimary);
+        }
+        // What the learner sees is dark.
+        EXPECT_LT(testing::meanLightness(window->grabWindow()), 0.35);
+        screenshot(width > 900 ? QStringLiteral("login_page_dark_1280.png")
+                               : QStringLiteral("login_page_dark_600.png"));
+        delete page.data();
+        object.reset();
+        window = nullptr;
+    }
+    ThemeController::instance()->setThemeMode(ThemeController::ThemeMode::Light);
 }
 
 // The largest font among the texts at and under an item: a button's label, a text itself. Icon

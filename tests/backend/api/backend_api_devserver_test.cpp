@@ -2,6 +2,7 @@
 
 #include "services/backend/backend_api.h"
 #include "services/backend/backend_api_exception.h"
+#include "services/backend/backend_request_language.h"
 #include "services/backend/corvanta_authorization.h"
 #include "services/network/wire_network_client.h"
 
@@ -131,6 +132,36 @@ TEST_F(BackendApiDevServerTest, wrongCodeFailsWithServerCode) {
     } catch (const BackendApiException& exception) {
         EXPECT_TRUE(exception.code().has_value());
         EXPECT_NE(exception.code().value_or(200), 200);
+    }
+}
+
+// GIVEN the request language the locale controller sets WHEN a code is asked for and a wrong
+// code is sent THEN the stand-in's messages come back in that language, Chinese by default.
+TEST_F(BackendApiDevServerTest, replyMessagesFollowTheRequestLanguage) {
+    struct Case {
+        QString language;
+        QString sent;
+        QString refused;
+    };
+    const Case cases[] = {
+        {QString(), QStringLiteral("验证码已发送"), QStringLiteral("验证码错误或已过期")},
+        {QStringLiteral("en"), QStringLiteral("Verification code sent"),
+         QStringLiteral("The verification code is wrong or has expired")},
+        {QStringLiteral("zh-Hant"), QStringLiteral("验证码已发送"),
+         QStringLiteral("验证码错误或已过期")},
+        {QStringLiteral("ja"), QStringLiteral("验证码已发送"), QStringLiteral("验证码错误或已过期")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language.toStdString());
+        setBackendRequestLanguage(c.language);
+        const auto code = run(m_api->requestVerifyCode(kDemoEmail, QString()));
+        const auto login = run(m_api->emailLogin(kDemoEmail, QStringLiteral("000000")));
+        setBackendRequestLanguage(QString());
+
+        ASSERT_FALSE(code.error) << errorText(code.error).toStdString();
+        EXPECT_EQ(code.value->message, c.sent);
+        ASSERT_TRUE(login.error);
+        EXPECT_EQ(errorText(login.error), c.refused);
     }
 }
 

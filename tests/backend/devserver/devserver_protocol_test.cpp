@@ -3,9 +3,15 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QImage>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include "case_names.h"
 #include "devserver_fixture.h"
+#include "qr_pattern.h"
 #include "raw_backend_client.h"
 
 using corvanta::testing::aesEncryptBase64;
@@ -319,6 +325,65 @@ TEST_F(DevServerTest, WeChatCodeExpiresAfterSixtySeconds) {
     EXPECT_EQ(poll.body.value("code", 0), -1);
     EXPECT_FALSE(m_server->confirmWeChat(QString::fromStdString(uuid), "wx@corvanta.test"));
 }
+
+// GIVEN a login QR code WHEN its picture address is fetched THEN the picture is a QR code.
+TEST_F(DevServerTest, WeChatCodePictureIsAQrCode) {
+    RawBackendClient client(*m_server);
+    auto qr = client.postForm("/member/get-wechat-qrcode", Json{{"user_email", ""}});
+    ASSERT_EQ(qr.body.value("code", 0), 200);
+
+    QNetworkAccessManager manager;
+    QNetworkRequest request{QUrl(qs(qr.body["data"]["url"]))};
+    request.setSslConfiguration(m_server->sslConfiguration());
+    std::unique_ptr<QNetworkReply> reply(manager.get(request));
+    QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+    ASSERT_TRUE(reply->isFinished() || finished.wait(10000));
+    ASSERT_EQ(reply->error(), QNetworkReply::NoError) << reply->errorString().toStdString();
+    const QImage picture = QImage::fromData(reply->readAll());
+
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_TRUE(corvanta::testing::showsQrCode(picture));
+}
+
+struct MessageLanguageCase {
+    const char* acceptLanguage;
+    const char* message;
+    const char* name;
+};
+
+class DevServerMessageLanguageTest : public DevServerTest,
+                                     public ::testing::WithParamInterface<MessageLanguageCase> {};
+
+// GIVEN the request's Accept-Language WHEN a code is asked for, once for a valid address and once
+// for an invalid one THEN both messages come in the most preferred language the stand-in has,
+// Chinese when it has none of them.
+TEST_P(DevServerMessageLanguageTest, RepliesInTheRequestedLanguage) {
+    RawBackendClient client(*m_server);
+    client.setAcceptLanguage(GetParam().acceptLanguage);
+
+    auto sent = client.postForm("/member/get-verifycode", Json{{"user_email", "lang@corvanta.test"}});
+    auto refused = client.postForm("/member/get-verifycode", Json{{"user_email", "not an address"}});
+
+    EXPECT_EQ(sent.body.value("code", 0), 200);
+    EXPECT_EQ(sent.body.value("msg", ""), GetParam().message);
+    const bool english = std::string(GetParam().message) == "Verification code sent";
+    EXPECT_EQ(refused.body.value("msg", ""),
+              english ? "Please enter a valid e-mail address" : "请输入有效的邮箱地址");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, DevServerMessageLanguageTest,
+    ::testing::Values(
+        MessageLanguageCase{"zh", "验证码已发送", "chinese"},
+        MessageLanguageCase{"zh-Hant", "验证码已发送", "traditionalChinese"},
+        MessageLanguageCase{"en", "Verification code sent", "english"},
+        MessageLanguageCase{"en-GB,zh;q=0.5", "Verification code sent", "britishFirst"},
+        MessageLanguageCase{"zh;q=0.4, EN-us;q=0.9", "Verification code sent", "weightsDecide"},
+        MessageLanguageCase{"fr-FR,de;q=0.8", "验证码已发送", "noneItHasFallsBackToChinese"},
+        MessageLanguageCase{"ja, en;q=0", "验证码已发送", "weightZeroRefuses"},
+        MessageLanguageCase{"fr, en;q=0.3", "Verification code sent", "firstItHas"},
+        MessageLanguageCase{"*", "验证码已发送", "anyLanguage"}),
+    corvanta::testing::NameOfCase());
 
 TEST_F(DevServerTest, WordErrorReportKeepsAttachmentsInsideTheReportFolder) {
     // GIVEN a report whose attachment name tries to climb out of the state folder

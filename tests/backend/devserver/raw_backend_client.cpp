@@ -68,6 +68,9 @@ RawReply RawBackendClient::send(const QString& path, const QByteArray& contentTy
     request.setRawHeader("Sign", m_sign);
     request.setRawHeader("Authorization", m_authorization);
     request.setRawHeader("Content-Type", contentType);
+    if (!m_acceptLanguage.isEmpty()) {
+        request.setRawHeader("Accept-Language", m_acceptLanguage);
+    }
     QNetworkReply* reply = manager.post(request, body);
     QSignalSpy finished(reply, &QNetworkReply::finished);
     RawReply result;

@@ -38,6 +38,8 @@ public:
     explicit RawBackendClient(DevServer& server) : m_server(server) {}
 
     void setAuthorization(QByteArray value) { m_authorization = std::move(value); }
+    // Sent as Accept-Language; empty leaves Qt's own value (the system locale's).
+    void setAcceptLanguage(QByteArray value) { m_acceptLanguage = std::move(value); }
     void setSign(QByteArray timeStamp, QByteArray sign) {
         m_timeStamp = std::move(timeStamp);
         m_sign = std::move(sign);
@@ -56,6 +58,7 @@ private:
 
     DevServer& m_server;
     QByteArray m_authorization;
+    QByteArray m_acceptLanguage;
     QByteArray m_timeStamp = kVectorTimeStamp;
     QByteArray m_sign = kVectorSign;
 };

@@ -8,6 +8,7 @@
 
 #include "p_button_base.h"
 #include "qml_test_helpers.h"
+#include "qr_pattern.h"
 #include "tessera_icons.h"
 
 namespace {
@@ -225,6 +226,29 @@ TEST_F(PanelsQml, QrCardTapsRefreshOnlyWhenRefreshableAndNotLoading) {
         EXPECT_GT(cardY, 10.0);
         EXPECT_EQ(findItem(panel, "p-qr-scan-panel-expired")->isVisible(), c.expired);
     }
+}
+
+// GIVEN the software scene graph, which has no shader effects WHEN the refresh prompt shows
+// THEN its grey dummy code is still drawn behind the label, not the label alone; and a scan
+// panel's card still draws the code its builder gives, not an empty square.
+TEST_F(PanelsQml, QrCodesAreDrawnWithoutShaderEffects) {
+    QQuickItem* prompt =
+        show("PQrRefreshPrompt { size: 200; padding: 20; qrKey: 'invalid-qr-placeholder' }");
+    ASSERT_NE(prompt, nullptr);
+    ASSERT_EQ(m_window.rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
+    // The dummy code is light grey on the white window; the blue label is not a module.
+    EXPECT_TRUE(corvanta::testing::showsQrCode(
+        corvanta::testing::grabItem(prompt),
+        [](QRgb pixel) { return qGray(pixel) < 250 && qBlue(pixel) - qRed(pixel) < 40; }));
+
+    QQuickItem* panel = show(
+        "PQrScanPanel { cardKey: 'qr-card'; size: 200; showCountdown: true; countdownSeconds: 9;"
+        " qrBuilder: s => code\n"
+        " Component { id: code; PQrCode { text: 'https://example.com/login?ticket=42';"
+        " padding: 20 } } }");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(corvanta::testing::showsQrCode(
+        corvanta::testing::grabItem(findItem(panel, "qr-card"))));
 }
 
 TEST_F(PanelsQml, SectionCardLabelsItsActionsFrom560) {
