@@ -101,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(Layouts, LearningPlanLayouts, ::testing::Values(1280, 6
 // GIVEN a fresh start WHEN the demo account adds "Everyday English Words" from the hub, creates
 // its plan, continues on the active plan and types every answer of the first section THEN back
 // on the plan the hero card shows progress, and after a restart the hub's card, the hero card
-// and the section list still show the section completed; in the wide and the narrow layout.
+// and the section list still show the section completed, and the hero card's catalogue opens
+// that section's dictation; in the wide and the narrow layout.
 class LearningPlanRoad : public LearningPlanEndToEnd, public ::testing::WithParamInterface<int> {};
 
 TEST_P(LearningPlanRoad, fromTheHubThroughTheFirstSectionAndBackAfterARestart) {
@@ -150,6 +151,8 @@ TEST_P(LearningPlanRoad, fromTheHubThroughTheFirstSectionAndBackAfterARestart) {
     ASSERT_TRUE(waitFor([&] { return state() && !state()->isLoading; }, 60000));
     const QList<WordData> words = state()->wordList();
     ASSERT_FALSE(words.isEmpty());
+    ASSERT_TRUE(state()->currentTest);
+    const QString firstSectionId = state()->currentTest->id;
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("focusModeInput")); }));
     screenshot(shot.arg(QStringLiteral("6_dictation"), tag));
     ASSERT_NO_FATAL_FAILURE(startPractice(QStringLiteral("dictation-bottom-play-button")));
@@ -211,6 +214,29 @@ TEST_P(LearningPlanRoad, fromTheHubThroughTheFirstSectionAndBackAfterARestart) {
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("section-list-card-0")); }, 30000))
         << location().toStdString();
     screenshot(shot.arg(QStringLiteral("12_sections_after_restart"), tag));
+
+    // The hero card's catalogue lists the book's chapters; a section's dictate button closes the
+    // popup and opens that section's dictation.
+    go(QStringLiteral("/study/plan/active"));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("active-plan-other-sections-button")); },
+                        30000));
+    click(QStringLiteral("active-plan-other-sections-button"));
+    const QString chapter =
+        QStringLiteral("dictation-chapter-header-") + QLatin1String(kBook) + QStringLiteral("-0");
+    ASSERT_TRUE(waitFor([&] { return shown(chapter); }, 30000));
+    EXPECT_TRUE(shown(QStringLiteral("active-plan-other-sections-title")));
+    click(chapter);
+    const QString practice = QStringLiteral("dictation-section-practice-") + firstSectionId;
+    ASSERT_TRUE(waitFor([&] { return shown(practice); }, 30000));
+    screenshot(shot.arg(QStringLiteral("13_other_sections"), tag));
+    click(practice);
+    ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/dictation"); }, 30000))
+        << location().toStdString();
+    ASSERT_TRUE(waitFor([&] { return state() && !state()->isLoading; }, 60000));
+    EXPECT_EQ(state()->corpusName, QLatin1String(kBook));
+    ASSERT_TRUE(state()->currentTest);
+    EXPECT_EQ(state()->currentTest->id, firstSectionId);
+    EXPECT_TRUE(waitFor([&] { return !shown(QStringLiteral("active-plan-other-sections-title")); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, LearningPlanRoad, ::testing::Values(1280, 600));

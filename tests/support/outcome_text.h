@@ -7,19 +7,24 @@
 
 namespace corvanta::test {
 
-// What the outcome's error says (std::exception::what), for failure messages; empty without one.
-template <typename T>
-std::string errorText(const Outcome<T>& outcome) {
-    if (!outcome.error) {
+// What an error says (std::exception::what), for failure messages; empty without one.
+inline std::string errorText(const std::exception_ptr& error) {
+    if (!error) {
         return {};
     }
     try {
-        std::rethrow_exception(outcome.error);
-    } catch (const std::exception& error) {
-        return error.what();
+        std::rethrow_exception(error);
+    } catch (const std::exception& failure) {
+        return failure.what();
     } catch (...) {
         return "an error that is no std::exception";
     }
+}
+
+// What the outcome's error says, the same way.
+template <typename T>
+std::string errorText(const Outcome<T>& outcome) {
+    return errorText(outcome.error);
 }
 
 }  // namespace corvanta::test

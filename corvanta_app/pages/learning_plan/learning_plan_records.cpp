@@ -171,20 +171,32 @@ QString learningPlanFeatureText(const Json* value) {
 }
 
 int learningPlanFeatureReadInt(const Json& value) {
+    // Out-of-range numbers saturate: a cast would turn 1e20 into INT_MIN, which the next save
+    // writes back.
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const auto saturated = [](qint64 number) {
+        return static_cast<int>(std::clamp<qint64>(number, kMin, kMax));
+    };
+    if (value.is_number_unsigned()) {
+        const auto number = value.get<quint64>();
+        return number > static_cast<quint64>(kMax) ? kMax : static_cast<int>(number);
+    }
     if (value.is_number_integer()) {
-        const auto number = value.get<qint64>();
-        return static_cast<int>(std::clamp<qint64>(number, std::numeric_limits<int>::min(),
-                                                   std::numeric_limits<int>::max()));
+        return saturated(value.get<qint64>());
     }
     if (value.is_number()) {
-        const double number = value.get<double>();
-        return std::isfinite(number) ? static_cast<int>(std::round(number)) : 0;
+        const double number = std::round(value.get<double>());
+        if (!std::isfinite(number)) {
+            return 0;
+        }
+        return number >= kMax ? kMax : number <= kMin ? kMin : static_cast<int>(number);
     }
     if (value.is_null()) {
         return 0;
     }
     const std::optional<qint64> parsed = parseIntegerText(jsTrim(practice_layout::jsonTextForm(value)));
-    return parsed ? static_cast<int>(*parsed) : 0;
+    return parsed ? saturated(*parsed) : 0;
 }
 
 QString learningPlanFeatureDateString(const QDateTime& date) {

@@ -1,5 +1,6 @@
 #include "wrong_word_export_data.h"
 
+#include "l10n/special_corpus_localization.h"
 #include "l10n/uii18n.h"
 #include "models/json_value_utils.h"
 #include "services/dictation/dictation_corpus_loader.h"
@@ -114,6 +115,17 @@ WrongWordExportSection WrongWordExportDataService::sectionFromSelection(
         }
     }
     return section;
+}
+
+WrongWordExportSelection WrongWordExportDataService::selectionOf(
+    const QList<DictationSelection>& selections) {
+    WrongWordExportSelection picked;
+    for (const DictationSelection& chosen : selections) {
+        picked.sections.append(sectionFromSelection(
+            chosen.corpusName, localizedSpecialCorpusLabel(chosen.corpusName, chosen.corpusLabel),
+            chosen.chapterIndex, chosen.chapter.chapterName, chosen.testIndex, chosen.test));
+    }
+    return picked;
 }
 
 QMap<QString, QString> WrongWordExportDataService::labelsFromInfo(const Json& value) {

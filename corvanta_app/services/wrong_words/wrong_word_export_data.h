@@ -2,6 +2,7 @@
 
 #include "models/chapter_data.h"
 #include "models/dictation_catalog.h"
+#include "models/dictation_selection.h"
 #include "models/test_data.h"
 #include "models/word_data.h"
 #include "services/utils/json.h"
@@ -103,6 +104,8 @@ public:
                                                        qint64 chapterIndex,
                                                        const QString& chapterName, qint64 testIndex,
                                                        const TestData& test);
+    // The picked sections of a navigator or a plan, their books' labels localised.
+    static WrongWordExportSelection selectionOf(const QList<DictationSelection>& selections);
     static QList<WrongWordChapter> fromCorpusData(const Json& data);
     static QMap<QString, QString> labelsFromInfo(const Json& value);
     static std::optional<WrongWordChapter> parseChapter(const Json& chapterJson,

@@ -341,14 +341,14 @@ QString wrongWordExportProgressMessage(const WrongWordExportProgress& progress) 
            QString::number(progress.completed) + QLatin1Char('/') + QString::number(progress.total);
 }
 
-QCoro::Task<std::optional<WrongWordAudioExportResult>> runWithExportProgress(
-    WrongWordExportSelection selection, const void* owner, AppProcessingController* processing,
-    WrongWordExportServiceFactory makeService) {
+QCoro::Task<bool> runWithExportProgressTask(qint64 total, const void* owner,
+                                            AppProcessingController* processing,
+                                            WrongWordExportWork work) {
     if (!processing) {
         processing = AppProcessingController::instance();
     }
     auto token = std::make_shared<WrongWordExportCancellationToken>();
-    const WrongWordExportProgress start{0, static_cast<qint64>(selection.entries().size())};
+    const WrongWordExportProgress start{0, total};
     AppProcessingOptions options;
     options.progress = 0.0;
     options.dismissible = true;
@@ -357,8 +357,6 @@ QCoro::Task<std::optional<WrongWordAudioExportResult>> runWithExportProgress(
     options.onCancel = [token] { token->cancel(); };
     const AppProcessingTaskPtr task =
         processing->show(wrongWordExportProgressMessage(start), options);
-    std::unique_ptr<WrongWordExportService> service =
-        makeService ? makeService() : std::make_unique<WrongWordExportService>();
     const std::weak_ptr<AppProcessingTask> weakTask = task;
     const WrongWordExportProgressCallback onProgress =
         [weakTask](const WrongWordExportProgress& p) {
@@ -367,16 +365,41 @@ QCoro::Task<std::optional<WrongWordAudioExportResult>> runWithExportProgress(
                                                   .progress = p.displayPercent() / 100.0});
             }
         };
-    std::optional<WrongWordAudioExportResult> result;
+    bool finished = false;
     std::exception_ptr failure;
     try {
-        result = co_await service->exportAudioSelection(std::move(selection), onProgress, token);
+        co_await work(onProgress, token);
+        finished = true;
     } catch (const WrongWordExportCancelledException&) {
-        result.reset();
     } catch (...) {
         failure = std::current_exception();
     }
     task->close();
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    co_return finished;
+}
+
+QCoro::Task<std::optional<WrongWordAudioExportResult>> runWithExportProgress(
+    WrongWordExportSelection selection, const void* owner, AppProcessingController* processing,
+    WrongWordExportServiceFactory makeService) {
+    std::unique_ptr<WrongWordExportService> service =
+        makeService ? makeService() : std::make_unique<WrongWordExportService>();
+    const qint64 total = static_cast<qint64>(selection.entries().size());
+    std::optional<WrongWordAudioExportResult> result;
+    std::exception_ptr failure;
+    try {
+        co_await runWithExportProgressTask(
+            total, owner, processing,
+            [&](WrongWordExportProgressCallback onProgress,
+                WrongWordExportCancellationTokenPtr token) -> QCoro::Task<> {
+                result = co_await service->exportAudioSelection(std::move(selection), onProgress,
+                                                                token);
+            });
+    } catch (...) {
+        failure = std::current_exception();
+    }
     service->close();
     if (failure) {
         std::rethrow_exception(failure);

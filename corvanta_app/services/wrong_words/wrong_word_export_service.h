@@ -99,6 +99,13 @@ class AppProcessingController;
 // its dismissal or the owner's cancel stops the export. Answers nothing when cancelled; any
 // other failure passes on. The task and the service are closed however it ends.
 using WrongWordExportServiceFactory = std::function<std::unique_ptr<WrongWordExportService>()>;
+// The same progress task around an export the caller runs itself, of `total` words. Answers
+// false when it was cancelled; any other failure passes on once the task is closed.
+using WrongWordExportWork = std::function<QCoro::Task<>(
+    WrongWordExportProgressCallback onProgress, WrongWordExportCancellationTokenPtr cancellation)>;
+QCoro::Task<bool> runWithExportProgressTask(qint64 total, const void* owner,
+                                            AppProcessingController* processing,
+                                            WrongWordExportWork work);
 QCoro::Task<std::optional<WrongWordAudioExportResult>> runWithExportProgress(
     WrongWordExportSelection selection, const void* owner,
     AppProcessingController* processing = nullptr, WrongWordExportServiceFactory makeService = {});

@@ -322,6 +322,10 @@ TEST_F(PlanController, deletingABookRemovesItsPlanDataAndEntry) {
               R"({"version":1,"book_order":["toefl"],"plans":[]})");
     EXPECT_EQ(jsonDump(data["personal_book_ids"]), R"(["toefl"])");
     EXPECT_FALSE(data.contains("cet4"));
+    // Nor is it left in the stored book list.
+    for (const Json& entry : data["corpus_info"]) {
+        EXPECT_NE(entry.value("corpus_name", std::string()), "cet4") << jsonDump(entry);
+    }
     EXPECT_EQ(controller->currentBook().id, "toefl");
     EXPECT_EQ(controller->stage(), PlanStage::hub);
     EXPECT_TRUE(controller->state().plans.isEmpty());
@@ -387,6 +391,69 @@ TEST_F(PlanController, aSaveNeverWritesUnderAnotherAccount) {
     EXPECT_TRUE(creating.error() != nullptr);
     const Json other = stored();
     EXPECT_FALSE(other.is_object() && other.contains("learning_plans"));
+}
+
+// GIVEN a book clear or a today-section save under way WHEN the account changes before it writes
+// THEN the next account's data stays untouched; the clear fails, and the section save ends
+// quietly like any save the store refused.
+class PlanWriteUnderAnotherAccount : public PlanController,
+                                     public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PlanWriteUnderAnotherAccount, failsWithoutWriting) {
+    loaded();
+    controller->go(PlanStage::active);
+    const auto start = [&]() -> QCoro::Task<> {
+        if (QLatin1String(GetParam()) == QLatin1String("book clear")) {
+            co_await controller->clearCurrentBookPracticeRecords();
+            co_return;
+        }
+        const auto rows =
+            controller->buildPracticeSummaryForDate(QDateTime(QDate(2025, 3, 2), QTime(10, 0)));
+        std::optional<TestData> test = controller->testDataForSection(rows.sections.value(0));
+        if (!test) {
+            throw std::runtime_error("no section");
+        }
+        test->name = QStringLiteral("Renamed");
+        co_await controller->saveTodaySection(rows.sections.value(0), *test);
+    };
+    TaskProbe running(start());
+    ASSERT_FALSE(running.done());
+    PracticeDataStorage::bindAccount(QString("other@example.com"));
+    ASSERT_EVENTUALLY(running.done(), 10000);
+    if (QLatin1String(GetParam()) == QLatin1String("book clear")) {
+        EXPECT_TRUE(running.error() != nullptr);
+    }
+    const Json other = stored();
+    EXPECT_FALSE(other.is_object() && (other.contains("cet4") || other.contains("learning_plans")))
+        << jsonDump(other);
+    const auto shard = awaitOutcome(PracticeDataStorage::readCorpusBookShard(QStringLiteral("cet4")));
+    EXPECT_FALSE(shard.value && *shard.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, PlanWriteUnderAnotherAccount,
+                         ::testing::Values("book clear", "today section save"),
+                         [](const auto& info) {
+                             return std::string(info.param) == "book clear" ? "bookClear"
+                                                                            : "todaySectionSave";
+                         });
+
+// GIVEN a plan save under way WHEN a settings edit starts while it reads THEN that save writes
+// nothing, and the one queued behind it writes the new plan.
+TEST_F(PlanController, aSaveSkippedByAnEditIsRetried) {
+    loaded();
+    controller->selectBook(planBooks()[1]);
+    TaskProbe creating(controller->createPlan());
+    ASSERT_FALSE(creating.done());
+    controller->learningPlanFeatureBeginPlanSettingsEdit();
+    ASSERT_EVENTUALLY(creating.done(), 10000);
+    EXPECT_FALSE(creating.error() != nullptr) << test::errorText(creating.error());
+    const Json plans = stored()["learning_plans"]["plans"];
+    ASSERT_TRUE(plans.is_array());
+    QStringList ids;
+    for (const Json& plan : plans) {
+        ids << QString::fromStdString(plan.value("book_id", std::string()));
+    }
+    EXPECT_EQ(ids, (QStringList{"cet4", "toefl"}));
 }
 
 TEST_F(PlanController, progressChangesCostOneRefreshAfterTheDelay) {

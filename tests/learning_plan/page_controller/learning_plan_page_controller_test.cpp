@@ -14,6 +14,7 @@
 #include "pages/learning_plan/page/learning_plan_page_binding.h"
 #include "pages/learning_plan/page/learning_plan_page_controller.h"
 #include "practice_account_fixture.h"
+#include "services/practice_data/learning_plan_progress_storage.h"
 #include "services/practice_data/practice_data_storage.h"
 #include "services/utils/background_task.h"
 #include "task_outcome.h"
@@ -247,6 +248,39 @@ TEST_F(PageController, dictationEntriesPassTheirTargets) {
     }
     // Each dictation is followed by the progress refresh under its overlay.
     EXPECT_EQ(overlayMessages.count(UiI18n::tr(QStringLiteral("common.statistically"))) > 0, true);
+}
+
+// GIVEN the stored position in the plan book WHEN the learner continues THEN the dictation opens
+// at that chapter, section and word, also when the section there is finished: continuing follows
+// the stored progress, and the schedule hands out the next sections.
+TEST_F(PageController, continueOpensTheStoredPosition) {
+    const struct {
+        const char* name;
+        std::optional<int> section, word;  // the recorded position, none for no progress
+        bool completed;
+        qint64 expectedSection, expectedWord;
+    } cases[] = {
+        {"never practised", std::nullopt, std::nullopt, false, 0, 0},
+        {"first section finished at its last word", 0, 1, true, 0, 1},
+        {"inside the second section", 1, 0, false, 1, 0},
+    };
+    page->openPlan(plan->state().plans[0]);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        requests.clear();
+        if (c.section) {
+            ASSERT_FALSE(awaitOutcome(LearningPlanProgressStorage::recordPosition(
+                                          QStringLiteral("cet4"), 0, *c.section, *c.word,
+                                          c.completed))
+                             .error);
+        }
+        ASSERT_FALSE(awaitOutcome(page->start(&context)).error);
+        ASSERT_EQ(requests.size(), 1);
+        EXPECT_EQ(requests[0].corpusName, "cet4");
+        EXPECT_EQ(requests[0].options.chapterIndex, 0);
+        EXPECT_EQ(requests[0].options.testIndex, c.expectedSection);
+        EXPECT_EQ(requests[0].options.wordIndex, c.expectedWord);
+    }
 }
 
 TEST_F(PageController, aBookWithoutPlanOpensItsSetupInsteadOfDictation) {

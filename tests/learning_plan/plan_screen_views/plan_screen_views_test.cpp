@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "chinese_texts.h"
+#include "l10n/uii18n.h"
 #include "learning_plan_fixture.h"
 #include "no_frames.h"
 #include "practice_account_fixture.h"
@@ -100,6 +101,16 @@ protected:
         QQuickItem* found = item(name);
         return found && found->isVisible() && found->width() > 0;
     }
+    // Every open anchored popup has faded in and takes the pointer.
+    bool popupsSettled() const {
+        for (QQuickItem* surface : testing::findItems(window->contentItem(),
+                                                      QStringLiteral("app-anchored-popup-surface"))) {
+            if (surface->opacity() < 1.0 || !surface->isEnabled()) {
+                return false;
+            }
+        }
+        return true;
+    }
     QString text(const QString& name) const {
         QQuickItem* found = item(name);
         return found ? found->property("text").toString() : QString();
@@ -170,8 +181,93 @@ TEST_F(PlanScreenViews, otherSectionsOpenAsSheetBelow600AndAsPopupFrom600) {
         EXPECT_EQ(panel->property("mobile").toBool(), width < 600);
         EXPECT_EQ(item("app-anchored-popup-surface") != nullptr, width >= 600);
         EXPECT_EQ(panel->property("corpusName").toString(), "cet4");
+        // The book's chapters, and the popup's title above them.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown("dictation-chapter-header-cet4-0"); }, 10000));
+        EXPECT_EQ(shown("active-plan-other-sections-title"), width >= 600);
+        if (width >= 600) {
+            EXPECT_EQ(text("active-plan-other-sections-title"),
+                      UiI18n::tr(QStringLiteral("common.other.sections")));
+        }
         testing::saveScreenshot(*window, QStringLiteral("active_plan_other_sections_%1.png").arg(width),
                                 300);
+        EXPECT_TRUE(warnings.warnings().isEmpty())
+            << warnings.warnings().join(u'\n').toStdString();
+        window = nullptr;
+        object.reset();
+    }
+}
+
+// GIVEN the active plan's hero card WHEN a section action is chosen in the book's section panel
+// of the other-sections popup THEN the popup closes and the plan page runs the matching action
+// on the chosen section: each of the eight, from the real page.
+TEST_F(PlanScreenViews, everySectionActionOfTheHeroCardReachesThePlanPage) {
+    QStringList ran;
+    planPage->setDictationOpener([&](QObject*, LearningPlanDictationRequest request) -> QCoro::Task<> {
+        ran << QStringLiteral("%1:%2:%3:%4")
+                   .arg(request.options.startInListenOnlyMode ? "listen" : "dictate",
+                        request.corpusName)
+                   .arg(request.options.chapterIndex.value_or(-1))
+                   .arg(request.options.testIndex.value_or(-1));
+        co_return;
+    });
+    planPage->setPagePusher([&](QObject*, const QString& pageId, LearningPlanPageArguments) {
+        ran << QStringLiteral("page:") + pageId;
+    });
+    planPage->setConfirm([&](QQuickItem*, QString title, QString, QString) -> QCoro::Task<bool> {
+        ran << QStringLiteral("confirm:") + title;
+        co_return false;
+    });
+    LearningPlanSectionFiles files;
+    files.importSection = [&](DictationSelection selection) -> QCoro::Task<std::optional<TestData>> {
+        ran << QStringLiteral("import:") + selection.test.id;
+        co_return std::nullopt;
+    };
+    files.exportSection = [&](DictationSelection selection) -> QCoro::Task<QString> {
+        ran << QStringLiteral("export:") + selection.test.id;
+        co_return QString();
+    };
+    planPage->setSectionFiles(std::move(files));
+
+    const struct {
+        const char* action;  // a section menu entry, or the wrong-words export of ticked sections
+        QString expected;
+    } cases[] = {
+        {"practice", "dictate:cet4:0:0"},
+        {"listen", "listen:cet4:0:0"},
+        {"wordCardStudy", "page:words-card"},
+        {"edit", "page:learning-plan-section-editor"},
+        {"clear", "confirm:" + UiI18n::tr(QStringLiteral("common.clear.section.records"))},
+        {"export", "export:s1"},
+        {"import", "import:s1"},
+        {"wrongWordsPdf", "page:learning-plan-wrong-word-pdf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        ran.clear();
+        testing::QmlWarningCollector warnings(&engine);
+        ASSERT_NO_FATAL_FAILURE(open("ActivePlanHome", 1200, "active-plan-other-sections-button"));
+        testing::clickCentre(window, item("active-plan-other-sections-button"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown("dictation-chapter-header-cet4-0"); }, 10000));
+        testing::clickCentre(window, item("dictation-chapter-header-cet4-0"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown("dictation-section-actions-s1"); }, 5000));
+        if (QLatin1String(c.action) == QLatin1String("wrongWordsPdf")) {
+            testing::clickCentre(window, item("dictation-section-select-cet4:0:0"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return shown("dictation-wrong-words-export"); }, 5000));
+            testing::clickCentre(window, item("dictation-wrong-words-export"));
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return shown("dictation-wrong-words-export-pdf") && popupsSettled(); }, 5000));
+            testing::clickCentre(window, item("dictation-wrong-words-export-pdf"));
+        } else {
+            testing::clickCentre(window, item("dictation-section-actions-s1"));
+            const QString entry = QStringLiteral("dictation-section-action-") + c.action;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return shown(entry) && popupsSettled(); }, 5000));
+            testing::saveScreenshot(*window, QStringLiteral("active_plan_section_menu.png"), 300);
+            testing::clickCentre(window, item(entry));
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !ran.isEmpty(); }, 10000));
+        EXPECT_EQ(ran.join(u','), c.expected);
+        // The popup closed before the action ran.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !shown("dictation-word-list-panel"); }, 5000));
         EXPECT_TRUE(warnings.warnings().isEmpty())
             << warnings.warnings().join(u'\n').toStdString();
         window = nullptr;

@@ -18,6 +18,7 @@
 #include "pages/learning_plan/page/learning_plan_page_controller.h"
 #include "router/app_route_observer.h"
 #include "services/dictation/corpus_book_index_update_dialog_state.h"
+#include "services/dictation/dictation_corpus_loader.h"
 #include "services/practice_data/practice_data_storage.h"
 #include "pages/learning_plan/calendar/learning_calendar_controller.h"
 #include "pages/learning_plan/calendar/view/learning_calendar_section_model.h"
@@ -126,6 +127,24 @@ TEST_F(PlanScreens, HubListsEachKnownBookOnceAndDropsPlansWithoutBooks) {
     PlanHubController::resolveEntryAction(entries[0], callbacks)();
     PlanHubController::resolveEntryAction(entries[1], callbacks)();
     EXPECT_EQ(opened, (QStringList{"plan:cet4", "book:toefl"}));
+}
+
+// GIVEN the review book among the priority books and with a plan of its own WHEN the hub lists
+// its books THEN the review book is listed once, first, as a planned book.
+TEST_F(PlanScreens, HubListsAPriorityBookWithAPlanOnce) {
+    Json data = storedPractice(QDate::currentDate());
+    data["review_corpus"] = Json::parse(
+        R"([{"chapter_data": [{"id": "r1", "name": "R1", "words_data": [{"word": "x"}]}]}])");
+    Json review = data["learning_plans"]["plans"][0];
+    review["book_id"] = "review_corpus";
+    data["learning_plans"]["plans"].push_back(review);
+    loadWith(data);
+    const auto entries = PlanHubController().entries(*plan);
+    const QStringList ids = idsOf(entries);
+    EXPECT_EQ(ids.count(QStringLiteral("review_corpus")), 1) << ids.join(u',').toStdString();
+    ASSERT_FALSE(entries.isEmpty());
+    EXPECT_EQ(entries[0].book.id, "review_corpus");
+    EXPECT_TRUE(entries[0].savedPlan.has_value());
 }
 
 TEST_F(PlanScreens, HubCategoriesFollowTodaysSchedule) {
@@ -578,6 +597,29 @@ TEST(BookDetailSources, TakeTheFirstSourceThatGivesChapters) {
             EXPECT_EQ(groups.value->first().chapters.size(),
                       expected == "stored" ? 2 : expected == "all" ? 3 : 1);
         }
+    }
+}
+
+// GIVEN a stored book WHEN the detail page loads it for a kind THEN its sections carry the
+// article flag of the plan's explicit article mode: "article" or "book", any case, trimmed.
+TEST_F(PlanScreens, BookDetailArticleFlagFollowsTheExplicitArticleMode) {
+    loadWith(storedPractice(QDate::currentDate()));
+    DictationCorpusLoader loader;
+    const struct {
+        const char* kind;
+        bool article;
+    } cases[] = {{"article", true}, {" Book ", true}, {"ARTICLE", true},
+                 {"vocabulary", false}, {"books", false}, {"", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        PlanBook book;
+        book.id = QStringLiteral("cet4");
+        book.label = QStringLiteral("CET-4");
+        book.kind = QString::fromUtf8(c.kind);
+        const auto sources = LearningPlanBookDetailSources::over(book, &loader, plan.get(), {});
+        const auto group = awaitOutcome(sources.storedGroup());
+        ASSERT_TRUE(group.value && *group.value);
+        EXPECT_EQ((*group.value)->isArticle, c.article);
     }
 }
 

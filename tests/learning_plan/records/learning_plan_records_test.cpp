@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QTimeZone>
 
 #include <cstdlib>
@@ -161,6 +163,34 @@ TEST(SavedPlanJson, dropsPlansWithoutBookAndReadsOddValues) {
     EXPECT_FALSE(plan->startSectionKey());
     EXPECT_EQ(learningPlanFeatureReadInt(Json(4.5)), 5);
     EXPECT_EQ(learningPlanFeatureReadInt(Json(-4.5)), -5);
+}
+
+// GIVEN a stored count beyond the integer range WHEN it is read and saved again THEN it is
+// the nearest integer the count can hold, never a wrapped negative one.
+TEST(SavedPlanJson, countsOutOfIntegerRangeSaturate) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const struct {
+        const char* stored;
+        int read;
+    } cases[] = {
+        {"1e20", kMax},
+        {"-1e20", kMin},
+        {"2147483647.4", kMax},
+        {"4294967296", kMax},
+        {"-4294967296", kMin},
+        {"18446744073709551615", kMax},
+        {R"("4294967296")", kMax},
+        {R"("99999999999999999999999")", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        EXPECT_EQ(learningPlanFeatureReadInt(Json::parse(c.stored)), c.read);
+    }
+    const auto plan = SavedPlan::fromJson(
+        Json::parse(R"({"book_id": "b", "completed_sections": 1e20})"));
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->toJson()["completed_sections"], Json(kMax));
 }
 
 TEST(TodaySection, titlesJoinSectionChapterAndBook) {

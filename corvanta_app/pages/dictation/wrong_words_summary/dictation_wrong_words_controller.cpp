@@ -514,12 +514,7 @@ QCoro::Task<> DictationWrongWordsController::exportSelections(DictationWrongWord
     if (!*alive) {
         co_return;
     }
-    WrongWordExportSelection selection;
-    for (const DictationSelection& chosen : request.selections) {
-        selection.sections.append(WrongWordExportDataService::sectionFromSelection(
-            chosen.corpusName, localizedSpecialCorpusLabel(chosen.corpusName, chosen.corpusLabel),
-            chosen.chapterIndex, chosen.chapter.chapterName, chosen.testIndex, chosen.test));
-    }
+    WrongWordExportSelection selection = WrongWordExportDataService::selectionOf(request.selections);
     if (request.action == DictationWrongWordsExportAction::pdf) {
         const std::optional<DictationWrongWordsEntry> entry =
             m_c.wrongWordsEntry ? m_c.wrongWordsEntry() : std::nullopt;

@@ -193,8 +193,10 @@ Item {
                     }
                     TapHandler { onTapped: if (hero.model) hero.model.start(hero) }
                 }
+                // Hands the plan page's section actions on to the book's section panel.
                 ActivePlanOtherSectionsButton {
                     bookId: hero.model ? hero.model.bookId : ""
+                    pageController: hero.pageController
                 }
             }
         }

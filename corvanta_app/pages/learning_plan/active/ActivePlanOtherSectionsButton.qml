@@ -1,15 +1,29 @@
 import QtQuick
 import Tessera
 import Corvanta.Shell
+import Corvanta.DictationNavigator
 import Corvanta.LearningPlan
 
 // The catalogue button: the book's section panel in a bottom sheet below 600 px of screen,
-// else in an anchored popup.
+// else in an anchored popup. The panel's section actions close either first, then run on the
+// plan page.
 Item {
     id: button
 
     property string bookId: ""
+    property var pageController: null
     readonly property bool narrowScreen: (Window.width > 0 ? Window.width : 800) < 600
+
+    ActivePlanOtherSectionsState {
+        id: sections
+        pageController: button.pageController
+        bookId: button.bookId
+        context: button
+        onCloseRequested: {
+            popupMenu.menuState.closeMenu()
+            sheet.close()
+        }
+    }
 
     width: pill.width
     height: 44
@@ -50,21 +64,38 @@ Item {
     }
 
     AppAnchoredPopupMenu {
+        id: popupMenu
         objectName: "active-plan-other-sections-popup"
         anchors.fill: pill
         visible: !button.narrowScreen
         label: "common.other.sections"
         openOnTap: true
         arrowAlignment: AppPopupMenuArrowAlignment.Anchor
+        maxHeight: Math.max(600, (button.Window.height > 0 ? button.Window.height : 800) - 120)
         child: Item { width: pill.width; height: pill.height }
         items: [
             AppPopupMenuContent {
                 width: 520
+                minHeight: 560
                 content: Component {
-                    DictationWordListPanel {
+                    Column {
                         width: 520
-                        height: 560
-                        corpusName: button.bookId
+                        spacing: 4
+                        Text {
+                            objectName: "active-plan-other-sections-title"
+                            x: 12
+                            width: parent.width - 24
+                            topPadding: 8
+                            text: UiTexts.tr("common.other.sections")
+                            color: AppDesignTheme.textPrimary
+                            font.bold: true
+                            font.pixelSize: AppFontSizes.s16
+                            elide: Text.ElideRight
+                        }
+                        DictationWordListPanel {
+                            width: parent.width
+                            host: sections
+                        }
                     }
                 }
             }
@@ -73,6 +104,6 @@ Item {
 
     ActivePlanSectionsSheet {
         id: sheet
-        bookId: button.bookId
+        host: sections
     }
 }

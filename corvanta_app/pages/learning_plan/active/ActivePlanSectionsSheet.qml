@@ -2,14 +2,15 @@ import QtQuick
 import QtQuick.Controls
 import Tessera
 import Corvanta.Shell
-import Corvanta.LearningPlan
+import Corvanta.DictationNavigator
 
 // The section panel in its mobile form, as wide as the screen and 200 px short of its height.
 Popup {
     id: sheet
     objectName: "active-plan-other-sections-sheet"
 
-    property string bookId: ""
+    // The panel's host (ActivePlanOtherSectionsState).
+    property QtObject host: null
 
     parent: Overlay.overlay
     modal: true
@@ -23,8 +24,23 @@ Popup {
         radius: 18
         Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 18; color: parent.color }
     }
-    contentItem: DictationWordListPanel {
-        corpusName: sheet.bookId
-        mobile: true
+    // The panel, made while the sheet shows, lies in the sheet's own scrolling, at least as tall
+    // as the sheet.
+    contentItem: Flickable {
+        objectName: "active-plan-other-sections-sheet-scroll"
+        clip: true
+        contentWidth: width
+        contentHeight: panelLoader.height
+        Loader {
+            id: panelLoader
+            width: parent.width
+            active: sheet.visible
+            sourceComponent: DictationWordListPanel {
+                width: panelLoader.width
+                height: Math.max(implicitHeight, sheet.availableHeight)
+                host: sheet.host
+                mobile: true
+            }
+        }
     }
 }

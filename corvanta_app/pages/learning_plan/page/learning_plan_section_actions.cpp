@@ -372,14 +372,8 @@ QCoro::Task<> LearningPlanPageController::exportSelectedWrongWords(
         pushPage(context, QStringLiteral("learning-plan-wrong-word-pdf"), std::move(arguments));
         co_return;
     }
-    WrongWordExportSelection exportSelection;
-    for (const DictationSelection& selection : request.selections) {
-        exportSelection.sections.append(WrongWordExportDataService::sectionFromSelection(
-            selection.corpusName,
-            localizedSpecialCorpusLabel(selection.corpusName, selection.corpusLabel),
-            selection.chapterIndex, selection.chapter.chapterName, selection.testIndex,
-            selection.test));
-    }
+    WrongWordExportSelection exportSelection =
+        WrongWordExportDataService::selectionOf(request.selections);
     std::unique_ptr<WrongWordExportService> service =
         m_makeWrongWordExportService ? m_makeWrongWordExportService()
                                      : std::make_unique<WrongWordExportService>();

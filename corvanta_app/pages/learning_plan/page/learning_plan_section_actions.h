@@ -15,6 +15,7 @@
 #include "models/test_data.h"
 #include "models/word_data.h"
 #include "services/wrong_words/wrong_words_section_context.h"
+#include "pages/dictation/navigator/dictation_word_list_types.h"
 #include "pages/home/tool_destination.h"
 #include "services/wrong_words/wrong_word_export_service.h"
 
@@ -24,8 +25,6 @@ namespace corvanta {
 
 // The actions of the plan hub's today rows.
 enum class PlanHubTodaySectionAction { dictation, playWords, editSection };
-
-enum class DictationWrongWordsExportAction { audio, pdf };
 
 struct PdfWordBookSelection {
     QString corpusName;

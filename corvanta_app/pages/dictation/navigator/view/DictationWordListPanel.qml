@@ -9,14 +9,24 @@ import Corvanta.DictationNavigator
 
 // The word-book navigator: the book header, its chapters expanding into section rows with the
 // tick, dictate and play buttons and the section menu, and the wrong-words export of ticked
-// sections. The study panel hands in the study controller; everything else lives in the state.
+// sections. The study panel hands in the study controller, another host a DictationWordListHost;
+// everything else lives in the state.
 Item {
     id: root
 
     // The study controller (DictationStudyController).
     property QtObject controller: null
+    // A host without a study controller (DictationWordListHost).
+    property QtObject host: null
+    // The form for a bottom sheet.
+    property bool mobile: false
+    readonly property string corpusName: panelState.corpusName
 
     objectName: "dictation-word-list-panel"
+    // Laid out inside a scrolling host, the panel is as tall as its book.
+    implicitHeight: panelState.scrollable ? 0
+                    : panelState.status === DictationWordListPanelState.Book ? scroller.contentHeight
+                    : 160
 
     DictationStudyViewExtension {
         id: studyActions
@@ -26,6 +36,7 @@ Item {
         id: panelState
         study: root.controller
         extension: studyActions
+        host: root.host
     }
 
     PProgressSpinner {

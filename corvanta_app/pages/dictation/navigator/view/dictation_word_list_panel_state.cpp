@@ -73,6 +73,27 @@ void DictationWordListPanelState::setExtension(QObject* extension) {
     }
 }
 
+QObject* DictationWordListPanelState::host() const { return m_host; }
+
+void DictationWordListPanelState::setHost(QObject* host) {
+    auto* typed = qobject_cast<DictationWordListHost*>(host);
+    if (typed == m_host) {
+        return;
+    }
+    disconnect(m_hostConnection);
+    m_host = typed;
+    Q_EMIT hostChanged();
+    if (!m_host) {
+        return;
+    }
+    m_hostConnection = connect(m_host, &DictationWordListHost::configurationChanged, this, [this] {
+        if (m_host) {
+            setConfiguration(m_host->configuration());
+        }
+    });
+    setConfiguration(m_host->configuration());
+}
+
 void DictationWordListPanelState::setConfiguration(const DictationWordListConfiguration& configuration,
                                                    DictationWordListEnvironment environment) {
     m_configuration = configuration;

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "pages/dictation/navigator/dictation_word_list_controller.h"
+#include "pages/dictation/navigator/dictation_word_list_host.h"
 #include "router/app_route_observer.h"
 
 namespace corvanta {
@@ -25,6 +26,9 @@ class DictationWordListPanelState : public QObject {
     QML_ELEMENT
     Q_PROPERTY(QObject* study READ study WRITE setStudy NOTIFY studyChanged)
     Q_PROPERTY(QObject* extension READ extension WRITE setExtension NOTIFY studyChanged)
+    // A host other than the study panel (a DictationWordListHost); it gives the configuration.
+    Q_PROPERTY(QObject* host READ host WRITE setHost NOTIFY hostChanged)
+    Q_PROPERTY(QString corpusName READ corpusName NOTIFY changed)
     Q_PROPERTY(Status status READ status NOTIFY changed)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
     Q_PROPERTY(QString headerText READ headerText NOTIFY changed)
@@ -46,6 +50,9 @@ public:
     void setStudy(QObject* study);
     QObject* extension() const;
     void setExtension(QObject* extension);
+    QObject* host() const;
+    void setHost(QObject* host);
+    QString corpusName() const { return m_configuration.corpusName; }
     // For hosts without a study controller (and tests): the configuration and environment.
     void setConfiguration(const DictationWordListConfiguration& configuration,
                           DictationWordListEnvironment environment = {});
@@ -76,6 +83,7 @@ public:
 
 Q_SIGNALS:
     void studyChanged();
+    void hostChanged();
     void changed();
     // An error toast for the load error, once per error text.
     void loadErrorShown(const QString& text);
@@ -91,6 +99,8 @@ private:
 
     QPointer<DictationStudyController> m_study;
     QPointer<DictationStudyViewExtension> m_extension;
+    QPointer<DictationWordListHost> m_host;
+    QMetaObject::Connection m_hostConnection;
     QPointer<DictationWordListController> m_controller;
     bool m_ownsController = false;
     DictationWordListConfiguration m_configuration;
