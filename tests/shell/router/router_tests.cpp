@@ -508,13 +508,14 @@ TEST_F(RouterTest, popPageTakesOnlyThePageWithTheKey) {
     EXPECT_EQ(popped, (QStringList{editor, above}));
 }
 
-// GIVEN an editor pushed on a branch and the dictation route over the shell WHEN the editor is
-// popped by its key THEN the dictation stays on top.
-TEST_F(RouterTest, popPageReachesABranchUnderARootPage) {
+// GIVEN an editor pushed on a branch and then the dictation route over the shell, or another
+// branch shown WHEN the editor is popped by its key THEN what is shown stays.
+TEST_F(RouterTest, popPageReachesABranchThatIsNotShown) {
     session = {.hasUser = true};
     auto router = makeRouter();
     router->go("/study");
-    const QString editor = router->pushSecondaryPage(QUrl(QStringLiteral("qrc:/a.qml")), "editor");
+    const QUrl page(QStringLiteral("qrc:/a.qml"));
+    QString editor = router->pushSecondaryPage(page, "editor");
     router->push("/dictation");
     ASSERT_EQ(router->location(), "/dictation");
 
@@ -523,6 +524,13 @@ TEST_F(RouterTest, popPageReachesABranchUnderARootPage) {
     EXPECT_EQ(router->branchStack(1).size(), 1);
     router->pop();
     EXPECT_EQ(router->location(), "/study");
+
+    editor = router->pushSecondaryPage(page, "editor");
+    router->goBranch(0);
+    router->pushSecondaryPage(page, "history-detail");
+    EXPECT_TRUE(router->popPage(editor));
+    EXPECT_EQ(router->location(), "/secondary/history-detail");
+    EXPECT_EQ(router->branchStack(1).size(), 1);
 }
 
 // ---- Edge back swipe ---------------------------------------------------------------------
