@@ -373,6 +373,42 @@ void AppRouter::pop(const QVariant& result) {
     emit popped(removed.pageKey, result);
 }
 
+bool AppRouter::popPage(const QString& pageKey, const QVariant& result) {
+    const AppRouteEntry* top = currentEntry();
+    if (pageKey.isEmpty() || !top) {
+        return false;
+    }
+    if (top->pageKey == pageKey) {
+        if (!canPop()) {
+            return false;
+        }
+        pop(result);
+        return true;
+    }
+    // Below the top: taken out of its stack; the first entry of a stack is its root and stays.
+    const auto takeFrom = [&pageKey](QList<AppRouteEntry>& stack) -> std::optional<AppRouteEntry> {
+        for (qsizetype i = 1; i < stack.size(); ++i) {
+            if (stack[i].pageKey == pageKey) {
+                return stack.takeAt(i);
+            }
+        }
+        return std::nullopt;
+    };
+    std::optional<AppRouteEntry> removed = takeFrom(m_rootStack);
+    for (auto it = m_branchStacks.begin(); !removed && it != m_branchStacks.end(); ++it) {
+        removed = takeFrom(*it);
+    }
+    if (!removed) {
+        return false;
+    }
+    publish();
+    const AppRouteEntry* now = currentEntry();
+    appRouteObserver().didRemove(observed(*removed),
+                                 now ? std::optional(observed(*now)) : std::nullopt);
+    emit popped(removed->pageKey, result);
+    return true;
+}
+
 void AppRouter::maybePop() {
     if (canPop()) {
         appRouteObserver().notifyNavigationChanged();

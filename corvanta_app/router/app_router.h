@@ -107,6 +107,10 @@ public:
     Q_INVOKABLE QString push(const QString& location, const QVariant& extra = QVariant());
     // Pops the top page; `popped(pageKey, result)` reports it.
     Q_INVOKABLE void pop(const QVariant& result = QVariant());
+    // Pops the page with this key wherever it stands, leaving the pages pushed above it; a page
+    // that closes itself uses this, so it never takes another page with it. False when no
+    // page with the key can be popped (gone already, or the root of a stack).
+    Q_INVOKABLE bool popPage(const QString& pageKey, const QVariant& result = QVariant());
     Q_INVOKABLE bool canPop() const override;
     Q_INVOKABLE void maybePop() override;
     // Shows a branch of the shell, keeping every branch's stack.

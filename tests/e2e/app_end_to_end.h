@@ -132,6 +132,11 @@ protected:
     // The demo account, signed in by the code the stand-in sends.
     void signInAsDemo() {
         ASSERT_NO_FATAL_FAILURE(openLoginPage());
+        ASSERT_NO_FATAL_FAILURE(signInOnTheLoginPage());
+    }
+
+    // The demo account signs in on the login page already shown, through its own controls.
+    void signInOnTheLoginPage() {
         ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("login-email-field")); }));
         const QString email = QStringLiteral("demo@corvanta.test");
         type(QStringLiteral("login-email-field"), email);

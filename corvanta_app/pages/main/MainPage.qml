@@ -114,7 +114,7 @@ Item {
                             MainPageLoginButton {
                                 visible: !root.signedIn
                                 extended: layoutState.railExtended
-                                onTap: root.router.go("/profile")
+                                onTap: accountActions.openAccountCentreForGuest()
                             }
                             MainPageAccountMenuButton {
                                 visible: root.signedIn

@@ -32,6 +32,17 @@ void MainPageAccountActions::setRouter(AppRouter* router) {
     emit routerChanged();
 }
 
+void MainPageAccountActions::openAccountCentreForGuest() {
+    if (!m_router) {
+        return;
+    }
+    if (AppRoutePages::page(QStringLiteral("/profile"))) {
+        m_router->go(QStringLiteral("/profile"));
+    } else {
+        m_router->goToLoginForGuest();
+    }
+}
+
 void MainPageAccountActions::handle(int action, QQuickItem* context) {
     handleAction(action, QPointer<QQuickItem>(context));
 }

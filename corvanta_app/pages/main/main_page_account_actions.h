@@ -23,6 +23,10 @@ public:
     AppRouter* router() const { return m_router; }
     void setRouter(AppRouter* router);
 
+    // The visitor's login button: the account centre once the profile hub is there (its last
+    // row leads to the login page), until then the login page itself.
+    Q_INVOKABLE void openAccountCentreForGuest();
+
     // Nothing without a signed-in user or once `context` is gone.
     Q_INVOKABLE void handle(int action, QQuickItem* context);
     QCoro::Task<> handleAction(int action, QPointer<QQuickItem> context);

@@ -49,6 +49,11 @@ QString MainPageRouteOptions::selectedDesktopPath(const QString& path) {
         QStringLiteral("/home/words-card"),
         QStringLiteral("/home/notes"),
     };
+    // The export is opened from the wrong words and has no entry of its own: the rail keeps
+    // showing where the learner is, not Home.
+    if (path == QStringLiteral("/home/wrong-word-export")) {
+        return QStringLiteral("/home/words-card");
+    }
     if (path == QStringLiteral("/") || path.startsWith(QStringLiteral("/home/"))) {
         if (!own.contains(path)) {
             return QStringLiteral("/");

@@ -12,6 +12,7 @@
 
 #include "../tool_chrome/chrome_test_support.h"
 #include "account_menu.h"
+#include "app_route_pages.h"
 #include "app_router.h"
 #include "dictation_route_request_store.h"
 #include "main_page_account_actions.h"
@@ -85,6 +86,7 @@ TEST(MainPageLayoutRules, railHighlightsTheEntryOfThePath) {
         {"/home/review-calendar", 4},
         {"/home/history", 5},
         {"/home/words-card", 6},
+        {"/home/wrong-word-export", 6},
         {"/home/notes", 7},
         {"/home/learning-statistics", 0},
         {"/secondary/settings", 0},
@@ -310,10 +312,53 @@ TEST_F(MainShellView, wideWindowNavigatesThroughTheRail) {
     click("p-sidebar-navigation-toggle");
     EXPECT_TRUE(QTest::qWaitFor([&] { return railBox->width() == 72; }, 3000));
 
-    // WHEN the login button is tapped THEN the profile branch shows
+    // WHEN the login button is tapped while the account centre has no page yet THEN the
+    // login page opens
+    ASSERT_FALSE(AppRoutePages::page("/profile"));
+    click("main-page-login-button");
+    EXPECT_EQ(router->location(), "/login");
+}
+
+// GIVEN the profile hub installed WHEN a visitor taps the rail's login button THEN the profile
+// branch shows, whose last row leads to the login.
+TEST_F(MainShellView, loginButtonOpensTheAccountCentreOnceItIsThere) {
+    AppRoutePages::registerPage("/profile", QUrl("qrc:/Corvanta/Router/AppPendingPage.qml"));
+    show(1280, 800);
     click("main-page-login-button");
     EXPECT_EQ(router->location(), "/profile");
     EXPECT_EQ(router->currentBranchIndex(), 3);
+    AppRoutePages::unregisterPage("/profile");
+}
+
+// GIVEN the wrong words, their export, a review page and a tool without an entry WHEN each
+// is shown THEN the rail highlights the entry the learner is in.
+TEST_F(MainShellView, railHighlightsTheDestinationShown) {
+    session = {.hasUser = true};
+    show(1280, 800);
+    const auto selected = [&](int index) {
+        QQuickItem* entry = item(QStringLiteral("p-sidebar-navigation-item-%1").arg(index));
+        return entry && entry->property("selected").toBool();
+    };
+    const struct {
+        const char* location;
+        int entry;
+    } rows[] = {
+        {"/home/words-card", 6},
+        {"/home/wrong-word-export", 6},
+        {"/home/review-calendar", 4},
+        {"/home/data-backup", 0},
+    };
+    for (const auto& row : rows) {
+        router->go(row.location);
+        settle();
+        ASSERT_EQ(router->location(), row.location);
+        for (int index = 0; index < 8; ++index) {
+            EXPECT_EQ(selected(index), index == row.entry) << row.location << " entry " << index;
+        }
+        if (row.location == QStringLiteral("/home/wrong-word-export")) {
+            saveScreenshot("main_shell_rail_on_wrong_word_export");
+        }
+    }
 }
 
 TEST_F(MainShellView, narrowWindowSwitchesBranchesByBarAndSwipe) {

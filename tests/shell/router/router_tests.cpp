@@ -471,6 +471,68 @@ TEST_F(RouterTest, pushAndPopAreReportedToTheObserver) {
     EXPECT_EQ(log, QStringList({"aware.didPushNext:/home/history", "aware.didPopNext"}));
 }
 
+// GIVEN pages pushed on a branch WHEN one below the top is popped by its key THEN only that
+// page goes, the pages above it stay, and its opener hears of it; the root of a stack and a key
+// that is gone pop nothing.
+TEST_F(RouterTest, popPageTakesOnlyThePageWithTheKey) {
+    session = {.hasUser = true};
+    auto router = makeRouter();
+    router->go("/home/history");
+    const QUrl page(QStringLiteral("qrc:/a.qml"));
+    const QString editor = router->pushSecondaryPage(page, "editor");
+    const QString above = router->pushSecondaryPage(page, "above");
+    QStringList popped;
+    QObject::connect(router.get(), &AppRouter::popped,
+                     [&](const QString& key, const QVariant&) { popped << key; });
+    int navigations = 0;
+    const auto listener = appRouteObserver().addNavigationListener([&] { ++navigations; });
+
+    EXPECT_TRUE(router->popPage(editor));
+    EXPECT_EQ(popped, QStringList{editor});
+    EXPECT_FALSE(router->containsPage(editor));
+    EXPECT_EQ(router->branchStack(0).last().pageKey, above);
+    EXPECT_EQ(router->branchStack(0).size(), 3);
+    EXPECT_EQ(router->location(), "/secondary/above");
+    EXPECT_EQ(navigations, 1);
+    appRouteObserver().removeNavigationListener(listener);
+
+    EXPECT_FALSE(router->popPage(editor));
+    EXPECT_FALSE(router->popPage(router->branchStack(0).first().pageKey));
+    EXPECT_FALSE(router->popPage(router->rootStack().first().pageKey));
+    EXPECT_FALSE(router->popPage({}));
+    EXPECT_EQ(router->branchStack(0).size(), 3);
+
+    // The top page by its key is an ordinary pop.
+    EXPECT_TRUE(router->popPage(above));
+    EXPECT_EQ(router->location(), "/home/history");
+    EXPECT_EQ(popped, (QStringList{editor, above}));
+}
+
+// GIVEN an editor pushed on a branch and then the dictation route over the shell, or another
+// branch shown WHEN the editor is popped by its key THEN what is shown stays.
+TEST_F(RouterTest, popPageReachesABranchThatIsNotShown) {
+    session = {.hasUser = true};
+    auto router = makeRouter();
+    router->go("/study");
+    const QUrl page(QStringLiteral("qrc:/a.qml"));
+    QString editor = router->pushSecondaryPage(page, "editor");
+    router->push("/dictation");
+    ASSERT_EQ(router->location(), "/dictation");
+
+    EXPECT_TRUE(router->popPage(editor));
+    EXPECT_EQ(router->location(), "/dictation");
+    EXPECT_EQ(router->branchStack(1).size(), 1);
+    router->pop();
+    EXPECT_EQ(router->location(), "/study");
+
+    editor = router->pushSecondaryPage(page, "editor");
+    router->goBranch(0);
+    router->pushSecondaryPage(page, "history-detail");
+    EXPECT_TRUE(router->popPage(editor));
+    EXPECT_EQ(router->location(), "/secondary/history-detail");
+    EXPECT_EQ(router->branchStack(1).size(), 1);
+}
+
 // ---- Edge back swipe ---------------------------------------------------------------------
 
 struct SwipeStep {

@@ -75,10 +75,11 @@ QCoro::Task<std::optional<TestData>> openSectionEditPage(QString pageId, Section
     }
     auto result = std::make_shared<std::optional<TestData>>();
     auto pageKey = std::make_shared<QString>();
-    environment.pop = [router, result](std::optional<TestData> section) {
+    // Its own page, not the top one: a page pushed over the editor stays.
+    environment.pop = [router, result, pageKey](std::optional<TestData> section) {
         *result = std::move(section);
         if (router) {
-            router->popAppPage();
+            router->popPage(*pageKey);
         }
     };
     environment.mounted = [router, pageKey] {
