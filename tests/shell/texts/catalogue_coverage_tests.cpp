@@ -123,4 +123,27 @@ TEST(CatalogueCoverage, translationsKeepPlaceholders) {
     }
 }
 
+// GIVEN the separators that composed texts are joined with WHEN each catalogue is read THEN each
+// names its own, blank included (Chinese joins words without a space); a singular form is only
+// there beside the key's own text.
+TEST(CatalogueCoverage, separatorsAndPluralFormsAreComplete) {
+    const QJsonObject source = readObject(kCatalogues + QStringLiteral("/ui_source.json"));
+    for (const QString& name : kNames) {
+        const QJsonObject catalogue = readObject(kCatalogues + "/ui_" + name + ".json");
+        for (const char* key : {"common.separator.words", "common.separator.list"}) {
+            EXPECT_TRUE(catalogue.value(QLatin1String(key)).isString())
+                << "ui_" << name.toStdString() << ".json lacks " << key;
+        }
+        for (auto it = catalogue.begin(); it != catalogue.end(); ++it) {
+            for (const char* form : {".one", ".few", ".many"}) {
+                if (it.key().endsWith(QLatin1String(form))) {
+                    const QString base = it.key().chopped(qstrlen(form));
+                    EXPECT_TRUE(catalogue.contains(base) && source.contains(base))
+                        << name.toStdString() << " " << it.key().toStdString();
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
