@@ -173,15 +173,24 @@ ToolPageAppBarState {
                 }
             }
             Item {
+                id: centredSlot
+                // Between the back button and the actions: centred where both stay clear.
+                readonly property rect slot: root.centredTitleSlot(
+                    parent.width,
+                    Math.max(root.titlePadding,
+                             backButton.visible ? backButton.x + backButton.width + 8 : 0),
+                    Math.min(parent.width - root.titlePadding,
+                             actionRow.visible && actionRow.width > 0 ? actionRow.x - 8 : parent.width),
+                    centred.implicitWidth)
                 objectName: "tool-page-app-bar-centered-title"
                 visible: root.centerTitle && !root.searchRowShown
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: root.expandTitle ? parent.width : Math.min(parent.width, centred.implicitWidth + 2 * root.titlePadding)
+                x: root.expandTitle ? 0 : slot.x
+                width: root.expandTitle ? parent.width : slot.width
                 height: 50
                 InteractiveTitle {
                     id: centred
-                    x: root.titlePadding
-                    width: parent.width - 2 * root.titlePadding
+                    x: root.expandTitle ? root.titlePadding : 0
+                    width: parent.width - (root.expandTitle ? 2 * root.titlePadding : 0)
                     anchors.verticalCenter: parent.verticalCenter
                 }
             }
