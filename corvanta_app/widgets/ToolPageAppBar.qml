@@ -103,8 +103,10 @@ ToolPageAppBarState {
             maximumLineCount: 1
             elide: Text.ElideRight
             horizontalAlignment: root.centerTitle ? Text.AlignHCenter : Text.AlignLeft
+            // Whole pixels: the layout rounds a fractional width down, which elides the last letter.
             Layout.fillWidth: true
-            Layout.maximumWidth: root.expandTitle ? -1 : implicitWidth
+            Layout.preferredWidth: Math.ceil(implicitWidth)
+            Layout.maximumWidth: root.expandTitle ? -1 : Math.ceil(implicitWidth)
         }
         Item {
             visible: root.titleTrailing !== null

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "texts_test_support.h"
+
 namespace {
 
 const QString kRoot = QStringLiteral(CORVANTA_TEST_SOURCE_DIR);
@@ -50,14 +52,7 @@ const AllowedLiteral kAllowed[] = {
      "the dummy code's payload, drawn blurred and never read"},
 };
 
-QJsonObject readObject(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "cannot read " << path.toStdString();
-        return {};
-    }
-    return QJsonDocument::fromJson(file.readAll()).object();
-}
+using corvanta::testing::readCatalogueFile;
 
 // What trText can translate: every source text and alias, and the fixed pieces of the texts with
 // placeholders (code that appends an argument to such a piece builds the pattern's text).
@@ -84,11 +79,12 @@ KnownTexts knownTexts() {
             }
         }
     };
-    const QJsonObject source = readObject(kCatalogues + QStringLiteral("/ui_source.json"));
+    const QJsonObject source = readCatalogueFile(kCatalogues + QStringLiteral("/ui_source.json"));
     for (auto it = source.begin(); it != source.end(); ++it) {
         add(it.value().toString());
     }
-    const QJsonObject aliases = readObject(kCatalogues + QStringLiteral("/ui_source_aliases.json"));
+    const QJsonObject aliases =
+        readCatalogueFile(kCatalogues + QStringLiteral("/ui_source_aliases.json"));
     for (auto it = aliases.begin(); it != aliases.end(); ++it) {
         for (const QJsonValue& alias : it.value().toArray()) {
             add(alias.toString());
@@ -218,7 +214,8 @@ TEST(InterfaceLiterals, everyShownTextGoesThroughTheCatalogue) {
             ++files;
             const bool qml = path.endsWith(QLatin1String(".qml"));
             QString stripped;
-            for (const Literal& literal : literalsOf(QString::fromUtf8(file.readAll()), &stripped)) {
+            for (const Literal& literal :
+                 literalsOf(QString::fromUtf8(file.readAll()), &stripped)) {
                 const QString& text = literal.text;
                 const bool human =
                     hasForeignLetter(text) ||
@@ -227,7 +224,8 @@ TEST(InterfaceLiterals, everyShownTextGoesThroughTheCatalogue) {
                     allowed(relative, text)) {
                     continue;
                 }
-                offenders << QStringLiteral("%1:%2: \"%3\"").arg(relative).arg(literal.line).arg(text);
+                offenders
+                    << QStringLiteral("%1:%2: \"%3\"").arg(relative).arg(literal.line).arg(text);
             }
         }
     }

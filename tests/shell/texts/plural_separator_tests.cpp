@@ -118,15 +118,15 @@ TEST_P(JoinTest, joinsAsTheLanguageDoes) {
     EXPECT_EQ(phrase, QString::fromUtf8(GetParam().joined));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Languages, JoinTest,
-    ::testing::Values(JoinCase{"zh", "Everyday English Words、IELTS词书"},
-                      JoinCase{"en", "Everyday English Words, IELTS Word book"},
-                      JoinCase{"de", "Everyday English Words, IELTS 词书"},
-                      JoinCase{"ja", "Everyday English Words、IELTS词书"}),
-    [](const ::testing::TestParamInfo<JoinCase>& info) {
-        return testing::caseName(info.param.language);
-    });
+INSTANTIATE_TEST_SUITE_P(Languages, JoinTest,
+                         ::testing::Values(JoinCase{"zh", "Everyday English Words、IELTS词书"},
+                                           JoinCase{"en",
+                                                    "Everyday English Words, IELTS Word book"},
+                                           JoinCase{"de", "Everyday English Words, IELTS 词书"},
+                                           JoinCase{"ja", "Everyday English Words、IELTS词书"}),
+                         [](const ::testing::TestParamInfo<JoinCase>& info) {
+                             return testing::caseName(info.param.language);
+                         });
 
 // GIVEN no title WHEN the phrase is joined THEN no separator dangles.
 TEST_F(PluralSeparatorTest, emptyPiecesLeaveNoSeparator) {
