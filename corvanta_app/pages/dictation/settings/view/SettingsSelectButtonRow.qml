@@ -25,9 +25,8 @@ GridLayout {
         value: root.value
         options: root.options
         optionLabel: root.optionLabel
-        // Long labels must not widen the card: the card's other rows take its width. The options
-        // stay whole while the row holds them; the row's label gives way first.
-        Layout.minimumWidth: Math.min(implicitWidth, root.width)
+        // Long labels must not widen the card: the card's other rows take its width.
+        Layout.minimumWidth: 0
         Layout.maximumWidth: root.width
         clip: true
         onChanged: (option) => { if (option !== undefined && option !== null && option !== "") root.chosen(option) }
