@@ -10,6 +10,20 @@ QtObject {
         return UiI18n.catalogRevision >= 0 ? UiI18n.tr(key, args || []) : key
     }
 
+    // The count's plural form of the key (see UiI18n::trPlural).
+    function trPlural(key, count, args) {
+        return UiI18n.catalogRevision >= 0 ? UiI18n.trPlural(key, count, args || []) : key
+    }
+
+    // Pieces of one phrase joined as the language joins words.
+    function joinWords(pieces) {
+        return UiI18n.catalogRevision >= 0 ? UiI18n.joinWords(pieces) : pieces.join(" ")
+    }
+
+    function wordSeparator() {
+        return UiI18n.catalogRevision >= 0 ? UiI18n.wordSeparator() : " "
+    }
+
     function trText(text) {
         return UiI18n.catalogRevision >= 0 ? UiI18n.trText(text) : text
     }

@@ -330,6 +330,89 @@ QString UiI18n::tr(const QString& key, const QList<UiI18nArg>& args) {
     return interpolate(text.value_or(key), args);
 }
 
+QString UiI18n::pluralCategory(const QString& catalogueName, qint64 count) {
+    const QString language = catalogueName.section(QLatin1Char('_'), 0, 0);
+    const qint64 n = count < 0 ? -count : count;
+    if (language == QLatin1String("ru")) {
+        if (n % 10 == 1 && n % 100 != 11) {
+            return QStringLiteral("one");
+        }
+        if (n % 10 >= 2 && n % 10 <= 4 && (n % 100 < 12 || n % 100 > 14)) {
+            return QStringLiteral("few");
+        }
+        return QStringLiteral("many");
+    }
+    static const QSet<QString> withoutPlural = {QStringLiteral("zh"), QStringLiteral("ja"),
+                                                QStringLiteral("ko"), QStringLiteral("vi")};
+    if (withoutPlural.contains(language)) {
+        return QStringLiteral("other");
+    }
+    // French counts 0 with 1; the other interface languages only 1.
+    if (n == 1 || (n == 0 && language == QLatin1String("fr"))) {
+        return QStringLiteral("one");
+    }
+    return QStringLiteral("other");
+}
+
+QString UiI18n::trPlural(const QString& key, qint64 count, const QList<UiI18nArg>& args) {
+    const QList<UiI18nArg> effective = args.isEmpty() ? QList<UiI18nArg>{count} : args;
+    const QString name = currentCatalogueName();
+    const QString category = pluralCategory(name, count);
+    if (category != QLatin1String("other")) {
+        // Only the current catalogue: another language's form would be the wrong language.
+        if (const std::optional<QString> form = lookup(name, key + QLatin1Char('.') + category)) {
+            return interpolate(*form, effective);
+        }
+    }
+    return tr(key, effective);
+}
+
+namespace {
+
+bool joinsWithoutSpaces(const QString& catalogueName) {
+    const QString language = catalogueName.section(QLatin1Char('_'), 0, 0);
+    return language == QLatin1String("zh") || language == QLatin1String("ja");
+}
+
+// The current catalogue's separator, else the language's usual one: the fallback to Chinese
+// that other texts take would run English words together.
+QString separator(const QString& key, const QString& spaced, const QString& unspaced) {
+    const QString name = UiI18n::currentCatalogueName();
+    if (const std::optional<QString> text = lookup(name, key)) {
+        return *text;
+    }
+    return joinsWithoutSpaces(name) ? unspaced : spaced;
+}
+
+QString joinNonEmpty(const QStringList& pieces, const QString& separator) {
+    QStringList kept;
+    for (const QString& piece : pieces) {
+        if (!piece.isEmpty()) {
+            kept.append(piece);
+        }
+    }
+    return kept.join(separator);
+}
+
+}  // namespace
+
+QString UiI18n::wordSeparator() {
+    return separator(QStringLiteral("common.separator.words"), QStringLiteral(" "), QString());
+}
+
+QString UiI18n::listSeparator() {
+    return separator(QStringLiteral("common.separator.list"), QStringLiteral(", "),
+                     QStringLiteral("、"));
+}
+
+QString UiI18n::joinWords(const QStringList& pieces) {
+    return joinNonEmpty(pieces, wordSeparator());
+}
+
+QString UiI18n::joinList(const QStringList& items) {
+    return joinNonEmpty(items, listSeparator());
+}
+
 QString UiI18n::trText(const QString& text) {
     if (text.isEmpty()) {
         return text;

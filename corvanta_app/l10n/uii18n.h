@@ -53,6 +53,18 @@ public:
 
     static QString tr(const QString& key, const QList<UiI18nArg>& args = {});
     static QString trText(const QString& text);
+    // The count's plural form: "<key>.<category>" of the current catalogue when it has one
+    // ("section.value.one"), else the key's own text. Args default to the count alone.
+    static QString trPlural(const QString& key, qint64 count, const QList<UiI18nArg>& args = {});
+    // The language's plural category of a count: "one", "few", "many" or "other".
+    static QString pluralCategory(const QString& catalogueName, qint64 count);
+
+    // Pieces of one phrase and items of a list, joined with the catalogue's separators (Chinese
+    // runs words together and lists with "、"; English puts spaces and ", "). Empty pieces drop.
+    static QString joinWords(const QStringList& pieces);
+    static QString joinList(const QStringList& items);
+    static QString wordSeparator();
+    static QString listSeparator();
 
     static QCoro::Task<> initialize();
     // Throws on a malformed source or alias catalogue.

@@ -40,12 +40,32 @@ QStringList UiI18nState::activeRemoteSyncs() const {
     return names;
 }
 
-QString UiI18nState::tr(const QString& key, const QVariantList& args) const {
-    QList<UiI18nArg> converted;
+namespace {
+
+QList<UiI18nArg> converted(const QVariantList& args) {
+    QList<UiI18nArg> result;
     for (const QVariant& arg : args) {
-        converted.append(UiI18nArg(arg));
+        result.append(UiI18nArg(arg));
     }
-    return UiI18n::tr(key, converted);
+    return result;
+}
+
+}  // namespace
+
+QString UiI18nState::tr(const QString& key, const QVariantList& args) const {
+    return UiI18n::tr(key, converted(args));
+}
+
+QString UiI18nState::trPlural(const QString& key, qint64 count, const QVariantList& args) const {
+    return UiI18n::trPlural(key, count, converted(args));
+}
+
+QString UiI18nState::joinWords(const QStringList& pieces) const {
+    return UiI18n::joinWords(pieces);
+}
+
+QString UiI18nState::wordSeparator() const {
+    return UiI18n::wordSeparator();
 }
 
 QString UiI18nState::trText(const QString& text) const {

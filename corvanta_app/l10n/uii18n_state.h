@@ -40,6 +40,10 @@ public:
 
     Q_INVOKABLE QString tr(const QString& key, const QVariantList& args = {}) const;
     Q_INVOKABLE QString trText(const QString& text) const;
+    Q_INVOKABLE QString trPlural(const QString& key, qint64 count,
+                                 const QVariantList& args = {}) const;
+    Q_INVOKABLE QString joinWords(const QStringList& pieces) const;
+    Q_INVOKABLE QString wordSeparator() const;
     // What a UiText shows for its text.
     Q_INVOKABLE QString display(const QString& text, bool translate) const;
     Q_INVOKABLE bool isRemoteSyncing(const QString& localeTag) const;

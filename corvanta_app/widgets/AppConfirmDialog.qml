@@ -37,7 +37,7 @@ AppDialogFrame {
         PText {
             id: headerTitle
             objectName: "app-confirm-title"
-            text: root.titleText
+            text: UiTexts.trText(root.titleText)
             textFormat: Text.PlainText
             translate: false
             font.pixelSize: TesseraThemeProvider.textScaler.px(18)
@@ -51,7 +51,7 @@ AppDialogFrame {
     PText {
         id: messageItem
         objectName: "app-confirm-message"
-        text: root.messageText
+        text: UiTexts.trText(root.messageText)
         textFormat: Text.PlainText
         translate: false
         color: TesseraThemeProvider.data.textColor

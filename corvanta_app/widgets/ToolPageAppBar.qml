@@ -103,8 +103,10 @@ ToolPageAppBarState {
             maximumLineCount: 1
             elide: Text.ElideRight
             horizontalAlignment: root.centerTitle ? Text.AlignHCenter : Text.AlignLeft
+            // Whole pixels: the layout rounds a fractional width down, which elides the last letter.
             Layout.fillWidth: true
-            Layout.maximumWidth: root.expandTitle ? -1 : implicitWidth
+            Layout.preferredWidth: Math.ceil(implicitWidth)
+            Layout.maximumWidth: root.expandTitle ? -1 : Math.ceil(implicitWidth)
         }
         Item {
             visible: root.titleTrailing !== null
@@ -173,15 +175,24 @@ ToolPageAppBarState {
                 }
             }
             Item {
+                id: centredSlot
+                // Between the back button and the actions: centred where both stay clear.
+                readonly property rect slot: root.centredTitleSlot(
+                    parent.width,
+                    Math.max(root.titlePadding,
+                             backButton.visible ? backButton.x + backButton.width + 8 : 0),
+                    Math.min(parent.width - root.titlePadding,
+                             actionRow.visible && actionRow.width > 0 ? actionRow.x - 8 : parent.width),
+                    centred.implicitWidth)
                 objectName: "tool-page-app-bar-centered-title"
                 visible: root.centerTitle && !root.searchRowShown
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: root.expandTitle ? parent.width : Math.min(parent.width, centred.implicitWidth + 2 * root.titlePadding)
+                x: root.expandTitle ? 0 : slot.x
+                width: root.expandTitle ? parent.width : slot.width
                 height: 50
                 InteractiveTitle {
                     id: centred
-                    x: root.titlePadding
-                    width: parent.width - 2 * root.titlePadding
+                    x: root.expandTitle ? root.titlePadding : 0
+                    width: parent.width - (root.expandTitle ? 2 * root.titlePadding : 0)
                     anchors.verticalCenter: parent.verticalCenter
                 }
             }

@@ -226,11 +226,13 @@ QCoro::Task<bool> showAppConfirm(QQuickItem* context, QString title, QString mes
                                  QString icon) {
     QPointer<QQuickWindow> window(context ? context->window() : nullptr);
     QVariantMap properties;
-    properties.insert(QStringLiteral("titleText"), appOverlayTrText(title));
-    properties.insert(QStringLiteral("messageText"), appOverlayTrText(message));
+    // The dialog translates its texts itself, so that keys follow a change of language while
+    // it is open.
+    properties.insert(QStringLiteral("titleText"), title);
+    properties.insert(QStringLiteral("messageText"), message);
     properties.insert(QStringLiteral("confirmLabel"), confirmLabel);
     properties.insert(QStringLiteral("cancelLabel"),
-                      cancelLabel ? *cancelLabel : appOverlayTr(QStringLiteral("common.cancel")));
+                      cancelLabel ? *cancelLabel : QStringLiteral("common.cancel"));
     if (!icon.isEmpty()) {
         properties.insert(QStringLiteral("icon"), icon);
     }

@@ -1,5 +1,7 @@
 #include "tool_page_app_bar_state.h"
 
+#include <algorithm>
+
 #include <QMetaMethod>
 #include <QQuickWindow>
 
@@ -30,6 +32,15 @@ ToolPageAppBarLayout ToolPageAppBarLayout::forWidth(double windowWidth, bool has
                                                                                               : 0;
     layout.leadingWidth = layout.narrow && showBack ? 70 : 60;
     return layout;
+}
+
+QRectF ToolPageAppBarLayout::centredTitleSlot(double barWidth, double leadingEnd,
+                                              double trailingStart, double titleWidth) {
+    const double start = std::max(0.0, leadingEnd);
+    const double end = std::max(start, std::min(barWidth, trailingStart));
+    const double width = std::clamp(titleWidth, 0.0, end - start);
+    const double x = std::clamp((barWidth - width) / 2, start, end - width);
+    return QRectF(x, 0, width, 0);
 }
 
 ToolPageAppBarState::ToolPageAppBarState(QQuickItem* parent) : QQuickItem(parent) {}

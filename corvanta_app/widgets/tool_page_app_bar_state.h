@@ -3,6 +3,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <QPointer>
 #include <QQuickItem>
+#include <QRectF>
 #include <QString>
 
 #include <memory>
@@ -64,6 +65,12 @@ struct ToolPageAppBarLayout {
 
     static ToolPageAppBarLayout forWidth(double windowWidth, bool hasSearch, bool mobileSearch,
                                          bool padCenteredTitleOnNarrow, bool showBack);
+    // The x and width of a centred title in a bar whose leading buttons end at `leadingEnd` and
+    // whose actions start at `trailingStart`: centred on the bar where that leaves both clear,
+    // else moved into the gap between them, and never wider than the gap, so that neither the
+    // back button nor the search field covers it.
+    static QRectF centredTitleSlot(double barWidth, double leadingEnd, double trailingStart,
+                                   double titleWidth);
 };
 
 // The root of ToolPageAppBar.qml: the layout decisions by window width and the phone search
@@ -109,6 +116,11 @@ public:
     bool collapsePending() const { return m_timer && m_timer->isActive(); }
 
     // The search button.
+    Q_INVOKABLE static QRectF centredTitleSlot(double barWidth, double leadingEnd,
+                                               double trailingStart, double titleWidth) {
+        return ToolPageAppBarLayout::centredTitleSlot(barWidth, leadingEnd, trailingStart,
+                                                      titleWidth);
+    }
     Q_INVOKABLE void expandSearch();
     // The collapse button (and the idle timer).
     Q_INVOKABLE void collapseSearch();

@@ -20,17 +20,23 @@ Item {
     implicitWidth: flow.naturalWidth
     implicitHeight: flow.implicitHeight
 
+    FontMetrics {
+        id: separatorMetrics
+        font: agreeText.font
+    }
+
     Flow {
         id: flow
         readonly property real naturalWidth: {
             let total = 0
             for (let i = 0; i < children.length; ++i)
                 total += children[i].implicitWidth
-            return total
+            return total + Math.max(0, children.length - 1) * spacing
         }
         anchors.horizontalCenter: parent.horizontalCenter
         width: Math.min(root.width, naturalWidth)
-        spacing: 0
+        // The pieces stand apart as the language's words do: no gap in Chinese, a space in English.
+        spacing: separatorMetrics.advanceWidth(UiTexts.wordSeparator())
         flow: Flow.LeftToRight
 
         Item {

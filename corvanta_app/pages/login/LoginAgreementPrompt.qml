@@ -64,9 +64,15 @@ Item {
                 font.weight: Font.Bold
             }
             Item { width: 1; height: 18 }
+            FontMetrics {
+                id: separatorMetrics
+                font.pixelSize: AppFontSizes.s14
+            }
             Flow {
                 anchors.horizontalCenter: parent.horizontalCenter
-                width: Math.min(parent.width, userLink.implicitWidth + privacyLink.implicitWidth)
+                width: Math.min(parent.width,
+                                userLink.implicitWidth + spacing + privacyLink.implicitWidth)
+                spacing: separatorMetrics.advanceWidth(UiTexts.wordSeparator())
                 PButton {
                     id: userLink
                     label: "user.agreement"

@@ -196,17 +196,16 @@ QCoro::Task<bool> LoginPageState::askAgreement(
 
 QCoro::Task<bool> LoginPageState::confirmAutoLogin() {
     co_return co_await showAppConfirm(
-        this, UiI18n::tr(QStringLiteral("common.prompt.enable.autoLogin")),
-        UiI18n::tr(QStringLiteral("common.auto.login.notice")),
-        UiI18n::tr(QStringLiteral("common.enable.auto.login")),
-        UiI18n::tr(QStringLiteral("common.do.not.enableNow")), QStringLiteral("lock_outline"));
+        this, QStringLiteral("common.prompt.enable.autoLogin"),
+        QStringLiteral("common.auto.login.notice"), QStringLiteral("common.enable.auto.login"),
+        QStringLiteral("common.do.not.enableNow"), QStringLiteral("lock_outline"));
 }
 
 QCoro::Task<bool> LoginPageState::confirmClearRecord() {
     co_return co_await showAppConfirm(
-        this, UiI18n::tr(QStringLiteral("common.remove.local.accountRecords")),
-        UiI18n::tr(QStringLiteral("common.clear.login.recordConfirmation")),
-        UiI18n::tr(QStringLiteral("common.removing.records")));
+        this, QStringLiteral("common.remove.local.accountRecords"),
+        QStringLiteral("common.clear.login.recordConfirmation"),
+        QStringLiteral("common.removing.records"));
 }
 
 QCoro::Task<> LoginPageState::presentHelpDialog(LoginHelpDialogRequest request) {

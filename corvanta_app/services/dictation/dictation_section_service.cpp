@@ -83,7 +83,7 @@ QCoro::Task<std::optional<QString>> readString(const PracticeDataScopeToken& sco
 QCoro::Task<> writeString(QString key, QString text) {
     const bool written = co_await writeAppFileString(key, text);
     if (!written) {
-        throw AppException(QStringLiteral("无法写入听写数据文件: ") + key);
+        throw AppException(UiI18n::tr(QStringLiteral("sectionData.writeFailed"), {key}));
     }
     appPreferenceStore().remove(key);
 }

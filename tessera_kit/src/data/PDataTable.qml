@@ -87,7 +87,8 @@ Item {
                     width: parent.width
                     padding: 16
                     horizontalAlignment: Text.AlignHCenter
-                    text: "No records found"
+                    sourceText: "No records found"
+                    translate: true
                     color: root.theme.textSecondaryColor
                 }
 

@@ -286,7 +286,8 @@ PAutoCompleteState {
                 rightPadding: 16
                 topPadding: 12
                 bottomPadding: 12
-                text: "No results found"
+                sourceText: "No results found"
+                translate: true
                 color: TesseraThemeProvider.data.textSecondaryColor
                 font.pixelSize: TesseraThemeProvider.textScaler.px(14)
             }

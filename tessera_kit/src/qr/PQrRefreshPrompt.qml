@@ -59,7 +59,8 @@ Item {
         PText {
             objectName: "p-qr-refresh-prompt-label"
             anchors.verticalCenter: parent.verticalCenter
-            text: "刷新二维码"
+            sourceText: "刷新二维码"
+            translate: true
             color: "#FF2D73F3"
             font.pixelSize: TesseraThemeProvider.textScaler.px(14)
             font.weight: Font.Bold

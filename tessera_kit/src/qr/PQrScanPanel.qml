@@ -40,7 +40,8 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 // Hidden, it keeps its size so that the card never moves.
                 opacity: PQrPanelRules.countdownVisible(root.showCountdown, root.expired) ? 1 : 0
-                text: PQrPanelRules.countdownText(root.countdownSeconds)
+                sourceText: PQrPanelRules.countdownText(root.countdownSeconds)
+                translate: true
                 color: "#FF2D73F3"
                 font.pixelSize: TesseraThemeProvider.textScaler.px(14)
                 font.weight: Font.Bold

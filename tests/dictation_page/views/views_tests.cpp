@@ -183,6 +183,13 @@ TEST_F(PageViews, theSettingsPanelOpensAsADialogInAWideWindow) {
     EXPECT_TRUE(shown("dictation-practice-mode-select"));
     EXPECT_TRUE(shown("dictation-settings-close-button"));
     testing::saveScreenshot(window, QStringLiteral("dictation_settings_panel_wide.png"), 300);
+    // The mode choices stand whole beside their short label: the card row has room for them.
+    for (const char* name : {"dictation-practice-mode-select-control",
+                             "dictation-vocabulary-range-select-control"}) {
+        QQuickItem* choice = find(name);
+        ASSERT_TRUE(choice) << name;
+        EXPECT_GE(choice->width() + 1, choice->implicitWidth()) << name;
+    }
     // A second request while it is open sets its tab but opens no second panel.
     page->scope()->openSettingsTab(2, false);
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown("dictation-settings-tab-2"); }, 3000));

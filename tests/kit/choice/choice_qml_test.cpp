@@ -75,6 +75,44 @@ Item {
 }
 )";
 
+const char* const kSelectInRow = R"(
+import QtQuick
+import QtQuick.Layouts
+import Tessera
+GridLayout {
+    property bool longLabels: false
+    width: 520
+    columns: 2
+    PText { text: "Practice mode"; Layout.fillWidth: true; elide: Text.ElideRight }
+    PSelectButton {
+        objectName: "row-select"
+        value: "focus"
+        options: ["focus", "list", "listen"]
+        optionLabel: parent.longLabels ? (v => ({focus: "Focus", list: "List", listen: "Listen"})[v])
+                                       : (v => ({focus: "F", list: "L", listen: "Li"})[v])
+        Layout.minimumWidth: 0
+        Layout.maximumWidth: parent.width
+        clip: true
+    }
+}
+)";
+
+// GIVEN a segmented choice beside a label that fills its row WHEN the row has room THEN the
+// choice is as wide as its options, so that none of them is cut.
+TEST(ChoiceQml, SelectButtonInARowKeepsEveryOptionWhole) {
+    Page page(kSelectInRow);
+    ASSERT_TRUE(page.root);
+    QQuickItem* select = page.item("row-select");
+    waitForFrame(page.window);
+    // The labels change, as on a change of language.
+    page.root->setProperty("longLabels", true);
+    waitForFrame(page.window);
+    QQuickItem* last = page.item("select-button-option-Listen");
+    ASSERT_TRUE(select && last);
+    const QPointF end = last->mapToItem(select, QPointF(last->width(), 0));
+    EXPECT_GE(select->width() + 0.5, end.x() + 4) << select->width() << " " << end.x();
+}
+
 TEST(ChoiceQml, SelectButtonReportsOnlyUnselectedOptionsByTapAndKeys) {
     Page page(kSelect);
     ASSERT_TRUE(page.root);

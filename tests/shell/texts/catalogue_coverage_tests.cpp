@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "texts_test_support.h"
+
 namespace {
 
 const QString kRoot = QStringLiteral(CORVANTA_TEST_SOURCE_DIR);
@@ -15,18 +17,7 @@ const QString kCatalogues = kRoot + QStringLiteral("/corvanta_app/l10n/catalogue
 const QStringList kNames = {"zh", "zh_Hant", "en", "de", "es", "fr", "it", "ja", "ko",
                             "nl", "pt",      "ru", "vi", "fi", "sv", "no", "da"};
 
-QJsonObject readObject(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "cannot read " << path.toStdString();
-        return {};
-    }
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    EXPECT_TRUE(document.isObject())
-        << path.toStdString() << ": " << error.errorString().toStdString();
-    return document.object();
-}
+using corvanta::testing::readCatalogueFile;
 
 // Keys in the call forms the code uses: UiI18n::tr / UiI18n.tr / trText / BackendInterfaceText::tr
 // with a literal (QStringLiteral, u"", or plain); in QML those calls and key literals of the text
@@ -82,13 +73,13 @@ QSet<QString> keysListedElsewhere() {
 TEST(CatalogueCoverage, everyUsedKeyHasSourceAndAllTranslations) {
     const QSet<QString> used = keysUsedInSources() + keysListedElsewhere();
     ASSERT_GT(used.size(), 10);
-    const QJsonObject source = readObject(kCatalogues + QStringLiteral("/ui_source.json"));
+    const QJsonObject source = readCatalogueFile(kCatalogues + QStringLiteral("/ui_source.json"));
     for (const QString& key : used) {
         EXPECT_FALSE(source.value(key).toString().trimmed().isEmpty())
             << "no source text: " << key.toStdString();
     }
     for (const QString& name : kNames) {
-        const QJsonObject catalogue = readObject(kCatalogues + "/ui_" + name + ".json");
+        const QJsonObject catalogue = readCatalogueFile(kCatalogues + "/ui_" + name + ".json");
         for (const QString& key : used) {
             EXPECT_FALSE(catalogue.value(key).toString().trimmed().isEmpty())
                 << "ui_" << name.toStdString() << ".json lacks " << key.toStdString();
@@ -108,18 +99,42 @@ TEST(CatalogueCoverage, translationsKeepPlaceholders) {
         }
         return found;
     };
-    const QJsonObject source = readObject(kCatalogues + QStringLiteral("/ui_source.json"));
+    const QJsonObject source = readCatalogueFile(kCatalogues + QStringLiteral("/ui_source.json"));
     for (const QString& name : kNames) {
-        const QJsonObject catalogue = readObject(kCatalogues + "/ui_" + name + ".json");
+        const QJsonObject catalogue = readCatalogueFile(kCatalogues + "/ui_" + name + ".json");
         for (auto it = catalogue.begin(); it != catalogue.end(); ++it) {
             EXPECT_EQ(placeholders(it.value().toString()),
                       placeholders(source.value(it.key()).toString()))
                 << name.toStdString() << " " << it.key().toStdString();
         }
     }
-    const QJsonObject aliases = readObject(kCatalogues + QStringLiteral("/ui_source_aliases.json"));
+    const QJsonObject aliases =
+        readCatalogueFile(kCatalogues + QStringLiteral("/ui_source_aliases.json"));
     for (auto it = aliases.begin(); it != aliases.end(); ++it) {
         EXPECT_TRUE(it.value().isArray()) << it.key().toStdString();
+    }
+}
+
+// GIVEN the separators that composed texts are joined with WHEN each catalogue is read THEN each
+// names its own, blank included (Chinese joins words without a space); a singular form is only
+// there beside the key's own text.
+TEST(CatalogueCoverage, separatorsAndPluralFormsAreComplete) {
+    const QJsonObject source = readCatalogueFile(kCatalogues + QStringLiteral("/ui_source.json"));
+    for (const QString& name : kNames) {
+        const QJsonObject catalogue = readCatalogueFile(kCatalogues + "/ui_" + name + ".json");
+        for (const char* key : {"common.separator.words", "common.separator.list"}) {
+            EXPECT_TRUE(catalogue.value(QLatin1String(key)).isString())
+                << "ui_" << name.toStdString() << ".json lacks " << key;
+        }
+        for (auto it = catalogue.begin(); it != catalogue.end(); ++it) {
+            for (const char* form : {".one", ".few", ".many"}) {
+                if (it.key().endsWith(QLatin1String(form))) {
+                    const QString base = it.key().chopped(qstrlen(form));
+                    EXPECT_TRUE(catalogue.contains(base) && source.contains(base))
+                        << name.toStdString() << " " << it.key().toStdString();
+                }
+            }
+        }
     }
 }
 

@@ -125,6 +125,40 @@ INSTANTIATE_TEST_SUITE_P(
                std::to_string(info.index);
     });
 
+struct TitleSlotCase {
+    double barWidth, leadingEnd, trailingStart, titleWidth;
+    double x, width;
+};
+
+class CentredTitleSlotTest : public ::testing::TestWithParam<TitleSlotCase> {};
+
+// GIVEN a bar with a back button and actions (a search field) WHEN a centred title is placed
+// THEN it stays centred while both sides are clear, moves into the free gap when the actions
+// would cover it, and shortens only to the gap's width.
+TEST_P(CentredTitleSlotTest, keepsTheTitleClearOfBothSides) {
+    const TitleSlotCase& c = GetParam();
+    const QRectF slot = ToolPageAppBarLayout::centredTitleSlot(c.barWidth, c.leadingEnd,
+                                                               c.trailingStart, c.titleWidth);
+    EXPECT_DOUBLE_EQ(slot.x(), c.x);
+    EXPECT_DOUBLE_EQ(slot.width(), c.width);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bars, CentredTitleSlotTest,
+    ::testing::Values(
+        // bar, leading end, trailing start, title -> x, width
+        TitleSlotCase{1280, 68, 962, 150, 565, 150},  // centred, both sides clear
+        TitleSlotCase{600, 68, 322, 150, 172, 150},   // pushed left of the search field
+        TitleSlotCase{600, 68, 322, 300, 68, 254},    // shortened to the gap
+        TitleSlotCase{600, 0, 600, 150, 225, 150},    // nothing beside it
+        TitleSlotCase{600, 60, 540, 600, 60, 480},    // the narrow-window padding
+        TitleSlotCase{300, 200, 150, 80, 200, 0}),    // no gap at all
+    [](const ::testing::TestParamInfo<TitleSlotCase>& info) {
+        return "bar" + std::to_string(static_cast<int>(info.param.barWidth)) + "_title" +
+               std::to_string(static_cast<int>(info.param.titleWidth)) + "_" +
+               std::to_string(info.index);
+    });
+
 // The phone search row on a fake clock.
 class SearchRowTest : public ::testing::Test {
 protected:

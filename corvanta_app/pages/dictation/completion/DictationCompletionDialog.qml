@@ -68,7 +68,7 @@ Popup {
             objectName: root.phone ? "dictation-completion-mobile-ring" : "dictation-completion-ring"
             size: root.phone ? 150 : 180
             value: root.model ? root.model.accuracy : 0
-            label: "正确率"
+            label: "dictation.completion.accuracy"
             duration: 650
             Layout.alignment: Qt.AlignHCenter
         }

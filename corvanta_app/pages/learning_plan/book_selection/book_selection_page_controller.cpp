@@ -401,8 +401,7 @@ QCoro::Task<> BookSelectionPageController::addSelectedBooks(QObject* context) {
                 }
             }
             const QString words = UiI18n::tr(QStringLiteral("words.text"));
-            const QString named = titles.isEmpty() ? words
-                                                   : titles.join(QStringLiteral("、")) + words;
+            const QString named = UiI18n::joinWords({UiI18n::joinList(titles), words});
             AppInfoMessage::showSuccess(
                 UiI18n::tr(QStringLiteral("common.added.successfully.format"), {named}));
             if (self->m_onBooksAdded) {

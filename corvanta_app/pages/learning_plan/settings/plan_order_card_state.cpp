@@ -118,8 +118,9 @@ QString PlanOrderCardState::title() const {
     for (const PlanOrderItem& item : items) {
         excluded += m_order.isExcluded(item.key()) ? 1 : 0;
     }
-    return UiI18n::tr(QStringLiteral("common.group.plan.sectionsCount"),
-                      {bookLabel(), static_cast<int>(items.size()) - excluded});
+    const int planned = static_cast<int>(items.size()) - excluded;
+    return UiI18n::trPlural(QStringLiteral("common.group.plan.sectionsCount"), planned,
+                            {bookLabel(), planned});
 }
 
 QString PlanOrderCardState::summary() const {
@@ -133,7 +134,7 @@ QString PlanOrderCardState::summary() const {
         excluded += m_order.isExcluded(item.key()) ? 1 : 0;
     }
     return UiI18n::tr(QStringLiteral("common.start.point.value"), {start}) +
-           UiI18n::tr(QStringLiteral("common.total.n.sections"), {static_cast<int>(items.size())}) +
+           UiI18n::trPlural(QStringLiteral("common.total.n.sections"), items.size()) +
            UiI18n::tr(QStringLiteral("common.excluded.n.sections"), {excluded});
 }
 
@@ -170,8 +171,9 @@ QVariantList PlanOrderCardState::chapters() const {
         chapters.append(QVariantMap{
             {QStringLiteral("chapterIndex"), chapter.chapterIndex},
             {QStringLiteral("title"),
-             UiI18n::tr(QStringLiteral("chapter.name.and.sectionsCount"),
-                        {chapter.chapterName, static_cast<int>(chapter.items.size())})},
+             UiI18n::trPlural(QStringLiteral("chapter.name.and.sectionsCount"),
+                              chapter.items.size(),
+                              {chapter.chapterName, static_cast<int>(chapter.items.size())})},
             {QStringLiteral("expanded"), m_expandedChapters.contains(chapter.chapterIndex)},
             {QStringLiteral("holdsStart"), holdsStart},
             {QStringLiteral("allBeforeStart"), allBeforeStart},

@@ -38,9 +38,12 @@ DailyTargetTexts dailyTargetTexts(double target) {
                            {static_cast<int>(std::lround(1 / target))}),
                 UiI18n::tr(QStringLiteral("common.one.section"))};
     }
+    // A whole number takes its plural form; a fraction reads as many.
+    const double whole = std::round(target);
     return {UiI18n::tr(QStringLiteral("common.complete.daily")),
-            UiI18n::tr(QStringLiteral("section.value"),
-                       {LearningPlanDailyTargets::labelFor(target)})};
+            UiI18n::trPlural(QStringLiteral("section.value"),
+                             whole == target ? static_cast<qint64>(whole) : 2,
+                             {LearningPlanDailyTargets::labelFor(target)})};
 }
 
 PlanSettingsPageModel::PlanSettingsPageModel(QObject* parent) : LearningPlanPageModel(parent) {}

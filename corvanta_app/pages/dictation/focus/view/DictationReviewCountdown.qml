@@ -27,7 +27,7 @@ Item {
         text: true
         size: 1
         label: root.characterCount >= 0
-               ? root.characterCount + " " + UiTexts.tr("common.characters")
+               ? UiTexts.trPlural("common.characters.count", root.characterCount)
                : UiTexts.tr("dictation.focus.reviewActionLabel",
                             [String(root.secondsLeft), UiTexts.tr(root.actionKey)])
         onPressed: if (root.characterCount < 0) root.finishRequested()

@@ -25,9 +25,11 @@ GridLayout {
         value: root.value
         options: root.options
         optionLabel: root.optionLabel
-        // Long labels must not widen the card: the card's other rows take its width.
+        // Long labels must not widen the card: the card's other rows take its width. Bounded by
+        // the card's column, not by this row, whose own width is still settling while it lays
+        // out: the options would stay cut to the row's first, narrower width.
         Layout.minimumWidth: 0
-        Layout.maximumWidth: root.width
+        Layout.maximumWidth: root.parent ? root.parent.width : root.width
         clip: true
         onChanged: (option) => { if (option !== undefined && option !== null && option !== "") root.chosen(option) }
     }
