@@ -106,6 +106,10 @@ QString DevServer::audioFileHostBaseUrl() const {
     return QStringLiteral("https://localhost:%1").arg(m_port);
 }
 
+QString DevServer::fileHostBaseUrl() const {
+    return origin() + QStringLiteral("/static");
+}
+
 QString DevServer::fallbackAssetHostBaseUrl() const {
     return origin();
 }
@@ -193,7 +197,7 @@ QString DevServer::regionLookupUrl() const {
 void DevServer::exportAppEnvironment() const {
     qputenv("CORVANTA_BACKEND_BASE_URL", baseUrl().toUtf8());
     qputenv("CORVANTA_BACKEND_CA_FILE", caFile().toUtf8());
-    qputenv("CORVANTA_FILE_HOST_BASE_URL", baseUrl().toUtf8());
+    qputenv("CORVANTA_FILE_HOST_BASE_URL", fileHostBaseUrl().toUtf8());
     qputenv("CORVANTA_AUDIO_FILE_HOST_BASE_URL", audioFileHostBaseUrl().toUtf8());
     qputenv("CORVANTA_FALLBACK_ASSET_HOST_BASE_URL", fallbackAssetHostBaseUrl().toUtf8());
     qputenv("CORVANTA_REGION_LOOKUP_URL", regionLookupUrl().toUtf8());

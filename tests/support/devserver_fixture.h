@@ -76,6 +76,8 @@ public:
     // the origin): the app's audio file host and its fallback.
     QString audioFileHostBaseUrl() const;
     QString fallbackAssetHostBaseUrl() const;
+    // The word-picture file host: the stand-in's "/static/" folder.
+    QString fileHostBaseUrl() const;
     // Word audio and speech hooks for one host name ("localhost", "127.0.0.1", or empty for
     // both) and encoded path, as a JSON object: "status", "html", "content_type", "wav",
     // "stall_ms", "pending_polls", "count" (requests it applies to), "clear".

@@ -46,6 +46,27 @@ constexpr qint64 kLoginCodeLifeSeconds = 600;
 constexpr qint64 kWeChatQrLifeSeconds = 60;
 constexpr const char* kDemoEmail = "demo@corvanta.test";
 
+// A demo word's picture fields as the book has them; "{origin}" in a web address stands for
+// this server, whose port is chosen at start.
+void copyWordImages(const DevJson& from, DevJson& to, const QString& origin) {
+    const auto withOrigin = [&origin](const DevJson& value) {
+        return utf8(QString::fromStdString(value.get<std::string>())
+                        .replace(QStringLiteral("{origin}"), origin));
+    };
+    if (const auto src = from.find("image_src"); src != from.end() && src->is_string()) {
+        to["image_src"] = withOrigin(*src);
+    }
+    if (const auto list = from.find("images"); list != from.end() && list->is_array()) {
+        DevJson images = DevJson::array();
+        for (const DevJson& entry : *list) {
+            if (entry.is_string()) {
+                images.push_back(withOrigin(entry));
+            }
+        }
+        to["images"] = std::move(images);
+    }
+}
+
 bool plausibleEmail(const QString& email) {
     static const QRegularExpression pattern(QStringLiteral("^[^@\\s#]+@[^@\\s#]+$"));
     return email.size() <= 254 && pattern.match(email).hasMatch();
@@ -1214,6 +1235,7 @@ DevJson DevBackend::sectionPayload(const QString& corpusId) const {
                     if (items[w].value("new_paragraph", false)) {
                         word["new_paragraph"] = true;
                     }
+                    copyWordImages(items[w], word, origin());
                     words.push_back(std::move(word));
                 }
                 return DevJson{{"id", utf8(id)},

@@ -423,7 +423,8 @@ TEST_F(DevServerTest, ServesTheDemoBooksDownToTheirWords) {
                                                          {"trans_language", "zh_cn"},
                                                          {"trans_languages", {"zh_cn"}}});
 
-    // THEN both books are listed, the index holds 3 x 3 sections, and the words carry translations
+    // THEN both books are listed, the index holds 3 x 3 sections, and the words carry
+    // translations and their pictures, a web address on this server's own origin
     EXPECT_GE(books.body["data"].size(), 2u);
     EXPECT_EQ(index.body["data"].size(), 9u);
     ASSERT_EQ(section.body.value("code", 0), 200);
@@ -432,6 +433,12 @@ TEST_F(DevServerTest, ServesTheDemoBooksDownToTheirWords) {
     EXPECT_EQ(words[0].value("word", ""), "apple");
     EXPECT_EQ(words[0].value("trans_str", ""), "n. 苹果");
     EXPECT_FALSE(words[0].value("phonetic", "").empty());
+    EXPECT_EQ(words[0].value("image_src", ""), "/word-apple.png");
+    EXPECT_EQ(words[1].value("image_src", ""), "word-pear.png;word-plum.png");
+    EXPECT_EQ(words[2].value("images", Json::array()).size(), 3u);
+    EXPECT_EQ(words[3].value("image_src", ""), "secure-image:demo-word-apple");
+    EXPECT_EQ(qs(words[4]["image_src"]), m_server->origin() + QStringLiteral("/static/word-plum.png"));
+    EXPECT_FALSE(words[5].contains("image_src"));
 }
 
 }  // namespace

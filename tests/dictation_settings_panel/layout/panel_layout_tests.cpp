@@ -154,27 +154,34 @@ TEST(SettingsPanelLayout, StartButtonResumesOnceAlongsideTheRelease) {
 }
 
 struct FocusCase {
-    bool answerFocus, longSentence, allowed;
+    bool narrow, answerFocus, longSentence, allowed;
     int expectedRequests;
 };
 
-TEST(SettingsPanelLayout, NarrowCloseGivesTheAnswerFieldItsFocusBackOnlyWhenItHadIt) {
-    for (const FocusCase c : {FocusCase{true, false, true, 1}, FocusCase{false, false, true, 0},
-                              FocusCase{true, true, true, 0}, FocusCase{true, false, false, 0}}) {
+// A narrow window gives the answer field its focus back only when it had it; a wide one, which
+// has no on-screen keyboard, always does.
+TEST(SettingsPanelLayout, CloseGivesTheAnswerFieldItsFocusBackWhenItHadItOrTheWindowIsWide) {
+    for (const FocusCase c :
+         {FocusCase{true, true, false, true, 1}, FocusCase{true, false, false, true, 0},
+          FocusCase{true, true, true, true, 0}, FocusCase{true, true, false, false, 0},
+          FocusCase{false, false, false, true, 1}, FocusCase{false, false, true, true, 0},
+          FocusCase{false, false, false, false, 0}}) {
         FakePage page;
-        page.narrow = true;
+        page.narrow = c.narrow;
         page.answerFocus = c.answerFocus;
         page.longSentence = c.longSentence;
         page.focusAllowed = c.allowed;
         DictationSettingsPanelLayout layout(page.host());
         QSignalSpy shows(&layout, &DictationSettingsPanelLayout::showRequested);
         ASSERT_TRUE(layout.openSettingsTab(1, false));
-        EXPECT_TRUE(shows.first().at(0).toBool()) << "a narrow window shows the sheet";
-        EXPECT_FALSE(page.answerFocus) << "the keyboard goes down first";
+        EXPECT_EQ(shows.first().at(0).toBool(), c.narrow) << "a narrow window shows the sheet";
+        if (c.narrow) {
+            EXPECT_FALSE(page.answerFocus) << "the keyboard goes down first";
+        }
         layout.panelClosed();
         page.runFrames();
         EXPECT_EQ(page.answerFocusRequests, c.expectedRequests)
-            << c.answerFocus << c.longSentence << c.allowed;
+            << c.narrow << c.answerFocus << c.longSentence << c.allowed;
     }
     // The mode view's callback sets the flag for a wide window too.
     FakePage wide;

@@ -36,8 +36,10 @@ Item {
         const key = root.resolved + "@" + root.decodeWidth
         if (root.resolved === "" || key === root.precachedKey) return
         root.precachedKey = key
+        // A view removed before the frame ends (a grid cell of the last word) precaches nothing.
         Qt.callLater(function() {
-            if (root.precachedKey === key) DictationImages.precache(root.resolved, root.decodeWidth)
+            if (root && root.precachedKey === key)
+                DictationImages.precache(root.resolved, root.decodeWidth)
         })
     }
     onResolvedChanged: root.precache()

@@ -47,5 +47,12 @@ DoubleLayerInput {
         // Clicking the word input toggles the word audio.
         onTapped: if (root.model) root.model.fieldTapped()
     }
-    Component.onCompleted: if (model) setTextQuietly(model.answerText)
+    // A field built while the answer holds the focus (a new layout, a new word) takes it at once.
+    Component.onCompleted: {
+        if (!model)
+            return
+        setTextQuietly(model.answerText)
+        if (model.fieldFocused)
+            root.editor.forceActiveFocus()
+    }
 }

@@ -10,7 +10,11 @@ Item {
 
     property DictationSettingsTabsModel model
     signal chosen()
-    readonly property var rows: root.model ? (root.model.wordSearchQuery, root.model.wordRows()) : []
+    // The query is passed in so that the binding follows it: a bare read of it beside the call
+    // can be compiled away, and the list then never filters.
+    readonly property string query: root.model ? root.model.wordSearchQuery : ""
+    readonly property var rows: root.model ? root.rowsFor(root.query) : []
+    function rowsFor(query) { return root.model.wordRows() }
 
     PEmptyState {
         anchors.centerIn: parent
@@ -34,7 +38,11 @@ Item {
                 anchors.fill: parent
                 anchors.margins: 8
                 spacing: 2
-                PText { text: modelData.title; color: ThemeController.design.textPrimary }
+                PText {
+                    objectName: "dictation-filtered-word-title"
+                    text: modelData.title
+                    color: ThemeController.design.textPrimary
+                }
                 PText {
                     text: modelData.subtitle
                     elide: Text.ElideRight

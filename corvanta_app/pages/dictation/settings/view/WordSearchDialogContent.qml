@@ -12,6 +12,10 @@ ColumnLayout {
     property DictationSettingsTabsModel model
     signal closeRequested()
 
+    // The dialog is made with the row, long before it opens: the field takes the keys on opening.
+    function focusSearch() { searchField.field.forceActiveFocus() }
+    function clearSearch() { if (searchField.effectiveController) searchField.effectiveController.clear() }
+
     spacing: 10
     RowLayout {
         Layout.fillWidth: true
@@ -29,12 +33,14 @@ ColumnLayout {
             onPressed: root.closeRequested()
         }
     }
-    TextField {
+    // No clear handler, so no clear button.
+    PSearchField {
+        id: searchField
         objectName: "dictation-word-search-field"
         Layout.fillWidth: true
-        focus: true
-        placeholderText: UiTexts.tr("common.enter.word.orNumber")
-        onTextEdited: if (root.model) root.model.setWordSearchQuery(text)
+        autofocus: true
+        placeholder: UiTexts.tr("common.enter.word.orNumber")
+        onChanged: text => { if (root.model) root.model.setWordSearchQuery(text) }
     }
     FilteredWordList {
         Layout.fillWidth: true

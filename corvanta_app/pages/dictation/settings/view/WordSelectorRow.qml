@@ -62,11 +62,17 @@ RowLayout {
         parent: T.Overlay.overlay
         anchors.centerIn: parent
         modal: true
+        focus: true
         width: 400
         height: 500
-        onClosed: if (root.model) root.model.setWordSearchQuery("")
+        onOpened: searchContent.focusSearch()
+        onClosed: {
+            searchContent.clearSearch()
+            if (root.model) root.model.setWordSearchQuery("")
+        }
         background: Rectangle { radius: 12; color: ThemeController.design.surface }
         contentItem: WordSearchDialogContent {
+            id: searchContent
             model: root.model
             onCloseRequested: search.close()
         }

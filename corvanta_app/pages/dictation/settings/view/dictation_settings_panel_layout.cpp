@@ -44,8 +44,10 @@ bool DictationSettingsPanelLayout::openSettingsPanel(bool autoStartAfterDismissa
         return false;
     }
     m_host.pausePracticeFlow();
-    m_restoreFocus = false;
+    // A wide window has no on-screen keyboard to bring back unasked: closing always hands the
+    // keys back to the answer field, so the first letters typed after the panel are not lost.
     const bool narrow = m_host.narrowWindow();
+    m_restoreFocus = !narrow && !m_host.longSentenceInput();
     if (narrow) {
         const bool answerFocused = m_host.answerHasFocus();
         if (answerFocused || m_host.anyFocus()) {
