@@ -16,6 +16,8 @@
 #include "services/diagnostics/crash_reporter.h"
 #include "services/storage/app_file_store_io.h"
 #include "services/storage/app_preferences.h"
+#include "services/storage/stored_data_damage.h"
+#include "widgets/app_info_message.h"
 #include "l10n/shell_text_hooks.h"
 #include "auth/auth_session_scope.h"
 #include "config/app_qml_network_access.h"
@@ -243,6 +245,13 @@ int mountRootView(velo::Engine* engine) {
     corvanta::QuickFileDialogs::setHost(root);
     installWordCardTaps(engine->window(), root);
     corvanta::startPracticeDrillIfFlagged(engine->window(), root);
+    // Damage found before the window existed (the preference file) is shown now.
+    corvanta::setStoredDataDamageHandler([](corvanta::StoredDataDamage kind) {
+        corvanta::AppInfoMessage::showWarn(corvanta::UiI18n::tr(
+            kind == corvanta::StoredDataDamage::preferences
+                ? QStringLiteral("storage.preferences.damagedReset")
+                : QStringLiteral("storage.practiceData.damagedRecovered")));
+    });
     engine->addShutdownHook([root = QPointer<QQuickItem>(root),
                              controller = QPointer<corvanta::AppRouterController>(controller)] {
         delete root.data();
