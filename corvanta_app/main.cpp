@@ -245,13 +245,28 @@ int mountRootView(velo::Engine* engine) {
     corvanta::QuickFileDialogs::setHost(root);
     installWordCardTaps(engine->window(), root);
     corvanta::startPracticeDrillIfFlagged(engine->window(), root);
-    // Damage found before the window existed (the preference file) is shown now.
-    corvanta::setStoredDataDamageHandler([](corvanta::StoredDataDamage kind) {
-        corvanta::AppInfoMessage::showWarn(corvanta::UiI18n::tr(
-            kind == corvanta::StoredDataDamage::preferences
-                ? QStringLiteral("storage.preferences.damagedReset")
-                : QStringLiteral("storage.practiceData.damagedRecovered")));
-    });
+    // Damaged stored data is shown once the loading page, which covers the messages, is gone;
+    // what was found before (the preference file) waits until then.
+    const auto showDamage = [] {
+        corvanta::setStoredDataDamageHandler([](corvanta::StoredDataDamage kind) {
+            corvanta::AppInfoMessage::showWarn(corvanta::UiI18n::tr(
+                kind == corvanta::StoredDataDamage::preferences
+                    ? QStringLiteral("storage.preferences.damagedReset")
+                    : QStringLiteral("storage.practiceData.damagedRecovered")));
+        });
+    };
+    if (controller->startupFinished()) {
+        showDamage();
+    } else {
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = QObject::connect(controller, &corvanta::AppRouterController::startupFinishedChanged,
+                                 engine, [controller, once, showDamage] {
+                                     if (controller->startupFinished()) {
+                                         QObject::disconnect(*once);
+                                         showDamage();
+                                     }
+                                 });
+    }
     engine->addShutdownHook([root = QPointer<QQuickItem>(root),
                              controller = QPointer<corvanta::AppRouterController>(controller)] {
         delete root.data();

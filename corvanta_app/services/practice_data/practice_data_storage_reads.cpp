@@ -121,17 +121,16 @@ QCoro::Task<RawRead> readRawTexts(Step step, QString manifestText, QStringList n
 QCoro::Task<bool> repairShard(Step step, std::string name, bool present, Json& map) {
     const QString key = QString::fromStdString(name);
     const std::shared_ptr<PracticeDataFiles> files = PracticeDataFiles::current();
-    QString aside;
+    bool damaged = false;
+    bool leftInPlace = false;
     if (present || co_await files->exists(step.key(shardBase(key)))) {
-        aside = co_await files->moveAside(step.key(shardBase(key)));
-        if (aside.isEmpty()) {
-            // Left in place, the next read tries again; nothing is written over it.
-            qWarning().noquote() << "Practice data: the damaged shard of" << key
-                                 << "could not be moved aside";
-            co_return true;
-        }
-        qWarning().noquote() << "Practice data: the shard of" << key << "was damaged; moved to"
-                             << aside;
+        damaged = true;
+        const QString aside = co_await files->moveAside(step.key(shardBase(key)));
+        // Left in place, it is not written over: the rebuilt book lives in memory until a save.
+        leftInPlace = aside.isEmpty();
+        qWarning().noquote() << "Practice data: the shard of" << key << "was damaged;"
+                             << (leftInPlace ? QStringLiteral("it could not be moved aside")
+                                             : QStringLiteral("moved to ") + aside);
     }
     std::vector<StoredSectionShard> sections;
     const QStringList entries = co_await practice_store::readSectionManifest(step, key);
@@ -149,15 +148,18 @@ QCoro::Task<bool> repairShard(Step step, std::string name, bool present, Json& m
     const std::optional<Json> book =
         co_await runBackgroundTask(&rebuildBookWork, std::move(sections));
     if (!book || !step.isCurrent()) {
-        co_return !aside.isEmpty();
+        co_return damaged;
     }
-    const std::string text = co_await runBackgroundTask(&practice_store::encodeJsonValue, *book);
-    if (!step.isCurrent()) {
-        co_return true;
-    }
-    if (co_await practice_store::writeFile(step, step.key(shardBase(key)),
-                                           QString::fromStdString(text))) {
-        step.account().shardHashes[name] = contentDigest(text);
+    if (!leftInPlace) {
+        const std::string text =
+            co_await runBackgroundTask(&practice_store::encodeJsonValue, *book);
+        if (!step.isCurrent()) {
+            co_return true;
+        }
+        if (co_await practice_store::writeFile(step, step.key(shardBase(key)),
+                                               QString::fromStdString(text))) {
+            step.account().shardHashes[name] = contentDigest(text);
+        }
     }
     if (!map.contains(name)) {
         map[name] = *book;
