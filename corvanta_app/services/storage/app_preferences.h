@@ -13,7 +13,7 @@ class PreferenceStore;
 PreferenceStore& appPreferenceStore();
 
 // The preference file at the path. A damaged file is moved aside and reported to the learner
-// (reportStoredDataDamage); the draft journal's entries that still read come back from it.
+// (reportStoredDataDamage); the pending drafts (snapshot and journal) that still read come back.
 std::unique_ptr<PreferenceStore> openAppPreferenceFile(const QString& path);
 
 // Puts another store in its place (an in-memory one in tests, or one opened elsewhere). The

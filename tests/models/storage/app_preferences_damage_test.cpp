@@ -1,5 +1,5 @@
 // The preference file damaged between two starts: the learner is told, and the answers its
-// draft journal held come back when they read.
+// pending drafts held come back when they read.
 #include "services/storage/app_preferences.h"
 #include "services/storage/stored_data_damage.h"
 
@@ -16,8 +16,9 @@
 namespace corvanta {
 namespace {
 
-const QString kJournalKey =
-    QStringLiteral("practice_data_drafts_account_ab.journal.1700000000000000-3");
+const QString kJournalKey = QStringLiteral(
+    "corvanta_pending_practice_drafts_v1_account_ab.journal.1700000000000000-3");
+const QString kSnapshotKey = QStringLiteral("corvanta_pending_practice_drafts_v1_account_ab");
 const QByteArray kJournalValue = R"("{\"book|0|0|s1\":{\"words\":{\"0\":{\"input_value\":\"x\"}}}}")";
 
 class AppPreferencesDamageTest : public ::testing::Test {
@@ -53,7 +54,7 @@ TEST_F(AppPreferencesDamageTest, ADamagedFileIsReportedAndItsJournalEntriesComeB
     const Case cases[] = {
         {"a member nested too deep",
          "{\"route\": " + QByteArray(200000, '[') + QByteArray(200000, ']') + ", " + journal +
-             ", \"volume\": 3}",
+             ", \"" + kSnapshotKey.toUtf8() + "\": \"{}\", \"volume\": 3}",
          true},
         {"cut short", "{" + journal + ", \"volume\": ", false},
         {"not an object", "[" + journal.mid(journal.indexOf(':') + 1) + "]", false},
@@ -76,6 +77,7 @@ TEST_F(AppPreferencesDamageTest, ADamagedFileIsReportedAndItsJournalEntriesComeB
         EXPECT_EQ(reports, std::vector<StoredDataDamage>{StoredDataDamage::preferences});
         EXPECT_FALSE(store->contains(QStringLiteral("volume")));
         EXPECT_EQ(store->contains(kJournalKey), c.journalReads);
+        EXPECT_EQ(store->contains(kSnapshotKey), c.journalReads);
         if (c.journalReads) {
             EXPECT_EQ(store->getString(kJournalKey),
                       QStringLiteral(R"({"book|0|0|s1":{"words":{"0":{"input_value":"x"}}}})"));
