@@ -98,7 +98,8 @@ QString decodeUtf8Strict(const QByteArray& bytes) {
 Json parseJsonStrict(const QString& text) {
     const std::string utf8 = text.toStdString();
     if (jsonNestingExceeds(utf8)) {
-        throw FormatException(QStringLiteral("JSON nested deeper than %1 levels").arg(kJsonMaxDepth));
+        throw FormatException(
+            QStringLiteral("JSON nested deeper than %1 levels").arg(kJsonMaxDepth));
     }
     try {
         return Json::parse(utf8);

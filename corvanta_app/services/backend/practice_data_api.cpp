@@ -104,7 +104,7 @@ Json PracticeDataApi::decryptEncryptedJson(const QString& text) const {
 }
 
 QCoro::Task<Json> PracticeDataApi::decryptEncryptedJsonAsync(QString text,
-                                                              qsizetype maxDecodedBytes) const {
+                                                             qsizetype maxDecodedBytes) const {
     return m_codec.decryptAsync(std::move(text), maxDecodedBytes);
 }
 

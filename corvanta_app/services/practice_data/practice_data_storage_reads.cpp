@@ -164,8 +164,8 @@ QCoro::Task<bool> repairShard(Step step, std::string name, bool present, Json& m
     if (!map.contains(name)) {
         map[name] = *book;
     }
-    qWarning().noquote() << "Practice data: the book" << key << "was rebuilt from"
-                         << (*book).size() << "chapters of section files";
+    qWarning().noquote() << "Practice data: the book" << key << "was rebuilt from" << (*book).size()
+                         << "chapters of section files";
     co_return true;
 }
 

@@ -16,10 +16,11 @@
 namespace corvanta {
 namespace {
 
-const QString kJournalKey = QStringLiteral(
-    "corvanta_pending_practice_drafts_v1_account_ab.journal.1700000000000000-3");
+const QString kJournalKey =
+    QStringLiteral("corvanta_pending_practice_drafts_v1_account_ab.journal.1700000000000000-3");
 const QString kSnapshotKey = QStringLiteral("corvanta_pending_practice_drafts_v1_account_ab");
-const QByteArray kJournalValue = R"("{\"book|0|0|s1\":{\"words\":{\"0\":{\"input_value\":\"x\"}}}}")";
+const QByteArray kJournalValue =
+    R"("{\"book|0|0|s1\":{\"words\":{\"0\":{\"input_value\":\"x\"}}}}")";
 
 class AppPreferencesDamageTest : public ::testing::Test {
 protected:

@@ -104,17 +104,20 @@ TEST(JsonParseTest, NestingPastTheLimitIsRefusedLikeMalformedText) {
         {"past simdjson's own limit", nestedArrays(1100), false},
         {"two hundred thousand deep", nestedArrays(200000), false},
         {"left open far past", std::string(200000, '['), false},
-        {"in a catalogue reply",
-         "{\"code\":200,\"data\":" + nestedArrays(200000) + "}", false},
+        {"in a catalogue reply", "{\"code\":200,\"data\":" + nestedArrays(200000) + "}", false},
         // brackets inside strings, escaped quotes included, are text
         {"brackets in strings", "[\"" + std::string(2000, '[') + "\\\"{{\"]", true},
-        {"siblings never add up", "[" + [] {
-             std::string many;
-             for (int i = 0; i < 1000; ++i) {
-                 many += (i ? "," : "") + nestedArrays(10);
-             }
-             return many;
-         }() + "]", true},
+        {"siblings never add up",
+         "[" +
+             [] {
+                 std::string many;
+                 for (int i = 0; i < 1000; ++i) {
+                     many += (i ? "," : "") + nestedArrays(10);
+                 }
+                 return many;
+             }() +
+             "]",
+         true},
     };
     for (const Case& c : cases) {
         // WHEN read THEN text within the limit reads as the library reads it; past it, nothing

@@ -102,9 +102,9 @@ protected:
     }
     QStringList damagedCopies() const {
         return QDir(storageDirectory())
-            .entryList({fileNameForKey(PracticeDataAccountScope::keyFor(shardBase("b1"))) +
-                        ".damaged-*"},
-                       QDir::Files);
+            .entryList(
+                {fileNameForKey(PracticeDataAccountScope::keyFor(shardBase("b1"))) + ".damaged-*"},
+                QDir::Files);
     }
 
     PracticeDataStorage storage;
@@ -113,7 +113,8 @@ protected:
 
 TEST_P(DamagedShardTest, TheBookComesBackFromItsSectionFilesAndTheDamageIsShownOnce) {
     // GIVEN a practised book on disk whose shard is then damaged with the program closed
-    const Json data = {{"timestamp", "100"}, {"b1", practisedBook()}, {"review_data", Json::object()}};
+    const Json data = {
+        {"timestamp", "100"}, {"b1", practisedBook()}, {"review_data", Json::object()}};
     ASSERT_TRUE(run(storage.saveCorpusData(data)));
     const int answers = answersIn(data["b1"]);
     ASSERT_GT(answers, 50);
@@ -206,8 +207,9 @@ TEST_F(PracticeStoreTest, TemporariesLeftByAKilledWriterAreRemovedAtTheNextStart
     writeFile(target, "\"whole\"");
     const QString killed = target + QStringLiteral(".1600000000000000.17.tmp");
     writeFile(killed, "\"ha");
-    const QString underWay = target + QStringLiteral(".%1.3.tmp").arg(
-        QDateTime::currentMSecsSinceEpoch() * 1000 + 60'000'000);
+    const QString underWay =
+        target +
+        QStringLiteral(".%1.3.tmp").arg(QDateTime::currentMSecsSinceEpoch() * 1000 + 60'000'000);
     writeFile(underWay, "\"new");
 
     // WHEN the store is first used THEN the killed writer's temporary is gone, the file reads
