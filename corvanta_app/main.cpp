@@ -16,6 +16,8 @@
 #include "services/diagnostics/crash_reporter.h"
 #include "services/storage/app_file_store_io.h"
 #include "services/storage/app_preferences.h"
+#include "services/storage/stored_data_damage.h"
+#include "widgets/app_info_message.h"
 #include "l10n/shell_text_hooks.h"
 #include "auth/auth_session_scope.h"
 #include "config/app_qml_network_access.h"
@@ -243,6 +245,28 @@ int mountRootView(velo::Engine* engine) {
     corvanta::QuickFileDialogs::setHost(root);
     installWordCardTaps(engine->window(), root);
     corvanta::startPracticeDrillIfFlagged(engine->window(), root);
+    // Damaged stored data is shown once the loading page, which covers the messages, is gone;
+    // what was found before (the preference file) waits until then.
+    const auto showDamage = [] {
+        corvanta::setStoredDataDamageHandler([](corvanta::StoredDataDamage kind) {
+            corvanta::AppInfoMessage::showWarn(corvanta::UiI18n::tr(
+                kind == corvanta::StoredDataDamage::preferences
+                    ? QStringLiteral("storage.preferences.damagedReset")
+                    : QStringLiteral("storage.practiceData.damagedRecovered")));
+        });
+    };
+    if (controller->startupFinished()) {
+        showDamage();
+    } else {
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = QObject::connect(controller, &corvanta::AppRouterController::startupFinishedChanged,
+                                 engine, [controller, once, showDamage] {
+                                     if (controller->startupFinished()) {
+                                         QObject::disconnect(*once);
+                                         showDamage();
+                                     }
+                                 });
+    }
     engine->addShutdownHook([root = QPointer<QQuickItem>(root),
                              controller = QPointer<corvanta::AppRouterController>(controller)] {
         delete root.data();

@@ -30,8 +30,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         dataCodec.decryptExport(text);
     } catch (const AppException&) {
     }
+    // Deflate expands up to about a thousandfold, so a small cap is reached from short inputs.
+    constexpr qsizetype kCap = 64 * 1024;
     try {
-        gzipDecompress(fuzz::inputBytes(data, size));
+        if (gzipDecompress(fuzz::inputBytes(data, size), kCap).size() > kCap) {
+            fuzz::fail("gzipDecompress gave more than its cap");
+        }
+    } catch (const AppException&) {
+    }
+    try {
+        payloadCodec.decodeJsonText(text, kCap);
     } catch (const AppException&) {
     }
     return 0;

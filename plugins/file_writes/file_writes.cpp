@@ -1,7 +1,11 @@
 #include "file_writes.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <atomic>
@@ -159,6 +163,35 @@ QString temporarySiblingPath(const QString& target) {
     const int n = static_cast<int>(QRandomGenerator::global()->bounded(10000));
     return target + QLatin1Char('.') + QString::number(micros) + QLatin1Char('.') +
            QString::number(n) + QStringLiteral(".tmp");
+}
+
+int removeStaleTemporaries(const QString& folder) {
+    static const qint64 firstCall = std::chrono::duration_cast<std::chrono::microseconds>(
+                                        std::chrono::system_clock::now().time_since_epoch())
+                                        .count();
+    static const QRegularExpression temporary(QStringLiteral(R"(\.(\d{1,19})\.\d{1,5}\.tmp$)"));
+    int removed = 0;
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QFileInfo& entry : entries) {
+        const QRegularExpressionMatch match = temporary.match(entry.fileName());
+        bool read = false;
+        const qint64 micros = match.hasMatch() ? match.captured(1).toLongLong(&read) : 0;
+        if (read && micros < firstCall && removeFile(QFile::encodeName(entry.filePath()))) {
+            ++removed;
+        }
+    }
+    return removed;
+}
+
+QString moveAside(const QString& path) {
+    const QString base = path + QStringLiteral(".damaged-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = base;
+    for (int counter = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++counter) {
+        target = base + QLatin1Char('-') + QString::number(counter);
+    }
+    return renameFile(QFile::encodeName(path), QFile::encodeName(target)) ? target : QString();
 }
 
 bool replaceFile(const QString& path, const QByteArray& bytes, QString* error) {

@@ -63,6 +63,14 @@ void flushFolder(const QByteArray& path);
 
 // A fresh name beside the target for its temporary file ("<target>.<micros>.<n>.tmp").
 QString temporarySiblingPath(const QString& target);
+// Removes from the folder the temporary files of that form that a writer killed before its
+// rename left behind: those named before the first call in this process, so a write under way
+// now keeps its file. How many were removed.
+int removeStaleTemporaries(const QString& folder);
+// Renames a damaged file to "<path>.damaged-<yyyyMMdd-HHmmss>" beside it (with "-2", "-3" …
+// when that name is taken), so it is kept for the learner and never read again. The new path,
+// or empty when it could not be moved.
+QString moveAside(const QString& path);
 
 // Replaces the file as a whole: the bytes go to a temporary sibling (owner-only), are flushed
 // and renamed over the target, so a failure or a crash at any point leaves the old content.

@@ -16,6 +16,22 @@ namespace corvanta {
 
 namespace {
 
+// The parser itself does not recurse, but copying and writing the value would, once per level:
+// the limit the program's other JSON readers keep.
+constexpr int kMaxDepth = 512;
+
+struct TooDeep {};
+
+using Json = PreferenceStoreBase::Json;
+
+bool refuseDeepNesting(int depth, Json::parse_event_t event, Json&) {
+    if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
+        depth >= kMaxDepth) {
+        throw TooDeep{};
+    }
+    return true;
+}
+
 constexpr QFileDevice::Permissions kFolderPermissions =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
@@ -54,7 +70,10 @@ QString JsonFilePreferenceStore::defaultFilePath() {
 bool JsonFilePreferenceStore::reload() {
     replaceValues(Json::object());
     m_lastLoadError.clear();
+    m_movedAsideTo.clear();
     m_writable = true;
+    // What a write killed before its rename left; never read, so it would only pile up.
+    file_writes::removeStaleTemporaries(QFileInfo(m_filePath).path());
 
     QFile file(m_filePath);
     if (!file.exists()) {
@@ -73,7 +92,7 @@ bool JsonFilePreferenceStore::reload() {
 
     QString problem;
     try {
-        Json parsed = Json::parse(bytes.cbegin(), bytes.cend());
+        Json parsed = Json::parse(bytes.cbegin(), bytes.cend(), &refuseDeepNesting);
         if (parsed.is_object()) {
             replaceValues(std::move(parsed));
             return true;
@@ -81,9 +100,12 @@ bool JsonFilePreferenceStore::reload() {
         problem = QStringLiteral("the top level is not a JSON object");
     } catch (const Json::exception& error) {
         problem = QString::fromUtf8(error.what());
+    } catch (const TooDeep&) {
+        problem = QStringLiteral("nested deeper than %1 levels").arg(kMaxDepth);
     }
 
-    const QString aside = moveDamagedFileAside();
+    const QString aside = file_writes::moveAside(m_filePath);
+    m_movedAsideTo = aside;
     if (aside.isEmpty()) {
         m_writable = false;
         return loadFailed(QStringLiteral("%1 is damaged (%2) and could not be moved aside")
@@ -99,14 +121,28 @@ bool JsonFilePreferenceStore::loadFailed(const QString& error) {
     return false;
 }
 
-QString JsonFilePreferenceStore::moveDamagedFileAside() const {
-    const QString base = m_filePath + QStringLiteral(".damaged-") +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString target = base;
-    for (int counter = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++counter) {
-        target = base + QLatin1Char('-') + QString::number(counter);
+JsonFilePreferenceStore::Json JsonFilePreferenceStore::readableMembers(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return Json::object();
     }
-    return QFile::rename(m_filePath, target) ? target : QString();
+    const QByteArray bytes = file.readAll();
+    // Too deep a value is dropped where it starts; the parser itself never recurses.
+    const Json::parser_callback_t dropDeep = [](int depth, Json::parse_event_t event, Json&) {
+        return !((event == Json::parse_event_t::object_start ||
+                  event == Json::parse_event_t::array_start) &&
+                 depth >= kMaxDepth);
+    };
+    const Json parsed = Json::parse(bytes.cbegin(), bytes.cend(), dropDeep, false);
+    Json members = Json::object();
+    if (parsed.is_object()) {
+        for (auto it = parsed.begin(); it != parsed.end(); ++it) {
+            if (!it->is_discarded()) {
+                members[it.key()] = *it;
+            }
+        }
+    }
+    return members;
 }
 
 bool JsonFilePreferenceStore::persist(const Json& values, const QString& operation) {

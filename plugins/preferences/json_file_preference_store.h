@@ -19,6 +19,12 @@ public:
     QString filePath() const { return m_filePath; }
     // Why the last load found no usable file; empty when it went well or there was no file.
     QString lastLoadError() const { return m_lastLoadError; }
+    // Where the last load moved a damaged file; empty when it moved none.
+    QString movedAsideTo() const { return m_movedAsideTo; }
+
+    // The top-level members of a damaged copy that read on their own: none when the file is no
+    // JSON object at all, and without the members nested too deep.
+    static Json readableMembers(const QString& path);
 
     bool reload() override;
 
@@ -27,10 +33,10 @@ protected:
 
 private:
     bool loadFailed(const QString& error);
-    QString moveDamagedFileAside() const;
 
     QString m_filePath;
     QString m_lastLoadError;
+    QString m_movedAsideTo;
     // Off while a file we could not read is still in place, so it is not replaced.
     bool m_writable = true;
 };

@@ -1,6 +1,8 @@
 // The module's entry, run in this process against the stand-in backend on the offscreen
 // platform: a cold start routes from "/loading" to the login, or home with a stored login.
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QImage>
 #include <QPointer>
 #include <QQuickItem>
@@ -25,6 +27,7 @@
 #include "services/network/wire_network_client.h"
 #include "services/storage/app_preferences.h"
 #include "task_outcome.h"
+#include "toast_texts.h"
 #include "theme_controller.h"
 #include "router/app_router.h"
 #include "services/auth/practice_data_sync_interface.h"
@@ -168,6 +171,52 @@ TEST_F(AppStartupEndToEnd, storedLoginGoesFromLoadingToHome) {
     ASSERT_TRUE(AuthSessionController::instance());
     EXPECT_EQ(AuthSessionController::instance()->currentEmail(),
               QStringLiteral("e2e.start@example.com"));
+}
+
+// A preference file damaged while the program was closed (one member nested far too deep) is
+// moved aside before the window exists; the start goes on and the learner is told on screen.
+TEST_F(AppStartupEndToEnd, aDamagedPreferenceFileIsMovedAsideAndShownOnScreen) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("preferences.json"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{\"route\": " + QByteArray(200000, '[') + QByteArray(200000, ']') + "}");
+    }
+    installAppPreferenceStore(openAppPreferenceFile(path));
+    testing::clearToasts();
+
+    window = std::make_unique<QQuickWindow>();
+    window->resize(1000, 700);
+    engine = std::make_unique<velo::Engine>(velo::Project(QDir::tempPath()), window.get());
+    ASSERT_EQ(velo_module_main(engine.get(), 0, nullptr), 0);
+    window->show();
+    // The message waits for the loading page to go, which would cover it.
+    // Read each time: the start may switch the interface language meanwhile.
+    const auto message = [] { return UiI18n::tr(QStringLiteral("storage.preferences.damagedReset")); };
+    EXPECT_FALSE(testing::toastTexts().contains(message()));
+    QObject* controller = testing::findItem(window->contentItem(), "corvanta-root-view")
+                              ->property("routerController")
+                              .value<QObject*>();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            window->update();
+            return controller->property("startupFinished").toBool() &&
+                   testing::toastTexts().contains(message());
+        },
+        60000))
+        << testing::toastTexts().toStdString();
+    EXPECT_EQ(currentRouter()->property("location").toString(), QStringLiteral("/"));
+    // Drawn on the page the start ended on.
+    QQuickItem* stack = testing::findItem(window->contentItem(), "app-toast-stack");
+    ASSERT_TRUE(stack);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stack->isVisible() && stack->height() > 0; }, 5000));
+    testing::waitForFrame(*window, 1200);
+    window->grabWindow().save(QStringLiteral("app_startup_damaged_preferences.png"));
+    EXPECT_EQ(QDir(folder.path())
+                  .entryList({QStringLiteral("preferences.json.damaged-*")}, QDir::Files)
+                  .size(),
+              1);
 }
 
 // Settings that touch every screen re-evaluate bindings in place: the routed view and the page

@@ -415,14 +415,40 @@ TEST_P(DamagedFileTest, IsMovedAsideAndTheStoreStartsEmpty) {
 
 constexpr char kGarbage[] = "\x00\xff\xfe{ not json";
 
+// A file nested depth levels deep: the object, then arrays in one of its members.
+QByteArray nestedMember(int depth) {
+    --depth;
+    return "{\"route\": \"x\", \"deep\": " + QByteArray(depth, '[') + QByteArray(depth, ']') + "}";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Contents, DamagedFileTest,
     ::testing::Values(DamagedContent{"Garbage", QByteArray(kGarbage, sizeof(kGarbage) - 1)},
                       DamagedContent{"Truncated", R"({"a": 1, "b": )"},
                       DamagedContent{"TopLevelArray", R"(["a", "b"])"},
                       DamagedContent{"TopLevelString", R"("just text")"},
-                      DamagedContent{"Empty", QByteArray()}),
+                      DamagedContent{"Empty", QByteArray()},
+                      DamagedContent{"NestedPastTheLimit", nestedMember(513)},
+                      DamagedContent{"NestedTwoHundredThousandDeep", nestedMember(200000)}),
     [](const ::testing::TestParamInfo<DamagedContent>& info) { return info.param.name; });
+
+TEST_F(JsonFileStoreTest, NestingUpToTheLimitReadsAndSurvivesEveryWrite) {
+    // GIVEN a file with a member nested as deep as the readers allow
+    writeBytes(path(), nestedMember(512));
+
+    // WHEN a store opens it and removes another key (every write copies the values)
+    JsonFilePreferenceStore store(path());
+    ASSERT_TRUE(store.lastLoadError().isEmpty()) << store.lastLoadError().toStdString();
+    ASSERT_TRUE(store.remove("route"));
+
+    // THEN the nested member is still there, on disk too
+    EXPECT_TRUE(damagedCopies().isEmpty());
+    const Json written = readJson(path());
+    EXPECT_FALSE(written.contains("route"));
+    EXPECT_TRUE(written.contains("deep"));
+    JsonFilePreferenceStore reader(path());
+    EXPECT_TRUE(reader.lastLoadError().isEmpty());
+}
 
 TEST_F(JsonFileStoreTest, ADamagedCopyNeverReplacesAnEarlierOne) {
     // GIVEN earlier damaged copies under every name the next half minute could give

@@ -24,6 +24,10 @@ using AnswerHistories = std::map<int, std::vector<qint64>>;
 struct CrashSoak {
     std::map<qint64, int> wordOf;  // every answer a writer began to record, and its word
     std::set<qint64> durable;      // those a writer reported written
+    // Answers a killed writer began to record within `CrashSoakPlan::lastWindowMs` before its
+    // kill, and those it began earlier: what the write-behind window may lose is counted apart.
+    std::set<qint64> markedInLastWindow;
+    std::set<qint64> markedEarlier;
     int runs = 0;
     int kills = 0;
     // Runs that recorded no answer for `CrashSoakPlan::stallMs`, or ended by themselves with an
@@ -41,6 +45,7 @@ struct CrashSoakPlan {
     // land in the middle of a write.
     int killDelaySpreadMs = 0;
     int stallMs = 30000;
+    int lastWindowMs = 1000;
     // Failed runs in a row after which the soak gives up.
     int failedRunsAllowed = 1;
     // When not 0, the soak ends after this many runs even with answers left.
@@ -69,6 +74,10 @@ inline CrashSoak runCrashSoak(const CrashSoakPlan& plan, std::mt19937& random,
                                     ? static_cast<int>(random() % plan.killDelaySpreadMs)
                                     : 0;
         std::vector<qint64> recordedHere;
+        std::vector<qint64> recordedAtMs;
+        QElapsedTimer sinceStart;
+        sinceStart.start();
+        qint64 killedAtMs = -1;
         qint64 durableHere = -1;
         bool killed = false;
         bool stalled = false;
@@ -81,6 +90,7 @@ inline CrashSoak runCrashSoak(const CrashSoakPlan& plan, std::mt19937& random,
                 if (parts.size() == 3 && parts[0] == "rec") {
                     sinceRecord.restart();
                     recordedHere.push_back(parts[1].toLongLong());
+                    recordedAtMs.push_back(sinceStart.elapsed());
                     soak.wordOf[parts[1].toLongLong()] = parts[2].toInt();
                 } else if (parts.size() == 2 && parts[0] == "durable") {
                     durableHere = parts[1].toLongLong();
@@ -98,6 +108,7 @@ inline CrashSoak runCrashSoak(const CrashSoakPlan& plan, std::mt19937& random,
             if (allowed && sinceAllowed.elapsed() >= killDelayMs) {
                 child->kill();
                 killed = true;
+                killedAtMs = sinceStart.elapsed();
                 ++soak.kills;
                 continue;
             }
@@ -130,9 +141,15 @@ inline CrashSoak runCrashSoak(const CrashSoakPlan& plan, std::mt19937& random,
         } else {
             failedInARow = 0;
         }
-        for (const qint64 event : recordedHere) {
+        for (std::size_t i = 0; i < recordedHere.size(); ++i) {
+            const qint64 event = recordedHere[i];
             if (event <= durableHere) {
                 soak.durable.insert(event);
+            }
+            // Lines read after the kill were written before it.
+            if (killedAtMs >= 0) {
+                const bool late = recordedAtMs[i] >= killedAtMs - plan.lastWindowMs;
+                (late ? soak.markedInLastWindow : soak.markedEarlier).insert(event);
             }
         }
         next += static_cast<qint64>(recordedHere.size());

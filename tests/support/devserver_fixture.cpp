@@ -271,6 +271,16 @@ QByteArray DevServer::secureImageCounters() {
         .value_or(QByteArray());
 }
 
+bool DevServer::serveBadReplies(const QString& endpoint, const QStringList& kinds) {
+    QStringList quoted;
+    for (const QString& kind : kinds) {
+        quoted << QLatin1Char('"') + kind + QLatin1Char('"');
+    }
+    const QString body = QStringLiteral("{\"path\":\"%1\",\"kinds\":[%2]}")
+                             .arg(endpoint, quoted.join(QLatin1Char(',')));
+    return postHook(QStringLiteral("/__devserver/bad-replies"), body.toUtf8());
+}
+
 bool DevServer::failDictionaryLookUps(int count) {
     return postHook(QStringLiteral("/__devserver/dictionary/hook"),
                     "{\"fail\":" + QByteArray::number(count) + "}");

@@ -61,6 +61,10 @@ public:
     // Dictionary: the next `count` look-ups ("/paper/search-dict-words" and "/translate") answer
     // code 500; the requests so far per path as JSON text, empty on failure.
     bool failDictionaryLookUps(int count);
+    // The next replies of a backend endpoint (for example "/member/get-ui-i18n") are bad, one
+    // per kind in order: "wrong_types", "deep" (nested 200 000 deep), "lone_surrogate", "nul" or
+    // "truncated".
+    bool serveBadReplies(const QString& endpoint, const QStringList& kinds);
     QByteArray dictionaryCounters();
 
     // Device hooks: revoke one of an account's devices, confirm a device QR login as an

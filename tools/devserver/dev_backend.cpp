@@ -406,6 +406,25 @@ void DevBackend::registerRoutes() {
                    });
 }
 
+// What a misbehaving backend sends: a reply a client must refuse without harm.
+QByteArray DevBackend::badReplyBody(const QString& kind) {
+    if (kind == QLatin1String("wrong_types")) {
+        return R"({"code":200,"msg":[],"data":12345})";
+    }
+    if (kind == QLatin1String("deep")) {
+        return "{\"code\":200,\"msg\":\"\",\"data\":" + QByteArray(200000, '[') +
+               QByteArray(200000, ']') + "}";
+    }
+    if (kind == QLatin1String("lone_surrogate")) {
+        return R"({"code":200,"msg":"","data":"\ud800"})";
+    }
+    if (kind == QLatin1String("nul")) {
+        static const char withNul[] = "{\"code\":200,\"msg\":\"\",\"data\":\"a\0b\"}";
+        return QByteArray(withNul, sizeof(withNul) - 1);
+    }
+    return R"({"code":200,"msg":"","data":[{"word":)";  // "truncated"
+}
+
 void DevBackend::registerTestHooks() {
     using Status = QHttpServerResponse::StatusCode;
     using Answer = std::function<QHttpServerResponse(const DevJson& input)>;
@@ -429,6 +448,21 @@ void DevBackend::registerTestHooks() {
                                   Status::NotFound);
     });
     m_devices.registerTestHooks(hook);
+    // The next replies of an endpoint are bad: {"path": "/member/get-ui-i18n", "kinds":
+    // ["deep", …]} with kinds "wrong_types", "deep", "lone_surrogate", "nul" or "truncated".
+    hook(QStringLiteral("/__devserver/bad-replies"), [this](const DevJson& input) {
+        const QString path = text(input, "path");
+        std::deque<QString>& queued = m_badReplies[path];
+        if (input.is_object() && input.contains("kinds") && input["kinds"].is_array()) {
+            for (const DevJson& kind : input["kinds"]) {
+                if (kind.is_string()) {
+                    queued.push_back(QString::fromStdString(kind.get<std::string>()));
+                }
+            }
+        }
+        printLine(QStringLiteral("hook bad replies %1 -> %2").arg(path).arg(queued.size()));
+        return jsonResponse(DevJson{{"code", kCodeOk}, {"msg", "queued"}}, Status::Ok);
+    });
     // Installs or replaces a book: {"book": {...}} in the demo books' form; sections may name
     // their "id", the book its "update_time", "words_by_id" (false: the section call answers
     // without words) and "word_file_form" ("list", "data" or "encrypted").
@@ -591,6 +625,13 @@ QHttpServerResponse DevBackend::dispatch(const QHttpServerRequest& request, cons
         printLine(QStringLiteral("POST /api%1 -> 401 invalid sign").arg(path));
         return jsonResponse(DevJson{{"code", kCodeUnauthorized}, {"msg", "invalid sign"}},
                             Status::Unauthorized);
+    }
+    if (auto bad = m_badReplies.find(path); bad != m_badReplies.end() && !bad->second.empty()) {
+        const QString kind = bad->second.front();
+        bad->second.pop_front();
+        printLine(QStringLiteral("POST /api%1 -> bad reply %2").arg(path, kind));
+        return QHttpServerResponse(QByteArrayLiteral("application/json"), badReplyBody(kind),
+                                   Status::Ok);
     }
     DevRequest parsed;
     parsed.path = path;

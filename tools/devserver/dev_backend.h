@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -125,6 +126,7 @@ private:
     DevReply wordErrorReport(const DevRequest& request);
     DevReply speechToText(const DevRequest& request);
     void registerSpeechToText();
+    static QByteArray badReplyBody(const QString& kind);
     DevReply imageSearchIndex(const DevRequest& request);
 
     // Devices: registrations, sessions, device QR logins and the region report.
@@ -141,6 +143,8 @@ private:
     int m_speechFailCode = 0;
     bool m_speechStallBody = false;
     std::vector<std::shared_ptr<QHttpServerResponder>> m_stalledReplies;
+    // Bad replies a test asked for: by endpoint, the kinds still to answer, in order.
+    std::map<QString, std::deque<QString>> m_badReplies;
     QSocketNotifier* m_stdinNotifier = nullptr;
     QByteArray m_stdinBuffer;
     DevDevices m_devices;

@@ -143,8 +143,8 @@ QCoro::Task<QString> BackendApi::encryptBackupJsonAsync(Json value) {
 Json BackendApi::decryptEncryptedJson(const QString& text) {
     return practiceData().decryptEncryptedJson(text);
 }
-QCoro::Task<Json> BackendApi::decryptEncryptedJsonAsync(QString text) {
-    return practiceData().decryptEncryptedJsonAsync(std::move(text));
+QCoro::Task<Json> BackendApi::decryptEncryptedJsonAsync(QString text, qsizetype maxDecodedBytes) {
+    return practiceData().decryptEncryptedJsonAsync(std::move(text), maxDecodedBytes);
 }
 QString BackendApi::encryptExportJson(const Json& map) {
     return practiceData().encryptExportJson(map);

@@ -81,7 +81,8 @@ public:
 
     QCoro::Task<QString> encryptBackupJsonAsync(Json value);
     Json decryptEncryptedJson(const QString& text);
-    QCoro::Task<Json> decryptEncryptedJsonAsync(QString text);
+    QCoro::Task<Json> decryptEncryptedJsonAsync(
+        QString text, qsizetype maxDecodedBytes = PracticePayloadCodec::kMaxDecodedBytes);
     QString encryptExportJson(const Json& map);
     QCoro::Task<QString> encryptExportJsonAsync(Json value);
     Json decryptExportJson(const QString& text);

@@ -1,5 +1,7 @@
 #include "services/backend/backend_crypto.h"
 
+#include "services/utils/json_parse.h"
+
 #include "services/network/network_errors.h"
 #include "services/utils/text_semantics.h"
 
@@ -94,8 +96,13 @@ QString decodeUtf8Strict(const QByteArray& bytes) {
 }
 
 Json parseJsonStrict(const QString& text) {
+    const std::string utf8 = text.toStdString();
+    if (jsonNestingExceeds(utf8)) {
+        throw FormatException(
+            QStringLiteral("JSON nested deeper than %1 levels").arg(kJsonMaxDepth));
+    }
     try {
-        return Json::parse(text.toStdString());
+        return Json::parse(utf8);
     } catch (const Json::exception& error) {
         // Not only parse_error: a number past a double's range ("1e400") is out_of_range.
         throw FormatException(QString::fromUtf8(error.what()));

@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <utility>
+
 #include <zlib.h>
 
 namespace corvanta {
@@ -32,7 +34,7 @@ QByteArray gzipCompress(const QByteArray& data) {
     return out;
 }
 
-QByteArray gzipDecompress(const QByteArray& data) {
+QByteArray gzipDecompress(const QByteArray& data, qsizetype maxBytes) {
     z_stream stream{};
     if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) {
         throw std::runtime_error("gzip initialisation failed");
@@ -50,7 +52,12 @@ QByteArray gzipDecompress(const QByteArray& data) {
             inflateEnd(&stream);
             throw FormatException(QStringLiteral("Invalid gzip data"));
         }
-        out.append(buffer, static_cast<qsizetype>(sizeof(buffer) - stream.avail_out));
+        const auto produced = static_cast<qsizetype>(sizeof(buffer) - stream.avail_out);
+        if (produced > maxBytes - out.size()) {
+            inflateEnd(&stream);
+            throw FormatException(QStringLiteral("gzip data expands past %1 bytes").arg(maxBytes));
+        }
+        out.append(buffer, produced);
         if (result == Z_OK && stream.avail_in == 0 && stream.avail_out != 0) {
             // Input ended before the gzip trailer.
             inflateEnd(&stream);
@@ -90,16 +97,16 @@ bool PracticePayloadCodec::looksLikeJson(const QString& text) {
     return number.match(text).hasMatch();
 }
 
-QString PracticePayloadCodec::decodeJsonText(const QString& text) const {
+QString PracticePayloadCodec::decodeJsonText(const QString& text, qsizetype maxDecodedBytes) const {
     const QString trimmed = jsTrim(text);
     if (trimmed.startsWith(kGzipPrefix)) {
         // Written without line breaks, so none are removed here.
         const QByteArray packed = decodeBase64Strict(trimmed.mid(kGzipPrefix.size()).toUtf8());
-        return decodeUtf8Strict(gzipDecompress(packed));
+        return decodeUtf8Strict(gzipDecompress(packed, maxDecodedBytes));
     }
     if (trimmed.startsWith(kGzipAesPrefix)) {
         const QByteArray packed = m_crypto.decryptBytes(trimmed.mid(kGzipAesPrefix.size()));
-        return decodeUtf8Strict(gzipDecompress(packed));
+        return decodeUtf8Strict(gzipDecompress(packed, maxDecodedBytes));
     }
     if (looksLikeJson(trimmed)) {
         return text;
@@ -111,8 +118,8 @@ QString PracticePayloadCodec::decodeJsonText(const QString& text) const {
     }
 }
 
-Json PracticePayloadCodec::decode(const QString& text) const {
-    return parseJsonStrict(decodeJsonText(text));
+Json PracticePayloadCodec::decode(const QString& text, qsizetype maxDecodedBytes) const {
+    return parseJsonStrict(decodeJsonText(text, maxDecodedBytes));
 }
 
 namespace {
@@ -121,8 +128,8 @@ QString encodeOnWorker(Json value) {
     return PracticePayloadCodec().encode(value);
 }
 
-Json decodeOnWorker(QString text) {
-    return PracticePayloadCodec().decode(text);
+Json decodeOnWorker(std::pair<QString, qsizetype> textAndCap) {
+    return PracticePayloadCodec().decode(textAndCap.first, textAndCap.second);
 }
 
 QString encryptExportOnWorker(Json value) {
@@ -148,8 +155,8 @@ Json PracticeDataCodec::decrypt(const QString& text) const {
     return m_payloadCodec.decode(text);
 }
 
-QCoro::Task<Json> PracticeDataCodec::decryptAsync(QString text) const {
-    return runBackgroundTask(&decodeOnWorker, std::move(text));
+QCoro::Task<Json> PracticeDataCodec::decryptAsync(QString text, qsizetype maxDecodedBytes) const {
+    return runBackgroundTask(&decodeOnWorker, std::make_pair(std::move(text), maxDecodedBytes));
 }
 
 QString PracticeDataCodec::encryptExport(const Json& map) const {

@@ -11,8 +11,9 @@
 namespace corvanta {
 
 QByteArray gzipCompress(const QByteArray& data);
-// Any valid gzip stream; throws FormatException on damaged data.
-QByteArray gzipDecompress(const QByteArray& data);
+// Any valid gzip stream that expands to at most maxBytes; throws FormatException on damaged
+// data and on a stream that expands further (a few kilobytes can hold gigabytes).
+QByteArray gzipDecompress(const QByteArray& data, qsizetype maxBytes);
 
 // The payload texts: "CV-GZIP:" (written), "CV-GZIP-AES1:", the export cipher text and plain
 // JSON (read).
@@ -23,14 +24,17 @@ public:
 
     static inline const QString kGzipPrefix = QStringLiteral("CV-GZIP:");
     static inline const QString kGzipAesPrefix = QStringLiteral("CV-GZIP-AES1:");
+    // The most a compressed payload may expand to unless its caller sets less: a whole
+    // account's practice data stays far below it.
+    static constexpr qsizetype kMaxDecodedBytes = 256LL * 1024 * 1024;
 
     QString encodeJsonText(const QString& jsonText) const;
     QString encode(const Json& value) const;
     // Prefixed forms first (their damage is not caught), then JSON-looking text unchanged, then
     // the export cipher, else the input unchanged.
-    QString decodeJsonText(const QString& text) const;
+    QString decodeJsonText(const QString& text, qsizetype maxDecodedBytes = kMaxDecodedBytes) const;
     // Throws FormatException when the decoded text is not JSON.
-    Json decode(const QString& text) const;
+    Json decode(const QString& text, qsizetype maxDecodedBytes = kMaxDecodedBytes) const;
 
     static bool looksLikeJson(const QString& text);
 
@@ -48,7 +52,8 @@ public:
     // A compressed payload; it is not enciphered.
     QCoro::Task<QString> encryptAsync(Json value) const;
     Json decrypt(const QString& text) const;
-    QCoro::Task<Json> decryptAsync(QString text) const;
+    QCoro::Task<Json> decryptAsync(
+        QString text, qsizetype maxDecodedBytes = PracticePayloadCodec::kMaxDecodedBytes) const;
     QString encryptExport(const Json& map) const;
     QCoro::Task<QString> encryptExportAsync(Json value) const;
     Json decryptExport(const QString& text) const;

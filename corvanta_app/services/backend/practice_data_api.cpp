@@ -103,8 +103,9 @@ Json PracticeDataApi::decryptEncryptedJson(const QString& text) const {
     return m_codec.decrypt(text);
 }
 
-QCoro::Task<Json> PracticeDataApi::decryptEncryptedJsonAsync(QString text) const {
-    return m_codec.decryptAsync(std::move(text));
+QCoro::Task<Json> PracticeDataApi::decryptEncryptedJsonAsync(QString text,
+                                                             qsizetype maxDecodedBytes) const {
+    return m_codec.decryptAsync(std::move(text), maxDecodedBytes);
 }
 
 QString PracticeDataApi::encryptExportJson(const Json& map) const {

@@ -29,7 +29,8 @@ public:
 
     QCoro::Task<QString> encryptBackupJsonAsync(Json value) const;
     Json decryptEncryptedJson(const QString& text) const;
-    QCoro::Task<Json> decryptEncryptedJsonAsync(QString text) const;
+    QCoro::Task<Json> decryptEncryptedJsonAsync(
+        QString text, qsizetype maxDecodedBytes = PracticePayloadCodec::kMaxDecodedBytes) const;
     QString encryptExportJson(const Json& map) const;
     QCoro::Task<QString> encryptExportJsonAsync(Json value) const;
     Json decryptExportJson(const QString& text) const;

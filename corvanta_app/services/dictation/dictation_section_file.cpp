@@ -34,7 +34,7 @@ QCoro::Task<TestData> DictationSectionDataService::decodeSectionFile(QByteArray 
     }
     if (!decoded) {
         try {
-            decoded = co_await m_api->decryptEncryptedJsonAsync(text);
+            decoded = co_await m_api->decryptEncryptedJsonAsync(text, kMaxImportFileBytes);
         } catch (...) {
         }
     }
@@ -49,7 +49,16 @@ QCoro::Task<TestData> DictationSectionDataService::decodeSectionFile(QByteArray 
     if (static_cast<qsizetype>(words.size()) > kMaxImportWords) {
         throw DictationSectionDataException::fromKey("json.format.invalid");
     }
-    const TestData section = TestData::fromJson(*decoded);
+    std::optional<TestData> read;
+    try {
+        read = TestData::fromJson(*decoded);
+    } catch (const DictationSectionDataException&) {
+        throw;
+    } catch (const AppException&) {
+        // A field of the wrong kind ("input_history is not a list") is a malformed section too.
+        throw DictationSectionDataException::fromKey("json.format.invalid");
+    }
+    const TestData section = std::move(*read);
     if (section.wordsData.isEmpty()) {
         throw DictationSectionDataException::fromKey("common.imported.files.withoutWordsData");
     }

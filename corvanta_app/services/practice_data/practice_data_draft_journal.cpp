@@ -83,8 +83,10 @@ StoredDrafts decodeStoredDrafts(StoredDraftTexts texts) {
     std::optional<DraftJournalPosition> watermark;
     if (texts.snapshot && !jsIsBlank(*texts.snapshot)) {
         std::optional<Json> decoded = jsonDecode(*texts.snapshot);
+        // A damaged snapshot has no watermark to trust, so every journal entry still stored
+        // replays: nothing it holds may vanish with the snapshot.
         if (!decoded || !decoded->is_object()) {
-            return StoredDrafts{};
+            decoded = Json::object();
         }
         for (auto& [key, value] : decoded->items()) {
             if (key == kDraftJournalWatermarkKey) {

@@ -60,8 +60,8 @@ struct StoredDrafts {
 };
 
 // The drafts a load rebuilds: the snapshot's drafts with every journal entry written after its
-// watermark merged on in order. A snapshot that does not decode leaves no drafts at all;
-// journal entries that do not decode are skipped one by one.
+// watermark merged on in order. A snapshot that does not decode counts as empty, so every
+// journal entry replays; journal entries that do not decode are skipped one by one.
 StoredDrafts decodeStoredDrafts(StoredDraftTexts texts);
 
 // The snapshot text: the drafts, then the watermark when there is one.

@@ -30,6 +30,14 @@ QCoro::Task<bool> PracticeDataFiles::remove(QString key) {
     co_return co_await deleteAppFile(std::move(key));
 }
 
+QCoro::Task<bool> PracticeDataFiles::exists(QString key) {
+    co_return co_await appFileExists(std::move(key));
+}
+
+QCoro::Task<QString> PracticeDataFiles::moveAside(QString key) {
+    co_return co_await moveAppFileAside(std::move(key));
+}
+
 QCoro::Task<> PracticeDataFiles::removeWithPrefix(QString prefix) {
     co_await deleteAppFilesWithKeyPrefix(std::move(prefix));
 }

@@ -23,6 +23,9 @@ public:
     // Many changes at the cost of about one flush; see applyAppFileChanges.
     virtual QCoro::Task<qsizetype> apply(std::vector<AppFileChange> changes, qsizetype together);
     virtual QCoro::Task<bool> remove(QString key);
+    virtual QCoro::Task<bool> exists(QString key);
+    // See moveAppFileAside.
+    virtual QCoro::Task<QString> moveAside(QString key);
     virtual QCoro::Task<> removeWithPrefix(QString prefix);
 
     static std::shared_ptr<PracticeDataFiles> current();

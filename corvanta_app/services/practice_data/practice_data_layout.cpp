@@ -221,7 +221,8 @@ QStringList sectionManifestEntriesOf(const Json& book) {
     return entries;
 }
 
-Json assembleShardedCorpus(const std::vector<std::pair<std::string, QString>>& raw) {
+Json assembleShardedCorpus(const std::vector<std::pair<std::string, QString>>& raw,
+                           std::vector<std::string>* undecodable) {
     Json map = Json::object();
     for (const auto& [key, text] : raw) {
         if (key != "metadata") {
@@ -244,9 +245,47 @@ Json assembleShardedCorpus(const std::vector<std::pair<std::string, QString>>& r
         Json value = parseJsonText(text);
         if (!value.is_discarded()) {
             map[key] = std::move(value);
+        } else if (undecodable != nullptr) {
+            undecodable->push_back(key);
         }
     }
     return map;
+}
+
+std::optional<Json> rebuildBookFromSectionShards(const std::vector<StoredSectionShard>& shards) {
+    Json book = Json::array();
+    bool any = false;
+    for (const StoredSectionShard& shard : shards) {
+        if (shard.chapterIndex < 0 || shard.testIndex < 0) {
+            continue;
+        }
+        const Json stored = parseJsonText(shard.text);
+        const Json* sections = chapterSectionsEntry(stored);
+        const auto t = static_cast<std::size_t>(shard.testIndex);
+        if (sections == nullptr || !sections->is_array() || t >= sections->size()) {
+            continue;
+        }
+        const auto c = static_cast<std::size_t>(shard.chapterIndex);
+        while (book.size() <= c) {
+            book.push_back(nullptr);
+        }
+        Json& chapter = book[c];
+        if (!chapter.is_object()) {
+            // Every shard of a chapter holds the whole chapter; only its own section has words.
+            chapter = stored;
+            chapter["chapter_data"] = *sections;
+        }
+        Json& kept = chapter["chapter_data"];
+        while (kept.size() <= t) {
+            kept.push_back(nullptr);
+        }
+        kept[t] = (*sections)[t];
+        any = true;
+    }
+    if (!any) {
+        return std::nullopt;
+    }
+    return book;
 }
 
 Json extractMetadata(const Json& map) {

@@ -68,8 +68,21 @@ SectionShards encodeCorpusSectionShards(const Json& book);
 QStringList sectionManifestEntriesOf(const Json& book);
 
 // Assembles the map from the raw sharded form: the metadata object's entries first, then every
-// other entry decoded; undecodable entries are left out, a shard replaces a metadata key.
-Json assembleShardedCorpus(const std::vector<std::pair<std::string, QString>>& raw);
+// other entry decoded; undecodable entries are left out, a shard replaces a metadata key. Their
+// names go to `undecodable` when given.
+Json assembleShardedCorpus(const std::vector<std::pair<std::string, QString>>& raw,
+                           std::vector<std::string>* undecodable = nullptr);
+
+// One stored section shard: its chapter and section positions and its text.
+struct StoredSectionShard {
+    int chapterIndex = 0;
+    int testIndex = 0;
+    QString text;
+};
+// The book as its section shards hold it, for a book shard that was lost: each chapter as its
+// shards keep it, each section with the words of its own shard. Chapters no shard names stay
+// null to keep the positions. None when no shard decodes.
+std::optional<Json> rebuildBookFromSectionShards(const std::vector<StoredSectionShard>& shards);
 
 Json extractMetadata(const Json& map);
 Json withoutSyncMetadata(const Json& map);

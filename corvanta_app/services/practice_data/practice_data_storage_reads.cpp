@@ -5,11 +5,13 @@
 #include "services/practice_data/practice_data_storage.h"
 #include "services/practice_data/practice_data_storage_internal.h"
 #include "services/storage/app_preferences.h"
+#include "services/storage/stored_data_damage.h"
 #include "services/utils/text_semantics.h"
 
 #include "preference_store.h"
 
 #include <QTimer>
+#include <QtDebug>
 
 #include <utility>
 
@@ -45,8 +47,19 @@ namespace {
 
 using RawForm = std::vector<std::pair<std::string, QString>>;
 
-Json assembleWork(RawForm raw) {
-    return assembleShardedCorpus(raw);
+struct AssembledMap {
+    Json map;
+    std::vector<std::string> undecodable;
+};
+
+AssembledMap assembleWork(RawForm raw) {
+    AssembledMap assembled;
+    assembled.map = assembleShardedCorpus(raw, &assembled.undecodable);
+    return assembled;
+}
+
+std::optional<Json> rebuildBookWork(std::vector<StoredSectionShard> shards) {
+    return rebuildBookFromSectionShards(shards);
 }
 
 std::string encodeAssembledWork(RawForm raw) {
@@ -76,6 +89,8 @@ struct RawRead {
     std::optional<QString> manifestText;
     std::optional<QString> metadataText;
     std::vector<std::pair<std::string, QString>> shards;
+    // Listed shards with no text to read: missing, blank, or not UTF-8.
+    std::vector<std::string> unread;
 };
 
 // The texts a manifest lists, as stored (untrimmed).
@@ -92,9 +107,66 @@ QCoro::Task<RawRead> readRawTexts(Step step, QString manifestText, QStringList n
         if (hasStoredText(text)) {
             read.raw.emplace_back(name.toStdString(), *text);
             read.shards.emplace_back(name.toStdString(), *text);
+        } else {
+            read.unread.push_back(name.toStdString());
         }
     }
     co_return read;
+}
+
+// A listed book shard that is damaged or gone: the damaged file is moved aside, never read
+// again, and the book comes back from its section shards, which the write path keeps beside it
+// with every answer. The rebuilt shard is written at once, so no later save starts from a map
+// without the book. True when something was found damaged or rebuilt.
+QCoro::Task<bool> repairShard(Step step, std::string name, bool present, Json& map) {
+    const QString key = QString::fromStdString(name);
+    const std::shared_ptr<PracticeDataFiles> files = PracticeDataFiles::current();
+    bool damaged = false;
+    bool leftInPlace = false;
+    if (present || co_await files->exists(step.key(shardBase(key)))) {
+        damaged = true;
+        const QString aside = co_await files->moveAside(step.key(shardBase(key)));
+        // Left in place, it is not written over: the rebuilt book lives in memory until a save.
+        leftInPlace = aside.isEmpty();
+        qWarning().noquote() << "Practice data: the shard of" << key << "was damaged;"
+                             << (leftInPlace ? QStringLiteral("it could not be moved aside")
+                                             : QStringLiteral("moved to ") + aside);
+    }
+    std::vector<StoredSectionShard> sections;
+    const QStringList entries = co_await practice_store::readSectionManifest(step, key);
+    for (const QString& entry : entries) {
+        const std::optional<std::pair<int, int>> position = parseSectionManifestEntry(entry);
+        if (!position) {
+            continue;
+        }
+        const std::optional<QString> text =
+            co_await readFile(step.key(sectionShardBase(key, position->first, position->second)));
+        if (hasStoredText(text)) {
+            sections.push_back(StoredSectionShard{position->first, position->second, *text});
+        }
+    }
+    const std::optional<Json> book =
+        co_await runBackgroundTask(&rebuildBookWork, std::move(sections));
+    if (!book || !step.isCurrent()) {
+        co_return damaged;
+    }
+    if (!leftInPlace) {
+        const std::string text =
+            co_await runBackgroundTask(&practice_store::encodeJsonValue, *book);
+        if (!step.isCurrent()) {
+            co_return true;
+        }
+        if (co_await practice_store::writeFile(step, step.key(shardBase(key)),
+                                               QString::fromStdString(text))) {
+            step.account().shardHashes[name] = contentDigest(text);
+        }
+    }
+    if (!map.contains(name)) {
+        map[name] = *book;
+    }
+    qWarning().noquote() << "Practice data: the book" << key << "was rebuilt from" << (*book).size()
+                         << "chapters of section files";
+    co_return true;
 }
 
 QStringList namesOf(const Json& manifest) {
@@ -297,7 +369,20 @@ QCoro::Task<UncachedRead> readCorpusDataUncached(Step step) {
             RawRead read = co_await readRawTexts(step, *manifestText, namesOf(manifest));
             std::vector<std::pair<std::string, QString>> shards = read.shards;
             std::optional<QString> metadataText = read.metadataText;
-            Json map = co_await runBackgroundTask(&assembleWork, std::move(read.raw));
+            std::vector<std::string> unread = read.unread;
+            AssembledMap assembled = co_await runBackgroundTask(&assembleWork, std::move(read.raw));
+            Json map = std::move(assembled.map);
+            bool damaged = false;
+            for (const std::string& name : assembled.undecodable) {
+                damaged = co_await repairShard(step, name, true, map) || damaged;
+                std::erase_if(shards, [&name](const auto& shard) { return shard.first == name; });
+            }
+            for (const std::string& name : unread) {
+                damaged = co_await repairShard(step, name, false, map) || damaged;
+            }
+            if (damaged) {
+                reportStoredDataDamage(StoredDataDamage::practiceData);
+            }
             if (step.isCurrent()) {
                 AccountState& account = step.account();
                 if (metadataText) {

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -40,7 +41,16 @@ QString storageDirectoryPath() {
         });
         return QString();
     }
-    return support + QStringLiteral("/practice_storage");
+    const QString directory = support + QStringLiteral("/practice_storage");
+    // Once per folder (tests point the store at several): what a killed writer left is no data.
+    static std::mutex sweeping;
+    static QSet<QString> swept;
+    const std::lock_guard<std::mutex> lock(sweeping);
+    if (!swept.contains(directory)) {
+        swept.insert(directory);
+        file_writes::removeStaleTemporaries(directory);
+    }
+    return directory;
 }
 
 QString filePathFor(const QString& directory, const QString& key) {
@@ -213,6 +223,10 @@ bool fileExistsWork(QString path) {
     return QFileInfo(path).isFile();
 }
 
+QString moveAsideWork(QString path) {
+    return QFileInfo(path).isFile() ? file_writes::moveAside(path) : QString();
+}
+
 struct PrefixDeleteRequest {
     QString directory;
     QString prefix;
@@ -306,6 +320,10 @@ QCoro::Task<bool> deleteAppFile(QString key) {
 
 QCoro::Task<bool> appFileExists(QString key) {
     co_return co_await runOnKeyFile(std::move(key), &fileExistsWork, false);
+}
+
+QCoro::Task<QString> moveAppFileAside(QString key) {
+    co_return co_await runOnKeyFile(std::move(key), &moveAsideWork, QString());
 }
 
 QCoro::Task<> deleteAppFilesWithKeyPrefix(QString prefix) {

@@ -13,7 +13,8 @@ class PreferenceStore;
 
 // Large texts live in files, one per storage key, in "practice_storage" under the per-user
 // application-support folder. Every operation completes without throwing: reads give nothing,
-// writes and deletes give false on any error. The file work runs off the UI thread.
+// writes and deletes give false on any error. The file work runs off the UI thread. The first
+// use in a process removes the temporaries that a killed writer left there.
 
 // The file's text; nothing when there is no file, it cannot be read or it is not UTF-8.
 QCoro::Task<std::optional<QString>> readAppFileString(QString key);
@@ -37,6 +38,9 @@ QCoro::Task<qsizetype> applyAppFileChanges(std::vector<AppFileChange> changes,
 // True only when a file existed and was deleted.
 QCoro::Task<bool> deleteAppFile(QString key);
 QCoro::Task<bool> appFileExists(QString key);
+// Moves a damaged file aside as "<file>.damaged-<yyyyMMdd-HHmmss>", so it is kept but never read
+// again; the new path, or empty when there was no file or it could not be moved.
+QCoro::Task<QString> moveAppFileAside(QString key);
 // Deletes every file whose name starts with the sanitised prefix, left-over temporary files of
 // those keys included. An empty prefix deletes nothing.
 QCoro::Task<> deleteAppFilesWithKeyPrefix(QString prefix);

@@ -5,6 +5,7 @@
 #include "json_file_preference_store.h"
 #include "memory_preference_store.h"
 #include "services/storage/app_directories.h"
+#include "services/storage/stored_data_damage.h"
 
 namespace corvanta {
 
@@ -21,7 +22,32 @@ Stores& stores() {
     return *instance;
 }
 
+// The pending drafts (PracticeDataDraftStore's snapshot and journal entries, each account's
+// keys starting with this base) hold answers not yet in any other file; those that read on
+// their own come back from a damaged copy. The rest starts afresh.
+constexpr char kPendingDraftsKeyBase[] = "corvanta_pending_practice_drafts_v1";
+
+void recoverFromDamagedCopy(JsonFilePreferenceStore& store) {
+    const PreferenceStoreBase::Json members =
+        JsonFilePreferenceStore::readableMembers(store.movedAsideTo());
+    for (auto it = members.begin(); it != members.end(); ++it) {
+        const QString key = QString::fromStdString(it.key());
+        if (key.startsWith(QLatin1String(kPendingDraftsKeyBase)) && it->is_string()) {
+            store.setString(key, QString::fromStdString(it->get<std::string>()));
+        }
+    }
+}
+
 }  // namespace
+
+std::unique_ptr<PreferenceStore> openAppPreferenceFile(const QString& path) {
+    auto store = std::make_unique<JsonFilePreferenceStore>(path);
+    if (!store->movedAsideTo().isEmpty()) {
+        recoverFromDamagedCopy(*store);
+        reportStoredDataDamage(StoredDataDamage::preferences);
+    }
+    return store;
+}
 
 PreferenceStore& appPreferenceStore() {
     Stores& s = stores();
@@ -32,8 +58,8 @@ PreferenceStore& appPreferenceStore() {
             qWarning("No per-user application-support folder: preferences last for this run only");
             installAppPreferenceStore(std::make_unique<MemoryPreferenceStore>());
         } else {
-            installAppPreferenceStore(std::make_unique<JsonFilePreferenceStore>(
-                folder + QStringLiteral("/preferences.json")));
+            installAppPreferenceStore(
+                openAppPreferenceFile(folder + QStringLiteral("/preferences.json")));
         }
     }
     return *s.current;

@@ -11,7 +11,7 @@ namespace {
 
 // simdjson's tree is validated and sized already, so the copy reserves each container once
 // rather than growing it value by value as the library's own parser does. Recursion is bounded
-// by simdjson's depth limit.
+// by the depth the parser is allocated with.
 Json fromElement(simdjson::dom::element element) {
     using Type = simdjson::dom::element_type;
     switch (element.type()) {
@@ -60,6 +60,42 @@ Json fromElement(simdjson::dom::element element) {
 
 }  // namespace
 
+bool jsonNestingExceeds(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        switch (c) {
+            case '"':
+                inString = true;
+                break;
+            case '[':
+            case '{':
+                if (++depth > limit) {
+                    return true;
+                }
+                break;
+            case ']':
+            case '}':
+                depth = depth > 0 ? depth - 1 : 0;
+                break;
+            default:
+                break;
+        }
+    }
+    return false;
+}
+
 Json jsonParse(std::string_view text) {
     std::string_view body = text;
     if (body.starts_with("\xEF\xBB\xBF")) {
@@ -67,11 +103,15 @@ Json jsonParse(std::string_view text) {
     }
     simdjson::dom::parser parser;
     simdjson::dom::element root;
-    if (parser.parse(body.data(), body.size()).get(root) == simdjson::SUCCESS) {
+    if (parser.allocate(body.size(), kJsonMaxDepth) == simdjson::SUCCESS &&
+        parser.parse(body.data(), body.size()).get(root) == simdjson::SUCCESS) {
         return fromElement(root);
     }
     // simdjson refuses a little that the library reads: integers past 64 bits (reals there) and
-    // nesting past simdjson's depth limit. The library has the last word on every refusal.
+    // nesting at its depth limit. The library has the last word on every other refusal.
+    if (jsonNestingExceeds(body)) {
+        return Json(Json::value_t::discarded);
+    }
     return Json::parse(text, nullptr, false);
 }
 

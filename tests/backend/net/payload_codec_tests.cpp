@@ -29,7 +29,7 @@ TEST(PracticePayloadCodecTest, WritesGzipPayloadsAnyoneCanRead) {
     ASSERT_GE(packed.size(), 2);
     EXPECT_EQ(static_cast<unsigned char>(packed[0]), 0x1f);
     EXPECT_EQ(static_cast<unsigned char>(packed[1]), 0x8b);
-    EXPECT_EQ(Json::parse(gzipDecompress(packed).toStdString()), map);
+    EXPECT_EQ(Json::parse(gzipDecompress(packed, 1024).toStdString()), map);
     // AND decoding gives it back, also with blanks around it
     EXPECT_EQ(devCodec().decode(QStringLiteral(" \n") + text + QStringLiteral("\t ")), map);
 }
@@ -91,6 +91,41 @@ TEST(PracticePayloadCodecTest, ANumberPastTheRangeOfARealIsAFormatError) {
         EXPECT_THROW(codec.decryptExport(crypto.encryptString(text)), FormatException)
             << text.toStdString();
     }
+}
+
+TEST(PracticePayloadCodecTest, DeepNestingIsAFormatError) {
+    // GIVEN JSON nested far past the readers' limit: plain, compressed and behind the cipher
+    const BackendCrypto crypto(QByteArrayLiteral("CorvantaDevServerKey2026"), SignConstants());
+    const PracticeDataCodec codec(crypto, devCodec());
+    const QString deep = QStringLiteral("{\"code\":200,\"data\":") +
+                         QString(200000, QLatin1Char('[')) + QString(200000, QLatin1Char(']')) +
+                         QStringLiteral("}");
+    // WHEN read by the strict readers THEN each raises the format error, and nothing recurses
+    EXPECT_THROW(parseJsonStrict(deep), FormatException);
+    EXPECT_THROW(devCodec().decode(deep), FormatException);
+    EXPECT_THROW(devCodec().decode(devCodec().encodeJsonText(deep)), FormatException);
+    EXPECT_THROW(codec.decryptExport(crypto.encryptString(deep)), FormatException);
+}
+
+TEST(PracticePayloadCodecTest, AStreamThatExpandsPastTheCapIsAFormatError) {
+    // GIVEN a small compressed payload of many spaces around a value
+    const QByteArray spaces(8 * 1024 * 1024, ' ');
+    const QString bomb = devCodec().encodeJsonText(QString::fromLatin1(spaces + "[1]"));
+    ASSERT_LT(bomb.size(), 64 * 1024);
+    const QByteArray packed = QByteArray::fromBase64(bomb.mid(8).toLatin1());
+
+    // WHEN decoded under caps below, at and above its size
+    // THEN only a cap it fits in reads it; a smaller one is a format error before the rest is
+    // inflated
+    const qsizetype size = spaces.size() + 3;
+    EXPECT_THROW(gzipDecompress(packed, 1024 * 1024), FormatException);
+    EXPECT_THROW(gzipDecompress(packed, size - 1), FormatException);
+    EXPECT_EQ(gzipDecompress(packed, size).size(), size);
+    EXPECT_THROW(devCodec().decode(bomb, 1024 * 1024), FormatException);
+    EXPECT_EQ(devCodec().decode(bomb), Json::parse("[1]"));
+    const PracticeDataCodec codec;
+    const auto capped = test::awaitOutcome(codec.decryptAsync(bomb, 1024 * 1024));
+    EXPECT_TRUE(capped.error);
 }
 
 TEST(PracticeDataCodecTest, BackgroundFormsMatchTheDirectOnes) {

@@ -168,6 +168,26 @@ INSTANTIATE_TEST_SUITE_P(
                    "json.content.cannot.decryptedAnalyzed"},
         ImportCase{"aList", [](SectionFilesTest&) { return QByteArrayLiteral("[{\"word\":\"a\"}]"); },
                    "json.format.invalid"},
+        ImportCase{"aFieldOfTheWrongKind",
+                   [](SectionFilesTest&) {
+                       return QByteArrayLiteral(
+                           R"({"id":"s","words_data":[{"word":"a","input_history":"x"}]})");
+                   },
+                   "json.format.invalid"},
+        ImportCase{"nestedPastTheLimit",
+                   [](SectionFilesTest&) {
+                       return "{\"words_data\":[{\"word\":\"a\",\"x\":" + QByteArray(200000, '[') +
+                              QByteArray(200000, ']') + "}]}";
+                   },
+                   "json.content.cannot.decryptedAnalyzed"},
+        ImportCase{"payloadExpandingPastTheFileCap",
+                   [](SectionFilesTest&) {
+                       // A few kilobytes that inflate to more than the largest file taken.
+                       QByteArray text = QByteArray::fromStdString(jsonDump(kFileSection));
+                       text.append(QByteArray(DictationSectionDataService::kMaxImportFileBytes, ' '));
+                       return PracticePayloadCodec().encodeJsonText(QString::fromUtf8(text)).toUtf8();
+                   },
+                   "json.content.cannot.decryptedAnalyzed"},
         ImportCase{"noWords",
                    [](SectionFilesTest&) { return QByteArrayLiteral(R"({"id":"s","words_data":[]})"); },
                    "common.imported.files.withoutWordsData"},

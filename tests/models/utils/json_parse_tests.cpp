@@ -75,24 +75,59 @@ TEST(JsonParseTest, ReadsEveryTextAsTheLibraryDoes) {
     }
 }
 
-TEST(JsonParseTest, NestingPastTheFastPathsLimitStillReads) {
-    // GIVEN arrays nested deeper than simdjson goes, and the same left open
-    constexpr int kDepth = 1100;
-    const std::string deep = std::string(kDepth, '[') + std::string(kDepth, ']');
-    const std::string open = std::string(kDepth, '[') + std::string(kDepth - 1, ']');
+std::string nestedArrays(int depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
 
-    // WHEN read THEN the library's answer comes back for both (walked without recursion)
-    const Json parsed = jsonParse(deep);
-    int depth = 0;
-    for (const Json* level = &parsed; level->is_array(); ++depth) {
-        if (level->empty()) {
-            ++depth;
-            break;
-        }
-        level = &level->front();
+// Objects and arrays in turn, depth levels in all.
+std::string nestedMixed(int depth) {
+    std::string open;
+    std::string close;
+    for (int level = 0; level < depth; ++level) {
+        open += level % 2 == 0 ? "{\"k\":" : "[";
+        close.insert(0, level % 2 == 0 ? "}" : "]");
     }
-    EXPECT_EQ(depth, kDepth);
-    EXPECT_TRUE(jsonParse(open).is_discarded());
+    return open + "1" + close;
+}
+
+TEST(JsonParseTest, NestingPastTheLimitIsRefusedLikeMalformedText) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool reads;
+    };
+    const Case cases[] = {
+        {"arrays at the limit", nestedArrays(kJsonMaxDepth), true},
+        {"mixed at the limit", nestedMixed(kJsonMaxDepth), true},
+        {"arrays one past", nestedArrays(kJsonMaxDepth + 1), false},
+        {"mixed one past", nestedMixed(kJsonMaxDepth + 1), false},
+        {"past simdjson's own limit", nestedArrays(1100), false},
+        {"two hundred thousand deep", nestedArrays(200000), false},
+        {"left open far past", std::string(200000, '['), false},
+        {"in a catalogue reply", "{\"code\":200,\"data\":" + nestedArrays(200000) + "}", false},
+        // brackets inside strings, escaped quotes included, are text
+        {"brackets in strings", "[\"" + std::string(2000, '[') + "\\\"{{\"]", true},
+        {"siblings never add up",
+         "[" +
+             [] {
+                 std::string many;
+                 for (int i = 0; i < 1000; ++i) {
+                     many += (i ? "," : "") + nestedArrays(10);
+                 }
+                 return many;
+             }() +
+             "]",
+         true},
+    };
+    for (const Case& c : cases) {
+        // WHEN read THEN text within the limit reads as the library reads it; past it, nothing
+        EXPECT_EQ(jsonNestingExceeds(c.text), !c.reads) << c.name;
+        const Json parsed = jsonParse(c.text);
+        EXPECT_EQ(parsed.is_discarded(), !c.reads) << c.name;
+        if (c.reads) {
+            EXPECT_EQ(jsonDump(parsed), jsonDump(Json::parse(c.text))) << c.name;
+        }
+    }
 }
 
 TEST(JsonParseTest, PracticeShapedDocumentReadsBackToTheSameText) {

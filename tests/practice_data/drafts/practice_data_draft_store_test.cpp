@@ -324,6 +324,35 @@ TEST_F(DraftStoreTest, LoadReplaysJournalEntriesInNumericOrderAndSkipsBrokenOnes
                            {"2", {{"input_value", "two"}}}}));
 }
 
+TEST_F(DraftStoreTest, ADamagedSnapshotHidesNoJournalEntry) {
+    const std::string key = sectionKey().toStdString();
+    const QString damagedSnapshots[] = {
+        QStringLiteral("{garbage"), QStringLiteral("[\"a list\"]"),
+        QStringLiteral("{\"x\":") + QString(100000, '[') + QString(100000, ']') + "}"};
+    int round = 0;
+    for (const QString& damaged : damagedSnapshots) {
+        // GIVEN a damaged snapshot and two intact journal entries
+        bindAccount("learner" + std::to_string(++round));
+        ASSERT_TRUE(m_preferences->setString(storageKey(), damaged));
+        Json first = Json::object();
+        first[key] = {{"corpus_name", kBook}, {"words", {{"0", {{"input_value", "one"}}}}}};
+        Json second = Json::object();
+        second[key] = {{"words", {{"1", {{"input_value", "two"}}}}}};
+        const QString prefix = draftJournalPrefix(storageKey());
+        ASSERT_TRUE(m_preferences->setString(prefix + "1700000000000000-1",
+                                             QString::fromStdString(first.dump())));
+        ASSERT_TRUE(m_preferences->setString(prefix + "1700000000000000-2",
+                                             QString::fromStdString(second.dump())));
+
+        // WHEN the drafts load THEN both answers are there
+        const PracticeDataDraftSnapshot loaded = snapshot();
+        const Json* draft = loaded.draft(sectionKey());
+        ASSERT_TRUE(draft) << damaged.left(20).toStdString();
+        EXPECT_EQ(draft->at("words"),
+                  (Json{{"0", {{"input_value", "one"}}}, {"1", {{"input_value", "two"}}}}));
+    }
+}
+
 TEST_F(DraftStoreTest, JournalEntriesAtOrBelowTheSnapshotWatermarkAreNotReplayed) {
     // GIVEN a snapshot that already holds the journal up to its watermark, and the entries that a
     // crash kept from being removed

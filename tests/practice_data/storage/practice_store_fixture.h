@@ -93,6 +93,8 @@ protected:
         PracticeDataStorage::setClock([this] { return now; });
     }
     void TearDown() override {
+        // Hooks a test installed capture its locals.
+        PracticeDataStorage::installHooks({});
         PracticeDataFiles::install(nullptr);
         PracticeDataStorage::setClock(nullptr);
         AppDirectories::setRootOverride(std::nullopt);

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <memory>
@@ -231,12 +232,22 @@ TEST_F(AppKillSoak, NoWrittenAnswerIsLostOrDoubledAndTheProgramAlwaysStartsAgain
     }
 
     const int failedRestarts = m_failedRestarts + (restarted ? 0 : 1);
+    // The journal writes about a second after an answer, so answers marked in the last second
+    // before a kill may be lost by design; they are counted apart, never hidden in the totals.
+    const auto completedOf = [&soak](const std::set<qint64>& answers) {
+        return std::count_if(answers.begin(), answers.end(),
+                             [&soak](qint64 answer) { return soak.durable.count(answer) != 0; });
+    };
     std::printf(
         "kill soak: kills %d typed %zu completed %zu found %zu found-by-last-start %lld "
-        "pushed-out-by-then %lld lost %zu doubled %zu failed-restarts %d stalled %d\n",
+        "pushed-out-by-then %lld lost %zu doubled %zu failed-restarts %d stalled %d "
+        "marked-in-last-second %zu completed-of-those %ld marked-earlier %zu "
+        "completed-of-earlier %ld\n",
         soak.kills, soak.wordOf.size(), soak.durable.size(), m_foundEver.size(),
         static_cast<long long>(m_found), static_cast<long long>(m_pushedOut), m_lost.size(),
-        m_doubled.size(), failedRestarts, soak.failedRuns - m_failedRestarts);
+        m_doubled.size(), failedRestarts, soak.failedRuns - m_failedRestarts,
+        soak.markedInLastWindow.size(), static_cast<long>(completedOf(soak.markedInLastWindow)),
+        soak.markedEarlier.size(), static_cast<long>(completedOf(soak.markedEarlier)));
     std::fflush(stdout);
 
     // THEN

@@ -75,6 +75,22 @@ TEST_F(UiI18nRemoteCatalogDevServerTest, fetchesByCatalogueName) {
     EXPECT_FALSE(load("en"));
 }
 
+// GIVEN a backend whose catalogue replies are bad in every way a reply can be WHEN the
+// catalogue is fetched THEN each fetch gives nothing (the built-in texts stay) without a crash,
+// and the next good reply is read again.
+TEST_F(UiI18nRemoteCatalogDevServerTest, badRepliesGiveNoCatalogueAndTheNextGoodOneReads) {
+    const QStringList kinds = {"wrong_types", "deep", "lone_surrogate", "nul", "truncated"};
+    ASSERT_TRUE(m_server.serveBadReplies(QStringLiteral("/member/get-ui-i18n"), kinds));
+    for (const QString& kind : kinds) {
+        const std::optional<UiCatalog> catalogue = load("en");
+        EXPECT_TRUE(!catalogue || catalogue->isEmpty()) << kind.toStdString();
+    }
+    const std::optional<UiCatalog> english = load("en");
+    ASSERT_TRUE(english);
+    EXPECT_EQ(english->value("devserver.notice"), "Local demo server");
+    EXPECT_EQ(m_server.outputLines().filter("bad reply").size(), kinds.size());
+}
+
 // GIVEN UiI18n wired to the stand-in backend WHEN English loads twice THEN the remote texts are
 // applied, the empty German-less reply is not, and the server sees one request per name.
 TEST_F(UiI18nRemoteCatalogDevServerTest, appliesRemoteTextsOncePerRun) {

@@ -1,0 +1,49 @@
+#include "services/storage/stored_data_damage.h"
+
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace corvanta {
+
+namespace {
+
+struct DamageReports {
+    std::function<void(StoredDataDamage)> handler;
+    std::set<StoredDataDamage> reported;
+    std::vector<StoredDataDamage> waiting;
+};
+
+DamageReports& reports() {
+    static DamageReports* instance = new DamageReports;
+    return *instance;
+}
+
+}  // namespace
+
+void reportStoredDataDamage(StoredDataDamage kind) {
+    DamageReports& r = reports();
+    if (!r.reported.insert(kind).second) {
+        return;
+    }
+    if (r.handler) {
+        r.handler(kind);
+    } else {
+        r.waiting.push_back(kind);
+    }
+}
+
+void setStoredDataDamageHandler(std::function<void(StoredDataDamage)> handler) {
+    DamageReports& r = reports();
+    r.handler = std::move(handler);
+    if (!r.handler) {
+        return;
+    }
+    const std::vector<StoredDataDamage> waiting = std::exchange(r.waiting, {});
+    r.reported = std::set<StoredDataDamage>(waiting.begin(), waiting.end());
+    for (const StoredDataDamage kind : waiting) {
+        r.handler(kind);
+    }
+}
+
+}  // namespace corvanta

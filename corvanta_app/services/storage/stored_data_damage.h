@@ -1,0 +1,20 @@
+#pragma once
+
+#include <functional>
+
+namespace corvanta {
+
+// Stored data found damaged at a read, moved aside and recovered as far as it could be.
+enum class StoredDataDamage {
+    preferences,   // preferences.json: the settings start afresh, answers of its journal kept
+    practiceData,  // a practice-data file: the book is rebuilt from its section files
+};
+
+// Tells the learner, once per kind and handler: a second damaged file is not news. Reports made
+// before the interface installs its handler wait for it.
+void reportStoredDataDamage(StoredDataDamage kind);
+// Where the reports go (the shell shows a message, a test records them); nullptr collects them
+// again.
+void setStoredDataDamageHandler(std::function<void(StoredDataDamage)> handler);
+
+}  // namespace corvanta

@@ -1,0 +1,223 @@
+// A book shard damaged on disk between two starts: nothing the section files hold is lost.
+// Runs after the files whose tests need the scope still unbound: gtest orders suites as linked.
+#include "practice_store_fixture.h"
+
+#include "services/practice_data/practice_data_layout.h"
+#include "services/practice_data/practice_data_sanitizer.h"
+#include "services/storage/stored_data_damage.h"
+
+#include <QDateTime>
+#include <QRandomGenerator>
+
+#include <vector>
+
+namespace corvanta::testing {
+namespace {
+
+using namespace practice_layout;
+
+const QString kEmail = QStringLiteral("damaged.shard@example.com");
+
+// Answers as the learner leaves them: a value and a history entry on every other word.
+Json practisedBook() {
+    Json book = makeBook("b1", 3, 4, 5);
+    int n = 0;
+    for (Json& chapter : book) {
+        for (Json& section : chapter["chapter_data"]) {
+            for (Json& word : section["words_data"]) {
+                if (++n % 2 == 0) {
+                    word["input_value"] = "answer " + std::to_string(n);
+                    word["input_history"] = Json::array({{{"value", "try " + std::to_string(n)}}});
+                }
+            }
+        }
+    }
+    return book;
+}
+
+int answersIn(const Json& book) {
+    int count = 0;
+    if (!book.is_array()) {
+        return 0;
+    }
+    for (const Json& chapter : book) {
+        if (!chapter.is_object()) {
+            continue;
+        }
+        for (const Json& section : chapter.value("chapter_data", Json::array())) {
+            for (const Json& word : section.value("words_data", Json::array())) {
+                count += !word.value("input_value", std::string()).empty();
+                count += static_cast<int>(word.value("input_history", Json::array()).size());
+            }
+        }
+    }
+    return count;
+}
+
+struct Damage {
+    const char* name;
+    QByteArray (*apply)(const QByteArray& intact);
+};
+
+void PrintTo(const Damage& damage, std::ostream* out) {
+    *out << damage.name;
+}
+
+const Damage kDamages[] = {
+    {"Truncated", [](const QByteArray& intact) { return intact.left(intact.size() / 2); }},
+    {"Emptied", [](const QByteArray&) { return QByteArray(); }},
+    {"OneInvalidByte",
+     [](const QByteArray& intact) {
+         QByteArray bytes = intact;
+         bytes[bytes.size() / 3] = '\xFF';
+         return bytes;
+     }},
+    {"RandomBytes",
+     [](const QByteArray& intact) {
+         QByteArray bytes(intact.size(), '\0');
+         QRandomGenerator generator(7);
+         for (char& byte : bytes) {
+             byte = static_cast<char>(generator.bounded(256));
+         }
+         return bytes;
+     }},
+    {"NestedTooDeep",
+     [](const QByteArray&) { return QByteArray(200000, '[') + QByteArray(200000, ']'); }},
+};
+
+class DamagedShardTest : public PracticeStoreTest, public ::testing::WithParamInterface<Damage> {
+protected:
+    void SetUp() override {
+        PracticeStoreTest::SetUp();
+        PracticeDataStorage::bindAccount(kEmail);
+        setStoredDataDamageHandler([this](StoredDataDamage kind) { reports.push_back(kind); });
+    }
+    void TearDown() override {
+        setStoredDataDamageHandler(nullptr);
+        PracticeStoreTest::TearDown();
+    }
+    QString shardPath() const {
+        return storageDirectory() + '/' +
+               fileNameForKey(PracticeDataAccountScope::keyFor(shardBase("b1")));
+    }
+    QStringList damagedCopies() const {
+        return QDir(storageDirectory())
+            .entryList(
+                {fileNameForKey(PracticeDataAccountScope::keyFor(shardBase("b1"))) + ".damaged-*"},
+                QDir::Files);
+    }
+
+    PracticeDataStorage storage;
+    std::vector<StoredDataDamage> reports;
+};
+
+TEST_P(DamagedShardTest, TheBookComesBackFromItsSectionFilesAndTheDamageIsShownOnce) {
+    // GIVEN a practised book on disk whose shard is then damaged with the program closed
+    const Json data = {
+        {"timestamp", "100"}, {"b1", practisedBook()}, {"review_data", Json::object()}};
+    ASSERT_TRUE(run(storage.saveCorpusData(data)));
+    const int answers = answersIn(data["b1"]);
+    ASSERT_GT(answers, 50);
+    PracticeDataStorage::clearMemoryCacheOnly();
+    QFile shard(shardPath());
+    ASSERT_TRUE(shard.open(QIODevice::ReadOnly));
+    const QByteArray intact = shard.readAll();
+    shard.close();
+    const QByteArray damaged = GetParam().apply(intact);
+    ASSERT_TRUE(shard.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    shard.write(damaged);
+    shard.close();
+    const std::optional<QString> sectionFile = stored(sectionShardBase("b1", 2, 3));
+
+    // WHEN the next start reads the practice data
+    const std::shared_ptr<const Json> read = run(PracticeDataStorage::readCorpusData());
+
+    // THEN every answer is there, the damaged bytes are kept aside, and the learner is told once
+    ASSERT_TRUE(read);
+    EXPECT_EQ(answersIn(read->value("b1", Json())), answers);
+    EXPECT_EQ((*read)["b1"], sanitizePracticeDataForPersistence(data)["b1"]);
+    const QStringList copies = damagedCopies();
+    ASSERT_EQ(copies.size(), 1);
+    QFile copy(storageDirectory() + '/' + copies.front());
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), damaged);
+    EXPECT_EQ(reports, std::vector<StoredDataDamage>{StoredDataDamage::practiceData});
+
+    // AND a save of what was read and a later start lose nothing; the section files are intact
+    run(storage.saveCorpusData(*read));
+    PracticeDataStorage::clearMemoryCacheOnly();
+    const std::shared_ptr<const Json> again = run(PracticeDataStorage::readCorpusData());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(answersIn(again->value("b1", Json())), answers);
+    EXPECT_EQ(stored(sectionShardBase("b1", 2, 3)), sectionFile);
+    EXPECT_EQ(damagedCopies(), copies);
+    EXPECT_EQ(reports.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedShardTest, ::testing::ValuesIn(kDamages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DamagedShardTest, AFieldSaveOverADamagedBookStartsFromTheRebuiltBook) {
+    // GIVEN a practised book whose shard is cut short, nothing read yet
+    const Json data = {{"b1", practisedBook()}};
+    ASSERT_TRUE(run(storage.saveCorpusData(data)));
+    PracticeDataStorage::clearMemoryCacheOnly();
+    QFile shard(shardPath());
+    ASSERT_TRUE(shard.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(shard.resize(shard.size() / 2));
+    shard.close();
+
+    // WHEN a field save changes one answer of the book
+    std::optional<Json> seen;
+    ASSERT_TRUE(run(storage.updateCorpusField(
+        QStringLiteral("b1"),
+        [&seen](const std::optional<Json>& stored) -> std::optional<Json> {
+            seen = stored;
+            if (!stored) {
+                return std::nullopt;
+            }
+            Json book = *stored;
+            book[0]["chapter_data"][0]["words_data"][0]["input_value"] = "new";
+            return book;
+        },
+        false, true, false)));
+
+    // THEN it saw the whole book, and only that answer is new
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(answersIn(*seen), answersIn(data["b1"]));
+    PracticeDataStorage::clearMemoryCacheOnly();
+    const std::shared_ptr<const Json> read = run(PracticeDataStorage::readCorpusData());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(answersIn((*read)["b1"]), answersIn(data["b1"]) + 1);
+}
+
+TEST_F(PracticeStoreTest, TemporariesLeftByAKilledWriterAreRemovedAtTheNextStart) {
+    // GIVEN a store folder no write has used yet in this process, holding a whole file, the
+    // temporary a write killed before its rename left, and one named as a write under way now
+    QTemporaryDir root;
+    AppDirectories::setRootOverride(root.path());
+    const QString folder = storageDirectory();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString target = folder + '/' + fileNameForKey(QStringLiteral("k"));
+    const auto writeFile = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    writeFile(target, "\"whole\"");
+    const QString killed = target + QStringLiteral(".1600000000000000.17.tmp");
+    writeFile(killed, "\"ha");
+    const QString underWay =
+        target +
+        QStringLiteral(".%1.3.tmp").arg(QDateTime::currentMSecsSinceEpoch() * 1000 + 60'000'000);
+    writeFile(underWay, "\"new");
+
+    // WHEN the store is first used THEN the killed writer's temporary is gone, the file reads
+    // as it was and the other temporary stays
+    EXPECT_EQ(run(readAppFileString(QStringLiteral("k"))), QStringLiteral("\"whole\""));
+    EXPECT_FALSE(QFileInfo::exists(killed));
+    EXPECT_TRUE(QFileInfo::exists(underWay));
+}
+
+}  // namespace
+}  // namespace corvanta::testing
