@@ -24,6 +24,7 @@
 #include <QQuickItemGrabResult>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 
 namespace corvanta {
 namespace {
@@ -485,6 +486,29 @@ TEST_F(DictationPageEndToEnd, theStartWordListTakesTheKeysAtOnceAndFiltersAsType
     screenshot(QStringLiteral("dictation_page_e2e_start_word_list_filtered.png"));
     EXPECT_TRUE(filtered) << shownTitles().join(QLatin1Char(',')).toStdString() << " instead of "
                           << expected.join(QLatin1Char(',')).toStdString();
+}
+
+// GIVEN the start-word list open on every word of a section longer than the list WHEN the mouse
+// wheel turns over it THEN the list scrolls.
+TEST_F(DictationPageEndToEnd, theStartWordListScrollsWithTheWheel) {
+    ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+    ASSERT_NO_FATAL_FAILURE(openDemoSection(0));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("dictation-start-word-button")); }));
+    click(QStringLiteral("dictation-start-word-button"));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("dictation-filtered-word-list")); }));
+    QQuickItem* list = item(QStringLiteral("dictation-filtered-word-list"));
+    const auto number = [&](const char* name) { return list->property(name).toReal(); };
+    ASSERT_TRUE(waitFor([&] { return number("contentHeight") > list->height(); }))
+        << number("contentHeight") << " in " << list->height();
+    const QPointF centre = testing::settledCentre(list);
+    for (int turn = 0; turn < 3; ++turn) {
+        QWheelEvent wheel(centre, window->mapToGlobal(centre), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QGuiApplication::sendEvent(window.get(), &wheel);
+    }
+    EXPECT_TRUE(waitFor([&] { return number("contentY") > number("originY"); }, 5000))
+        << "contentY " << number("contentY");
+    screenshot(QStringLiteral("dictation_page_e2e_start_word_list_scrolled.png"));
 }
 
 // GIVEN the demo account entering a section WHEN the settings panel's start button starts the

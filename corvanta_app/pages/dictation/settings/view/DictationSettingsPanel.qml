@@ -89,6 +89,8 @@ Popup {
 
     contentItem: Item {
         id: content
+        // The start-word search opens over this item: see WordSelectorRow.
+        objectName: "dictation-settings-panel-content"
         readonly property int tab: DictationSettingsPanelRules.normalizedTab(root.layout ? root.layout.currentTab : 0)
         GridLayout {
             anchors.fill: parent

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic
-import QtQuick.Templates as T
 import Tessera
 import Corvanta.Shell
 import Corvanta.DictationSettings
@@ -57,24 +56,58 @@ RowLayout {
         disabled: !root.v.hasCurrentWord
         onPressed: search.open()
     }
-    Popup {
+    // The word search is a modal layer inside the settings panel, not a popup of its own: over the
+    // panel's modal popup, a second popup never received the wheel or a row's tap.
+    Item {
         id: search
-        parent: T.Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        focus: true
-        width: 400
-        height: 500
-        onOpened: searchContent.focusSearch()
-        onClosed: {
+        objectName: "dictation-word-search-layer"
+        readonly property Item host: {
+            for (let item = root.parent; item; item = item.parent) {
+                if (item.objectName === "dictation-settings-panel-content")
+                    return item
+            }
+            return null
+        }
+        parent: search.host
+        anchors.fill: parent
+        z: 100
+        visible: false
+        function open() {
+            search.visible = true
+            searchContent.focusSearch()
+        }
+        function close() {
+            search.visible = false
             searchContent.clearSearch()
             if (root.model) root.model.setWordSearchQuery("")
         }
-        background: Rectangle { radius: 12; color: ThemeController.design.surface }
-        contentItem: WordSearchDialogContent {
-            id: searchContent
-            model: root.model
-            onCloseRequested: search.close()
+        Keys.onEscapePressed: search.close()
+        // Dims the panel and closes the search on a press beside the dialog.
+        MouseArea {
+            anchors.fill: parent
+            hoverEnabled: true
+            onPressed: search.close()
+            onWheel: wheel => wheel.accepted = true
+        }
+        Rectangle {
+            anchors.fill: parent
+            color: Qt.rgba(0, 0, 0, 0.2)
+        }
+        Rectangle {
+            objectName: "dictation-word-search-dialog"
+            anchors.centerIn: parent
+            width: Math.min(400, parent.width - 24)
+            height: Math.min(500, parent.height - 24)
+            radius: 12
+            color: ThemeController.design.surface
+            MouseArea { anchors.fill: parent }
+            WordSearchDialogContent {
+                id: searchContent
+                anchors.fill: parent
+                anchors.margins: 12
+                model: root.model
+                onCloseRequested: search.close()
+            }
         }
     }
 }
