@@ -486,6 +486,23 @@ TEST_F(DictationPageEndToEnd, theStartWordListTakesTheKeysAtOnceAndFiltersAsType
     screenshot(QStringLiteral("dictation_page_e2e_start_word_list_filtered.png"));
     EXPECT_TRUE(filtered) << shownTitles().join(QLatin1Char(',')).toStdString() << " instead of "
                           << expected.join(QLatin1Char(',')).toStdString();
+
+    // Choosing a row moves the dictation to that word and closes the search, not the panel.
+    QQuickItem* chosenTitle = nullptr;
+    for (QQuickItem* title :
+         testing::findItems(list, QStringLiteral("dictation-filtered-word-title"))) {
+        if (title->isVisible() && title->property("text").toString() == expected.last()) {
+            chosenTitle = title;
+        }
+    }
+    ASSERT_TRUE(chosenTitle);
+    const int chosenIndex = expected.last().section(QLatin1Char('.'), 0, 0).toInt() - 1;
+    testing::clickCentre(window.get(), chosenTitle);
+    EXPECT_TRUE(waitFor([&] { return state()->currentIndex == chosenIndex; }, 5000))
+        << "at " << state()->currentIndex << " instead of " << chosenIndex;
+    EXPECT_TRUE(waitFor([&] { return !shown(QStringLiteral("dictation-filtered-word-list")); }));
+    EXPECT_TRUE(shown(QStringLiteral("dictation-settings-panel-content")));
+    EXPECT_TRUE(shown(QStringLiteral("dictation-settings-tab-1")));
 }
 
 // GIVEN the start-word list open on every word of a section longer than the list WHEN the mouse

@@ -134,8 +134,10 @@ void installDictationPageSeams(DictationPageScope* scope) {
         return DictationImagePopup::parseImageSources(s);
     };
     const QPointer<DictationPageScope> guarded(scope);
+    // The surfaces' taps lie under the settings panel when it is shown: a press inside the panel
+    // over them still reaches their tap handlers, and must not switch the panel's tab.
     seams.openSettingsTab = [guarded](int tab) {
-        if (guarded) {
+        if (guarded && !guarded->settingsPanelShown()) {
             guarded->openSettingsTab(tab, false);
         }
     };

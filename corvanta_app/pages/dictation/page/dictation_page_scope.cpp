@@ -496,6 +496,10 @@ void DictationPageScope::openSettingsTab(int tab, bool autoStartAfterDismissal) 
         ->openSettingsTab(tab, autoStartAfterDismissal);
 }
 
+bool DictationPageScope::settingsPanelShown() const {
+    return static_cast<DictationSettingsPanelLayout*>(m_settingsPanel)->isOpen();
+}
+
 void DictationPageScope::openPlaybackSettings() {
     static_cast<DictationSettingsPanelLayout*>(m_settingsPanel)->openPlaybackSettings();
 }

@@ -163,6 +163,7 @@ public:
     Q_INVOKABLE void openWordListPanel();
     Q_INVOKABLE void openWordErrorReport();
     Q_INVOKABLE void openSettingsTab(int tab, bool autoStartAfterDismissal);
+    bool settingsPanelShown() const;
     Q_INVOKABLE void openPlaybackSettings();
     Q_INVOKABLE void reloadChapter();
     Q_INVOKABLE void hideKeyboard();

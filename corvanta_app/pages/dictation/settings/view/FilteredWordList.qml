@@ -10,11 +10,7 @@ Item {
 
     property DictationSettingsTabsModel model
     signal chosen()
-    // The query is passed in so that the binding follows it: a bare read of it beside the call
-    // can be compiled away, and the list then never filters.
-    readonly property string query: root.model ? root.model.wordSearchQuery : ""
-    readonly property var rows: root.model ? root.rowsFor(root.query) : []
-    function rowsFor(query) { return root.model.wordRows() }
+    readonly property var rows: root.model ? root.model.filteredWordRows : []
 
     PEmptyState {
         anchors.centerIn: parent
@@ -61,7 +57,13 @@ Item {
                 color: ThemeController.design.primary
             }
             TapHandler {
-                onTapped: { root.model.chooseWord(modelData.position); root.chosen() }
+                // Choosing rebuilds the rows, this one included: what the tap needs is taken first.
+                onTapped: {
+                    const model = root.model
+                    const position = modelData.position
+                    root.chosen()
+                    model.chooseWord(position)
+                }
             }
         }
     }

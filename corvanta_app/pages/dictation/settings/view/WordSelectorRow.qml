@@ -73,13 +73,17 @@ RowLayout {
         z: 100
         visible: false
         function open() {
+            if (root.model) root.model.setWordSearchOpen(true)
             search.visible = true
             searchContent.focusSearch()
         }
         function close() {
             search.visible = false
             searchContent.clearSearch()
-            if (root.model) root.model.setWordSearchQuery("")
+            if (root.model) {
+                root.model.setWordSearchQuery("")
+                root.model.setWordSearchOpen(false)
+            }
         }
         Keys.onEscapePressed: search.close()
         // Dims the panel and closes the search on a press beside the dialog.

@@ -133,7 +133,24 @@ QCoro::Task<> DictationSettingsTabsModel::reloadTranslationsJob(
     }
 }
 
-DictationSettingsTabsModel::DictationSettingsTabsModel(QObject* parent) : QObject(parent) {}
+DictationSettingsTabsModel::DictationSettingsTabsModel(QObject* parent) : QObject(parent) {
+    connect(this, &DictationSettingsTabsModel::changed, this,
+            &DictationSettingsTabsModel::updateFilteredWordRows);
+}
+
+void DictationSettingsTabsModel::setWordSearchOpen(bool open) {
+    m_wordSearchOpen = open;
+    updateFilteredWordRows();
+}
+
+void DictationSettingsTabsModel::updateFilteredWordRows() {
+    QVariantList rows = m_wordSearchOpen ? wordRows() : QVariantList();
+    if (rows == m_filteredWordRows) {
+        return;
+    }
+    m_filteredWordRows = std::move(rows);
+    Q_EMIT filteredWordRowsChanged();
+}
 
 void DictationSettingsTabsModel::setPanel(QObject* panel) {
     if (panel == m_panel) {

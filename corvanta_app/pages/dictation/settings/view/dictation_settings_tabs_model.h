@@ -34,6 +34,9 @@ class DictationSettingsTabsModel : public QObject {
     Q_PROPERTY(QObject* panel READ panel WRITE setPanel NOTIFY changed)
     Q_PROPERTY(QString wordSearchQuery READ wordSearchQuery WRITE setWordSearchQuery NOTIFY
                    changed)
+    // The word search's rows, announced only when they differ: every state revision raises
+    // `changed`, and a list rebuilt under a press loses its tap.
+    Q_PROPERTY(QVariantList filteredWordRows READ filteredWordRows NOTIFY filteredWordRowsChanged)
 
 public:
     explicit DictationSettingsTabsModel(QObject* parent = nullptr);
@@ -63,6 +66,9 @@ public:
     QString wordSearchQuery() const;
     Q_INVOKABLE void setWordSearchQuery(const QString& typed);
     Q_INVOKABLE QVariantList wordRows() const;
+    QVariantList filteredWordRows() const { return m_filteredWordRows; }
+    // The rows are kept only while the search is open, so no word change pays for them otherwise.
+    Q_INVOKABLE void setWordSearchOpen(bool open);
     Q_INVOKABLE void chooseWord(int position);
 
     // Set by the panel: the mode view's restore-focus callback.
@@ -76,10 +82,12 @@ public:
 Q_SIGNALS:
     void changed();
     void refreshRequested();
+    void filteredWordRowsChanged();
 
 private:
     DictationPageSettingsController* settings() const;
     void refresh();
+    void updateFilteredWordRows();
     QCoro::Task<> runAccentChange(QString accent);
     static QCoro::Task<> awaitModeChange(QPointer<DictationSettingsTabsModel> self,
                                          QCoro::Task<> change);
@@ -93,6 +101,8 @@ private:
     QPointer<QObject> m_panel;
     QList<QMetaObject::Connection> m_connections;
     SerialQueue m_translationReloads;
+    QVariantList m_filteredWordRows;
+    bool m_wordSearchOpen = false;
 };
 
 }  // namespace corvanta
