@@ -136,6 +136,21 @@ protected:
 
     QString typedAnswer() const { return state()->inputState->answerController->text(); }
 
+    // Signs in, enters the demo's first section (its mode settings open) and opens the
+    // start-word list; returns the list.
+    QQuickItem* openStartWordList() {
+        signInAsDemo();
+        openDemoSection(0);
+        if (!waitFor([&] { return shown(QStringLiteral("dictation-start-word-button")); })) {
+            return nullptr;
+        }
+        click(QStringLiteral("dictation-start-word-button"));
+        if (!waitFor([&] { return shown(QStringLiteral("dictation-filtered-word-list")); })) {
+            return nullptr;
+        }
+        return item(QStringLiteral("dictation-filtered-word-list"));
+    }
+
     // Opens a demo section through the launcher at `width`, plays it, types every word and
     // finishes; then closes the dialog and goes back.
     void practiseSection(int width, int testIndex) {
@@ -451,12 +466,9 @@ TEST_F(DictationPageEndToEnd, eachKindOfWordPictureShowsInTheFocusView) {
 // start-word list and types at once (the search field has the focus) THEN the list keeps the
 // words whose text or position holds the query.
 TEST_F(DictationPageEndToEnd, theStartWordListTakesTheKeysAtOnceAndFiltersAsTyped) {
-    ASSERT_NO_FATAL_FAILURE(signInAsDemo());
-    ASSERT_NO_FATAL_FAILURE(openDemoSection(0));
-    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("dictation-start-word-button")); }));
-    click(QStringLiteral("dictation-start-word-button"));
-    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("dictation-filtered-word-list")); }));
-    QQuickItem* list = item(QStringLiteral("dictation-filtered-word-list"));
+    QQuickItem* list = nullptr;
+    ASSERT_NO_FATAL_FAILURE(list = openStartWordList());
+    ASSERT_TRUE(list);
     const QList<WordData> words = state()->wordList();
     const auto shownTitles = [&] {
         QStringList titles;
@@ -508,12 +520,9 @@ TEST_F(DictationPageEndToEnd, theStartWordListTakesTheKeysAtOnceAndFiltersAsType
 // GIVEN the start-word list open on every word of a section longer than the list WHEN the mouse
 // wheel turns over it THEN the list scrolls.
 TEST_F(DictationPageEndToEnd, theStartWordListScrollsWithTheWheel) {
-    ASSERT_NO_FATAL_FAILURE(signInAsDemo());
-    ASSERT_NO_FATAL_FAILURE(openDemoSection(0));
-    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("dictation-start-word-button")); }));
-    click(QStringLiteral("dictation-start-word-button"));
-    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("dictation-filtered-word-list")); }));
-    QQuickItem* list = item(QStringLiteral("dictation-filtered-word-list"));
+    QQuickItem* list = nullptr;
+    ASSERT_NO_FATAL_FAILURE(list = openStartWordList());
+    ASSERT_TRUE(list);
     const auto number = [&](const char* name) { return list->property(name).toReal(); };
     ASSERT_TRUE(waitFor([&] { return number("contentHeight") > list->height(); }))
         << number("contentHeight") << " in " << list->height();
