@@ -117,6 +117,7 @@ RemoteSpeechRecognitionService::Collaborators defaultCollaborators() {
     made.client = std::make_shared<BackendHttpClient>(new WireNetworkClient(), BackendCrypto());
     made.converter = createAudioMp3Converter();
     made.timers = qtTimerFactory();
+    made.clock = systemMonotonicClock();
     auto store = createAudioCacheFileStore();
     made.removeCacheEntry = [store](QString key) { return store->remove(std::move(key)); };
     return made;
@@ -131,6 +132,9 @@ RemoteSpeechRecognitionService::RemoteSpeechRecognitionService(Collaborators col
     : m_collaborators(std::move(collaborators)) {
     if (!m_collaborators.timers) {
         m_collaborators.timers = qtTimerFactory();
+    }
+    if (!m_collaborators.clock) {
+        m_collaborators.clock = systemMonotonicClock();
     }
 }
 
@@ -150,12 +154,12 @@ QString RemoteSpeechRecognitionService::conversionKey(const QByteArray& audioByt
 }
 
 QCoro::Task<QString> RemoteSpeechRecognitionService::request(
-    std::shared_ptr<BackendHttpClient> client, std::shared_ptr<AudioMp3Converter> converter,
-    QString key, QString languageCode, QByteArray audioBytes) {
+    Collaborators parts, std::shared_ptr<Abandonment> state, qint64 startedAt, QString key,
+    QString languageCode, QByteArray audioBytes) {
     MultipartUpload upload{QStringLiteral("file"), QStringLiteral("dictation.wav"), audioBytes};
     try {
-        if (converter) {
-            auto conversion = converter->convertBytesToMp3(audioBytes, key);
+        if (parts.converter) {
+            auto conversion = parts.converter->convertBytesToMp3(audioBytes, key);
             const std::optional<QByteArray> mp3 = co_await std::move(conversion);
             if (mp3 && !mp3->isEmpty()) {
                 upload.fileName = QStringLiteral("dictation.mp3");
@@ -165,12 +169,27 @@ QCoro::Task<QString> RemoteSpeechRecognitionService::request(
     } catch (...) {
         // The recording itself goes up instead.
     }
+    // The caller's bound has run out meanwhile: the entry the conversion has just written
+    // would outlive the caller's clean-up, and nobody waits for the upload.
+    const std::chrono::milliseconds left{kTimeout.count() - (parts.clock() - startedAt)};
+    if (state->abandoned || left.count() <= 0) {
+        if (parts.removeCacheEntry) {
+            try {
+                auto removal = parts.removeCacheEntry(key);
+                co_await std::move(removal);
+            } catch (...) {
+                // A leftover cache entry is cleared with the cache.
+            }
+        }
+        throw TaskTimedOut();
+    }
     Json fields = Json::object();
     fields["language"] = whisperLanguageCode(languageCode).toStdString();
     fields["language_code"] = languageCode.toStdString();
     std::vector<MultipartUpload> uploads{std::move(upload)};
-    auto sent = client->postMultipart(QStringLiteral("/speech-to-text"), std::move(fields),
-                                      std::move(uploads), kTimeout);
+    // The client aborts the upload at the same deadline as the caller's bound.
+    auto sent = parts.client->postMultipart(QStringLiteral("/speech-to-text"), std::move(fields),
+                                            std::move(uploads), left);
     const Json reply = co_await std::move(sent);
     BackendResponse::ensureSuccess(reply);
     const Json data = BackendResponse::data(reply);
@@ -191,16 +210,17 @@ QCoro::Task<QString> RemoteSpeechRecognitionService::transcribe(QString language
     }
     const QString key = conversionKey(audioBytes);
     auto removeEntry = m_collaborators.removeCacheEntry;
+    auto state = std::make_shared<Abandonment>();
     std::exception_ptr failure;
     QString text;
     try {
-        // The client's own bound stops at the reply's head; this one covers the body too.
-        auto exchange = request(m_collaborators.client, m_collaborators.converter, key,
-                                languageCode, audioBytes);
+        auto exchange = request(m_collaborators, state, m_collaborators.clock(), key, languageCode,
+                                audioBytes);
         auto bounded = withTimeout(std::move(exchange), kTimeout, m_collaborators.timers);
         text = co_await std::move(bounded);
     } catch (...) {
         failure = std::current_exception();
+        state->abandoned = true;
     }
     if (removeEntry) {
         try {

@@ -68,8 +68,10 @@ public:
     struct Collaborators {
         std::shared_ptr<BackendHttpClient> client;
         std::shared_ptr<AudioMp3Converter> converter;
-        // Bounds the whole reply, body included.
+        // Bounds the whole exchange, conversion and reply body included.
         TimerFactory timers;
+        // Measures what is left of the bound once the conversion is done.
+        MonotonicClock clock;
         // Drops the converter's cache entry of a finished request.
         std::function<QCoro::Task<>(QString key)> removeCacheEntry;
     };
@@ -83,7 +85,8 @@ public:
     RemoteSpeechRecognitionService& operator=(const RemoteSpeechRecognitionService&) = delete;
 
     // "" for empty audio or a reply without text; fails with the client's error, or with
-    // TaskTimedOut when the whole reply has not arrived within 30 s.
+    // TaskTimedOut when the whole reply has not arrived within 30 s. A conversion that lands
+    // after the bound uploads nothing and its cache entry is dropped.
     QCoro::Task<QString> transcribe(QString languageCode, QByteArray audioBytes);
     // Closes the client; a transcription still waiting fails.
     void dispose();
@@ -91,9 +94,13 @@ public:
     static QString conversionKey(const QByteArray& audioBytes);
 
 private:
-    static QCoro::Task<QString> request(std::shared_ptr<BackendHttpClient> client,
-                                        std::shared_ptr<AudioMp3Converter> converter,
-                                        QString key, QString languageCode,
+    // Whether the caller has given up on one exchange.
+    struct Abandonment {
+        bool abandoned = false;
+    };
+
+    static QCoro::Task<QString> request(Collaborators parts, std::shared_ptr<Abandonment> state,
+                                        qint64 startedAt, QString key, QString languageCode,
                                         QByteArray audioBytes);
 
     Collaborators m_collaborators;

@@ -7,10 +7,12 @@
 #include "l10n/uii18n.h"
 
 #include "audio_bytes.h"
+#include "coroutine_gate.h"
 #include "devserver_fixture.h"
 #include "fake_timers.h"
 #include "task_outcome.h"
 
+#include <QRegularExpression>
 #include <QSslCertificate>
 #include <QTest>
 
@@ -68,10 +70,17 @@ public:
                                                               QString key) override {
         keys << key;
         Q_UNUSED(bytes);
+        if (slow) {
+            auto wait = gate.wait();
+            co_await wait;
+        }
         co_return result;
     }
     std::optional<QByteArray> result;
     QStringList keys;
+    // Holds each conversion until the test releases the gate.
+    bool slow = false;
+    testing::CoroutineGate gate;
 };
 
 class RemoteSpeechRecognitionTest : public ::testing::Test {
@@ -84,6 +93,7 @@ protected:
             BackendCrypto(), m_server.baseUrl());
         parts.converter = m_converter;
         parts.timers = m_timers.timers();
+        parts.clock = m_timers.monotonic();
         parts.removeCacheEntry = [removed = m_removed](QString key) -> QCoro::Task<> {
             removed->append(key);
             co_return;
@@ -181,6 +191,44 @@ TEST_F(RemoteSpeechRecognitionTest, aBodyThatStallsAfterItsHeadFailsAtTheBound) 
     ASSERT_TRUE(outcome->error);
     EXPECT_THROW(std::rethrow_exception(outcome->error), TaskTimedOut);
     EXPECT_EQ(m_removed->size(), 1);
+}
+
+TEST_F(RemoteSpeechRecognitionTest, aConversionSlowerThanTheBoundUploadsNothingAndLeavesNoEntry) {
+    // GIVEN a conversion that is still running when the 30 s bound fires
+    m_converter->slow = true;
+    m_converter->result = testing::id3Bytes(300);
+    std::optional<test::Outcome<QString>> outcome;
+    auto run = [&]() -> QCoro::Task<> {
+        test::Outcome<QString> result;
+        try {
+            result.value = co_await m_service->transcribe(QStringLiteral("en-US"),
+                                                          testing::sineWav(100));
+        } catch (...) {
+            result.error = std::current_exception();
+        }
+        outcome = result;
+    };
+    run();
+    ASSERT_EQ(m_converter->gate.parked(), 1);
+    const qsizetype linesBefore = m_server.outputLines().size();
+    m_timers.advance(30000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 5000));
+    ASSERT_TRUE(outcome->error);
+    EXPECT_THROW(std::rethrow_exception(outcome->error), TaskTimedOut);
+    const qsizetype removalsAtTheBound = m_removed->size();
+
+    // WHEN the conversion lands afterwards
+    m_converter->gate.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_removed->size() > removalsAtTheBound; }, 5000));
+
+    // THEN the entry it wrote is dropped again and only a later recording reaches the server
+    EXPECT_EQ(m_removed->last(), m_converter->keys.constFirst());
+    m_converter->slow = false;
+    const auto later = awaitOutcome(m_service->transcribe(QStringLiteral("en-US"),
+                                                          testing::sineWav(120)));
+    ASSERT_FALSE(later.error) << recognitionErrorText(later.error).toStdString();
+    const QStringList lines = m_server.outputLines().mid(linesBefore);
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^speech-to-text "))).size(), 1);
 }
 
 }  // namespace
