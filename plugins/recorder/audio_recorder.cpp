@@ -1,5 +1,7 @@
 #include "audio_recorder.h"
 
+#include <algorithm>
+
 #include "recorder_plugin.h"
 
 #include <QtEndian>
@@ -58,7 +60,16 @@ std::unique_ptr<AudioRecorder> makeAudioRecorder() {
     return std::make_unique<CorvantaRecorderPlugin>(makeAudioCaptureSource());
 }
 
+qsizetype wavDataRoom(quint32 written, qsizetype incoming) {
+    if (written >= kMaxWavDataBytes || incoming <= 0) {
+        return 0;
+    }
+    return static_cast<qsizetype>(
+        std::min<qint64>(incoming, static_cast<qint64>(kMaxWavDataBytes - written)));
+}
+
 QByteArray pcm16WavHeader(int sampleRate, int channels, quint32 dataBytes) {
+    dataBytes = std::min(dataBytes, kMaxWavDataBytes);
     QByteArray header;
     header.reserve(44);
     header.append("RIFF");

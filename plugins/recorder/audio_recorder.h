@@ -71,7 +71,14 @@ std::unique_ptr<AudioCaptureSource> makeAudioCaptureSource();
 // A recorder on the process's capture source.
 std::unique_ptr<AudioRecorder> makeAudioRecorder();
 
-// The 44-byte header of a 16-bit PCM WAV file holding `dataBytes` bytes.
+// The most PCM a WAV file can hold: its RIFF size, 36 + data, must fit 32 bits. A multiple of
+// 4, so stereo frames stay whole too.
+inline constexpr quint32 kMaxWavDataBytes = (0xFFFFFFFFu - 36u) & ~quint32(3);
+
+// The 44-byte header of a 16-bit PCM WAV file holding `dataBytes` bytes; more than
+// kMaxWavDataBytes is described as kMaxWavDataBytes, never as a wrapped size.
 QByteArray pcm16WavHeader(int sampleRate, int channels, quint32 dataBytes);
+// How many of `incoming` bytes still fit behind `written` bytes of data.
+qsizetype wavDataRoom(quint32 written, qsizetype incoming);
 
 }  // namespace corvanta

@@ -57,8 +57,13 @@ void CorvantaRecorderPlugin::receive(const QByteArray& pcm) {
     if (!m_file || m_paused || pcm.isEmpty()) {
         return;
     }
-    m_file->write(pcm);
-    m_dataBytes += static_cast<quint32>(pcm.size());
+    // Past the most a WAV header can describe, the rest of the recording is dropped.
+    const qsizetype room = wavDataRoom(m_dataBytes, pcm.size());
+    if (room <= 0) {
+        return;
+    }
+    m_file->write(pcm.constData(), room);
+    m_dataBytes += static_cast<quint32>(room);
     const qsizetype window = std::max<qsizetype>(m_sampleRate * m_channels * 60 / 1000, 1);
     qsizetype at = 0;
     const auto byteAt = [&pcm](qsizetype i) { return static_cast<quint8>(pcm.at(i)); };

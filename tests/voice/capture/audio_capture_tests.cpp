@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -261,6 +262,27 @@ TEST_F(AudioCaptureTest, recordingsAreKeptPrivatelyPerPanelAndReplacedWithoutFol
     RecordingAudioStore::release(replaced);
     RecordingAudioStore::release(std::nullopt);
     EXPECT_FALSE(QFile::exists(replaced.path));
+}
+
+// A data size near the 32-bit limit: the RIFF size (36 + data) must never wrap, and the
+// recorder takes no byte more than the header can describe.
+TEST(WavHeaderLimitTest, sizesPastTheRiffLimitAreCappedNotWrapped) {
+    struct Case {
+        quint32 data;
+        quint32 described;
+    };
+    for (const Case& c : {Case{1000, 1000}, Case{kMaxWavDataBytes, kMaxWavDataBytes},
+                          Case{0xFFFFFFFFu - 36u + 1u, kMaxWavDataBytes},
+                          Case{0xFFFFFFFFu, kMaxWavDataBytes}}) {
+        const QByteArray header = pcm16WavHeader(16000, 1, c.data);
+        const quint32 riff = qFromLittleEndian<quint32>(header.constData() + 4);
+        const quint32 data = qFromLittleEndian<quint32>(header.constData() + 40);
+        EXPECT_EQ(data, c.described) << c.data;
+        EXPECT_EQ(qint64(riff), qint64(data) + 36) << c.data;
+    }
+    EXPECT_EQ(wavDataRoom(0, 4096), 4096);
+    EXPECT_EQ(wavDataRoom(kMaxWavDataBytes - 10, 4096), 10);
+    EXPECT_EQ(wavDataRoom(kMaxWavDataBytes, 4096), 0);
 }
 
 }  // namespace
