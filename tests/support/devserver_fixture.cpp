@@ -164,6 +164,12 @@ bool DevServer::configureSpeech(const QByteArray& options) {
     return postHook(QStringLiteral("/__devserver/speech/configure"), options);
 }
 
+bool DevServer::stallStaticFiles(bool stall) {
+    return postHook(QStringLiteral("/__devserver/static/stall"),
+                    stall ? QByteArrayLiteral(R"({"stall": true})")
+                          : QByteArrayLiteral(R"({"stall": false})"));
+}
+
 namespace {
 
 QByteArray jsonText(const QString& text) {

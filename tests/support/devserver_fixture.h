@@ -44,6 +44,9 @@ public:
     // Speech-to-text as a JSON object: "text" (the transcript), "fail_code" (answer that code;
     // 0 clears it), "stall_body" (send the head and half the body, then hold).
     bool configureSpeech(const QByteArray& options);
+    // While on, "/static/" files (the file host's word pictures) send their head and half
+    // their body, then hold.
+    bool stallStaticFiles(bool stall);
     // Everything the server printed so far.
     QStringList outputLines();
 

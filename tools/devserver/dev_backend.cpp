@@ -379,11 +379,12 @@ void DevBackend::registerRoutes() {
                    [this](const QString& name) { return wordFile(name); });
     m_server.route(
         QStringLiteral("/static/<arg>"), QHttpServerRequest::Method::Get,
-        [this](const QString& name) {
+        [this](const QString& name, QHttpServerResponder&& responder) {
             const QString leaf = safeLeafName(name);
             QFile file(QDir(m_options.demoDir).filePath(QStringLiteral("static/") + leaf));
             if (leaf != name || !file.open(QIODevice::ReadOnly)) {
-                return QHttpServerResponse(QHttpServerResponse::StatusCode::NotFound);
+                responder.write(QHttpServerResponder::StatusCode::NotFound);
+                return;
             }
             // Banners are SVG; word pictures (the file host's relative paths) are PNG.
             const QByteArray mime = leaf.endsWith(QLatin1String(".svg"))
@@ -391,7 +392,18 @@ void DevBackend::registerRoutes() {
                                     : leaf.endsWith(QLatin1String(".png"))
                                         ? QByteArrayLiteral("image/png")
                                         : QByteArrayLiteral("application/octet-stream");
-            return QHttpServerResponse(mime, file.readAll());
+            const QByteArray body = file.readAll();
+            if (!m_staticStall) {
+                responder.write(body, mime);
+                return;
+            }
+            auto held = std::make_shared<QHttpServerResponder>(std::move(responder));
+            held->writeStatusLine(QHttpServerResponder::StatusCode::Ok);
+            held->writeHeader("Content-Type", mime);
+            held->writeHeader("Content-Length", QByteArray::number(body.size()));
+            held->writeBody(body.left(body.size() / 2));
+            m_stalledReplies.push_back(held);
+            printLine(QStringLiteral("GET /static/%1 body stalled").arg(leaf));
         });
     // The picture of a WeChat ticket: a real QR code of a scan link that names the ticket, as a
     // phone would read it; the tests confirm a scan through the hook instead.
@@ -489,6 +501,14 @@ void DevBackend::registerTestHooks() {
         if (input.is_object() && input.contains("stall_body") && input["stall_body"].is_boolean()) {
             // Held replies stay held: their connections may already be gone.
             m_speechStallBody = input["stall_body"].get<bool>();
+        }
+        return jsonResponse(DevJson{{"code", kCodeOk}}, Status::Ok);
+    });
+    // {"stall": true}: "/static/" files send their head and half their body, then hold;
+    // false lets later requests through (held replies stay held).
+    hook(QStringLiteral("/__devserver/static/stall"), [this](const DevJson& input) {
+        if (input.is_object() && input.contains("stall") && input["stall"].is_boolean()) {
+            m_staticStall = input["stall"].get<bool>();
         }
         return jsonResponse(DevJson{{"code", kCodeOk}}, Status::Ok);
     });

@@ -143,6 +143,8 @@ private:
     int m_speechFailCode = 0;
     bool m_speechStallBody = false;
     std::vector<std::shared_ptr<QHttpServerResponder>> m_stalledReplies;
+    // Whether "/static/" files send their head and half their body, then hold.
+    bool m_staticStall = false;
     // Bad replies a test asked for: by endpoint, the kinds still to answer, in order.
     std::map<QString, std::deque<QString>> m_badReplies;
     QSocketNotifier* m_stdinNotifier = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/audio/audio_url_candidates.h"
+#include "services/network/media_download_limits.h"
 #include "services/utils/app_exception.h"
 #include "services/utils/shared_task.h"
 #include "services/utils/timers.h"
@@ -69,7 +70,7 @@ struct ReliableAudioServiceOptions {
     TimerFactory timers;
     std::function<AudioUrlHosts()> hosts;
     // One download is cut off past this many bytes, whatever the server announced.
-    qint64 maxDownloadBytes = 64LL * 1024 * 1024;
+    qint64 maxDownloadBytes = kMediaDownloadLimits.maxBytes;
     int maxRedirects = 5;
 };
 
@@ -78,7 +79,7 @@ struct ReliableAudioServiceOptions {
 class ReliableAudioService : public QObject {
     Q_OBJECT
 public:
-    static constexpr std::chrono::milliseconds kDefaultRequestTimeout{10000};
+    static constexpr std::chrono::milliseconds kDefaultRequestTimeout = kMediaDownloadLimits.timeout;
     static constexpr std::chrono::milliseconds kBackgroundMusicTimeout{600000};
     static constexpr std::chrono::milliseconds kCacheWriteTimeout{4000};
     static constexpr std::chrono::milliseconds kPlayerLockWait{3000};

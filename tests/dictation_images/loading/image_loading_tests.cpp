@@ -5,6 +5,8 @@
 #include <QTest>
 
 #include "coroutine_gate.h"
+#include "devserver_environment.h"
+#include "fake_timers.h"
 #include "dictation_image_cache_maintenance.h"
 #include "dictation_image_loading.h"
 #include "dictation_image_preload_layer.h"
@@ -99,6 +101,72 @@ TEST_F(ImageCacheTest, SharesOneLoadInFlightAndDoesNotKeepFailures) {
     // Precaching swallows the failure.
     EXPECT_TRUE(test::awaitOutcome(precacheDictationImageAndWait(web("https://x/broken.png", 320)))
                     .value);
+}
+
+[[maybe_unused]] ::testing::Environment* const standIn =
+    ::testing::AddGlobalTestEnvironment(new testing::DevServerEnvironment);
+
+// The real download from the stand-in's file host, timed on fake timers.
+class ImageDownloadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server = testing::DevServerEnvironment::server().get();
+        ASSERT_TRUE(server->isRunning()) << server->startError().toStdString();
+        cache().clear();
+        cache().setDownloadLimits(kMediaDownloadLimits, timers.timers());
+    }
+    void TearDown() override {
+        server->stallStaticFiles(false);
+        cache().setDownloadLimits(kMediaDownloadLimits);
+        cache().clear();
+    }
+    static DictationImageCache& cache() { return DictationImageCache::shared(); }
+    DictationImageProvider picture(const QString& leaf) const {
+        return *dictationImageProviderForSource(server->fileHostBaseUrl() + "/" + leaf, 320,
+                                                server->fileHostBaseUrl());
+    }
+
+    testing::DevServer* server = nullptr;
+    testing::FakeTimers timers;
+};
+
+TEST_F(ImageDownloadTest, aStalledPictureFailsAtTheBoundAndLoadsWhenAskedAgain) {
+    // GIVEN a host that sends the picture's head and half its body, then holds
+    ASSERT_TRUE(server->stallStaticFiles(true));
+    std::optional<test::Outcome<QImage>> stalled;
+    auto run = [&]() -> QCoro::Task<> {
+        test::Outcome<QImage> result;
+        try {
+            result.value = co_await cache().load(picture("word-apple.png"));
+        } catch (...) {
+            result.error = std::current_exception();
+        }
+        stalled = result;
+    };
+    run();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return server->outputLines().contains("GET /static/word-apple.png body stalled"); },
+        10000));
+
+    // WHEN the transfer bound runs out
+    timers.advance(kMediaDownloadLimits.timeout.count());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stalled.has_value(); }, 5000));
+
+    // THEN the load fails, and once the host answers again the same picture loads
+    EXPECT_TRUE(stalled->error);
+    ASSERT_TRUE(server->stallStaticFiles(false));
+    const auto later = test::awaitOutcome(cache().load(picture("word-apple.png")));
+    ASSERT_TRUE(later.value);
+    EXPECT_FALSE(later.value->isNull());
+}
+
+TEST_F(ImageDownloadTest, aPictureOverTheByteCapIsRefused) {
+    cache().setDownloadLimits(MediaDownloadLimits{kMediaDownloadLimits.timeout, 64},
+                              timers.timers());
+    EXPECT_TRUE(test::awaitOutcome(cache().load(picture("word-apple.png"))).error);
+    EXPECT_FALSE(cache().contains(picture("word-apple.png")));
+    cache().setDownloadLimits(kMediaDownloadLimits, timers.timers());
+    EXPECT_TRUE(test::awaitOutcome(cache().load(picture("word-apple.png"))).value);
 }
 
 WordData pictured(const QStringList& images) {

@@ -24,6 +24,7 @@
 #include "services/secure_image/secure_image_service.h"
 #include "secure_image/secure_image_provider.h"
 #include "services/utils/background_task.h"
+#include "services/utils/with_timeout.h"
 #include "secure_image/ui_thread_image_response.h"
 
 namespace corvanta {
@@ -42,6 +43,14 @@ struct DecodeWork {
     QByteArray bytes;
     int width = 0;
 };
+
+// Until the reply has finished; an abort finishes it too. A value, for the time-out's race.
+QCoro::Task<bool> replyFinished(std::shared_ptr<QNetworkReply> reply) {
+    if (!reply->isFinished()) {
+        co_await qCoro(reply.get()).waitForFinished();
+    }
+    co_return true;
+}
 
 QImage decodeOnWorker(DecodeWork work) {
     QString error;
@@ -263,12 +272,39 @@ QCoro::Task<QByteArray> DictationImageCache::fetch(DictationImageProvider provid
         ssl.addCaCertificates(extraCas);
         request.setSslConfiguration(ssl);
     }
-    std::unique_ptr<QNetworkReply> reply(network().get(request));
-    co_await qCoro(reply.get()).waitForFinished();
+    const qint64 cap = m_limits.maxBytes;
+    // Deleted later: the abort below runs inside the reply's own signals.
+    const std::shared_ptr<QNetworkReply> reply(network().get(request),
+                                               [](QNetworkReply* r) { r->deleteLater(); });
+    auto overCap = std::make_shared<bool>(false);
+    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(),
+                     [raw = reply.get(), cap, overCap](qint64 received, qint64 total) {
+                         if (!*overCap && (received > cap || total > cap)) {
+                             *overCap = true;
+                             raw->abort();
+                         }
+                     });
+    try {
+        auto finished = withTimeout(replyFinished(reply), m_limits.timeout,
+                                    m_timers ? m_timers : qtTimerFactory());
+        co_await std::move(finished);
+    } catch (const TaskTimedOut&) {
+        // A stalled host: the load ends here, so the picture can be asked for again.
+        reply->abort();
+        throw std::runtime_error("picture transfer timed out");
+    }
+    if (*overCap) {
+        throw std::runtime_error("picture over the size cap");
+    }
     if (reply->error() != QNetworkReply::NoError) {
         throw std::runtime_error("picture not fetched: " + reply->errorString().toStdString());
     }
     co_return reply->readAll();
+}
+
+void DictationImageCache::setDownloadLimits(MediaDownloadLimits limits, TimerFactory timers) {
+    m_limits = limits;
+    m_timers = std::move(timers);
 }
 
 void DictationImageCache::store(const DictationImageProvider& key, const QImage& image) {

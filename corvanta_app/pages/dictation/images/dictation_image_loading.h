@@ -17,7 +17,9 @@
 #include <optional>
 #include <tuple>
 
+#include "services/network/media_download_limits.h"
 #include "services/utils/shared_task.h"
+#include "services/utils/timers.h"
 
 class QQmlEngine;
 
@@ -82,6 +84,8 @@ public:
 
     void setFetcher(Fetcher fetcher) { m_fetcher = std::move(fetcher); }
     void resetFetcher() { m_fetcher = {}; }
+    // A web picture's download keeps to the media download limits, timed on `timers`.
+    void setDownloadLimits(MediaDownloadLimits limits, TimerFactory timers = {});
 
 private:
     struct Entry {
@@ -98,6 +102,8 @@ private:
     std::map<DictationImageProvider, SharedTask<QImage>> m_inFlight;
     std::unique_ptr<QNetworkAccessManager> m_network;
     Fetcher m_fetcher;
+    MediaDownloadLimits m_limits = kMediaDownloadLimits;
+    TimerFactory m_timers;
     int m_loadsStarted = 0;
 };
 
