@@ -110,6 +110,39 @@ protected:
     std::unique_ptr<QObject> object;
 };
 
+TEST_F(ImageViewsTest, ARefusedReferenceShowsThePlaceholderAndNoPicture) {
+    // GIVEN word pictures whose references no loader accepts, and one that loads
+    ASSERT_TRUE(show(R"(
+import QtQuick
+import Corvanta.DictationImages
+Item {
+    width: 640; height: 480
+    Repeater {
+        model: ["../../private/a.png", "assets/../../etc/b.png", "https://files.example/40x30.png"]
+        FocusWordImage {
+            objectName: "picture-" + index
+            x: index * 120; width: 100; height: 80
+            source: modelData
+            placeholder: Component { Rectangle { objectName: "image-off"; color: "grey" } }
+        }
+    }
+}
+)"));
+    // THEN the refused ones show the image-off placeholder, the loadable one its picture
+    for (const int index : {0, 1}) {
+        QQuickItem* view = testing::findItem(window.contentItem(), QStringLiteral("picture-%1").arg(index));
+        ASSERT_TRUE(view);
+        EXPECT_TRUE(view->property("failed").toBool()) << index;
+        EXPECT_TRUE(testing::findItem(view, QStringLiteral("image-off"))) << index;
+    }
+    QQuickItem* loaded = testing::findItem(window.contentItem(), QStringLiteral("picture-2"));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem* image = testing::findItem(loaded, QStringLiteral("focus-word-image"));
+        return image && image->property("status").toInt() == 1;
+    }, 10000));
+    EXPECT_FALSE(testing::findItem(loaded, QStringLiteral("image-off")));
+}
+
 TEST_F(ImageViewsTest, OnePictureOpensFittedToItsOwnSizeAndNeverEnlarged) {
     struct Case {
         const char* text;

@@ -6,7 +6,8 @@ import Corvanta.Shell
 import Corvanta.SecureImage
 
 // One word picture at a decode width fitted to its box, from the image cache. While a new
-// picture loads the previous one stays on screen; a failure shows the placeholder.
+// picture loads the previous one stays on screen; a failure or a refused reference shows the
+// placeholder.
 Item {
     id: root
 
@@ -21,7 +22,10 @@ Item {
         Screen.devicePixelRatio, root.width > 0 ? root.width : (root.Window.width || 0))
     readonly property url imageUrl: root.resolved === "" || root.secure
                                     ? "" : DictationImages.imageUrl(root.resolved, root.decodeWidth)
-    readonly property bool failed: root.secure ? secureLoader.item !== null
+    // A reference that names no picture we may load shows the placeholder, as a failure does.
+    readonly property bool refused: root.source.trim() !== "" && root.resolved === ""
+    readonly property bool failed: root.refused ? true
+                                 : root.secure ? secureLoader.item !== null
                                                  && secureLoader.item.status === SecureImageState.Failed
                                                : next.status === Image.Error
     // The last provider handed to precaching.
