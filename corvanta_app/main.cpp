@@ -30,6 +30,7 @@
 #include "services/backend/app_config.h"
 #include "services/backup/quick_file_dialogs.h"
 #include "pages/dictation/playback/music_file_picker.h"
+#include "services/word_card/word_card_audio_service.h"
 #include "services/word_card/word_card_notification_service.h"
 #include "services/practice_data/practice_data_store_wiring.h"
 #include "theme/app_theme_builder.h"
@@ -301,6 +302,7 @@ extern "C" Q_DECL_EXPORT int velo_module_main(velo::Engine* engine, int argc,
         crashReporter.initialize();
         corvanta::installShellTextHooks();
         corvanta::installWordCardFileHost();
+        corvanta::installWordCardAudioService();
         corvanta::installPracticeDataStoreWiring();
         corvanta::installLoginProfileServices();
         installLearningPlanMainPage();
