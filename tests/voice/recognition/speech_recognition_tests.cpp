@@ -101,6 +101,22 @@ protected:
         m_service = std::make_unique<RemoteSpeechRecognitionService>(std::move(parts));
     }
 
+    // Starts transcribing a short recording; `outcome` is set once it has ended.
+    void startTranscription(std::optional<test::Outcome<QString>>& outcome) {
+        auto run = [](RemoteSpeechRecognitionService* service,
+                      std::optional<test::Outcome<QString>>* into) -> QCoro::Task<> {
+            test::Outcome<QString> result;
+            try {
+                result.value = co_await service->transcribe(QStringLiteral("en-US"),
+                                                            testing::sineWav(100));
+            } catch (...) {
+                result.error = std::current_exception();
+            }
+            *into = result;
+        };
+        run(m_service.get(), &outcome);
+    }
+
     // The stand-in's line about the last speech request.
     QString lastRequestLine() {
         QString last;
@@ -168,17 +184,7 @@ TEST_F(RemoteSpeechRecognitionTest, emptyAudioSendsNothing) {
 TEST_F(RemoteSpeechRecognitionTest, aBodyThatStallsAfterItsHeadFailsAtTheBound) {
     ASSERT_TRUE(m_server.configureSpeech(R"({"stall_body": true})"));
     std::optional<test::Outcome<QString>> outcome;
-    auto run = [&]() -> QCoro::Task<> {
-        test::Outcome<QString> result;
-        try {
-            result.value = co_await m_service->transcribe(QStringLiteral("en-US"),
-                                                          testing::sineWav(100));
-        } catch (...) {
-            result.error = std::current_exception();
-        }
-        outcome = result;
-    };
-    run();
+    startTranscription(outcome);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return m_server.outputLines().contains(QStringLiteral("POST /api/speech-to-text body stalled")); },
         10000));
@@ -198,17 +204,7 @@ TEST_F(RemoteSpeechRecognitionTest, aConversionSlowerThanTheBoundUploadsNothingA
     m_converter->slow = true;
     m_converter->result = testing::id3Bytes(300);
     std::optional<test::Outcome<QString>> outcome;
-    auto run = [&]() -> QCoro::Task<> {
-        test::Outcome<QString> result;
-        try {
-            result.value = co_await m_service->transcribe(QStringLiteral("en-US"),
-                                                          testing::sineWav(100));
-        } catch (...) {
-            result.error = std::current_exception();
-        }
-        outcome = result;
-    };
-    run();
+    startTranscription(outcome);
     ASSERT_EQ(m_converter->gate.parked(), 1);
     const qsizetype linesBefore = m_server.outputLines().size();
     m_timers.advance(30000);
