@@ -112,6 +112,44 @@ TEST_F(ConfiguredCatalogTest, aSectionThatLooksLikeAnArticleMarksTheBook) {
     EXPECT_TRUE(catalogue->first().isArticle);
 }
 
+struct ArticleFlagCase {
+    const char* name;
+    const char* corpusInfo;
+    const char* articleInfo;
+    bool isArticle;
+};
+
+class ConfiguredArticleFlag : public ConfiguredCatalogTest,
+                              public ::testing::WithParamInterface<ArticleFlagCase> {};
+
+TEST_P(ConfiguredArticleFlag, isKeptByTheBookAndItsSelectionWhenNoSectionLooksLikeAnArticle) {
+    // GIVEN a configured book whose only section is of the word type
+    givenStored("corpus_info", parse(GetParam().corpusInfo));
+    givenStored("article_corpus_info", parse(GetParam().articleInfo));
+    givenStored("tales", chapters({"once", "upon"}));
+
+    // WHEN the catalogue is loaded and its section picked
+    const DictationCorpusCatalogList catalogue = load();
+    auto picked = awaitOutcome(m_catalog.loadSelection(QStringLiteral("tales"), 0, 0));
+
+    // THEN the book and the selection carry the configured flag
+    ASSERT_TRUE(catalogue);
+    ASSERT_EQ(catalogue->size(), 1);
+    EXPECT_EQ(catalogue->first().isArticle, GetParam().isArticle);
+    ASSERT_TRUE(picked.value && *picked.value);
+    EXPECT_EQ((*picked.value)->isArticle, GetParam().isArticle);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ConfiguredArticleFlag,
+    ::testing::Values(
+        ArticleFlagCase{"articleList", "[]", R"([{"corpus_name":"tales"}])", true},
+        ArticleFlagCase{"bookType", R"([{"corpus_name":"tales","type":"book"}])", "[]", true},
+        ArticleFlagCase{"articleName", R"([{"corpus_name":"tales","type":"word"}])",
+                        R"([{"corpus_name":"tales"}])", true},
+        ArticleFlagCase{"otherCase", R"([{"corpus_name":"tales","type":"Book"}])", "[]", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ConfiguredCatalogTest, theCachedLabelOverridesTheRowLabel) {
     EXPECT_FALSE(awaitOutcome(CorpusBookIndexMetadataCache().replaceAll([] {
                      CorpusBookIndexSummaries summaries;

@@ -286,6 +286,113 @@ TEST_F(CorpusLoaderTest, indexCheckOffersMovedSectionsAndTheUpdateKeepsPractice)
     EXPECT_FALSE(run(loader.checkOnlineCorpusIndex(QString::fromStdString(name))));
 }
 
+struct StoredFormCase {
+    const char* name;
+    bool asText;  // the book is stored as JSON text, as older versions left it
+};
+
+class MissingSectionTest : public CorpusLoaderTest,
+                           public ::testing::WithParamInterface<StoredFormCase> {};
+
+TEST_P(MissingSectionTest, theOnlineBuildNeverReplacesABookWhoseSectionsItWouldDrop) {
+    const std::string name = std::string("drop-") + GetParam().name;
+    // GIVEN a stored book whose only section a1 has practice, and an online index that no
+    // longer lists a1 but has a second chapter
+    Json book = storedBook(name, parse(R"({"A":["a1"]})"));
+    book[0]["chapter_data"][0]["words_data"] = words({"cat"});
+    book[0]["chapter_data"][0]["practice"] = true;
+    const Json original = GetParam().asText ? Json(jsonDump(book)) : book;
+    givenStored(name, original);
+    install(demoBook(name, "3", parse(R"([
+        {"chapter_name":"A","sections":[{"id":"a9","name":"a9","words":[{"word":"owl"}]}]},
+        {"chapter_name":"B","sections":[{"id":"b1","name":"b1","words":[{"word":"sun"}]}]}])")));
+
+    // WHEN a section of the chapter the stored book lacks is selected
+    const auto selection = run(loader.loadSelection(QString::fromStdString(name), 1, 0, false));
+
+    // THEN the online build serves it, and the stored book keeps its section and practice
+    ASSERT_TRUE(selection);
+    EXPECT_EQ(selection->test.id, QStringLiteral("b1"));
+    ASSERT_EQ(selection->test.wordsData.size(), 1);
+    EXPECT_EQ(selection->test.wordsData.at(0).word, QStringLiteral("sun"));
+    const Json saved = stored(name);
+    EXPECT_EQ(saved.is_string(), GetParam().asText);
+    const Json kept = saved.is_string() ? jsonParse(saved.get<std::string>()) : saved;
+    ASSERT_EQ(kept.size(), 1u);
+    ASSERT_EQ(kept[0]["chapter_data"].size(), 1u);
+    EXPECT_EQ(kept[0]["chapter_data"][0]["id"], "a1");
+    EXPECT_EQ(kept[0]["chapter_data"][0]["practice"], true);
+    EXPECT_EQ(kept[0]["chapter_data"][0]["words_data"][0]["word"], "cat");
+}
+
+INSTANTIATE_TEST_SUITE_P(StoredForms, MissingSectionTest,
+                         ::testing::Values(StoredFormCase{"list", false},
+                                           StoredFormCase{"text", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Answers the section call once the test opens the gate, with a newer copy of the section.
+class HeldSectionBackend : public DictationCorpusBackend {
+public:
+    HeldSectionBackend(std::shared_ptr<test::TaskGate> gate, Json section)
+        : m_gate(std::move(gate)), m_section(std::move(section)) {}
+    QCoro::Task<Json> getCorpusSectionById(QString, std::optional<Json>, Json) override {
+        const std::shared_ptr<test::TaskGate> gate = m_gate;
+        const Json section = m_section;
+        co_await gate->wait();
+        co_return section;
+    }
+    QCoro::Task<Json> getOnlineCorpusSection(QString, Json) override { co_return m_section; }
+    QCoro::Task<Json> getCorpusWordsById(QString, Json) override { co_return Json::array(); }
+    QCoro::Task<QHash<QString, QStringList>> splitCjkWords(QStringList) override { co_return {}; }
+    QCoro::Task<Json> getOnlineCorpusBookIndex(QString) override { co_return Json::array(); }
+    QCoro::Task<WordFileResponse> getWordFile(QUrl) override { co_return WordFileResponse{}; }
+    Json decryptEncryptedJson(const QString&) override { return Json(); }
+    void dispose() override {}
+
+private:
+    std::shared_ptr<test::TaskGate> m_gate;
+    Json m_section;
+};
+
+TEST_F(CorpusLoaderTest, theSectionWriteBackKeepsThePracticeSavedWhileItWasFetched) {
+    // GIVEN a stored section not yet practised, whose online copy has a new word
+    const std::string name = "held-section-book";
+    Json book = storedBook(name, parse(R"({"A":["s1"]})"));
+    Json& section = book[0]["chapter_data"][0];
+    section["words_data"] = words({"cat"});
+    section["old_cloud_time"] = "1";
+    section["record_time"] = "";
+    section["practice"] = false;
+    section["practiced_number"] = 0;
+    givenStored(name, book);
+    auto gate = std::make_shared<test::TaskGate>();
+    const Json online{{"id", "s1"}, {"name", "s1"}, {"old_cloud_time", "2"},
+                      {"words_data", words({"cat", "dog"})}};
+    DictationCorpusLoader::setBackendFactory(
+        [gate, online] { return std::make_unique<HeldSectionBackend>(gate, online); });
+    auto loading = loader.loadSelection(QString::fromStdString(name), 0, 0, true);
+
+    // WHEN the learner's practice of that section is saved while the section is on its way
+    section["record_time"] = "2026-01-02 10:00:00";
+    section["practice"] = true;
+    section["practiced_number"] = 1;
+    section["correct_rate"] = "100.00";
+    givenStored(name, book);
+    gate->release();
+    const test::Outcome<std::optional<DictationSelection>> loaded = awaitOutcome(std::move(loading));
+
+    // THEN the section written back has the new words and the practice saved meanwhile
+    ASSERT_FALSE(loaded.error);
+    ASSERT_TRUE(*loaded.value);
+    EXPECT_EQ((*loaded.value)->test.wordsData.size(), 2);
+    const Json saved = stored(name)[0]["chapter_data"][0];
+    EXPECT_EQ(saved["words_data"].size(), 2u);
+    EXPECT_EQ(saved["record_time"], "2026-01-02 10:00:00");
+    EXPECT_EQ(saved["practice"], true);
+    EXPECT_EQ(saved["practiced_number"], 1);
+    EXPECT_EQ(saved["correct_rate"], "100.00");
+}
+
 // Holds the index answer until the test opens the gate, so that a save can land meanwhile.
 class HeldIndexBackend : public DictationCorpusBackend {
 public:
