@@ -10,6 +10,7 @@
 #include "services/dictation/word_image_link_service.h"
 #include "services/dictation/word_image_search_text.h"
 #include "services/practice_data/practice_data_storage.h"
+#include "services/review_plan/review_plan_service.h"
 #include "services/utils/detached_task.h"
 #include "services/utils/text_semantics.h"
 #include "services/utils/user_facing_error_message.h"
@@ -83,14 +84,27 @@ WrongWordsControllerDependencies withDefaults(WrongWordsControllerDependencies d
         deps.readCorpusData = [] { return PracticeDataStorage::readCorpusData(); };
     }
     if (!deps.readReviewWrongWords) {
-        // The review plan keeps no state of its own yet: its list is empty.
-        deps.readReviewWrongWords = []() -> QCoro::Task<Json> { co_return Json::array(); };
+        deps.readReviewWrongWords = []() -> QCoro::Task<Json> {
+            ReviewPlanService service;
+            QCoro::Task<ReviewPlanState> loading = service.loadOnly(false);
+            const ReviewPlanState state = co_await std::move(loading);
+            co_return jsonList(jsonValueAt(state.reviewData, "wrong_words"));
+        };
     }
+    // The controller clears the wrong-word collection's cache after each of these.
     if (!deps.removeWordsFromPlan) {
-        deps.removeWordsFromPlan = [](QStringList) -> QCoro::Task<> { co_return; };
+        deps.removeWordsFromPlan = [](QStringList words) -> QCoro::Task<> {
+            ReviewPlanService service;
+            QCoro::Task<ReviewPlanState> removing = service.removeWordsFromPlan(std::move(words));
+            co_await std::move(removing);
+        };
     }
     if (!deps.restoreRemovedWords) {
-        deps.restoreRemovedWords = [](QStringList) -> QCoro::Task<> { co_return; };
+        deps.restoreRemovedWords = [](QStringList words) -> QCoro::Task<> {
+            ReviewPlanService service;
+            QCoro::Task<ReviewPlanState> restoring = service.restoreRemovedWords(std::move(words));
+            co_await std::move(restoring);
+        };
     }
     if (!deps.deleteWordsFromSection) {
         // The personal vocabulary's repository is not built: nothing is saved.

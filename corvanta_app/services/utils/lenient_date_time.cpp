@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include "services/utils/text_semantics.h"
+
 #include <cstdlib>
 
 namespace corvanta {
@@ -48,6 +50,57 @@ std::optional<QDateTime> parseLenientDateTime(const QString& text) {
         return std::nullopt;
     }
     return result;
+}
+
+std::optional<qint64> parseLenientEpochSecond(const QString& text) {
+    QString replaced = text;
+    qsizetype start = 0;
+    while (start < replaced.size() && !isJsWhiteSpace(replaced.at(start).unicode())) {
+        ++start;
+    }
+    if (start < replaced.size()) {
+        qsizetype end = start;
+        while (end < replaced.size() && isJsWhiteSpace(replaced.at(end).unicode())) {
+            ++end;
+        }
+        replaced.replace(start, end - start, QStringLiteral("T"));
+    }
+    const std::optional<QDateTime> parsed = parseLenientDateTime(replaced);
+    if (!parsed) {
+        return std::nullopt;
+    }
+    // Whole seconds with the fraction cut towards zero, as the other clients divide.
+    return parsed->toMSecsSinceEpoch() / 1000;
+}
+
+QString localDayKey(qint64 epochSecond) {
+    const QDate date = QDateTime::fromSecsSinceEpoch(epochSecond).date();
+    return localMonthKey(date) + QStringLiteral("%1").arg(date.day(), 2, 10, QLatin1Char('0'));
+}
+
+QString localMonthKey(const QDate& date) {
+    return QString::number(date.year()) +
+           QStringLiteral("%1").arg(date.month(), 2, 10, QLatin1Char('0'));
+}
+
+std::optional<qint64> localMidnightRolledOver(qint64 year, qint64 month, qint64 day) {
+    // QDate refuses month 13 or day 32: start from the first of the rolled-over month and add.
+    constexpr qint64 kYearLimit = 1'000'000;
+    if (std::abs(year) > kYearLimit || std::abs(month) > kYearLimit * 12 ||
+        std::abs(day) > kYearLimit * 366) {
+        return std::nullopt;
+    }
+    const qint64 months = year * 12 + month - 1;
+    const qint64 rolledYear = months >= 0 ? months / 12 : (months - 11) / 12;
+    const QDate first(static_cast<int>(rolledYear), static_cast<int>(months - rolledYear * 12) + 1, 1);
+    if (!first.isValid()) {
+        return std::nullopt;
+    }
+    const QDate date = first.addDays(day - 1);
+    if (!date.isValid()) {
+        return std::nullopt;
+    }
+    return date.startOfDay(Qt::LocalTime).toSecsSinceEpoch();
 }
 
 }  // namespace corvanta

@@ -407,7 +407,7 @@ ActivePlanReviewSource reviewSource(QList<ReviewCalendarRow> rows, int* refreshe
 }
 
 ReviewCalendarRow reviewRow(const char* record, const QDate& day, bool practiced = false) {
-    return ReviewCalendarRow{Json::parse(record),
+    return ReviewCalendarRow{0, Json::parse(record),
                              {ReviewCalendarCell{day.addDays(-1).toString("yyyyMMdd"), true, false},
                               ReviewCalendarCell{day.toString("yyyyMMdd"), true, practiced}}};
 }
@@ -442,7 +442,7 @@ TEST_F(PlanScreens, ReviewRowsFindTheirSectionByIdOrTitles) {
     const ReviewCalendarCell cell{"20260301", true, true};
     const auto sectionFor = [&](const char* record) {
         return ActivePlanController::sectionForReviewRow(cell, *plan,
-                                                         ReviewCalendarRow{Json::parse(record), {}});
+                                                         ReviewCalendarRow{0, Json::parse(record), {}});
     };
     const struct {
         const char* record;

@@ -18,6 +18,7 @@
 #include "services/practice_data/practice_data_flush.h"
 #include "services/practice_data/practice_data_flush_scheduler.h"
 #include "services/practice_data/practice_data_storage.h"
+#include "services/review_plan/review_plan_service.h"
 #include "services/statistics/learning_statistics_storage.h"
 #include "services/utils/detached_task.h"
 #include "services/utils/text_semantics.h"
@@ -165,6 +166,12 @@ void DictationPersistenceStores::endInteractiveSession() {
 }
 int DictationPersistenceStores::scopeRevision() const { return PracticeDataAccountScope::revision(); }
 QDateTime DictationPersistenceStores::now() const { return QDateTime::currentDateTime(); }
+
+QCoro::Task<> DictationPersistenceStores::refreshReviewPlan(bool notifyCloudSync) {
+    ReviewPlanService service;
+    QCoro::Task<ReviewPlanState> refreshing = service.loadAndRefresh(notifyCloudSync);
+    co_await std::move(refreshing);
+}
 QCoro::Task<> DictationPersistenceStores::wait(int ms) {
     QTimer timer;
     timer.setSingleShot(true);
@@ -199,15 +206,8 @@ DictationPracticePersistence::~DictationPracticePersistence() {
 }
 
 bool DictationPracticePersistence::recordPracticeCycleStart(Json& candidate, const QDateTime& now) {
-    const QString month = now.toString(QStringLiteral("yyyyMM"));
-    const QString stored = jsTrim(jsonString(jsonValueAt(candidate, "review_cycle_month")));
-    const qint64 second = jsonInt(jsonValueAt(candidate, "review_cycle_start_second"));
-    if (stored == month && second > 0) {
-        return false;
-    }
-    candidate["review_cycle_month"] = month.toStdString();
-    candidate["review_cycle_start_second"] = now.toSecsSinceEpoch();
-    return true;
+    const ReviewPlanService service(nullptr, [now] { return now; });
+    return service.recordPracticeCycleStart(candidate);
 }
 
 QCoro::Task<> DictationPracticePersistence::commitPosition(qint64 originalIndex, bool completed) {
@@ -706,8 +706,8 @@ QCoro::Task<> DictationPracticePersistence::refreshPendingReviewPlan() {
         co_return;
     }
     m_reviewPlanRefreshPending = false;
-    // The review plan's own refresh (labels, review days) has no implementation yet.
-    co_return;
+    QCoro::Task<> refreshing = m_stores->refreshReviewPlan(false);
+    co_await std::move(refreshing);
 }
 
 QCoro::Task<> DictationPracticePersistence::flush(bool flushStorage) {

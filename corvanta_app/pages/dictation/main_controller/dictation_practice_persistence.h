@@ -62,6 +62,8 @@ public:
     virtual int localMutationRevision() const;
     virtual void notifyLocalMutation();
     virtual QCoro::Task<bool> updateCorpusField(QString key, Updater updater, bool notifyCloudSync);
+    // The review plan's full refresh after a practice.
+    virtual QCoro::Task<> refreshReviewPlan(bool notifyCloudSync);
 
     virtual void registerFlusher(const void* owner, Flusher flusher);
     virtual void unregisterFlusher(const void* owner);
@@ -109,8 +111,8 @@ public:
     const QHash<QString, Json>& reviewCycleStamps() const { return m_reviewCycleStamps; }
     bool reviewPlanRefreshPending() const { return m_reviewPlanRefreshPending; }
 
-    // Stamps the current month and second unless the map holds this month with a positive
-    // second; true when it stamped.
+    // The review plan's cycle start at `now`: stamps the month and second unless the map holds
+    // this month with a positive second; true when it stamped.
     static bool recordPracticeCycleStart(Json& candidate, const QDateTime& now);
 
 private:

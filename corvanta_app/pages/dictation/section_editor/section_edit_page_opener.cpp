@@ -9,6 +9,7 @@
 
 #include "l10n/uii18n.h"
 #include "router/app_router.h"
+#include "services/review_plan/review_plan_service.h"
 #include "widgets/app_info_message.h"
 #include "widgets/app_processing_controller.h"
 #include "widgets/app_processing_frame_scheduler.h"
@@ -55,6 +56,11 @@ SectionEditEnvironment applicationSectionEditEnvironment() {
             UiI18n::tr(QStringLiteral("common.processing")),
             [work](AppProcessingTaskPtr) { return work(); }, options);
         co_await std::move(running);
+    };
+    environment.addToReviewPlan = [](QList<WordData> words) -> QCoro::Task<> {
+        ReviewPlanService service;
+        QCoro::Task<ReviewPlanState> adding = service.addWordsToPlan(std::move(words));
+        co_await std::move(adding);
     };
     environment.afterFrame = [](std::function<void()> callback) {
         AppProcessingController* processing = AppProcessingController::instance();

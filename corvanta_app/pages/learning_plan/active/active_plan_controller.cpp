@@ -21,7 +21,7 @@ ActivePlanReviewSource ActivePlanReviewSource::service() {
         [service] { return service->loadOnly(false); },
         [service] { return service->loadAndRefresh(); },
         [service](const ReviewPlanState& state, const QString& month, const QString& corpus) {
-            return service->buildCalendar(state, month, corpus);
+            return service->buildCalendar(state, month, corpus).rows;
         }};
 }
 
@@ -173,7 +173,7 @@ QList<ActivePlanTodayPlanEntry> ActivePlanController::buildTodayReviewEntries(
     for (const ReviewCalendarRow& row :
          m_source.buildCalendar(state, monthKey, plan.currentBook().id)) {
         const auto cell = std::find_if(row.cells.begin(), row.cells.end(), [&](const auto& c) {
-            return c.dayKey == dayKey && c.scheduled;
+            return c.dateKey == dayKey && c.scheduled;
         });
         if (cell == row.cells.end()) {
             continue;

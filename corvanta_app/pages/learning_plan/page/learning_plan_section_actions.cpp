@@ -38,19 +38,6 @@ QCoro::Task<> ReviewPlanDictationLauncher::openSection(QObject*, std::function<v
     co_return;
 }
 
-QCoro::Task<ReviewPlanState> ReviewPlanService::loadOnly(bool) {
-    co_return ReviewPlanState{};
-}
-
-QCoro::Task<ReviewPlanState> ReviewPlanService::loadAndRefresh(bool) {
-    co_return ReviewPlanState{};
-}
-
-QList<ReviewCalendarRow> ReviewPlanService::buildCalendar(const ReviewPlanState&, const QString&,
-                                                          const QString&) const {
-    return {};
-}
-
 void LearningPlanPageController::pushPage(QObject* context, const QString& pageId,
                                           LearningPlanPageArguments arguments) {
     if (m_pushPage) {

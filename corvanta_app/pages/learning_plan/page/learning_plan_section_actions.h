@@ -14,6 +14,7 @@
 #include "models/login_user.h"
 #include "models/test_data.h"
 #include "models/word_data.h"
+#include "services/review_plan/review_plan_service.h"
 #include "services/wrong_words/wrong_words_section_context.h"
 #include "pages/dictation/navigator/dictation_word_list_types.h"
 #include "pages/home/tool_destination.h"
@@ -87,29 +88,8 @@ using LearningPlanConfirm = std::function<QCoro::Task<bool>(
 QCoro::Task<bool> learningPlanConfirm(const LearningPlanConfirm& custom, QQuickItem* context,
                                       QString title, QString message, QString confirmLabel);
 
-// The review plan's state, calendar and dictation of one review-calendar row. The review plan
-// provides them; until then the state is empty, no row is due and opening a row does nothing.
-struct ReviewPlanState {
-    Json corpus = Json::object();      // the practice data, with its "timestamp"
-    Json reviewData = Json::object();  // "corpus_timestamp", "timestamp", "practiced_test"
-};
-struct ReviewCalendarCell {
-    QString dayKey;  // YYYYMMDD
-    bool scheduled = false;
-    bool practiced = false;
-};
-struct ReviewCalendarRow {
-    Json record;
-    QList<ReviewCalendarCell> cells;
-};
-class ReviewPlanService {
-public:
-    QCoro::Task<ReviewPlanState> loadOnly(bool allowAutoMark = false);
-    QCoro::Task<ReviewPlanState> loadAndRefresh(bool notifyCloudSync = true);
-    // The month's rows of the book (all books when `corpusId` is empty); monthKey is YYYYMM.
-    QList<ReviewCalendarRow> buildCalendar(const ReviewPlanState& state, const QString& monthKey,
-                                           const QString& corpusId) const;
-};
+// Opens the section of one review-calendar row in dictation. The review launcher provides it;
+// until then opening a row does nothing.
 class ReviewPlanDictationLauncher {
 public:
     QCoro::Task<> openSection(QObject* context, std::function<void()> onRequireLogin,

@@ -1,0 +1,95 @@
+// A learner with 40 books of 3000 words, every word answered, two thirds of them wrong within the
+// plan's 30 days: what the review plan's full refresh (loadAndRefresh) costs, beside the floor
+// of parsing the same practice data once. The refresh walks every word of every book after each
+// practice, so it should stay within a small multiple of that parse.
+#include "services/review_plan/review_plan_service.h"
+#include "services/utils/json.h"
+
+#include "floor_reporter.h"
+#include "practice_books.h"
+#include "stored_learner.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using corvanta::Json;
+
+constexpr int kBooks = 40;
+constexpr qint64 kNow = 1717500000;
+
+const std::string& practiceText() {
+    static const std::string text = [] {
+        Json data = Json::object();
+        const std::string answeredAt =
+            QDateTime::fromSecsSinceEpoch(kNow - 86400).toString("yyyy-MM-dd HH:mm:ss").toStdString();
+        for (int b = 0; b < kBooks; ++b) {
+            Json book = corvanta::bench::makePracticeBook(b, "name", 1, true);
+            for (Json& chapter : book) {
+                for (Json& section : chapter["chapter_data"]) {
+                    for (Json& word : section["words_data"]) {
+                        word["practiced"] = true;
+                        word["time"] = answeredAt;
+                        word["input_history"] = Json::array();
+                    }
+                }
+            }
+            data["book" + std::to_string(b)] = std::move(book);
+        }
+        data["timestamp"] = "1717000000";
+        return corvanta::jsonDump(data);
+    }();
+    return text;
+}
+
+// The practice data in memory; saves are taken and dropped.
+class MemoryReviewStorage : public corvanta::ReviewPlanStorage {
+public:
+    explicit MemoryReviewStorage(std::shared_ptr<const Json> data) : m_data(std::move(data)) {}
+    QCoro::Task<std::shared_ptr<const Json>> readCorpusData() override {
+        // A copy: co_return moves from an lvalue.
+        std::shared_ptr<const Json> data = m_data;
+        co_return data;
+    }
+    QCoro::Task<bool> saveFields(Json, bool) override { co_return true; }
+    QCoro::Task<QList<QPair<QString, QString>>> readBookIndexLabels() override { co_return {}; }
+
+private:
+    std::shared_ptr<const Json> m_data;
+};
+
+void BM_Floor_ParsePracticeData(benchmark::State& state) {
+    corvanta::bench::parsePracticeDataFloor(state, practiceText());
+}
+
+void BM_LoadAndRefresh(benchmark::State& state) {
+    auto data = std::make_shared<const Json>(corvanta::jsonParse(practiceText()));
+    corvanta::ReviewPlanService service(
+        std::make_shared<MemoryReviewStorage>(data),
+        [] { return QDateTime::fromSecsSinceEpoch(kNow); },
+        [](const QString& key, const QStringList&) { return key; });
+    for (auto _ : state) {
+        corvanta::ReviewPlanState refreshed = corvanta::bench::await(service.loadAndRefresh(false));
+        benchmark::DoNotOptimize(refreshed);
+        if (refreshed.wrongWordsCount() == 0) {
+            state.SkipWithError("the refresh planned no word");
+        }
+    }
+}
+
+BENCHMARK(BM_Floor_ParsePracticeData)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAndRefresh)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    corvanta::bench::FloorReporter reporter;
+    corvanta::bench::runWith(reporter, argc, argv);
+    reporter.printAgainstFloor("full refresh", "BM_LoadAndRefresh", "parse",
+                               "BM_Floor_ParsePracticeData", 3.0);
+    return 0;
+}

@@ -1,0 +1,886 @@
+// Wrong-word plans: the scan of every stored answer, the rules by which words enter and leave
+// the plan, the removed words, the review book of day sections, and the operations on them.
+
+#include <QSet>
+
+#include <algorithm>
+
+#include "services/review_plan/review_plan_exclusive.h"
+#include "services/review_plan/review_plan_readers.h"
+#include "services/review_plan/review_plan_service.h"
+#include "services/utils/lenient_date_time.h"
+#include "services/utils/text_semantics.h"
+
+namespace corvanta {
+
+using namespace review_plan;
+
+namespace {
+
+// Practice-data keys that are no word book.
+bool isReservedKey(const std::string& key) {
+    static const QSet<std::string> reserved = {
+        "corpus_info", "article_corpus_info", "online_corpus_info", "learning_plans",
+        "review_data", "review_corpus", "timestamp",           "cloud_file_name"};
+    return reserved.contains(key);
+}
+
+QString lowerTrimmed(const QString& text) {
+    return jsToLowerCase(jsTrim(text));
+}
+
+QString wordText(const Json& word) {
+    return jsonString(jsonValueAt(word, "word"));
+}
+
+bool isTrue(const Json& value) {
+    return value.is_boolean() && value.get<bool>();
+}
+
+bool isArticleType(const Json& map) {
+    const QString type = lowerTrimmed(jsonString(jsonValueAt(map, "type")));
+    return type == QLatin1String("article") || type == QLatin1String("book");
+}
+
+// Entries by `t`, earliest first, without those at or before the epoch.
+Json validHistory(const Json& entries) {
+    std::vector<Json> kept;
+    if (entries.is_array()) {
+        for (const Json& entry : entries) {
+            if (jsonInt(jsonValueAt(entry, "t")) > 0) {
+                kept.push_back(entry);
+            }
+        }
+    }
+    std::stable_sort(kept.begin(), kept.end(), [](const Json& a, const Json& b) {
+        return jsonInt(jsonValueAt(a, "t")) < jsonInt(jsonValueAt(b, "t"));
+    });
+    Json list = Json::array();
+    for (Json& entry : kept) {
+        list.push_back(std::move(entry));
+    }
+    return list;
+}
+
+bool isCorrectEntry(const Json& entry, const QString& planWordLower) {
+    return jsToLowerCase(jsonString(jsonValueAt(entry, "v"))) == planWordLower;
+}
+
+Json historyEntry(const QString& id, qint64 t, const QString& v) {
+    Json entry = Json::object();
+    entry["id"] = id.toStdString();
+    entry["t"] = t;
+    entry["v"] = v.toStdString();
+    return entry;
+}
+
+qint64 sumOfWordsNumber(const Json& sections) {
+    qint64 sum = 0;
+    for (const Json& section : sections) {
+        sum += jsonInt(jsonValueAt(section, "words_number"));
+    }
+    return sum;
+}
+
+// The first chapter of the review book, or nullptr.
+Json* reviewChapter(ReviewPlanState& state) {
+    if (state.reviewCorpus.empty() || !state.reviewCorpus.front().is_object()) {
+        return nullptr;
+    }
+    return &state.reviewCorpus.front();
+}
+
+}  // namespace
+
+struct ReviewPlanService::PracticeScan {
+    std::vector<Json> words;
+    QHash<QString, size_t> wordIndex;
+    Json practicedTests = Json::array();
+};
+
+Json ReviewPlanService::historyFromLastCorrect(const Json& word) const {
+    if (!isTrue(jsonValueAt(word, "practiced"))) {
+        return Json();
+    }
+    const QString id = jsonString(jsonValueAt(word, "id"));
+    const qint64 t = parseRecordSecond(jsonString(jsonValueAt(word, "time")), notPracticedLabel());
+    const QString text = wordText(word);
+    if (isTrue(jsonValueAt(word, "correct"))) {
+        return historyEntry(id, t, text);
+    }
+    // A typed value equal to the word was judged wrong by the session: it stays wrong here.
+    const QString typed = jsonString(jsonValueAt(word, "input_value"));
+    return historyEntry(id, t, jsToLowerCase(typed) == jsToLowerCase(text) ? QString() : typed);
+}
+
+Json ReviewPlanService::inputHistory(const Json& word) const {
+    const Json last = historyFromLastCorrect(word);
+    if (last.is_null()) {
+        return Json::array();
+    }
+    const std::string id = jsonString(jsonValueAt(word, "id")).toStdString();
+    Json stored = listOfMaps(jsonValueAt(word, "input_history"));
+    for (Json& entry : stored) {
+        entry["id"] = id;
+    }
+    Json history = Json::array();
+    if (stored.empty()) {
+        history.push_back(last);
+        return history;
+    }
+    const qint64 gap = jsonInt(jsonValueAt(stored.front(), "t")) - jsonInt(jsonValueAt(last, "t"));
+    if (gap >= -60 && gap <= 60) {
+        return stored;
+    }
+    history.push_back(last);
+    for (Json& entry : stored) {
+        history.push_back(std::move(entry));
+    }
+    return history;
+}
+
+ReviewPlanService::PracticeScan ReviewPlanService::scanPracticeData(
+    const Json& corpus, const ReviewCorpusLabels& labels, const QSet<QString>& removed,
+    const QHash<QString, Json>& records, Json& reviewData) const {
+    PracticeScan scan;
+    QSet<QString> articleBooks;
+    const ReviewCorpusLabels articleLabels =
+        labelsFromCorpusInfo(jsonValueAt(corpus, "article_corpus_info"));
+    for (const QString& name : articleLabels.names()) {
+        articleBooks.insert(name);
+    }
+    const Json& infos = jsonValueAt(corpus, "corpus_info");
+    if (infos.is_array()) {
+        for (const Json& info : infos) {
+            if (info.is_object() && isArticleType(info)) {
+                articleBooks.insert(jsTrim(jsonString(jsonValueAt(info, "corpus_name"))));
+            }
+        }
+    }
+    if (!corpus.is_object()) {
+        return scan;
+    }
+    for (auto book = corpus.begin(); book != corpus.end(); ++book) {
+        if (isReservedKey(book.key()) || !book.value().is_array()) {
+            continue;
+        }
+        const QString corpusName = QString::fromStdString(book.key());
+        const QString label = labels.find(corpusName).value_or(corpusName);
+        const bool articleBook = articleBooks.contains(corpusName);
+        const Json& chapters = book.value();
+        for (int i = 0; i < static_cast<int>(chapters.size()); ++i) {
+            const Json& chapter = chapters[i];
+            const Json* sections = jsonFind(chapter, "chapter_data");
+            if (!chapter.is_object() || !sections || !sections->is_array()) {
+                continue;
+            }
+            const QString chapterName = jsonString(jsonValueAt(chapter, "chapter_name"));
+            for (int j = 0; j < static_cast<int>(sections->size()); ++j) {
+                const Json& section = (*sections)[j];
+                if (!section.is_object()) {
+                    continue;
+                }
+                const bool isArticle = articleBook || isArticleType(section);
+                recordPracticedTest(section, i, chapterName, label, corpusName, isArticle,
+                                    records, scan.practicedTests, j);
+                const Json& words = jsonValueAt(section, "words_data");
+                if (isTrue(jsonValueAt(section, "exclusive_from_remember"))) {
+                    // Empty ids are common (id-less words, favourites): they name nothing.
+                    QSet<QString> ids;
+                    if (words.is_array()) {
+                        for (const Json& word : words) {
+                            const QString id = jsonString(jsonValueAt(word, "id"));
+                            if (word.is_object() && !id.isEmpty()) {
+                                ids.insert(id);
+                            }
+                        }
+                    }
+                    Json& planWords = reviewData["wrong_words"];
+                    if (!ids.isEmpty() && planWords.is_array()) {
+                        Json kept = Json::array();
+                        for (Json& planWord : planWords) {
+                            const QString id = jsonString(jsonValueAt(planWord, "id"));
+                            if (id.isEmpty() || !ids.contains(id)) {
+                                kept.push_back(std::move(planWord));
+                            }
+                        }
+                        planWords = std::move(kept);
+                    }
+                    continue;
+                }
+                if (!words.is_array()) {
+                    continue;
+                }
+                for (const Json& word : words) {
+                    if (!word.is_object()) {
+                        continue;
+                    }
+                    const QString text = wordText(word);
+                    if (text.isEmpty() || removed.contains(text)) {
+                        continue;
+                    }
+                    Json history = inputHistory(word);
+                    if (history.empty()) {
+                        continue;
+                    }
+                    const auto known = scan.wordIndex.constFind(text);
+                    if (known == scan.wordIndex.constEnd()) {
+                        Json copy = word;
+                        copy["merged_history"] = std::move(history);
+                        scan.wordIndex.insert(text, scan.words.size());
+                        scan.words.push_back(std::move(copy));
+                    } else {
+                        Json& merged = scan.words[*known]["merged_history"];
+                        for (Json& entry : history) {
+                            merged.push_back(std::move(entry));
+                        }
+                    }
+                }
+            }
+        }
+    }
+    return scan;
+}
+
+Json ReviewPlanService::buildFixedPlanWrongWords(const PracticeScan& scan,
+                                                 const QSet<QString>& planned,
+                                                 const QSet<QString>& removed) const {
+    const qint64 now = nowSecond();
+    Json added = Json::array();
+    for (const Json& entry : scan.words) {
+        const QString text = wordText(entry);
+        const QString key = lowerTrimmed(text);
+        if (planned.contains(text) || planned.contains(key) || removed.contains(text) ||
+            removed.contains(key)) {
+            continue;
+        }
+        const Json history = validHistory(jsonValueAt(entry, "merged_history"));
+        const QString lower = jsToLowerCase(text);
+        int correct = 0;
+        const Json* firstWrong = nullptr;
+        const Json* latestWrong = nullptr;
+        for (const Json& answer : history) {
+            if (isCorrectEntry(answer, lower)) {
+                ++correct;
+                continue;
+            }
+            if (!firstWrong) {
+                firstWrong = &answer;
+            }
+            if (!latestWrong ||
+                jsonInt(jsonValueAt(answer, "t")) > jsonInt(jsonValueAt(*latestWrong, "t"))) {
+                latestWrong = &answer;
+            }
+        }
+        if (history.empty() || !firstWrong) {
+            continue;
+        }
+        const qint64 start = jsonInt(jsonValueAt(*firstWrong, "t"));
+        if (start + kPlanSeconds < now) {
+            continue;
+        }
+        const int entries = static_cast<int>(history.size());
+        QString id = jsonString(jsonValueAt(*latestWrong, "id"));
+        if (id.isEmpty()) {
+            id = jsonString(jsonValueAt(entry, "id"));
+        }
+        Json word = Json::object();
+        word["word"] = text.toStdString();
+        word["phonetic"] = jsonString(jsonValueAt(entry, "phonetic")).toStdString();
+        word["audio_src"] = jsonString(jsonValueAt(entry, "audio_src")).toStdString();
+        word["trans_str"] = jsonString(jsonValueAt(entry, "trans_str")).toStdString();
+        word["correct_rate"] = static_cast<double>(correct) / entries;
+        word["history_count"] = entries;
+        word["wrong_count"] = entries - correct;
+        word["id"] = id.toStdString();
+        word["plan_start_time"] = start;
+        word["plan_end_time"] = start + kPlanSeconds;
+        word["last_time"] = start;
+        word["last_error_time"] = jsonInt(jsonValueAt(*latestWrong, "t"));
+        word["time"] = std::to_string(start);
+        word["input_history"] = history;
+        word["input_value"] = jsonString(jsonValueAt(*latestWrong, "v")).toStdString();
+        word["review_days"] = createReviewDays(start);
+        added.push_back(std::move(word));
+    }
+    return added;
+}
+
+void ReviewPlanService::refreshReviewData(ReviewPlanState& state,
+                                          const ReviewCorpusLabels& labels) const {
+    const qint64 now = nowSecond();
+    Json& reviewData = state.reviewData;
+    Json planWords = Json::array();
+    for (Json& word : listOfMaps(jsonValueAt(reviewData, "wrong_words"))) {
+        const qint64 planEnd = jsonInt(jsonValueAt(word, "plan_end_time"));
+        const qint64 end =
+            planEnd >= 1 ? planEnd : jsonInt(jsonValueAt(word, "last_time")) + kPlanSeconds;
+        if (end >= now) {
+            planWords.push_back(std::move(word));
+        }
+    }
+    reviewData["wrong_words"] = planWords;
+    QSet<QString> planned;
+    for (const Json& word : planWords) {
+        planned.insert(wordText(word));
+    }
+    Json removedEntries = Json::array();
+    for (Json& entry : listOfMaps(jsonValueAt(reviewData, "filter_wrong_words"))) {
+        const qint64 until = jsonInt(jsonValueAt(entry, "suppressed_until"));
+        if (!(until > 0 && until < now)) {
+            removedEntries.push_back(std::move(entry));
+        }
+    }
+    reviewData["filter_wrong_words"] = removedEntries;
+    QSet<QString> removed;
+    for (const Json& entry : removedEntries) {
+        const QString text = wordText(entry);
+        removed.insert(text);
+        if (const QString key = lowerTrimmed(text); !key.isEmpty()) {
+            removed.insert(key);
+        }
+    }
+    QStringList recordOrder;
+    QHash<QString, Json> records;
+    for (Json& record : listOfMaps(jsonValueAt(reviewData, "practiced_test"))) {
+        const QString key = practiceCycleKey(record);
+        const auto known = records.constFind(key);
+        if (known == records.constEnd()) {
+            recordOrder.append(key);
+            records.insert(key, std::move(record));
+        } else if (jsonInt(jsonValueAt(record, "record_second")) >=
+                   jsonInt(jsonValueAt(*known, "record_second"))) {
+            records.insert(key, std::move(record));
+        }
+    }
+    PracticeScan scan = scanPracticeData(state.corpus, labels, removed, records, reviewData);
+    for (Json& record : scan.practicedTests) {
+        const QString key = practiceCycleKey(record);
+        if (!records.contains(key)) {
+            recordOrder.append(key);
+        }
+        records.insert(key, std::move(record));
+    }
+    std::vector<Json> sorted;
+    for (const QString& key : recordOrder) {
+        sorted.push_back(records.value(key));
+    }
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Json& a, const Json& b) {
+        return jsonInt(jsonValueAt(a, "record_second")) > jsonInt(jsonValueAt(b, "record_second"));
+    });
+    Json practiced = Json::array();
+    for (Json& record : sorted) {
+        practiced.push_back(std::move(record));
+    }
+    reviewData["practiced_test"] = std::move(practiced);
+
+    // The plan words still running follow their answers; their start and end never move.
+    Json& current = reviewData["wrong_words"];
+    for (Json& word : current) {
+        const auto found = scan.wordIndex.constFind(wordText(word));
+        if (found == scan.wordIndex.constEnd()) {
+            continue;
+        }
+        const Json& entry = scan.words[*found];
+        const Json history = validHistory(jsonValueAt(entry, "merged_history"));
+        if (history.empty()) {
+            continue;
+        }
+        const QString lower = jsToLowerCase(wordText(word));
+        qint64 lastError = jsonInt(jsonValueAt(word, "last_error_time"));
+        QString lastValue = jsonString(jsonValueAt(word, "input_value"));
+        int correct = 0;
+        int wrong = 0;
+        for (const Json& answer : history) {
+            if (isCorrectEntry(answer, lower)) {
+                ++correct;
+                continue;
+            }
+            ++wrong;
+            if (const qint64 t = jsonInt(jsonValueAt(answer, "t")); t > lastError) {
+                lastError = t;
+                lastValue = jsonString(jsonValueAt(answer, "v"));
+            }
+        }
+        const int entries = static_cast<int>(history.size());
+        word["correct_rate"] = static_cast<double>(correct) / entries;
+        word["history_count"] = entries;
+        word["wrong_count"] = wrong;
+        word["last_error_time"] = lastError;
+        word["input_value"] = lastValue.toStdString();
+        word["input_history"] = history;
+        if (const QString phonetic = jsonString(jsonValueAt(entry, "phonetic")); !phonetic.isEmpty()) {
+            word["phonetic"] = phonetic.toStdString();
+        }
+        const qint64 startRead = jsonInt(jsonValueAt(word, "plan_start_time"));
+        const qint64 start = startRead >= 1 ? startRead : jsonInt(jsonValueAt(word, "last_time"));
+        word["plan_start_time"] = start;
+        const qint64 endRead = jsonInt(jsonValueAt(word, "plan_end_time"));
+        word["plan_end_time"] = endRead >= 1 ? endRead : start + kPlanSeconds;
+        const Json& days = jsonValueAt(word, "review_days");
+        if (!days.is_object() || days.empty()) {
+            word["review_days"] = createReviewDays(start);
+        }
+    }
+    for (Json& word : buildFixedPlanWrongWords(scan, planned, removed)) {
+        current.push_back(std::move(word));
+    }
+    reviewData["words_number"] = static_cast<qint64>(current.size());
+    createReviewPlans(state);
+}
+
+Json ReviewPlanService::wrongWordToPracticeWord(const Json& word) const {
+    Json practice = Json::object();
+    practice["word"] = wordText(word).toStdString();
+    practice["trans_str"] = jsonString(jsonValueAt(word, "trans_str")).toStdString();
+    practice["audio_src"] = jsonString(jsonValueAt(word, "audio_src")).toStdString();
+    practice["id"] = wordText(word).toStdString();
+    practice["input_value"] = "";
+    practice["practiced"] = false;
+    practice["correct"] = false;
+    practice["input_box_id"] = (jsonString(jsonValueAt(word, "id")) + QStringLiteral("_input")).toStdString();
+    return practice;
+}
+
+Json ReviewPlanService::createReviewTestData(const QString& day) const {
+    Json section = Json::object();
+    section["id"] = day.toStdString();
+    section["corpus_name"] = "review_corpus";
+    section["index"] = nowSecond();
+    section["file_path"] = "";
+    section["record_time"] = notPracticedLabel().toStdString();
+    section["selected"] = false;
+    section["name"] =
+        tr("common.value.value.valuePlan", {day.left(4), day.mid(4, 2), day.mid(6)}).toStdString();
+    section["chapter_name"] = tr("common.forgetting.curve.reviewPlan").toStdString();
+    section["words_data"] = Json::array();
+    section["words_number"] = 0;
+    section["practice"] = false;
+    section["correct_rate"] = 0;
+    return section;
+}
+
+void ReviewPlanService::createReviewPlans(ReviewPlanState& state) const {
+    const Json* previous = reviewChapter(state);
+    const Json* rate = previous ? jsonFind(*previous, "chapter_correct_rate") : nullptr;
+    const Json previousRate = rate && !rate->is_null() ? *rate : Json(0);
+    Json sections = Json::array();
+    Json& planWords = state.reviewData["wrong_words"];
+    if (!planWords.is_array()) {
+        planWords = Json::array();
+    }
+    if (!planWords.empty()) {
+        QStringList dayOrder;
+        QHash<QString, Json> plannedDays;
+        for (Json& word : planWords) {
+            const Json& days = jsonValueAt(word, "review_days");
+            if (!days.is_object() || days.empty()) {
+                const qint64 start = jsonInt(jsonValueAt(word, "plan_start_time"));
+                word["review_days"] =
+                    createReviewDays(start >= 1 ? start : jsonInt(jsonValueAt(word, "last_time")));
+            }
+            const Json practice = wrongWordToPracticeWord(word);
+            for (auto it = word["review_days"].begin(); it != word["review_days"].end(); ++it) {
+                const QString day = QString::fromStdString(it.key());
+                if (!plannedDays.contains(day)) {
+                    dayOrder.append(day);
+                    plannedDays.insert(day, Json::array());
+                }
+                plannedDays[day].push_back(practice);
+            }
+        }
+        QHash<QString, Json> existing;
+        if (previous) {
+            for (const Json& section : listOfMaps(jsonValueAt(*previous, "chapter_data"))) {
+                const QString id = jsonString(jsonValueAt(section, "id"));
+                if (plannedDays.contains(id) && !existing.contains(id)) {
+                    existing.insert(id, section);
+                }
+            }
+        }
+        const qint64 today = intOfText(todayKey());
+        for (const QString& day : dayOrder) {
+            const Json& planned = plannedDays[day];
+            const auto known = existing.find(day);
+            if (known != existing.end()) {
+                Json& section = *known;
+                QHash<QString, const Json*> earlier;
+                const Json& words = jsonValueAt(section, "words_data");
+                if (words.is_array()) {
+                    for (const Json& word : words) {
+                        if (word.is_object() && !earlier.contains(wordText(word))) {
+                            earlier.insert(wordText(word), &word);
+                        }
+                    }
+                }
+                Json filled = Json::array();
+                for (const Json& practice : planned) {
+                    Json merged = practice;
+                    if (const auto found = earlier.constFind(wordText(practice));
+                        found != earlier.constEnd()) {
+                        // The word keeps its answer state.
+                        jsonWriteOver(merged, **found);
+                    }
+                    filled.push_back(std::move(merged));
+                }
+                section["words_number"] = static_cast<qint64>(planned.size());
+                section["words_data"] = std::move(filled);
+                sections.push_back(section);
+            } else if (intOfText(day) >= today) {
+                Json section = createReviewTestData(day);
+                section["words_number"] = static_cast<qint64>(planned.size());
+                sections.push_back(std::move(section));
+            }
+        }
+        std::vector<Json> ordered(sections.begin(), sections.end());
+        std::stable_sort(ordered.begin(), ordered.end(), [](const Json& a, const Json& b) {
+            return intOfText(jsonString(jsonValueAt(a, "id"))) <
+                   intOfText(jsonString(jsonValueAt(b, "id")));
+        });
+        constexpr size_t kKeptDays = 40;
+        const size_t skip = ordered.size() > kKeptDays ? ordered.size() - kKeptDays : 0;
+        sections = Json::array();
+        for (size_t i = skip; i < ordered.size(); ++i) {
+            sections.push_back(std::move(ordered[i]));
+        }
+    }
+    Json chapter = Json::object();
+    chapter["chapter_name"] = tr("common.forgetting.curve.reviewPlan").toStdString();
+    chapter["chapter_data"] = sections;
+    chapter["chapter_correct_rate"] = previousRate;
+    chapter["chapter_words_number"] = sumOfWordsNumber(sections);
+    state.reviewCorpus = Json::array();
+    state.reviewCorpus.push_back(std::move(chapter));
+}
+
+QCoro::Task<ReviewPlanState> ReviewPlanService::loadAndRefresh(bool notifyCloudSync) {
+    return runReviewPlanExclusive<ReviewPlanState>(
+        [self = *this, notifyCloudSync] { return self.loadAndRefreshExclusive(notifyCloudSync); });
+}
+
+QCoro::Task<ReviewPlanState> ReviewPlanService::loadAndRefreshExclusive(bool notifyCloudSync) const {
+    QCoro::Task<ReviewPlanState> reading = readState();
+    ReviewPlanState state = co_await std::move(reading);
+    const QString before = reviewStateFingerprint(state);
+    QCoro::Task<ReviewCorpusLabels> labelling = currentCorpusLabels(state.corpus);
+    const ReviewCorpusLabels labels = co_await std::move(labelling);
+    refreshReviewData(state, labels);
+    refreshReviewCorpusLabels(state, labels);
+    autoMarkReviewedDays(state);
+    pruneDeletedCorpusReviewDays(state);
+    if (reviewStateFingerprint(state) != before) {
+        QCoro::Task<> saving = saveState(state, notifyCloudSync);
+        co_await std::move(saving);
+    }
+    co_return state;
+}
+
+namespace {
+
+QStringList keysOf(const QStringList& words) {
+    QStringList keys;
+    for (const QString& word : words) {
+        if (const QString key = lowerTrimmed(word); !key.isEmpty()) {
+            keys.append(key);
+        }
+    }
+    return keys;
+}
+
+}  // namespace
+
+QCoro::Task<> ReviewPlanService::savePlanWords(ReviewPlanState& state, Json planWords,
+                                               Json removedEntries) const {
+    state.reviewData["words_number"] = static_cast<qint64>(planWords.size());
+    state.reviewData["wrong_words"] = std::move(planWords);
+    state.reviewData["filter_wrong_words"] = std::move(removedEntries);
+    createReviewPlans(state);
+    QCoro::Task<> saving = saveState(state, true);
+    co_await std::move(saving);
+}
+
+QCoro::Task<ReviewPlanState> ReviewPlanService::removeWordsFromPlan(QStringList words) {
+    return runReviewPlanExclusive<ReviewPlanState>(
+        [self = *this, words] { return self.removeExclusive(words); });
+}
+
+QCoro::Task<ReviewPlanState> ReviewPlanService::removeExclusive(QStringList words) const {
+    QCoro::Task<ReviewPlanState> reading = readState();
+    ReviewPlanState state = co_await std::move(reading);
+    const QStringList keyList = keysOf(words);
+    const QSet<QString> keys(keyList.begin(), keyList.end());
+    if (keys.isEmpty()) {
+        co_return state;
+    }
+    const qint64 now = nowSecond();
+    Json removedEntries = listOfMaps(jsonValueAt(state.reviewData, "filter_wrong_words"));
+    QSet<QString> known;
+    for (const Json& entry : removedEntries) {
+        if (const QString key = lowerTrimmed(wordText(entry)); !key.isEmpty()) {
+            known.insert(key);
+        }
+    }
+    QSet<QString> taken;
+    bool changed = false;
+    Json kept = Json::array();
+    for (Json& word : listOfMaps(jsonValueAt(state.reviewData, "wrong_words"))) {
+        const QString key = lowerTrimmed(wordText(word));
+        if (!keys.contains(key)) {
+            kept.push_back(std::move(word));
+            continue;
+        }
+        changed = true;
+        taken.insert(key);
+        if (!known.contains(key)) {
+            known.insert(key);
+            word["removed_time"] = now;
+            word["suppressed_until"] = 0;
+            removedEntries.push_back(std::move(word));
+        }
+    }
+    for (const QString& text : words) {
+        const QString trimmed = jsTrim(text);
+        const QString key = jsToLowerCase(trimmed);
+        if (trimmed.isEmpty() || taken.contains(key) || known.contains(key)) {
+            continue;
+        }
+        known.insert(key);
+        Json entry = Json::object();
+        entry["word"] = trimmed.toStdString();
+        entry["removed_time"] = now;
+        entry["suppressed_until"] = 0;
+        removedEntries.push_back(std::move(entry));
+        changed = true;
+    }
+    if (changed) {
+        QCoro::Task<> saving = savePlanWords(state, std::move(kept), std::move(removedEntries));
+        co_await std::move(saving);
+    }
+    co_return state;
+}
+
+QCoro::Task<ReviewPlanState> ReviewPlanService::restoreRemovedWords(QStringList words) {
+    return runReviewPlanExclusive<ReviewPlanState>(
+        [self = *this, words] { return self.restoreExclusive(words); });
+}
+
+QCoro::Task<ReviewPlanState> ReviewPlanService::restoreExclusive(QStringList words) const {
+    QCoro::Task<ReviewPlanState> reading = readState();
+    ReviewPlanState state = co_await std::move(reading);
+    const QStringList keyList = keysOf(words);
+    const QSet<QString> keys(keyList.begin(), keyList.end());
+    if (keys.isEmpty()) {
+        co_return state;
+    }
+    Json planWords = listOfMaps(jsonValueAt(state.reviewData, "wrong_words"));
+    QSet<QString> present;
+    for (const Json& word : planWords) {
+        if (const QString key = lowerTrimmed(wordText(word)); !key.isEmpty()) {
+            present.insert(key);
+        }
+    }
+    bool changed = false;
+    Json kept = Json::array();
+    for (Json& entry : listOfMaps(jsonValueAt(state.reviewData, "filter_wrong_words"))) {
+        const QString key = lowerTrimmed(wordText(entry));
+        if (!keys.contains(key)) {
+            kept.push_back(std::move(entry));
+            continue;
+        }
+        changed = true;
+        if (!key.isEmpty() && !present.contains(key)) {
+            present.insert(key);
+            entry.erase("removed_time");
+            entry.erase("suppressed_until");
+            planWords.push_back(std::move(entry));
+        }
+    }
+    if (changed) {
+        QCoro::Task<> saving = savePlanWords(state, std::move(planWords), std::move(kept));
+        co_await std::move(saving);
+    }
+    co_return state;
+}
+
+QCoro::Task<ReviewPlanState> ReviewPlanService::addWordsToPlan(QList<WordData> words) {
+    return runReviewPlanExclusive<ReviewPlanState>(
+        [self = *this, words] { return self.addExclusive(words); });
+}
+
+QCoro::Task<ReviewPlanState> ReviewPlanService::addExclusive(QList<WordData> words) const {
+    QList<WordData> unique;
+    QSet<QString> inputKeys;
+    for (const WordData& word : words) {
+        const QString key = lowerTrimmed(word.word);
+        if (key.isEmpty() || inputKeys.contains(key)) {
+            continue;
+        }
+        inputKeys.insert(key);
+        unique.append(word);
+    }
+    QCoro::Task<ReviewPlanState> refreshing = loadAndRefreshExclusive(true);
+    ReviewPlanState state = co_await std::move(refreshing);
+    if (unique.isEmpty()) {
+        co_return state;
+    }
+    bool changed = false;
+    Json kept = Json::array();
+    for (Json& entry : listOfMaps(jsonValueAt(state.reviewData, "filter_wrong_words"))) {
+        if (inputKeys.contains(lowerTrimmed(wordText(entry)))) {
+            changed = true;
+        } else {
+            kept.push_back(std::move(entry));
+        }
+    }
+    Json planWords = listOfMaps(jsonValueAt(state.reviewData, "wrong_words"));
+    QSet<QString> present;
+    for (const Json& word : planWords) {
+        present.insert(lowerTrimmed(wordText(word)));
+    }
+    const qint64 now = nowSecond();
+    const QString addedAt = localRecordTime(now);
+    for (const WordData& word : unique) {
+        const QString key = lowerTrimmed(word.word);
+        if (present.contains(key)) {
+            continue;
+        }
+        present.insert(key);
+        const QString id = jsIsBlank(word.id) ? word.word : word.id;
+        Json history = Json::array();
+        history.push_back(historyEntry(id, now, QString()));
+        Json record = Json::object();
+        record["word"] = word.word.toStdString();
+        record["phonetic"] = word.phonetic.toStdString();
+        record["audio_src"] = word.audioSrc.toStdString();
+        record["trans_str"] = word.transStr.toStdString();
+        record["correct_rate"] = 0;
+        record["history_count"] = 1;
+        record["wrong_count"] = 1;
+        record["id"] = id.toStdString();
+        record["plan_start_time"] = now;
+        record["plan_end_time"] = now + kPlanSeconds;
+        record["last_time"] = now;
+        record["last_error_time"] = now;
+        record["time"] = addedAt.toStdString();
+        record["input_history"] = std::move(history);
+        record["input_value"] = "";
+        record["review_days"] = createReviewDays(now);
+        planWords.push_back(std::move(record));
+        changed = true;
+    }
+    if (changed) {
+        QCoro::Task<> saving = savePlanWords(state, std::move(planWords), std::move(kept));
+        co_await std::move(saving);
+    }
+    co_return state;
+}
+
+QCoro::Task<ReviewPlanState> ReviewPlanService::deletePlans(QStringList ids) {
+    return runReviewPlanExclusive<ReviewPlanState>(
+        [self = *this, ids] { return self.deleteExclusive(ids); });
+}
+
+QCoro::Task<ReviewPlanState> ReviewPlanService::deleteExclusive(QStringList ids) const {
+    QCoro::Task<ReviewPlanState> reading = readState();
+    ReviewPlanState state = co_await std::move(reading);
+    Json* chapter = reviewChapter(state);
+    if (!chapter || ids.isEmpty()) {
+        co_return state;
+    }
+    const QSet<QString> wanted(ids.begin(), ids.end());
+    const qint64 today = intOfText(todayKey());
+    bool matched = false;
+    Json sections = Json::array();
+    for (const Json& section : listOfMaps(jsonValueAt(*chapter, "chapter_data"))) {
+        const QString id = jsonString(jsonValueAt(section, "id"));
+        if (!wanted.contains(id)) {
+            sections.push_back(section);
+            continue;
+        }
+        matched = true;
+        // Today's and later days only lose their words: the plan still holds those days.
+        if (intOfText(id) >= today) {
+            Json emptied = createReviewTestData(id);
+            emptied["words_number"] = jsonValueAt(section, "words_number");
+            sections.push_back(std::move(emptied));
+        }
+    }
+    if (matched) {
+        (*chapter)["chapter_words_number"] = sumOfWordsNumber(sections);
+        (*chapter)["chapter_data"] = std::move(sections);
+        QCoro::Task<> saving = saveState(state, true);
+        co_await std::move(saving);
+    }
+    co_return state;
+}
+
+QCoro::Task<std::optional<ReviewPreparedPlan>> ReviewPlanService::preparePlanForDictation(
+    QString dayId) {
+    return runReviewPlanExclusive<std::optional<ReviewPreparedPlan>>(
+        [self = *this, dayId] { return self.prepareExclusive(dayId); });
+}
+
+QCoro::Task<std::optional<ReviewPreparedPlan>> ReviewPlanService::prepareExclusive(
+    QString dayId) const {
+    QCoro::Task<ReviewPlanState> refreshing = loadAndRefreshExclusive(true);
+    ReviewPlanState state = co_await std::move(refreshing);
+    Json* chapter = reviewChapter(state);
+    if (!chapter) {
+        co_return std::nullopt;
+    }
+    const QString before = reviewStateFingerprint(state);
+    Json& sections = (*chapter)["chapter_data"];
+    if (!sections.is_array()) {
+        co_return std::nullopt;
+    }
+    int dayIndex = -1;
+    for (int i = 0; i < static_cast<int>(sections.size()); ++i) {
+        if (sections[i].is_object() && jsonString(jsonValueAt(sections[i], "id")) == dayId) {
+            dayIndex = i;
+            break;
+        }
+    }
+    if (dayIndex < 0) {
+        co_return std::nullopt;
+    }
+    const Json planWords = listOfMaps(jsonValueAt(state.reviewData, "wrong_words"));
+    QSet<QString> byWord;
+    for (const Json& word : planWords) {
+        byWord.insert(wordText(word));
+    }
+    Json& section = sections[dayIndex];
+    Json list = Json::array();
+    QSet<QString> listed;
+    for (const Json& word : listOfMaps(jsonValueAt(section, "words_data"))) {
+        if (byWord.contains(wordText(word))) {
+            listed.insert(wordText(word));
+            list.push_back(word);
+        }
+    }
+    for (const Json& word : planWords) {
+        const Json& days = jsonValueAt(word, "review_days");
+        if (days.is_object() && days.contains(dayId.toStdString()) &&
+            !listed.contains(wordText(word))) {
+            listed.insert(wordText(word));
+            list.push_back(wrongWordToPracticeWord(word));
+        }
+    }
+    const int count = static_cast<int>(list.size());
+    const int correct = static_cast<int>(std::count_if(
+        list.begin(), list.end(), [](const Json& word) { return isTrue(jsonValueAt(word, "correct")); }));
+    section["words_data"] = std::move(list);
+    section["words_number"] = count;
+    if (count == 0) {
+        section["correct_rate"] = 0;
+    } else {
+        section["correct_rate"] = twoDecimalText(static_cast<double>(correct) / count * 100).toStdString();
+    }
+    (*chapter)["chapter_words_number"] = sumOfWordsNumber(sections);
+    if (reviewStateFingerprint(state) != before) {
+        QCoro::Task<> saving = saveState(state, true);
+        co_await std::move(saving);
+    }
+    co_return ReviewPreparedPlan{state, dayIndex, count};
+}
+
+}  // namespace corvanta
