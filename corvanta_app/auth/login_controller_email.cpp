@@ -325,8 +325,9 @@ QCoro::Task<> LoginController::showHelpDialog() {
         co_return;
     }
     LoginHelpDialogRequest request;
-    request.title = UiI18n::tr(QStringLiteral("login.help.title"));
-    request.description = UiI18n::tr(QStringLiteral("login.help.description"));
+    // Keys: the dialog resolves them, so an open dialog follows a change of language.
+    request.title = QStringLiteral("login.help.title");
+    request.description = QStringLiteral("login.help.description");
     request.groupImageUrl = m_helpImageUrl;
     request.personalImageAsset = kPersonalHelpImage;
     request.compact = isCompactLayout();

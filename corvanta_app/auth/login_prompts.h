@@ -12,6 +12,7 @@ namespace corvanta {
 
 // What the help dialog is given.
 struct LoginHelpDialogRequest {
+    // Catalogue keys (or literal texts): the dialog resolves them.
     QString title;
     QString description;
     // An address or an asset path ("assets/...").

@@ -7,7 +7,9 @@ AppDialogFrame {
     id: root
 
     property string titleText
+    property var titleArgs: []
     property string messageText
+    property var messageArgs: []
     property string confirmLabel
     property string cancelLabel
     property string icon: "warning_amber"
@@ -37,7 +39,8 @@ AppDialogFrame {
         PText {
             id: headerTitle
             objectName: "app-confirm-title"
-            text: UiTexts.trText(root.titleText)
+            text: root.titleArgs.length > 0 ? UiTexts.tr(root.titleText, root.titleArgs)
+                                            : UiTexts.trText(root.titleText)
             textFormat: Text.PlainText
             translate: false
             font.pixelSize: TesseraThemeProvider.textScaler.px(18)
@@ -51,7 +54,8 @@ AppDialogFrame {
     PText {
         id: messageItem
         objectName: "app-confirm-message"
-        text: UiTexts.trText(root.messageText)
+        text: root.messageArgs.length > 0 ? UiTexts.tr(root.messageText, root.messageArgs)
+                                              : UiTexts.trText(root.messageText)
         textFormat: Text.PlainText
         translate: false
         color: TesseraThemeProvider.data.textColor

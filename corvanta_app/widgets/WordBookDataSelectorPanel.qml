@@ -101,7 +101,7 @@ Item {
                     spacing: 8
                     Text {
                         objectName: "word-book-data-selector-title"
-                        text: root.selectorState.title
+                        text: UiTexts.trText(root.selectorState.title)
                         textFormat: Text.PlainText
                         color: root.design.textPrimary
                         font.pixelSize: (root.compact ? AppFontSizes.s22 : AppFontSizes.s25)

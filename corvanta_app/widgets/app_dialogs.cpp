@@ -13,6 +13,7 @@
 #include <QCoro/QCoroSignal>
 
 #include "app_info_message_texts.h"
+#include "l10n/uii18n.h"
 #include "services/utils/first_of.h"
 
 namespace corvanta {
@@ -221,15 +222,28 @@ QCoro::Task<QVariant> showAppDialog(QQuickItem* context, AppDialogOptions option
     co_return co_await awaitAppDialog(std::move(pending), window.data());
 }
 
-QCoro::Task<bool> showAppConfirm(QQuickItem* context, QString title, QString message,
-                                 QString confirmLabel, std::optional<QString> cancelLabel,
-                                 QString icon) {
+QString AppDialogText::resolved() const {
+    if (args.isEmpty()) {
+        return UiI18n::trText(key);
+    }
+    QList<UiI18nArg> values;
+    for (const QString& arg : args) {
+        values.append(arg);
+    }
+    return UiI18n::tr(key, values);
+}
+
+QCoro::Task<bool> showAppConfirm(QQuickItem* context, AppDialogText title,
+                                 AppDialogText message, QString confirmLabel,
+                                 std::optional<QString> cancelLabel, QString icon) {
     QPointer<QQuickWindow> window(context ? context->window() : nullptr);
     QVariantMap properties;
     // The dialog translates its texts itself, so that keys follow a change of language while
     // it is open.
-    properties.insert(QStringLiteral("titleText"), title);
-    properties.insert(QStringLiteral("messageText"), message);
+    properties.insert(QStringLiteral("titleText"), title.key);
+    properties.insert(QStringLiteral("titleArgs"), title.args);
+    properties.insert(QStringLiteral("messageText"), message.key);
+    properties.insert(QStringLiteral("messageArgs"), message.args);
     properties.insert(QStringLiteral("confirmLabel"), confirmLabel);
     properties.insert(QStringLiteral("cancelLabel"),
                       cancelLabel ? *cancelLabel : QStringLiteral("common.cancel"));

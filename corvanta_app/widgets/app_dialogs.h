@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QVariant>
 #include <QVariantMap>
@@ -110,6 +111,22 @@ struct AppBottomSheetOptions {
     bool useRootNavigator = false;
 };
 
+// A text of a dialog: a catalogue key (or a literal interface text) and the arguments of its
+// placeholders. The dialog resolves it itself, so an open dialog follows a change of language.
+struct AppDialogText {
+    AppDialogText() = default;
+    AppDialogText(QString text) : key(std::move(text)) {}
+    AppDialogText(const char* text) : key(QString::fromUtf8(text)) {}
+    AppDialogText(QString textKey, QStringList textArgs)
+        : key(std::move(textKey)), args(std::move(textArgs)) {}
+
+    // The text in the current language.
+    QString resolved() const;
+
+    QString key;
+    QStringList args;
+};
+
 // Geometry rules of the dialogs.
 class AppDialogLayout : public QObject {
     Q_OBJECT
@@ -127,8 +144,8 @@ public:
 };
 
 QCoro::Task<QVariant> showAppDialog(QQuickItem* context, AppDialogOptions options);
-QCoro::Task<bool> showAppConfirm(QQuickItem* context, QString title, QString message,
-                                 QString confirmLabel,
+QCoro::Task<bool> showAppConfirm(QQuickItem* context, AppDialogText title,
+                                 AppDialogText message, QString confirmLabel,
                                  std::optional<QString> cancelLabel = std::nullopt,
                                  QString icon = QString());
 QCoro::Task<QVariant> showAppTesseraDialog(QQuickItem* context, AppTesseraDialogOptions options);

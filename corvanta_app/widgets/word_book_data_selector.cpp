@@ -149,7 +149,8 @@ QCoro::Task<std::optional<WordBookDataSelectorState::Choice>> showWordBookDataSe
         co_return std::nullopt;
     }
     const bool compact = WordBookDataSelectorState::isCompactWidth(window->width());
-    const QString heading = title ? *title : UiI18n::tr(QStringLiteral("select.dictionary.data"));
+    // A key: the panel resolves it, so an open panel follows a change of language.
+    const QString heading = title ? *title : QStringLiteral("select.dictionary.data");
     const AppDesignTheme design = ThemeController::instance()->design();
     const QColor barrier = color_math::withAlpha(design.shadow, kBarrierOpacity);
 

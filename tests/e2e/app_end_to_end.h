@@ -129,6 +129,13 @@ protected:
         QMetaObject::invokeMethod(router(), "go", Q_ARG(QString, location));
     }
 
+    // The interface language as the language menu changes it: the catalogue, then the locale.
+    void switchLanguage(const AppLocale& locale) {
+        ASSERT_FALSE(test::awaitOutcome(UiI18n::loadLocale(locale)).error);
+        ASSERT_FALSE(test::awaitOutcome(LocaleController::instance()->changeLocale(locale)).error);
+        QCoreApplication::processEvents();
+    }
+
     // The demo account, signed in by the code the stand-in sends.
     void signInAsDemo() {
         ASSERT_NO_FATAL_FAILURE(openLoginPage());

@@ -17,12 +17,6 @@ const AppLocale kChinese{QStringLiteral("zh"), QStringLiteral("Hans"), {}};
 
 class TextsEndToEnd : public AppEndToEnd {
 protected:
-    void switchLanguage(const AppLocale& locale) {
-        ASSERT_FALSE(test::awaitOutcome(UiI18n::loadLocale(locale)).error);
-        ASSERT_FALSE(test::awaitOutcome(LocaleController::instance()->changeLocale(locale)).error);
-        QCoreApplication::processEvents();
-    }
-
     QString buttonLabel(const QString& name) const {
         QQuickItem* button = item(name);
         return button ? button->property("translatedLabel").toString() : QString();

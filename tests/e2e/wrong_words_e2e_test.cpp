@@ -96,6 +96,59 @@ TEST_F(WrongWordsEndToEnd, cardsSelectionBatchMenuAndACancelledAudioExport) {
     screenshot(QStringLiteral("wrong_words_e2e_export_cancelled.png"));
 }
 
+// GIVEN the demo account's wrong-words cards in English with two of them chosen
+// WHEN it asks to remove them from the batch menu and, with the question open, switches the
+// interface to Chinese
+// THEN the open question's title, message (with its count) and buttons read in Chinese, and
+// cancelling it removes nothing
+TEST_F(WrongWordsEndToEnd, anOpenRemoveQuestionFollowsALanguageSwitch) {
+    const AppLocale english{QStringLiteral("en"), {}, {}};
+    const AppLocale chinese{QStringLiteral("zh"), QStringLiteral("Hans"), {}};
+    ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+    ASSERT_NO_FATAL_FAILURE(givenWrongAnswers());
+    ASSERT_NO_FATAL_FAILURE(switchLanguage(english));
+    window->resize(1280, 800);
+    go(QStringLiteral("/home/words-card"));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("wrong-word-card-wrong-input-0")); },
+                        30000))
+        << location().toStdString();
+    click(QStringLiteral("pdf-word-card-number-0"));
+    click(QStringLiteral("pdf-word-card-number-1"));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("wrong-words-delete-selected")); }, 10000));
+    click(QStringLiteral("wrong-words-delete-selected"));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("app-confirm-confirm")); }, 10000));
+
+    const auto shownTexts = [&] {
+        const auto text = [&](const char* name, const char* property) {
+            QQuickItem* found = item(QString::fromLatin1(name));
+            return found ? found->property(property).toString() : QString();
+        };
+        return QStringList{text("app-confirm-title", "text"), text("app-confirm-message", "text"),
+                           text("app-confirm-cancel", "translatedLabel"),
+                           text("app-confirm-confirm", "translatedLabel")};
+    };
+    EXPECT_EQ(shownTexts(),
+              (QStringList{QStringLiteral("Remove wrong words"),
+                           QStringLiteral("Remove the 2 selected words from the wrong-words list? "
+                                          "Your practice history is kept."),
+                           QStringLiteral("Cancel"), QStringLiteral("Remove")}));
+    screenshot(QStringLiteral("wrong_words_e2e_remove_question_english.png"));
+
+    ASSERT_NO_FATAL_FAILURE(switchLanguage(chinese));
+    const QStringList inChinese{QString::fromUtf8("移除错词"),
+                                QString::fromUtf8("将所选 2 个单词移出错词本？练习记录会保留。"),
+                                QString::fromUtf8("取消"), QString::fromUtf8("移除")};
+    EXPECT_TRUE(waitFor([&] { return shownTexts() == inChinese; }, 5000))
+        << shownTexts().join(QStringLiteral(" | ")).toStdString();
+    screenshot(QStringLiteral("wrong_words_e2e_remove_question_chinese.png"));
+
+    click(QStringLiteral("app-confirm-cancel"));
+    ASSERT_TRUE(waitFor([&] { return !shown(QStringLiteral("app-confirm-confirm")); }));
+    EXPECT_TRUE(shown(QStringLiteral("wrong-word-card-wrong-input-1")));
+    EXPECT_EQ(item(QStringLiteral("wrong-words-selection-count"))->property("text").toString(),
+              QStringLiteral("2/3"));
+}
+
 class WrongWordExportLayouts : public WrongWordsEndToEnd,
                                public ::testing::WithParamInterface<int> {};
 

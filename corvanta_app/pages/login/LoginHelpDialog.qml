@@ -56,7 +56,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                text: root.title
+                text: UiTexts.trText(root.title)
                 color: LoginPalette.surfaceTitle
                 font.pixelSize: AppFontSizes.s18
                 font.weight: Font.Bold
@@ -96,7 +96,7 @@ Item {
             width: content.width
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            text: root.description
+            text: UiTexts.trText(root.description)
             color: LoginPalette.surfaceText
             font.pixelSize: AppFontSizes.s14
             lineHeight: 1.5

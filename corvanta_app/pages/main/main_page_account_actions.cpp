@@ -5,7 +5,6 @@
 #include "app_route_pages.h"
 #include "app_router.h"
 #include "services/auth/auth_session_controller.h"
-#include "uii18n.h"
 
 #include <QUrl>
 
@@ -73,10 +72,9 @@ QCoro::Task<> MainPageAccountActions::handleAction(int action, QPointer<QQuickIt
                                       QStringLiteral("help-center"));
             break;
         case AccountMenuAction::Logout: {
-            const QString title = UiI18n::tr(QStringLiteral("account.main.logout"));
+            const QString title = QStringLiteral("account.main.logout");
             const bool confirmed = co_await showAppConfirm(
-                context.data(), title, UiI18n::tr(QStringLiteral("account.main.logoutConfirm")),
-                title);
+                context.data(), title, QStringLiteral("account.main.logoutConfirm"), title);
             if (!self || !confirmed) {
                 co_return;
             }

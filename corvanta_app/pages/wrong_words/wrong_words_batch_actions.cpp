@@ -13,7 +13,8 @@ namespace {
 
 WrongWordsBatchDependencies withDefaults(WrongWordsBatchDependencies deps) {
     if (!deps.confirm) {
-        deps.confirm = [](QQuickItem* context, QString title, QString message, QString confirm) {
+        deps.confirm = [](QQuickItem* context, AppDialogText title, AppDialogText message,
+                          QString confirm) {
             return showAppConfirm(context, std::move(title), std::move(message),
                                   std::move(confirm));
         };
@@ -203,14 +204,14 @@ QCoro::Task<> WrongWordsBatchActions::confirmRemove(QList<WordData> words) {
     }
     QPointer<WrongWordsBatchActions> self(this);
     const bool deleting = removeIsDelete();
-    const QString title = UiI18n::tr(deleting ? QStringLiteral("common.delete.word")
-                                              : QStringLiteral("common.remove.wrong.wordConfirmTitle"));
-    const QString message =
-        deleting ? UiI18n::tr(QStringLiteral("personalVocabulary.delete.confirm"))
-                 : UiI18n::tr(QStringLiteral("common.remove.words.keepHistory"),
-                              {QString::number(words.size())});
-    const QString confirmLabel = UiI18n::tr(deleting ? QStringLiteral("common.delete")
-                                                     : QStringLiteral("common.remove"));
+    const AppDialogText title = deleting ? QStringLiteral("common.delete.word")
+                                         : QStringLiteral("common.remove.wrong.wordConfirmTitle");
+    const AppDialogText message =
+        deleting ? AppDialogText(QStringLiteral("personalVocabulary.delete.confirm"))
+                 : AppDialogText(QStringLiteral("common.remove.words.keepHistory"),
+                                 {QString::number(words.size())});
+    const QString confirmLabel =
+        deleting ? QStringLiteral("common.delete") : QStringLiteral("common.remove");
     const bool confirmed = co_await m_deps.confirm(m_context, title, message, confirmLabel);
     if (!self || !confirmed || !m_controller) {
         co_return;

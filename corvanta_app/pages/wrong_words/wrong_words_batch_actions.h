@@ -2,6 +2,7 @@
 
 #include "pages/wrong_words/wrong_words_controller.h"
 #include "services/wrong_words/wrong_word_export_service.h"
+#include "widgets/app_dialogs.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
@@ -21,7 +22,9 @@ WrongWordExportSelection wrongWordsExportSelection(const QList<WordData>& words)
 
 // The parts the batch actions reach; unset ones take the app's own.
 struct WrongWordsBatchDependencies {
-    std::function<QCoro::Task<bool>(QQuickItem*, QString title, QString message, QString confirm)>
+    // The texts are keys with their arguments, resolved by the dialog.
+    std::function<QCoro::Task<bool>(QQuickItem*, AppDialogText title, AppDialogText message,
+                                    QString confirm)>
         confirm;
     // Runs the audio export under the page's processing task; none when cancelled.
     std::function<QCoro::Task<std::optional<WrongWordAudioExportResult>>(WrongWordExportSelection,

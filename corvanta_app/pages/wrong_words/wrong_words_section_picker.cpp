@@ -180,7 +180,7 @@ QCoro::Task<> WrongWordsSectionPicker::run(QQuickItem* context) {
     const SharedSectionContext current = m_controller->sectionContext();
     WrongWordsPickerTree books = tree(*catalogue);
     const WrongWordsPickerChoice initial = preselection(*catalogue, current.get());
-    const QString title = UiI18n::tr(QStringLiteral("select.dictionary.data"));
+    const QString title = QStringLiteral("select.dictionary.data");
     const std::optional<WrongWordsPickerChoice> chosen =
         co_await m_deps.choose(anchor.data(), std::move(books), initial, title);
     if (!chosen || !self || !m_alive || !m_controller) {

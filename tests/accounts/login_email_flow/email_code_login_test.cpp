@@ -229,8 +229,9 @@ TEST_F(EmailCodeLoginTest, helpDialogKeepsTheBuiltInPictureForAnAddressWithoutSc
 
     ASSERT_EQ(m_prompts.helpDialogs.size(), 1u);
     const LoginHelpDialogRequest& shown = m_prompts.helpDialogs[0];
-    EXPECT_EQ(shown.title, tr("login.help.title"));
-    EXPECT_EQ(shown.description, tr("login.help.description"));
+    // Keys, which the open dialog resolves in the language of the moment.
+    EXPECT_EQ(shown.title, QStringLiteral("login.help.title"));
+    EXPECT_EQ(shown.description, QStringLiteral("login.help.description"));
     EXPECT_EQ(shown.groupImageUrl,
               QStringLiteral("assets/app_images/help_center/wechat_group.webp"));
     EXPECT_EQ(shown.personalImageAsset,

@@ -670,8 +670,8 @@ TEST_F(LoginPageTest, lockedScanPaneReportsOnceThenAgainAfterTheThrottle) {
 TEST_F(LoginPageTest, helpDialogToggleReturnsToTheGroupPicture) {
     openPage(1280);
     LoginHelpDialogRequest request;
-    request.title = UiI18n::tr(QStringLiteral("login.help.title"));
-    request.description = UiI18n::tr(QStringLiteral("login.help.description"));
+    request.title = QStringLiteral("login.help.title");
+    request.description = QStringLiteral("login.help.description");
     request.groupImageUrl = QStringLiteral("assets/app_images/help_center/wechat_group.webp");
     request.personalImageAsset =
         QStringLiteral("assets/app_images/help_center/wechat_personal.webp");

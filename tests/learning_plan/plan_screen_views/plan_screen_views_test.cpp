@@ -213,8 +213,9 @@ TEST_F(PlanScreenViews, everySectionActionOfTheHeroCardReachesThePlanPage) {
     planPage->setPagePusher([&](QObject*, const QString& pageId, LearningPlanPageArguments) {
         ran << QStringLiteral("page:") + pageId;
     });
-    planPage->setConfirm([&](QQuickItem*, QString title, QString, QString) -> QCoro::Task<bool> {
-        ran << QStringLiteral("confirm:") + title;
+    planPage->setConfirm([&](QQuickItem*, AppDialogText title, AppDialogText,
+                             QString) -> QCoro::Task<bool> {
+        ran << QStringLiteral("confirm:") + title.resolved();
         co_return false;
     });
     LearningPlanSectionFiles files;

@@ -41,9 +41,9 @@ protected:
     void SetUp() override {
         plan = testing::loadedPlanController(storedPractice(), timers, processing);
         operations.setProcessingController(&processing);
-        operations.setConfirm([this](QQuickItem*, QString title, QString, QString)
+        operations.setConfirm([this](QQuickItem*, AppDialogText title, AppDialogText, QString)
                                   -> QCoro::Task<bool> {
-            asked.append(title);
+            asked.append(title.resolved());
             co_return answer;
         });
     }

@@ -83,8 +83,9 @@ protected:
         page->setPagePusher([this](QObject*, const QString& id, LearningPlanPageArguments args) {
             pushed.append({id, std::move(args)});
         });
-        page->setConfirm([this](QQuickItem*, QString title, QString, QString) -> QCoro::Task<bool> {
-            asked.append(title);
+        page->setConfirm([this](QQuickItem*, AppDialogText title, AppDialogText,
+                                QString) -> QCoro::Task<bool> {
+            asked.append(title.resolved());
             co_return answer;
         });
         LearningPlanSectionFiles files;

@@ -61,10 +61,10 @@ protected:
         WrongWordsBatchDependencies d;
         d.timers = timers.timers();
         d.afterFrame = []() -> QCoro::Task<> { co_return; };
-        d.confirm = [this](QQuickItem*, QString title, QString message,
+        d.confirm = [this](QQuickItem*, AppDialogText title, AppDialogText message,
                            QString) -> QCoro::Task<bool> {
-            asked.append(title);
-            asked.append(message);
+            asked.append(title.resolved());
+            asked.append(message.resolved());
             co_return confirmAnswer;
         };
         d.exportAudio = [this](WrongWordExportSelection selection, const void*)
@@ -161,6 +161,10 @@ TEST_F(BatchActionsTest, removeFlavourForOtherBooksDeleteForThePersonalVocabular
         ASSERT_EQ(asked.size(), 2);
         EXPECT_EQ(asked.at(0), UiI18n::tr(deleting ? QStringLiteral("common.delete.word")
                                                    : QStringLiteral("common.remove.wrong.wordConfirmTitle")));
+        // The message carries the count for the dialog to fill in, in whatever language it shows.
+        EXPECT_EQ(asked.at(1),
+                  deleting ? UiI18n::tr(QStringLiteral("personalVocabulary.delete.confirm"))
+                           : UiI18n::tr(QStringLiteral("common.remove.words.keepHistory"), {1}));
         EXPECT_EQ(removed, deleting ? QStringList() : QStringList{QStringLiteral("w1")});
         EXPECT_EQ(deleted, deleting ? QStringList{QStringLiteral("w1")} : QStringList());
     }

@@ -163,7 +163,7 @@ TEST_F(SectionPickerTest, theChosenSectionReplacesTheListUnderItsCatalogueIndexe
     EXPECT_EQ(shownTree[1].label, QStringLiteral("FRUIT"));
     EXPECT_EQ(shownTree[1].chapters[1].label, QStringLiteral("Nine"));
     EXPECT_EQ(shownTree[1].chapters[1].sections[0].label, QStringLiteral("c"));
-    EXPECT_EQ(shownTitle, UiI18n::tr(QStringLiteral("select.dictionary.data")));
+    EXPECT_EQ(shownTitle, QStringLiteral("select.dictionary.data"));
     EXPECT_EQ(shownInitial.book, 1);
     EXPECT_EQ(requested, QStringLiteral("fruit/9/0"));
     EXPECT_TRUE(busyWhileLoading);

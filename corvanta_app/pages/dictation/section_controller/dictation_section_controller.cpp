@@ -1114,9 +1114,9 @@ QCoro::Task<> DictationSectionController::clearSection(DictationSelection select
     }
     std::exception_ptr failure;
     try {
-        auto ask = m_inputs.confirm(uiText("common.clear.section.records"),
-                                    uiText("common.clear.practice.dataConfirmation"),
-                                    uiText("common.determine.emptiness"));
+        auto ask = m_inputs.confirm(QStringLiteral("common.clear.section.records"),
+                                    QStringLiteral("common.clear.practice.dataConfirmation"),
+                                    QStringLiteral("common.determine.emptiness"));
         const bool confirmed = co_await std::move(ask);
         if (!confirmed || !*alive) {
             co_return;

@@ -106,6 +106,7 @@ public:
         // Shuffles a practice list in place; a seeded generator when unset.
         std::function<void(QList<WordData>&)> shuffle;
         std::function<void(const QString& text, bool error, bool success)> message;
+        // Takes keys: the dialog resolves them, so it follows a change of language.
         std::function<QCoro::Task<bool>(QString title, QString text, QString confirm)> confirm;
         TimerFactory timers;
         Editor editor;

@@ -21,7 +21,8 @@
 namespace corvanta {
 
 QCoro::Task<bool> learningPlanConfirm(const LearningPlanConfirm& custom, QQuickItem* context,
-                                      QString title, QString message, QString confirmLabel) {
+                                      AppDialogText title, AppDialogText message,
+                                      QString confirmLabel) {
     if (custom) {
         QCoro::Task<bool> ask =
             custom(context, std::move(title), std::move(message), std::move(confirmLabel));
@@ -311,9 +312,9 @@ QCoro::Task<> LearningPlanPageController::clearSelectedSection(QObject* context,
     const LearningPlanTodaySection today = todaySectionFromSelection(selection);
     QCoro::Task<bool> asking = learningPlanConfirm(
         m_confirm, qobject_cast<QQuickItem*>(context),
-        UiI18n::tr(QStringLiteral("common.clear.section.records")),
-        UiI18n::tr(QStringLiteral("common.clear.practice.dataConfirmation")),
-        UiI18n::tr(QStringLiteral("common.determine.emptiness")));
+        QStringLiteral("common.clear.section.records"),
+        QStringLiteral("common.clear.practice.dataConfirmation"),
+        QStringLiteral("common.determine.emptiness"));
     const bool confirmed = co_await std::move(asking);
     if (!confirmed || !view || !self || !self->m_planController) {
         co_return;

@@ -19,6 +19,7 @@
 #include "pages/dictation/navigator/dictation_word_list_types.h"
 #include "pages/home/tool_destination.h"
 #include "services/wrong_words/wrong_word_export_service.h"
+#include "widgets/app_dialogs.h"
 
 class QQuickItem;
 
@@ -81,12 +82,13 @@ struct LearningPlanSectionFiles {
     std::function<QCoro::Task<QString>(DictationSelection selection)> exportSection;
 };
 
-// Asks the learner; true only when confirmed.
+// Asks the learner; true only when confirmed. The texts are keys, resolved by the dialog.
 using LearningPlanConfirm = std::function<QCoro::Task<bool>(
-    QQuickItem* context, QString title, QString message, QString confirmLabel)>;
+    QQuickItem* context, AppDialogText title, AppDialogText message, QString confirmLabel)>;
 // `custom` when set, else the app's confirmation dialog.
 QCoro::Task<bool> learningPlanConfirm(const LearningPlanConfirm& custom, QQuickItem* context,
-                                      QString title, QString message, QString confirmLabel);
+                                      AppDialogText title, AppDialogText message,
+                                      QString confirmLabel);
 
 // Opens the section of one review-calendar row in dictation. The review launcher provides it;
 // until then opening a row does nothing.

@@ -79,8 +79,9 @@ AppProcessingController* PlanSettingsController::processing() const {
     return m_processing ? m_processing.data() : AppProcessingController::instance();
 }
 
-QCoro::Task<bool> PlanSettingsController::confirm(QQuickItem* context, QString title,
-                                                  QString message, QString confirmLabel) const {
+QCoro::Task<bool> PlanSettingsController::confirm(QQuickItem* context, AppDialogText title,
+                                                  AppDialogText message,
+                                                  QString confirmLabel) const {
     QCoro::Task<bool> ask = learningPlanConfirm(m_confirm, context, std::move(title),
                                                 std::move(message), std::move(confirmLabel));
     co_return co_await std::move(ask);
@@ -94,9 +95,9 @@ QCoro::Task<bool> PlanSettingsController::confirmDeleteBook(QQuickItem* context,
     QPointer<LearningPlanController> controller(plan);
     const QString title = localizedSpecialCorpusLabel(book.id, book.label);
     QCoro::Task<bool> ask = confirm(
-        context, UiI18n::tr(QStringLiteral("common.remove.dictionary")),
-        UiI18n::tr(QStringLiteral("common.delete.backup.confirmation"), {title}),
-        UiI18n::tr(QStringLiteral("common.delete")));
+        context, QStringLiteral("common.remove.dictionary"),
+        AppDialogText(QStringLiteral("common.delete.backup.confirmation"), {title}),
+        QStringLiteral("common.delete"));
     const bool confirmed = co_await std::move(ask);
     if (!confirmed || !view || !controller) {
         co_return false;
@@ -136,9 +137,9 @@ QCoro::Task<bool> PlanSettingsController::confirmClearPracticeRecords(
     QQuickItem* context, LearningPlanController* plan, std::function<void()> afterClear) const {
     const QPointer<QQuickItem> view(context);
     QPointer<LearningPlanController> controller(plan);
-    QCoro::Task<bool> ask = confirm(context, UiI18n::tr(QStringLiteral("common.clear.records")),
-                                    UiI18n::tr(QStringLiteral("common.clear.all.recordsConfirmation")),
-                                    UiI18n::tr(QStringLiteral("common.determine.emptiness")));
+    QCoro::Task<bool> ask = confirm(context, QStringLiteral("common.clear.records"),
+                                    QStringLiteral("common.clear.all.recordsConfirmation"),
+                                    QStringLiteral("common.determine.emptiness"));
     const bool confirmed = co_await std::move(ask);
     if (!confirmed || !view || !controller) {
         co_return false;

@@ -65,7 +65,7 @@ public:
     void setProcessingController(AppProcessingController* processing) { m_processing = processing; }
 
 private:
-    QCoro::Task<bool> confirm(QQuickItem* context, QString title, QString message,
+    QCoro::Task<bool> confirm(QQuickItem* context, AppDialogText title, AppDialogText message,
                               QString confirmLabel) const;
     AppProcessingController* processing() const;
 
