@@ -113,6 +113,16 @@ protected:
         shard.write(damaged);
         return damaged;
     }
+    // The damaged bytes sit in one moved-aside copy, and the learner was told once.
+    QStringList expectKeptAsideAndToldOnce(const QByteArray& damaged) {
+        const QStringList copies = damagedCopies();
+        EXPECT_EQ(copies.size(), 1);
+        QFile copy(storageDirectory() + '/' + copies.value(0));
+        EXPECT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.readAll(), damaged);
+        EXPECT_EQ(reports, std::vector<StoredDataDamage>{StoredDataDamage::practiceData});
+        return copies;
+    }
     QStringList damagedCopies() const {
         return QDir(storageDirectory())
             .entryList(
@@ -140,12 +150,7 @@ TEST_P(DamagedShardTest, TheBookComesBackFromItsSectionFilesAndTheDamageIsShownO
     ASSERT_TRUE(read);
     EXPECT_EQ(answersIn(read->value("b1", Json())), answers);
     EXPECT_EQ((*read)["b1"], sanitizePracticeDataForPersistence(data)["b1"]);
-    const QStringList copies = damagedCopies();
-    ASSERT_EQ(copies.size(), 1);
-    QFile copy(storageDirectory() + '/' + copies.front());
-    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
-    EXPECT_EQ(copy.readAll(), damaged);
-    EXPECT_EQ(reports, std::vector<StoredDataDamage>{StoredDataDamage::practiceData});
+    const QStringList copies = expectKeptAsideAndToldOnce(damaged);
 
     // AND a save of what was read and a later start lose nothing; the section files are intact
     run(storage.saveCorpusData(*read));
@@ -171,12 +176,7 @@ TEST_P(DamagedShardTest, TheWholeTextReadRepairsTheBookAsTheMapReadDoes) {
     // once, and a later read of the map finds the rebuilt book with nothing more to report
     ASSERT_TRUE(text);
     EXPECT_EQ(answersIn(parseJsonText(*text).value("b1", Json())), answers);
-    const QStringList copies = damagedCopies();
-    ASSERT_EQ(copies.size(), 1);
-    QFile copy(storageDirectory() + '/' + copies.front());
-    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
-    EXPECT_EQ(copy.readAll(), damaged);
-    EXPECT_EQ(reports, std::vector<StoredDataDamage>{StoredDataDamage::practiceData});
+    const QStringList copies = expectKeptAsideAndToldOnce(damaged);
     PracticeDataStorage::clearMemoryCacheOnly();
     const std::shared_ptr<const Json> read = run(PracticeDataStorage::readCorpusData());
     ASSERT_TRUE(read);
