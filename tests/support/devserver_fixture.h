@@ -65,8 +65,9 @@ public:
     // code 500; the requests so far per path as JSON text, empty on failure.
     bool failDictionaryLookUps(int count);
     // The next replies of a backend endpoint (for example "/member/get-ui-i18n") are bad, one
-    // per kind in order: "wrong_types", "deep" (nested 200 000 deep), "lone_surrogate", "nul" or
-    // "truncated".
+    // per kind in order: "wrong_types", "deep" (nested 200 000 deep), "lone_surrogate", "nul",
+    // "truncated" or "stalled" (the head and half the body sent, the rest never). The kinds
+    // replace those still queued for the endpoint; none clears them.
     bool serveBadReplies(const QString& endpoint, const QStringList& kinds);
     QByteArray dictionaryCounters();
 

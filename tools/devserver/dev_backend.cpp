@@ -362,15 +362,17 @@ void DevBackend::registerRoutes() {
         const QString endpoint = QLatin1String(path);
         Handler bound = handler;
         m_server.route(apiPath, QHttpServerRequest::Method::Post,
-                       [this, endpoint, bound](const QHttpServerRequest& request) {
-                           return dispatch(request, endpoint, bound);
+                       [this, endpoint, bound](const QHttpServerRequest& request,
+                                               QHttpServerResponder&& responder) {
+                           respond(request, std::move(responder), endpoint, bound);
                        });
     }
     for (const QString& endpoint : DevDevices::paths()) {
-        m_server.route(QStringLiteral("/api") + endpoint, QHttpServerRequest::Method::Post,
-                       [this, endpoint](const QHttpServerRequest& request) {
-                           return dispatch(request, endpoint, &DevBackend::deviceRequest);
-                       });
+        m_server.route(
+            QStringLiteral("/api") + endpoint, QHttpServerRequest::Method::Post,
+            [this, endpoint](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+                respond(request, std::move(responder), endpoint, &DevBackend::deviceRequest);
+            });
     }
     registerSpeechToText();
     m_devices.registerPublicRoutes(m_server);
@@ -461,10 +463,13 @@ void DevBackend::registerTestHooks() {
     });
     m_devices.registerTestHooks(hook);
     // The next replies of an endpoint are bad: {"path": "/member/get-ui-i18n", "kinds":
-    // ["deep", …]} with kinds "wrong_types", "deep", "lone_surrogate", "nul" or "truncated".
+    // ["deep", …]} with kinds "wrong_types", "deep", "lone_surrogate", "nul", "truncated" or
+    // "stalled" (the true reply's head and half its body, and then nothing). The list replaces
+    // what was still queued for the endpoint; an empty one clears it.
     hook(QStringLiteral("/__devserver/bad-replies"), [this](const DevJson& input) {
         const QString path = text(input, "path");
         std::deque<QString>& queued = m_badReplies[path];
+        queued.clear();
         if (input.is_object() && input.contains("kinds") && input["kinds"].is_array()) {
             for (const DevJson& kind : input["kinds"]) {
                 if (kind.is_string()) {
@@ -638,8 +643,27 @@ bool DevBackend::parseBody(const QHttpServerRequest& request, const QString& pat
     return true;
 }
 
+void DevBackend::respond(const QHttpServerRequest& request, QHttpServerResponder&& responder,
+                         const QString& path, Handler handler, bool stall) {
+    bool asked = false;
+    const QHttpServerResponse reply = dispatch(request, path, handler, &asked);
+    if (!stall && !asked) {
+        reply.write(std::move(responder));
+        return;
+    }
+    // Held open: only the client's own time-out ends the wait.
+    const QByteArray body = reply.data();
+    auto held = std::make_shared<QHttpServerResponder>(std::move(responder));
+    held->writeStatusLine(QHttpServerResponder::StatusCode::Ok);
+    held->writeHeader("Content-Type", "application/json");
+    held->writeHeader("Content-Length", QByteArray::number(body.size()));
+    held->writeBody(body.left(body.size() / 2));
+    m_stalledReplies.push_back(held);
+    printLine(QStringLiteral("POST /api%1 body stalled").arg(path));
+}
+
 QHttpServerResponse DevBackend::dispatch(const QHttpServerRequest& request, const QString& path,
-                                         Handler handler) {
+                                         Handler handler, bool* stall) {
     using Status = QHttpServerResponse::StatusCode;
     if (!hasValidSign(request)) {
         printLine(QStringLiteral("POST /api%1 -> 401 invalid sign").arg(path));
@@ -650,8 +674,12 @@ QHttpServerResponse DevBackend::dispatch(const QHttpServerRequest& request, cons
         const QString kind = bad->second.front();
         bad->second.pop_front();
         printLine(QStringLiteral("POST /api%1 -> bad reply %2").arg(path, kind));
-        return QHttpServerResponse(QByteArrayLiteral("application/json"), badReplyBody(kind),
-                                   Status::Ok);
+        if (kind == QLatin1String("stalled")) {
+            *stall = true;
+        } else {
+            return QHttpServerResponse(QByteArrayLiteral("application/json"), badReplyBody(kind),
+                                       Status::Ok);
+        }
     }
     DevRequest parsed;
     parsed.path = path;
@@ -1469,24 +1497,12 @@ DevReply DevBackend::wordErrorReport(const DevRequest& request) {
 
 void DevBackend::registerSpeechToText() {
     const QString endpoint = QStringLiteral("/speech-to-text");
-    m_server.route(QStringLiteral("/api") + endpoint, QHttpServerRequest::Method::Post,
-                   [this, endpoint](const QHttpServerRequest& request,
-                                    QHttpServerResponder&& responder) {
-                       const QHttpServerResponse reply =
-                           dispatch(request, endpoint, &DevBackend::speechToText);
-                       if (!m_speechStallBody) {
-                           reply.write(std::move(responder));
-                           return;
-                       }
-                       const QByteArray body = reply.data();
-                       auto held = std::make_shared<QHttpServerResponder>(std::move(responder));
-                       held->writeStatusLine(QHttpServerResponder::StatusCode::Ok);
-                       held->writeHeader("Content-Type", "application/json");
-                       held->writeHeader("Content-Length", QByteArray::number(body.size()));
-                       held->writeBody(body.left(body.size() / 2));
-                       m_stalledReplies.push_back(held);
-                       printLine(QStringLiteral("POST /api/speech-to-text body stalled"));
-                   });
+    m_server.route(
+        QStringLiteral("/api") + endpoint, QHttpServerRequest::Method::Post,
+        [this, endpoint](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+            respond(request, std::move(responder), endpoint, &DevBackend::speechToText,
+                    m_speechStallBody);
+        });
 }
 
 // Needs the two fields and exactly one "file" part; answers the configured transcript.

@@ -68,8 +68,12 @@ private:
     void registerRoutes();
     void registerTestHooks();
     void watchStdin();
+    // The reply of an API call; `stall` is set when a test asked this call's body to stall.
     QHttpServerResponse dispatch(const QHttpServerRequest& request, const QString& path,
-                                 Handler handler);
+                                 Handler handler, bool* stall);
+    // Writes dispatch's reply, or its head and half its body when it stalls (or `stall`).
+    void respond(const QHttpServerRequest& request, QHttpServerResponder&& responder,
+                 const QString& path, Handler handler, bool stall = false);
     bool parseBody(const QHttpServerRequest& request, const QString& path, DevRequest* out,
                    QString* error) const;
     QString authenticate(const QString& authorization) const;

@@ -62,10 +62,6 @@ std::optional<Json> rebuildBookWork(std::vector<StoredSectionShard> shards) {
     return rebuildBookFromSectionShards(shards);
 }
 
-std::string encodeAssembledWork(RawForm raw) {
-    return jsonDump(assembleShardedCorpus(raw));
-}
-
 QString decodeStoragePayloadWork(QString text) {
     return PracticePayloadCodec().decodeJsonText(text);
 }
@@ -179,6 +175,50 @@ QStringList namesOf(const Json& manifest) {
     return names;
 }
 
+// The map a manifest lists. A listed book shard that does not decode, or is gone, is repaired
+// from its section shards (and the learner told once), so no read of the sharded form ever
+// hands on a book that lost its answers. With `recordHashes`, the account keeps the digests of
+// the files read, as the writes compare against them.
+struct ShardedRead {
+    Json map;
+    // Whether the manifest's files held any text (the metadata or a shard).
+    bool anyText = false;
+};
+
+QCoro::Task<ShardedRead> readShardedMap(Step step, QString manifestText, Json manifest,
+                                        bool recordHashes) {
+    RawRead read = co_await readRawTexts(step, manifestText, namesOf(manifest));
+    const bool anyText = !read.raw.empty();
+    std::vector<std::pair<std::string, QString>> shards = read.shards;
+    std::optional<QString> metadataText = read.metadataText;
+    std::vector<std::string> unread = read.unread;
+    AssembledMap assembled = co_await runBackgroundTask(&assembleWork, std::move(read.raw));
+    Json map = std::move(assembled.map);
+    bool damaged = false;
+    for (const std::string& name : assembled.undecodable) {
+        damaged = co_await repairShard(step, name, true, map) || damaged;
+        std::erase_if(shards, [&name](const auto& shard) { return shard.first == name; });
+    }
+    for (const std::string& name : unread) {
+        damaged = co_await repairShard(step, name, false, map) || damaged;
+    }
+    if (damaged) {
+        reportStoredDataDamage(StoredDataDamage::practiceData);
+    }
+    if (recordHashes && step.isCurrent()) {
+        AccountState& account = step.account();
+        if (metadataText) {
+            account.metadataHash = contentDigest(*metadataText);
+        }
+        for (const auto& [name, text] : shards) {
+            account.shardHashes[name] = contentDigest(text);
+        }
+        account.manifestHash = contentDigest(manifestText);
+        account.hashesLoaded = true;
+    }
+    co_return ShardedRead{std::move(map), anyText};
+}
+
 // The legacy payload of the data key: its file, else its preference (moved into the file).
 // Data from before accounts were separated is not handed to an account.
 QCoro::Task<std::optional<QString>> readCorpusStorageValue(Step step) {
@@ -289,20 +329,6 @@ QCoro::Task<std::shared_ptr<Json>> readCorpusDataShared() {
     co_return value;
 }
 
-// The raw sharded form for whole-text reads; empty without a usable manifest.
-QCoro::Task<RawForm> readRawShardedCorpus(Step step) {
-    const std::optional<QString> manifest = co_await readFile(step.key(kManifestKey));
-    if (!hasStoredText(manifest)) {
-        co_return RawForm{};
-    }
-    const Json decoded = parseJsonText(*manifest);
-    if (!decoded.is_array()) {
-        co_return RawForm{};
-    }
-    RawRead read = co_await readRawTexts(step, *manifest, namesOf(decoded));
-    co_return std::move(read.raw);
-}
-
 std::optional<Json> extractMetadataProjection(QString text) {
     Json result = Json::object();
     const Json decoded = parseJsonText(text);
@@ -366,35 +392,8 @@ QCoro::Task<UncachedRead> readCorpusDataUncached(Step step) {
     if (hasStoredText(manifestText)) {
         const Json manifest = parseJsonText(*manifestText);
         if (!manifest.is_discarded()) {
-            RawRead read = co_await readRawTexts(step, *manifestText, namesOf(manifest));
-            std::vector<std::pair<std::string, QString>> shards = read.shards;
-            std::optional<QString> metadataText = read.metadataText;
-            std::vector<std::string> unread = read.unread;
-            AssembledMap assembled = co_await runBackgroundTask(&assembleWork, std::move(read.raw));
-            Json map = std::move(assembled.map);
-            bool damaged = false;
-            for (const std::string& name : assembled.undecodable) {
-                damaged = co_await repairShard(step, name, true, map) || damaged;
-                std::erase_if(shards, [&name](const auto& shard) { return shard.first == name; });
-            }
-            for (const std::string& name : unread) {
-                damaged = co_await repairShard(step, name, false, map) || damaged;
-            }
-            if (damaged) {
-                reportStoredDataDamage(StoredDataDamage::practiceData);
-            }
-            if (step.isCurrent()) {
-                AccountState& account = step.account();
-                if (metadataText) {
-                    account.metadataHash = contentDigest(*metadataText);
-                }
-                for (const auto& [name, text] : shards) {
-                    account.shardHashes[name] = contentDigest(text);
-                }
-                account.manifestHash = contentDigest(*manifestText);
-                account.hashesLoaded = true;
-            }
-            result.map = std::make_shared<Json>(std::move(map));
+            ShardedRead read = co_await readShardedMap(step, *manifestText, manifest, true);
+            result.map = std::make_shared<Json>(std::move(read.map));
             result.status = LayoutStatus::Sharded;
             co_return result;
         }
@@ -566,14 +565,16 @@ QCoro::Task<std::optional<QString>> PracticeDataStorage::readCorpusDataJson() {
     if (!step.isCurrent()) {
         co_return std::nullopt;
     }
-    RawForm raw = co_await readRawShardedCorpus(step);
-    if (!raw.empty()) {
-        const std::string text = co_await runBackgroundTask(&encodeAssembledWork, std::move(raw));
-        QString result = QString::fromStdString(text);
-        if (!jsIsBlank(result)) {
-            co_return result;
+    // The sharded form when its manifest reads, through the same repair as the map's reads.
+    const std::optional<QString> manifestText = co_await readFile(step.key(kManifestKey));
+    const Json manifest = hasStoredText(manifestText) ? parseJsonText(*manifestText) : Json();
+    if (manifest.is_array()) {
+        ShardedRead read = co_await readShardedMap(step, *manifestText, manifest, false);
+        if (read.anyText || !read.map.empty()) {
+            const std::string text =
+                co_await runBackgroundTask(&practice_store::encodeJsonValue, std::move(read.map));
+            co_return QString::fromStdString(text);
         }
-        co_return std::nullopt;
     }
     const std::optional<QString> legacy = co_await readCorpusStorageValue(step);
     if (legacy) {

@@ -4,6 +4,7 @@
 #include "services/backend/backend_api_exception.h"
 #include "services/backend/backend_request_language.h"
 #include "services/backend/corvanta_authorization.h"
+#include "services/network/network_errors.h"
 #include "services/network/wire_network_client.h"
 
 #include <QCoroTask>
@@ -187,6 +188,54 @@ TEST_F(BackendApiDevServerTest, practiceDataRoundTripsThroughUploadHistoryAndDow
     EXPECT_EQ((*downloaded.value)["名字"], data["名字"]);
     EXPECT_TRUE(downloaded.value->contains("__corvanta_downloaded_file"));
     EXPECT_FALSE(reports.empty());
+}
+
+// GIVEN a learner with a cloud practice file WHEN the history and the download are answered
+// badly, one kind after another THEN neither gives anything of the file (an error, or the empty
+// list or map that stands for nothing), and the next good replies list and give back the file; a
+// stalled body ends at the caller's time-out, and the stand-in answers on.
+TEST_F(BackendApiDevServerTest, badPracticeDataRepliesGiveNoDataAndTheNextGoodOnesDo) {
+    const LoginUser user = givenSignedInDemoUser();
+    const Json data = Json::parse(R"({"word_stats": {"apple": 3}})");
+    ASSERT_FALSE(run(m_api->uploadPracticeData(data, user.email, {}, "1700000000000")).error);
+    const auto history = run(m_api->getPracticeDataHistoryFiles(user.email));
+    ASSERT_FALSE(history.error) << errorText(history.error).toStdString();
+    ASSERT_FALSE(history.value->empty());
+    const PracticeDataFile file = history.value->front();
+    const QString historyPath = QStringLiteral("/member/get-history-files");
+    const QString downloadPath = QStringLiteral("/member/get-practiced-data-from-name");
+
+    for (const char* kind : {"wrong_types", "deep", "lone_surrogate", "nul", "truncated"}) {
+        SCOPED_TRACE(kind);
+        ASSERT_TRUE(m_server.serveBadReplies(historyPath, {QString::fromLatin1(kind)}));
+        ASSERT_TRUE(m_server.serveBadReplies(downloadPath, {QString::fromLatin1(kind)}));
+        const auto listed = run(m_api->getPracticeDataHistoryFiles(user.email));
+        EXPECT_TRUE(listed.error || listed.value->empty());
+        const auto downloaded = run(m_api->downloadPracticeDataFile(user.email, file));
+        EXPECT_TRUE(downloaded.error || downloaded.value->empty()) << downloaded.value->dump();
+    }
+
+    BackendHttpClient client(
+        new WireNetworkClient(QSslCertificate::fromPath(m_server.caFile()), nullptr),
+        BackendCrypto(), m_server.baseUrl());
+    ASSERT_TRUE(m_server.serveBadReplies(downloadPath, {QStringLiteral("stalled")}));
+    BackendPostOptions options;
+    options.timeout = std::chrono::milliseconds(1500);
+    const auto stalled = run(client.post(
+        downloadPath,
+        Json{{"user_email", user.email.toStdString()}, {"file_name", file.name.toStdString()}},
+        options));
+    EXPECT_TRUE(test::errorAs<NetworkTimeoutException>(stalled));
+    EXPECT_TRUE(m_server.outputLines().contains(
+        QStringLiteral("POST /api%1 body stalled").arg(downloadPath)));
+    client.dispose();
+
+    const auto listed = run(m_api->getPracticeDataHistoryFiles(user.email));
+    ASSERT_FALSE(listed.error) << errorText(listed.error).toStdString();
+    ASSERT_FALSE(listed.value->empty());
+    const auto downloaded = run(m_api->downloadPracticeDataFile(user.email, file));
+    ASSERT_FALSE(downloaded.error) << errorText(downloaded.error).toStdString();
+    EXPECT_EQ((*downloaded.value)["word_stats"], data["word_stats"]);
 }
 
 TEST_F(BackendApiDevServerTest, wechatLoginQrWaitsThenSucceedsAfterConfirmation) {

@@ -100,6 +100,29 @@ protected:
         return storageDirectory() + '/' +
                fileNameForKey(PracticeDataAccountScope::keyFor(shardBase("b1")));
     }
+    // Saves a practised book, then damages its shard as the program left it closed; gives the
+    // damaged bytes.
+    QByteArray givenADamagedShard(const Json& data) {
+        EXPECT_TRUE(run(storage.saveCorpusData(data)));
+        PracticeDataStorage::clearMemoryCacheOnly();
+        QFile shard(shardPath());
+        EXPECT_TRUE(shard.open(QIODevice::ReadOnly));
+        const QByteArray damaged = GetParam().apply(shard.readAll());
+        shard.close();
+        EXPECT_TRUE(shard.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        shard.write(damaged);
+        return damaged;
+    }
+    // The damaged bytes sit in one moved-aside copy, and the learner was told once.
+    QStringList expectKeptAsideAndToldOnce(const QByteArray& damaged) {
+        const QStringList copies = damagedCopies();
+        EXPECT_EQ(copies.size(), 1);
+        QFile copy(storageDirectory() + '/' + copies.value(0));
+        EXPECT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.readAll(), damaged);
+        EXPECT_EQ(reports, std::vector<StoredDataDamage>{StoredDataDamage::practiceData});
+        return copies;
+    }
     QStringList damagedCopies() const {
         return QDir(storageDirectory())
             .entryList(
@@ -115,18 +138,9 @@ TEST_P(DamagedShardTest, TheBookComesBackFromItsSectionFilesAndTheDamageIsShownO
     // GIVEN a practised book on disk whose shard is then damaged with the program closed
     const Json data = {
         {"timestamp", "100"}, {"b1", practisedBook()}, {"review_data", Json::object()}};
-    ASSERT_TRUE(run(storage.saveCorpusData(data)));
     const int answers = answersIn(data["b1"]);
     ASSERT_GT(answers, 50);
-    PracticeDataStorage::clearMemoryCacheOnly();
-    QFile shard(shardPath());
-    ASSERT_TRUE(shard.open(QIODevice::ReadOnly));
-    const QByteArray intact = shard.readAll();
-    shard.close();
-    const QByteArray damaged = GetParam().apply(intact);
-    ASSERT_TRUE(shard.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    shard.write(damaged);
-    shard.close();
+    const QByteArray damaged = givenADamagedShard(data);
     const std::optional<QString> sectionFile = stored(sectionShardBase("b1", 2, 3));
 
     // WHEN the next start reads the practice data
@@ -136,12 +150,7 @@ TEST_P(DamagedShardTest, TheBookComesBackFromItsSectionFilesAndTheDamageIsShownO
     ASSERT_TRUE(read);
     EXPECT_EQ(answersIn(read->value("b1", Json())), answers);
     EXPECT_EQ((*read)["b1"], sanitizePracticeDataForPersistence(data)["b1"]);
-    const QStringList copies = damagedCopies();
-    ASSERT_EQ(copies.size(), 1);
-    QFile copy(storageDirectory() + '/' + copies.front());
-    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
-    EXPECT_EQ(copy.readAll(), damaged);
-    EXPECT_EQ(reports, std::vector<StoredDataDamage>{StoredDataDamage::practiceData});
+    const QStringList copies = expectKeptAsideAndToldOnce(damaged);
 
     // AND a save of what was read and a later start lose nothing; the section files are intact
     run(storage.saveCorpusData(*read));
@@ -152,6 +161,28 @@ TEST_P(DamagedShardTest, TheBookComesBackFromItsSectionFilesAndTheDamageIsShownO
     EXPECT_EQ(stored(sectionShardBase("b1", 2, 3)), sectionFile);
     EXPECT_EQ(damagedCopies(), copies);
     EXPECT_EQ(reports.size(), 1u);
+}
+
+TEST_P(DamagedShardTest, TheWholeTextReadRepairsTheBookAsTheMapReadDoes) {
+    // GIVEN a practised book on disk whose shard is then damaged with the program closed
+    const Json data = {{"timestamp", "100"}, {"b1", practisedBook()}};
+    const int answers = answersIn(data["b1"]);
+    const QByteArray damaged = givenADamagedShard(data);
+
+    // WHEN the first read of the next start is of the whole stored text
+    const std::optional<QString> text = run(PracticeDataStorage::readCorpusDataJson());
+
+    // THEN the text holds every answer, the damaged bytes are kept aside, the learner is told
+    // once, and a later read of the map finds the rebuilt book with nothing more to report
+    ASSERT_TRUE(text);
+    EXPECT_EQ(answersIn(parseJsonText(*text).value("b1", Json())), answers);
+    const QStringList copies = expectKeptAsideAndToldOnce(damaged);
+    PracticeDataStorage::clearMemoryCacheOnly();
+    const std::shared_ptr<const Json> read = run(PracticeDataStorage::readCorpusData());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(answersIn(read->value("b1", Json())), answers);
+    EXPECT_EQ(reports.size(), 1u);
+    EXPECT_EQ(damagedCopies(), copies);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedShardTest, ::testing::ValuesIn(kDamages),
