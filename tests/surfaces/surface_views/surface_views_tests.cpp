@@ -170,6 +170,41 @@ TEST_F(FocusViewTest, theCardShowsASecurePictureThroughTheSecureImageView) {
     view.reset();
 }
 
+TEST_F(FocusViewTest, theCardLoadsItsSecurePictureWhenBuiltOffScreen) {
+    // GIVEN the secure-image session on the stand-in and a word with the demo's secure picture
+    testing::DevServer server;
+    ASSERT_TRUE(server.isRunning()) << server.startError().toStdString();
+    test::StandInSecureImages secureImages(server);
+    WordData word = surfaceWord(QStringLiteral("apple"), {}, QStringLiteral("n. 苹果"));
+    word.imageSrc = QStringLiteral("secure-image:demo-word-apple");
+    state().setWordList({word});
+    state().currentIndex = 0;
+    SecureImageProvider::registerOn(&engine);
+
+    // WHEN the focus view is built hidden, as under a page that covers it
+    QQuickItem* hosted = hostSource(
+        "import QtQuick\nimport Corvanta.DictationSurfaces\n"
+        "DictationFocusView { visible: false; width: parent ? parent.width : 0;"
+        " height: parent ? parent.height : 0 }",
+        1200, 760);
+    ASSERT_TRUE(hosted);
+    QQuickItem* card = find(QStringLiteral("dictation-focus-prompt-slot"));
+    ASSERT_TRUE(card);
+    ASSERT_FALSE(card->isVisible());
+
+    // THEN its picture arrives all the same, and is there as soon as the view shows
+    const auto arrived = [&] {
+        QQuickItem* picture = testing::findItem(card, QStringLiteral("secure-image-picture"));
+        return picture && picture->property("status").toInt() == 1 /* Image.Ready */ &&
+               picture->property("paintedWidth").toDouble() > 0;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(arrived, 10000));
+    hosted->setVisible(true);
+    EXPECT_TRUE(card->isVisible());
+    EXPECT_TRUE(arrived());
+    view.reset();
+}
+
 TEST_F(FocusViewTest, aPressWhileTypingOnlyTakesTheFocusAndTheNextOpensTheSettings) {
     givenWord();
     QList<int> tabs;
