@@ -45,6 +45,26 @@ protected:
     DictationPageDisplaySettings& display() {
         return dynamic_cast<DictationPageSettingsController&>(session->settings()).display;
     }
+    // The secure-image session on a stand-in of its own, and a word with the demo's secure
+    // picture.
+    void givenSecurePictureWord() {
+        server = std::make_unique<testing::DevServer>();
+        ASSERT_TRUE(server->isRunning()) << server->startError().toStdString();
+        secureImages = std::make_unique<test::StandInSecureImages>(*server);
+        WordData word = surfaceWord(QStringLiteral("apple"), {}, QStringLiteral("n. 苹果"));
+        word.imageSrc = QStringLiteral("secure-image:demo-word-apple");
+        state().setWordList({word});
+        state().currentIndex = 0;
+        SecureImageProvider::registerOn(&engine);
+    }
+    void TearDown() override {
+        SurfaceSession::TearDown();
+        secureImages.reset();
+        server.reset();
+    }
+
+    std::unique_ptr<testing::DevServer> server;
+    std::unique_ptr<test::StandInSecureImages> secureImages;
 };
 
 TEST_F(FocusViewTest, theOneAnswerFieldSurvivesTheSwitchToTheCompactLayoutWithItsFocus) {
@@ -130,15 +150,8 @@ TEST_F(FocusViewTest, thePromptRecordIsRebuiltOnlyWhenItChanges) {
 
 TEST_F(FocusViewTest, theCardShowsASecurePictureThroughTheSecureImageView) {
     // GIVEN the secure-image session on the stand-in and a word with the demo's secure picture
-    testing::DevServer server;
-    ASSERT_TRUE(server.isRunning()) << server.startError().toStdString();
-    test::StandInSecureImages secureImages(server);
-    WordData word = surfaceWord(QStringLiteral("apple"), {}, QStringLiteral("n. 苹果"));
-    word.imageSrc = QStringLiteral("secure-image:demo-word-apple");
-    state().setWordList({word});
-    state().currentIndex = 0;
+    ASSERT_NO_FATAL_FAILURE(givenSecurePictureWord());
     testing::QmlWarningCollector warnings(&engine);
-    SecureImageProvider::registerOn(&engine);
 
     // WHEN the focus view shows it
     ASSERT_TRUE(host("DictationFocusView", 1200, 760));
@@ -172,14 +185,7 @@ TEST_F(FocusViewTest, theCardShowsASecurePictureThroughTheSecureImageView) {
 
 TEST_F(FocusViewTest, theCardLoadsItsSecurePictureWhenBuiltOffScreen) {
     // GIVEN the secure-image session on the stand-in and a word with the demo's secure picture
-    testing::DevServer server;
-    ASSERT_TRUE(server.isRunning()) << server.startError().toStdString();
-    test::StandInSecureImages secureImages(server);
-    WordData word = surfaceWord(QStringLiteral("apple"), {}, QStringLiteral("n. 苹果"));
-    word.imageSrc = QStringLiteral("secure-image:demo-word-apple");
-    state().setWordList({word});
-    state().currentIndex = 0;
-    SecureImageProvider::registerOn(&engine);
+    ASSERT_NO_FATAL_FAILURE(givenSecurePictureWord());
 
     // WHEN the focus view is built hidden, as under a page that covers it
     QQuickItem* hosted = hostSource(
