@@ -101,7 +101,10 @@ QCoro::Task<QImage> SecureImageDecodedCache::load(SecureImageProviderKey key) {
     for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
         if (it->key == key) {
             m_entries.splice(m_entries.end(), m_entries, it);
-            co_return m_entries.back().image;
+            // A copy: the task's promise moves from a non-const value it is given, which would
+            // leave the entry empty for the next view.
+            const QImage cached = m_entries.back().image;
+            co_return cached;
         }
     }
     const auto running = m_inFlight.find(key);

@@ -572,5 +572,81 @@ TEST_F(DictationPageEndToEnd, theAnswerFieldTakesTheFirstKeysWhenThePageOpensAnd
     }
 }
 
+
+// The text of the shown item of that name inside the prompt card (the wide and the compact card
+// each have one), or none when it is hidden.
+std::optional<QString> shownPromptText(QQuickItem* card, const QString& name) {
+    for (QQuickItem* text : testing::findItems(card, name)) {
+        if (text->isVisible() && text->opacity() > 0 && text->width() > 0) {
+            return text->property("text").toString();
+        }
+    }
+    return std::nullopt;
+}
+
+// GIVEN the demo account in the first section WHEN its words are answered wrong one after the
+// other, the first countdown running out by itself and the next ones ended with their button
+// THEN during each later word's review countdown the prompt card shows that word: its text, its
+// phonetic and its pictures, never those of the word before.
+TEST_F(DictationPageEndToEnd, theReviewCountdownShowsTheWordBeingReviewed) {
+    ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+    ASSERT_NO_FATAL_FAILURE(openDemoSection(0));
+    ASSERT_NO_FATAL_FAILURE(startPractice(QStringLiteral("dictation-bottom-play-button")));
+    const QList<WordData> words = state()->wordList();
+    ASSERT_GE(words.size(), 3);
+    const struct {
+        int word;
+        QStringList pictures;  // none: the countdown is left to run out
+    } cases[] = {{0, {}},
+                 {1, {QStringLiteral("static/word-pear.png"), QStringLiteral("static/word-plum.png")}},
+                 {2, {QStringLiteral("static/word-orange.png"), QStringLiteral("static/word-apple.png"),
+                      QStringLiteral("static/word-pear.png")}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("word " + std::to_string(c.word));
+        ASSERT_TRUE(waitFor([&] { return state()->currentIndex == c.word; }, 30000))
+            << "at " << state()->currentIndex;
+        // A countdown long enough for the pictures to arrive when they are checked.
+        state()->reviewState.playWrongReviewDuration = c.pictures.isEmpty() ? 2 : 60;
+        ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("zzq"), [&] {
+            return state()->reviewState.reviewActive;
+        }));
+        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("dictation-focus-review-countdown")); }));
+        if (c.pictures.isEmpty()) {
+            continue;
+        }
+        QQuickItem* card = item(QStringLiteral("dictation-focus-prompt-slot"));
+        ASSERT_TRUE(card);
+        const WordData& expected = words.at(c.word);
+        EXPECT_TRUE(waitFor([&] {
+            return shownPromptText(card, QStringLiteral("dictation-prompt-word")) == expected.word;
+        }, 5000)) << shownPromptText(card, QStringLiteral("dictation-prompt-word"))
+                         .value_or(QStringLiteral("(hidden)")).toStdString();
+        EXPECT_TRUE(shownPromptText(card, QStringLiteral("dictation-prompt-phonetic"))
+                        .value_or(QString())
+                        .contains(expected.phonetic))
+            << shownPromptText(card, QStringLiteral("dictation-prompt-phonetic"))
+                   .value_or(QStringLiteral("(hidden)")).toStdString();
+        QList<QQuickItem*> pictures;
+        ::testing::AssertionResult drawn = ::testing::AssertionFailure() << "not loaded";
+        EXPECT_TRUE(waitFor([&] {
+            pictures = loadedPictures(item(QStringLiteral("dictation-prompt-image")));
+            if (pictures.size() != c.pictures.size()) {
+                return false;
+            }
+            for (int i = 0; i < pictures.size(); ++i) {
+                drawn = showsDemoPicture(pictures.at(i), c.pictures.at(i));
+                if (!drawn) {
+                    return false;
+                }
+            }
+            return true;
+        }, 10000)) << pictures.size() << " pictures; " << drawn.message();
+        EXPECT_TRUE(state()->reviewState.reviewActive) << "the countdown ended before the checks";
+        screenshot(QStringLiteral("dictation_page_e2e_review_word_%1.png").arg(c.word));
+        click(QStringLiteral("dictation-focus-review-countdown"));
+        ASSERT_TRUE(waitFor([&] { return !state()->reviewState.reviewActive; }));
+    }
+}
+
 }  // namespace
 }  // namespace corvanta

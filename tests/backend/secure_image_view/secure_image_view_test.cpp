@@ -129,6 +129,79 @@ TEST_F(SecureImageViewTest, showsTheDecryptedImageFromTheStandIn) {
     SecureImageService::instance()->setSessionFactory([] { return new CryptoSession(); });
 }
 
+// Two views made in the same frame ask for the same secure picture, at the same decode width (one
+// decode shared) or at two widths (two decodes of one download).
+const QByteArray kTwoViews = R"(
+import QtQuick
+import Corvanta.SecureImage
+Window {
+    width: 300
+    height: 120
+    visible: true
+    color: "white"
+    Repeater {
+        model: [WIDTHS]
+        SecureImage {
+            required property int modelData
+            required property int index
+            objectName: "view-" + index
+            x: 10 + index * 140; y: 10; width: 128; height: 96
+            fillMode: Image.Stretch
+            imageId: "demo-word-apple"
+            decodeWidth: modelData
+            placeholder: Rectangle { color: "#888888" }
+            errorDelegate: Rectangle { property string errorText; color: "black" }
+        }
+    }
+}
+)";
+
+struct TwoViewsCase {
+    const char* name;
+    const char* widths;
+};
+
+class TwoSecureViews : public SecureImageViewTest,
+                       public ::testing::WithParamInterface<TwoViewsCase> {};
+
+TEST_P(TwoSecureViews, bothShowThePictureTheyAskForAtOnce) {
+    // GIVEN the service's session pointed at the stand-in and a signed-in learner
+    testing::DevServer server;
+    ASSERT_TRUE(server.isRunning()) << server.startError().toStdString();
+    test::StandInSecureImages secureImages(server);
+
+    // WHEN two views of one picture are made together
+    create(QByteArray(kTwoViews).replace("WIDTHS", GetParam().widths));
+
+    // THEN each draws it: red on its left half, blue on its right
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        QQuickItem* view = findChild(("view-" + std::to_string(i)).c_str());
+        ASSERT_TRUE(view);
+        ASSERT_TRUE(waitFor([&] {
+            return view->property("status").toInt() == int(SecureImageState::Status::Shown);
+        })) << view->property("errorText").toString().toStdString();
+        QQuickItem* picture = testing::findItem(view, QStringLiteral("secure-image-picture"));
+        ASSERT_TRUE(waitFor([&] { return picture->property("status").toInt() == 1; }));
+    }
+    ASSERT_TRUE(testing::waitForFrame(*window));
+    const QImage shot = window->grabWindow();
+    shot.save(QDir::currentPath() + QStringLiteral("/secure_image_two_views_%1.png")
+                                        .arg(QString::fromLatin1(GetParam().name)));
+    for (const int left : {10, 150}) {
+        const QColor red = shot.pixelColor(left + 30, 58);
+        const QColor blue = shot.pixelColor(left + 100, 58);
+        EXPECT_TRUE(red.red() > 180 && red.blue() < 80) << left << " " << red.name().toStdString();
+        EXPECT_TRUE(blue.blue() > 180 && blue.red() < 80) << left << " " << blue.name().toStdString();
+    }
+    object.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, TwoSecureViews,
+                         ::testing::Values(TwoViewsCase{"sameWidth", "0, 0"},
+                                           TwoViewsCase{"twoWidths", "0, 64"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SecureImageViewTest, failingLoadsRetryAfter250750And1500MsThenShowTheErrorView) {
     // GIVEN a repository whose loads fail at once
     CryptoSession session;

@@ -45,6 +45,26 @@ protected:
     DictationPageDisplaySettings& display() {
         return dynamic_cast<DictationPageSettingsController&>(session->settings()).display;
     }
+    // The secure-image session on a stand-in of its own, and a word with the demo's secure
+    // picture.
+    void givenSecurePictureWord() {
+        server = std::make_unique<testing::DevServer>();
+        ASSERT_TRUE(server->isRunning()) << server->startError().toStdString();
+        secureImages = std::make_unique<test::StandInSecureImages>(*server);
+        WordData word = surfaceWord(QStringLiteral("apple"), {}, QStringLiteral("n. 苹果"));
+        word.imageSrc = QStringLiteral("secure-image:demo-word-apple");
+        state().setWordList({word});
+        state().currentIndex = 0;
+        SecureImageProvider::registerOn(&engine);
+    }
+    void TearDown() override {
+        SurfaceSession::TearDown();
+        secureImages.reset();
+        server.reset();
+    }
+
+    std::unique_ptr<testing::DevServer> server;
+    std::unique_ptr<test::StandInSecureImages> secureImages;
 };
 
 TEST_F(FocusViewTest, theOneAnswerFieldSurvivesTheSwitchToTheCompactLayoutWithItsFocus) {
@@ -130,15 +150,8 @@ TEST_F(FocusViewTest, thePromptRecordIsRebuiltOnlyWhenItChanges) {
 
 TEST_F(FocusViewTest, theCardShowsASecurePictureThroughTheSecureImageView) {
     // GIVEN the secure-image session on the stand-in and a word with the demo's secure picture
-    testing::DevServer server;
-    ASSERT_TRUE(server.isRunning()) << server.startError().toStdString();
-    test::StandInSecureImages secureImages(server);
-    WordData word = surfaceWord(QStringLiteral("apple"), {}, QStringLiteral("n. 苹果"));
-    word.imageSrc = QStringLiteral("secure-image:demo-word-apple");
-    state().setWordList({word});
-    state().currentIndex = 0;
+    ASSERT_NO_FATAL_FAILURE(givenSecurePictureWord());
     testing::QmlWarningCollector warnings(&engine);
-    SecureImageProvider::registerOn(&engine);
 
     // WHEN the focus view shows it
     ASSERT_TRUE(host("DictationFocusView", 1200, 760));
@@ -167,6 +180,34 @@ TEST_F(FocusViewTest, theCardShowsASecurePictureThroughTheSecureImageView) {
         << warnings.warnings().join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(find(QStringLiteral("dictation-default-word-image")));
 
+    view.reset();
+}
+
+TEST_F(FocusViewTest, theCardLoadsItsSecurePictureWhenBuiltOffScreen) {
+    // GIVEN the secure-image session on the stand-in and a word with the demo's secure picture
+    ASSERT_NO_FATAL_FAILURE(givenSecurePictureWord());
+
+    // WHEN the focus view is built hidden, as under a page that covers it
+    QQuickItem* hosted = hostSource(
+        "import QtQuick\nimport Corvanta.DictationSurfaces\n"
+        "DictationFocusView { visible: false; width: parent ? parent.width : 0;"
+        " height: parent ? parent.height : 0 }",
+        1200, 760);
+    ASSERT_TRUE(hosted);
+    QQuickItem* card = find(QStringLiteral("dictation-focus-prompt-slot"));
+    ASSERT_TRUE(card);
+    ASSERT_FALSE(card->isVisible());
+
+    // THEN its picture arrives all the same, and is there as soon as the view shows
+    const auto arrived = [&] {
+        QQuickItem* picture = testing::findItem(card, QStringLiteral("secure-image-picture"));
+        return picture && picture->property("status").toInt() == 1 /* Image.Ready */ &&
+               picture->property("paintedWidth").toDouble() > 0;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(arrived, 10000));
+    hosted->setVisible(true);
+    EXPECT_TRUE(card->isVisible());
+    EXPECT_TRUE(arrived());
     view.reset();
 }
 

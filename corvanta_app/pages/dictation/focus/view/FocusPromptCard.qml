@@ -53,9 +53,9 @@ Item {
                 width: parent.share * 5
                 height: parent.height
                 readonly property var sources: root.model ? root.model.promptImages : []
-                // Only a card on screen loads pictures: two views asking the secure provider for
-                // the same picture at once can leave one of them empty.
-                readonly property bool live: imageSide.visible
+                // The wide form loads its pictures once built, on screen or not, so that they
+                // are there when the layout shows it; the compact form never draws them.
+                readonly property bool live: !root.compactForm
                 layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
                 layer.effect: OpacityMask {
                     maskSource: Rectangle { width: imageSide.width; height: imageSide.height; radius: 8 }
