@@ -431,11 +431,6 @@ TEST_F(DictationPageEndToEnd, eachKindOfWordPictureShowsInTheFocusView) {
             ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("dictation-study-workspace-compact")); }));
         }
         for (const DemoPictureCase& c : cases) {
-            // The compact layer lays a single secure picture out without a height (it has no
-            // size of its own there yet): left out until that is mended.
-            if (width < 1000 && c.word == 3) {
-                continue;
-            }
             SCOPED_TRACE(std::string(c.kind) + " at " + std::to_string(width));
             scope()->session()->navigation().jumpToWord(c.word, std::nullopt, true, false);
             ASSERT_TRUE(waitFor([&] { return state()->currentIndex == c.word; }));
