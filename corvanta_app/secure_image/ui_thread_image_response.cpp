@@ -12,7 +12,7 @@ namespace corvanta {
 namespace {
 
 // Links a response (on the reader's thread) with its load (on the UI thread). The response
-// clears `response` when it goes away; the lock keeps it alive while `finished` is raised.
+// clears `response` when it goes away; the lock keeps it alive while `finished` is queued.
 struct ResponseLink {
     std::recursive_mutex mutex;
     QQuickImageResponse* response = nullptr;
@@ -56,7 +56,11 @@ QCoro::Task<> serve(std::shared_ptr<ResponseLink> link,
     link->image = image;
     link->error = error;
     if (link->response != nullptr) {
-        emit link->response->finished();
+        // Raised on the response's own thread: a signal raised from here can come between the
+        // reader receiving the response and connecting to it, and then it is never heard.
+        QQuickImageResponse* response = link->response;
+        QMetaObject::invokeMethod(
+            response, [response] { emit response->finished(); }, Qt::QueuedConnection);
     }
 }
 
