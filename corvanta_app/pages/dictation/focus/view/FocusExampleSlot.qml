@@ -14,7 +14,9 @@ Item {
     readonly property var example: model ? model.exampleSentence : null
     readonly property bool present: !!example && example.present
 
-    layer.enabled: true
+    // Its own repaint layer; the software renderer leaves a painted sentence inside the card's
+    // layer blank, so there the slot draws with the card.
+    layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
     implicitHeight: !present ? (compactForm ? 0 : 90)
                              : Math.max(compactForm ? 0 : 90, box.implicitHeight + (compactForm ? 30 : 0))
 
