@@ -18,6 +18,7 @@
 #include "memory_preference_store.h"
 #include "memory_secure_store.h"
 #include "pages/dictation/main_controller/state/dictation_state.h"
+#include "pages/dictation/navigation/dictation_launcher.h"
 #include "pages/dictation/page/dictation_page_scope.h"
 #include "qml_test_helpers.h"
 #include "services/auth/app_secure_store.h"
@@ -185,6 +186,49 @@ protected:
     DictationState* state() const {
         DictationPageScope* current = scope();
         return current ? current->state() : nullptr;
+    }
+
+    // Opens the first section of a book at a window width and starts it. Entering a chosen
+    // section opens the settings panel on its range once the page is built, a turn after
+    // loading. It is a modal popup over every page: waited for and closed here, rather than
+    // given a grace period, so that it cannot open later over another page and swallow its
+    // clicks.
+    void openFirstSection(const QString& book, const QString& label, int width) {
+        window->resize(width, 800);
+        auto* launcher = new DictationLauncher(window->contentItem());
+        launcher->open(book, label,
+                       {{QStringLiteral("chapterIndex"), 0}, {QStringLiteral("testIndex"), 0}});
+        ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/dictation"); }))
+            << location().toStdString();
+        ASSERT_TRUE(waitFor([&] { return state() && !state()->isLoading; }, 60000));
+        ASSERT_TRUE(scope()->loadError().isEmpty()) << scope()->loadError().toStdString();
+        // A side bar on wide windows, a sheet with its start button in the top row on narrow
+        // ones.
+        QObject* panel = scope()->settingsPanel();
+        ASSERT_TRUE(panel);
+        ASSERT_TRUE(waitFor([&] { return panel->property("open").toBool(); }));
+        const QString start = QStringLiteral("dictation-settings-start-button");
+        ASSERT_NO_FATAL_FAILURE(clickShown(start));
+        ASSERT_TRUE(waitFor(
+            [&] { return !panel->property("open").toBool() && shownOne(start) == nullptr; }));
+    }
+
+    // The first of the items with the name that is shown with a width.
+    QQuickItem* shownOne(const QString& name) const {
+        for (QQuickItem* candidate : testing::findItems(window->contentItem(), name)) {
+            if (candidate->isVisible() && candidate->width() > 0) {
+                return candidate;
+            }
+        }
+        return nullptr;
+    }
+
+    void clickShown(const QString& name) {
+        QQuickItem* target = nullptr;
+        ASSERT_TRUE(waitFor([&] { return (target = shownOne(name)) != nullptr; }))
+            << name.toStdString();
+        testing::clickCentre(window.get(), target);
+        QCoreApplication::processEvents();
     }
 
     // Starts the practice of a section just entered: entering asks for its mode settings first,

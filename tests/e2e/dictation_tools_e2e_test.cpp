@@ -26,28 +26,9 @@ constexpr const char* kBook = "everyday-english-words";
 class DictationToolsEndToEnd : public AppEndToEnd {
 protected:
     void openSection(int width) {
-        window->resize(width, 800);
-        auto* launcher = new DictationLauncher(window->contentItem());
-        launcher->open(QString::fromLatin1(kBook), QStringLiteral("Everyday English Words"),
-                       {{QStringLiteral("chapterIndex"), 0}, {QStringLiteral("testIndex"), 0}});
-        ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/dictation"); }))
-            << location().toStdString();
-        ASSERT_TRUE(waitFor([&] { return state() && !state()->isLoading; }, 60000));
-        ASSERT_TRUE(scope()->loadError().isEmpty()) << scope()->loadError().toStdString();
+        ASSERT_NO_FATAL_FAILURE(openFirstSection(QString::fromLatin1(kBook),
+                                                 QStringLiteral("Everyday English Words"), width));
         ASSERT_TRUE(state()->currentTest && !state()->currentTest->wordsData.isEmpty());
-        // Entering a chosen section opens the settings panel on its range once the page is
-        // built, a turn after loading. It is a modal popup over every page: waited for and
-        // closed here, rather than given a grace period, so that it cannot open later over the
-        // editor or the report form and swallow their clicks.
-        QObject* panel = scope()->settingsPanel();
-        ASSERT_TRUE(panel);
-        ASSERT_TRUE(waitFor([&] { return panel->property("open").toBool(); }));
-        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("dictation-settings-start-button")); }));
-        click(QStringLiteral("dictation-settings-start-button"));
-        ASSERT_TRUE(waitFor([&] {
-            return !panel->property("open").toBool() &&
-                   !shown(QStringLiteral("dictation-settings-start-button"));
-        }));
     }
 };
 

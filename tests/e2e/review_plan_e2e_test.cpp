@@ -7,7 +7,6 @@
 #include "models/dictation_selection.h"
 #include "pages/dictation/main_controller/dictation_session_controller.h"
 #include "pages/dictation/main_controller/state/dictation_state.h"
-#include "pages/dictation/navigation/dictation_launcher.h"
 #include "services/utils/detached_task.h"
 #include "toast_texts.h"
 
@@ -29,19 +28,6 @@ protected:
         engine.reset();
         window.reset();
         ASSERT_NO_FATAL_FAILURE(startApp());
-    }
-
-    void openFirstSection() {
-        auto* launcher = new DictationLauncher(window->contentItem());
-        launcher->open(QString::fromLatin1(kBook), QStringLiteral("Everyday English Words"),
-                       {{QStringLiteral("chapterIndex"), 0}, {QStringLiteral("testIndex"), 0}});
-        ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/dictation"); }))
-            << location().toStdString();
-        ASSERT_TRUE(waitFor([&] { return state() && !state()->isLoading; }, 60000));
-        ASSERT_TRUE(scope()->loadError().isEmpty()) << scope()->loadError().toStdString();
-        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("dictation-settings-start-button")); }));
-        click(QStringLiteral("dictation-settings-start-button"));
-        ASSERT_TRUE(waitFor([&] { return !shown(QStringLiteral("dictation-settings-start-button")); }));
     }
 
     // The removed-words count as the wrong-words page's button shows it (the wide label).
@@ -90,8 +76,8 @@ protected:
 // it empties the list.
 TEST_F(ReviewPlanEndToEnd, aRemovedWrongWordOutlivesARestartAndComesBackWhenRestored) {
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
-    window->resize(1280, 800);
-    ASSERT_NO_FATAL_FAILURE(openFirstSection());
+    ASSERT_NO_FATAL_FAILURE(openFirstSection(QString::fromLatin1(kBook),
+                                             QStringLiteral("Everyday English Words"), 1280));
     const QString key = state()->currentDictationSectionKey();
     DictationReviewSession* review = state()->reviewState.reviewSession.get();
     ASSERT_TRUE(review);
@@ -129,6 +115,10 @@ TEST_F(ReviewPlanEndToEnd, aRemovedWrongWordOutlivesARestartAndComesBackWhenRest
         << testing::toastTexts().toStdString();
     screenshot(QStringLiteral("review_plan_e2e_editor_added.png"));
     click(QStringLiteral("dictation-section-edit-back-button"));
+    // Leaving asks first when the editor counts a change; nothing here is worth keeping.
+    if (waitFor([&] { return shown(QStringLiteral("dictation-section-edit-exit-discard")); }, 3000)) {
+        click(QStringLiteral("dictation-section-edit-exit-discard"));
+    }
     ASSERT_TRUE(waitFor([&] { return !item(QStringLiteral("dictation-section-editor-page")); }, 30000));
 
     // The wrong-words page removes the first wrong word from the plan.

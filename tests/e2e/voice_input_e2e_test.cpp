@@ -69,24 +69,6 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    // The one of several same-named items that is on screen.
-    QQuickItem* shownOne(const QString& name) const {
-        for (QQuickItem* candidate : testing::findItems(window->contentItem(), name)) {
-            if (candidate->isVisible() && candidate->width() > 0) {
-                return candidate;
-            }
-        }
-        return nullptr;
-    }
-
-    void clickShown(const QString& name) {
-        QQuickItem* target = nullptr;
-        ASSERT_TRUE(waitFor([&] { return (target = shownOne(name)) != nullptr; }))
-            << name.toStdString();
-        testing::clickCentre(window.get(), target);
-        QCoreApplication::processEvents();
-    }
-
     QString answerText() const { return state()->inputState->answerController->text(); }
 
     std::shared_ptr<FakeAudioCaptureSource::Script> script =

@@ -297,4 +297,13 @@ QByteArray DevServer::dictionaryCounters() {
         .value_or(QByteArray());
 }
 
+QString DevServer::probeUrl(const QString& name) const {
+    return origin() + QStringLiteral("/__devserver/probe/") + name;
+}
+
+QByteArray DevServer::probeCounters() {
+    return postHookForBody(QStringLiteral("/__devserver/probe/counters"), "{}")
+        .value_or(QByteArray());
+}
+
 }  // namespace corvanta::testing

@@ -70,6 +70,10 @@ public:
     // replace those still queued for the endpoint; none clears them.
     bool serveBadReplies(const QString& endpoint, const QStringList& kinds);
     QByteArray dictionaryCounters();
+    // A picture link the stand-in counts requests of; `name` such as "probe.png".
+    QString probeUrl(const QString& name) const;
+    // Requests of each probe name so far as JSON text ({"probe.png": 1}); empty on failure.
+    QByteArray probeCounters();
 
     // Device hooks: revoke one of an account's devices, confirm a device QR login as an
     // account, and make "/device/register" answer 401 whenever this authorization is presented.

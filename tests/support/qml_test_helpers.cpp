@@ -162,6 +162,42 @@ QImage grabItem(QQuickItem* item) {
     return frame.copy(QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect());
 }
 
+namespace {
+
+void collectVisibleTexts(QQuickItem* item, const QRectF& windowArea, QStringList& texts) {
+    if (!item->isVisible() || item->opacity() <= 0) {
+        return;
+    }
+    const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    const bool onScreen = area.intersects(windowArea) && area.width() > 0 && area.height() > 0;
+    const char* property = nullptr;
+    if (item->metaObject()->indexOfProperty("readableText") >= 0) {
+        property = "readableText";
+    } else if (item->inherits("QQuickText") || item->inherits("QQuickTextInput") ||
+               item->inherits("QQuickTextEdit")) {
+        property = "text";
+    }
+    if (onScreen && property) {
+        const QString text = item->property(property).toString();
+        if (!text.isEmpty()) {
+            texts << text;
+        }
+    }
+    for (QQuickItem* child : item->childItems()) {
+        collectVisibleTexts(child, windowArea, texts);
+    }
+}
+
+}  // namespace
+
+QStringList visibleTexts(QQuickWindow& window) {
+    QStringList texts;
+    // The window's overlay, where popups draw, is one of the content item's children.
+    collectVisibleTexts(window.contentItem(), QRectF(0, 0, window.width(), window.height()),
+                        texts);
+    return texts;
+}
+
 double meanLightness(const QImage& image) {
     if (image.isNull()) {
         return 0;

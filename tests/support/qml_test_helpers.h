@@ -68,6 +68,11 @@ void saveScreenshot(QQuickWindow& window, const QString& fileName, int settleMs)
 // What the window shows of the item, as drawn in its last frame (null without a window).
 QImage grabItem(QQuickItem* item);
 
+// The texts the window's visible items show, in tree order: the `text` of every text item that
+// is visible, not fully transparent and inside the window, and the `readableText` of items that
+// draw part of their text invisibly.
+QStringList visibleTexts(QQuickWindow& window);
+
 // The mean HSL lightness (0 to 1) of a picture, sampled on a 64 × 40 grid: how light or dark a
 // screen reads as a whole.
 double meanLightness(const QImage& image);

@@ -517,6 +517,25 @@ void DevBackend::registerTestHooks() {
         }
         return jsonResponse(DevJson{{"code", kCodeOk}}, Status::Ok);
     });
+    // The counters are registered first: the probe files' pattern would match their path too.
+    hook(QStringLiteral("/__devserver/probe/counters"), [this](const DevJson&) {
+        DevJson counters = DevJson::object();
+        for (const auto& [name, count] : m_probeRequests) {
+            counters[utf8(name)] = count;
+        }
+        return jsonResponse(counters, Status::Ok);
+    });
+    // Probe files: "GET /__devserver/probe/<name>" answers a small picture and counts the
+    // request, so a test can tell whether a client fetched a link it should only have shown.
+    m_server.route(QStringLiteral("/__devserver/probe/<arg>"), QHttpServerRequest::Method::Get,
+                   [this](const QString& name, const QHttpServerRequest&) {
+                       ++m_probeRequests[name];
+                       printLine(QStringLiteral("GET probe %1").arg(name));
+                       // A 1 × 1 transparent PNG.
+                       static const QByteArray png = QByteArray::fromBase64(
+                           "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR42mNkYAAAAAYAAjCB0C8AAAAASUVORK5CYII=");
+                       return QHttpServerResponse(QByteArrayLiteral("image/png"), png);
+                   });
     hook(QStringLiteral("/__devserver/clock/advance"), [this](const DevJson& input) {
         if (input.is_object() && input.contains("seconds") &&
             input["seconds"].is_number_integer()) {

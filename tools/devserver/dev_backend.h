@@ -151,6 +151,8 @@ private:
     bool m_staticStall = false;
     // Bad replies a test asked for: by endpoint, the kinds still to answer, in order.
     std::map<QString, std::deque<QString>> m_badReplies;
+    // Requests of "/__devserver/probe/<name>" by name.
+    std::map<QString, int> m_probeRequests;
     QSocketNotifier* m_stdinNotifier = nullptr;
     QByteArray m_stdinBuffer;
     DevDevices m_devices;

@@ -44,6 +44,7 @@ Rectangle {
                 font.pixelSize: TesseraThemeProvider.textScaler.px(14)
                 selectionColor: TesseraThemeProvider.components.selectionColor
                 color: root.textColor
+                textFormat: TextEdit.PlainText
                 text: root.tr("startup.loading.diagnostic.stage", [AppStartupProgress.message])
             }
             TextEdit {
@@ -52,6 +53,7 @@ Rectangle {
                 font.pixelSize: TesseraThemeProvider.textScaler.px(14)
                 selectionColor: TesseraThemeProvider.components.selectionColor
                 color: root.textColor
+                textFormat: TextEdit.PlainText
                 text: root.tr("startup.loading.diagnostic.stageKey", [AppStartupProgress.stageKey])
             }
             TextEdit {
@@ -59,6 +61,7 @@ Rectangle {
                 font.pixelSize: TesseraThemeProvider.textScaler.px(14)
                 selectionColor: TesseraThemeProvider.components.selectionColor
                 color: root.textColor
+                textFormat: TextEdit.PlainText
                 text: root.tr("startup.loading.diagnostic.stageElapsed", [AppStartupProgress.stageElapsedText])
             }
             TextEdit {
@@ -66,6 +69,7 @@ Rectangle {
                 font.pixelSize: TesseraThemeProvider.textScaler.px(14)
                 selectionColor: TesseraThemeProvider.components.selectionColor
                 color: root.textColor
+                textFormat: TextEdit.PlainText
                 text: root.tr("startup.loading.diagnostic.totalElapsed", [AppStartupProgress.totalElapsedText])
             }
             TextEdit {
@@ -82,6 +86,7 @@ Rectangle {
                 selectionColor: TesseraThemeProvider.components.selectionColor
                 color: root.textColor
                 font.family: "monospace"
+                textFormat: TextEdit.PlainText
                 text: AppStartupProgress.diagnosticText !== "" ? AppStartupProgress.diagnosticText
                                                               : root.tr("startup.loading.diagnostic.noError")
             }

@@ -36,6 +36,7 @@ Rectangle {
         objectName: "review-word-list-empty"
         visible: root.words.length === 0
         anchors.centerIn: parent
+        textFormat: Text.PlainText
         text: root.emptyText
         color: AppDesignTheme.textMuted
         font.pixelSize: AppFontSizes.s14
@@ -112,6 +113,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     Text {
                         width: parent.width
+                        textFormat: Text.PlainText
                         text: modelData.word
                         elide: Text.ElideRight
                         font.bold: true
@@ -121,6 +123,7 @@ Rectangle {
                     Text {
                         width: parent.width
                         visible: text !== ""
+                        textFormat: Text.PlainText
                         text: modelData.trans_str || ""
                         elide: Text.ElideRight
                         font.pixelSize: AppFontSizes.s12

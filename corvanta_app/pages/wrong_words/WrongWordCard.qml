@@ -67,6 +67,7 @@ Rectangle {
                 Text {
                     anchors.centerIn: parent
                     visible: !card.selected
+                    textFormat: Text.PlainText
                     text: String(card.index + 1)
                     font.family: card.fontFamily
                     font.bold: true

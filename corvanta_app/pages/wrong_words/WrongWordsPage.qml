@@ -169,6 +169,7 @@ Rectangle {
                                     Text {
                                         id: anchorLabel
                                         objectName: "wrong-words-selection-count"
+                                        textFormat: Text.PlainText
                                         text: batch.anchorText
                                         font.bold: true
                                         font.pixelSize: AppFontSizes.s14
@@ -293,6 +294,7 @@ Rectangle {
                             }
                             Text {
                                 anchors.horizontalCenter: parent.horizontalCenter
+                                textFormat: Text.PlainText
                                 text: page.controller && page.controller.allCount > 0
                                       ? UiTexts.tr("common.try.different.filterSearchTerm")
                                       : UiTexts.tr("wrongWords.empty.description")
@@ -512,6 +514,7 @@ Rectangle {
                 x: 20
                 y: removed.asBottomSheet ? 24 : 18
                 width: parent.width - 80
+                textFormat: Text.PlainText
                 text: UiTexts.tr("common.deleted.word.countLabel", [String(page.controller ? page.controller.removedWords.length : 0)])
                 font.bold: true
                 font.pixelSize: AppFontSizes.s17

@@ -2,6 +2,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -17,6 +18,7 @@
 #include "pages/dictation/main_controller/state/dictation_state.h"
 #include "pages/dictation/main_controller/state/dictation_state_parts.h"
 #include "pages/dictation/page/dictation_page_state.h"
+#include "pages/dictation/settings/dictation_page_settings_controller.h"
 #include "pages/dictation/study/dictation_study_controller.h"
 #include "pages/dictation/study_aids/dictation_study_aids_factory.h"
 #include "pages/dictation/study_aids/example_sentence_controller.h"
@@ -45,6 +47,15 @@ public:
 
 private:
     DictationStudyAidsFactory m_aids;
+};
+
+// The same with the page's own settings controller, so its display settings hold their defaults.
+class AidsWithSettingsFactory : public AidsFactory {
+public:
+    using AidsFactory::AidsFactory;
+    std::unique_ptr<DictationPageSettingsControllerApi> settings(Root& root) override {
+        return DictationCollaboratorFactory::settings(root);
+    }
 };
 
 // The dictation page's shell with the study panel on a section of demo words; the examples
@@ -90,6 +101,11 @@ protected:
     ExampleSentenceController* examples() const {
         return DictationStudyAidsFactory::examplesOf(page->session()->dependencies());
     }
+    // The first card's sentence; the prompt under the focus view draws one too.
+    QQuickItem* tabSentence() const {
+        QQuickItem* tab = find(QStringLiteral("example-sentence-tab"));
+        return tab ? testing::findItem(tab, QStringLiteral("example-sentence-rich-text")) : nullptr;
+    }
 
     DictationStudyController* study = nullptr;
 };
@@ -109,7 +125,7 @@ TEST_F(StudyAidsPageViews, theExamplesTabShowsTheCurrentWordsCards) {
         return shown(QStringLiteral("example-card-0"));
     };
     ASSERT_EVENTUALLY(framePassed(), 5000);
-    EXPECT_TRUE(find(QStringLiteral("example-sentence-rich-text")));
+    EXPECT_TRUE(tabSentence());
     EXPECT_TRUE(shown(QStringLiteral("example-favorite-all")));
     testing::saveScreenshot(window, QStringLiteral("study_aids_examples_tab.png"), 300);
 
@@ -134,7 +150,7 @@ TEST_F(StudyAidsPageViews, theHighlightKeptForSpeakingSurvivesTheRebuiltCards) {
         return shown(QStringLiteral("example-card-0"));
     };
     ASSERT_EVENTUALLY(framePassed(), 5000);
-    QPointer<QQuickItem> before = find(QStringLiteral("example-sentence-rich-text"));
+    QPointer<QQuickItem> before = tabSentence();
     ASSERT_TRUE(before);
     testing::clickCentre(&window, before);
     ASSERT_EVENTUALLY(shown(QStringLiteral("example-action-speak")), 3000);
@@ -145,11 +161,11 @@ TEST_F(StudyAidsPageViews, theHighlightKeptForSpeakingSurvivesTheRebuiltCards) {
     testing::clickCentre(&window, find(QStringLiteral("example-action-speak")));
     ASSERT_EVENTUALLY(examples()->exampleAudioText().has_value(), 3000);
     auto rebuilt = [&] {
-        QQuickItem* now = find(QStringLiteral("example-sentence-rich-text"));
+        QQuickItem* now = tabSentence();
         return !before && now;
     };
     ASSERT_EVENTUALLY(rebuilt(), 3000);
-    QQuickItem* after = find(QStringLiteral("example-sentence-rich-text"));
+    QQuickItem* after = tabSentence();
     EXPECT_EQ(after->property("highlightStart").toInt(), start);
     EXPECT_EQ(after->property("highlightEnd").toInt(), end);
 
@@ -158,7 +174,7 @@ TEST_F(StudyAidsPageViews, theHighlightKeptForSpeakingSurvivesTheRebuiltCards) {
     ASSERT_EVENTUALLY(shown(player), 3000);
     testing::clickCentre(&window, find(QStringLiteral("example-audio-close")));
     auto cleared = [&] {
-        QQuickItem* now = find(QStringLiteral("example-sentence-rich-text"));
+        QQuickItem* now = tabSentence();
         return now && now->property("highlightStart").toInt() < 0 &&
                !examples()->exampleAudioText().has_value();
     };
@@ -188,22 +204,77 @@ TEST_F(StudyAidsPageViews, theFocusPromptsExampleSlotShowsTheWordsSentence) {
     const WordData apple = page->session()->state().wordList().at(0);
     ASSERT_EVENTUALLY(!textOf(QStringLiteral("dictation-prompt-example-translation")).isEmpty(),
                       5000);
-    QQuickItem* slot = find(QStringLiteral("dictation-focus-example-slot"));
-    ASSERT_TRUE(slot);
-    auto* model = slot->property("model").value<QObject*>();
-    ASSERT_TRUE(model);
-    const QString chosen = model->property("exampleText").toString();
+    QQuickItem* sentence = find(QStringLiteral("dictation-prompt-example-sentence"));
+    ASSERT_TRUE(sentence);
+    const QString chosen = sentence->property("sentenceText").toString();
     QStringList offered;
-    for (const ExampleSentence& sentence : examples()->examplesForWord(apple)) {
-        offered << sentence.sentence;
+    for (const ExampleSentence& offer : examples()->examplesForWord(apple)) {
+        offered << offer.sentence;
     }
     EXPECT_TRUE(offered.contains(chosen)) << chosen.toStdString();
     testing::saveScreenshot(window, QStringLiteral("study_aids_focus_example.png"), 300);
 
     page->session()->state().notifyCurrentWordChanged();
     QCoreApplication::processEvents();
-    EXPECT_EQ(model->property("exampleText").toString(), chosen);
+    EXPECT_EQ(sentence->property("sentenceText").toString(), chosen);
 }
+
+// The prompt's example on a wide and on a narrow window, with the page's settings.
+class StudyAidsFocusExample : public StudyAidsPageViews, public ::testing::WithParamInterface<int> {
+protected:
+    std::shared_ptr<DictationCollaboratorFactory> makeFactory() override {
+        return std::make_shared<AidsWithSettingsFactory>(log);
+    }
+
+    // Whether any text the learner can read names the word (case-blind, as a whole word).
+    bool wordReadable(const QString& word) {
+        frames->frame();
+        const QRegularExpression pattern(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(word)),
+                                         QRegularExpression::CaseInsensitiveOption);
+        return testing::visibleTexts(window).join(u'\n').contains(pattern);
+    }
+};
+
+// GIVEN the focus view on "apple" with its example shown, the prompt's own word hidden
+// ("dictation_show_original" off) and the other settings at their defaults THEN no text of the
+// page shows the word's letters, only the sentence around its underlined place; WHEN
+// "dictation_show_sentence_word" is on THEN the sentence shows the word (screenshots).
+TEST_P(StudyAidsFocusExample, theExampleHidesTheDictatedWordUnlessTheSettingShowsIt) {
+    const int width = GetParam();
+    auto* settings = dynamic_cast<DictationPageSettingsController*>(
+        &page->session()->dependencies().settings());
+    ASSERT_TRUE(settings);
+    showShell(width);
+    settings->setShowOriginal(false);
+    releaseFirstLoad();
+    auto exampleShown = [&] {
+        frames->frame();
+        for (QQuickItem* sentence :
+             testing::findItems(window.contentItem(), QStringLiteral("dictation-prompt-example-sentence"))) {
+            if (sentence->isVisible() &&
+                sentence->property("sentenceText").toString().contains(QStringLiteral("apple"),
+                                                                       Qt::CaseInsensitive)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_EVENTUALLY(exampleShown(), 5000);
+    // The prompt drops its word at the next build after the setting changed.
+    QTest::qWaitFor([&] { return !wordReadable(QStringLiteral("apple")); }, 3000);
+    const QString suffix = width < 600 ? QStringLiteral("narrow") : QStringLiteral("wide");
+    testing::saveScreenshot(window, QStringLiteral("focus_example_word_hidden_%1.png").arg(suffix),
+                            300);
+    EXPECT_FALSE(wordReadable(QStringLiteral("apple")))
+        << testing::visibleTexts(window).join(u'|').toStdString();
+
+    examples()->updateState([settings] { settings->display.showSentenceWord = true; });
+    ASSERT_EVENTUALLY(wordReadable(QStringLiteral("apple")), 3000);
+    testing::saveScreenshot(window, QStringLiteral("focus_example_word_shown_%1.png").arg(suffix),
+                            300);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, StudyAidsFocusExample, ::testing::Values(1280, 420));
 
 // GIVEN the listen-only view on "apple" WHEN its examples arrive THEN the current row shows one
 // with its translation (screenshot).

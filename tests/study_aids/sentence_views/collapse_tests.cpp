@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "pages/dictation/study_aids/view/example_sentence_collapse.h"
+#include "pages/dictation/study_aids/view/example_sentence_text.h"
 
 using namespace corvanta;
 
@@ -112,4 +113,21 @@ TEST(ExampleSentenceCollapseTest, WidthChangesUnderOnePixelReuseTheCachedResult)
     EXPECT_EQ(near.visibleText, first.visibleText);
     collapser.collapse(input(kLong, 302));
     EXPECT_GT(collapser.layoutCount(), layouts);
+}
+
+// GIVEN a collapsible sentence item whose term arrives after its text (bindings run in any
+// order) THEN the kept layout is not reused: the term's letters are blanked in what can be read,
+// and shown once the term is shown.
+TEST(ExampleSentenceTextTest, ATermSetAfterTheTextIsHiddenFromWhatCanBeRead) {
+    ExampleSentenceText item;
+    item.setWidth(300);
+    item.setFont(sentenceFont());
+    item.setMaxCollapsedLines(2);
+    item.setExpanded(false);
+    item.setShowTerm(false);
+    item.setText(QStringLiteral("I eat an apple every morning."));
+    item.setTerm(QStringLiteral("apple"));
+    EXPECT_EQ(item.readableText().toStdString(), "I eat an       every morning.");
+    item.setShowTerm(true);
+    EXPECT_EQ(item.readableText().toStdString(), "I eat an apple every morning.");
 }

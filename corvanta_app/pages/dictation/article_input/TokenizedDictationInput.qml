@@ -247,6 +247,7 @@ Column {
             height: 18 * root.uiScale
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
+            textFormat: Text.PlainText
             text: toggle.icon
             font.family: "Material Icons"
             font.pixelSize: 15 * root.uiScale

@@ -200,6 +200,7 @@ Rectangle {
                 spacing: 4
                 Text {
                     Layout.fillWidth: true
+                    textFormat: Text.PlainText
                     text: vm.currentRow.word || ""
                     font.pixelSize: vm.currentRow.long ? 22 : 25
                     font.bold: true
@@ -229,6 +230,7 @@ Rectangle {
             Layout.rightMargin: 6
             Text {
                 objectName: "dictation-listening-position"
+                textFormat: Text.PlainText
                 text: String(vm.positionNumber)
                 font.pixelSize: 12
                 font.weight: Font.DemiBold
@@ -237,6 +239,7 @@ Rectangle {
             Item { Layout.fillWidth: true }
             Text {
                 objectName: "dictation-listening-count"
+                textFormat: Text.PlainText
                 text: String(vm.wordCount)
                 font.pixelSize: 12
                 font.weight: Font.DemiBold
@@ -448,6 +451,7 @@ Rectangle {
                                     objectName: "dictation-listening-section-title"
                                     Layout.fillWidth: true
                                     Layout.topMargin: 12
+                                    textFormat: Text.PlainText
                                     text: vm.title
                                     maximumLineCount: 2
                                     elide: Text.ElideRight

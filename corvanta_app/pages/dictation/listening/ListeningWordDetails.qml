@@ -18,6 +18,7 @@ ColumnLayout {
         id: phonetic
         Layout.fillWidth: true
         visible: text !== ""
+        textFormat: Text.PlainText
         text: root.row.phonetic || ""
         color: root.current ? root.colors.accent : root.colors.muted
         font.pixelSize: root.current ? 14 : 12
@@ -30,6 +31,7 @@ ColumnLayout {
         id: meaning
         Layout.fillWidth: true
         visible: text !== ""
+        textFormat: Text.PlainText
         text: root.row.meaning || ""
         color: root.current ? root.colors.secondary : root.colors.muted
         font.pixelSize: root.current ? 14 : 12
@@ -43,6 +45,7 @@ ColumnLayout {
         objectName: "dictation-listening-wrong-inputs"
         Layout.fillWidth: true
         visible: root.current && text !== ""
+        textFormat: Text.PlainText
         text: root.row.wrongInputs || ""
         color: root.colors.wrong
         font.pixelSize: 13
@@ -56,6 +59,7 @@ ColumnLayout {
         objectName: "dictation-listening-example"
         Layout.fillWidth: true
         visible: root.current && text !== ""
+        textFormat: Text.PlainText
         text: root.row.example || ""
         color: root.colors.primary
         font.pixelSize: 14
@@ -66,6 +70,7 @@ ColumnLayout {
         objectName: "dictation-listening-example-translation"
         Layout.fillWidth: true
         visible: example.visible && text !== ""
+        textFormat: Text.PlainText
         text: root.row.exampleTranslation || ""
         color: root.colors.secondary
         font.pixelSize: 12

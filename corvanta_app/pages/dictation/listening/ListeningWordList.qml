@@ -11,6 +11,11 @@ ListView {
     property DictationListeningViewModel viewModel
     property var colors: ({})
 
+    function escaped(text) {
+        return String(text).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
+                           .replace(/"/g, "&quot;")
+    }
+
     clip: true
     boundsBehavior: Flickable.DragAndOvershootBounds
     topMargin: 4
@@ -29,8 +34,9 @@ ListView {
                 textFormat: Text.StyledText
                 font.pixelSize: 13
                 color: root.colors.tertiary
-                text: modelData.label + ": <font color=\"" + root.colors.secondary + "\"><b>"
-                      + modelData.value.replace(/&/g, "&amp;").replace(/</g, "&lt;") + "</b></font>"
+                // Styled text: the label and the value are escaped, only the markup here is read.
+                text: root.escaped(modelData.label) + ": <font color=\"" + root.colors.secondary + "\"><b>"
+                      + root.escaped(modelData.value) + "</b></font>"
             }
         }
     }
@@ -54,6 +60,7 @@ ListView {
             Text {
                 objectName: "dictation-listening-row-word"
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: row.modelData.word
                 color: row.current ? root.colors.primary : root.colors.muted
                 font.pixelSize: row.current ? (row.modelData.long ? 24 : 30) : 18

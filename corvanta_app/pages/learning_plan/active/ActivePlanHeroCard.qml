@@ -63,6 +63,7 @@ Item {
         Text {
             visible: hero.model && hero.model.tagsLine !== ""
             width: parent.width - hero.settingsSize - 8
+            textFormat: Text.PlainText
             text: hero.model ? hero.model.tagsLine : ""
             color: "white"
             elide: Text.ElideRight
@@ -78,6 +79,7 @@ Item {
                 objectName: "book-detail-hero-title"
                 width: Math.min(implicitWidth, parent.width - hero.chevronSize - 8)
                 anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
                 text: hero.model ? hero.model.title : ""
                 color: "white"
                 font.bold: true
@@ -110,6 +112,7 @@ Item {
         Text {
             objectName: "active-plan-position"
             width: parent.width
+            textFormat: Text.PlainText
             text: hero.model ? UiTexts.trText(hero.model.positionText) : ""
             color: Qt.rgba(1, 1, 1, 0.9)
             elide: Text.ElideRight
@@ -134,6 +137,7 @@ Item {
                     Text {
                         id: percent
                         objectName: "active-plan-progress-percent"
+                        textFormat: Text.PlainText
                         text: hero.model ? hero.model.percentText : ""
                         color: "white"
                         font.bold: true
@@ -144,6 +148,7 @@ Item {
                         anchors.baseline: percent.baseline
                         width: parent.width - percent.width - 12
                         horizontalAlignment: Text.AlignRight
+                        textFormat: Text.PlainText
                         text: hero.model ? hero.model.learnedText : ""
                         color: Qt.rgba(1, 1, 1, 0.9)
                         elide: Text.ElideRight
@@ -185,6 +190,7 @@ Item {
                         }
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
+                            textFormat: Text.PlainText
                             text: hero.startLabel
                             color: "#5867E8"
                             font.bold: true

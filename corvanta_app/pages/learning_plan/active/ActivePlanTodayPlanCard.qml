@@ -21,6 +21,7 @@ Item {
         width: card.width
         spacing: 10
         Text {
+            textFormat: Text.PlainText
             text: card.model ? card.model.todayTitle : ""
             color: AppDesignTheme.textPrimary
             font.bold: true

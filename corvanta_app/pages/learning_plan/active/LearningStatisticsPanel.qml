@@ -20,6 +20,7 @@ Column {
 
     Text {
         objectName: "learning-statistics-tab-study-calendar"
+        textFormat: Text.PlainText
         text: panel.studyCalendarLabel
         color: AppDesignTheme.textPrimary
         font.bold: true

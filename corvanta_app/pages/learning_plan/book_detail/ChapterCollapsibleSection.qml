@@ -25,6 +25,7 @@ Column {
             anchors.left: parent.left
             anchors.right: toggle.left
             anchors.verticalCenter: parent.verticalCenter
+            textFormat: Text.PlainText
             text: chapter.title
             elide: Text.ElideRight
             maximumLineCount: 1
@@ -83,6 +84,7 @@ Column {
                             PIcon { anchors.verticalCenter: parent.verticalCenter; glyph: "article"; size: 18; color: AppDesignTheme.textSecondary }
                             Text {
                                 anchors.verticalCenter: parent.verticalCenter
+                                textFormat: Text.PlainText
                                 text: row.modelData.name
                                 color: AppDesignTheme.textPrimary
                                 font.pixelSize: AppFontSizes.s14
@@ -104,6 +106,7 @@ Column {
                             anchors.right: parent.right
                             anchors.rightMargin: 14
                             anchors.verticalCenter: parent.verticalCenter
+                            textFormat: Text.PlainText
                             text: row.modelData.counts
                             color: AppDesignTheme.textSecondary
                             font.pixelSize: AppFontSizes.s13

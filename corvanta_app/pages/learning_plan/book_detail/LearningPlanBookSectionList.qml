@@ -63,6 +63,7 @@ Item {
                 PIcon { glyph: "menu_book"; size: 20; color: AppDesignTheme.primary }
                 Text {
                     objectName: "book-section-list-header"
+                    textFormat: Text.PlainText
                     text: list.model ? list.model.headerText : ""
                     color: AppDesignTheme.textPrimary
                     font.bold: true

@@ -60,6 +60,7 @@ PlanScaffold {
                     width: parent.width - 40 - statusText.width - 22 - 36
                     Text {
                         width: parent.width
+                        textFormat: Text.PlainText
                         text: card.modelData.title
                         color: AppDesignTheme.textPrimary
                         font.bold: true
@@ -67,6 +68,7 @@ PlanScaffold {
                         elide: Text.ElideRight
                     }
                     Text {
+                        textFormat: Text.PlainText
                         text: card.modelData.subtitle
                         color: AppDesignTheme.textSecondary
                         font.pixelSize: AppFontSizes.s13
@@ -75,6 +77,7 @@ PlanScaffold {
                 Text {
                     id: statusText
                     anchors.verticalCenter: parent.verticalCenter
+                    textFormat: Text.PlainText
                     text: card.modelData.statusLabel
                     color: card.modelData.color
                     font.pixelSize: AppFontSizes.s13

@@ -79,6 +79,7 @@ Flickable {
                 Text {
                     width: 82
                     horizontalAlignment: Text.AlignHCenter
+                    textFormat: Text.PlainText
                     text: item.modelData.label
                     elide: Text.ElideRight
                     maximumLineCount: 1

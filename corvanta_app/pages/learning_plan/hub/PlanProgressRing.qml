@@ -51,6 +51,7 @@ Rectangle {
 
     Text {
         anchors.centerIn: parent
+        textFormat: Text.PlainText
         text: ring.label
         color: ring.ringColor
         font.bold: true

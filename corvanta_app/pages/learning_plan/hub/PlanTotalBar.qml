@@ -32,6 +32,7 @@ Rectangle {
             spacing: 4
             Text {
                 objectName: "plan-total-online-count"
+                textFormat: Text.PlainText
                 text: String(bar.count)
                 color: AppDesignTheme.primary
                 font.bold: true

@@ -18,6 +18,7 @@ Column {
 
     Text {
         width: header.width
+        textFormat: Text.PlainText
         text: header.title
         color: header.titleColor
         font.bold: true
@@ -31,6 +32,7 @@ Column {
     Text {
         visible: header.hasSubtitle
         width: header.width
+        textFormat: Text.PlainText
         text: header.hasSubtitle ? header.subtitle : ""
         color: header.subtitleColor
         font.weight: Font.Medium

@@ -48,6 +48,7 @@ Item {
                     Text {
                         id: chipLabel
                         anchors.centerIn: parent
+                        textFormat: Text.PlainText
                         text: parent.modelData.label
                         color: "#5D61ED"
                         font.pixelSize: AppFontSizes.s13
@@ -84,6 +85,7 @@ Item {
                 spacing: 4
                 Text {
                     width: parent.width
+                    textFormat: Text.PlainText
                     text: modelData.title
                     elide: Text.ElideRight
                     font.bold: true
@@ -92,6 +94,7 @@ Item {
                 }
                 Text {
                     width: parent.width
+                    textFormat: Text.PlainText
                     text: modelData.subtitle + (modelData.tags.length > 0 ? "   " + modelData.tags.join(" · ") : "")
                     elide: Text.ElideRight
                     font.pixelSize: AppFontSizes.s12

@@ -18,6 +18,7 @@ Item {
         spacing: 4
         Text {
             width: parent.width
+            textFormat: Text.PlainText
             text: root.pageState ? root.pageState.summaryTitle : ""
             elide: Text.ElideRight
             font.bold: true
@@ -25,6 +26,7 @@ Item {
             color: AppDesignTheme.textPrimary
         }
         Text {
+            textFormat: Text.PlainText
             text: root.pageState ? root.pageState.summaryText : ""
             font.pixelSize: AppFontSizes.s13
             color: AppDesignTheme.textSecondary
@@ -62,6 +64,7 @@ Item {
                 Text {
                     objectName: "wrong-word-export-selection-count"
                     anchors.verticalCenter: parent.verticalCenter
+                    textFormat: Text.PlainText
                     text: root.pageState ? root.pageState.selectionCount + "/" + root.pageState.selectableCount : "0/0"
                     font.bold: true
                     font.pixelSize: AppFontSizes.s14
@@ -175,6 +178,7 @@ Item {
                         spacing: 2
                         Text {
                             width: parent.width
+                            textFormat: Text.PlainText
                             text: modelData.name + "   " + modelData.words
                             elide: Text.ElideRight
                             font.bold: true
@@ -183,6 +187,7 @@ Item {
                         }
                         Text {
                             width: parent.width
+                            textFormat: Text.PlainText
                             text: modelData.status + "   " + modelData.rate
                             elide: Text.ElideRight
                             font.pixelSize: AppFontSizes.s12
@@ -196,6 +201,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         width: Math.max(72, implicitWidth)
                         horizontalAlignment: Text.AlignRight
+                        textFormat: Text.PlainText
                         text: modelData.trailing
                         font.pixelSize: AppFontSizes.s13
                         color: modelData.hasEntries ? AppDesignTheme.primary : AppDesignTheme.textMuted

@@ -41,11 +41,6 @@ bool showExampleSentenceOf(const DictationSessionController& session) {
     return !settings || settings->showExampleSentence();
 }
 
-bool showSentenceTranslationOf(const DictationSessionController& session) {
-    const auto* settings = dynamic_cast<const DictationPageSettingsController*>(&session.settings());
-    return !settings || settings->display.showSentenceTranslation;
-}
-
 FocusViewSettings focusViewSettingsOf(const DictationPageDisplaySettings& display) {
     FocusViewSettings settings;
     settings.showInputBox = display.showInputBox;

@@ -22,8 +22,6 @@ void disconnectSurfaceSession(QList<QMetaObject::Connection>& connections);
 DictationPageDisplaySettings dictationDisplaySettingsOf(const DictationSessionController& session);
 // "dictation_show_example_sentence"; on when the page keeps no settings controller.
 bool showExampleSentenceOf(const DictationSessionController& session);
-// "dictation_show_sentence_translation"; on when the page keeps no settings controller.
-bool showSentenceTranslationOf(const DictationSessionController& session);
 FocusViewSettings focusViewSettingsOf(const DictationPageDisplaySettings& display);
 ListSurfaceSettings listSurfaceSettingsOf(const DictationPageDisplaySettings& display);
 

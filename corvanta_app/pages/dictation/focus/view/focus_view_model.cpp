@@ -3,11 +3,13 @@
 #include "dictation_surface_session.h"
 #include "pages/dictation/focus/dictation_surface_seams.h"
 #include "pages/dictation/main_controller/dictation_session_controller.h"
+#include "pages/dictation/study_aids/view/prompt_example_sentence_model.h"
 #include "services/utils/text_semantics.h"
 
 namespace corvanta {
 
-FocusViewModel::FocusViewModel(QObject* parent) : QObject(parent) {
+FocusViewModel::FocusViewModel(QObject* parent)
+    : QObject(parent), m_exampleSentence(new PromptExampleSentenceModel(this)) {
     connect(this, &FocusViewModel::layoutChanged, this, &FocusViewModel::refresh);
 }
 
@@ -56,11 +58,10 @@ void FocusViewModel::connectSession() {
     // Examples that arrive for the same word choose again; the prompt itself is unchanged.
     m_connections << DictationSurfaceSeams::current().watchExamples(this, [this] {
         const std::optional<QString> example = m_example;
-        const QString translation = m_exampleTranslation;
         if (m_promptBuilt && m_session) {
             chooseExample();
         }
-        if (m_example != example || m_exampleTranslation != translation) {
+        if (m_example != example) {
             ++m_promptRevision;
             Q_EMIT promptChanged();
         }
@@ -69,16 +70,16 @@ void FocusViewModel::connectSession() {
 
 void FocusViewModel::chooseExample() {
     m_example.reset();
-    m_exampleTranslation.clear();
-    if (!m_prompt.wordData || !showExampleSentenceOf(*m_session)) {
-        return;
+    if (m_prompt.wordData && showExampleSentenceOf(*m_session)) {
+        const WordData& word = *m_prompt.wordData;
+        m_example = m_exampleChoice.choose(focusWordFavoriteKey(word),
+                                           DictationSurfaceSeams::current().examplesForWord(word));
     }
-    const WordData& word = *m_prompt.wordData;
-    const DictationSurfaceSeams& seams = DictationSurfaceSeams::current();
-    m_example = m_exampleChoice.choose(focusWordFavoriteKey(word), seams.examplesForWord(word));
-    if (m_example && showSentenceTranslationOf(*m_session)) {
-        m_exampleTranslation = seams.exampleTranslation(word, *m_example).trimmed();
-    }
+    m_exampleSentence->show(m_session, m_prompt.wordData, exampleText(), !m_promptCompact);
+}
+
+QObject* FocusViewModel::exampleSentence() const {
+    return m_exampleSentence;
 }
 
 void FocusViewModel::setWindowWidth(double width) {

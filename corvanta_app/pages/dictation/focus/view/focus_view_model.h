@@ -15,6 +15,7 @@
 namespace corvanta {
 
 class DictationSessionController;
+class PromptExampleSentenceModel;
 
 // What the focus view, its input region and its prompt card show, read from the session for
 // each change; the QML files only lay it out.
@@ -67,7 +68,8 @@ class FocusViewModel : public QObject {
     Q_PROPERTY(bool canFavourite READ canFavourite NOTIFY promptChanged)
     Q_PROPERTY(QString exampleText READ exampleText NOTIFY promptChanged)
     Q_PROPERTY(QString exampleKey READ exampleKey NOTIFY promptChanged)
-    Q_PROPERTY(QString exampleTranslation READ exampleTranslation NOTIFY promptChanged)
+    // The chosen sentence as the slot draws it: term, collapse, actions and translation.
+    Q_PROPERTY(QObject* exampleSentence READ exampleSentence CONSTANT)
 
 public:
     enum HeaderMode { HeaderEmpty, HeaderCharacterCount, HeaderReviewCountdown };
@@ -121,7 +123,7 @@ public:
     bool canFavourite() const { return m_prompt.wordData.has_value(); }
     QString exampleText() const { return m_example.value_or(QString()); }
     QString exampleKey() const;
-    QString exampleTranslation() const { return m_exampleTranslation; }
+    QObject* exampleSentence() const;
 
     // The answer field's edits, focus, taps and done key.
     Q_INVOKABLE void answerEdited(const QString& text);
@@ -181,7 +183,7 @@ private:
     QSet<QString> m_favourites;
     FocusExampleChoice m_exampleChoice;
     std::optional<QString> m_example;
-    QString m_exampleTranslation;
+    PromptExampleSentenceModel* m_exampleSentence = nullptr;
 };
 
 }  // namespace corvanta

@@ -86,6 +86,7 @@ FocusScope {
                 }
                 Label {
                     Layout.fillWidth: true
+                    textFormat: Text.PlainText
                     text: page.controller ? page.controller.title : ""
                     font.bold: true
                     font.pixelSize: 18
@@ -125,6 +126,7 @@ FocusScope {
                 objectName: "dictation-section-edit-empty"
                 anchors.centerIn: parent
                 visible: page.rows.length === 0
+                textFormat: Text.PlainText
                 text: page.wordCount > 0 && page.controller && page.controller.searchQuery.length > 0
                       ? page.tr("common.noMatching.words") : page.tr("current.section.word.data")
                 color: "#7B7F8F"
@@ -288,6 +290,7 @@ FocusScope {
                     onClicked: page.controller.toggleSelection(row.word.originalIndex)
                 }
                 Label {
+                    textFormat: Text.PlainText
                     text: String(row.word.position + 1)
                     color: "#5B6CFF"
                     TapHandler { enabled: !page.saving; onTapped: page.controller.playWordAt(row.word.position) }
@@ -296,6 +299,7 @@ FocusScope {
                     objectName: "dictation-edit-word-cell-" + row.oi
                     Layout.fillWidth: true
                     Layout.preferredWidth: 3
+                    textFormat: Text.PlainText
                     text: row.word.word
                     font.bold: true
                     elide: Text.ElideRight
@@ -318,6 +322,7 @@ FocusScope {
                     Layout.preferredWidth: 3
                     Layout.columnSpan: page.phone ? 4 : 1
                     Layout.leftMargin: page.phone ? 40 : 0
+                    textFormat: Text.PlainText
                     text: row.word.translation
                     color: "#5F6373"
                     elide: Text.ElideRight
@@ -361,6 +366,7 @@ FocusScope {
                             objectName: row.word.savedAnswerBlank ? "dictation-edit-saved-input-" + row.oi
                                         : "dictation-edit-saved-input-comparison-" + row.oi
                             verticalAlignment: Text.AlignVCenter
+                            textFormat: Text.PlainText
                             text: row.word.savedAnswer
                             elide: Text.ElideRight
                             color: row.word.savedAnswerBlank ? "#A0A3AF"

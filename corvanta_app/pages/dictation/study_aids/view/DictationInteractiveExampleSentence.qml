@@ -18,6 +18,10 @@ Item {
     property string audioText: ""
     property var menuItems: []
     property int maxCollapsedLines: 0
+    // Shown in place of the text while collapsed, when it fits; empty cuts the text at the lines.
+    property string collapsedSentence: ""
+    // False: a drag selects nothing, a click still opens the menu on the whole sentence.
+    property bool selectable: true
     property bool expanded: true
     property bool canExpand: false
     property real fontSize: 19
@@ -53,11 +57,15 @@ Item {
         term: root.term
         showTerm: root.showTerm
         maxCollapsedLines: root.maxCollapsedLines
+        collapsedSentence: root.collapsedSentence
         expanded: root.expanded
         lineHeight: root.lineHeight
         font.family: "Noto Serif"
         font.pixelSize: root.fontSize
         color: ThemeController.design.textPrimary
+        // A reader reads only the letters on screen, never a hidden term.
+        Accessible.role: Accessible.StaticText
+        Accessible.name: readableText
         highlightColor: Qt.rgba(ThemeController.design.primary.r, ThemeController.design.primary.g,
                                 ThemeController.design.primary.b, 0.24)
         expansionLabel: UiTexts.tr("common.show.more")
@@ -78,7 +86,7 @@ Item {
         onPositionChanged: mouse => {
             if (Math.abs(mouse.x - root.pressAt.x) > 4 || Math.abs(mouse.y - root.pressAt.y) > 4)
                 root.dragged = true
-            if (root.dragged)
+            if (root.dragged && root.selectable)
                 root.selectionEnd = sentence.positionAt(mouse.x, mouse.y)
         }
         onReleased: root.openMenuAfterPointerUp()

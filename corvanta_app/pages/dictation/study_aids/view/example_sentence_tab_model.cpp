@@ -1,15 +1,12 @@
 #include "example_sentence_tab_model.h"
 
-#include "example_sentence_audio_player_state.h"
+#include "example_sentence_surface.h"
 #include "l10n/uii18n.h"
 #include "pages/dictation/main_controller/dictation_session_controller.h"
 #include "pages/dictation/main_controller/state/dictation_state.h"
 #include "pages/dictation/settings/dictation_page_settings_controller.h"
 #include "pages/dictation/study/dictation_study_functions.h"
-#include "pages/dictation/study_aids/dictation_study_aids_factory.h"
 #include "pages/dictation/study_aids/example_sentence_controller.h"
-#include "services/audio/reliable_audio_service.h"
-#include "services/utils/app_exception.h"
 #include "services/utils/detached_task.h"
 #include "services/utils/text_semantics.h"
 
@@ -51,23 +48,15 @@ void ExampleSentenceTabModel::setController(QObject* controller) {
 }
 
 DictationSessionController* ExampleSentenceTabModel::session() const {
-    if (!m_studyController) {
-        return nullptr;
-    }
-    return qobject_cast<DictationSessionController*>(
-        m_studyController->property("session").value<QObject*>());
+    return exampleSessionOf(m_studyController);
 }
 
 ExampleSentenceController* ExampleSentenceTabModel::examples() const {
-    DictationSessionController* session = this->session();
-    return session ? DictationStudyAidsFactory::examplesOf(session->dependencies()) : nullptr;
+    return exampleControllerOf(session());
 }
 
 DictationPageSettingsController* ExampleSentenceTabModel::settings() const {
-    DictationSessionController* session = this->session();
-    return session ? dynamic_cast<DictationPageSettingsController*>(
-                         &session->dependencies().settings())
-                   : nullptr;
+    return examplePageSettingsOf(session());
 }
 
 bool ExampleSentenceTabModel::showTranslation() const {
@@ -191,36 +180,23 @@ void ExampleSentenceTabModel::favoriteAll() {
 
 QVariantList ExampleSentenceTabModel::menuItems(int card) const {
     ExampleSentenceController* examples = this->examples();
-    QVariantList items;
     if (!examples || card < 0 || card >= m_sentences.size()) {
-        return items;
+        return {};
     }
-    const DictationTextActionMaterial material = examples->exampleSentenceActions(
-        m_sentences.at(card), m_cards.at(card).toMap().value(QStringLiteral("surfaceKey")).toString());
-    for (const DictationTextActionMenuItem& item : material.menuItems()) {
-        items.append(QVariantMap{{QStringLiteral("name"), item.name},
-                                 {QStringLiteral("label"), UiI18n::tr(item.labelKey)},
-                                 {QStringLiteral("icon"), item.icon}});
-    }
-    return items;
+    return exampleSentenceMenuItems(
+        *examples, m_sentences.at(card),
+        m_cards.at(card).toMap().value(QStringLiteral("surfaceKey")).toString());
 }
 
 void ExampleSentenceTabModel::runAction(int card, const QString& action, const QString& text,
                                         bool selection) {
     ExampleSentenceController* examples = this->examples();
-    const std::optional<DictationTextAction> which = dictationTextActionFromName(action);
-    if (!examples || !which || card < 0 || card >= m_sentences.size()) {
+    if (!examples || card < 0 || card >= m_sentences.size()) {
         return;
     }
-    const ExampleSentence sentence = m_sentences.at(card);
-    const QString surface =
-        m_cards.at(card).toMap().value(QStringLiteral("surfaceKey")).toString();
-    auto run = [](DictationTextActionMaterial material, DictationTextAction chosen, QString chosenText,
-                  bool isSelection) -> QCoro::Task<> {
-        co_await material.handle(chosen, chosenText, isSelection);
-    };
-    startDetached(run(examples->exampleSentenceActions(sentence, surface), *which,
-                      selection ? text : sentence.sentence, selection));
+    runExampleSentenceAction(*examples, m_sentences.at(card),
+                             m_cards.at(card).toMap().value(QStringLiteral("surfaceKey")).toString(),
+                             action, text, selection);
 }
 
 void ExampleSentenceTabModel::keepHighlight(const QString& surfaceKey, int start, int end,
@@ -240,18 +216,8 @@ void ExampleSentenceTabModel::forgetHighlight(const QString& surfaceKey) {
 
 void ExampleSentenceTabModel::closeAudio(const QString& surfaceKey) {
     forgetHighlight(surfaceKey);
-    ExampleSentenceController* examples = this->examples();
-    if (!examples) {
-        return;
-    }
-    examples->updateState([&] {
-        if (DictationSessionController* session = this->session()) {
-            session->dependencies().playback().stopTransientAudio();
-        }
-    });
-    if (examples->exampleAudioSurfaceKey() == surfaceKey) {
-        examples->setExampleAudioSurfaceKey();
-        examples->setExampleAudioText();
+    if (ExampleSentenceController* examples = this->examples()) {
+        closeExampleSentenceAudio(*examples, session(), surfaceKey);
     }
 }
 
@@ -262,29 +228,15 @@ QObject* ExampleSentenceTabModel::createAudioPlayer(int card, QObject* parent) {
     }
     const QVariantMap values = m_cards.at(card).toMap();
     const QString surface = values.value(QStringLiteral("surfaceKey")).toString();
-    QPointer<ExampleSentenceController> guard(examples);
     QPointer<ExampleSentenceTabModel> self(this);
-    auto loader = [guard](QString text) -> QCoro::Task<QString> {
-        if (!guard) {
-            throw AppException(QStringLiteral("Failed to load audio"));
-        }
-        QCoro::Task<QString> load = guard->loadExampleAudioFallback(text, std::nullopt);
-        QString source = co_await std::move(load);
-        co_return source;
-    };
-    auto preload = [](QString source) -> QCoro::Task<QString> {
-        QCoro::Task<std::optional<QString>> preload = ReliableAudioService::shared().preload(source);
-        const std::optional<QString> file = co_await std::move(preload);
-        co_return file.value_or(QString());
-    };
-    return new ExampleSentenceAudioPlayerState(
-        values.value(QStringLiteral("audioText")).toString(), loader, loader, preload,
-        [self, surface] {
-            if (self) {
-                self->closeAudio(surface);
-            }
-        },
-        parent);
+    return createExampleSentenceAudioPlayer(*examples,
+                                            values.value(QStringLiteral("audioText")).toString(),
+                                            [self, surface] {
+                                                if (self) {
+                                                    self->closeAudio(surface);
+                                                }
+                                            },
+                                            parent);
 }
 
 }  // namespace corvanta

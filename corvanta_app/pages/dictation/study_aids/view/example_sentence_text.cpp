@@ -100,6 +100,18 @@ void ExampleSentenceText::relayout() {
     update();
 }
 
+QString ExampleSentenceText::readableText() const {
+    QString shown = m_result.span.text;
+    if (!m_showTerm) {
+        for (const auto& [start, end] : m_result.span.marks) {
+            for (int i = start; i < end && i < shown.size(); ++i) {
+                shown[i] = u' ';
+            }
+        }
+    }
+    return m_result.withEllipsis ? shown + m_ellipsis : shown;
+}
+
 int ExampleSentenceText::positionAt(double x, double y) const {
     QTextLayout layout;
     buildLayout(layout);

@@ -38,6 +38,8 @@ class ExampleSentenceText : public QQuickPaintedItem {
     Q_PROPERTY(int highlightEnd READ highlightEnd WRITE setHighlightEnd NOTIFY layoutInputsChanged)
     Q_PROPERTY(bool truncated READ truncated NOTIFY laidOut)
     Q_PROPERTY(QString visibleText READ visibleText NOTIFY laidOut)
+    // What can be read on screen: the drawn text with a hidden term's letters as spaces.
+    Q_PROPERTY(QString readableText READ readableText NOTIFY laidOut)
     // Where the inline expansion action goes: the end of the last line.
     Q_PROPERTY(double endX READ endX NOTIFY laidOut)
     Q_PROPERTY(double endY READ endY NOTIFY laidOut)
@@ -51,7 +53,8 @@ public:
     QString text() const { return m_text; }
     void setText(const QString& value) { setField(m_text, value, true); }
     QString term() const { return m_term; }
-    void setTerm(const QString& value) { setField(m_term, value, false); }
+    // The term's marks are part of the kept layout: a new term lays the text out again.
+    void setTerm(const QString& value) { setField(m_term, value, true); }
     bool showTerm() const { return m_showTerm; }
     void setShowTerm(bool value) { setField(m_showTerm, value, false); }
     QString collapsedSentence() const { return m_collapsedSentence; }
@@ -81,6 +84,7 @@ public:
 
     bool truncated() const { return m_result.truncated; }
     QString visibleText() const { return m_result.visibleText; }
+    QString readableText() const;
     double endX() const { return m_endX; }
     double endY() const { return m_endY; }
     double lineHeightPixels() const;

@@ -285,6 +285,7 @@ Item {
                                                     Label { text: attachmentRow.modelData.image ? "\u25A3" : "\u266A" }
                                                     Label {
                                                         Layout.fillWidth: true
+                                                        textFormat: Text.PlainText
                                                         text: attachmentRow.modelData.text
                                                         elide: Text.ElideRight
                                                     }
@@ -339,6 +340,7 @@ Item {
                                                             Label {
                                                                 Layout.fillWidth: true
                                                                 horizontalAlignment: Text.AlignHCenter
+                                                                textFormat: Text.PlainText
                                                                 text: attachmentRow.modelData.name
                                                                 elide: Text.ElideMiddle
                                                             }
@@ -367,6 +369,7 @@ Item {
                             Layout.preferredHeight: (root.narrow ? 6 : 10) * 20
                             wrapMode: TextArea.Wrap
                             placeholderText: root.tr("dictation.feedback.wordError.hint")
+                            textFormat: TextEdit.PlainText
                             text: root.form ? root.form.detailText : ""
                             onTextChanged: if (root.form && root.form.detailText !== text) root.form.detailText = text
                             background: Rectangle { radius: 8; border.color: "#D9DCE6" }

@@ -29,6 +29,7 @@ Item {
                 nextCheckState: function() { header.summary.toggleSelectAll(); return checkState }
             }
             Text {
+                textFormat: Text.PlainText
                 text: header.summary.counterText
                 font.bold: true
                 color: AppDesignTheme.textPrimary

@@ -32,7 +32,7 @@ Item {
                 checked: item.row.selected === true
                 onToggled: item.summary.toggleRow(item.row.key, checked)
             }
-            Text { text: String(item.row.number); color: AppDesignTheme.textSecondary }
+            Text { textFormat: Text.PlainText; text: String(item.row.number); color: AppDesignTheme.textSecondary }
             PButton {
                 objectName: "dictation-summary-fav-" + item.row.key
                 text: true
@@ -51,7 +51,7 @@ Item {
             Layout.fillWidth: true
             Layout.preferredWidth: 3
             spacing: 4
-            Text { text: item.row.word || ""; font.bold: true; color: AppDesignTheme.textPrimary; elide: Text.ElideRight; Layout.fillWidth: true }
+            Text { textFormat: Text.PlainText; text: item.row.word || ""; font.bold: true; color: AppDesignTheme.textPrimary; elide: Text.ElideRight; Layout.fillWidth: true }
             PButton {
                 objectName: "dictation-summary-play-" + item.row.key
                 text: true
@@ -72,6 +72,7 @@ Item {
                 model: item.row.input || []
                 delegate: Text {
                     required property var modelData
+                    textFormat: Text.PlainText
                     text: modelData.text
                     font.bold: true
                     color: modelData.wrong ? "#EF4444" : AppDesignTheme.primary

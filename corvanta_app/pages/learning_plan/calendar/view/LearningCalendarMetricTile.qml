@@ -31,6 +31,7 @@ Rectangle {
         Item { width: 1; height: 7 }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
+            textFormat: Text.PlainText
             text: tile.value
             color: AppDesignTheme.textPrimary
             font.bold: true
@@ -39,6 +40,7 @@ Rectangle {
         Text {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
+            textFormat: Text.PlainText
             text: tile.label
             elide: Text.ElideRight
             color: AppDesignTheme.textSecondary

@@ -46,6 +46,7 @@ Item {
                 visible: !nav.onMonthSelected
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
+                textFormat: Text.PlainText
                 text: nav.titleText
                 fontSizeMode: Text.HorizontalFit
                 color: AppDesignTheme.textPrimary
@@ -65,6 +66,7 @@ Item {
                     height: 32
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
+                    textFormat: Text.PlainText
                     text: nav.titleText
                     color: AppDesignTheme.textPrimary
                     font.bold: true

@@ -51,6 +51,7 @@ Column {
         width: section.width
         spacing: 14
         Text {
+            textFormat: Text.PlainText
             text: UiTexts.tr("common.value.day.learningReview", [calendarModel.selectedDay])
             color: AppDesignTheme.textPrimary
             font.bold: true
@@ -166,6 +167,7 @@ Column {
                             Behavior on color { ColorAnimation { duration: 180 } }
                             Text {
                                 anchors.centerIn: parent
+                                textFormat: Text.PlainText
                                 text: String(cell.modelData.day)
                                 color: cell.selected ? AppDesignTheme.onPrimary : AppDesignTheme.textPrimary
                                 font.weight: cell.selected ? Font.Bold : Font.DemiBold
@@ -205,6 +207,7 @@ Column {
                             color: modelData[1]
                         }
                         Text {
+                            textFormat: Text.PlainText
                             text: UiTexts.tr(modelData[0])
                             color: AppDesignTheme.textSecondary
                             font.pixelSize: AppFontSizes.s12

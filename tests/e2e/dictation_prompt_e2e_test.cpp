@@ -1,0 +1,177 @@
+// The module's entry against the stand-in backend on the offscreen platform: the prompt's
+// example sentence keeps the dictated word hidden unless the learner shows it, and word-book text
+// that looks like markup shows as typed, fetching nothing.
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QRegularExpression>
+
+#include "app_end_to_end.h"
+
+#include "models/dictation_selection.h"
+#include "pages/dictation/main_controller/dictation_session_controller.h"
+#include "pages/dictation/settings/dictation_page_settings_controller.h"
+#include "pages/dictation/study/dictation_study_controller.h"
+#include "services/utils/detached_task.h"
+#include "services/utils/json.h"
+
+namespace corvanta {
+namespace {
+
+class DictationPromptEndToEnd : public AppEndToEnd {
+protected:
+    QString readableText() { return testing::visibleTexts(*window).join(u'\n'); }
+
+    // Whether a text the learner can read names the word (case-blind, as a whole word).
+    bool readable(const QString& word) {
+        const QRegularExpression pattern(
+            QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(word)),
+            QRegularExpression::CaseInsensitiveOption);
+        return readableText().contains(pattern);
+    }
+
+    int probeRequests(const QString& name) {
+        const QByteArray counters = server.probeCounters();
+        const Json parsed = Json::parse(counters.constBegin(), counters.constEnd(), nullptr, false);
+        return parsed.is_object() ? parsed.value(name.toStdString(), 0) : -1;
+    }
+};
+
+// The fruit section ("apple" first, with corpus sentences) opened at one width.
+class DictationPromptExample : public DictationPromptEndToEnd,
+                               public ::testing::WithParamInterface<int> {};
+
+// GIVEN the demo account on the fruit section with the prompt's own word hidden WHEN the prompt
+// shows its example with the sentence settings at their defaults THEN no text of the page shows
+// "apple"; WHEN the examples tab's word filter is switched on (wide) THEN the prompt's sentence
+// shows it (screenshots).
+TEST_P(DictationPromptExample, hidesTheWordUntilTheLearnerShowsIt) {
+    const int width = GetParam();
+    const QString layout = width < 600 ? QStringLiteral("narrow") : QStringLiteral("wide");
+    ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+    ASSERT_NO_FATAL_FAILURE(openFirstSection(QStringLiteral("everyday-english-words"),
+                                             QStringLiteral("Everyday English Words"), width));
+    ASSERT_EQ(state()->wordList().value(0).word, QStringLiteral("apple"));
+    // The prompt card's own word is a setting of its own, on by default.
+    auto* settings = dynamic_cast<DictationPageSettingsController*>(
+        &scope()->session()->dependencies().settings());
+    ASSERT_TRUE(settings);
+    settings->setShowOriginal(false);
+    auto sentenceShown = [&] {
+        for (QQuickItem* sentence : testing::findItems(
+                 window->contentItem(), QStringLiteral("dictation-prompt-example-sentence"))) {
+            if (sentence->isVisible() &&
+                sentence->property("sentenceText").toString().contains(QStringLiteral("apple"),
+                                                                       Qt::CaseInsensitive)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(waitFor(sentenceShown, 30000)) << readableText().toStdString();
+    ASSERT_TRUE(waitFor([&] { return !readable(QStringLiteral("apple")); }, 5000))
+        << readableText().toStdString();
+    screenshot(QStringLiteral("dictation_prompt_e2e_word_hidden_%1.png").arg(layout));
+    // The sentence is drawn: its letters darken the picture of its place.
+    QQuickItem* drawn = nullptr;
+    for (QQuickItem* sentence : testing::findItems(
+             window->contentItem(), QStringLiteral("dictation-prompt-example-sentence"))) {
+        drawn = sentence->isVisible() ? sentence : drawn;
+    }
+    ASSERT_TRUE(drawn);
+    EXPECT_LT(testing::meanLightness(testing::grabItem(drawn)), 0.97);
+    if (width < 600) {
+        return;
+    }
+
+    // The learner's switch: the examples tab's "original word" filter.
+    DictationStudyController* study = scope()->studyController();
+    ASSERT_TRUE(study);
+    study->chooseTab(1);
+    const QString filter = QStringLiteral("dictation-example-filter-") +
+                           UiI18n::tr(QStringLiteral("common.original.word.text"));
+    ASSERT_TRUE(waitFor([&] { return shown(filter); }, 30000));
+    click(filter);
+    auto promptShowsWord = [&] {
+        for (QQuickItem* sentence : testing::findItems(
+                 window->contentItem(), QStringLiteral("dictation-prompt-example-sentence"))) {
+            QQuickItem* text =
+                testing::findItem(sentence, QStringLiteral("example-sentence-rich-text"));
+            if (sentence->isVisible() && text &&
+                text->property("readableText").toString().contains(QStringLiteral("apple"),
+                                                                   Qt::CaseInsensitive)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(waitFor(promptShowsWord, 10000)) << readableText().toStdString();
+    screenshot(QStringLiteral("dictation_prompt_e2e_word_shown_wide.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, DictationPromptExample, ::testing::Values(1280, 420));
+
+// GIVEN a word book whose words hold "<b>x</b>" and an <img> pointing at the stand-in WHEN the
+// prompt shows each and the section editor lists them THEN both show as typed and the
+// stand-in gets no request for the picture, while a text left to guess its format would have
+// fetched it (screenshots).
+TEST_F(DictationPromptEndToEnd, wordBookMarkupShowsLiterallyAndFetchesNothing) {
+    ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+    const QString bold = QStringLiteral("<b>x</b>");
+    const QString image = QStringLiteral("<img src=\"%1\">").arg(server.probeUrl(QStringLiteral("probe.png")));
+    Json words = Json::array();
+    words.push_back(Json{{"word", bold.toStdString()}, {"trans_str", "n. 粗体"}});
+    words.push_back(Json{{"word", image.toStdString()}, {"trans_str", image.toStdString()}});
+    const Json book{{"corpus_name", "markup-words"},
+                    {"name", "Markup Words"},
+                    {"language", "english"},
+                    {"type", "word"},
+                    {"trans_languages", Json::array({"zh_cn"})},
+                    {"update_time", "1000"},
+                    {"chapters", Json::array({Json{{"chapter_name", "C1"},
+                                                   {"sections", Json::array({Json{
+                                                                    {"id", "markup-words-s1"},
+                                                                    {"name", "S1"},
+                                                                    {"words", words}}})}}})}};
+    ASSERT_TRUE(server.installCorpusBook(QByteArray::fromStdString(jsonDump(book))));
+    ASSERT_NO_FATAL_FAILURE(
+        openFirstSection(QStringLiteral("markup-words"), QStringLiteral("Markup Words"), 1280));
+    ASSERT_EQ(state()->wordList().size(), 2);
+
+    // The prompt shows each word as it is ("dictation_show_original" is on by default).
+    ASSERT_TRUE(waitFor([&] { return readableText().contains(bold); }, 30000))
+        << readableText().toStdString();
+    screenshot(QStringLiteral("dictation_prompt_e2e_markup_bold.png"));
+    // With spaces in it the word is practised as a sentence: the prompt shows it token by token.
+    scope()->session()->navigation().nextWord(true, false);
+    ASSERT_TRUE(waitFor([&] { return testing::visibleTexts(*window).contains(QStringLiteral("<img")); },
+                        30000))
+        << readableText().toStdString();
+    screenshot(QStringLiteral("dictation_prompt_e2e_markup_image.png"));
+
+    const DictationSelection selection = DictationSelection::create(
+        state()->corpusName, state()->corpusLabel, false, state()->chapterIndex,
+        state()->testIndex, *state()->currentChapter, *state()->currentTest);
+    DictationSectionControllerApi& sections = scope()->session()->sections();
+    ASSERT_TRUE(sections.canOpenEditor());
+    startDetached(sections.openEditor(selection));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("dictation-section-editor-page")); }));
+    ASSERT_TRUE(waitFor([&] { return readableText().contains(image); }, 10000))
+        << readableText().toStdString();
+    EXPECT_TRUE(readableText().contains(bold));
+    screenshot(QStringLiteral("dictation_prompt_e2e_markup_editor.png"));
+
+    // A text that guesses its format fetches the same kind of link: the probe sees it.
+    const QString control =
+        QStringLiteral("<img src=\"%1\">").arg(server.probeUrl(QStringLiteral("control.png")));
+    QQmlComponent component(engine->qmlEngine());
+    component.setData("import QtQuick\nText { }", QUrl(QStringLiteral("qrc:/probe_control.qml")));
+    std::unique_ptr<QObject> guessing(component.createWithInitialProperties(
+        {{QStringLiteral("text"), control}}));
+    ASSERT_TRUE(guessing) << component.errorString().toStdString();
+    qobject_cast<QQuickItem*>(guessing.get())->setParentItem(window->contentItem());
+    ASSERT_TRUE(waitFor([&] { return probeRequests(QStringLiteral("control.png")) > 0; }, 10000));
+    EXPECT_EQ(probeRequests(QStringLiteral("probe.png")), 0);
+}
+
+}  // namespace
+}  // namespace corvanta
