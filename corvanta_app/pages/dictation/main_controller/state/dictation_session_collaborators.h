@@ -458,13 +458,4 @@ public:
     }
 };
 
-class PersonalVocabularyApiHandle : public DictationCollaborator {
-public:
-    virtual QCoro::Task<Json> generateBatchAudio(Json items, QString model) {
-        Q_UNUSED(items);
-        Q_UNUSED(model);
-        co_return Json::array();
-    }
-};
-
 }  // namespace corvanta
