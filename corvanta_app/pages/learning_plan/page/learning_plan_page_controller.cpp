@@ -8,6 +8,7 @@
 #include "services/dictation/corpus_book_index_service.h"
 #include "services/dictation/dictation_section_service.h"
 #include "services/dictation/dictation_typography_controller.h"
+#include "services/utils/detached_task.h"
 #include "widgets/app_processing_controller.h"
 
 #include <QDebug>
@@ -37,16 +38,15 @@ QCoro::Task<> runDetached(QCoro::Task<> task, const char* what) {
         co_await std::move(task);
     } catch (const std::exception& error) {
         qWarning() << "learning plan page:" << what << error.what();
-    } catch (...) {
-        qWarning() << "learning plan page:" << what << "failed";
     }
 }
 
-// The book summaries the plan's rows read, fetched once per account and process.
+// The book summaries the plan's rows read, fetched once per account and process. Offline, the
+// warm-up fails quietly and the next page controller or account change tries again.
 void warmUpCorpusMetadata(const std::optional<LoginUser>& user) {
     const QString identity = identityOf(user);
     if (!identity.isEmpty()) {
-        runDetached(CorpusBookIndexWarmup().refreshOnce(identity), "corpus metadata warm-up");
+        startDetached(CorpusBookIndexWarmup().refreshOnce(identity));
     }
 }
 
