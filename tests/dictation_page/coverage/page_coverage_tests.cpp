@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "dictation_playback_fixture.h"
 #include "no_frames.h"
 #include "pages/dictation/main_controller/state/dictation_state.h"
 #include "pages/dictation/main_controller/state/dictation_state_parts.h"
@@ -20,12 +21,10 @@ namespace {
 
 const AppObservedRoute kDictation{AppObservedRoute::Kind::page, QStringLiteral("/dictation")};
 
-WordData wordWithAudio(const QString& text, qint64 index) {
-    WordData word;
-    word.word = text;
-    word.id = text;
-    word.originalIndex = index;
-    word.audioSrc = QStringLiteral("https://audio.invalid/%1.mp3").arg(text);
+// A word whose audio source is set: there is no missing audio to prepare.
+WordData wordWithAudio(int index) {
+    WordData word = testing::dictationWordAt(index);
+    word.audioSrc = QStringLiteral("https://audio.invalid/%1.mp3").arg(word.word);
     return word;
 }
 
@@ -44,8 +43,7 @@ protected:
         appRouteObserver().didPush(kDictation, std::nullopt);
         // The page was opened for no section: its first load ends with an error.
         ASSERT_TRUE(QTest::qWaitFor([this] { return !state().isLoading; }, 20000));
-        state().setWordList({wordWithAudio(QStringLiteral("apple"), 0),
-                             wordWithAudio(QStringLiteral("pear"), 1)});
+        state().setWordList({wordWithAudio(0), wordWithAudio(1)});
         state().currentIndex = 0;
     }
     void TearDown() override {

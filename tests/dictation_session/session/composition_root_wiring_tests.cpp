@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "dictation_playback_fixture.h"
 #include "fake_audio_network.h"
 #include "fake_speech_api.h"
 #include "fake_timers.h"
@@ -37,14 +38,6 @@ public:
     testing::FakeSpeechApi* held = nullptr;
 };
 
-WordData silentWord(const QString& text, qint64 index) {
-    WordData word;
-    word.word = text;
-    word.id = text;
-    word.originalIndex = index;
-    return word;
-}
-
 class CompositionRootWiring : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -56,7 +49,7 @@ protected:
         session = std::make_unique<DictationSessionController>(
             [] { return true; }, DictationPageConfiguration{}, nullptr, environment);
         session->initialize();
-        state().setWordList({apple, silentWord(QStringLiteral("pear"), 1)});
+        state().setWordList({firstWord, testing::dictationWordAt(1)});
         state().currentIndex = 0;
     }
     void TearDown() override {
@@ -72,15 +65,16 @@ protected:
         return *DictationPlaybackPart<DictationAudioSourceResolver>::of(
             session->dependencies().audioSources());
     }
-    // Starts resolving "apple"; the held speech keeps it pending.
+    // Starts resolving the first word; the held speech keeps it pending.
     void resolveApple() { startDetached(ignoringErrors(resolveAppleTask())); }
     QCoro::Task<> resolveAppleTask() {
-        co_await resolver().ensureWordAudioSource(apple);
+        co_await resolver().ensureWordAudioSource(firstWord);
     }
     int speechCalls() const { return int(factory->held->singles.size()); }
 
     // Kept here: a section load empties the word list.
-    const WordData apple = silentWord(QStringLiteral("apple"), 0);
+    // Without audio: only speech can give it a source.
+    const WordData firstWord = testing::dictationWordAt(0);
     std::shared_ptr<HeldSpeechFactory> factory = std::make_shared<HeldSpeechFactory>();
     testing::FakeTimers timers;
     std::unique_ptr<AppProcessingController> overlay;
@@ -111,10 +105,10 @@ TEST_F(CompositionRootWiring, aSectionLoadAndASettingsResetClearTheResolver) {
 TEST_F(CompositionRootWiring, aWriteBackForTheCurrentWordRefreshesTheVoicePanels) {
     QSignalSpy voiceUi(state().audioState, &DictationAudioState::voiceUiRevisionChanged);
     const DictationSessionCallbacks& callbacks = session->dependencies().callbacks();
-    callbacks.audioSourceWriteBack(state().wordList().at(1), QStringLiteral("file:///pear.mp3"));
+    callbacks.audioSourceWriteBack(state().wordList().at(1), QStringLiteral("file:///word1.mp3"));
     EXPECT_EQ(voiceUi.count(), 0);
-    callbacks.audioSourceWriteBack(state().wordList().at(0), QStringLiteral("file:///apple.mp3"));
-    EXPECT_EQ(state().wordList().at(0).audioSrc, QStringLiteral("file:///apple.mp3"));
+    callbacks.audioSourceWriteBack(state().wordList().at(0), QStringLiteral("file:///word0.mp3"));
+    EXPECT_EQ(state().wordList().at(0).audioSrc, QStringLiteral("file:///word0.mp3"));
     EXPECT_GE(voiceUi.count(), 1);
 }
 
@@ -126,7 +120,7 @@ TEST_F(CompositionRootWiring, sharedCallbacksDoNothingOnceTheSessionIsGone) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(callbacks.mounted());
     EXPECT_TRUE(callbacks.sectionKey().isEmpty());
-    callbacks.audioSourceWriteBack(silentWord(QStringLiteral("apple"), 0), QStringLiteral("x"));
+    callbacks.audioSourceWriteBack(testing::dictationWordAt(0), QStringLiteral("x"));
     callbacks.clearAudioSources();
     callbacks.cancelMainPlayback();
     callbacks.update([] { FAIL() << "no page update after the session"; });
