@@ -66,8 +66,8 @@ protected:
             session->dependencies().audioSources());
     }
     // Starts resolving the first word; the held speech keeps it pending.
-    void resolveApple() { startDetached(ignoringErrors(resolveAppleTask())); }
-    QCoro::Task<> resolveAppleTask() {
+    void resolveFirstWord() { startDetached(ignoringErrors(resolveFirstWordTask())); }
+    QCoro::Task<> resolveFirstWordTask() {
         co_await resolver().ensureWordAudioSource(firstWord);
     }
     int speechCalls() const { return int(factory->held->singles.size()); }
@@ -82,21 +82,25 @@ protected:
 };
 
 // GIVEN the first word resolving, and a second request sharing it WHEN a section load begins,
-// or the settings are reset, THEN the next request starts a resolution of its own.
+// or the settings are reset, THEN the next request starts a resolution of its own; the section
+// load also resets the old section's playback.
 TEST_F(CompositionRootWiring, aSectionLoadAndASettingsResetClearTheResolver) {
     ASSERT_NE(factory->held, nullptr);
-    resolveApple();
+    resolveFirstWord();
     ASSERT_TRUE(QTest::qWaitFor([this] { return speechCalls() == 1; }, 15000));
-    resolveApple();
+    resolveFirstWord();
     QTest::qWait(20);
     EXPECT_EQ(speechCalls(), 1) << "a second request shares the running resolution";
 
+    state().modeState->listModePlaybackIndex = 1;
     startDetached(ignoringErrors(session->dependencies().sections().loadChapterData()));
-    resolveApple();
+    // The old section's playback was reset with it.
+    EXPECT_FALSE(state().modeState->listModePlaybackIndex.has_value());
+    resolveFirstWord();
     ASSERT_TRUE(QTest::qWaitFor([this] { return speechCalls() == 2; }, 15000));
 
     session->settings().reset();
-    resolveApple();
+    resolveFirstWord();
     EXPECT_TRUE(QTest::qWaitFor([this] { return speechCalls() == 3; }, 15000));
 }
 

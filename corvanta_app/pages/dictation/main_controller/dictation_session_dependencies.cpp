@@ -547,7 +547,7 @@ std::unique_ptr<DictationSectionControllerApi> DictationCollaboratorFactory::sec
     auto* r = &root;
     sections.referenceWaveform = [r] { return &r->referenceWaveform(); };
     sections.voice = [r] { return &r->voice(); };
-    sections.resetPlaybackForSectionChange = callbacks.cancelMainPlayback;
+    sections.resetPlaybackForSectionChange = callbacks.resetPlaybackForSectionChange;
     sections.clearAudioSources = callbacks.clearAudioSources;
     // A write-back for the current word: the voice panels play and measure its new audio.
     sections.voiceUiChanged = [r] {
@@ -865,6 +865,17 @@ void DictationSessionDependencies::makeCallbacks() {
     c.translationReadOut = [root] { return root && root->state().readTranslationAudioEnabled; };
     c.cancelMainPlayback = [live] {
         if (auto* self = live()) {
+            self->playback().cancelMainPlayback();
+        }
+    };
+    c.resetPlaybackForSectionChange = [live] {
+        auto* self = live();
+        if (!self) {
+            return;
+        }
+        if (auto* playback = dynamic_cast<DictationPlaybackController*>(&self->playback())) {
+            playback->resetForSectionChange();
+        } else {
             self->playback().cancelMainPlayback();
         }
     };

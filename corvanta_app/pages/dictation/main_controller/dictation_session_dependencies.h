@@ -57,6 +57,8 @@ struct DictationSessionCallbacks {
     std::function<QCoro::Task<Json>(Json)> audioSourceUpload;
     std::function<bool()> translationReadOut;
     std::function<void()> cancelMainPlayback;
+    // A section load: the preload, the translation read-out and every player stop.
+    std::function<void()> resetPlaybackForSectionChange;
     // Forgets the sources the resolver found: a new section or reset settings resolve afresh.
     std::function<void()> clearAudioSources;
     std::function<void()> referenceAudioRefresh;
