@@ -21,6 +21,8 @@
 #include "app_processing_controller.h"
 
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQuickItemGrabResult>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -156,6 +158,25 @@ protected:
     void practiseSection(int width, int testIndex) {
         const QString tag = QString::number(width);
         const QString home = location();
+        ASSERT_NO_FATAL_FAILURE(practiseToCompletion(width, testIndex));
+        screenshot(QStringLiteral("dictation_page_e2e_dialog_%1.png").arg(tag));
+        click(QStringLiteral("dictation-completion-close"));
+        ASSERT_TRUE(waitFor([&] { return !item(QStringLiteral("dictation-completion-retry")); }));
+
+        // Back leaves through the session's exit; the session is freed once it has closed.
+        const QPointer<QObject> session = scope()->sessionObject();
+        click(QStringLiteral("dictation-back-button"));
+        ASSERT_TRUE(waitFor([&] { return location() != QStringLiteral("/dictation"); }, 30000));
+        EXPECT_EQ(location(), home);
+        EXPECT_TRUE(waitFor([&] { return !DictationRouteRequestStore::instance().current(); }));
+        EXPECT_FALSE(item(QStringLiteral("dictation-page")));
+        EXPECT_TRUE(waitFor([&] { return session.isNull(); }, 30000));
+    }
+
+    // Opens a demo section through the launcher at `width`, plays it and types every word,
+    // until the completion dialog shows.
+    void practiseToCompletion(int width, int testIndex) {
+        const QString tag = QString::number(width);
         ASSERT_NO_FATAL_FAILURE(openDemoSection(testIndex, width));
         const QList<WordData> words = state()->wordList();
         ASSERT_EQ(words.size(), 10);
@@ -197,18 +218,6 @@ protected:
             },
             60000));
         ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("dictation-completion-retry")); }));
-        screenshot(QStringLiteral("dictation_page_e2e_dialog_%1.png").arg(tag));
-        click(QStringLiteral("dictation-completion-close"));
-        ASSERT_TRUE(waitFor([&] { return !item(QStringLiteral("dictation-completion-retry")); }));
-
-        // Back leaves through the session's exit; the session is freed once it has closed.
-        const QPointer<QObject> session = scope()->sessionObject();
-        click(QStringLiteral("dictation-back-button"));
-        ASSERT_TRUE(waitFor([&] { return location() != QStringLiteral("/dictation"); }, 30000));
-        EXPECT_EQ(location(), home);
-        EXPECT_TRUE(waitFor([&] { return !DictationRouteRequestStore::instance().current(); }));
-        EXPECT_FALSE(item(QStringLiteral("dictation-page")));
-        EXPECT_TRUE(waitFor([&] { return session.isNull(); }, 30000));
     }
 };
 
@@ -220,6 +229,58 @@ TEST_F(DictationPageEndToEnd, practiseASectionToTheCompletionDialogAndBack) {
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
     ASSERT_NO_FATAL_FAILURE(practiseSection(1280, 0));
     ASSERT_NO_FATAL_FAILURE(practiseSection(800, 1));
+}
+
+// GIVEN the demo account at the completion dialog of a section WHEN it moves on to the next
+// section and starts it THEN the audio of that section is prepared behind the blocking
+// "preparing audio" overlay with its progress label, on a wide and on a narrow window. The
+// stand-in holds the first word's audio back a while when it knows its path, so the overlay
+// stays for both pictures.
+TEST_F(DictationPageEndToEnd, theNextSectionPreparesItsAudioBehindTheOverlay) {
+    ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+    ASSERT_NO_FATAL_FAILURE(practiseToCompletion(1280, 0));
+    const QString firstWord = state()->wordList().value(0).word;
+    const QJsonObject counters = QJsonDocument::fromJson(server.audioCounters()).object();
+
+    click(QStringLiteral("dictation-completion-next"));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return state() && state()->testIndex == 1 && !state()->isLoading &&
+                   state()->wordList().size() == 10 && !state()->sectionState.processingTask;
+        },
+        60000));
+    // The next section's first word on the path the first section's words were fetched on.
+    const QString nextWord = state()->wordList().value(0).word;
+    const QString suffix = QLatin1Char('/') + firstWord + QStringLiteral(".mp3");
+    QString stalledPath;
+    for (auto it = counters.begin(); it != counters.end(); ++it) {
+        const QString path = it.key().section(QLatin1Char(' '), 1);
+        if (path.endsWith(suffix)) {
+            stalledPath = path.left(path.size() - suffix.size()) + QLatin1Char('/') + nextWord +
+                          QStringLiteral(".mp3");
+        }
+    }
+    if (!stalledPath.isEmpty()) {
+        ASSERT_TRUE(server.setAudioHook(QString(), stalledPath, R"({"stall_ms": 8000})"));
+    }
+
+    ASSERT_NO_FATAL_FAILURE(startPractice(QStringLiteral("dictation-bottom-play-button")));
+    const QString preparing = UiI18n::tr(QStringLiteral("common.prepare.audio.exercise"));
+    const auto overlayShown = [&] {
+        QQuickItem* message = item(QStringLiteral("global-processing-message"));
+        return message && message->isVisible() &&
+               message->property("text").toString().startsWith(preparing) &&
+               shown(QStringLiteral("global-processing-barrier"));
+    };
+    ASSERT_TRUE(waitFor(overlayShown, 20000));
+    screenshot(QStringLiteral("dictation_page_e2e_preparing_audio_1280.png"));
+    window->resize(800, 800);
+    ASSERT_TRUE(waitFor(overlayShown, 2000));
+    screenshot(QStringLiteral("dictation_page_e2e_preparing_audio_800.png"));
+    EXPECT_TRUE(overlayShown()) << "the overlay closed before the narrow picture";
+
+    // Once the audio is there the overlay goes and the section plays.
+    EXPECT_TRUE(waitFor([&] { return !shown(QStringLiteral("global-processing-barrier")); }, 60000));
 }
 
 // GIVEN the demo account on a demo section WHEN it turns listen-only on, starts the background

@@ -3,6 +3,8 @@
 // a restart.
 #include "app_end_to_end.h"
 #include "pages/dictation/main_controller/state/dictation_state_parts.h"
+#include "services/dictation/corpus_book_index_service.h"
+#include "services/dictation/dictation_typography_controller.h"
 
 namespace corvanta {
 namespace {
@@ -240,6 +242,37 @@ TEST_P(LearningPlanRoad, fromTheHubThroughTheFirstSectionAndBackAfterARestart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, LearningPlanRoad, ::testing::Values(1280, 600));
+
+// GIVEN the demo account on the study page WHEN the dictation font scale changes THEN the page's
+// views are built again at the new sizes under the same controller and route; and the page
+// warmed up the book index for the account when it was made.
+TEST_F(LearningPlanEndToEnd, theStudyPageFollowsTheDictationFontScale) {
+    ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+    go(QStringLiteral("/study"));
+    ASSERT_TRUE(waitFor([&] {
+        QObject* page = pageController();
+        return page && !page->property("planLoading").toBool();
+    }, 30000));
+    // The book index cache holds the stand-in's books.
+    ASSERT_TRUE(waitFor([] {
+        const auto all = test::awaitOutcome(CorpusBookIndexMetadataCache().readAll());
+        return all.value && all.value->find(QString::fromLatin1(kBook)) != nullptr;
+    }, 30000));
+
+    QQuickItem* scope = item(QStringLiteral("learning-plan-font-scale-scope"));
+    ASSERT_TRUE(scope);
+    const QPointer<QQuickItem> before = scope->property("contentItem").value<QQuickItem*>();
+    QObject* controller = pageController();
+    ASSERT_TRUE(before);
+    DictationTypographyController::update(1.2);
+    ASSERT_TRUE(waitFor([&] {
+        return scope->property("contentItem").value<QQuickItem*>() != before.data();
+    }));
+    EXPECT_EQ(pageController(), controller);
+    EXPECT_EQ(location(), QStringLiteral("/study"));
+    screenshot(QStringLiteral("learning_plan_e2e_font_scale_1_2.png"));
+    DictationTypographyController::update(1.0);
+}
 
 }  // namespace
 }  // namespace corvanta

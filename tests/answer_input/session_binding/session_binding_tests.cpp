@@ -11,6 +11,7 @@
 #include "pages/dictation/article_input/article_input_session_binding.h"
 #include "pages/dictation/article_input/tokenized_dictation_input_model.h"
 #include "pages/dictation/main_controller/dictation_session_controller.h"
+#include "pages/dictation/main_controller/practice/practice_review_controller.h"
 #include "pages/dictation/main_controller/state/dictation_state.h"
 #include "pages/dictation/main_controller/state/dictation_state_parts.h"
 #include "pages/dictation/settings/dictation_page_settings_controller.h"
@@ -27,6 +28,9 @@ struct SessionCalls {
     int submits = 0;
     int previous = 0;
     int audioToggles = 0;
+    std::vector<LongSentenceToken> tokenToggles;
+    // The session's own review controller instead of the recording one.
+    bool realReview = false;
 };
 
 class RecordingReview final : public PracticeReviewApi {
@@ -51,6 +55,9 @@ class RecordingPlayback final : public DictationPlaybackControllerApi {
 public:
     explicit RecordingPlayback(SessionCalls& calls) : m_calls(calls) {}
     void togglePracticeAudio() override { ++m_calls.audioToggles; }
+    void togglePracticeAudioFromToken(const LongSentenceToken& token) override {
+        m_calls.tokenToggles.push_back(token);
+    }
 
 private:
     SessionCalls& m_calls;
@@ -62,7 +69,10 @@ public:
     std::unique_ptr<DictationPlaybackControllerApi> playback(Root&) override {
         return std::make_unique<RecordingPlayback>(m_calls);
     }
-    std::unique_ptr<PracticeReviewApi> practiceReview(Root&) override {
+    std::unique_ptr<PracticeReviewApi> practiceReview(Root& root) override {
+        if (m_calls.realReview) {
+            return DictationCollaboratorFactory::practiceReview(root);
+        }
         return std::make_unique<RecordingReview>(m_calls);
     }
     std::unique_ptr<PracticeNavigationApi> practiceNavigation(Root&) override {
@@ -173,6 +183,16 @@ TEST_F(SessionBinding, theConfigReadsTheCurrentWordAndTheSettingsOfItsSection) {
     EXPECT_FALSE(article.suppressFocusOnSentenceChange);
     state().audioState->voicePanelOpen = true;
     EXPECT_TRUE(articleInputConfigFor(session.get(), place).suppressFocusOnSentenceChange);
+
+    // WHEN a review countdown runs THEN its details show the answer and the translation,
+    // whatever the switches say.
+    state().modeState->articleInputShowOriginal = false;
+    state().modeState->articleInputShowTranslation = false;
+    EXPECT_FALSE(articleInputConfigFor(session.get(), place).showOriginal);
+    state().reviewState.reviewActive = true;
+    const ArticleInputConfig reviewing = articleInputConfigFor(session.get(), place);
+    EXPECT_TRUE(reviewing.showOriginal);
+    EXPECT_TRUE(reviewing.showTranslation);
 }
 
 TEST_F(SessionBinding, withoutASessionTheConfigIsEmptyAndItsCallsDoNothing) {
@@ -231,7 +251,7 @@ TEST_F(SessionBinding, theInputFollowsTheSessionAndPublishesIntoIt) {
     ASSERT_EVENTUALLY_EQ(model.tokenText(0), QStringLiteral("$5"), 1000);
 }
 
-TEST_F(SessionBinding, aControlTapTogglesTheSessionAudioAndSettingsRedrawTheInput) {
+TEST_F(SessionBinding, aControlTapPlaysFromItsTokenAndSettingsRedrawTheInput) {
     givenSentence(QStringLiteral("a cat"));
     display().showErrorCompare = false;
     TokenizedDictationInputModel model;
@@ -242,9 +262,38 @@ TEST_F(SessionBinding, aControlTapTogglesTheSessionAudioAndSettingsRedrawTheInpu
     state().bumpSettingsRevision();
     ASSERT_EVENTUALLY(model.autoAdvanceOnCorrect(), 1000);
 
-    model.tokenFocusChanged(0, true);
-    model.keyEvent(0, Qt::Key_Space, Qt::ControlModifier, false, false);
-    EXPECT_EQ(calls.audioToggles, 1);
+    // GIVEN the focus on the second word WHEN Control+Space is pressed THEN the session's
+    // audio toggles from that token's place, not from the sentence start.
+    model.tokenFocusChanged(1, true);
+    model.keyEvent(1, Qt::Key_Space, Qt::ControlModifier, false, false);
+    EXPECT_EQ(calls.audioToggles, 0);
+    ASSERT_EQ(calls.tokenToggles.size(), 1u);
+    EXPECT_EQ(calls.tokenToggles[0].text, QStringLiteral("cat"));
+    EXPECT_DOUBLE_EQ(calls.tokenToggles[0].relativeStart, 0.4);
+}
+
+class SessionBindingWithReview : public SessionBinding {
+protected:
+    void SetUp() override {
+        calls.realReview = true;
+        SessionBinding::SetUp();
+    }
+};
+
+TEST_F(SessionBindingWithReview, aReviewCountdownRevealsTheTokensAnswersUntilItEnds) {
+    state().modeState->isArticle = true;
+    state().modeState->articleInputShowOriginal = false;
+    givenSentence(QStringLiteral("a cat"));
+    TokenizedDictationInputModel model;
+    model.followSession(session.get());
+    EXPECT_FALSE(model.shouldShowAnswer(1));
+
+    // The review controller's start and end of a countdown, as a wrong answer makes them.
+    auto& review = dynamic_cast<PracticeReviewController&>(session->dependencies().practiceReview());
+    review.startReview(false);
+    ASSERT_EVENTUALLY(model.shouldShowAnswer(1), 1000);
+    review.stopReview();
+    ASSERT_EVENTUALLY(!model.shouldShowAnswer(1), 1000);
 }
 
 TEST_F(SessionBinding, aSpokenAnswerToATokenizedSentenceRebuildsItsShowWordsOnceInstalled) {

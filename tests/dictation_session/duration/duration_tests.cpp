@@ -90,6 +90,24 @@ TEST_F(DurationTest, aShortPauseKeepsTheOpenIntervalAndResumingDropsIt) {
     EXPECT_EQ(credits[1].endS, 65);
 }
 
+TEST_F(DurationTest, aTickCheckpointCreditsNothingUnderTwentySeconds) {
+    // GIVEN 25 counted seconds credited at a pause, and a resume ten seconds later
+    resume();
+    advanceSeconds(25);
+    pause();
+    ASSERT_EQ(credits.size(), 1u);
+    advanceSeconds(10);
+    resume();
+    // WHEN the thirtieth counted second comes five seconds after the resume
+    advanceSeconds(5);
+    // THEN that checkpoint is too short to credit; the next one takes the whole interval
+    EXPECT_EQ(credits.size(), 1u);
+    advanceSeconds(30);
+    ASSERT_EQ(credits.size(), 2u);
+    EXPECT_EQ(credits[1].startS, 35);
+    EXPECT_EQ(credits[1].endS, 70);
+}
+
 TEST_F(DurationTest, minimisingStopsTheLabelAndCreditsTheTimeUntilThen) {
     resume();
     advanceSeconds(12);

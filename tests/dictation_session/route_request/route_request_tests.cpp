@@ -277,6 +277,22 @@ TEST_F(RouteRequestStore, aPageRetainingWithinTheReleaseTurnKeepsItsRequest) {
     EXPECT_EQ(store->holderCount(), 1);
 }
 
+TEST_F(RouteRequestStore, aPageReplacedByOneOfTheSameRequestKeepsItStored) {
+    // GIVEN a page holding the stored request A
+    const DictationRouteRequest a = requestOf(QStringLiteral("a"));
+    finish(store->remember(a));
+    store->retain(a);
+    // WHEN it releases A and its replacement retains A within the same turn
+    auto released = store->release(a);
+    store->retain(a);
+    finish(std::move(released));
+    drain();
+    // THEN the release waited that turn: A is neither forgotten nor removed from storage
+    EXPECT_EQ(store->current(), a);
+    EXPECT_TRUE(storage->stored());
+    EXPECT_EQ(store->holderCount(), 1);
+}
+
 TEST_F(RouteRequestStore, pendingLoginIsConsumedOnceAndClearedByClear) {
     store->markLoginPending();
     EXPECT_EQ(store->consumePendingLoginLocation(), QStringLiteral("/dictation"));

@@ -160,9 +160,6 @@ public:
         return std::make_unique<T>(m_log, QString::fromLatin1(name));
     }
 
-    std::unique_ptr<PersonalVocabularyApiHandle> vocabularyApi(Root&) override {
-        return make<Recorded<PersonalVocabularyApiHandle>>("vocabularyApi");
-    }
     std::unique_ptr<BackendApi> backendApi(Root&) override {
         m_log->append(QStringLiteral("make:backendApi"));
         return std::make_unique<BackendApi>();
@@ -227,14 +224,12 @@ public:
         navigationFake = made.get();
         return made;
     }
-    Plain review(Root&, const DictationStudyPageData& data) override {
-        ownerSeenByStudyData = data.processingOwner;
-        return make("review");
-    }
     std::unique_ptr<PracticeSaveApi> practiceSave(Root&) override {
         return make<Recorded<PracticeSaveApi>>("practiceSave");
     }
-    std::unique_ptr<DictationPendingWork> dictionary(Root&, const DictationStudyPageData&) override {
+    std::unique_ptr<DictationPendingWork> dictionary(Root&,
+                                                     const DictationStudyPageData& data) override {
+        ownerSeenByStudyData = data.processingOwner;
         return make<RecordedPending<DictationPendingWork>>("dictionary");
     }
     std::unique_ptr<DictationPendingWork> examples(Root&, const DictationStudyPageData&) override {

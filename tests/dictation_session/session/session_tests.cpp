@@ -111,12 +111,12 @@ protected:
 TEST_F(Session, buildsTheCollaboratorsInTheFixedOrder) {
     givenSession();
     EXPECT_EQ(logOf("make:"),
-              QStringList({"vocabularyApi", "backendApi", "audioSources", "missingAudioPreparer",
+              QStringList({"backendApi", "audioSources", "missingAudioPreparer",
                            "settings", "practiceDuration", "practicePersistence", "list", "voice",
                            "referenceWaveform", "sectionProcessing", "translationAudioPlayback",
                            "playback", "backgroundMusic", "wordErrorReport", "keyboard",
                            "sections", "practiceListMode", "practiceReview", "practiceInput",
-                           "practiceMode", "practiceNavigation", "review", "practiceSave",
+                           "practiceMode", "practiceNavigation", "practiceSave",
                            "dictionary", "examples", "notes", "study", "voiceInput"}));
     // The getters hand out the objects built once; the word book comes from the entry.
     EXPECT_EQ(&session->navigation(), factory->navigationFake);
@@ -188,7 +188,7 @@ TEST_F(Session, disposesInOrderAndFreesOnlyAfterTheDisposeFlush) {
                                   "dispose:dictionary", "dispose:backgroundMusic",
                                   "dispose:playback", "dispose:sections",
                                   "dispose:sectionProcessing", "dispose:list",
-                                  "dispose:vocabularyApi", "dispose:practiceDuration",
+                                  "dispose:practiceDuration",
                                   "dispose:referenceWaveform", "dispose:voice"}));
     // Nothing is freed while the persistence still flushes.
     QCoreApplication::processEvents();

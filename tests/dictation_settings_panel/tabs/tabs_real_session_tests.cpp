@@ -6,7 +6,11 @@
 #include "pages/dictation/main_controller/dictation_session_controller.h"
 #include "pages/dictation/main_controller/state/dictation_state.h"
 #include "pages/dictation/main_controller/state/dictation_state_parts.h"
+#include "pages/dictation/settings/dictation_page_preferences.h"
 #include "pages/dictation/settings/dictation_page_settings_controller.h"
+#include "l10n/uii18n.h"
+#include "preference_store.h"
+#include "services/storage/app_preferences.h"
 #include "session_environment.h"
 
 namespace corvanta {
@@ -83,6 +87,43 @@ TEST_F(SettingsTabsOnASession, theModeRowSwitchesBetweenListFocusAndListenOnly) 
     ASSERT_EVENTUALLY(mode.listenOnlyActive, 5000);
     model.chooseMode(QStringLiteral("focus"));
     ASSERT_EVENTUALLY(!mode.listenOnlyActive && mode.activeMode == QLatin1String("focus"), 5000);
+}
+
+// GIVEN a section being practised WHEN another accent is chosen THEN the session takes and saves
+// it, the current word is read again, and the section's audio is checked afresh behind the
+// blocking "preparing audio" overlay; choosing the accent already set does nothing.
+TEST_F(SettingsTabsOnASession, anAccentChangeIsSavedAndPreparesTheSectionsAudioAgain) {
+    DictationState& state = session->state();
+    // Past the first load: the preparation shows in the overlay, not on the loading page.
+    state.isLoading = false;
+    ASSERT_NE(state.audioAccent, QStringLiteral("en-GB"));
+    const int wordVersion = state.currentWordVersion;
+    std::optional<QString> shownWhileBlocking;
+    QObject::connect(real.overlay.get(), &AppProcessingController::stateChanged, [&] {
+        if (!shownWhileBlocking && real.overlay->isVisible() && real.overlay->showsBarrier()) {
+            shownWhileBlocking = real.overlay->message();
+        }
+    });
+
+    model.chooseAccent(QStringLiteral("en-GB"));
+    ASSERT_EVENTUALLY(shownWhileBlocking.has_value(), 5000);
+    EXPECT_TRUE(shownWhileBlocking->startsWith(
+        UiI18n::tr(QStringLiteral("common.prepare.audio.exercise"))))
+        << shownWhileBlocking->toStdString();
+    EXPECT_EQ(state.audioAccent, QStringLiteral("en-GB"));
+    EXPECT_EQ(state.currentWordVersion, wordVersion + 1);
+    // Saved with the page settings of the learner (none signed in here).
+    const auto stored = [] {
+        return Json::parse(appPreferenceStore()
+                               .getString(DictationPagePreferencesStore::storageKeyForAccount({}))
+                               .value_or(QStringLiteral("{}"))
+                               .toStdString(),
+                           nullptr, false);
+    };
+    ASSERT_EVENTUALLY(stored().value("dictation_audio_accent", "") == "en-GB", 5000);
+
+    model.chooseAccent(QStringLiteral("en-GB"));
+    EXPECT_EQ(state.currentWordVersion, wordVersion + 1);
 }
 
 }  // namespace

@@ -14,6 +14,10 @@
 #include "pages/learning_plan/page/learning_plan_page_binding.h"
 #include "pages/learning_plan/page/learning_plan_page_controller.h"
 #include "practice_account_fixture.h"
+#include "services/dictation/corpus_book_index_service.h"
+#include "services/dictation/dictation_typography_controller.h"
+#include "services/storage/app_preferences.h"
+#include "app_font_sizes.h"
 #include "services/practice_data/learning_plan_progress_storage.h"
 #include "services/practice_data/practice_data_storage.h"
 #include "services/utils/background_task.h"
@@ -52,6 +56,12 @@ LoginUser signedIn() {
 class PageController : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The book index warm-up asks this list, once per account and process.
+        CorpusBookIndexWarmup::forgetCompletedAccounts();
+        CorpusBookIndexCatalogLoader::setFetch([this]() -> QCoro::Task<Json> {
+            ++bookListFetches;
+            co_return Json::array();
+        });
         plan = testing::loadedPlanController(storedPractice(), timers, processing);
         page = std::make_unique<LearningPlanPageController>(
             [this] { ++loginRequests; }, [](const LoginUser&) {}, plan.get(), signedIn());
@@ -71,6 +81,9 @@ protected:
         page.reset();
         plan.reset();
         planBooks().clear();
+        awaitOutcome(PracticeDataStorage::whenWritesIdle());
+        CorpusBookIndexCatalogLoader::setFetch(nullptr);
+        CorpusBookIndexWarmup::forgetCompletedAccounts();
     }
 
     PlanBook book(const QString& id) const { return *plan->learningPlanFeatureBookById(id); }
@@ -83,6 +96,7 @@ protected:
     QList<LearningPlanDictationRequest> requests;
     QStringList overlayMessages;
     int loginRequests = 0;
+    int bookListFetches = 0;
     QObject context;
 };
 
@@ -334,6 +348,37 @@ TEST_F(PageController, disposedControllerStaysQuiet) {
     QCoreApplication::processEvents();
     EXPECT_EQ(changes.count(), 0);
     EXPECT_FALSE(plan->disposed());
+}
+
+// GIVEN a signed-in account WHEN the page controller is made THEN the book index is warmed up
+// for it; a change to another account warms up again, signing out does not.
+TEST_F(PageController, warmsUpTheBookIndexForItsAccountAndForEachNewOne) {
+    ASSERT_TRUE(QTest::qWaitFor([this] { return bookListFetches == 1; }, 2000));
+    LoginUser other;
+    other.email = QStringLiteral("other@example.com");
+    page->updateDependencies([] {}, [](const LoginUser&) {}, other);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return bookListFetches == 2; }, 2000));
+    page->updateDependencies([] {}, [](const LoginUser&) {}, std::nullopt);
+    QTest::qWait(50);
+    EXPECT_EQ(bookListFetches, 2);
+}
+
+// GIVEN a stored dictation font scale beyond the range WHEN the first plan page controller is
+// made THEN the app's font sizes take the scale clamped to 1.25. The load runs once per process,
+// and CTest runs each case in a process of its own.
+TEST(PlanPageFontScale, theFirstControllerLoadsTheStoredScaleClamped) {
+    testing::PracticeAccountFixture account{"plan@example.com"};
+    ASSERT_TRUE(appPreferenceStore().setDouble(
+        QLatin1String(DictationTypographyController::kFontScalePreferenceKey), 2.0));
+    AppFontSizes::updateScale(1.0);
+    testing::FakeTimers timers;
+    AppProcessingController processing{std::make_shared<testing::NoFrames>(), timers.timers()};
+    LearningPlanPageController page([] {}, [](const LoginUser&) {}, nullptr, std::nullopt);
+    page.setProcessingController(&processing);
+    EXPECT_TRUE(QTest::qWaitFor([] { return AppFontSizes::scale() == 1.25; }, 2000))
+        << AppFontSizes::scale();
+    page.dispose();
+    AppFontSizes::updateScale(1.0);
 }
 
 }  // namespace

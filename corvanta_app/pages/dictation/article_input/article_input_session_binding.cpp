@@ -66,10 +66,8 @@ void DictationArticleInputSession::onPrevious() {
 }
 
 void DictationArticleInputSession::onToggleAudioFromToken(const LongSentenceToken& token) {
-    Q_UNUSED(token);
-    // The playback controller has no start position per token yet: it toggles the sentence.
     if (m_session && !m_session->isDisposed()) {
-        m_session->playback().togglePracticeAudio();
+        m_session->playback().togglePracticeAudioFromToken(token);
     }
 }
 
@@ -109,8 +107,8 @@ ArticleInputConfig articleInputConfigFor(DictationSessionController* session,
     const DictationModeState& mode = *state.modeState;
     const DictationPageDisplaySettings* display = displaySettings(*session);
     const bool article = mode.isArticle;
-    // The review-details flag of the state is not kept yet; its place reads false.
-    constexpr bool showReviewDetails = false;
+    // The answer under review is shown in full while its countdown runs.
+    const bool showReviewDetails = state.reviewState.reviewActive;
 
     if (const std::optional<WordData> word = state.currentWordData()) {
         config.sentence = word->word;

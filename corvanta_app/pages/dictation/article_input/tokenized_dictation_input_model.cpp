@@ -48,6 +48,7 @@ void TokenizedDictationInputModel::followSession(DictationSessionController* ses
         m_sessionConnections
             << connect(&state, &DictationState::currentWordRevisionChanged, this, refresh)
             << connect(&state, &DictationState::settingsRevisionChanged, this, refresh)
+            << connect(&state, &DictationState::reviewChanged, this, refresh)
             << connect(state.audioState, &DictationAudioState::voiceUiRevisionChanged, this,
                        refresh)
             << connect(session, &QObject::destroyed, this, refresh);

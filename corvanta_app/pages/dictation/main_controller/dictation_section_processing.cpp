@@ -6,6 +6,8 @@
 #include <exception>
 
 #include "l10n/uii18n.h"
+#include "services/audio/dictation_audio_preloader.h"
+#include "services/utils/detached_task.h"
 #include "pages/dictation/main_controller/state/dictation_state.h"
 #include "pages/dictation/main_controller/state/dictation_state_parts.h"
 #include "services/utils/with_timeout.h"
@@ -19,6 +21,14 @@ namespace {
 QCoro::Task<bool> completed(QCoro::Task<> task) {
     co_await task;
     co_return true;
+}
+
+QCoro::Task<> initialBatchOf(std::shared_ptr<DictationAudioPreloadTask> task) {
+    co_await task->initialBatch().wait();
+}
+
+QCoro::Task<> shownOf(std::shared_ptr<AppProcessingTask> task) {
+    co_await task->whenShown();
 }
 
 }  // namespace
@@ -260,6 +270,77 @@ void DictationSectionProcessing::dispose() {
     clearPublished();
     // Overlay callbacks and initial-batch waits of before the dispose end here.
     m_alive = std::make_shared<bool>(true);
+}
+
+DictationSectionPreloadOverlay::DictationSectionPreloadOverlay(
+    DictationSectionProcessing* processing, DictationState* state, std::function<bool()> alive)
+    : m_processing(processing), m_state(state), m_alive(std::move(alive)) {}
+
+bool DictationSectionPreloadOverlay::hasTask() const {
+    return alive() && m_state->sectionState.processingTask != nullptr;
+}
+
+bool DictationSectionPreloadOverlay::hasLiveTask() const {
+    const auto& task = m_state->sectionState.processingTask;
+    return alive() && task && !task->isClosed();
+}
+
+void DictationSectionPreloadOverlay::dropDoneTask() {
+    auto& task = m_state->sectionState.processingTask;
+    if (alive() && task && task->isClosed()) {
+        task.reset();
+    }
+}
+
+void DictationSectionPreloadOverlay::start(const QString& label, std::optional<double> progress,
+                                           bool blocksInteraction) {
+    if (alive()) {
+        m_processing->start(label, blocksInteraction, progress);
+    }
+}
+
+void DictationSectionPreloadOverlay::update(const QString& label, std::optional<double> progress,
+                                            bool clearProgress,
+                                            std::optional<bool> blocksInteraction,
+                                            std::optional<bool> dismissible) {
+    // Every section task can be dismissed already.
+    Q_UNUSED(dismissible);
+    if (alive()) {
+        m_processing->update(label, progress, clearProgress, blocksInteraction);
+    }
+}
+
+void DictationSectionPreloadOverlay::finish() {
+    if (alive()) {
+        m_processing->finish();
+    }
+}
+
+void DictationSectionPreloadOverlay::finishAfterInitialBatch(
+    std::shared_ptr<DictationAudioPreloadTask> task) {
+    const DictationSectionProcessing::TaskPtr overlayTask = m_state->sectionState.processingTask;
+    if (!alive() || !task || !overlayTask) {
+        return;
+    }
+    DictationState* state = m_state;
+    const std::weak_ptr<DictationAudioPreloadTask> preload = task;
+    // The overlay closes only for the preload still running: a newer one keeps it open.
+    auto stillCurrent = [state, preload] {
+        const auto* loader =
+            qobject_cast<DictationAudioPreloader*>(state->audioState->dictationAudioPreloader.get());
+        const auto running = preload.lock();
+        return running && loader && loader->currentTask() == running;
+    };
+    startDetached(m_processing->finishAfterInitialBatch(
+        overlayTask, [task] { return initialBatchOf(task); }, std::move(stillCurrent)));
+}
+
+QCoro::Task<> DictationSectionPreloadOverlay::whenShown() {
+    const DictationSectionProcessing::TaskPtr task = m_state->sectionState.processingTask;
+    if (!alive() || !task || task->isClosed()) {
+        return []() -> QCoro::Task<> { co_return; }();
+    }
+    return shownOf(task);
 }
 
 }  // namespace corvanta

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "pages/dictation/main_controller/state/dictation_session_collaborators.h"
+#include "pages/dictation/playback/preload_manager.h"
 #include "services/utils/timers.h"
 
 namespace corvanta {
@@ -72,6 +73,32 @@ private:
 
     Inputs m_inputs;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+// The preload manager's "preparing audio" overlay: the section's processing task, opened,
+// updated and closed through the section processing. Does nothing once the session has gone.
+class DictationSectionPreloadOverlay final : public DictationPreloadOverlay {
+public:
+    DictationSectionPreloadOverlay(DictationSectionProcessing* processing, DictationState* state,
+                                   std::function<bool()> alive);
+
+    bool hasTask() const override;
+    bool hasLiveTask() const override;
+    void dropDoneTask() override;
+    void start(const QString& label, std::optional<double> progress,
+               bool blocksInteraction) override;
+    void update(const QString& label, std::optional<double> progress, bool clearProgress,
+                std::optional<bool> blocksInteraction, std::optional<bool> dismissible) override;
+    void finish() override;
+    void finishAfterInitialBatch(std::shared_ptr<DictationAudioPreloadTask> task) override;
+    QCoro::Task<> whenShown() override;
+
+private:
+    bool alive() const { return !m_alive || m_alive(); }
+
+    DictationSectionProcessing* m_processing;
+    DictationState* m_state;
+    std::function<bool()> m_alive;
 };
 
 }  // namespace corvanta

@@ -62,7 +62,6 @@
 namespace corvanta {
 
 namespace {
-constexpr const char* kBatchSpeechModel = "studio";
 // An offscreen window may draw nothing: the end-of-frame wait gives up after this.
 constexpr int kFrameWaitBoundMs = 16;
 
@@ -122,9 +121,6 @@ PracticeLinks practiceLinks(DictationSessionDependencies& root) {
 }  // namespace
 
 // Every step's stand-in until the collaborator's own library builds it.
-std::unique_ptr<PersonalVocabularyApiHandle> DictationCollaboratorFactory::vocabularyApi(Root&) {
-    return standIn<PersonalVocabularyApiHandle>();
-}
 std::unique_ptr<BackendApi> DictationCollaboratorFactory::backendApi(Root&) {
     return std::make_unique<BackendApi>();
 }
@@ -206,8 +202,7 @@ std::unique_ptr<DictationPageSettingsControllerApi> DictationCollaboratorFactory
     DictationPageSettingsController::Collaborators collaborators;
     collaborators.accountId = callbacks.accountId;
     collaborators.wordPlayer = root.state().audioState->wordPlayer;
-    // The audio source resolver keeps no resolved sources yet.
-    collaborators.clearResolvedAudioSources = callbacks.noOp;
+    collaborators.clearResolvedAudioSources = callbacks.clearAudioSources;
     collaborators.state = &root.state();
     collaborators.mounted = callbacks.mounted;
     collaborators.article = callbacks.article;
@@ -398,7 +393,15 @@ std::unique_ptr<DictationPlaybackControllerApi> DictationCollaboratorFactory::pl
             state->sectionState.loadingProgress = progress;
         });
     };
-    preload.overlay = std::make_shared<DictationPreloadOverlay>();
+    // After the first load (next section, restart, accent change) the preparation shows in
+    // the section's processing overlay; during it, on the loading page.
+    if (auto* processing = dynamic_cast<DictationSectionProcessing*>(&root.sectionProcessing())) {
+        preload.overlay = std::make_shared<DictationSectionPreloadOverlay>(
+            processing, state, [token = root.aliveToken()] {
+                const auto alive = token.lock();
+                return alive && *alive;
+            });
+    }
     const QPointer<DictationMissingAudioPreparer> preparer(missing);
     preload.prepareMissingAudio = [preparer](QList<WordData> words) -> QCoro::Task<> {
         if (preparer) {
@@ -544,7 +547,14 @@ std::unique_ptr<DictationSectionControllerApi> DictationCollaboratorFactory::sec
     auto* r = &root;
     sections.referenceWaveform = [r] { return &r->referenceWaveform(); };
     sections.voice = [r] { return &r->voice(); };
-    sections.resetPlaybackForSectionChange = callbacks.cancelMainPlayback;
+    sections.resetPlaybackForSectionChange = callbacks.resetPlaybackForSectionChange;
+    sections.clearAudioSources = callbacks.clearAudioSources;
+    // A write-back for the current word: the voice panels play and measure its new audio.
+    sections.voiceUiChanged = [r] {
+        if (auto* voice = dynamic_cast<DictationVoiceController*>(&r->voice())) {
+            voice->notifyUi();
+        }
+    };
     sections.cancelPreloads = [r] { r->playback().cancelPendingWork(); };
     sections.timers = inputs.timers ? inputs.timers : qtTimerFactory();
     // The section editor: it plays words on the page's one-off player.
@@ -570,10 +580,6 @@ std::unique_ptr<PracticeModeApi> DictationCollaboratorFactory::practiceMode(Root
 std::unique_ptr<PracticeNavigationApi> DictationCollaboratorFactory::practiceNavigation(
     Root& root) {
     return std::make_unique<PracticeNavigationController>(practiceLinks(root));
-}
-DictationCollaboratorFactory::Plain DictationCollaboratorFactory::review(
-    Root&, const DictationStudyPageData&) {
-    return standIn<DictationCollaborator>();
 }
 std::unique_ptr<PracticeSaveApi> DictationCollaboratorFactory::practiceSave(Root& root) {
     return std::make_unique<PracticeSaveController>(practiceLinks(root));
@@ -777,70 +783,126 @@ std::optional<VocabularySpeaker> DictationSessionDependencies::sectionSpeakerFor
 }
 
 void DictationSessionDependencies::makeCallbacks() {
-    auto* self = this;
+    // The collaborators kept for the dispose flush may call these after the root has gone, and
+    // after its dispose the collaborators themselves have moved out: each callback reaches the
+    // root through a guarded handle, the ones that use a collaborator only while it is live,
+    // and does nothing (or answers empty) otherwise.
+    const LifetimeGuarded<DictationSessionDependencies> root = m_lifetime.guard(this);
+    const auto live = [root]() -> DictationSessionDependencies* {
+        DictationSessionDependencies* self = root.get();
+        return self && !self->m_disposed ? self : nullptr;
+    };
     DictationSessionCallbacks& c = m_callbacks;
-    c.mounted = [self] { return self->mounted(); };
-    c.update = [self](std::function<void()> change) { self->m_inputs.updateRunner(change); };
-    c.guardedUpdate = [self](std::function<void()> change) {
-        if (self->mounted()) {
-            self->m_inputs.updateRunner(change);
+    c.mounted = [root] { return root && root->mounted(); };
+    c.update = [root](std::function<void()> change) {
+        if (root) {
+            root->m_inputs.updateRunner(change);
         }
     };
-    c.configuration = [self]() -> const DictationPageConfiguration& {
-        return self->m_inputs.configuration();
+    c.guardedUpdate = [root](std::function<void()> change) {
+        if (root && root->mounted()) {
+            root->m_inputs.updateRunner(change);
+        }
     };
-    c.currentUser = [self] { return self->m_inputs.configuration().user; };
-    c.userUpdate = [self](const LoginUser& user) {
-        if (const auto& update = self->m_inputs.configuration().onUserUpdated) {
+    c.configuration = [root]() -> const DictationPageConfiguration& {
+        static const DictationPageConfiguration none;
+        return root ? root->m_inputs.configuration() : none;
+    };
+    c.currentUser = [root]() -> std::optional<LoginUser> {
+        return root ? root->m_inputs.configuration().user : std::nullopt;
+    };
+    c.userUpdate = [root](const LoginUser& user) {
+        if (!root) {
+            return;
+        }
+        if (const auto& update = root->m_inputs.configuration().onUserUpdated) {
             update(user);
         }
     };
-    c.accountId = [self] {
-        const auto& user = self->m_inputs.configuration().user;
+    c.accountId = [root] {
+        if (!root) {
+            return QString();
+        }
+        const auto& user = root->m_inputs.configuration().user;
         return user ? user->accountIdentity() : QString();
     };
-    c.sectionKey = [self] { return self->state().currentDictationSectionKey(); };
-    c.sectionId = [self] {
-        const auto& test = self->state().currentTest;
-        return test ? test->id : QString();
+    c.sectionKey = [root] { return root ? root->state().currentDictationSectionKey() : QString(); };
+    c.sectionId = [root] {
+        const auto* test = root ? &root->state().currentTest : nullptr;
+        return test && *test ? (*test)->id : QString();
     };
-    c.loadGeneration = [self] { return self->state().sectionState.loadGeneration; };
-    c.article = [self] { return self->state().modeState->isArticle; };
-    c.accent = [self] { return self->state().audioAccent; };
-    c.originalAudioSource = [self](const WordData& word) -> std::optional<QString> {
-        const auto& test = self->state().currentTest;
-        return test ? test->originalAudioSrcForWord(word) : std::nullopt;
+    c.loadGeneration = [root] { return root ? root->state().sectionState.loadGeneration : 0; };
+    c.article = [root] { return root && root->state().modeState->isArticle; };
+    c.accent = [root] { return root ? root->state().audioAccent : QString(); };
+    c.originalAudioSource = [root](const WordData& word) -> std::optional<QString> {
+        if (!root || !root->state().currentTest) {
+            return std::nullopt;
+        }
+        return root->state().currentTest->originalAudioSrcForWord(word);
     };
-    c.sectionSpeaker = [self] { return sectionSpeakerFor(self->state()); };
-    c.audioSourceWriteBack = [self](const WordData& word, const QString& source) {
-        self->sections().replaceWordAudioSource(word, source);
+    c.sectionSpeaker = [root]() -> std::optional<VocabularySpeaker> {
+        return root ? sectionSpeakerFor(root->state()) : std::nullopt;
     };
-    c.translationAudioWriteBack = [self](const WordData& word, const QString& language,
+    c.audioSourceWriteBack = [live](const WordData& word, const QString& source) {
+        if (auto* self = live()) {
+            self->sections().replaceWordAudioSource(word, source);
+        }
+    };
+    c.translationAudioWriteBack = [live](const WordData& word, const QString& language,
                                          const QString& source) {
-        self->sections().replaceWordTranslationAudioSource(word, language, source);
+        if (auto* self = live()) {
+            self->sections().replaceWordTranslationAudioSource(word, language, source);
+        }
     };
-    c.batchSpeech = [self](Json items) {
-        return self->vocabularyApi().generateBatchAudio(std::move(items),
-                                                        QString::fromLatin1(kBatchSpeechModel));
+    c.audioSourceUpload = [live](Json entries) -> QCoro::Task<Json> {
+        auto* self = live();
+        if (!self) {
+            co_return Json();
+        }
+        auto uploading = self->backendApi().corpus().updateWordAudioSources(std::move(entries));
+        co_return co_await std::move(uploading);
     };
-    c.audioSourceUpload = [self](Json entries) {
-        return self->backendApi().corpus().updateWordAudioSources(entries);
+    c.translationReadOut = [root] { return root && root->state().readTranslationAudioEnabled; };
+    c.cancelMainPlayback = [live] {
+        if (auto* self = live()) {
+            self->playback().cancelMainPlayback();
+        }
     };
-    c.translationReadOut = [self] { return self->state().readTranslationAudioEnabled; };
-    c.cancelMainPlayback = [self] { self->playback().cancelMainPlayback(); };
-    c.referenceAudioRefresh = [self] { self->referenceWaveform().updateCurrentWordAudio(); };
-    c.studyPanelChanged = [self] {
-        if (self->mounted()) {
+    c.resetPlaybackForSectionChange = [live] {
+        auto* self = live();
+        if (!self) {
+            return;
+        }
+        if (auto* playback = dynamic_cast<DictationPlaybackController*>(&self->playback())) {
+            playback->resetForSectionChange();
+        } else {
+            self->playback().cancelMainPlayback();
+        }
+    };
+    c.clearAudioSources = [live] {
+        auto* self = live();
+        if (auto* resolver = self ? DictationPlaybackPart<DictationAudioSourceResolver>::of(
+                                        self->audioSources())
+                                  : nullptr) {
+            resolver->clear();
+        }
+    };
+    c.referenceAudioRefresh = [live] {
+        if (auto* self = live()) {
+            self->referenceWaveform().updateCurrentWordAudio();
+        }
+    };
+    c.studyPanelChanged = [live] {
+        auto* self = live();
+        if (self && self->mounted()) {
             self->study().notifyStudyPanelChanged();
         }
     };
-    c.noOp = [] {};
 }
 
 void DictationSessionDependencies::initialize() {
     makeCallbacks();
     DictationCollaboratorFactory& make = *m_inputs.factory;
-    setOnce(m_vocabularyApi, make.vocabularyApi(*this));
     setOnce(m_backendApi, make.backendApi(*this));
     m_speech = make.speech(*this);
     setOnce(m_audioSources, make.audioSources(*this));
@@ -881,7 +943,6 @@ void DictationSessionDependencies::initialize() {
     };
     m_studyPageData.processingOwner = processingOwner();
 
-    setOnce(m_review, make.review(*this, m_studyPageData));
     setOnce(m_practiceSave, make.practiceSave(*this));
     setOnce(m_dictionary, make.dictionary(*this, m_studyPageData));
     setOnce(m_examples, make.examples(*this, m_studyPageData));
@@ -948,7 +1009,6 @@ void DictationSessionDependencies::dispose() {
     m_sectionProcessing->dispose();
     m_list->dispose();
     m_backendApi->dispose();
-    m_vocabularyApi->dispose();
     m_practiceDuration->dispose();
     m_referenceWaveform->dispose();
     m_voice->dispose();
@@ -957,7 +1017,6 @@ void DictationSessionDependencies::dispose() {
     // ended: they still run on these objects.
     auto owned = std::make_shared<Owned>();
     auto keep = [&owned](auto& field) { owned->collaborators.push_back(std::move(field)); };
-    keep(m_vocabularyApi);
     keep(m_missingAudioPreparer);
     keep(m_audioSources);
     keep(m_translationAudioPlayback);
@@ -980,7 +1039,6 @@ void DictationSessionDependencies::dispose() {
     keep(m_dictionary);
     keep(m_examples);
     keep(m_notes);
-    keep(m_review);
     owned->portableListening = std::move(m_portableListening);
     owned->playback = std::move(m_playback);
     owned->backendApi = std::move(m_backendApi);

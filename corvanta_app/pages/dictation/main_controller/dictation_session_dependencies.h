@@ -13,6 +13,7 @@
 #include "models/vocabulary_language.h"
 #include "pages/dictation/main_controller/state/dictation_session_collaborators.h"
 #include "services/utils/json.h"
+#include "services/utils/lifetime_token.h"
 #include "services/utils/timers.h"
 
 namespace corvanta {
@@ -52,14 +53,16 @@ struct DictationSessionCallbacks {
     std::function<std::optional<VocabularySpeaker>()> sectionSpeaker;
     std::function<void(const WordData&, const QString&)> audioSourceWriteBack;
     std::function<void(const WordData&, const QString&, const QString&)> translationAudioWriteBack;
-    std::function<QCoro::Task<Json>(Json)> batchSpeech;
     // Reports the audio sources generated for a shared section to the backend.
     std::function<QCoro::Task<Json>(Json)> audioSourceUpload;
     std::function<bool()> translationReadOut;
     std::function<void()> cancelMainPlayback;
+    // A section load: the preload, the translation read-out and every player stop.
+    std::function<void()> resetPlaybackForSectionChange;
+    // Forgets the sources the resolver found: a new section or reset settings resolve afresh.
+    std::function<void()> clearAudioSources;
     std::function<void()> referenceAudioRefresh;
     std::function<void()> studyPanelChanged;
-    std::function<void()> noOp;
 };
 
 // What the page tells the session of its layout, read when a panel is opened: the page width
@@ -79,7 +82,6 @@ public:
     using Plain = std::unique_ptr<DictationCollaborator>;
     virtual ~DictationCollaboratorFactory() = default;
 
-    virtual std::unique_ptr<PersonalVocabularyApiHandle> vocabularyApi(Root&);
     virtual std::unique_ptr<BackendApi> backendApi(Root&);
     // The speech client the word audio sources, the missing-audio batch and the translation
     // read-out generate with; null leaves words without audio silent.
@@ -106,7 +108,6 @@ public:
     virtual std::unique_ptr<PracticeInputApi> practiceInput(Root&);
     virtual std::unique_ptr<PracticeModeApi> practiceMode(Root&);
     virtual std::unique_ptr<PracticeNavigationApi> practiceNavigation(Root&);
-    virtual Plain review(Root&, const DictationStudyPageData&);
     virtual std::unique_ptr<PracticeSaveApi> practiceSave(Root&);
     virtual std::unique_ptr<DictationPendingWork> dictionary(Root&, const DictationStudyPageData&);
     virtual std::unique_ptr<DictationPendingWork> examples(Root&, const DictationStudyPageData&);
@@ -153,7 +154,6 @@ public:
     const void* processingOwner() const;
     const Inputs& inputs() const { return m_inputs; }
 
-    PersonalVocabularyApiHandle& vocabularyApi() const { return *m_vocabularyApi; }
     BackendApi& backendApi() const { return *m_backendApi; }
     PersonalVocabularyApi* speech() const { return m_speech.get(); }
     DictationCollaborator& audioSources() const { return *m_audioSources; }
@@ -178,7 +178,6 @@ public:
     PracticeModeApi& practiceMode() const { return *m_practiceMode; }
     PracticeNavigationApi& practiceNavigation() const { return *m_practiceNavigation; }
     PracticeSaveApi& practiceSave() const { return *m_practiceSave; }
-    DictationCollaborator& review() const { return *m_review; }
     DictationPendingWork& dictionary() const { return *m_dictionary; }
     DictationPendingWork& examples() const { return *m_examples; }
     DictationCollaborator& notes() const { return *m_notes; }
@@ -222,8 +221,9 @@ private:
     // False once the root is disposed or gone; queued auto-advance calls check it.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     bool m_disposed = false;
+    // Collaborators kept for the dispose flush may call the shared callbacks after the root.
+    LifetimeToken m_lifetime;
 
-    std::unique_ptr<PersonalVocabularyApiHandle> m_vocabularyApi;
     std::unique_ptr<BackendApi> m_backendApi;
     std::unique_ptr<PersonalVocabularyApi> m_speech;
     std::unique_ptr<DictationCollaborator> m_missingAudioPreparer;
@@ -254,7 +254,6 @@ private:
     std::unique_ptr<DictationPendingWork> m_dictionary;
     std::unique_ptr<DictationPendingWork> m_examples;
     std::unique_ptr<DictationCollaborator> m_notes;
-    std::unique_ptr<DictationCollaborator> m_review;
     std::unique_ptr<DictationWrongWordsController> m_wrongWords;
 };
 

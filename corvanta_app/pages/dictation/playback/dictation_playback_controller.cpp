@@ -458,6 +458,10 @@ void DictationPlaybackController::togglePracticeAudio() {
     startDetached(togglePracticeAudioTask(std::nullopt));
 }
 
+void DictationPlaybackController::togglePracticeAudioFromToken(const LongSentenceToken& token) {
+    startDetached(playPracticeAudioTask(true, token, std::nullopt));
+}
+
 QCoro::Task<> DictationPlaybackController::togglePracticeAudioTask(std::optional<WordData> word) {
     if (hasActiveAudioPlayback()) {
         cancelCurrentPlayback();

@@ -71,6 +71,7 @@ public:
     QCoro::Task<> playPracticeAudioTask(bool toggle, std::optional<LongSentenceToken> token,
                                         std::optional<WordData> word);
     void togglePracticeAudio() override;
+    void togglePracticeAudioFromToken(const LongSentenceToken& token) override;
     QCoro::Task<> togglePracticeAudioTask(std::optional<WordData> word);
     QCoro::Task<> playTemporaryAudio(WordData word) override;
     void stopTransientAudio() override;

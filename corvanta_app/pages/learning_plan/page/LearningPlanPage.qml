@@ -3,6 +3,7 @@ import Tessera
 import Corvanta.Shell
 import Corvanta.Router
 import Corvanta.Startup
+import Corvanta.Corpus
 import Corvanta.LearningPlan
 
 // The study branch's page: the plan in its stages, the book selection, a book's detail and
@@ -116,11 +117,17 @@ Rectangle {
     }
     Component.onCompleted: routeApply.restart()
 
-    Loader {
+    // A change of the dictation font scale builds the page's views again at the new sizes; the
+    // controller and the route bindings above stay.
+    DictationFontScaleScope {
+        objectName: "learning-plan-font-scale-scope"
         anchors.fill: parent
-        sourceComponent: page.controller && page.controller.planLoading ? loadingView
-                         : page.controller && page.controller.planLoadFailed ? failedView
-                         : page.wide ? wideView : narrowView
+        Loader {
+            anchors.fill: parent
+            sourceComponent: page.controller && page.controller.planLoading ? loadingView
+                             : page.controller && page.controller.planLoadFailed ? failedView
+                             : page.wide ? wideView : narrowView
+        }
     }
 
     Component {

@@ -5,7 +5,10 @@
 #include "l10n/uii18n.h"
 #include "pages/learning_plan/session/learning_plan_state.h"
 #include "widgets/app_info_message.h"
+#include "services/dictation/corpus_book_index_service.h"
 #include "services/dictation/dictation_section_service.h"
+#include "services/dictation/dictation_typography_controller.h"
+#include "services/utils/detached_task.h"
 #include "widgets/app_processing_controller.h"
 
 #include <QDebug>
@@ -35,6 +38,15 @@ QCoro::Task<> runDetached(QCoro::Task<> task, const char* what) {
         co_await std::move(task);
     } catch (const std::exception& error) {
         qWarning() << "learning plan page:" << what << error.what();
+    }
+}
+
+// The book summaries the plan's rows read, fetched once per account and process. Offline, the
+// warm-up fails quietly and the next page controller or account change tries again.
+void warmUpCorpusMetadata(const std::optional<LoginUser>& user) {
+    const QString identity = identityOf(user);
+    if (!identity.isEmpty()) {
+        startDetached(CorpusBookIndexWarmup().refreshOnce(identity));
     }
 }
 
@@ -86,9 +98,11 @@ LearningPlanPageController::LearningPlanPageController(
     }
     m_listener = connect(m_planController, &LearningPlanController::changed, this,
                          &LearningPlanPageController::refresh);
+    runDetached(DictationTypographyController::ensureLoaded(), "font scale");
     if (m_ownsPlanController) {
         runDetached(m_planController->load(!m_user.has_value()), "load");
     }
+    warmUpCorpusMetadata(m_user);
 }
 
 LearningPlanPageController::~LearningPlanPageController() {
@@ -104,6 +118,9 @@ void LearningPlanPageController::updateDependencies(
     m_onUserUpdated = std::move(onUserUpdated);
     if (identityChanged && m_planController && !m_disposed) {
         runDetached(m_planController->load(!m_user.has_value()), "load");
+    }
+    if (identityChanged && !m_disposed) {
+        warmUpCorpusMetadata(m_user);
     }
     // The book selection shown now follows the account, keeping its selection and filters.
     if (identityChanged && m_bookSelection && !m_disposed) {

@@ -106,6 +106,7 @@ void PracticeReviewController::startReview(bool answerWasCorrect) {
         review.reviewSecondsLeft = std::max(0, length);
         review.reviewedAnswerCorrect = answerWasCorrect;
     });
+    state.notifyReviewChanged();
     review.reviewTimer = m_links.timers ? m_links.timers() : qtTimerFactory()();
     review.reviewTimer->start(kTickMs, true, [this, &state] {
         DictationReviewState& running = state.reviewState;
@@ -162,6 +163,7 @@ void PracticeReviewController::stopReview() {
     };
     if (review.reviewActive) {
         m_links.update(reset);
+        m_links.state->notifyReviewChanged();
     } else {
         reset();
     }

@@ -14,6 +14,7 @@
 
 namespace corvanta {
 
+struct LongSentenceToken;
 struct WordData;
 
 // What the session and its composition root ask of the collaborators the other dictation
@@ -140,6 +141,9 @@ public:
     virtual void playPracticeAudio() {}
     virtual void togglePlay() {}
     virtual void togglePracticeAudio() {}
+    // Stops the audio when it sounds; otherwise plays the sentence from shortly before the
+    // token's place in it.
+    virtual void togglePracticeAudioFromToken(const LongSentenceToken& token) { Q_UNUSED(token); }
     virtual void pausePracticeFlow() {}
     // One play of `word` on the transient player; completes when it has ended and throws what
     // stopped it.
@@ -451,15 +455,6 @@ public:
     virtual void seekPortableListeningPosition(int index, qint64 positionMs) {
         Q_UNUSED(index);
         Q_UNUSED(positionMs);
-    }
-};
-
-class PersonalVocabularyApiHandle : public DictationCollaborator {
-public:
-    virtual QCoro::Task<Json> generateBatchAudio(Json items, QString model) {
-        Q_UNUSED(items);
-        Q_UNUSED(model);
-        co_return Json::array();
     }
 };
 

@@ -74,6 +74,10 @@ void DictationState::bumpSettingsRevision() {
     Q_EMIT settingsRevisionChanged();
 }
 
+void DictationState::notifyReviewChanged() {
+    Q_EMIT reviewChanged();
+}
+
 void DictationState::bumpListSurfaceRevision() {
     ++m_listSurfaceRevision;
     Q_EMIT listSurfaceRevisionChanged();

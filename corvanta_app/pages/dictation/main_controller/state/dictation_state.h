@@ -83,6 +83,8 @@ public:
     void bumpSettingsRevision();
     int listSurfaceRevision() const { return m_listSurfaceRevision; }
     void bumpListSurfaceRevision();
+    // A review countdown started or ended: the answer surfaces show or hide its details.
+    void notifyReviewChanged();
 
     bool hasCurrentWord() const;
     std::optional<WordData> currentWordData() const;
@@ -122,6 +124,7 @@ Q_SIGNALS:
     void currentWordRevisionChanged();
     void settingsRevisionChanged();
     void listSurfaceRevisionChanged();
+    void reviewChanged();
 
 private:
     void setCorrectRatePercent(double value);
