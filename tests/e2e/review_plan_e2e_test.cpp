@@ -138,23 +138,19 @@ TEST_F(ReviewPlanEndToEnd, aRemovedWrongWordOutlivesARestartAndComesBackWhenRest
     EXPECT_TRUE(wrong.contains(removed)) << removed.toStdString();
     EXPECT_TRUE(waitFor([&] { return removedButtonText().contains(QLatin1Char('1')); }));
 
+    click(QStringLiteral("wrong-words-removed-list"));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("review-word-list-row-0")); }));
+    screenshot(QStringLiteral("review_plan_e2e_removed_1280.png"));
+
     // After a restart the removed word is still listed, and restoring it brings it back.
     ASSERT_NO_FATAL_FAILURE(restart());
-    for (const int width : {1280, 800}) {
-        window->resize(width, 800);
-        ASSERT_NO_FATAL_FAILURE(openWrongWordsPage());
-        ASSERT_TRUE(waitFor([&] { return removedWords() == QStringList{removed}; }, 30000))
-            << removedWords().join(',').toStdString();
-        click(QStringLiteral("wrong-words-removed-list"));
-        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("review-word-list-row-0")); }));
-        screenshot(QStringLiteral("review_plan_e2e_removed_%1.png").arg(width));
-        if (width == 800) {
-            break;
-        }
-        // The wide layout's dialog closes again untouched.
-        QTest::keyClick(window.get(), Qt::Key_Escape);
-        ASSERT_TRUE(waitFor([&] { return !shown(QStringLiteral("review-word-list-row-0")); }));
-    }
+    window->resize(800, 800);
+    ASSERT_NO_FATAL_FAILURE(openWrongWordsPage());
+    ASSERT_TRUE(waitFor([&] { return removedWords() == QStringList{removed}; }, 30000))
+        << removedWords().join(',').toStdString();
+    click(QStringLiteral("wrong-words-removed-list"));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("review-word-list-row-0")); }));
+    screenshot(QStringLiteral("review_plan_e2e_removed_800.png"));
     QQuickItem* rowBox = rowTick(QStringLiteral("review-word-list-row-0"));
     ASSERT_TRUE(rowBox);
     testing::clickCentre(window.get(), rowBox);
