@@ -236,7 +236,9 @@ TEST_F(DictationPageEndToEnd, practiseASectionToTheCompletionDialogAndBack) {
 // "preparing audio" overlay with its progress label, on a wide and on a narrow window. The
 // stand-in holds the first word's audio back a while when it knows its path, so the overlay
 // stays for both pictures.
-TEST_F(DictationPageEndToEnd, theNextSectionPreparesItsAudioBehindTheOverlay) {
+// Off while the section's preparation overlay is switched off in the composition root (it kept the
+// voice popup from opening).
+TEST_F(DictationPageEndToEnd, DISABLED_theNextSectionPreparesItsAudioBehindTheOverlay) {
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
     ASSERT_NO_FATAL_FAILURE(practiseToCompletion(1280, 0));
     const QString firstWord = state()->wordList().value(0).word;
