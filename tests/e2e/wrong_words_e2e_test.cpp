@@ -10,6 +10,7 @@
 #include "services/practice_data/practice_data_storage.h"
 #include "services/utils/detached_task.h"
 #include "task_outcome.h"
+#include "toast_texts.h"
 
 namespace corvanta {
 namespace {
@@ -114,9 +115,16 @@ TEST_F(WrongWordsEndToEnd, anOpenRemoveQuestionFollowsALanguageSwitch) {
         << location().toStdString();
     click(QStringLiteral("pdf-word-card-number-0"));
     click(QStringLiteral("pdf-word-card-number-1"));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("wrong-words-batch-actions-menu")); }));
+    if (!shown(QStringLiteral("wrong-words-delete-selected"))) {
+        click(QStringLiteral("wrong-words-batch-actions-menu"));
+    }
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("wrong-words-delete-selected")); }, 10000));
     click(QStringLiteral("wrong-words-delete-selected"));
-    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("app-confirm-confirm")); }, 10000));
+    if (!waitFor([&] { return shown(QStringLiteral("app-confirm-confirm")); }, 10000)) {
+        screenshot(QStringLiteral("wrong_words_e2e_no_question.png"));
+        FAIL() << "no question; toasts: " << testing::toastTexts().toStdString();
+    }
 
     const auto shownTexts = [&] {
         const auto text = [&](const char* name, const char* property) {
