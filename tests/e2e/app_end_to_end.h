@@ -17,6 +17,8 @@
 #include "locale_controller.h"
 #include "memory_preference_store.h"
 #include "memory_secure_store.h"
+#include "models/dictation_selection.h"
+#include "pages/dictation/main_controller/dictation_session_controller.h"
 #include "pages/dictation/main_controller/state/dictation_state.h"
 #include "pages/dictation/navigation/dictation_launcher.h"
 #include "pages/dictation/page/dictation_page_scope.h"
@@ -25,6 +27,7 @@
 #include "services/auth/auth_session_controller.h"
 #include "services/backend/corvanta_authorization.h"
 #include "services/storage/app_preferences.h"
+#include "services/utils/detached_task.h"
 #include "task_outcome.h"
 
 extern "C" int velo_module_main(velo::Engine* engine, int argc, const char* const* argv);
@@ -193,6 +196,19 @@ protected:
     // loading. It is a modal popup over every page: waited for and closed here, rather than
     // given a grace period, so that it cannot open later over another page and swallow its
     // clicks.
+    // Opens the section editor for the running section, as the navigator's edit action does;
+    // gives the section it was opened for.
+    DictationSelection openEditorForTheRunningSection() {
+        const DictationSelection selection = DictationSelection::create(
+            state()->corpusName, state()->corpusLabel, false, state()->chapterIndex,
+            state()->testIndex, *state()->currentChapter, *state()->currentTest);
+        DictationSectionControllerApi& sections = scope()->session()->sections();
+        EXPECT_TRUE(sections.canOpenEditor());
+        startDetached(sections.openEditor(selection));
+        EXPECT_TRUE(waitFor([&] { return shown(QStringLiteral("dictation-section-editor-page")); }));
+        return selection;
+    }
+
     void openFirstSection(const QString& book, const QString& label, int width) {
         window->resize(width, 800);
         auto* launcher = new DictationLauncher(window->contentItem());

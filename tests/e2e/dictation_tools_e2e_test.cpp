@@ -38,14 +38,9 @@ protected:
 TEST_F(DictationToolsEndToEnd, theSectionEditorSavesAMarkIntoThePracticeData) {
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
     ASSERT_NO_FATAL_FAILURE(openSection(1280));
-    const DictationSelection selection = DictationSelection::create(
-        state()->corpusName, state()->corpusLabel, false, state()->chapterIndex,
-        state()->testIndex, *state()->currentChapter, *state()->currentTest);
     const WordData first = state()->currentTest->wordsData.first();
-    DictationSectionControllerApi& sections = scope()->session()->sections();
-    ASSERT_TRUE(sections.canOpenEditor());
-    startDetached(sections.openEditor(selection));
-    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("dictation-section-editor-page")); }));
+    const DictationSelection selection = openEditorForTheRunningSection();
+    ASSERT_FALSE(HasFailure());
     const QString status = QStringLiteral("dictation-edit-status-%1").arg(first.originalIndex);
     ASSERT_TRUE(waitFor([&] { return shown(status); }));
     screenshot(QStringLiteral("section_editor_e2e_1280.png"));

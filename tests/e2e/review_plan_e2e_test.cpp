@@ -91,14 +91,9 @@ TEST_F(ReviewPlanEndToEnd, aRemovedWrongWordOutlivesARestartAndComesBackWhenRest
     }
 
     // The section editor adds its selected word to the review plan.
-    const DictationSelection selection = DictationSelection::create(
-        state()->corpusName, state()->corpusLabel, false, state()->chapterIndex,
-        state()->testIndex, *state()->currentChapter, *state()->currentTest);
     const WordData first = state()->currentTest->wordsData.first();
-    DictationSectionControllerApi& sections = scope()->session()->sections();
-    ASSERT_TRUE(sections.canOpenEditor());
-    startDetached(sections.openEditor(selection));
-    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("dictation-section-editor-page")); }));
+    openEditorForTheRunningSection();
+    ASSERT_FALSE(HasFailure());
     const QString tick = QStringLiteral("dictation-edit-select-%1").arg(first.originalIndex);
     ASSERT_TRUE(waitFor([&] { return shown(tick); }));
     click(tick);
