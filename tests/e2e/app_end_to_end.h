@@ -28,6 +28,7 @@
 #include "services/backend/corvanta_authorization.h"
 #include "services/storage/app_preferences.h"
 #include "services/utils/detached_task.h"
+#include "widgets/app_processing_controller.h"
 #include "task_outcome.h"
 
 extern "C" int velo_module_main(velo::Engine* engine, int argc, const char* const* argv);
@@ -227,6 +228,18 @@ protected:
         ASSERT_NO_FATAL_FAILURE(clickShown(start));
         ASSERT_TRUE(waitFor(
             [&] { return !panel->property("open").toBool() && shownOne(start) == nullptr; }));
+        ASSERT_NO_FATAL_FAILURE(waitForPracticeAudioPrepared());
+    }
+
+    // Starting the practice prepares its audio behind the section's blocking overlay, which
+    // takes the clicks meant for the page until the first words have loaded.
+    void waitForPracticeAudioPrepared() {
+        ASSERT_TRUE(waitFor([&] {
+            const auto& section = state()->sectionState;
+            const auto& task = section.processingTask;
+            return section.practiceAudioPreloadStarted && (!task || task->isClosed()) &&
+                   !AppProcessingController::instance()->showsBarrier();
+        }, 60000));
     }
 
     // The first of the items with the name that is shown with a width.

@@ -236,9 +236,7 @@ TEST_F(DictationPageEndToEnd, practiseASectionToTheCompletionDialogAndBack) {
 // "preparing audio" overlay with its progress label, on a wide and on a narrow window. The
 // stand-in holds the first word's audio back a while when it knows its path, so the overlay
 // stays for both pictures.
-// Off while the section's preparation overlay is switched off in the composition root (it kept the
-// voice popup from opening).
-TEST_F(DictationPageEndToEnd, DISABLED_theNextSectionPreparesItsAudioBehindTheOverlay) {
+TEST_F(DictationPageEndToEnd, theNextSectionPreparesItsAudioBehindTheOverlay) {
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
     ASSERT_NO_FATAL_FAILURE(practiseToCompletion(1280, 0));
     const QString firstWord = state()->wordList().value(0).word;
@@ -650,6 +648,7 @@ TEST_F(DictationPageEndToEnd, theReviewCountdownShowsTheWordBeingReviewed) {
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
     ASSERT_NO_FATAL_FAILURE(openDemoSection(0));
     ASSERT_NO_FATAL_FAILURE(startPractice(QStringLiteral("dictation-bottom-play-button")));
+    ASSERT_NO_FATAL_FAILURE(waitForPracticeAudioPrepared());
     const QList<WordData> words = state()->wordList();
     ASSERT_GE(words.size(), 3);
     const struct {

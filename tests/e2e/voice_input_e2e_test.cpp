@@ -53,6 +53,7 @@ protected:
             ASSERT_NO_FATAL_FAILURE(clickShown(start));
             ASSERT_TRUE(waitFor([&] { return shownOne(start) == nullptr; }));
         }
+        ASSERT_NO_FATAL_FAILURE(waitForPracticeAudioPrepared());
     }
 
     QQuickItem* inside(const QString& host, const QString& name) const {

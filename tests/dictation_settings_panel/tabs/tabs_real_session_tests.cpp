@@ -92,16 +92,16 @@ TEST_F(SettingsTabsOnASession, theModeRowSwitchesBetweenListFocusAndListenOnly) 
 // GIVEN a section being practised WHEN another accent is chosen THEN the session takes and saves
 // it, the current word is read again, and the section's audio is checked afresh behind the
 // blocking "preparing audio" overlay; choosing the accent already set does nothing.
-// Off while the section's preparation overlay is switched off in the composition root (it kept the
-// voice popup from opening).
-TEST_F(SettingsTabsOnASession, DISABLED_anAccentChangeIsSavedAndPreparesTheSectionsAudioAgain) {
+TEST_F(SettingsTabsOnASession, anAccentChangeIsSavedAndPreparesTheSectionsAudioAgain) {
     DictationState& state = session->state();
     // Past the first load: the preparation shows in the overlay, not on the loading page.
     state.isLoading = false;
     ASSERT_NE(state.audioAccent, QStringLiteral("en-GB"));
     const int wordVersion = state.currentWordVersion;
     std::optional<QString> shownWhileBlocking;
-    QObject::connect(real.overlay.get(), &AppProcessingController::stateChanged, [&] {
+    // Ends with the test body: the session's dispose still publishes to the overlay.
+    QObject watcher;
+    QObject::connect(real.overlay.get(), &AppProcessingController::stateChanged, &watcher, [&] {
         if (!shownWhileBlocking && real.overlay->isVisible() && real.overlay->showsBarrier()) {
             shownWhileBlocking = real.overlay->message();
         }

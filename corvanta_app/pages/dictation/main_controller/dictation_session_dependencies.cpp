@@ -393,13 +393,9 @@ std::unique_ptr<DictationPlaybackControllerApi> DictationCollaboratorFactory::pl
             state->sectionState.loadingProgress = progress;
         });
     };
-    // After the first load (next section, restart, accent change) the preparation would show
-    // in the section's processing overlay; while open it keeps the voice popup from opening, so
-    // it stays off until that is mended.
-    constexpr bool kPreparationOverlayOn = false;
-    auto* processing = kPreparationOverlayOn
-                           ? dynamic_cast<DictationSectionProcessing*>(&root.sectionProcessing())
-                           : nullptr;
+    // After the first load (next section, restart, accent change) the preparation shows in
+    // the section's processing overlay; during it, on the loading page.
+    auto* processing = dynamic_cast<DictationSectionProcessing*>(&root.sectionProcessing());
     if (processing) {
         preload.overlay = std::make_shared<DictationSectionPreloadOverlay>(
             processing, state, [token = root.aliveToken()] {
