@@ -93,6 +93,19 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // Opens the menu behind `menuButton` until its item `itemName` shows. The button may still
+    // be sliding in when first clicked, and a click that lands on it then is lost.
+    void openMenuTo(const QString& menuButton, const QString& itemName) {
+        ASSERT_TRUE(waitFor([&] { return shown(menuButton); }));
+        for (int attempt = 0; attempt < 5 && !shown(itemName); ++attempt) {
+            click(menuButton);
+            if (waitFor([&] { return shown(itemName); }, 3000)) {
+                break;
+            }
+        }
+        ASSERT_TRUE(shown(itemName)) << itemName.toStdString();
+    }
+
     void type(const QString& fieldName, const QString& text) {
         QQuickItem* box = item(fieldName);
         ASSERT_TRUE(box) << fieldName.toStdString();
@@ -262,11 +275,15 @@ protected:
 
     // Starts the practice of a section just entered: entering asks for its mode settings first,
     // and the panel's start button closes it and starts; without the panel, `playButton` does.
-    void startPractice(const QString& playButton) {
+    // Unless told not to, it waits until the practice audio is prepared and the page takes clicks.
+    void startPractice(const QString& playButton, bool waitForAudio = true) {
         const bool panelShown =
             waitFor([&] { return shown(QStringLiteral("dictation-settings-start-button")); }, 5000);
         click(panelShown ? QStringLiteral("dictation-settings-start-button") : playButton);
         ASSERT_TRUE(waitFor([&] { return !shown(QStringLiteral("dictation-settings-start-button")); }));
+        if (waitForAudio) {
+            ASSERT_NO_FATAL_FAILURE(waitForPracticeAudioPrepared());
+        }
     }
 
     // Types the answer into the focus surface's field and submits it with Enter. An Enter within

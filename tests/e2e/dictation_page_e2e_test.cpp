@@ -264,7 +264,7 @@ TEST_F(DictationPageEndToEnd, theNextSectionPreparesItsAudioBehindTheOverlay) {
         ASSERT_TRUE(server.setAudioHook(QString(), stalledPath, R"({"stall_ms": 8000})"));
     }
 
-    ASSERT_NO_FATAL_FAILURE(startPractice(QStringLiteral("dictation-bottom-play-button")));
+    ASSERT_NO_FATAL_FAILURE(startPractice(QStringLiteral("dictation-bottom-play-button"), false));
     const QString preparing = UiI18n::tr(QStringLiteral("common.prepare.audio.exercise"));
     const auto overlayShown = [&] {
         QQuickItem* message = item(QStringLiteral("global-processing-message"));
@@ -648,7 +648,6 @@ TEST_F(DictationPageEndToEnd, theReviewCountdownShowsTheWordBeingReviewed) {
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
     ASSERT_NO_FATAL_FAILURE(openDemoSection(0));
     ASSERT_NO_FATAL_FAILURE(startPractice(QStringLiteral("dictation-bottom-play-button")));
-    ASSERT_NO_FATAL_FAILURE(waitForPracticeAudioPrepared());
     const QList<WordData> words = state()->wordList();
     ASSERT_GE(words.size(), 3);
     const struct {

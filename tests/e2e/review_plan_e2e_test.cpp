@@ -122,11 +122,8 @@ TEST_F(ReviewPlanEndToEnd, aRemovedWrongWordOutlivesARestartAndComesBackWhenRest
     ASSERT_TRUE(removedWords().isEmpty()) << removedWords().join(',').toStdString();
     screenshot(QStringLiteral("review_plan_e2e_wrong_words_1280.png"));
     click(QStringLiteral("pdf-word-card-number-0"));
-    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("wrong-words-batch-actions-menu")); }));
-    if (!shown(QStringLiteral("wrong-words-delete-selected"))) {
-        click(QStringLiteral("wrong-words-batch-actions-menu"));
-    }
-    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("wrong-words-delete-selected")); }));
+    ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("wrong-words-batch-actions-menu"),
+                                       QStringLiteral("wrong-words-delete-selected")));
     click(QStringLiteral("wrong-words-delete-selected"));
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("app-confirm-confirm")); }));
     click(QStringLiteral("app-confirm-confirm"));

@@ -115,11 +115,8 @@ TEST_F(WrongWordsEndToEnd, anOpenRemoveQuestionFollowsALanguageSwitch) {
         << location().toStdString();
     click(QStringLiteral("pdf-word-card-number-0"));
     click(QStringLiteral("pdf-word-card-number-1"));
-    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("wrong-words-batch-actions-menu")); }));
-    if (!shown(QStringLiteral("wrong-words-delete-selected"))) {
-        click(QStringLiteral("wrong-words-batch-actions-menu"));
-    }
-    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("wrong-words-delete-selected")); }, 10000));
+    ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("wrong-words-batch-actions-menu"),
+                                       QStringLiteral("wrong-words-delete-selected")));
     click(QStringLiteral("wrong-words-delete-selected"));
     if (!waitFor([&] { return shown(QStringLiteral("app-confirm-confirm")); }, 10000)) {
         screenshot(QStringLiteral("wrong_words_e2e_no_question.png"));
