@@ -9,6 +9,7 @@
 
 #include "models/dictation_selection.h"
 #include "pages/dictation/main_controller/dictation_session_controller.h"
+#include "pages/dictation/playback/dictation_playback_controller.h"
 #include "pages/dictation/settings/dictation_page_settings_controller.h"
 #include "pages/dictation/study/dictation_study_controller.h"
 #include "services/utils/detached_task.h"
@@ -27,6 +28,23 @@ protected:
             QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(word)),
             QRegularExpression::CaseInsensitiveOption);
         return readableText().contains(pattern);
+    }
+
+    // A book of one chapter "C1" with one section "S1" holding `words`, served by the stand-in.
+    void installOneSectionBook(const std::string& name, const std::string& label,
+                               const std::string& type, const Json& words) {
+        const Json book{{"corpus_name", name},
+                        {"name", label},
+                        {"language", "english"},
+                        {"type", type},
+                        {"trans_languages", Json::array({"zh_cn"})},
+                        {"update_time", "1000"},
+                        {"chapters", Json::array({Json{{"chapter_name", "C1"},
+                                                       {"sections", Json::array({Json{
+                                                                        {"id", name + "-s1"},
+                                                                        {"name", "S1"},
+                                                                        {"words", words}}})}}})}};
+        ASSERT_TRUE(server.installCorpusBook(QByteArray::fromStdString(jsonDump(book))));
     }
 
     int probeRequests(const QString& name) {
@@ -121,18 +139,7 @@ TEST_F(DictationPromptEndToEnd, wordBookMarkupShowsLiterallyAndFetchesNothing) {
     Json words = Json::array();
     words.push_back(Json{{"word", bold.toStdString()}, {"trans_str", "n. 粗体"}});
     words.push_back(Json{{"word", image.toStdString()}, {"trans_str", image.toStdString()}});
-    const Json book{{"corpus_name", "markup-words"},
-                    {"name", "Markup Words"},
-                    {"language", "english"},
-                    {"type", "word"},
-                    {"trans_languages", Json::array({"zh_cn"})},
-                    {"update_time", "1000"},
-                    {"chapters", Json::array({Json{{"chapter_name", "C1"},
-                                                   {"sections", Json::array({Json{
-                                                                    {"id", "markup-words-s1"},
-                                                                    {"name", "S1"},
-                                                                    {"words", words}}})}}})}};
-    ASSERT_TRUE(server.installCorpusBook(QByteArray::fromStdString(jsonDump(book))));
+    ASSERT_NO_FATAL_FAILURE(installOneSectionBook("markup-words", "Markup Words", "word", words));
     ASSERT_NO_FATAL_FAILURE(
         openFirstSection(QStringLiteral("markup-words"), QStringLiteral("Markup Words"), 1280));
     ASSERT_EQ(state()->wordList().size(), 2);
@@ -171,6 +178,56 @@ TEST_F(DictationPromptEndToEnd, wordBookMarkupShowsLiterallyAndFetchesNothing) {
     qobject_cast<QQuickItem*>(guessing.get())->setParentItem(window->contentItem());
     ASSERT_TRUE(waitFor([&] { return probeRequests(QStringLiteral("control.png")) > 0; }, 10000));
     EXPECT_EQ(probeRequests(QStringLiteral("probe.png")), 0);
+}
+
+// GIVEN an article section whose sentence plays several seconds WHEN, once it has been heard,
+// Ctrl+Space is pressed in the field of its last word THEN the sentence plays again from two
+// seconds before that word, not from its start (screenshot).
+TEST_F(DictationPromptEndToEnd, ctrlSpaceOnATokenReplaysFromJustBeforeIt) {
+    ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+    const char* sentence =
+        "On the long walk home from the station, Maria stopped at the small bakery on the corner "
+        "to buy warm bread for her whole family";
+    Json words = Json::array();
+    words.push_back(Json{{"word", sentence}, {"trans_str", "长句。"}, {"new_paragraph", true}});
+    words.push_back(Json{{"word", "She was home by six."}, {"trans_str", "短句。"}});
+    ASSERT_NO_FATAL_FAILURE(
+        installOneSectionBook("long-sentences", "Long Sentences", "article", words));
+    ASSERT_NO_FATAL_FAILURE(
+        openFirstSection(QStringLiteral("long-sentences"), QStringLiteral("Long Sentences"), 1280));
+    ASSERT_TRUE(state()->modeState->isArticle);
+
+    // The last word's field: the highest-numbered one shown.
+    QQuickItem* last = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        for (int index = 40; index >= 0 && !last; --index) {
+            QQuickItem* field = item(QStringLiteral("article-double-layer-input-%1").arg(index));
+            last = field && field->isVisible() && field->width() > 0 ? field : nullptr;
+        }
+        return last != nullptr;
+    }, 30000));
+    // The sentence plays once by itself first; a press while it plays would stop it.
+    ASSERT_TRUE(waitFor([&] { return state()->isPlaying(); }, 30000));
+    ASSERT_TRUE(waitFor([&] { return !state()->isPlaying(); }, 60000));
+
+    auto* playback = dynamic_cast<DictationPlaybackController*>(&scope()->session()->playback());
+    ASSERT_TRUE(playback);
+    const TransientAudioPlayer& transient = playback->transientAudio();
+    ASSERT_FALSE(transient.lastStart());
+    QQuickItem* editor = testing::findItem(last, QStringLiteral("double-layer-editor"));
+    ASSERT_TRUE(editor);
+    editor->forceActiveFocus();
+    ASSERT_TRUE(waitFor([&] { return editor->hasActiveFocus(); }));
+    QTest::keyClick(window.get(), Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([&] { return transient.lastStart().has_value(); }, 30000));
+    screenshot(QStringLiteral("dictation_prompt_e2e_token_replay.png"));
+
+    // The last word starts late in the sentence: two seconds before it is well past the start.
+    const TransientAudioPlayer::StartPoint start = *transient.lastStart();
+    ASSERT_TRUE(start.duration);
+    EXPECT_GT(start.duration->count(), 4000);
+    EXPECT_GT(start.position.count(), start.duration->count() / 2 - 2000);
+    EXPECT_LT(start.position.count(), start.duration->count() - 2000 + 1);
 }
 
 }  // namespace

@@ -163,6 +163,7 @@ QCoro::Task<> TransientAudioPlayer::playAudio(TransientAudioRequest request) {
                 if (start.count() > 0) {
                     player->seek(start);
                 }
+                m_lastStart = StartPoint{start, duration};
                 if (isCurrent(generation)) {
                     player->setSpeed(state->playbackSpeed);
                     const milliseconds limit =

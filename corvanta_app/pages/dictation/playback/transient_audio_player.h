@@ -64,6 +64,13 @@ public:
     bool isPlaying() const { return m_playing; }
     quint64 generation() const { return m_generation; }
 
+    // Where the last one-off playback began in its audio, and that audio's length when known.
+    struct StartPoint {
+        std::chrono::milliseconds position{0};
+        std::optional<std::chrono::milliseconds> duration;
+    };
+    std::optional<StartPoint> lastStart() const { return m_lastStart; }
+
 private:
     bool isCurrent(quint64 generation) const;
     bool mounted() const;
@@ -82,6 +89,7 @@ private:
     // Shared with the running play: a stop forgets it here while the play may still be awaiting
     // the player, which goes with the last holder.
     std::shared_ptr<AudioPlayer> m_currentPlayer;
+    std::optional<StartPoint> m_lastStart;
 };
 
 }  // namespace corvanta
