@@ -230,5 +230,36 @@ TEST_F(DictationPromptEndToEnd, ctrlSpaceOnATokenReplaysFromJustBeforeIt) {
     EXPECT_LT(start.position.count(), start.duration->count() - 2000 + 1);
 }
 
+// GIVEN the fruit section practised on a wide window WHEN the window is resized back and forth
+// between the wide and the narrow layout, whose answer fields both follow the one answer focus
+// THEN the page neither locks up nor crashes, and the keys still reach the answer.
+TEST_F(DictationPromptEndToEnd, resizingBetweenLayoutsKeepsTheAnswerTakingKeys) {
+    ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+    ASSERT_NO_FATAL_FAILURE(openFirstSection(QStringLiteral("everyday-english-words"),
+                                             QStringLiteral("Everyday English Words"), 1280));
+    for (int round = 0; round < 3; ++round) {
+        for (const int width : {420, 1280, 600, 380, 800}) {
+            window->resize(width, 800);
+            testing::waitForFrame(*window, 500);
+        }
+    }
+    window->resize(420, 800);
+    QQuickItem* editor = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        for (QQuickItem* field : testing::findItems(window->contentItem(),
+                                                    QStringLiteral("double-layer-editor"))) {
+            editor = field->hasActiveFocus() ? field : editor;
+        }
+        return editor != nullptr;
+    })) << "no answer field holds the focus";
+    EXPECT_TRUE(editor->isVisible());
+    QTest::keyClick(window.get(), 'a');
+    QTest::keyClick(window.get(), 'p');
+    EXPECT_TRUE(waitFor([&] {
+        return state()->inputState->answerController->text() == QStringLiteral("ap");
+    })) << state()->inputState->answerController->text().toStdString();
+    screenshot(QStringLiteral("dictation_prompt_e2e_after_resizing_420.png"));
+}
+
 }  // namespace
 }  // namespace corvanta

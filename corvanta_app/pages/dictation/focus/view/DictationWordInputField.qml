@@ -30,7 +30,8 @@ DoubleLayerInput {
     Connections {
         target: root.model
         function onAnswerTextChanged() { root.setTextQuietly(root.model.answerText) }
-        function onFocusRequested() { root.editor.forceActiveFocus() }
+        // Only the field on screen: the other layout's field may still be alive.
+        function onFocusRequested() { if (root.visible) root.editor.forceActiveFocus() }
         function onFocusReleased() { root.editor.focus = false }
     }
     Connections {

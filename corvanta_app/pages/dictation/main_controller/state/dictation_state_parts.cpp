@@ -1,6 +1,7 @@
 #include "dictation_state_parts.h"
 
 #include <QPointer>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 
@@ -47,11 +48,12 @@ void DictationFocusNode::requestFocus() {
     if (previous) {
         Q_EMIT previous->focusChanged();
     }
+    const QScopedValueRollback announcing(m_announcingFocus, true);
     Q_EMIT focusChanged();
 }
 
 void DictationFocusNode::unfocus() {
-    if (primaryFocus() != this) {
+    if (primaryFocus() != this || m_announcingFocus) {
         return;
     }
     primaryFocusSlot() = nullptr;

@@ -63,6 +63,11 @@ public:
 
 Q_SIGNALS:
     void focusChanged();
+
+private:
+    // While this node tells its fields it took the focus: one field handing the focus to
+    // another of its fields then does not give the node's focus up.
+    bool m_announcingFocus = false;
 };
 
 class DictationInputState : public QObject {
