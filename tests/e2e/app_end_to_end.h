@@ -106,6 +106,23 @@ protected:
         ASSERT_TRUE(shown(itemName)) << itemName.toStdString();
     }
 
+    // Ticks the wrong-word card at `index` on the wrong-words page; a tap that lands while the
+    // page is still laying out or busy is lost, so it taps until the card shows ticked.
+    void selectWrongWordCard(int index) {
+        const QString number = QStringLiteral("pdf-word-card-number-%1").arg(index);
+        const QString ticked = QStringLiteral("pdf-word-card-selection-%1").arg(index);
+        ASSERT_TRUE(waitFor([&] { return shown(number) || shown(ticked); }, 30000)) << index;
+        for (int attempt = 0; attempt < 5 && !shown(ticked); ++attempt) {
+            if (shown(number)) {
+                click(number);
+            }
+            if (waitFor([&] { return shown(ticked); }, 3000)) {
+                break;
+            }
+        }
+        ASSERT_TRUE(shown(ticked)) << index;
+    }
+
     void type(const QString& fieldName, const QString& text) {
         QQuickItem* box = item(fieldName);
         ASSERT_TRUE(box) << fieldName.toStdString();

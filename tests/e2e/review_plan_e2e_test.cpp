@@ -121,7 +121,7 @@ TEST_F(ReviewPlanEndToEnd, aRemovedWrongWordOutlivesARestartAndComesBackWhenRest
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("pdf-word-card-number-0")); }, 30000));
     ASSERT_TRUE(removedWords().isEmpty()) << removedWords().join(',').toStdString();
     screenshot(QStringLiteral("review_plan_e2e_wrong_words_1280.png"));
-    click(QStringLiteral("pdf-word-card-number-0"));
+    ASSERT_NO_FATAL_FAILURE(selectWrongWordCard(0));
     ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("wrong-words-batch-actions-menu"),
                                        QStringLiteral("wrong-words-delete-selected")));
     click(QStringLiteral("wrong-words-delete-selected"));

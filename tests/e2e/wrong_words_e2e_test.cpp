@@ -77,8 +77,8 @@ TEST_F(WrongWordsEndToEnd, cardsSelectionBatchMenuAndACancelledAudioExport) {
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("wrong-word-card-wrong-input-0")); }));
     screenshot(QStringLiteral("wrong_words_e2e_cards.png"));
 
-    click(QStringLiteral("pdf-word-card-number-0"));
-    click(QStringLiteral("pdf-word-card-number-1"));
+    ASSERT_NO_FATAL_FAILURE(selectWrongWordCard(0));
+    ASSERT_NO_FATAL_FAILURE(selectWrongWordCard(1));
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("wrong-words-export-audio")); }, 10000));
     EXPECT_EQ(item(QStringLiteral("wrong-words-selection-count"))->property("text").toString(),
               QStringLiteral("2/3"));
@@ -113,8 +113,8 @@ TEST_F(WrongWordsEndToEnd, anOpenRemoveQuestionFollowsALanguageSwitch) {
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("wrong-word-card-wrong-input-0")); },
                         30000))
         << location().toStdString();
-    click(QStringLiteral("pdf-word-card-number-0"));
-    click(QStringLiteral("pdf-word-card-number-1"));
+    ASSERT_NO_FATAL_FAILURE(selectWrongWordCard(0));
+    ASSERT_NO_FATAL_FAILURE(selectWrongWordCard(1));
     ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("wrong-words-batch-actions-menu"),
                                        QStringLiteral("wrong-words-delete-selected")));
     click(QStringLiteral("wrong-words-delete-selected"));
