@@ -190,6 +190,13 @@ TEST_F(ChapterFilesTest, TheSafetyCopyIsAFullDataPayloadThatNoChapterImportTakes
         << path.toStdString();
     const QString text = readText(path);
     ASSERT_TRUE(text.startsWith("CV-GZIP:"));
+    Json expected = Json::array();
+    for (const PersonalChapter& chapter : chapters) {
+        Json marked = chapter.toJson();
+        marked["_corvanta_json_type"] = "full_data";
+        expected.push_back(marked);
+    }
+    EXPECT_EQ(text, PracticePayloadCodec().encode(expected));
     const Json list = PracticePayloadCodec().decode(text);
     ASSERT_EQ(list.size(), 2u);
     for (const Json& item : list) {
