@@ -63,8 +63,10 @@ class ParseRun {
 public:
     ParseRun(QString defaultName, const VocabularyLanguage& language, bool sentenceMode,
              qint64 nowMicros)
-        : m_defaultName(std::move(defaultName)), m_dictionaryName(language.id()),
-          m_sentenceMode(sentenceMode), m_nowMicros(nowMicros) {
+        : m_defaultName(std::move(defaultName)),
+          m_dictionaryName(language.id()),
+          m_sentenceMode(sentenceMode),
+          m_nowMicros(nowMicros) {
         m_chapters.push_back(ChapterBuilder{m_defaultName, {}});
     }
 

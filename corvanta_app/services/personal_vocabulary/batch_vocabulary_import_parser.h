@@ -51,8 +51,7 @@ public:
 
     // Throws FormatException ("common.enter.chapter.name") when the chapter name is blank.
     BatchVocabularyImportResult parse(const QString& chapterName, const QString& text,
-                                      const VocabularyLanguage& language,
-                                      bool sentenceMode) const;
+                                      const VocabularyLanguage& language, bool sentenceMode) const;
 
 private:
     std::function<qint64()> m_nowMicros;

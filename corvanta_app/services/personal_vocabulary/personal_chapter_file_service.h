@@ -80,4 +80,8 @@ private:
     Options m_options;
 };
 
+// The chapters a picked file's text holds (see decodeChapterContent), over `api`'s codecs.
+QCoro::Task<std::vector<PersonalChapter>> decodePersonalChapterContent(
+    BackendApi& api, QString content, PersonalVocabularyJsonType expectedType);
+
 }  // namespace corvanta

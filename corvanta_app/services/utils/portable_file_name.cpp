@@ -48,8 +48,8 @@ QString portableFileName(const QString& name, qsizetype maxBytes, bool windowsRu
         const QString extension =
             dot > 0 && cleaned.size() - dot <= 10 ? cleaned.mid(dot) : QString();
         const QString stem = extension.isEmpty() ? cleaned : cleaned.left(dot);
-        cleaned = trimDotsAndSpaces(
-            cutToUtf8Bytes(stem, maxBytes - extension.toUtf8().size()) + extension);
+        cleaned = trimDotsAndSpaces(cutToUtf8Bytes(stem, maxBytes - extension.toUtf8().size()) +
+                                    extension);
     }
     if (windowsRules && isWindowsDeviceName(cleaned)) {
         cleaned.prepend(QLatin1Char('_'));

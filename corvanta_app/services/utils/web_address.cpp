@@ -38,8 +38,8 @@ bool isRemoteFileReference(const QString& source) {
         return false;
     }
     const QString afterSlashes = rest.mid(2);
-    const bool emptyHost = afterSlashes.startsWith(QLatin1Char('/')) ||
-                           afterSlashes.startsWith(QLatin1Char('\\'));
+    const bool emptyHost =
+        afterSlashes.startsWith(QLatin1Char('/')) || afterSlashes.startsWith(QLatin1Char('\\'));
     return !emptyHost || startsWithTwoSeparators(afterSlashes);
 }
 

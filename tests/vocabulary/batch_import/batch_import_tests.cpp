@@ -62,17 +62,22 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, WordLineSplit,
     ::testing::Values(
         LineCase{"NoComma", QStringLiteral("goat"), {QStringLiteral("goat"), {}, {}}},
-        LineCase{"OneComma", QStringLiteral("hen, a female chicken"),
+        LineCase{"OneComma",
+                 QStringLiteral("hen, a female chicken"),
                  {QStringLiteral("hen"), {}, QStringLiteral("a female chicken")}},
-        LineCase{"TwoCommas", QStringLiteral("cow, /kaʊ/, a female farm animal"),
+        LineCase{"TwoCommas",
+                 QStringLiteral("cow, /kaʊ/, a female farm animal"),
                  {QStringLiteral("cow"), QStringLiteral("/kaʊ/"),
                   QStringLiteral("a female farm animal")}},
-        LineCase{"EmptyPhonetic", QStringLiteral("fox, , a wild animal"),
+        LineCase{"EmptyPhonetic",
+                 QStringLiteral("fox, , a wild animal"),
                  {QStringLiteral("fox"), {}, QStringLiteral("a wild animal")}},
-        LineCase{"FourParts", QStringLiteral("a, b, c, d"),
+        LineCase{"FourParts",
+                 QStringLiteral("a, b, c, d"),
                  {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c, d")}},
         LineCase{"LeadingComma", QStringLiteral(", meaning"), {{}, {}, QStringLiteral("meaning")}},
-        LineCase{"FullWidthComma", QStringLiteral("苹果，apple"),
+        LineCase{"FullWidthComma",
+                 QStringLiteral("苹果，apple"),
                  {QStringLiteral("苹果，apple"), {}, {}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -93,8 +98,7 @@ TEST(BatchVocabularyImport, TheFormatsExampleGivesThreeSectionsOfOneChapter) {
     ASSERT_EQ(result.chapters.size(), 1u);
     const PersonalChapter& chapter = result.chapters[0];
     EXPECT_EQ(chapter.chapterName, "Animals");
-    EXPECT_EQ(testNames(chapter),
-              QStringList({"Test 1-Farm", "Test 2-Farm", "Test 3-Wild"}));
+    EXPECT_EQ(testNames(chapter), QStringList({"Test 1-Farm", "Test 2-Farm", "Test 3-Wild"}));
     EXPECT_EQ(wordsOf(chapter.chapterData[0].wordsData), QStringList({"cow", "hen"}));
     EXPECT_EQ(wordsOf(chapter.chapterData[1].wordsData), QStringList({"goat"}));
     const PersonalWord& fox = chapter.chapterData[2].wordsData[0];
@@ -186,25 +190,49 @@ TEST_P(SectionLayout, HeadersAndSizesCutTheWordsIntoSections) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, SectionLayout,
     ::testing::Values(
-        LayoutCase{"SizeZeroCutsAfterEveryWord", "## A number=0\nx\ny\n",
-                   {"Default: Test 1-A, Test 2-A"}, {true, true}, {1, 1}},
-        LayoutCase{"WordsBeforeTheFirstHeaderJoinIt", "x\ny\n## A\nz\n",
-                   {"Default: Test 1-A"}, {true}, {1}},
-        LayoutCase{"ChapterHeaderAfterTitledSection", "## A\nx\n# B\ny\n",
-                   {"Default: Test 1-A", "B: Test 1"}, {true, false}, {1, 1}},
-        LayoutCase{"HeaderAfterChapterWordsTakesThem", "# B\nx\ny\n## C\nz\n",
-                   {"B: Test 1-C"}, {true}, {1}},
-        LayoutCase{"FirstLineChapterHeaderNamesTheFirstChapter", "# First\nx\n",
-                   {"First: Test 1"}, {false}, {0}},
-        // A sharp sign anywhere makes a header, even inside what looks like a word.
-        LayoutCase{"SharpInAWordIsAChapterHeader", "x\nC#, a language\ny\n",
-                   {"Default: Test 1", "C, a language: Test 1"}, {false, false}, {0, 0}},
-        LayoutCase{"SpeakerLabelsAndBlankLinesAreIgnored", "MAN:\n\n  \nx\nWOMAN:\n",
-                   {"Default: Test 1"}, {false}, {0}},
-        LayoutCase{"HashesLeftInTheTitle", "###Extra\nx\n", {"Default: Test 1-#Extra"}, {true},
+        LayoutCase{"SizeZeroCutsAfterEveryWord",
+                   "## A number=0\nx\ny\n",
+                   {"Default: Test 1-A, Test 2-A"},
+                   {true, true},
+                   {1, 1}},
+        LayoutCase{"WordsBeforeTheFirstHeaderJoinIt",
+                   "x\ny\n## A\nz\n",
+                   {"Default: Test 1-A"},
+                   {true},
                    {1}},
-        LayoutCase{"ChapterWithoutTitleTakesTheDefaultName", "#\nx\n# B\ny\n",
-                   {"Default: Test 1", "B: Test 1"}, {false, false}, {0, 0}},
+        LayoutCase{"ChapterHeaderAfterTitledSection",
+                   "## A\nx\n# B\ny\n",
+                   {"Default: Test 1-A", "B: Test 1"},
+                   {true, false},
+                   {1, 1}},
+        LayoutCase{"HeaderAfterChapterWordsTakesThem",
+                   "# B\nx\ny\n## C\nz\n",
+                   {"B: Test 1-C"},
+                   {true},
+                   {1}},
+        LayoutCase{"FirstLineChapterHeaderNamesTheFirstChapter",
+                   "# First\nx\n",
+                   {"First: Test 1"},
+                   {false},
+                   {0}},
+        // A sharp sign anywhere makes a header, even inside what looks like a word.
+        LayoutCase{"SharpInAWordIsAChapterHeader",
+                   "x\nC#, a language\ny\n",
+                   {"Default: Test 1", "C, a language: Test 1"},
+                   {false, false},
+                   {0, 0}},
+        LayoutCase{"SpeakerLabelsAndBlankLinesAreIgnored",
+                   "MAN:\n\n  \nx\nWOMAN:\n",
+                   {"Default: Test 1"},
+                   {false},
+                   {0}},
+        LayoutCase{
+            "HashesLeftInTheTitle", "###Extra\nx\n", {"Default: Test 1-#Extra"}, {true}, {1}},
+        LayoutCase{"ChapterWithoutTitleTakesTheDefaultName",
+                   "#\nx\n# B\ny\n",
+                   {"Default: Test 1", "B: Test 1"},
+                   {false, false},
+                   {0, 0}},
         LayoutCase{"NoWordsNoChapters", "# A\n## B\n, only a meaning\n", {}, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -220,8 +248,8 @@ TEST(BatchVocabularyImport, SectionHeaderTakesTitleAndSizeAnywhereOnTheLine) {
 
 TEST(BatchVocabularyImport, AnOverlongSizeSaturatesInsteadOfFailing) {
     // GIVEN a size far beyond the int range
-    const QString text = QStringLiteral("## Big number=99999999999999999999999\n") +
-                         numberedLines(150);
+    const QString text =
+        QStringLiteral("## Big number=99999999999999999999999\n") + numberedLines(150);
 
     // WHEN parsed THEN it neither throws nor cuts: all words stay in one section
     BatchVocabularyImportResult result;
@@ -232,8 +260,8 @@ TEST(BatchVocabularyImport, AnOverlongSizeSaturatesInsteadOfFailing) {
 }
 
 TEST(BatchVocabularyImport, SentenceModePairsSentencesWithTranslations) {
-    const BatchVocabularyImportResult result = parse(
-        QStringLiteral("MAN:\nHow are you?\nWOMAN:\n你好吗？\nI am fine.\n"), true);
+    const BatchVocabularyImportResult result =
+        parse(QStringLiteral("MAN:\nHow are you?\nWOMAN:\n你好吗？\nI am fine.\n"), true);
 
     ASSERT_EQ(result.wordCount, 1);
     const PersonalWord& word = result.chapters[0].chapterData[0].wordsData[0];

@@ -30,7 +30,8 @@ using Type = PersonalVocabularyJsonType;
 class EnglishTexts : public ::testing::Environment {
 public:
     void SetUp() override {
-        ASSERT_FALSE(awaitOutcome(UiI18n::loadLocale(AppLocale{QStringLiteral("en"), {}, {}})).error);
+        ASSERT_FALSE(
+            awaitOutcome(UiI18n::loadLocale(AppLocale{QStringLiteral("en"), {}, {}})).error);
     }
 };
 const auto* const kEnglishTexts = ::testing::AddGlobalTestEnvironment(new EnglishTexts);
@@ -44,18 +45,18 @@ QString mismatch(const char* foundLabel, const char* expectedLabel) {
 }
 
 PersonalChapter chapterNamed(const QString& name) {
-    Json words = Json::array({Json{{"word", "cow"}, {"trans", "母牛"}},
-                              Json{{"word", "hen"}, {"trans", "母鸡"}}});
-    return PersonalChapter::fromJson(Json{
-        {"chapter_name", name.toStdString()},
-        {"index", 4},
-        {"tags", Json::array({"farm"})},
-        {"chapter_words_number", 5},
-        {"chapter_correct_rate", 0.5},
-        {"kept_key", "kept"},
-        {"chapter_data",
-         Json::array({Json{{"name", "Day 1"}, {"words_data", words}, {"correct_rate", 0.25}},
-                      Json{{"name", "Day 2"}, {"words_data", Json::array()}}})}});
+    Json words = Json::array(
+        {Json{{"word", "cow"}, {"trans", "母牛"}}, Json{{"word", "hen"}, {"trans", "母鸡"}}});
+    return PersonalChapter::fromJson(
+        Json{{"chapter_name", name.toStdString()},
+             {"index", 4},
+             {"tags", Json::array({"farm"})},
+             {"chapter_words_number", 5},
+             {"chapter_correct_rate", 0.5},
+             {"kept_key", "kept"},
+             {"chapter_data",
+              Json::array({Json{{"name", "Day 1"}, {"words_data", words}, {"correct_rate", 0.25}},
+                           Json{{"name", "Day 2"}, {"words_data", Json::array()}}})}});
 }
 
 QString readText(const QString& path) {
@@ -134,8 +135,7 @@ TEST_F(ChapterFilesTest, ASectionFileHoldsOnlyThatSectionAndTheChaptersNameTagsA
     dialogs->savePath = root.filePath(QStringLiteral("section.json"));
     const PersonalChapter chapter = chapterNamed(QStringLiteral("Animals"));
 
-    const auto saved =
-        awaitOutcome(service().exportTest(chapter, chapter.chapterData[0]));
+    const auto saved = awaitOutcome(service().exportTest(chapter, chapter.chapterData[0]));
 
     ASSERT_FALSE(saved.error);
     const Json file = api->decryptExportJson(readText(dialogs->savePath));
@@ -183,10 +183,11 @@ TEST_F(ChapterFilesTest, TheSafetyCopyIsAFullDataPayloadThatNoChapterImportTakes
     // THEN a "CV-GZIP:" file named after today's date lies in the backup folder
     ASSERT_FALSE(written.error);
     const QString path = *written.value;
-    EXPECT_TRUE(path.startsWith(AppDirectories::documents() + "/corvanta_backups/")) << path.toStdString();
-    EXPECT_TRUE(path.endsWith(
-        "/" + PersonalChapterFileService::safeFileName(
-                  tr("personalVocabulary.full.backup.filename", {"2026-03-05"}))))
+    EXPECT_TRUE(path.startsWith(AppDirectories::documents() + "/corvanta_backups/"))
+        << path.toStdString();
+    EXPECT_TRUE(
+        path.endsWith("/" + PersonalChapterFileService::safeFileName(
+                                tr("personalVocabulary.full.backup.filename", {"2026-03-05"}))))
         << path.toStdString();
     const QString text = readText(path);
     ASSERT_TRUE(text.startsWith("CV-GZIP:"));
@@ -205,7 +206,8 @@ TEST_F(ChapterFilesTest, TheSafetyCopyIsAFullDataPayloadThatNoChapterImportTakes
     EXPECT_EQ(list[1]["chapter_name"], "B");
 
     // AND the import refuses it as full data, for either expected kind
-    EXPECT_EQ(decodeError(text, Type::chapter), mismatch("common.full.personality", "chapter.text"));
+    EXPECT_EQ(decodeError(text, Type::chapter),
+              mismatch("common.full.personality", "chapter.text"));
     EXPECT_EQ(decodeError(text, Type::section),
               mismatch("common.full.personality", "section.actions"));
 }
@@ -260,7 +262,8 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"PaddedMarker",
                    R"({"chapter_name":"A","chapter_data":[],"_corvanta_json_type":"chapter "})",
                    Type::chapter, KEY("json.file.type.labelsInvalid")},
-        DecodeCase{"NumberMarker", R"({"chapter_name":"A","chapter_data":[],"_corvanta_json_type":1})",
+        DecodeCase{"NumberMarker",
+                   R"({"chapter_name":"A","chapter_data":[],"_corvanta_json_type":1})",
                    Type::chapter, KEY("json.file.type.labelsInvalid")},
         DecodeCase{"OneOfTwoMarked",
                    R"([{"chapter_name":"A","chapter_data":[],"_corvanta_json_type":"chapter"},
@@ -275,18 +278,21 @@ INSTANTIATE_TEST_SUITE_P(
                    Type::chapter, KEY("json.files.contain.differentTypesImported")},
         DecodeCase{"CorpusDataWithoutMarker", R"({"corpus_data":null})", Type::chapter,
                    MISMATCH("common.full.personality", "chapter.text")},
-        DecodeCase{"CorpusDataMarkedChapter",
-                   R"({"corpus_data":{},"chapter_name":"A","chapter_data":[],"_corvanta_json_type":"chapter"})",
-                   Type::section, MISMATCH("common.full.personality", "section.actions")},
+        DecodeCase{
+            "CorpusDataMarkedChapter",
+            R"({"corpus_data":{},"chapter_name":"A","chapter_data":[],"_corvanta_json_type":"chapter"})",
+            Type::section, MISMATCH("common.full.personality", "section.actions")},
         DecodeCase{"FullDataMarker",
                    R"({"chapter_name":"A","chapter_data":[],"_corvanta_json_type":"full_data"})",
                    Type::chapter, MISMATCH("common.full.personality", "chapter.text")},
-        DecodeCase{"BookTypeWhateverTheMarker",
-                   R"({"type":"book","chapter_name":"A","chapter_data":[],"_corvanta_json_type":"chapter"})",
-                   Type::chapter, MISMATCH("article.text", "chapter.text")},
-        DecodeCase{"ArticleSection",
-                   R"({"chapter_name":"A","chapter_data":[{"type":"article"}],"_corvanta_json_type":"section"})",
-                   Type::section, MISMATCH("article.text", "section.actions")},
+        DecodeCase{
+            "BookTypeWhateverTheMarker",
+            R"({"type":"book","chapter_name":"A","chapter_data":[],"_corvanta_json_type":"chapter"})",
+            Type::chapter, MISMATCH("article.text", "chapter.text")},
+        DecodeCase{
+            "ArticleSection",
+            R"({"chapter_name":"A","chapter_data":[{"type":"article"}],"_corvanta_json_type":"section"})",
+            Type::section, MISMATCH("article.text", "section.actions")},
         DecodeCase{"ArticleMarker",
                    R"({"chapter_name":"A","chapter_data":[],"_corvanta_json_type":"article"})",
                    Type::section, MISMATCH("article.text", "section.actions")},
@@ -309,9 +315,8 @@ TEST_F(ChapterFilesTest, PlainAndPayloadEncodedFilesImportInFileOrderWithoutTheM
              "_corvanta_json_type":"chapter","extra":1}])";
     const Json value = jsonParse(plain);
 
-    for (const QString& text :
-         {QString::fromUtf8(plain), PracticePayloadCodec().encode(value),
-          api->encryptExportJson(value)}) {
+    for (const QString& text : {QString::fromUtf8(plain), PracticePayloadCodec().encode(value),
+                                api->encryptExportJson(value)}) {
         const std::vector<PersonalChapter> read = decode(text, Type::chapter);
         ASSERT_EQ(read.size(), 2u) << text.left(40).toStdString();
         EXPECT_EQ(read[0].chapterName, "A");
@@ -372,14 +377,13 @@ TEST(ChapterFileNameRules, LongTrailingAndDeviceNamesAreMended) {
         QString raw;
         QString expected;
     };
-    for (const Case& c : std::initializer_list<Case>{
-             {"name. . .", "name"},
-             {"CON", "_CON"},
-             {"nul.json", "_nul.json"},
-             {"Com1.txt", "_Com1.txt"},
-             {"console.json", "console.json"},
-             {"a  \u3000\t b", "a _ b"},
-             {"...", ""}}) {
+    for (const Case& c : std::initializer_list<Case>{{"name. . .", "name"},
+                                                     {"CON", "_CON"},
+                                                     {"nul.json", "_nul.json"},
+                                                     {"Com1.txt", "_Com1.txt"},
+                                                     {"console.json", "console.json"},
+                                                     {"a  \u3000\t b", "a _ b"},
+                                                     {"...", ""}}) {
         EXPECT_EQ(PersonalChapterFileService::safeFileName(c.raw), c.expected)
             << c.raw.toStdString();
     }
