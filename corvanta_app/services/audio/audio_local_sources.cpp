@@ -2,6 +2,7 @@
 
 #include "services/audio/voice_file_folder.h"
 #include "services/storage/app_directories.h"
+#include "services/utils/web_address.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,6 +25,11 @@ QStringList audioLocalSourceFolders() {
 std::optional<QUrl> permittedLocalAudioUri(const QUrl& uri) {
     if (uri.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) != 0 ||
         !uri.isLocalFile()) {
+        return std::nullopt;
+    }
+    // A host or a UNC path leads to another machine, even when the rest names one of our files.
+    if (!uri.host().isEmpty() || isRemoteFileReference(uri.toString()) ||
+        isRemoteFileReference(uri.toLocalFile())) {
         return std::nullopt;
     }
     // Canonical paths: links and ".." cannot lead out of a folder.

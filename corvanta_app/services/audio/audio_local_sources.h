@@ -14,7 +14,8 @@ namespace corvanta {
 QStringList audioLocalSourceFolders();
 
 // The file URI to use for a local source, or none when it is not a "file:" URI of an existing
-// file whose canonical path lies inside one of audioLocalSourceFolders().
+// file whose canonical path lies inside one of audioLocalSourceFolders(). A URI naming a host or
+// a UNC path is refused before any file is looked at.
 std::optional<QUrl> permittedLocalAudioUri(const QUrl& uri);
 
 }  // namespace corvanta

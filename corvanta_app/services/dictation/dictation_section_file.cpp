@@ -3,6 +3,7 @@
 #include "l10n/uii18n.h"
 #include "models/json_value_utils.h"
 #include "services/backend/backend_api.h"
+#include "services/backend/imported_json_text.h"
 #include "services/utils/text_semantics.h"
 
 // Reading a section file apart from the dialogs and stores around it: the file is outside input,
@@ -25,19 +26,8 @@ QCoro::Task<TestData> DictationSectionDataService::decodeSectionFile(QByteArray 
         throw DictationSectionDataException::fromKey("common.read.chosen.jsonFile");
     }
     const QString text = jsTrim(QString::fromUtf8(bytes));
-    std::optional<Json> decoded = jsonDecode(text);
-    if (!decoded) {
-        try {
-            decoded = co_await m_api->decryptExportJsonAsync(text);
-        } catch (...) {
-        }
-    }
-    if (!decoded) {
-        try {
-            decoded = co_await m_api->decryptEncryptedJsonAsync(text, kMaxImportFileBytes);
-        } catch (...) {
-        }
-    }
+    std::optional<Json> decoded =
+        co_await decodeImportedJsonText(*m_api, text, kMaxImportFileBytes);
     if (!decoded) {
         throw DictationSectionDataException::fromKey("json.content.cannot.decryptedAnalyzed");
     }

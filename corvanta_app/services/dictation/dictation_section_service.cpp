@@ -14,6 +14,7 @@
 #include "services/storage/app_file_store_io.h"
 #include "preference_store.h"
 #include "services/storage/app_preferences.h"
+#include "services/utils/portable_file_name.h"
 #include "services/utils/text_semantics.h"
 
 namespace corvanta {
@@ -22,37 +23,6 @@ namespace {
 
 [[noreturn]] void fail(const char* key) {
     throw DictationSectionDataException::fromKey(key);
-}
-
-QString cutToUtf8Bytes(const QString& text, qsizetype maxBytes) {
-    QString out;
-    qsizetype bytes = 0;
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype length =
-            text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QString unit = text.mid(i, length);
-        const qsizetype unitBytes = unit.toUtf8().size();
-        if (bytes + unitBytes > maxBytes) {
-            break;
-        }
-        out += unit;
-        bytes += unitBytes;
-        i += length;
-    }
-    return out;
-}
-
-QString trimDotsAndSpaces(const QString& text) {
-    static const QRegularExpression edges(QStringLiteral("^[\\s.]+|[\\s.]+$"));
-    return jsTrim(QString(text).remove(edges));
-}
-
-bool isWindowsDeviceName(const QString& name) {
-    static const QRegularExpression reserved(
-        QStringLiteral("^(con|prn|aux|nul|com[1-9]|lpt[1-9])$"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QString stem = name.section(QLatin1Char('.'), 0, 0);
-    return reserved.match(jsTrim(stem)).hasMatch();
 }
 
 QStringList jsonFileFilters() {
@@ -115,19 +85,8 @@ QString DictationSectionDataService::exportFileName(const DictationSelection& se
 
 QString DictationSectionDataService::safeFileName(const QString& name, bool windowsRules) {
     static const QRegularExpression unsafe(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f\\x7f]"));
-    QString cleaned = trimDotsAndSpaces(QString(name).replace(unsafe, QStringLiteral("_")));
-    if (cleaned.toUtf8().size() > kMaxFileNameBytes) {
-        // The extension survives the cut, so the file still opens with its program.
-        const qsizetype dot = cleaned.lastIndexOf(QLatin1Char('.'));
-        const QString extension =
-            dot > 0 && cleaned.size() - dot <= 10 ? cleaned.mid(dot) : QString();
-        const QString stem = extension.isEmpty() ? cleaned : cleaned.left(dot);
-        cleaned = trimDotsAndSpaces(
-            cutToUtf8Bytes(stem, kMaxFileNameBytes - extension.toUtf8().size()) + extension);
-    }
-    if (windowsRules && isWindowsDeviceName(cleaned)) {
-        cleaned.prepend(QLatin1Char('_'));
-    }
+    const QString cleaned = portableFileName(QString(name).replace(unsafe, QStringLiteral("_")),
+                                             kMaxFileNameBytes, windowsRules);
     return cleaned.isEmpty() ? UiI18n::tr(QStringLiteral("sectionData.filename")) : cleaned;
 }
 

@@ -8,4 +8,9 @@ namespace corvanta {
 // application loads pictures or pages from, or hands to the system browser.
 bool isWebAddress(const QUrl& address);
 
+// A file on another machine: a UNC path ("\\\\server\\share", "//server/share") or a "file:" URI
+// that names a host or such a path. Opening one signs the system in to that host (on Windows
+// with the learner's credentials), so no source from data may lead there.
+bool isRemoteFileReference(const QString& source);
+
 }  // namespace corvanta

@@ -159,7 +159,10 @@ TEST_F(ReliableAudioServiceTest, localFilesOutsideTheAppFoldersGiveNoSource) {
     for (const QString& source :
          {QStringLiteral("file:///etc/passwd"), QStringLiteral("ftp://example.org/a.mp3"),
           QStringLiteral("smb://server/share/a.mp3"),
-          QUrl::fromLocalFile(m_root.filePath("outside.mp3")).toString()}) {
+          QUrl::fromLocalFile(m_root.filePath("outside.mp3")).toString(),
+          // Our own file, but named through another machine.
+          QStringLiteral("file://server") +
+              QUrl::fromLocalFile(givenAppFile("picked/remote.mp3", testing::id3Bytes())).path()}) {
         EXPECT_EQ(*awaitOutcome(m_service->preload(source)).value, std::nullopt);
         EXPECT_EQ(*awaitOutcome(m_service->readBytes(source)).value, std::nullopt);
         EXPECT_TRUE(errorAs<AudioLoadStateError>(awaitOutcome(m_service->loadPlayer(&player, source))));

@@ -4,6 +4,7 @@
 #include "dictation_image_loading.h"
 #include "dictation_image_sources.h"
 #include "models/word_data.h"
+#include "services/utils/web_address.h"
 
 #include <cmath>
 #include <limits>
@@ -43,8 +44,25 @@ INSTANTIATE_TEST_SUITE_P(
                    "assets/app_images/words/cat.webp"},
         SourceCase{"asset parent step refused", "assets/../x", std::nullopt},
         SourceCase{"asset absolute refused", "assets//etc/passwd", std::nullopt},
-        SourceCase{"asset backslash refused", "assets/\\windows\\x.png", std::nullopt}),
+        SourceCase{"asset backslash refused", "assets/\\windows\\x.png", std::nullopt},
+        // Another machine's file is neither opened nor joined to the file host.
+        SourceCase{"unc path refused", "\\\\server\\share\\x.png", std::nullopt},
+        SourceCase{"slashed unc path refused", "//server/share/x.png", std::nullopt},
+        SourceCase{"file uri with a host refused", "file://server/share/x.png", std::nullopt}),
     testing::NameOfCase());
+
+TEST(RemoteFileReference, UncPathsAndFileUrisWithAHostLeadToAnotherMachine) {
+    for (const char* remote :
+         {"\\\\server\\share\\x.png", " //server/share/x.png", "/\\server/x", "file://server/x.png",
+          "FILE://server/x.png", "file://localhost/etc/x", "file:////server/share/x",
+          "file:///\\\\server\\x", "file:\\\\server\\share\\x"}) {
+        EXPECT_TRUE(isRemoteFileReference(QString::fromUtf8(remote))) << remote;
+    }
+    for (const char* local : {"file:///home/me/x.png", "file:/home/me/x.png", "/home/me/x.png",
+                              "https://cdn.example/x.png", "assets/x.png", "a.png", ""}) {
+        EXPECT_FALSE(isRemoteFileReference(QString::fromUtf8(local))) << local;
+    }
+}
 
 TEST(ParseImageSources, ReadsListsJsonAndSeparatedTexts) {
     using P = DictationImagePopup;

@@ -10,6 +10,7 @@
 #include "services/secure_image/secure_image_reference.h"
 #include "services/utils/json_parse.h"
 #include "services/utils/text_semantics.h"
+#include "services/utils/web_address.h"
 
 namespace corvanta {
 
@@ -65,6 +66,10 @@ std::optional<QString> DictationImagePopup::resolveSource(const QString& text,
     if (trimmed.startsWith(QLatin1String("http://")) ||
         trimmed.startsWith(QLatin1String("https://"))) {
         return trimmed;
+    }
+    // Another machine's file is never joined to the file host nor opened.
+    if (isRemoteFileReference(trimmed)) {
+        return std::nullopt;
     }
     const QString path = trimmed.startsWith(QLatin1Char('/')) ? trimmed.mid(1) : trimmed;
     // The join stays textual; only a step out of the host's folder is refused.

@@ -1,0 +1,317 @@
+// The batch-import text format: word lines, chapter and section headers, sizes, sentence mode,
+// and the records the parser makes.
+#include "services/personal_vocabulary/batch_vocabulary_import_parser.h"
+
+#include "l10n/uii18n.h"
+#include "services/network/network_errors.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace corvanta {
+namespace {
+
+VocabularyLanguage english() {
+    return *vocabularyLanguageForIdentifier(QStringLiteral("english"));
+}
+
+BatchVocabularyImportResult parse(const QString& text, bool sentenceMode = false,
+                                  const QString& chapter = QStringLiteral("Default")) {
+    const BatchVocabularyImportParser parser([] { return qint64(1700000000123456); });
+    return parser.parse(chapter, text, english(), sentenceMode);
+}
+
+QStringList wordsOf(const std::vector<PersonalWord>& words) {
+    QStringList out;
+    for (const PersonalWord& word : words) {
+        out.append(word.word);
+    }
+    return out;
+}
+
+QStringList testNames(const PersonalChapter& chapter) {
+    QStringList out;
+    for (const PersonalTest& test : chapter.chapterData) {
+        out.append(test.name);
+    }
+    return out;
+}
+
+QString numberedLines(int count) {
+    QString text;
+    for (int i = 1; i <= count; ++i) {
+        text += QStringLiteral("w%1\n").arg(i);
+    }
+    return text;
+}
+
+struct LineCase {
+    const char* name;
+    QString line;
+    BatchVocabularyLine expected;
+};
+
+class WordLineSplit : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(WordLineSplit, SplitsAtAsciiCommasOnly) {
+    EXPECT_EQ(parseBatchVocabularyLine(GetParam().line), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, WordLineSplit,
+    ::testing::Values(
+        LineCase{"NoComma", QStringLiteral("goat"), {QStringLiteral("goat"), {}, {}}},
+        LineCase{"OneComma",
+                 QStringLiteral("hen, a female chicken"),
+                 {QStringLiteral("hen"), {}, QStringLiteral("a female chicken")}},
+        LineCase{"TwoCommas",
+                 QStringLiteral("cow, /kaʊ/, a female farm animal"),
+                 {QStringLiteral("cow"), QStringLiteral("/kaʊ/"),
+                  QStringLiteral("a female farm animal")}},
+        LineCase{"EmptyPhonetic",
+                 QStringLiteral("fox, , a wild animal"),
+                 {QStringLiteral("fox"), {}, QStringLiteral("a wild animal")}},
+        LineCase{"FourParts",
+                 QStringLiteral("a, b, c, d"),
+                 {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c, d")}},
+        LineCase{"LeadingComma", QStringLiteral(", meaning"), {{}, {}, QStringLiteral("meaning")}},
+        LineCase{"FullWidthComma",
+                 QStringLiteral("苹果，apple"),
+                 {QStringLiteral("苹果，apple"), {}, {}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BatchVocabularyImport, TheFormatsExampleGivesThreeSectionsOfOneChapter) {
+    // GIVEN the format's example text
+    const QString text = QStringLiteral(
+        "# Animals\n"
+        "## Farm number=2\n"
+        "cow, /kaʊ/, a female farm animal\n"
+        "hen, a female chicken\n"
+        "goat\n"
+        "## Wild\n"
+        "fox, , a wild animal of the dog family\n");
+
+    const BatchVocabularyImportResult result = parse(text);
+
+    // THEN one chapter "Animals" holds the sections cut by the size and the second header
+    ASSERT_EQ(result.chapters.size(), 1u);
+    const PersonalChapter& chapter = result.chapters[0];
+    EXPECT_EQ(chapter.chapterName, "Animals");
+    EXPECT_EQ(testNames(chapter), QStringList({"Test 1-Farm", "Test 2-Farm", "Test 3-Wild"}));
+    EXPECT_EQ(wordsOf(chapter.chapterData[0].wordsData), QStringList({"cow", "hen"}));
+    EXPECT_EQ(wordsOf(chapter.chapterData[1].wordsData), QStringList({"goat"}));
+    const PersonalWord& fox = chapter.chapterData[2].wordsData[0];
+    EXPECT_EQ(fox.word, "fox");
+    EXPECT_TRUE(fox.phonetic.isEmpty());
+    EXPECT_EQ(fox.trans, "a wild animal of the dog family");
+    EXPECT_EQ(chapter.chapterData[0].wordsData[0].phonetic, "/kaʊ/");
+    EXPECT_EQ(chapter.chapterWordsNumber, 4);
+    EXPECT_EQ(result.wordCount, 4);
+
+    ASSERT_EQ(result.sections.size(), 3u);
+    EXPECT_EQ(result.sections[0].sectionName, "Farm");
+    EXPECT_EQ(result.sections[1].headerIndex, 1);
+    EXPECT_EQ(result.sections[2].sectionName, "Wild");
+    EXPECT_EQ(result.sections[2].headerIndex, 2);
+    EXPECT_EQ(result.sections[2].chapterName, "Animals");
+}
+
+TEST(BatchVocabularyImport, RecordsCarryPositionsLanguageAndIds) {
+    const BatchVocabularyImportResult result =
+        parse(QStringLiteral("## A number=3\n") + numberedLines(3) + QStringLiteral("y\n"));
+
+    const PersonalTest& first = result.chapters[0].chapterData[0];
+    EXPECT_EQ(first.wordsNumber, 3);
+    EXPECT_EQ(first.correctRate, 0);
+    EXPECT_EQ(first.dictionaryName, "english");
+    EXPECT_EQ(first.id, "1700000000123456-0");
+    EXPECT_EQ(result.chapters[0].chapterData[1].id, "1700000000123456-1");
+    for (int i = 0; i < 3; ++i) {
+        const PersonalWord& word = first.wordsData[i];
+        EXPECT_EQ(word.index, i + 1);
+        EXPECT_EQ(word.practiced, false);
+        EXPECT_EQ(word.correct, false);
+        EXPECT_TRUE(word.audioSrc.isEmpty());
+        EXPECT_TRUE(word.imageSrc.isEmpty());
+        EXPECT_TRUE(word.imageSources.isEmpty());
+    }
+    // The flat list holds the same words as the chapter's section.
+    EXPECT_EQ(wordsOf(result.sections[0].words), wordsOf(first.wordsData));
+}
+
+TEST(BatchVocabularyImport, TwoHundredFiftyLinesWithoutHeaderMakeThreeUntitledSections) {
+    const BatchVocabularyImportResult result = parse(numberedLines(250));
+
+    ASSERT_EQ(result.chapters.size(), 1u);
+    EXPECT_EQ(result.chapters[0].chapterName, "Default");
+    EXPECT_EQ(testNames(result.chapters[0]), QStringList({"Test 1", "Test 2", "Test 3"}));
+    ASSERT_EQ(result.sections.size(), 3u);
+    const std::vector<size_t> sizes{100, 100, 50};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(result.sections[i].words.size(), sizes[i]);
+        EXPECT_FALSE(result.sections[i].hasTitle);
+        EXPECT_EQ(result.sections[i].headerIndex, 0);
+        EXPECT_EQ(result.sections[i].sectionName, QStringLiteral("Test %1").arg(i + 1));
+    }
+    EXPECT_EQ(result.wordCount, 250);
+}
+
+struct LayoutCase {
+    const char* name;
+    QString text;
+    // "chapter: test names" per kept chapter.
+    QStringList chapters;
+    std::vector<bool> hasTitle;
+    std::vector<int> headerIndex;
+};
+
+class SectionLayout : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(SectionLayout, HeadersAndSizesCutTheWordsIntoSections) {
+    const LayoutCase& c = GetParam();
+    const BatchVocabularyImportResult result = parse(c.text);
+
+    QStringList chapters;
+    for (const PersonalChapter& chapter : result.chapters) {
+        chapters.append(chapter.chapterName + ": " + testNames(chapter).join(", "));
+    }
+    EXPECT_EQ(chapters, c.chapters);
+    std::vector<bool> hasTitle;
+    std::vector<int> headerIndex;
+    for (const BatchVocabularyImportSection& section : result.sections) {
+        hasTitle.push_back(section.hasTitle);
+        headerIndex.push_back(section.headerIndex);
+    }
+    EXPECT_EQ(hasTitle, c.hasTitle);
+    EXPECT_EQ(headerIndex, c.headerIndex);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SectionLayout,
+    ::testing::Values(
+        LayoutCase{"SizeZeroCutsAfterEveryWord",
+                   "## A number=0\nx\ny\n",
+                   {"Default: Test 1-A, Test 2-A"},
+                   {true, true},
+                   {1, 1}},
+        LayoutCase{"WordsBeforeTheFirstHeaderJoinIt",
+                   "x\ny\n## A\nz\n",
+                   {"Default: Test 1-A"},
+                   {true},
+                   {1}},
+        LayoutCase{"ChapterHeaderAfterTitledSection",
+                   "## A\nx\n# B\ny\n",
+                   {"Default: Test 1-A", "B: Test 1"},
+                   {true, false},
+                   {1, 1}},
+        LayoutCase{"HeaderAfterChapterWordsTakesThem",
+                   "# B\nx\ny\n## C\nz\n",
+                   {"B: Test 1-C"},
+                   {true},
+                   {1}},
+        LayoutCase{"FirstLineChapterHeaderNamesTheFirstChapter",
+                   "# First\nx\n",
+                   {"First: Test 1"},
+                   {false},
+                   {0}},
+        // A sharp sign anywhere makes a header, even inside what looks like a word.
+        LayoutCase{"SharpInAWordIsAChapterHeader",
+                   "x\nC#, a language\ny\n",
+                   {"Default: Test 1", "C, a language: Test 1"},
+                   {false, false},
+                   {0, 0}},
+        LayoutCase{"SpeakerLabelsAndBlankLinesAreIgnored",
+                   "MAN:\n\n  \nx\nWOMAN:\n",
+                   {"Default: Test 1"},
+                   {false},
+                   {0}},
+        LayoutCase{
+            "HashesLeftInTheTitle", "###Extra\nx\n", {"Default: Test 1-#Extra"}, {true}, {1}},
+        LayoutCase{"ChapterWithoutTitleTakesTheDefaultName",
+                   "#\nx\n# B\ny\n",
+                   {"Default: Test 1", "B: Test 1"},
+                   {false, false},
+                   {0, 0}},
+        LayoutCase{"NoWordsNoChapters", "# A\n## B\n, only a meaning\n", {}, {}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BatchVocabularyImport, SectionHeaderTakesTitleAndSizeAnywhereOnTheLine) {
+    const BatchVocabularyImportResult result =
+        parse(QStringLiteral("## Unit 3 number=20\n") + numberedLines(21));
+
+    ASSERT_EQ(result.sections.size(), 2u);
+    EXPECT_EQ(result.sections[0].sectionName, "Unit 3");
+    EXPECT_EQ(result.sections[0].words.size(), 20u);
+    EXPECT_EQ(result.chapters[0].chapterData[1].name, "Test 2-Unit 3");
+}
+
+TEST(BatchVocabularyImport, AnOverlongSizeSaturatesInsteadOfFailing) {
+    // GIVEN a size far beyond the int range
+    const QString text =
+        QStringLiteral("## Big number=99999999999999999999999\n") + numberedLines(150);
+
+    // WHEN parsed THEN it neither throws nor cuts: all words stay in one section
+    BatchVocabularyImportResult result;
+    ASSERT_NO_THROW(result = parse(text));
+    ASSERT_EQ(result.sections.size(), 1u);
+    EXPECT_EQ(result.sections[0].words.size(), 150u);
+    EXPECT_EQ(result.sections[0].sectionName, "Big");
+}
+
+TEST(BatchVocabularyImport, SentenceModePairsSentencesWithTranslations) {
+    const BatchVocabularyImportResult result =
+        parse(QStringLiteral("MAN:\nHow are you?\nWOMAN:\n你好吗？\nI am fine.\n"), true);
+
+    ASSERT_EQ(result.wordCount, 1);
+    const PersonalWord& word = result.chapters[0].chapterData[0].wordsData[0];
+    EXPECT_EQ(word.word, "How are you?");
+    EXPECT_EQ(word.trans, "你好吗？");
+    EXPECT_TRUE(word.phonetic.isEmpty());
+}
+
+TEST(BatchVocabularyImport, ASizeCutKeepsTheSentenceWaitingForItsTranslation) {
+    // GIVEN three pairs, then a header lowering the size below them, then one more pair
+    const QString text = QStringLiteral(
+        "s1\nt1\ns2\nt2\ns3\nt3\n"
+        "## A number=2\n"
+        "s4\nt4\n");
+
+    const BatchVocabularyImportResult result = parse(text, true);
+
+    // THEN the cut at "s4" does not drop it: "t4" is its translation, not a new sentence
+    ASSERT_EQ(result.sections.size(), 2u);
+    EXPECT_EQ(wordsOf(result.sections[0].words), QStringList({"s1", "s2", "s3"}));
+    ASSERT_EQ(result.sections[1].words.size(), 1u);
+    const PersonalWord& fourth = result.sections[1].words[0];
+    EXPECT_EQ(fourth.word, "s4");
+    EXPECT_EQ(fourth.trans, "t4");
+    EXPECT_EQ(fourth.index, 1);
+    EXPECT_EQ(result.wordCount, 4);
+}
+
+TEST(BatchVocabularyImport, WindowsLineEndsAndCurlyApostrophesReadAsPlainText) {
+    const QString unix = QStringLiteral("# A\n## B number=1\nit's, es\nx\n");
+    QString windows = QString(unix).replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    windows.replace(QLatin1Char('\''), QChar(0x2019));
+
+    const BatchVocabularyImportResult a = parse(unix);
+    const BatchVocabularyImportResult b = parse(windows);
+
+    ASSERT_EQ(b.chapters.size(), 1u);
+    EXPECT_EQ(testNames(a.chapters[0]), testNames(b.chapters[0]));
+    EXPECT_EQ(b.chapters[0].chapterData[0].wordsData[0].word, "it's");
+    EXPECT_EQ(b.chapters[0].chapterData[0].wordsData[0].trans, "es");
+}
+
+TEST(BatchVocabularyImport, ABlankChapterNameIsTheOnlyError) {
+    try {
+        parse(QStringLiteral("x\n"), false, QStringLiteral(" \u3000"));
+        FAIL() << "a blank chapter name was taken";
+    } catch (const FormatException& error) {
+        EXPECT_EQ(error.userMessage(), UiI18n::tr(QStringLiteral("common.enter.chapter.name")));
+    }
+}
+
+}  // namespace
+}  // namespace corvanta
