@@ -30,6 +30,10 @@ protected:
         options.dictionaryBaseUrl = server.baseUrl();
         options.translationBaseUrl = server.baseUrl();
         options.nullRecordText = [] { return QStringLiteral("暂无"); };
+        // The stand-in's services answer a signed-in learner only.
+        options.readAuthorization = [authorization = server.loginAuthorization()] {
+            return authorization;
+        };
         api = std::make_unique<PersonalVocabularyApi>(std::move(options));
     }
 
@@ -46,7 +50,7 @@ protected:
 TEST_F(DictionaryServiceTest, LooksUpADemoWordAndTranslatesACorpusSentence) {
     auto entry = test::awaitOutcome(api->searchDictionary(english, QStringLiteral("  Apple ")));
     ASSERT_TRUE(entry.value) << "look-up failed";
-    EXPECT_EQ(entry.value->word, QStringLiteral("apple"));
+    EXPECT_EQ(entry.value->headword, QStringLiteral("apple"));
     EXPECT_EQ(entry.value->translations, QStringList{QStringLiteral("苹果")});
 
     // A sentence has no dictionary entry of its own words: the translation service answers.
