@@ -55,6 +55,11 @@ protected:
         PersonalVocabularyApiOptions speech;
         speech.http = std::make_shared<WireNetworkClient>(ca, nullptr);
         speech.speechBaseUrl = m_server.baseUrl();
+        // The stand-in's speech service answers a signed-in learner only.
+        speech.readAuthorization = [authorization = m_server.loginAuthorization()] {
+            return authorization;
+        };
+        speech.readAccountEmail = []() -> QCoro::Task<QString> { co_return QString(); };
         m_speech = std::make_unique<PersonalVocabularyApi>(std::move(speech));
         m_backend = std::make_unique<BackendApi>(new BackendHttpClient(
             new WireNetworkClient(ca, nullptr), BackendCrypto(), m_server.baseUrl()));
