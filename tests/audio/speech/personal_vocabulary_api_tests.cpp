@@ -3,6 +3,7 @@
 #include "services/utils/json_parse.h"
 
 #include "fake_audio_network.h"
+#include "fake_timer_outcome.h"
 #include "fake_timers.h"
 #include "task_outcome.h"
 
@@ -65,31 +66,9 @@ protected:
     Json jsonOf(int request) const {
         return jsonParse(m_network->requests.at(request)->bodyBytes().toStdString());
     }
-    // Runs a task to its end, moving the fake clock by `stepMs` whenever it waits.
     template <typename T>
     test::Outcome<T> runPolling(QCoro::Task<T> task, int stepMs) {
-        test::Outcome<T> outcome;
-        bool done = false;
-        auto runner = [&outcome, &done](QCoro::Task<T> inner) -> QCoro::Task<> {
-            try {
-                outcome.value.emplace(co_await std::move(inner));
-            } catch (...) {
-                outcome.error = std::current_exception();
-            }
-            done = true;
-        };
-        auto running = runner(std::move(task));
-        for (int i = 0; i < 5000 && !done; ++i) {
-            QCoreApplication::processEvents();
-            if (!done) {
-                m_timers.advance(stepMs);
-            }
-        }
-        EXPECT_TRUE(done) << "the task did not end";
-        if (!done) {
-            std::abort();
-        }
-        return outcome;
+        return test::runOnFakeTimers(std::move(task), m_timers, stepMs);
     }
 
     std::shared_ptr<FakeAudioNetwork> m_network = std::make_shared<FakeAudioNetwork>();

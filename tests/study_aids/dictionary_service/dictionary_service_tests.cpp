@@ -13,6 +13,7 @@
 #include "services/network/wire_network_client.h"
 #include "services/personal_vocabulary/personal_vocabulary_api.h"
 #include "task_outcome.h"
+#include "vocabulary_api_options.h"
 
 namespace corvanta {
 namespace {
@@ -23,17 +24,9 @@ class DictionaryServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(server.isRunning()) << server.startError().toStdString();
-        PersonalVocabularyApiOptions options;
-        options.http = std::make_shared<WireNetworkClient>(
-            QSslCertificate::fromPath(server.caFile()), nullptr);
-        options.speechBaseUrl = server.baseUrl();
-        options.dictionaryBaseUrl = server.baseUrl();
-        options.translationBaseUrl = server.baseUrl();
+        PersonalVocabularyApiOptions options =
+            testing::standInVocabularyApiOptions(server, server.loginAuthorization());
         options.nullRecordText = [] { return QStringLiteral("暂无"); };
-        // The stand-in's services answer a signed-in learner only.
-        options.readAuthorization = [authorization = server.loginAuthorization()] {
-            return authorization;
-        };
         api = std::make_unique<PersonalVocabularyApi>(std::move(options));
     }
 

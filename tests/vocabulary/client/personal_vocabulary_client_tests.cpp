@@ -3,11 +3,12 @@
 #include "services/personal_vocabulary/personal_vocabulary_api.h"
 #include "services/utils/json_parse.h"
 
-#include "fake_audio_network.h"
-#include "fake_https_service.h"
 #include "chinese_texts.h"
+#include "fake_audio_network.h"
+#include "fake_timer_outcome.h"
 #include "fake_timers.h"
 #include "outcome_text.h"
+#include "recording_server.h"
 #include "task_outcome.h"
 
 #include <QCoreApplication>
@@ -86,31 +87,9 @@ protected:
             ->headers.value(QLatin1String(name))
             .value_or(QString());
     }
-    // Runs a task to its end, moving the fake clock whenever it waits.
     template <typename T>
     test::Outcome<T> runPolling(QCoro::Task<T> task, int stepMs) {
-        test::Outcome<T> outcome;
-        bool done = false;
-        auto runner = [&outcome, &done](QCoro::Task<T> inner) -> QCoro::Task<> {
-            try {
-                outcome.value.emplace(co_await std::move(inner));
-            } catch (...) {
-                outcome.error = std::current_exception();
-            }
-            done = true;
-        };
-        auto running = runner(std::move(task));
-        for (int i = 0; i < 5000 && !done; ++i) {
-            QCoreApplication::processEvents();
-            if (!done) {
-                timers.advance(stepMs);
-            }
-        }
-        EXPECT_TRUE(done) << "the task did not end";
-        if (!done) {
-            std::abort();
-        }
-        return outcome;
+        return test::runOnFakeTimers(std::move(task), timers, stepMs);
     }
 
     std::shared_ptr<FakeAudioNetwork> network = std::make_shared<FakeAudioNetwork>();
@@ -402,7 +381,8 @@ TEST_F(VocabularyClientTest, aFailedSendToTheLocalProxyNamesItOtherErrorsPassUnc
     const auto named = errorAs<PersonalVocabularyApiException>(
         awaitOutcome(viaProxy->generateAudio(kVoice, QStringLiteral("a"))));
     ASSERT_TRUE(named) << "the network error went up unchanged";
-    EXPECT_EQ(named->userMessage(), QStringLiteral("无法连接本地 API 代理：https://127.0.0.1:8787/"));
+    EXPECT_EQ(named->userMessage(),
+              QStringLiteral("无法连接本地 API 代理：https://127.0.0.1:8787/"));
 
     // AND another port, or the empty default, leaves the network's error as it was
     for (const std::optional<QString>& other :
@@ -445,27 +425,29 @@ TEST_F(VocabularyClientTest, theAuthorizationGoesOnlyToConfiguredHttpsOrigins) {
 }
 
 TEST_F(VocabularyClientTest, aRedirectToAnotherOriginNeverCarriesTheAuthorization) {
-    // GIVEN a speech service that sends every request to another origin (another port)
-    testing::FakeHttpsService elsewhere([](const auto&) {
-        return testing::FakeHttpsService::Answer{200, R"({"code":200,"data":{"audio_src":"x"}})", {}};
-    });
-    const QString target = elsewhere.origin(QStringLiteral("localhost"));
-    testing::FakeHttpsService service([target](const testing::FakeHttpsService::Request& request) {
-        if (request.path.startsWith("/api/moved")) {
-            return testing::FakeHttpsService::Answer{
-                200, R"({"code":200,"data":{"audio_src":"same-origin"}})", {}};
-        }
-        if (request.path.endsWith("/get-task-status")) {
-            return testing::FakeHttpsService::Answer{307, {}, {{"Location", "/api/moved"}}};
-        }
-        return testing::FakeHttpsService::Answer{
-            307, {}, {{"Location", (target + QStringLiteral("/api/brimwell/speech/v2")).toUtf8()}}};
-    });
-    ASSERT_TRUE(service.isListening() && elsewhere.isListening());
+    using test::httpAnswer;
+    using test::RecordingServer;
+    // GIVEN a speech service that sends a word request to another origin (another port) and a
+    // status request elsewhere on its own origin
+    RecordingServer elsewhere(
+        [](const auto&) { return httpAnswer(200, R"({"code":200,"data":{"audio_src":"x"}})"); },
+        RecordingServer::Tls::on);
+    const QByteArray away =
+        (elsewhere.origin(QStringLiteral("localhost")) + QStringLiteral("/api/brimwell/speech/v2"))
+            .toUtf8();
+    RecordingServer service(
+        [away](const test::RecordedRequest& request) {
+            if (request.target == "/api/moved") {
+                return httpAnswer(200, R"({"code":200,"data":{"audio_src":"same-origin"}})");
+            }
+            const bool status = request.target.endsWith("/get-task-status");
+            return httpAnswer(307, {}, {{"Location", status ? QByteArray("/api/moved") : away}});
+        },
+        RecordingServer::Tls::on);
     PersonalVocabularyApiOptions options;
     options.http = std::make_shared<WireNetworkClient>(
         QSslCertificate::fromPath(QStringLiteral(CORVANTA_TEST_CERT_DIR "/ca.pem")), nullptr);
-    options.speechBaseUrl = service.origin() + QStringLiteral("/api");
+    options.speechBaseUrl = service.baseUrl();
     options.readAuthorization = [] { return QStringLiteral("learner@example.com#token"); };
     options.readAccountEmail = []() -> QCoro::Task<QString> { co_return QString(); };
     PersonalVocabularyApi api(std::move(options));
@@ -474,21 +456,22 @@ TEST_F(VocabularyClientTest, aRedirectToAnotherOriginNeverCarriesTheAuthorizatio
     const auto outcome = awaitOutcome(api.requestAudioGeneration(kVoice, QStringLiteral("a")));
 
     // THEN the service got the token, the other origin never did (the redirect is refused)
-    ASSERT_FALSE(service.requests.isEmpty());
-    EXPECT_EQ(service.requests.first().headers.value("authorization"), "learner@example.com#token");
+    ASSERT_EQ(service.requests.size(), 1u);
+    EXPECT_EQ(service.requests.front().header("authorization"), "learner@example.com#token");
     for (const auto& request : elsewhere.requests) {
-        EXPECT_FALSE(request.headers.contains("authorization"));
+        EXPECT_FALSE(request.header("authorization"));
     }
     EXPECT_TRUE(outcome.error);
 
-    // AND a redirect within the origin is followed with it
+    // AND a redirect within the origin is followed with it, and its answer is the target's
     PersonalVocabularyAudioTask task{QStringLiteral("t"), QStringLiteral("a"), kVoice, QString()};
     const auto moved = awaitOutcome(api.queryAudioGenerationStatus(task));
     ASSERT_TRUE(moved.value) << "the same-origin redirect was not followed: "
                              << test::errorText(moved);
     EXPECT_EQ(moved.value->audioSrc, QStringLiteral("same-origin"));
-    EXPECT_EQ(service.requests.last().path, QByteArray("/api/moved"));
-    EXPECT_EQ(service.requests.last().headers.value("authorization"), "learner@example.com#token");
+    ASSERT_EQ(service.requests.size(), 3u);
+    EXPECT_EQ(service.requests.back().target, QByteArray("/api/moved"));
+    EXPECT_EQ(service.requests.back().header("authorization"), "learner@example.com#token");
 }
 
 TEST_F(VocabularyClientTest, aClientMadeBeforeSignInSendsTheEmailAfterIt) {

@@ -5,6 +5,7 @@
 #include "devserver_fixture.h"
 #include "service_call_headers.h"
 #include "task_outcome.h"
+#include "vocabulary_api_options.h"
 
 #include <QSslCertificate>
 
@@ -28,13 +29,8 @@ protected:
     void SetUp() override { ASSERT_TRUE(server.isRunning()) << server.startError().toStdString(); }
 
     std::unique_ptr<PersonalVocabularyApi> clientWith(QString authorization, QString email) {
-        PersonalVocabularyApiOptions options;
-        options.http = std::make_shared<WireNetworkClient>(
-            QSslCertificate::fromPath(server.caFile()), nullptr);
-        options.speechBaseUrl = server.baseUrl();
-        options.dictionaryBaseUrl = server.baseUrl();
-        options.translationBaseUrl = server.baseUrl();
-        options.readAuthorization = [authorization] { return authorization; };
+        PersonalVocabularyApiOptions options =
+            testing::standInVocabularyApiOptions(server, std::move(authorization));
         options.readAccountEmail = [email]() -> QCoro::Task<QString> { co_return email; };
         return std::make_unique<PersonalVocabularyApi>(std::move(options));
     }
