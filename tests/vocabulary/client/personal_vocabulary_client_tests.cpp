@@ -10,6 +10,7 @@
 #include "outcome_text.h"
 #include "recording_server.h"
 #include "task_outcome.h"
+#include "vocabulary_client_cases.h"
 
 #include <QCoreApplication>
 #include <QSslCertificate>
@@ -24,19 +25,10 @@ using test::awaitOutcome;
 using test::errorAs;
 using testing::FakeAudioNetwork;
 using Reply = FakeAudioNetwork::Reply;
+using namespace test;  // the paths, kVoice and itemsOf
 
-const QString kSpeech = QStringLiteral("https://speech.example/api");
-const QString kDictionary = QStringLiteral("https://dict.example/api");
-const QString kTranslation = QStringLiteral("https://translate.example/api");
-const QString kLookUp = kDictionary + QStringLiteral("/paper/search-dict-words");
-const QString kTranslate = kTranslation + QStringLiteral("/translate");
-const QString kSingle = kSpeech + QStringLiteral("/brimwell/speech/v2");
-const QString kBatch = kSpeech + QStringLiteral("/brimwell/speech/v2/batch");
-const QString kBatchStatus = kSpeech + QStringLiteral("/brimwell/speech/v2/batch/status");
 const QString kNullRecord = QStringLiteral("暂无");
 
-const VocabularySpeaker kVoice(QStringLiteral("US"), QStringLiteral("en-US"),
-                               QStringLiteral("en-US-Standard-D"));
 const VocabularyLanguage kEnglish(QStringLiteral("english"), QStringLiteral("English"),
                                   QStringLiteral("en"), {kVoice});
 const VocabularyLanguage kJapanese(QStringLiteral("japanese"), QStringLiteral("Japanese"),
@@ -44,14 +36,6 @@ const VocabularyLanguage kJapanese(QStringLiteral("japanese"), QStringLiteral("J
 
 Reply body(const char* text) {
     return FakeAudioNetwork::json(QByteArray(text));
-}
-
-QList<PersonalVocabularyAudioBatchItem> itemsOf(int count) {
-    QList<PersonalVocabularyAudioBatchItem> items;
-    for (int i = 0; i < count; ++i) {
-        items.append({i, QStringLiteral("w%1").arg(i), kVoice});
-    }
-    return items;
 }
 
 // The client over a fake network; the e-mail and the authorization are the test's own.
