@@ -80,7 +80,7 @@ TEST_F(StudyAidsEndToEnd, examplesSpeechDictionaryAndTheOverlayAtBothWidths) {
     // The dictionary tab looks the current word up by itself.
     study->chooseTab(5);
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("dictionary-result-card")); }, 30000));
-    EXPECT_EQ(dictionary->result()->word, QStringLiteral("apple"));
+    EXPECT_EQ(dictionary->result()->headword, QStringLiteral("apple"));
     EXPECT_EQ(dictionary->result()->translations, QStringList{QStringLiteral("苹果")});
     screenshot(QStringLiteral("study_aids_e2e_dictionary.png"));
 

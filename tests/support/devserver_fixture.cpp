@@ -3,6 +3,8 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -225,6 +227,21 @@ bool DevServer::setAudioHook(const QString& host, const QString& path,
 
 QByteArray DevServer::audioCounters() {
     return postHookForBody(QStringLiteral("/__devserver/audio/counters"), "{}").value_or(QByteArray());
+}
+
+QByteArray DevServer::serviceCalls() {
+    return postHookForBody(QStringLiteral("/__devserver/services/calls"), "{}")
+        .value_or(QByteArray());
+}
+
+QString DevServer::loginAuthorization(const QString& email) {
+    const QJsonObject input{{QStringLiteral("email"), email}};
+    const std::optional<QByteArray> reply = postHookForBody(
+        QStringLiteral("/__devserver/login/token"), QJsonDocument(input).toJson(QJsonDocument::Compact));
+    if (!reply) {
+        return {};
+    }
+    return QJsonDocument::fromJson(*reply).object().value(QStringLiteral("authorization")).toString();
 }
 
 bool DevServer::setRegionLookupReply(int status, const QByteArray& jsonBody) {

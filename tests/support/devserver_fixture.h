@@ -70,6 +70,13 @@ public:
     // replace those still queued for the endpoint; none clears them.
     bool serveBadReplies(const QString& endpoint, const QStringList& kinds);
     QByteArray dictionaryCounters();
+    // The speech, dictionary and translation calls so far as JSON text, oldest first:
+    // [{"path", "user_email", "authorization": whether one came}]; empty on failure.
+    QByteArray serviceCalls();
+    // A fresh login of an account (the demo account when empty) as its runtime authorization
+    // ("<email>#<token>"), without the code exchange; empty on failure. The speech and
+    // dictionary services answer only a signed-in authorization.
+    QString loginAuthorization(const QString& email = {});
     // A picture link the stand-in counts requests of; `name` such as "probe.png".
     QString probeUrl(const QString& name) const;
     // Requests of each probe name so far as JSON text ({"probe.png": 1}); empty on failure.

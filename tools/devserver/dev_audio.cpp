@@ -2,6 +2,7 @@
 #include "dev_dictionary.h"
 
 #include "dev_state_store.h"
+#include "dev_service_calls.h"
 #include "dev_util.h"
 
 #include <QCryptographicHash>
@@ -359,7 +360,8 @@ QString newTaskId(AudioState& state) {
 
 }  // namespace
 
-void registerAudioRoutes(QHttpServer& server, const QString& stateDir, bool testHooks) {
+void registerAudioRoutes(QHttpServer& server, const QString& stateDir, bool testHooks,
+                         std::shared_ptr<DevServiceCalls> calls) {
     auto state = std::make_shared<AudioState>();
     state->stateDir = stateDir;
 
@@ -381,13 +383,17 @@ void registerAudioRoutes(QHttpServer& server, const QString& stateDir, bool test
                      return serveBackgroundTrack(*state, request, name);
                  });
 
-    const auto speech = [&server, state](const char* path, auto answer) {
+    const auto speech = [&server, state, calls](const char* path, auto answer) {
         const QString route = QStringLiteral("/api") + QLatin1String(path);
         server.route(route, QHttpServerRequest::Method::Post,
-                     [state, route, answer](const QHttpServerRequest& request) {
+                     [state, calls, route, answer](const QHttpServerRequest& request) {
                          ++state->counters[hookKey(hostOf(request), route)];
                          const DevJson fields = requestFields(request);
                          printLine(QStringLiteral("POST %1").arg(route));
+                         if (const auto refused = calls->admit(request, route, fields,
+                                                               DevServiceCalls::Proof::token)) {
+                             return jsonResponse(*refused);
+                         }
                          return jsonResponse(answer(*state, request, route, fields));
                      });
     };

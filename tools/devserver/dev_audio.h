@@ -2,9 +2,13 @@
 
 #include <QString>
 
+#include <memory>
+
 class QHttpServer;
 
 namespace corvanta::devserver {
+
+class DevServiceCalls;
 
 // Word audio on every host name the server answers to (the client's audio file host and its
 // fallback are two names of this server):
@@ -19,6 +23,8 @@ namespace corvanta::devserver {
 // status, query-batch) answer with sources on those routes.
 // With test hooks, per host and path: a status, an HTML page, a content type, the WAV instead
 // of the MP3, a stall, and a number of polls that stay pending; and request counters.
-void registerAudioRoutes(QHttpServer& server, const QString& stateDir, bool testHooks);
+// `calls` admits each speech call (its time stamp, sign and authorization).
+void registerAudioRoutes(QHttpServer& server, const QString& stateDir, bool testHooks,
+                         std::shared_ptr<DevServiceCalls> calls);
 
 }  // namespace corvanta::devserver

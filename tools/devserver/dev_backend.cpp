@@ -281,8 +281,13 @@ quint16 DevBackend::start(QString* error) {
          [this](const QString& authorization) { return authenticate(authorization); }},
         m_options.testHooks);
     registerWebAppRoutes(m_server, m_options.demoDir);
-    registerAudioRoutes(m_server, m_options.stateDir, m_options.testHooks);
-    registerDictionaryRoutes(m_server, m_options.demoDir, m_options.testHooks);
+    m_serviceCalls = std::make_shared<DevServiceCalls>(
+        [this](const QString& authorization) { return authenticate(authorization); });
+    registerAudioRoutes(m_server, m_options.stateDir, m_options.testHooks, m_serviceCalls);
+    registerDictionaryRoutes(m_server, m_options.demoDir, m_options.testHooks, m_serviceCalls);
+    if (m_options.testHooks) {
+        m_serviceCalls->registerTestHooks(m_server);
+    }
     m_port = m_server.listen(QHostAddress::LocalHost, m_options.port);
     if (m_port == 0) {
         *error = QStringLiteral("cannot listen on 127.0.0.1:%1").arg(m_options.port);
@@ -462,6 +467,15 @@ void DevBackend::registerTestHooks() {
                                   Status::NotFound);
     });
     m_devices.registerTestHooks(hook);
+    // A login of an account (the demo account unless "email" names one) without the code
+    // exchange: {"authorization": "<email>#<token>"}.
+    hook(QStringLiteral("/__devserver/login/token"), [this](const DevJson& input) {
+        const QString given = input.is_object() ? normalizedEmail(text(input, "email")) : QString();
+        const QString email = given.isEmpty() ? QString::fromLatin1(kDemoEmail) : given;
+        const QString token = issueToken(email, QStringLiteral("email_login"));
+        printLine(QStringLiteral("hook login token for %1").arg(email));
+        return jsonResponse(DevJson{{"authorization", utf8(email + QLatin1Char('#') + token)}});
+    });
     // The next replies of an endpoint are bad: {"path": "/member/get-ui-i18n", "kinds":
     // ["deep", …]} with kinds "wrong_types", "deep", "lone_surrogate", "nul", "truncated" or
     // "stalled" (the true reply's head and half its body, and then nothing). The list replaces

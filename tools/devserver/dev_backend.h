@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dev_devices.h"
+#include "dev_service_calls.h"
 #include "dev_state_store.h"
 
 #include <QHttpServer>
@@ -156,6 +157,7 @@ private:
     QSocketNotifier* m_stdinNotifier = nullptr;
     QByteArray m_stdinBuffer;
     DevDevices m_devices;
+    std::shared_ptr<DevServiceCalls> m_serviceCalls;
 };
 
 }  // namespace corvanta::devserver

@@ -202,4 +202,9 @@ QString DevCodec::createSignature(const QString& timeStamp) {
     return QString::number(r) + QLatin1Char('.') + QString::number(second);
 }
 
+QString DevCodec::createPlainSignature(const QString& timeStamp) {
+    const QString token = createSignature(timeStamp);
+    return token.left(token.indexOf(QLatin1Char('.')));
+}
+
 }  // namespace corvanta::devserver

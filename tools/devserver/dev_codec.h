@@ -32,6 +32,8 @@ public:
     static std::optional<QByteArray> decodePayload(const QString& text);
 
     static QString createSignature(const QString& timeStamp);
+    // The one-number proof of the services that do not check the account token.
+    static QString createPlainSignature(const QString& timeStamp);
 };
 
 }  // namespace corvanta::devserver

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 
+#include "dev_service_calls.h"
 #include "dev_util.h"
 
 namespace corvanta::devserver {
@@ -153,7 +154,8 @@ QString sampleSentenceForDigest(const QString& digest) {
     return byDigest.value(digest.toLower());
 }
 
-void registerDictionaryRoutes(QHttpServer& server, const QString& demoDir, bool testHooks) {
+void registerDictionaryRoutes(QHttpServer& server, const QString& demoDir, bool testHooks,
+                              std::shared_ptr<DevServiceCalls> calls) {
     auto state = std::make_shared<DictionaryState>();
     const QDir books(demoDir + QStringLiteral("/books"));
     for (const QString& name : books.entryList({QStringLiteral("*.json")}, QDir::Files)) {
@@ -167,15 +169,22 @@ void registerDictionaryRoutes(QHttpServer& server, const QString& demoDir, bool 
         }
     }
 
-    const auto answer = [state](const QString& path, const QHttpServerRequest& request,
-                                auto reply) {
+    const auto answer = [state, calls](const QString& path, const QHttpServerRequest& request,
+                                       auto reply) {
         ++state->counters[path];
         printLine(QStringLiteral("POST %1").arg(path));
+        const DevJson fields = fieldsOf(request);
+        // The translation service checks no account: its proof is the one-number form.
+        const auto proof = path == QLatin1String("/translate") ? DevServiceCalls::Proof::plain
+                                                               : DevServiceCalls::Proof::token;
+        if (const auto refused = calls->admit(request, QStringLiteral("/api") + path, fields, proof)) {
+            return jsonResponse(*refused);
+        }
         if (state->failNext > 0) {
             --state->failNext;
             return jsonResponse(DevJson{{"code", 500}, {"msg", "dictionary unavailable"}});
         }
-        return jsonResponse(reply(fieldsOf(request)));
+        return jsonResponse(reply(fields));
     };
     server.route(QStringLiteral("/api/paper/search-dict-words"), QHttpServerRequest::Method::Post,
                  [state, answer](const QHttpServerRequest& request) {

@@ -2,14 +2,20 @@
 
 #include <QString>
 
+#include <memory>
+
 class QHttpServer;
 
 namespace corvanta::devserver {
 
+class DevServiceCalls;
+
 // "/api/paper/search-dict-words" and "/api/translate", answered from the demo books' words and
 // the app's example sentence corpus. With test hooks, "/__devserver/dictionary/hook" makes the
 // next n look-ups fail and "/__devserver/dictionary/counters" counts the requests by path.
-void registerDictionaryRoutes(QHttpServer& server, const QString& demoDir, bool testHooks);
+// `calls` admits each call (its time stamp, sign and, for the look-up, its authorization).
+void registerDictionaryRoutes(QHttpServer& server, const QString& demoDir, bool testHooks,
+                              std::shared_ptr<DevServiceCalls> calls);
 
 // The corpus sentences by the lower-case MD5 of their speech text, for the sentence audio names.
 QString sampleSentenceForDigest(const QString& digest);

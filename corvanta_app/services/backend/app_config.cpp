@@ -80,6 +80,9 @@ void applyConfigFile(AppConfig& config, const QString& path) {
     if (const QString translation = text("translation_api_base_url"); !translation.isEmpty()) {
         config.translationApiBaseUrl = translation;
     }
+    if (const QString proxy = text("local_api_proxy_base_url"); !proxy.isEmpty()) {
+        config.localApiProxyBaseUrl = proxy;
+    }
 }
 
 // The stand-in answers the region lookup on the backend's own origin.
@@ -105,7 +108,7 @@ QString originOf(const QString& address) {
 AppConfig AppConfig::defaults() {
     AppConfig config;
     config.backendBaseUrl = QStringLiteral("https://127.0.0.1:8443/api");
-    config.backendKey = QByteArrayLiteral("CorvantaDevServerKey2026");
+    config.backendKey = QByteArray(service_secrets::kBackendKey);
     config.fileHostBaseUrl = QStringLiteral("https://127.0.0.1:8443/static");
     config.audioFileHostBaseUrl = QStringLiteral("https://localhost:8443");
     config.fallbackAssetHostBaseUrl = QStringLiteral("https://127.0.0.1:8443");
@@ -180,6 +183,9 @@ AppConfig AppConfig::load() {
         if ((config.*field).isEmpty()) {
             config.*field = config.backendBaseUrl;
         }
+    }
+    if (const QByteArray proxy = qgetenv("CORVANTA_LOCAL_API_PROXY_BASE_URL"); !proxy.isEmpty()) {
+        config.localApiProxyBaseUrl = QString::fromUtf8(proxy);
     }
     // Set but empty switches the rule off.
     if (qEnvironmentVariableIsSet("CORVANTA_GUEST_EMAIL_DOMAIN")) {

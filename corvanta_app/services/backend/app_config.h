@@ -7,17 +7,20 @@
 
 #include <cstdint>
 
+#include "service_secrets.h"
+
 namespace corvanta {
 
-// The constants of the `Sign` routine, shared with the server.
+// The constants of the `Sign` routine, shared with the server. They come in at build time
+// (CORVANTA_SERVICE_SECRETS); every client holds them, so `Sign` is obfuscation, never proof.
 struct SignConstants {
-    std::int64_t seed = 406755;
-    QString pattern1 = QStringLiteral("+-a^+6");
-    QString pattern2 = QStringLiteral("+-3^+b+-f");
-    std::uint64_t mask = 4294967295ULL;
-    std::uint64_t xor1 = 1741245923ULL;
-    std::uint64_t xor2 = 2913746127ULL;
-    std::uint64_t modulus = 1000000ULL;
+    std::int64_t seed = service_secrets::kSignSeed;
+    QString pattern1 = QString::fromLatin1(service_secrets::kSignPattern1);
+    QString pattern2 = QString::fromLatin1(service_secrets::kSignPattern2);
+    std::uint64_t mask = service_secrets::kSignMask;
+    std::uint64_t xor1 = service_secrets::kSignXor1;
+    std::uint64_t xor2 = service_secrets::kSignXor2;
+    std::uint64_t modulus = service_secrets::kSignModulus;
 };
 
 // Settings the implementer supplies. Built-in defaults point at the local stand-in backend;
@@ -35,7 +38,9 @@ public:
     static const AppConfig& current();
 
     QString backendBaseUrl;
-    QByteArray backendKey;  // 24 bytes: AES-192
+    // 24 bytes: AES-192. Built in from CORVANTA_SERVICE_SECRETS; shared by every client, so the
+    // files it encrypts are obfuscated, not confidential or authenticated.
+    QByteArray backendKey;
     SignConstants sign;
     QString caCertificateFile;  // empty: only the system CAs
     // The IP geolocation endpoint (https only). Unless set, the stand-in's "/__geo/ip" on the
@@ -66,6 +71,10 @@ public:
     // answers "/paper/search-dict-words" and "/translate".
     QString dictionaryApiBaseUrl;
     QString translationApiBaseUrl;
+    // A development proxy in front of those services ("local_api_proxy_base_url",
+    // CORVANTA_LOCAL_API_PROXY_BASE_URL), empty by default. It is never a request target: a
+    // failed request to its scheme, host and port only gets a message saying so.
+    QString localApiProxyBaseUrl;
 
     // The certificates of `caCertificateFile`; empty when unset or unreadable.
     QList<QSslCertificate> trustedCaCertificates() const;

@@ -15,12 +15,31 @@ namespace corvanta {
 
 namespace {
 
+// A redirect status with a target, under a policy that follows redirects.
+bool mayBeFollowedRedirect(QNetworkReply* reply) {
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const bool redirect = status == 301 || status == 302 || status == 303 || status == 305 ||
+                          status == 307 || status == 308;
+    if (!redirect || !reply->hasRawHeader("location")) {
+        return false;
+    }
+    const QVariant policy = reply->request().attribute(QNetworkRequest::RedirectPolicyAttribute);
+    const int effective = policy.isValid() ? policy.toInt()
+                          : reply->manager()  ? static_cast<int>(reply->manager()->redirectPolicy())
+                                              : static_cast<int>(QNetworkRequest::ManualRedirectPolicy);
+    return effective != QNetworkRequest::ManualRedirectPolicy;
+}
+
 // Wakes a waiting coroutine on any change of a reply, including its destruction.
 class ReplyWatcher : public ChangeNotifier {
 public:
     explicit ReplyWatcher(QNetworkReply* reply) {
-        connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
-            headSeen = true;
+        connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
+            // The head of a redirect that Qt follows is not the answer: the followed reply's
+            // comes next. One it does not follow ends the reply, which wakes the wait as well.
+            if (!mayBeFollowedRedirect(reply)) {
+                headSeen = true;
+            }
             notify();
         });
         connect(reply, &QNetworkReply::readyRead, this, [this] { notify(); });

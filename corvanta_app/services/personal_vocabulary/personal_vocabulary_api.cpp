@@ -1,8 +1,11 @@
 #include "services/personal_vocabulary/personal_vocabulary_api.h"
 
+#include "l10n/uii18n.h"
+#include "services/auth/login_storage.h"
 #include "services/backend/app_config.h"
 #include "services/backend/corvanta_authorization.h"
 #include "services/network/network_client.h"
+#include "services/network/network_errors.h"
 #include "services/network/network_timeout.h"
 #include "services/network/wire_network_client.h"
 #include "services/utils/json_parse.h"
@@ -166,10 +169,39 @@ bool batchFinished(const Json& data, bool failureEnds) {
     throw PersonalVocabularyApiException(QStringLiteral("API request failed"));
 }
 
+QString withoutTrailingSlashes(QString base) {
+    while (base.endsWith(QLatin1Char('/'))) {
+        base.chop(1);
+    }
+    return base;
+}
+
+int effectivePort(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return url.port(scheme == QLatin1String("https")  ? 443
+                    : scheme == QLatin1String("http") ? 80
+                                                      : -1);
+}
+
+bool sameOrigin(const QUrl& a, const QUrl& b) {
+    return !a.host().isEmpty() && a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
+           effectivePort(a) == effectivePort(b);
+}
+
+// The login storage's current user, read afresh each time: an instance made before a sign-in
+// no longer sees the credentials after it.
+QCoro::Task<QString> readLoginEmail() {
+    LoginStorage storage;
+    const std::optional<LoginUser> user = co_await storage.readCurrentUser();
+    co_return user ? user->email : QString();
+}
+
 }  // namespace
 
 PersonalVocabularyApi::PersonalVocabularyApi(PersonalVocabularyApiOptions options, QObject* parent)
-    : QObject(parent), m_options(std::move(options)),
+    : QObject(parent),
+      m_options(std::move(options)),
       m_crypto(m_options.crypto.value_or(BackendCrypto())) {
     if (!m_options.http) {
         m_options.http = std::make_shared<WireNetworkClient>(
@@ -183,6 +215,20 @@ PersonalVocabularyApi::PersonalVocabularyApi(PersonalVocabularyApiOptions option
     }
     if (m_options.translationBaseUrl.isEmpty()) {
         m_options.translationBaseUrl = AppConfig::current().translationApiBaseUrl;
+    }
+    m_options.dictionaryBaseUrl = withoutTrailingSlashes(m_options.dictionaryBaseUrl);
+    m_options.translationBaseUrl = withoutTrailingSlashes(m_options.translationBaseUrl);
+    if (!m_options.localApiProxyBaseUrl) {
+        m_options.localApiProxyBaseUrl = AppConfig::current().localApiProxyBaseUrl;
+    }
+    if (!m_options.nullRecordText) {
+        m_options.nullRecordText = [] { return UiI18n::tr(QStringLiteral("common.null.record")); };
+    }
+    if (!m_options.readAccountEmail) {
+        m_options.readAccountEmail = readLoginEmail;
+    }
+    if (!m_options.readAuthorization) {
+        m_options.readAuthorization = readCorvantaAuthorization;
     }
     if (!m_options.timers) {
         m_options.timers = qtTimerFactory();
@@ -200,16 +246,29 @@ QString PersonalVocabularyApi::normalizeTtsText(const QString& text) {
     return text;
 }
 
+bool PersonalVocabularyApi::authorizationAllowed(const QUrl& target, const QStringList& bases) {
+    if (target.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0) {
+        return false;
+    }
+    return std::any_of(bases.begin(), bases.end(), [&](const QString& base) {
+        const QUrl url(base);
+        return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
+               sameOrigin(url, target);
+    });
+}
+
 QCoro::Task<QString> PersonalVocabularyApi::accountEmail() {
-    // The first read serves every later call of this client.
-    if (!m_email.isValid()) {
+    // One read serves later calls until the runtime authorization changes or it gave no
+    // e-mail; concurrent calls share the read in flight.
+    QPointer self(this);
+    const bool stale = m_email.isDone() && (m_lastEmail.isEmpty() ||
+                                            m_options.readAuthorization() != m_emailAuthorization);
+    if (!m_email.isValid() || stale) {
         const auto read = m_options.readAccountEmail;
         auto run = [](std::function<QCoro::Task<QString>()> reader) -> QCoro::Task<QString> {
-            if (!reader) {
-                co_return QString();
-            }
             try {
-                co_return jsTrim(co_await reader());
+                QCoro::Task<QString> reading = reader();
+                co_return jsTrim(co_await std::move(reading));
             } catch (...) {
                 co_return QString();
             }
@@ -217,7 +276,13 @@ QCoro::Task<QString> PersonalVocabularyApi::accountEmail() {
         m_email = SharedTask<QString>::start(run(read));
     }
     const SharedTask<QString> email = m_email;
-    co_return co_await email.result();
+    QString value = co_await email.result();
+    if (self && m_email.isSameAs(email)) {
+        // Seen after the read, which may itself install the stored user's authorization.
+        m_lastEmail = value;
+        m_emailAuthorization = m_options.readAuthorization();
+    }
+    co_return value;
 }
 
 QCoro::Task<Json> PersonalVocabularyApi::send(QString path, QByteArray body, QString contentType) {
@@ -232,12 +297,14 @@ QCoro::Task<Json> PersonalVocabularyApi::sendTo(QString base, QString path, QByt
     const std::shared_ptr<NetworkClient> http = m_options.http;
     auto request =
         std::make_shared<BufferedNetworkRequest>(QStringLiteral("POST"), QUrl(base + path));
-    // The speech service is a configured origin: its credential never follows a redirect away.
+    // The services are configured origins: the credential never follows a redirect away.
     request->sameOriginRedirectsOnly = true;
     const QString timeStamp = QString::number(QDateTime::currentMSecsSinceEpoch());
-    if (proof == Proof::token) {
-        request->headers.set(QStringLiteral("Authorization"), readCorvantaAuthorization());
-    }
+    const QStringList bases = {m_options.speechBaseUrl, m_options.dictionaryBaseUrl,
+                               m_options.translationBaseUrl};
+    request->headers.set(QStringLiteral("Authorization"), authorizationAllowed(request->url, bases)
+                                                              ? m_options.readAuthorization()
+                                                              : QString());
     request->headers.set(QStringLiteral("TimeStamp"), timeStamp);
     request->headers.set(QStringLiteral("Sign"), proof == Proof::token
                                                      ? m_crypto.createSignature(timeStamp)
@@ -246,12 +313,28 @@ QCoro::Task<Json> PersonalVocabularyApi::sendTo(QString base, QString path, QByt
     request->setBodyBytes(body);
     // Named: this compiler destroys a temporary of a co_await operand twice.
     const std::function<void()> abort = [http, request] { http->abort(request.get()); };
-    NetworkStreamedResponse streamed =
-        co_await withNetworkTimeout(http->send(request), timeout, abort);
-    NetworkResponse response = co_await NetworkResponse::fromStream(std::move(streamed));
+    const QUrl proxy(m_options.localApiProxyBaseUrl.value_or(QString()));
+    std::optional<NetworkResponse> received;
+    std::exception_ptr sendFailure;
+    try {
+        NetworkStreamedResponse streamed =
+            co_await withNetworkTimeout(http->send(request), timeout, abort);
+        received.emplace(co_await NetworkResponse::fromStream(std::move(streamed)));
+    } catch (...) {
+        sendFailure = std::current_exception();
+    }
     if (!self) {
         throwDisposed();
     }
+    if (sendFailure) {
+        if (sameOrigin(proxy, request->url)) {
+            throw PersonalVocabularyApiException(
+                UiI18n::tr(QStringLiteral("common.local.api.proxy.unreachable"),
+                           {*m_options.localApiProxyBaseUrl}));
+        }
+        std::rethrow_exception(sendFailure);
+    }
+    const NetworkResponse& response = *received;
     const int status = response.statusCode();
     if (status < 200 || status > 299) {
         throw PersonalVocabularyApiException(QStringLiteral("HTTP %1 %2: %3")
@@ -260,6 +343,10 @@ QCoro::Task<Json> PersonalVocabularyApi::sendTo(QString base, QString path, QByt
                                              status);
     }
     const Json decoded = jsonParse(response.bodyText().toStdString());
+    if (decoded.is_discarded()) {
+        // Not the service's refusal: a batch poll passes over it like a lost connection.
+        throw FormatException(QStringLiteral("Invalid API response"));
+    }
     if (!decoded.is_object()) {
         throw PersonalVocabularyApiException(QStringLiteral("Invalid API response"));
     }
@@ -292,8 +379,7 @@ QCoro::Task<PersonalVocabularyAudioTask> PersonalVocabularyApi::requestAudioGene
                       {QStringLiteral("model_type"), QStringLiteral("studio")},
                       {QStringLiteral("tts_mode"), QStringLiteral("studio")},
                       {QStringLiteral("sync"), QStringLiteral("true")}};
-    const Json reply =
-        co_await postForm(QStringLiteral("/brimwell/speech/v2"), std::move(fields));
+    const Json reply = co_await postForm(QStringLiteral("/brimwell/speech/v2"), std::move(fields));
     ensureSuccessful(reply);
     ensureAudioWordMatches(reply, word);
     const Json& data = member(reply, "data");
@@ -387,10 +473,9 @@ QCoro::Task<PersonalVocabularyBatchSources> PersonalVocabularyApi::generateBatch
         body["model_type"] = model;
         body["tts_mode"] = model;
     }
-    const Json reply =
-        co_await postJson(withModel ? QStringLiteral("/brimwell/speech/v2/batch")
-                                    : QStringLiteral("/brimwell/speech-batch-words"),
-                          std::move(body));
+    const Json reply = co_await postJson(withModel ? QStringLiteral("/brimwell/speech/v2/batch")
+                                                   : QStringLiteral("/brimwell/speech-batch-words"),
+                                         std::move(body));
     if (!self) {
         throwDisposed();
     }
@@ -437,7 +522,8 @@ QCoro::Task<PersonalVocabularyBatchSources> PersonalVocabularyApi::generateBatch
         if (!statusData.is_object()) {
             break;
         }
-        if (const std::optional<Json> list = itemList(eitherMember(statusData, "items", "words_list"))) {
+        if (const std::optional<Json> list =
+                itemList(eitherMember(statusData, "items", "words_list"))) {
             PersonalVocabularyBatchSources added;
             const PersonalVocabularyBatchSources parsed = parseBatchAudioItems(*list, asked);
             for (auto it = parsed.begin(); it != parsed.end(); ++it) {
@@ -479,7 +565,8 @@ QCoro::Task<PersonalVocabularyBatchSources> PersonalVocabularyApi::queryBatchAud
         throwDisposed();
     }
     ensureSuccessful(reply);
-    const std::optional<Json> list = itemList(eitherMember(member(reply, "data"), "items", "words_list"));
+    const std::optional<Json> list =
+        itemList(eitherMember(member(reply, "data"), "items", "words_list"));
     co_return list ? parseBatchAudioItems(*list, asked) : PersonalVocabularyBatchSources();
 }
 
@@ -492,12 +579,13 @@ QString PersonalVocabularyApi::stripDictionaryMarkup(const QString& text) {
     return stripped;
 }
 
+bool PersonalVocabularyApi::isNullRecordText(const QString& text) const {
+    return text == QLatin1String("NULL") || text == m_options.nullRecordText();
+}
+
 bool PersonalVocabularyApi::isNoneText(const QString& text) const {
     const QString plain = jsTrim(stripDictionaryMarkup(text));
-    if (plain.isEmpty() || plain == QLatin1String("NULL")) {
-        return true;
-    }
-    return m_options.nullRecordText && plain == m_options.nullRecordText();
+    return plain.isEmpty() || isNullRecordText(plain);
 }
 
 QCoro::Task<Json> PersonalVocabularyApi::postDictionaryForm(QString base, QString path,
@@ -564,7 +652,7 @@ QCoro::Task<DictionarySearchResult> PersonalVocabularyApi::searchDictionary(
             // No translation is still an entry.
         }
     }
-    result.word = headword.isEmpty() ? query : headword;
+    result.headword = headword.isEmpty() ? query : headword;
     co_return result;
 }
 
@@ -593,8 +681,10 @@ QCoro::Task<QString> PersonalVocabularyApi::translateWord(
                 if (!entry.is_object()) {
                     continue;
                 }
+                // Compared as given: here markup alone is not "none".
                 const QString translation = jsTrim(textOf(member(entry, "w")));
-                if (!isNoneText(translation) && !kept.contains(translation)) {
+                if (!translation.isEmpty() && !isNullRecordText(translation) &&
+                    !kept.contains(translation)) {
                     kept.append(translation);
                 }
             }

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <qcoro/qcorotask.h>
 
@@ -59,8 +60,8 @@ struct PersonalVocabularyAudioTask {
 // Position `i` of a batch item to its audio source; items without audio are absent.
 using PersonalVocabularyBatchSources = QMap<int, QString>;
 // The sources a reply added, the items with a source so far, the items asked for.
-using PersonalVocabularyBatchProgress = std::function<void(
-    const PersonalVocabularyBatchSources& added, int collected, int total)>;
+using PersonalVocabularyBatchProgress =
+    std::function<void(const PersonalVocabularyBatchSources& added, int collected, int total)>;
 
 // A dictionary entry: the headword, its translations (markup kept) and similar words.
 struct DictionarySimilarWord {
@@ -69,7 +70,7 @@ struct DictionarySimilarWord {
 };
 
 struct DictionarySearchResult {
-    QString word;
+    QString headword;
     QStringList translations;
     QList<DictionarySimilarWord> similarWords;
 };
@@ -82,19 +83,23 @@ struct PersonalVocabularyApiOptions {
     // Unset: AppConfig's dictionary and translation base URLs.
     QString dictionaryBaseUrl;
     QString translationBaseUrl;
-    // The interface text of "common.null.record", which dictionary entries use for "none"; the
-    // interface texts sit above this library. Unset: only "NULL" counts as none.
+    // Unset: AppConfig's local API proxy base URL (empty by default, which matches nothing).
+    std::optional<QString> localApiProxyBaseUrl;
+    // The text of "common.null.record", which dictionary entries use for "none". Unset: the
+    // interface catalogue's.
     std::function<QString()> nullRecordText;
     // The Sign constants; unset: AppConfig's.
     std::optional<BackendCrypto> crypto;
     TimerFactory timers;
-    // The account e-mail the requests carry. The login storage sits above this library, so the
-    // page's wiring hands its reader in; unset, the e-mail is empty.
+    // The account e-mail the requests carry. Unset: the current user of the login storage.
     std::function<QCoro::Task<QString>()> readAccountEmail;
+    // The runtime authorization. Unset: readCorvantaAuthorization().
+    std::function<QString()> readAuthorization;
 };
 
-// The text-to-speech client of the personal vocabulary (single words and batches). Each caller
-// holds its own; the account e-mail is read once and kept for the client's life.
+// The client of the speech, dictionary and translation services (single words, batches,
+// look-ups and translations). Each caller holds its own. The account e-mail is read on first
+// need and again whenever the runtime authorization changed since, or the last read gave none.
 class PersonalVocabularyApi : public QObject {
     Q_OBJECT
 public:
@@ -136,6 +141,10 @@ public:
     // The text as the service is asked for it: an irregular-verb triple joined by ";".
     static QString normalizeTtsText(const QString& text);
 
+    // Whether a request to `target` may carry the runtime authorization: only to the origin of
+    // one of the configured bases, and only over HTTPS.
+    static bool authorizationAllowed(const QUrl& target, const QStringList& bases);
+
 private:
     QCoro::Task<Json> postForm(QString path, FormFields fields);
     QCoro::Task<Json> postJson(QString path, Json body);
@@ -146,11 +155,15 @@ private:
     QCoro::Task<Json> postDictionaryForm(QString base, QString path, FormFields fields,
                                          Proof proof);
     bool isNoneText(const QString& text) const;
+    bool isNullRecordText(const QString& text) const;
     QCoro::Task<QString> accountEmail();
 
     PersonalVocabularyApiOptions m_options;
     BackendCrypto m_crypto;
     SharedTask<QString> m_email;
+    QString m_lastEmail;
+    // The runtime authorization when the cached e-mail was read.
+    QString m_emailAuthorization;
 };
 
 }  // namespace corvanta

@@ -12,6 +12,7 @@
 #include "devserver_fixture.h"
 #include "process_ffmpeg_runner.h"
 #include "qt_audio_player.h"
+#include "service_call_headers.h"
 #include "missing_dependency.h"
 #include "task_outcome.h"
 
@@ -46,11 +47,13 @@ protected:
 
     Json counters() { return jsonParse(m_server.audioCounters().toStdString()); }
 
-    // A speech request as the vocabulary client sends it; the reply's JSON.
+    // A speech request as the vocabulary client sends it, signed in; the reply's JSON.
     Json postSpeech(const QString& path, NetworkBody body, const QString& type) {
         WireNetworkClient client(QSslCertificate::fromPath(m_server.caFile()), nullptr);
-        HeaderMap headers;
-        headers.set(QStringLiteral("content-type"), type);
+        if (m_authorization.isEmpty()) {
+            m_authorization = m_server.loginAuthorization();
+        }
+        const HeaderMap headers = testing::serviceCallHeaders(m_authorization, type);
         auto reply = awaitOutcome(client.post(QUrl(m_server.baseUrl() + path), std::move(body), headers));
         return reply.value ? jsonParse(reply.value->bodyText().toStdString()) : Json();
     }
@@ -60,6 +63,7 @@ protected:
     }
 
     testing::DevServer m_server;
+    QString m_authorization;
     QTemporaryDir m_root;
     SharedAudioSession m_session;
     std::unique_ptr<ReliableAudioService> m_service;

@@ -1,4 +1,5 @@
 #include "devserver_fixture.h"
+#include "service_call_headers.h"
 
 #include "services/backend/backend_api.h"
 #include "services/backend/backend_api_exception.h"
@@ -559,8 +560,8 @@ TEST_F(BackendApiDevServerTest, wordSplitCutsCjkByCharacterAndOtherTextByBlank) 
 TEST_F(BackendApiDevServerTest, wordAudioUpdateTakesOnlyIssuedSourcesAndShowsInTheNextFetch) {
     // GIVEN a source the stand-in's speech service issued for "apple"
     WireNetworkClient speech(QSslCertificate::fromPath(m_server.caFile()), nullptr);
-    HeaderMap form;
-    form.set(QStringLiteral("content-type"), QStringLiteral("application/x-www-form-urlencoded"));
+    const HeaderMap form = testing::serviceCallHeaders(
+        m_server.loginAuthorization(), QStringLiteral("application/x-www-form-urlencoded"));
     const auto spoken = run(speech.post(
         QUrl(m_server.baseUrl() + QStringLiteral("/brimwell/speech/v2")),
         FormFields{{"word", "apple"}, {"language_code", "en-US"}, {"speaker", "en-US-Standard-D"}},

@@ -20,6 +20,7 @@
 #include "process_ffmpeg_runner.h"
 #include "qt_audio_player.h"
 #include "task_outcome.h"
+#include "vocabulary_api_options.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -52,9 +53,9 @@ protected:
         const QList<QSslCertificate> ca = QSslCertificate::fromPath(m_server.caFile());
         ReliableAudioServiceOptions audio = testing::standInAudioServiceOptions(m_server, &m_session);
         m_audio = std::make_unique<ReliableAudioService>(std::move(audio));
-        PersonalVocabularyApiOptions speech;
-        speech.http = std::make_shared<WireNetworkClient>(ca, nullptr);
-        speech.speechBaseUrl = m_server.baseUrl();
+        PersonalVocabularyApiOptions speech =
+            testing::standInVocabularyApiOptions(m_server, m_server.loginAuthorization());
+        speech.readAccountEmail = []() -> QCoro::Task<QString> { co_return QString(); };
         m_speech = std::make_unique<PersonalVocabularyApi>(std::move(speech));
         m_backend = std::make_unique<BackendApi>(new BackendHttpClient(
             new WireNetworkClient(ca, nullptr), BackendCrypto(), m_server.baseUrl()));

@@ -115,7 +115,7 @@ TEST_F(DictionaryControllerTest, LooksUpTheTrimmedTermAndKeysItsResult) {
     EXPECT_EQ(dictionary.queries, QStringList{QStringLiteral("Apple")});
     EXPECT_EQ(dictionaryController.resultTermKey(), QStringLiteral("apple"));
     ASSERT_TRUE(dictionaryController.result());
-    EXPECT_EQ(dictionaryController.result()->word, QStringLiteral("Apple"));
+    EXPECT_EQ(dictionaryController.result()->headword, QStringLiteral("Apple"));
     // The learner's search counted for the current word: the tab does not replace it.
     EXPECT_EQ(dictionaryController.loadedStudyWordKey(), QStringLiteral("w1:3:walk"));
     build();

@@ -13,6 +13,7 @@
 #include "services/network/wire_network_client.h"
 #include "services/personal_vocabulary/personal_vocabulary_api.h"
 #include "task_outcome.h"
+#include "vocabulary_api_options.h"
 
 namespace corvanta {
 namespace {
@@ -23,12 +24,8 @@ class DictionaryServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(server.isRunning()) << server.startError().toStdString();
-        PersonalVocabularyApiOptions options;
-        options.http = std::make_shared<WireNetworkClient>(
-            QSslCertificate::fromPath(server.caFile()), nullptr);
-        options.speechBaseUrl = server.baseUrl();
-        options.dictionaryBaseUrl = server.baseUrl();
-        options.translationBaseUrl = server.baseUrl();
+        PersonalVocabularyApiOptions options =
+            testing::standInVocabularyApiOptions(server, server.loginAuthorization());
         options.nullRecordText = [] { return QStringLiteral("暂无"); };
         api = std::make_unique<PersonalVocabularyApi>(std::move(options));
     }
@@ -46,7 +43,7 @@ protected:
 TEST_F(DictionaryServiceTest, LooksUpADemoWordAndTranslatesACorpusSentence) {
     auto entry = test::awaitOutcome(api->searchDictionary(english, QStringLiteral("  Apple ")));
     ASSERT_TRUE(entry.value) << "look-up failed";
-    EXPECT_EQ(entry.value->word, QStringLiteral("apple"));
+    EXPECT_EQ(entry.value->headword, QStringLiteral("apple"));
     EXPECT_EQ(entry.value->translations, QStringList{QStringLiteral("苹果")});
 
     // A sentence has no dictionary entry of its own words: the translation service answers.

@@ -7,6 +7,7 @@
 #include "widgets/app_info_message.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
@@ -49,6 +50,7 @@
 #include "pages/dictation/study/dictation_study_controller.h"
 #include "services/backend/backend_api.h"
 #include "services/backend/corpus_api.h"
+#include "models/vocabulary_language.h"
 #include "services/personal_vocabulary/personal_vocabulary_api.h"
 #include "widgets/app_processing_controller.h"
 #include "widgets/app_processing_frame_scheduler.h"
@@ -125,12 +127,9 @@ std::unique_ptr<BackendApi> DictationCollaboratorFactory::backendApi(Root&) {
     return std::make_unique<BackendApi>();
 }
 std::unique_ptr<PersonalVocabularyApi> DictationCollaboratorFactory::speech(Root& root) {
+    // The account e-mail comes from the login storage, the client's default.
     PersonalVocabularyApiOptions options;
     options.timers = root.inputs().timers;
-    options.readAccountEmail = [user = root.callbacks().currentUser]() -> QCoro::Task<QString> {
-        const auto current = user();
-        co_return current ? current->email : QString();
-    };
     return std::make_unique<PersonalVocabularyApi>(std::move(options));
 }
 DictationCollaboratorFactory::Plain DictationCollaboratorFactory::audioSources(Root& root) {
@@ -614,12 +613,18 @@ std::unique_ptr<DictationWrongWordsController> DictationCollaboratorFactory::wro
         }
         return entry.value<DictationWrongWordsEntry>();
     };
-    c.translate = [](QString text, QString source, QString target) -> QCoro::Task<QString> {
-        const auto translate = DictationWrongWordsSeams::current().translate;
-        if (!translate) {
+    // The session's own client; the languages are identifiers, English and Chinese when unknown.
+    c.translate = [r = &root](QString text, QString source,
+                              QString target) -> QCoro::Task<QString> {
+        const QPointer<PersonalVocabularyApi> speech = r->speech();
+        if (!speech) {
             co_return QString();
         }
-        QString answer = co_await translate(std::move(text), std::move(source), std::move(target));
+        const VocabularyLanguage from = vocabularyLanguageForIdentifier(source).value_or(
+            dictationVocabularySourceLanguageForWord(nullptr));
+        const std::optional<VocabularyLanguage> to = vocabularyLanguageForIdentifier(target);
+        QCoro::Task<QString> translating = speech->translateWord(from, std::move(text), to);
+        QString answer = co_await std::move(translating);
         co_return answer;
     };
     c.favoriteDialog = [](DictationFavoriteWordsRequest request)

@@ -17,10 +17,9 @@ namespace corvanta {
 namespace {
 
 // Each controller holds a speech and dictionary client of its own: its input functions keep it.
+// The client reads the account e-mail from the login storage and "none" from the catalogue.
 std::shared_ptr<PersonalVocabularyApi> makeClient() {
-    PersonalVocabularyApiOptions options;
-    options.nullRecordText = [] { return UiI18n::tr(QStringLiteral("common.null.record")); };
-    return std::make_shared<PersonalVocabularyApi>(std::move(options));
+    return std::make_shared<PersonalVocabularyApi>();
 }
 
 const DictationPageSettingsController* pageSettings(DictationSessionDependencies& root) {

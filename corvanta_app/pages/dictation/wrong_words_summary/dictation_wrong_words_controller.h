@@ -60,12 +60,12 @@ struct DictationWrongWordsEntry {
         openSection;
 };
 
-// The calls into the personal vocabulary, built elsewhere: its favourites dialog and its
-// translation. Each does nothing until the vocabulary installs the real one.
+// The call into the personal vocabulary, built elsewhere: its favourites dialog. It does
+// nothing until the vocabulary installs the real one. Translations go through the session's
+// speech client.
 struct DictationWrongWordsSeams {
     std::function<QCoro::Task<std::optional<DictationFavoriteResult>>(DictationFavoriteWordsRequest)>
         favoriteDialog;
-    std::function<QCoro::Task<QString>(QString text, QString source, QString target)> translate;
 
     static DictationWrongWordsSeams& current();
 };

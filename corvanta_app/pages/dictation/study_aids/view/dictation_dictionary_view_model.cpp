@@ -87,12 +87,12 @@ void DictationDictionaryViewModel::refresh() {
         if (dictionary->result() && dictionary->resultTermKey() == fieldKey) {
             const DictionarySearchResult& result = *dictionary->result();
             m_hasResult = true;
-            m_headword = result.word;
+            m_headword = result.headword;
             m_definitionsAvailable = !result.translations.isEmpty();
             m_definitions = m_definitionsAvailable
                                 ? result.translations.join(QStringLiteral("，"))
                                 : UiI18n::tr(QStringLiteral("common.definition.available"));
-            const QString headKey = DictationDictionaryController::termKey(result.word);
+            const QString headKey = DictationDictionaryController::termKey(result.headword);
             m_headwordPlaying = dictionary->playingTerms().contains(headKey);
             m_headwordFavoriting = dictionary->favoritingTerms().contains(headKey);
             m_headwordFavorited = dictionary->favoritedTerms().contains(headKey);

@@ -3,8 +3,10 @@
 #include "services/utils/json_parse.h"
 
 #include "fake_audio_network.h"
+#include "fake_timer_outcome.h"
 #include "fake_timers.h"
 #include "task_outcome.h"
+#include "vocabulary_client_cases.h"
 
 #include <QCoreApplication>
 #include <QUrlQuery>
@@ -19,28 +21,11 @@ using test::errorAs;
 using testing::FakeAudioNetwork;
 using Reply = FakeAudioNetwork::Reply;
 
-const QString kBase = QStringLiteral("https://speech.example/api");
-const QString kSingle = kBase + QStringLiteral("/brimwell/speech/v2");
-const QString kStatus = kBase + QStringLiteral("/brimwell/get-task-status");
-const QString kBatch = kBase + QStringLiteral("/brimwell/speech/v2/batch");
-const QString kPlainBatch = kBase + QStringLiteral("/brimwell/speech-batch-words");
-const QString kBatchStatus = kBase + QStringLiteral("/brimwell/speech/v2/batch/status");
-const QString kQuery = kBase + QStringLiteral("/brimwell/speech/v2/query-batch");
-
-const VocabularySpeaker kVoice(QStringLiteral("US"), QStringLiteral("en-US"),
-                               QStringLiteral("en-US-Standard-D"));
+using namespace test;  // the paths, kVoice and itemsOf
 
 Reply envelope(const std::string& data, const std::string& msg = "ok", int code = 200) {
     return FakeAudioNetwork::json(QByteArray::fromStdString(
         R"({"code":)" + std::to_string(code) + R"(,"msg":")" + msg + R"(","data":)" + data + "}"));
-}
-
-QList<PersonalVocabularyAudioBatchItem> itemsOf(int count) {
-    QList<PersonalVocabularyAudioBatchItem> items;
-    for (int i = 0; i < count; ++i) {
-        items.append({i, QStringLiteral("w%1").arg(i), kVoice});
-    }
-    return items;
 }
 
 class PersonalVocabularyApiTest : public ::testing::Test {
@@ -49,7 +34,7 @@ protected:
         setCorvantaAuthorization(QStringLiteral("learner@example.com#token"));
         PersonalVocabularyApiOptions options;
         options.http = m_network;
-        options.speechBaseUrl = kBase;
+        options.speechBaseUrl = kSpeech;
         options.timers = m_timers.timers();
         options.readAccountEmail = [this]() -> QCoro::Task<QString> {
             ++m_emailReads;
@@ -65,31 +50,9 @@ protected:
     Json jsonOf(int request) const {
         return jsonParse(m_network->requests.at(request)->bodyBytes().toStdString());
     }
-    // Runs a task to its end, moving the fake clock by `stepMs` whenever it waits.
     template <typename T>
     test::Outcome<T> runPolling(QCoro::Task<T> task, int stepMs) {
-        test::Outcome<T> outcome;
-        bool done = false;
-        auto runner = [&outcome, &done](QCoro::Task<T> inner) -> QCoro::Task<> {
-            try {
-                outcome.value.emplace(co_await std::move(inner));
-            } catch (...) {
-                outcome.error = std::current_exception();
-            }
-            done = true;
-        };
-        auto running = runner(std::move(task));
-        for (int i = 0; i < 5000 && !done; ++i) {
-            QCoreApplication::processEvents();
-            if (!done) {
-                m_timers.advance(stepMs);
-            }
-        }
-        EXPECT_TRUE(done) << "the task did not end";
-        if (!done) {
-            std::abort();
-        }
-        return outcome;
+        return test::runOnFakeTimers(std::move(task), m_timers, stepMs);
     }
 
     std::shared_ptr<FakeAudioNetwork> m_network = std::make_shared<FakeAudioNetwork>();
@@ -122,9 +85,11 @@ TEST_F(PersonalVocabularyApiTest, aFirstReplyWithAudioNeedsNoStatusAndCarriesThe
 }
 
 TEST_F(PersonalVocabularyApiTest, aPendingFirstReplyPollsEveryTwoSecondsUntilTheAudioArrives) {
-    m_network->answer(kSingle, envelope(R"({"word":"Apple","audio_src":"processing","task_id":7})"));
-    m_network->answerInTurn(kStatus, {envelope(R"({"word":"apple","audio_src":"QUEUED"})"),
-                                      envelope(R"({"word":"apple","audio_src":"https://a/x.mp3"})")});
+    m_network->answer(kSingle,
+                      envelope(R"({"word":"Apple","audio_src":"processing","task_id":7})"));
+    m_network->answerInTurn(kStatus,
+                            {envelope(R"({"word":"apple","audio_src":"QUEUED"})"),
+                             envelope(R"({"word":"apple","audio_src":"https://a/x.mp3"})")});
 
     const auto source = runPolling(m_api->generateAudio(kVoice, QStringLiteral("Apple")), 2000);
 
@@ -146,9 +111,10 @@ TEST_F(PersonalVocabularyApiTest, singleWordFailuresCarryTheServicesTexts) {
         const char* message;
     };
     const std::vector<Case> cases = {
-        {"no task", envelope(R"({"audio_src":""})"), std::nullopt, "Audio generation returned no task"},
-        {"thirty empty polls", envelope(R"({"task_id":"t"})"), envelope(R"({"audio_src":"PENDING"})"),
-         "Audio generation timed out"},
+        {"no task", envelope(R"({"audio_src":""})"), std::nullopt,
+         "Audio generation returned no task"},
+        {"thirty empty polls", envelope(R"({"task_id":"t"})"),
+         envelope(R"({"audio_src":"PENDING"})"), "Audio generation timed out"},
         {"failure", envelope(R"({"task_id":"t"})"), envelope("{}", "FAILURE"),
          "Audio generation failed"},
         {"other word", envelope(R"({"task_id":"t"})"), envelope(R"({"word":"pear"})"),
@@ -161,7 +127,8 @@ TEST_F(PersonalVocabularyApiTest, singleWordFailuresCarryTheServicesTexts) {
         if (c.status) {
             m_network->answer(kStatus, *c.status);
         }
-        const auto outcome = runPolling(m_api->generateAudio(kVoice, QStringLiteral("apple")), 2000);
+        const auto outcome =
+            runPolling(m_api->generateAudio(kVoice, QStringLiteral("apple")), 2000);
         const auto error = errorAs<PersonalVocabularyApiException>(outcome);
         ASSERT_TRUE(error);
         EXPECT_EQ(error->userMessage(), QString::fromUtf8(c.message));
@@ -180,7 +147,8 @@ TEST_F(PersonalVocabularyApiTest, aFailedReplyNamesItsStatusAndUrl) {
         awaitOutcome(m_api->generateAudio(kVoice, QStringLiteral("apple"))));
 
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->userMessage(), QStringLiteral("HTTP 503 ") + kSingle + QStringLiteral(": busy"));
+    EXPECT_EQ(error->userMessage(),
+              QStringLiteral("HTTP 503 ") + kSingle + QStringLiteral(": busy"));
     EXPECT_EQ(error->statusCode(), 503);
 }
 
@@ -200,13 +168,14 @@ TEST_F(PersonalVocabularyApiTest, aModelBatchPollsWithItsOffsetAndReportsNewSour
                                          "status":"SUCCESS"})")});
     std::vector<std::pair<int, int>> progress;
 
-    const auto sources = runPolling(
-        m_api->generateBatchAudio(itemsOf(3), QStringLiteral("studio"),
-                                  [&](const PersonalVocabularyBatchSources& added, int done, int total) {
-                                      progress.emplace_back(done, total);
-                                      EXPECT_FALSE(added.isEmpty());
-                                  }),
-        1500);
+    const auto sources =
+        runPolling(m_api->generateBatchAudio(
+                       itemsOf(3), QStringLiteral("studio"),
+                       [&](const PersonalVocabularyBatchSources& added, int done, int total) {
+                           progress.emplace_back(done, total);
+                           EXPECT_FALSE(added.isEmpty());
+                       }),
+                   1500);
 
     ASSERT_TRUE(sources.value);
     EXPECT_EQ(*sources.value, (PersonalVocabularyBatchSources{{0, "s0"}, {1, "s1"}}));
@@ -214,7 +183,8 @@ TEST_F(PersonalVocabularyApiTest, aModelBatchPollsWithItsOffsetAndReportsNewSour
     const Json body = jsonOf(0);
     ASSERT_TRUE(body["words_list"].is_string());
     const Json entries = jsonParse(body["words_list"].get<std::string>());
-    EXPECT_EQ(entries[1], Json::parse(R"({"w":"w1","ti":0,"i":1,"s":{"lc":"en-US","n":"en-US-Standard-D"},
+    EXPECT_EQ(entries[1],
+              Json::parse(R"({"w":"w1","ti":0,"i":1,"s":{"lc":"en-US","n":"en-US-Standard-D"},
                                           "model_type":"studio","tts_mode":"studio"})"));
     EXPECT_EQ(body["user_email"], "learner@example.com");
     EXPECT_EQ(body["model_type"], "studio");
@@ -226,7 +196,8 @@ TEST_F(PersonalVocabularyApiTest, aModelBatchPollsWithItsOffsetAndReportsNewSour
 TEST_F(PersonalVocabularyApiTest, batchPollingIsBoundedAndSurvivesALostPollButNotAnErrorReply) {
     m_network->answer(kBatch, envelope(R"({"task_id":"b","words_list":[]})"));
     m_network->answer(kBatchStatus, envelope(R"({"items":[],"status":"PENDING"})"));
-    auto polled = runPolling(m_api->generateBatchAudio(itemsOf(100), QStringLiteral("studio")), 1500);
+    auto polled =
+        runPolling(m_api->generateBatchAudio(itemsOf(100), QStringLiteral("studio")), 1500);
     ASSERT_TRUE(polled.value);
     EXPECT_EQ(m_network->count(kBatchStatus), 400);
 
@@ -241,7 +212,8 @@ TEST_F(PersonalVocabularyApiTest, batchPollingIsBoundedAndSurvivesALostPollButNo
 }
 
 TEST_F(PersonalVocabularyApiTest, aBatchWithoutAModelUsesThePlainPathAndNeverPolls) {
-    m_network->answer(kPlainBatch, envelope(R"({"task_id":"b","items":[{"i":0,"w":"w0","ac":"s"}]})"));
+    m_network->answer(kPlainBatch,
+                      envelope(R"({"task_id":"b","items":[{"i":0,"w":"w0","ac":"s"}]})"));
 
     const auto sources = awaitOutcome(m_api->generateBatchAudio(itemsOf(2), QString()));
 
@@ -259,7 +231,8 @@ TEST_F(PersonalVocabularyApiTest, aBatchWithoutAModelUsesThePlainPathAndNeverPol
 }
 
 TEST_F(PersonalVocabularyApiTest, aBatchQuerySendsARealListAndReadsATextList) {
-    m_network->answer(kQuery, envelope(R"({"items":"[{\"i\":1,\"w\":\"w1\",\"audio_src\":\" q1 \"}]"})"));
+    m_network->answer(kQuery,
+                      envelope(R"({"items":"[{\"i\":1,\"w\":\"w1\",\"audio_src\":\" q1 \"}]"})"));
 
     const auto sources =
         awaitOutcome(m_api->queryBatchAudioSources(itemsOf(2), QStringLiteral("wavenet")));
@@ -268,7 +241,8 @@ TEST_F(PersonalVocabularyApiTest, aBatchQuerySendsARealListAndReadsATextList) {
     EXPECT_EQ(*sources.value, (PersonalVocabularyBatchSources{{1, "q1"}}));
     EXPECT_EQ(jsonOf(0), Json::parse(R"({"model_type":"wavenet","words":[
         {"word":"w0","language_code":"en-US","i":0},{"word":"w1","language_code":"en-US","i":1}]})"));
-    EXPECT_TRUE(awaitOutcome(m_api->queryBatchAudioSources({}, QStringLiteral("x"))).value->isEmpty());
+    EXPECT_TRUE(
+        awaitOutcome(m_api->queryBatchAudioSources({}, QStringLiteral("x"))).value->isEmpty());
 }
 
 }  // namespace
