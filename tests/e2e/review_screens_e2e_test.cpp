@@ -5,11 +5,14 @@
 #include "app_end_to_end.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include "pages/dictation/main_controller/state/dictation_state.h"
 #include "pages/review_plan/review_plan_page_controller.h"
 #include "scripted_file_dialogs.h"
+#include "services/practice_data/practice_data_storage.h"
+#include "task_outcome.h"
 #include "services/backup/file_dialogs.h"
 
 namespace corvanta {
@@ -72,6 +75,21 @@ protected:
         return nullptr;
     }
 
+    // The day sections of the stored review chapter.
+    int reviewDaysStored() {
+        const auto outcome = test::awaitOutcome(PracticeDataStorage::readCorpusData());
+        const std::shared_ptr<const Json> data = outcome.value.value_or(nullptr);
+        if (!data || !data->contains("review_corpus") || !(*data)["review_corpus"].is_array() ||
+            (*data)["review_corpus"].empty()) {
+            return 0;
+        }
+        const Json& chapter = (*data)["review_corpus"][0];
+        return chapter.is_object() && chapter.contains("chapter_data") &&
+                       chapter["chapter_data"].is_array()
+                   ? static_cast<int>(chapter["chapter_data"].size())
+                   : 0;
+    }
+
     QQuickItem* rowTick(const QString& row) const {
         QQuickItem* found = item(row);
         for (QQuickItem* child : found ? found->childItems() : QList<QQuickItem*>()) {
@@ -108,6 +126,11 @@ TEST_F(ReviewScreensEndToEnd, managesThePlanMarksTheCalendarAndKeepsBothAfterARe
             return review->wordsFor(key).size() >= i + 1;
         }));
     }
+
+    // Leaving the dictation rebuilds the review plan from the answers.
+    click(QStringLiteral("dictation-back-button"));
+    ASSERT_TRUE(waitFor([&] { return location() != QStringLiteral("/dictation"); }, 30000));
+    ASSERT_TRUE(waitFor([&] { return reviewDaysStored() == 6; }, 30000)) << reviewDaysStored();
 
     // The home tools' review plan: the manager lists six day plans, each with both words.
     ASSERT_NO_FATAL_FAILURE(openReviewPage(QStringLiteral("/home/review-manager")));
@@ -181,8 +204,10 @@ TEST_F(ReviewScreensEndToEnd, managesThePlanMarksTheCalendarAndKeepsBothAfterARe
     }
     ASSERT_TRUE(due) << "no due cell in this month or the next";
     const QString cell = due->objectName().mid(QStringLiteral("review-calendar-due-").size());
+    screenshot(QStringLiteral("review_screens_e2e_calendar_due_1280.png"));
     testing::clickCentre(window.get(), due);
-    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("review-calendar-mark-reviewed-action")); }));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("review-calendar-mark-reviewed-action")); }))
+        << due->objectName().toStdString();
     click(QStringLiteral("review-calendar-mark-reviewed-action"));
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("review-calendar-reviewed-") + cell); }, 30000));
     screenshot(QStringLiteral("review_screens_e2e_calendar_1280.png"));

@@ -129,13 +129,9 @@ Item {
 
     component CellText: Text {
         property bool tapped: false
-        width: parent ? parent.width : 0
         textFormat: Text.PlainText
         font.bold: true
         font.pixelSize: AppFontSizes.s13
-        wrapMode: Text.Wrap
-        maximumLineCount: 3
-        elide: Text.ElideRight
         color: AppDesignTheme.textPrimary
         MouseArea { anchors.fill: parent; onClicked: parent.tapped = !parent.tapped }
     }
@@ -175,10 +171,13 @@ Item {
         property var row: null
         readonly property var mark: cell.row && cell.row.cells ? cell.row.cells[cell.dateKey] : undefined
         readonly property string key: cell.row ? cell.row.position + "-" + cell.dateKey : ""
-        width: parent ? parent.width : 0
-        height: 30
+        implicitWidth: Math.max(doneTag.implicitWidth, due.implicitWidth)
+        implicitHeight: 30
+        width: implicitWidth
+        height: implicitHeight
 
         PTag {
+            id: doneTag
             objectName: "review-calendar-reviewed-" + cell.key
             anchors.centerIn: parent
             visible: cell.mark === true
@@ -197,22 +196,49 @@ Item {
             visible: cell.mark === false
             text: UiTexts.tr("common.go.review")
             severity: PSeverity.Primary
-            AppAnchoredPopupMenu {
-                objectName: "review-calendar-actions-menu-" + (cell.row ? cell.row.index : "") + "-" + cell.dateKey
+            MouseArea {
                 anchors.fill: parent
-                label: "common.go.review"
-                openOnTap: !model.saving && cell.mark === false
-                child: Item { width: 1; height: 1 }
-                items: [
-                    AppPopupMenuItem { objectName: "review-calendar-dictation-action"; value: "dictation"; icon: "edit_note"; label: UiTexts.tr("reviewPlan.calendar.action.dictation"); severity: PSeverity.Secondary },
-                    AppPopupMenuItem { objectName: "review-calendar-mark-reviewed-action"; value: "markReviewed"; icon: "done"; label: UiTexts.tr("reviewPlan.calendar.action.markReviewed"); severity: PSeverity.Secondary }
-                ]
-                onSelected: value => {
-                    if (value === "dictation")
-                        model.practice(cell.row.position, cell.dateKey)
-                    else if (value === "markReviewed")
-                        model.setPracticed(cell.row.position, cell.dateKey, true)
-                }
+                enabled: !model.saving && cell.mark === false
+                onClicked: root.openDueMenu(due, cell.row, cell.dateKey)
+            }
+        }
+    }
+
+    // One menu for every due day, opened at the tapped tag: a popup inside a table cell finds
+    // no window to open in.
+    property var menuRow: null
+    property string menuDay: ""
+    function openDueMenu(tag, row, dayKey) {
+        const at = tag.mapToItem(root, 0, 0)
+        menuAnchor.x = at.x
+        menuAnchor.y = at.y
+        menuAnchor.width = tag.width
+        menuAnchor.height = tag.height
+        root.menuRow = row
+        root.menuDay = dayKey
+        dueMenuController.open()
+    }
+    Item {
+        id: menuAnchor
+        z: 10
+        AppAnchoredPopupMenu {
+            objectName: root.menuRow ? "review-calendar-actions-menu-" + root.menuRow.index + "-" + root.menuDay : "review-calendar-actions-menu"
+            anchors.fill: parent
+            label: "common.go.review"
+            openOnTap: false
+            controller: AppAnchoredPopupMenuController { id: dueMenuController }
+            child: Item { width: 1; height: 1 }
+            items: [
+                AppPopupMenuItem { objectName: "review-calendar-dictation-action"; value: "dictation"; icon: "edit_note"; label: UiTexts.tr("reviewPlan.calendar.action.dictation"); severity: PSeverity.Secondary },
+                AppPopupMenuItem { objectName: "review-calendar-mark-reviewed-action"; value: "markReviewed"; icon: "done"; label: UiTexts.tr("reviewPlan.calendar.action.markReviewed"); severity: PSeverity.Secondary }
+            ]
+            onSelected: value => {
+                if (!root.menuRow || model.saving)
+                    return
+                if (value === "dictation")
+                    model.practice(root.menuRow.position, root.menuDay)
+                else if (value === "markReviewed")
+                    model.setPracticed(root.menuRow.position, root.menuDay, true)
             }
         }
     }
@@ -265,7 +291,7 @@ Item {
             visible: !model.loading && !model.loadFailed
             width: parent.width
             scrollable: !root.phone
-            scrollHeight: root.fixedHeight !== undefined ? Math.max(200, root.fixedHeight - 60) : 600
+            scrollHeight: root.fixedHeight !== undefined ? Math.max(200, root.fixedHeight - 120) : 600
             value: model.rows
             selectedColumnIndex: model.highlightedColumn
             columns: []

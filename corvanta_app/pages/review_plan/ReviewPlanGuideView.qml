@@ -27,7 +27,7 @@ Item {
     ]
 
     Component {
-        id: tabCard
+        id: guideCard
         ReviewPlanTabCard {
             width: parent ? parent.width : 0
             selectedIndex: root.controller ? root.controller.tabIndex : 0
@@ -54,15 +54,14 @@ Item {
                 ReviewPlanFeatureForgettingCurvePainter {
                     objectName: "review-plan-forgetting-curve"
                     width: parent.width - 32
-                    height: width >= 700 ? 380 : 320
+                    // The chart, and the labels below it.
+                    height: (width >= 700 ? 380 : 320) + 56
                     primary: AppDesignTheme.primary
                     surface: AppDesignTheme.surface
                     border: AppDesignTheme.border
                     strongBorder: AppDesignTheme.textMuted
                     muted: AppDesignTheme.textMuted
                 }
-
-                Item { width: 1; height: 24 }
 
                 Row {
                     spacing: 12
@@ -169,7 +168,7 @@ Item {
         anchors.fill: parent
         active: root.wide
         sourceComponent: ReviewPlanWorkspaceView {
-            tabCard: tabCard
+            tabCard: guideCard
             masterPaneWidth: root.masterPaneWidth
             appBar: root.appBar
             detail: Component {
@@ -186,7 +185,7 @@ Item {
         anchors.fill: parent
         active: !root.wide
         sourceComponent: ReviewPlanFeatureResponsiveScrollView {
-            Loader { width: parent.width; sourceComponent: tabCard }
+            Loader { width: parent.width; sourceComponent: guideCard }
             Loader { width: parent.width; sourceComponent: ruleGrid }
         }
     }

@@ -107,7 +107,7 @@ Item {
     }
 
     Component {
-        id: tabCard
+        id: managerCard
         ReviewPlanTabCard {
             width: parent ? parent.width : 0
             selectedIndex: root.controller ? root.controller.tabIndex : 1
@@ -175,7 +175,7 @@ Item {
                     size: PSize.Small
                     severity: PSeverity.Secondary
                     icon: "chevron_right"
-                    iconPos: "right"
+                    iconPos: PIconPos.Right
                     label: UiTexts.tr("common.wrong.word.text", [root.controller ? root.controller.wrongWordsCount : 0])
                     onPressed: root.controller.openWrongWords(root.wide)
                 }
@@ -193,7 +193,7 @@ Item {
     }
 
     Component {
-        id: detail
+        id: detailPane
         Item {
             readonly property string kind: root.controller ? root.controller.detailKind : "none"
             ReviewPlanWordListPanel {
@@ -237,8 +237,8 @@ Item {
         anchors.fill: parent
         active: root.wide
         sourceComponent: ReviewPlanWorkspaceView {
-            tabCard: tabCard
-            detail: detail
+            tabCard: managerCard
+            detail: detailPane
             detailKey: root.controller ? root.controller.detailKind + ":" + root.manager.selectedPlanId : ""
             masterPaneWidth: root.masterPaneWidth
             appBar: root.appBar
@@ -251,7 +251,7 @@ Item {
         sourceComponent: ReviewPlanFeatureResponsiveScrollView {
             Loader {
                 width: parent.width
-                sourceComponent: tabCard
+                sourceComponent: managerCard
             }
         }
     }

@@ -15,14 +15,20 @@ Item {
     property Component appBar: null
 
     property bool showingA: true
+    property bool ready: false
 
     onDetailKeyChanged: {
+        if (!root.ready)
+            return
         root.showingA = !root.showingA
         const incoming = root.showingA ? paneA : paneB
         incoming.sourceComponent = root.detail
     }
-    onDetailChanged: (root.showingA ? paneA : paneB).sourceComponent = root.detail
-    Component.onCompleted: paneA.sourceComponent = root.detail
+    onDetailChanged: if (root.ready) (root.showingA ? paneA : paneB).sourceComponent = root.detail
+    Component.onCompleted: {
+        paneA.sourceComponent = root.detail
+        root.ready = true
+    }
 
     Row {
         anchors.fill: parent
@@ -73,7 +79,7 @@ Item {
                 anchors.margins: 12
                 visible: opacity > 0
                 opacity: root.showingA ? 1 : 0
-                onOpacityChanged: if (opacity === 0 && !root.showingA) sourceComponent = null
+                onOpacityChanged: if (opacity === 0) sourceComponent = null
                 Behavior on opacity {
                     NumberAnimation { duration: 180; easing.type: root.showingA ? Easing.OutCubic : Easing.InCubic }
                 }
@@ -84,7 +90,7 @@ Item {
                 anchors.margins: 12
                 visible: opacity > 0
                 opacity: root.showingA ? 0 : 1
-                onOpacityChanged: if (opacity === 0 && root.showingA) sourceComponent = null
+                onOpacityChanged: if (opacity === 0) sourceComponent = null
                 Behavior on opacity {
                     NumberAnimation { duration: 180; easing.type: root.showingA ? Easing.InCubic : Easing.OutCubic }
                 }

@@ -227,7 +227,8 @@ QCoro::Task<> ChapterReviewCalendarModel::load(int generation, bool reload) {
     m_loading = !m_state;
     Q_EMIT changed();
     try {
-        ReviewPlanState state = co_await service().loadOnly(true);
+        QCoro::Task<ReviewPlanState> reading = service().loadOnly(true);
+        ReviewPlanState state = co_await std::move(reading);
         if (!self || self->m_generation != generation) {
             co_return;
         }
@@ -387,11 +388,14 @@ QCoro::Task<> ChapterReviewCalendarModel::togglePracticed(ReviewCalendarRow row,
         options.owner = this;
         task = processing->show(UiI18n::tr(QStringLiteral("personalVocabulary.data.saving")),
                                 options);
-        co_await task->whenShown();
+        QCoro::Task<> shown = task->whenShown();
+        co_await std::move(shown);
     }
     try {
-        ReviewPlanState state = co_await service().setCalendarPracticed(
-            self ? self->m_state : std::nullopt, dayKey, practiced, row.index);
+        std::optional<ReviewPlanState> current = self ? self->m_state : std::nullopt;
+        QCoro::Task<ReviewPlanState> saving =
+            service().setCalendarPracticed(std::move(current), dayKey, practiced, row.index);
+        ReviewPlanState state = co_await std::move(saving);
         if (task) {
             task->close();
         }
@@ -467,7 +471,9 @@ QCoro::Task<> ChapterReviewCalendarModel::exportCsvTask() {
     const QString name =
         UiI18n::tr(QStringLiteral("reviewPlan.calendar.export.filename"), {m_shownMonth});
     try {
-        const QString path = co_await saveBinaryFile(name, csv());
+        QByteArray bytes = csv();
+        QCoro::Task<QString> saving = saveBinaryFile(name, std::move(bytes));
+        const QString path = co_await std::move(saving);
         if (self && !path.isEmpty()) {
             AppInfoMessage::showSuccess(UiI18n::tr(QStringLiteral("month.calendar.been.released")));
         }

@@ -23,6 +23,9 @@ class ReviewPlanFeatureForgettingCurvePainter : public QQuickPaintedItem {
     Q_PROPERTY(QColor muted MEMBER m_muted NOTIFY colorsChanged)
 
 public:
+    // The room below the chart's box that its day labels and axis caption take.
+    static constexpr double kLabelOverhang = 56;
+
     explicit ReviewPlanFeatureForgettingCurvePainter(QQuickItem* parent = nullptr);
     void paint(QPainter* painter) override;
 

@@ -55,7 +55,11 @@ ReviewPlanMobileDetailRequests& ReviewPlanMobileDetailRequests::instance() {
 }
 
 ReviewPlanPageController::ReviewPlanPageController(QObject* parent)
-    : ReviewPlanPageController({}, 0, std::nullopt, parent) {}
+    : ReviewPlanPageController({}, 0, std::nullopt, parent) {
+    // A page gets its route and router only after it was built: the account and the tab are
+    // known once the router is.
+    m_waitForRouter = true;
+}
 
 ReviewPlanPageController::ReviewPlanPageController(ReviewPlanPageEnvironment environment,
                                                    int initialTab, std::optional<LoginUser> user,
@@ -93,6 +97,9 @@ void ReviewPlanPageController::setRouter(AppRouter* router) {
         }
     }
     Q_EMIT routerChanged();
+    if (m_router && m_complete && !m_started) {
+        start();
+    }
 }
 
 void ReviewPlanPageController::setView(QQuickItem* view) {
@@ -101,6 +108,13 @@ void ReviewPlanPageController::setView(QQuickItem* view) {
 }
 
 void ReviewPlanPageController::componentComplete() {
+    m_complete = true;
+    if (!m_waitForRouter || m_router) {
+        start();
+    }
+}
+
+void ReviewPlanPageController::start() {
     if (m_started) {
         return;
     }
@@ -123,7 +137,8 @@ QCoro::Task<> ReviewPlanPageController::runLoad() {
     Q_EMIT stateChanged();
     const int generation = m_loadGeneration + 1;
     try {
-        co_await loadState();
+        QCoro::Task<ReviewPlanState> loading = loadState();
+        co_await std::move(loading);
         if (!self || self->m_disposed) {
             co_return;
         }
@@ -151,7 +166,8 @@ QCoro::Task<ReviewPlanState> ReviewPlanPageController::loadState() {
         co_return empty;
     }
     ReviewPlanService* service = m_service.get();
-    ReviewPlanState state = co_await service->loadOnly(false);
+    QCoro::Task<ReviewPlanState> reading = service->loadOnly(false);
+    ReviewPlanState state = co_await std::move(reading);
     if (self && !self->m_disposed && self->m_loadGeneration == generation) {
         self->updateStateSnapshot(state);
         if (state.planTests().isEmpty() && self->m_tabIndex != 0) {
@@ -194,7 +210,8 @@ QCoro::Task<> ReviewPlanPageController::reloadForCorpusMetadata() {
         m_user ? std::optional<QString>(m_user->accountIdentity()) : std::nullopt;
     try {
         if (identity) {
-            ReviewPlanState state = co_await m_service->loadOnly(false);
+            QCoro::Task<ReviewPlanState> reading = m_service->loadOnly(false);
+            ReviewPlanState state = co_await std::move(reading);
             if (self && !self->m_disposed && self->m_loadGeneration == generation &&
                 self->m_user && self->m_user->accountIdentity() == *identity) {
                 self->updateStateSnapshot(state);
@@ -372,7 +389,8 @@ void ReviewPlanPageController::toast(const QString& key) {
 QCoro::Task<bool> ReviewPlanPageController::confirm(QString title, QString message,
                                                     QStringList args, QString button) {
     if (m_environment.confirm) {
-        co_return co_await m_environment.confirm(title, message, args, button);
+        QCoro::Task<bool> ask = m_environment.confirm(title, message, args, button);
+        co_return co_await std::move(ask);
     }
     QCoro::Task<bool> ask = showAppConfirm(m_view, AppDialogText(title),
                                            AppDialogText(message, args), UiI18n::tr(button));
@@ -394,8 +412,9 @@ void ReviewPlanPageController::openPlan(const QString& planId, bool wide) {
 
 QCoro::Task<> ReviewPlanPageController::handleManagerPlanSelected(QString planId, bool wide) {
     QPointer<ReviewPlanPageController> self(this);
-    const std::optional<ReviewPreparedPlan> prepared =
-        co_await m_service->preparePlanForDictation(planId);
+    QCoro::Task<std::optional<ReviewPreparedPlan>> preparing =
+        m_service->preparePlanForDictation(planId);
+    const std::optional<ReviewPreparedPlan> prepared = co_await std::move(preparing);
     if (!self || self->m_disposed) {
         co_return;
     }
@@ -441,7 +460,7 @@ void ReviewPlanPageController::startPlanDictation(const QString& planId) {
 QCoro::Task<> ReviewPlanPageController::startPlanDictationTask(QString planId) {
     QPointer<ReviewPlanPageController> self(this);
     QPointer<AppRouter> router = m_router;
-    co_await launcher().open(
+    QCoro::Task<> opening = launcher().open(
         m_view,
         [self](const ReviewPlanState& state) {
             if (self) {
@@ -454,6 +473,7 @@ QCoro::Task<> ReviewPlanPageController::startPlanDictationTask(QString planId) {
             }
         },
         planId, m_user);
+    co_await std::move(opening);
 }
 
 QCoro::Task<> ReviewPlanPageController::startReviewSectionDictation(ReviewCalendarRow row) {
@@ -461,7 +481,7 @@ QCoro::Task<> ReviewPlanPageController::startReviewSectionDictation(ReviewCalend
         co_return;
     }
     QPointer<AppRouter> router = m_router;
-    co_await launcher().openSection(
+    QCoro::Task<> opening = launcher().openSection(
         m_view,
         [router] {
             if (router) {
@@ -469,6 +489,7 @@ QCoro::Task<> ReviewPlanPageController::startReviewSectionDictation(ReviewCalend
             }
         },
         std::move(row), m_user);
+    co_await std::move(opening);
 }
 
 void ReviewPlanPageController::playWord(const QVariantMap& word, int token) {
@@ -477,7 +498,8 @@ void ReviewPlanPageController::playWord(const QVariantMap& word, int token) {
         if (!self) {
             co_return;
         }
-        co_await self->playWordAudio(word);
+        QCoro::Task<> playing = self->playWordAudio(word);
+        co_await std::move(playing);
         if (self) {
             Q_EMIT self->playFinished(token);
         }
@@ -493,15 +515,19 @@ QCoro::Task<> ReviewPlanPageController::playWordAudio(QVariantMap word) {
     bool failed = false;
     try {
         if (m_environment.play) {
-            co_await m_environment.play(source);
+            QCoro::Task<> playing = m_environment.play(source);
+            co_await std::move(playing);
         } else {
             if (!m_audioPlayer) {
                 m_audioPlayer = createAudioPlayer();
             }
             AudioPlayer* player = m_audioPlayer.get();
-            co_await ReliableAudioService::shared().loadPlayer(player, source);
+            QCoro::Task<ReliableAudioLoadResult> loading =
+                ReliableAudioService::shared().loadPlayer(player, source);
+            co_await std::move(loading);
             if (self && !self->m_disposed && self->m_audioPlayer.get() == player) {
-                co_await player->play();
+                QCoro::Task<> started = player->play();
+                co_await std::move(started);
             }
         }
     } catch (...) {
@@ -515,7 +541,8 @@ QCoro::Task<> ReviewPlanPageController::playWordAudio(QVariantMap word) {
 
 void ReviewPlanPageController::removeWords(const QStringList& words) {
     startDetached([](QPointer<ReviewPlanPageController> self, QStringList words) -> QCoro::Task<> {
-        const bool done = co_await self->removeSelectedWords(words);
+        QCoro::Task<bool> removing = self->removeSelectedWords(words);
+        const bool done = co_await std::move(removing);
         if (self) {
             Q_EMIT self->wordsActionFinished(done);
         }
@@ -524,7 +551,8 @@ void ReviewPlanPageController::removeWords(const QStringList& words) {
 
 void ReviewPlanPageController::restoreWords(const QStringList& words) {
     startDetached([](QPointer<ReviewPlanPageController> self, QStringList words) -> QCoro::Task<> {
-        const bool done = co_await self->restoreRemovedWordsTask(words);
+        QCoro::Task<bool> restoring = self->restoreRemovedWordsTask(words);
+        const bool done = co_await std::move(restoring);
         if (self) {
             Q_EMIT self->wordsActionFinished(done);
         }
@@ -537,16 +565,18 @@ QCoro::Task<bool> ReviewPlanPageController::removeSelectedWords(QStringList word
         co_return false;
     }
     const QStringList count{QString::number(words.size())};
-    const bool confirmed = co_await confirm(
+    QCoro::Task<bool> asking = confirm(
         QStringLiteral("common.remove.review.words"),
         QStringLiteral("common.remove.words.reviewPlanConfirmation"), count,
         QStringLiteral("common.remove"));
+    const bool confirmed = co_await std::move(asking);
     if (!confirmed || !self || self->m_disposed) {
         co_return false;
     }
     ReviewPlanState state;
     try {
-        state = co_await self->m_service->removeWordsFromPlan(words);
+        QCoro::Task<ReviewPlanState> removing = self->m_service->removeWordsFromPlan(words);
+        state = co_await std::move(removing);
     } catch (const std::exception& error) {
         if (self && !self->m_disposed) {
             AppInfoMessage::showError(UserFacingErrorMessage::from(error));
@@ -568,16 +598,18 @@ QCoro::Task<bool> ReviewPlanPageController::restoreRemovedWordsTask(QStringList 
         co_return false;
     }
     const QStringList none;
-    const bool confirmed = co_await confirm(
+    QCoro::Task<bool> asking = confirm(
         QStringLiteral("common.restore.wrong.words"),
         QStringLiteral("common.remove.current.wordFilterConfirmation"), none,
         QStringLiteral("common.restore.action"));
+    const bool confirmed = co_await std::move(asking);
     if (!confirmed || !self || self->m_disposed) {
         co_return false;
     }
     ReviewPlanState state;
     try {
-        state = co_await self->m_service->restoreRemovedWords(words);
+        QCoro::Task<ReviewPlanState> restoring = self->m_service->restoreRemovedWords(words);
+        state = co_await std::move(restoring);
     } catch (const std::exception& error) {
         if (self && !self->m_disposed) {
             AppInfoMessage::showError(UserFacingErrorMessage::from(error));
@@ -603,16 +635,18 @@ QCoro::Task<> ReviewPlanPageController::confirmDelete(QStringList planIds) {
         co_return;
     }
     const QStringList count{QString::number(planIds.size())};
-    const bool confirmed = co_await confirm(
+    QCoro::Task<bool> asking = confirm(
         QStringLiteral("common.delete.review.plan"),
         QStringLiteral("common.delete.review.plansConfirmation"), count,
         QStringLiteral("common.delete"));
+    const bool confirmed = co_await std::move(asking);
     if (!confirmed || !self || self->m_disposed) {
         co_return;
     }
     ReviewPlanState state;
     try {
-        state = co_await self->m_service->deletePlans(planIds);
+        QCoro::Task<ReviewPlanState> deleting = self->m_service->deletePlans(planIds);
+        state = co_await std::move(deleting);
     } catch (const std::exception& error) {
         if (self && !self->m_disposed) {
             AppInfoMessage::showError(UserFacingErrorMessage::from(error));
@@ -669,8 +703,9 @@ void ReviewPlanMobileDetailBinding::apply(const QStringList& words) {
     startDetached([](QPointer<ReviewPlanMobileDetailBinding> self,
                      QPointer<ReviewPlanPageController> owner, QStringList words,
                      bool removed) -> QCoro::Task<> {
-        const bool done = removed ? co_await owner->restoreRemovedWordsTask(words)
-                                  : co_await owner->removeSelectedWords(words);
+        QCoro::Task<bool> applying =
+            removed ? owner->restoreRemovedWordsTask(words) : owner->removeSelectedWords(words);
+        const bool done = co_await std::move(applying);
         if (self) {
             Q_EMIT self->finished(done);
         }

@@ -153,6 +153,7 @@ Q_SIGNALS:
     void wordsActionFinished(bool done);
 
 private:
+    void start();
     void handleCorpusMetadataChanged();
     QCoro::Task<> reloadForCorpusMetadata();
     QCoro::Task<> runLoad();
@@ -181,6 +182,8 @@ private:
     QString m_loadError;
     bool m_disposed = false;
     bool m_started = false;
+    bool m_complete = false;
+    bool m_waitForRouter = false;
     bool m_metadataReloading = false;
     QMetaObject::Connection m_revisionConnection;
     QMetaObject::Connection m_localeConnection;

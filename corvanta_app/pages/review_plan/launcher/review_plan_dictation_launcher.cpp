@@ -268,7 +268,9 @@ QCoro::Task<> ReviewPlanDictationLauncher::open(
     ReviewPlanService* service = &m_service;
     std::function<QCoro::Task<std::optional<ReviewPreparedPlan>>()> prepare =
         [service, day]() -> QCoro::Task<std::optional<ReviewPreparedPlan>> {
-        co_return co_await service->preparePlanForDictation(day);
+        QCoro::Task<std::optional<ReviewPreparedPlan>> preparing =
+            service->preparePlanForDictation(day);
+        co_return co_await std::move(preparing);
     };
     QCoro::Task<std::optional<ReviewPreparedPlan>> run =
         runDictationEntryProcessing<std::optional<ReviewPreparedPlan>>(std::move(prepare), this);
@@ -309,7 +311,8 @@ QCoro::Task<> ReviewPlanDictationLauncher::openSection(QObject* context,
     const QPointer<QObject> view(context);
     std::function<QCoro::Task<std::optional<ReviewPlanDictationTarget>>()> resolve =
         [this, row]() -> QCoro::Task<std::optional<ReviewPlanDictationTarget>> {
-        co_return co_await resolveTarget(row);
+        QCoro::Task<std::optional<ReviewPlanDictationTarget>> resolving = resolveTarget(row);
+        co_return co_await std::move(resolving);
     };
     std::optional<ReviewPlanDictationTarget> target;
     try {
@@ -346,7 +349,8 @@ QCoro::Task<std::optional<ReviewPlanDictationTarget>> ReviewPlanDictationLaunche
     const QString rowLabel = recordText(record, "corpus_label");
     std::optional<QString> cachedLabel;
     {
-        const QHash<QString, QString> cached = co_await m_environment.cachedLabels();
+        QCoro::Task<QHash<QString, QString>> reading = m_environment.cachedLabels();
+        const QHash<QString, QString> cached = co_await std::move(reading);
         if (const auto it = cached.constFind(corpusName); it != cached.constEnd()) {
             cachedLabel = it->trimmed();
         }
@@ -376,7 +380,8 @@ QCoro::Task<std::optional<ReviewPlanDictationTarget>> ReviewPlanDictationLaunche
         // that position carries another id, the id decides.
         bool moved = false;
         if (!id.isEmpty()) {
-            corpus = co_await m_environment.corpusReader();
+            QCoro::Task<std::shared_ptr<const Json>> reading = m_environment.corpusReader();
+            corpus = co_await std::move(reading);
             const Json* chapters = chaptersOf();
             const Json* there = chapters ? sectionAt(*chapters, *chapterIndex, *testIndex) : nullptr;
             const QString thereId =
@@ -398,7 +403,8 @@ QCoro::Task<std::optional<ReviewPlanDictationTarget>> ReviewPlanDictationLaunche
     }
 
     if (!corpus) {
-        corpus = co_await m_environment.corpusReader();
+        QCoro::Task<std::shared_ptr<const Json>> reading = m_environment.corpusReader();
+        corpus = co_await std::move(reading);
     }
     const Json* chapters = chaptersOf();
     if (!chapters || id.isEmpty()) {
