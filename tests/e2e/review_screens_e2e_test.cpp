@@ -13,6 +13,8 @@
 #include "scripted_file_dialogs.h"
 #include "services/practice_data/practice_data_storage.h"
 #include "task_outcome.h"
+#include "toast_texts.h"
+#include "widgets/app_processing_controller.h"
 #include "services/backup/file_dialogs.h"
 
 namespace corvanta {
@@ -204,6 +206,11 @@ TEST_F(ReviewScreensEndToEnd, managesThePlanMarksTheCalendarAndKeepsBothAfterARe
     }
     ASSERT_TRUE(due) << "no due cell in this month or the next";
     const QString cell = due->objectName().mid(QStringLiteral("review-calendar-due-").size());
+    // The dictation left behind may still close its processing overlay.
+    ASSERT_TRUE(waitFor([] {
+        AppProcessingController* processing = AppProcessingController::instance();
+        return !processing || processing->entryCount() == 0;
+    }, 30000));
     screenshot(QStringLiteral("review_screens_e2e_calendar_due_1280.png"));
     testing::clickCentre(window.get(), due);
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("review-calendar-mark-reviewed-action")); }))
@@ -222,11 +229,12 @@ TEST_F(ReviewScreensEndToEnd, managesThePlanMarksTheCalendarAndKeepsBothAfterARe
     EXPECT_TRUE(text.contains(UiI18n::tr(QStringLiteral("learning.words.reviewed"))))
         << text.toStdString();
 
-    click(QStringLiteral("review-plan-tab-0"));
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("review-plan-tab-0")));
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("review-plan-forgetting-curve")); }));
     screenshot(QStringLiteral("review_screens_e2e_guide_1280.png"));
 
     // After a restart the word is still removed and the cell still reviewed.
+    testing::clearToasts();
     ASSERT_NO_FATAL_FAILURE(restart());
     window->resize(600, 900);
     ASSERT_NO_FATAL_FAILURE(openReviewPage(QStringLiteral("/home/review-manager")));
@@ -234,15 +242,23 @@ TEST_F(ReviewScreensEndToEnd, managesThePlanMarksTheCalendarAndKeepsBothAfterARe
     EXPECT_EQ(page()->removedWords().first().toMap().value(QStringLiteral("word")).toString(),
               removed);
     screenshot(QStringLiteral("review_screens_e2e_manager_600.png"));
-    click(QStringLiteral("review-plan-tab-2"));
+    // The messages of the first run would cover the narrow tab strip.
+    testing::clearToasts();
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("review-plan-tab-2")));
     const QString reviewed = QStringLiteral("review-calendar-reviewed-") + cell;
-    // The marked day lies in the month the calendar opens on, or in the next.
-    if (!waitFor([&] { return shown(reviewed); }, 15000)) {
+    // The marked day lies in the month the calendar opens on, or in the next; the table stands
+    // below the month on a narrow window.
+    const auto reviewedListed = [&] {
+        QQuickItem* tag = item(reviewed);
+        return tag && tag->isVisible();
+    };
+    if (!waitFor(reviewedListed, 15000)) {
+        screenshot(QStringLiteral("review_screens_e2e_calendar_first_600.png"));
         click(QStringLiteral("calendar-next-month"));
     }
-    ASSERT_TRUE(waitFor([&] { return shown(reviewed); }, 30000));
+    ASSERT_TRUE(waitFor(reviewedListed, 30000));
     screenshot(QStringLiteral("review_screens_e2e_calendar_600.png"));
-    click(QStringLiteral("review-plan-tab-0"));
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("review-plan-tab-0")));
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("review-plan-forgetting-curve")); }));
     screenshot(QStringLiteral("review_screens_e2e_guide_600.png"));
 }
