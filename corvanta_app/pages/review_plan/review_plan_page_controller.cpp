@@ -412,9 +412,17 @@ void ReviewPlanPageController::openPlan(const QString& planId, bool wide) {
 
 QCoro::Task<> ReviewPlanPageController::handleManagerPlanSelected(QString planId, bool wide) {
     QPointer<ReviewPlanPageController> self(this);
-    QCoro::Task<std::optional<ReviewPreparedPlan>> preparing =
-        m_service->preparePlanForDictation(planId);
-    const std::optional<ReviewPreparedPlan> prepared = co_await std::move(preparing);
+    std::optional<ReviewPreparedPlan> prepared;
+    try {
+        QCoro::Task<std::optional<ReviewPreparedPlan>> preparing =
+            m_service->preparePlanForDictation(planId);
+        prepared = co_await std::move(preparing);
+    } catch (const std::exception& error) {
+        if (self && !self->m_disposed) {
+            AppInfoMessage::showError(UserFacingErrorMessage::from(error));
+        }
+        co_return;
+    }
     if (!self || self->m_disposed) {
         co_return;
     }
@@ -473,7 +481,14 @@ QCoro::Task<> ReviewPlanPageController::startPlanDictationTask(QString planId) {
             }
         },
         planId, m_user);
-    co_await std::move(opening);
+    try {
+        co_await std::move(opening);
+    } catch (const std::exception& error) {
+        // A failed preparation is shown here; the launcher only closes its overlay.
+        if (self && !self->m_disposed) {
+            AppInfoMessage::showError(UserFacingErrorMessage::from(error));
+        }
+    }
 }
 
 QCoro::Task<> ReviewPlanPageController::startReviewSectionDictation(ReviewCalendarRow row) {
@@ -560,56 +575,42 @@ void ReviewPlanPageController::restoreWords(const QStringList& words) {
 }
 
 QCoro::Task<bool> ReviewPlanPageController::removeSelectedWords(QStringList words) {
-    QPointer<ReviewPlanPageController> self(this);
-    if (!requireLogin()) {
-        co_return false;
-    }
     const QStringList count{QString::number(words.size())};
-    QCoro::Task<bool> asking = confirm(
-        QStringLiteral("common.remove.review.words"),
-        QStringLiteral("common.remove.words.reviewPlanConfirmation"), count,
-        QStringLiteral("common.remove"));
-    const bool confirmed = co_await std::move(asking);
-    if (!confirmed || !self || self->m_disposed) {
-        co_return false;
-    }
-    ReviewPlanState state;
-    try {
-        QCoro::Task<ReviewPlanState> removing = self->m_service->removeWordsFromPlan(words);
-        state = co_await std::move(removing);
-    } catch (const std::exception& error) {
-        if (self && !self->m_disposed) {
-            AppInfoMessage::showError(UserFacingErrorMessage::from(error));
-        }
-        co_return false;
-    }
-    if (!self || self->m_disposed) {
-        co_return false;
-    }
-    self->m_manager->clearAfterMutation();
-    self->showState(state);
-    self->toast(QStringLiteral("common.selected.words.beenRemoved"));
-    co_return true;
+    QCoro::Task<bool> changing = changePlanWords(
+        std::move(words), false,
+        {QStringLiteral("common.remove.review.words"),
+         QStringLiteral("common.remove.words.reviewPlanConfirmation"), count,
+         QStringLiteral("common.remove"), QStringLiteral("common.selected.words.beenRemoved")});
+    co_return co_await std::move(changing);
 }
 
 QCoro::Task<bool> ReviewPlanPageController::restoreRemovedWordsTask(QStringList words) {
+    QCoro::Task<bool> changing = changePlanWords(
+        std::move(words), true,
+        {QStringLiteral("common.restore.wrong.words"),
+         QStringLiteral("common.remove.current.wordFilterConfirmation"), {},
+         QStringLiteral("common.restore.action"),
+         QStringLiteral("common.restored.selected.wrongWords")});
+    co_return co_await std::move(changing);
+}
+
+QCoro::Task<bool> ReviewPlanPageController::changePlanWords(QStringList words, bool restore,
+                                                            WordChangeTexts texts) {
     QPointer<ReviewPlanPageController> self(this);
     if (!requireLogin()) {
         co_return false;
     }
-    const QStringList none;
-    QCoro::Task<bool> asking = confirm(
-        QStringLiteral("common.restore.wrong.words"),
-        QStringLiteral("common.remove.current.wordFilterConfirmation"), none,
-        QStringLiteral("common.restore.action"));
+    QCoro::Task<bool> asking = confirm(texts.title, texts.message, texts.args, texts.button);
     const bool confirmed = co_await std::move(asking);
     if (!confirmed || !self || self->m_disposed) {
         co_return false;
     }
     ReviewPlanState state;
     try {
-        QCoro::Task<ReviewPlanState> restoring = self->m_service->restoreRemovedWords(words);
-        state = co_await std::move(restoring);
+        QCoro::Task<ReviewPlanState> changing = restore
+                                                    ? self->m_service->restoreRemovedWords(words)
+                                                    : self->m_service->removeWordsFromPlan(words);
+        state = co_await std::move(changing);
     } catch (const std::exception& error) {
         if (self && !self->m_disposed) {
             AppInfoMessage::showError(UserFacingErrorMessage::from(error));
@@ -621,7 +622,7 @@ QCoro::Task<bool> ReviewPlanPageController::restoreRemovedWordsTask(QStringList 
     }
     self->m_manager->clearAfterMutation();
     self->showState(state);
-    self->toast(QStringLiteral("common.restored.selected.wrongWords"));
+    self->toast(texts.done);
     co_return true;
 }
 

@@ -153,6 +153,15 @@ Q_SIGNALS:
     void wordsActionFinished(bool done);
 
 private:
+    struct WordChangeTexts {
+        QString title;
+        QString message;
+        QStringList args;
+        QString button;
+        QString done;
+    };
+    // Asks, removes or restores the words, and shows the new state and `done`.
+    QCoro::Task<bool> changePlanWords(QStringList words, bool restore, WordChangeTexts texts);
     void start();
     void handleCorpusMetadataChanged();
     QCoro::Task<> reloadForCorpusMetadata();
