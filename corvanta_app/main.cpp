@@ -65,6 +65,7 @@ CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationSettings)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationVoice)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationStudyAids)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_WrongWords)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_ReviewPlan)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_SectionEditor)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_WordErrorReport)
 
@@ -130,6 +131,15 @@ void installLearningPlanMainPage() {
                 }
             },
     });
+}
+
+// The home tools' three review routes show one page; each opens on its own tab (guide 0,
+// manager 1, calendar 2), a guest always on the guide.
+void installReviewPlanPage() {
+    const QUrl page(QStringLiteral("qrc:/Corvanta/ReviewPlan/ReviewPlanPage.qml"));
+    for (const char* pattern : {"/home/review-guide", "/home/review-manager", "/home/review-calendar"}) {
+        corvanta::AppRoutePages::registerPage(QString::fromLatin1(pattern), page);
+    }
 }
 
 // A tapped word-card notification opens the card's pop-up on the root view's overlay, after the
@@ -319,6 +329,7 @@ extern "C" Q_DECL_EXPORT int velo_module_main(velo::Engine* engine, int argc,
             QStringLiteral("/home/wrong-word-export"),
             QUrl(QStringLiteral("qrc:/Corvanta/WrongWords/WrongWordExportPage.qml")));
         corvanta::installWordsCardPage();
+        installReviewPlanPage();
         corvanta::AppThemeBuilder::attach(corvanta::ThemeController::instance());
         corvanta::UiI18n::setRemoteCatalogLoader(
             corvanta::UiI18nRemoteCatalog::createDefault(engine)->loader());

@@ -325,6 +325,21 @@ protected:
         FAIL() << "the answer " << text.toStdString() << " was not taken";
     }
 
+    // Answers the first `count` words of the running section wrong, each taken once the review
+    // session holds it; `words` gets them.
+    void answerFirstWordsWrong(int count, QStringList& words) {
+        const QString key = state()->currentDictationSectionKey();
+        DictationReviewSession* review = state()->reviewState.reviewSession.get();
+        ASSERT_TRUE(review);
+        for (int i = 0; i < count; ++i) {
+            ASSERT_TRUE(waitFor([&] { return state()->currentIndex == i; }, 30000));
+            words << state()->wordList().value(i).word;
+            ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("zzq"), [&] {
+                return review->wordsFor(key).size() >= i + 1;
+            }));
+        }
+    }
+
     void screenshot(const QString& fileName) {
         for (int i = 0; i < 5; ++i) {
             testing::waitForFrame(*window, 100);

@@ -78,17 +78,8 @@ TEST_F(ReviewPlanEndToEnd, aRemovedWrongWordOutlivesARestartAndComesBackWhenRest
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
     ASSERT_NO_FATAL_FAILURE(openFirstSection(QString::fromLatin1(kBook),
                                              QStringLiteral("Everyday English Words"), 1280));
-    const QString key = state()->currentDictationSectionKey();
-    DictationReviewSession* review = state()->reviewState.reviewSession.get();
-    ASSERT_TRUE(review);
     QStringList wrong;
-    for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(waitFor([&] { return state()->currentIndex == i; }, 30000));
-        wrong << state()->wordList().value(i).word;
-        ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("zzq"), [&] {
-            return review->wordsFor(key).size() >= i + 1;
-        }));
-    }
+    ASSERT_NO_FATAL_FAILURE(answerFirstWordsWrong(2, wrong));
 
     // The section editor adds its selected word to the review plan.
     const WordData first = state()->currentTest->wordsData.first();

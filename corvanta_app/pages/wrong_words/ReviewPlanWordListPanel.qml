@@ -12,11 +12,16 @@ Rectangle {
     property var words: []
     property var selectedWords: ({})
     property string actionLabel: ""
-    // Restore look (success, restore icon) or delete look.
-    property bool restoreLook: true
+    // Restore look (success, restore icon) or delete look; by the label unless set.
+    property var restoreLook: undefined
+    readonly property bool restoreShown: root.restoreLook !== undefined ? root.restoreLook === true
+                                          : ReviewPlanWordListRules.isRestoreLabel(root.actionLabel)
     property bool actionEnabled: true
     property string emptyText: ""
+    // A host that tracks playing itself names the word; else the panel shows its newest play.
     property string playingWord: ""
+    property string playingKey: ""
+    property int playGeneration: 0
     property real inset: 0
     property bool showBorder: false
     property bool showDividers: false
@@ -26,7 +31,14 @@ Rectangle {
 
     signal wordSelected(string word, bool ticked)
     signal actionRequested()
-    signal playRequested(var entry)
+    // `generation` comes back through playEnded once the play is over.
+    signal playRequested(var entry, int generation)
+
+    // Only the newest play ends the playing look, so an older one ending late leaves it on.
+    function playEnded(generation) {
+        if (generation === root.playGeneration)
+            root.playingKey = ""
+    }
 
     color: AppDesignTheme.surface
     border.width: root.showBorder ? 1 : 0
@@ -56,8 +68,8 @@ Rectangle {
                 objectName: "review-word-list-action"
                 anchors.verticalCenter: parent.verticalCenter
                 label: ReviewPlanWordListRules.actionText(root.actionLabel, root.tickedCount)
-                icon: root.restoreLook ? "restore" : "delete_outline"
-                severity: root.restoreLook ? PSeverity.Success : PSeverity.Danger
+                icon: root.restoreShown ? "restore" : "delete_outline"
+                severity: root.restoreShown ? PSeverity.Success : PSeverity.Danger
                 disabled: !root.actionEnabled
                 onPressed: root.actionRequested()
             }
@@ -132,14 +144,22 @@ Rectangle {
                 }
                 PButton {
                     id: play
+                    readonly property string rowKey: ReviewPlanWordListRules.rowKey(modelData)
+                    readonly property bool playing: root.playingWord === modelData.word
+                                                    || (root.playingKey !== "" && root.playingKey === rowKey)
+                    objectName: "review-word-list-play-" + index
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     text: true
                     iconOnly: true
-                    icon: root.playingWord === modelData.word ? "graphic_eq" : "volume_up"
-                    loading: root.playingWord === modelData.word
+                    icon: play.playing ? "graphic_eq" : "volume_up"
+                    loading: play.playing
                     tooltip: "common.play"
-                    onPressed: root.playRequested(modelData)
+                    onPressed: {
+                        root.playGeneration += 1
+                        root.playingKey = play.rowKey
+                        root.playRequested(modelData, root.playGeneration)
+                    }
                 }
             }
         }

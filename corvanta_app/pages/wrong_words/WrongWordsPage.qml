@@ -497,7 +497,8 @@ Rectangle {
             property bool asBottomSheet: false
             property var picked: ({})
             property bool restoring: false
-            property string playingWord: ""
+            // The newest play of each word, to end its playing look.
+            property var playGenerations: ({})
             implicitHeight: (page.Window.height > 0 ? page.Window.height : 600) * 0.85
             Rectangle {
                 objectName: "wrong-words-removed-handle"
@@ -531,6 +532,7 @@ Rectangle {
                 onPressed: if (removed.dialog) removed.dialog.close()
             }
             ReviewPlanWordListPanel {
+                id: removedPanel
                 objectName: "wrong-words-removed-panel"
                 anchors.top: removedTitle.bottom
                 anchors.topMargin: 12
@@ -543,7 +545,6 @@ Rectangle {
                 actionLabel: UiTexts.tr("common.restore.selected")
                 actionEnabled: Object.keys(removed.picked).length > 0 && !removed.restoring
                 emptyText: UiTexts.tr("common.no.removed.wrongWords")
-                playingWord: removed.playingWord
                 onWordSelected: (word, ticked) => {
                     const next = Object.assign({}, removed.picked)
                     if (ticked) next[word] = true
@@ -556,8 +557,8 @@ Rectangle {
                     removed.restoring = true
                     binding.restore(Object.keys(removed.picked))
                 }
-                onPlayRequested: entry => {
-                    removed.playingWord = entry.word
+                onPlayRequested: (entry, generation) => {
+                    removed.playGenerations[entry.word] = generation
                     binding.playRemovedWord(entry.word)
                 }
             }
@@ -570,8 +571,7 @@ Rectangle {
                         removed.dialog.close()
                 }
                 function onRemovedWordPlayFinished(word) {
-                    if (removed.playingWord === word)
-                        removed.playingWord = ""
+                    removedPanel.playEnded(removed.playGenerations[word])
                 }
             }
         }

@@ -2,6 +2,8 @@
 
 #include <QVariantMap>
 
+#include "l10n/uii18n.h"
+
 namespace corvanta {
 
 ReviewPlanWordListRules* ReviewPlanWordListRules::create(QQmlEngine*, QJSEngine*) {
@@ -9,21 +11,33 @@ ReviewPlanWordListRules* ReviewPlanWordListRules::create(QQmlEngine*, QJSEngine*
 }
 
 QVariantList ReviewPlanWordListRules::matching(const QVariantList& words, const QString& search) {
-    const QString wanted = search.toLower();
+    const QString wanted = search.trimmed().toLower();
     if (wanted.isEmpty()) {
         return words;
     }
     QVariantList kept;
     for (const QVariant& entry : words) {
         const QVariantMap word = entry.toMap();
-        for (const char* field : {"word", "trans_str", "phonetic"}) {
-            if (word.value(QLatin1String(field)).toString().toLower().contains(wanted)) {
-                kept.append(entry);
-                break;
-            }
+        const QString joined = word.value(QStringLiteral("word")).toString() + QLatin1Char(' ') +
+                               word.value(QStringLiteral("trans_str")).toString() +
+                               QLatin1Char(' ') +
+                               word.value(QStringLiteral("phonetic")).toString();
+        if (joined.toLower().contains(wanted)) {
+            kept.append(entry);
         }
     }
     return kept;
+}
+
+QString ReviewPlanWordListRules::rowKey(const QVariantMap& word) {
+    const QString id = word.value(QStringLiteral("id")).toString().trimmed();
+    return id.isEmpty() ? QStringLiteral("word:") + word.value(QStringLiteral("word")).toString()
+                        : QStringLiteral("id:") + id;
+}
+
+bool ReviewPlanWordListRules::isRestoreLabel(const QString& label) {
+    const QString restore = UiI18n::tr(QStringLiteral("common.restore.action"));
+    return !restore.isEmpty() && label.contains(restore, Qt::CaseInsensitive);
 }
 
 QString ReviewPlanWordListRules::actionText(const QString& label, int tickedCount) {

@@ -20,8 +20,14 @@ class ReviewPlanWordListRules : public QObject {
 public:
     static ReviewPlanWordListRules* create(QQmlEngine*, QJSEngine*);
 
-    // The word maps whose lower-cased "word", "trans_str" or "phonetic" holds the search text.
+    // The word maps whose "word", "trans_str" and "phonetic", joined by spaces and lower-cased,
+    // hold the trimmed, lower-cased search text; all of them for a blank search.
     Q_INVOKABLE static QVariantList matching(const QVariantList& words, const QString& search);
+    // "id:" and the trimmed id, or "word:" and the word when the id is blank.
+    Q_INVOKABLE static QString rowKey(const QVariantMap& word);
+    // The restore look belongs to an action whose label holds the restore action's text (in
+    // any letter case).
+    Q_INVOKABLE static bool isRestoreLabel(const QString& label);
     // The action button's text: the label, a space and the number ticked.
     Q_INVOKABLE static QString actionText(const QString& label, int tickedCount);
 

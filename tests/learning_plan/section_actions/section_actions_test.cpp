@@ -323,7 +323,7 @@ TEST_F(SectionActions, hubRowsAndReviewRowsReachTheirEntries) {
     ASSERT_EQ(pushed.size(), 1);
     EXPECT_EQ(pushed[0].id, "learning-plan-section-editor");
 
-    // The review launcher opens nothing yet; the progress refresh follows all the same.
+    // A review row without a book opens nothing; the progress refresh follows all the same.
     overlayMessages.clear();
     ASSERT_FALSE(awaitOutcome(page->startReviewPlanDictation(&context, ReviewCalendarRow{})).error);
     EXPECT_TRUE(overlayMessages.contains(UiI18n::tr(QStringLiteral("common.statistically"))));

@@ -347,6 +347,10 @@ QCoro::Task<std::optional<milliseconds>> DictationPlaybackTimeline::ensureAudioS
         }
         first = std::current_exception();
     }
+    // The load may have failed after the page, and this timeline with it, was closed.
+    if (!self) {
+        co_return std::nullopt;
+    }
     if (!m_inputs.reloadWordAudioSourceFromOnline) {
         std::rethrow_exception(first);
     }

@@ -33,12 +33,6 @@ QCoro::Task<bool> learningPlanConfirm(const LearningPlanConfirm& custom, QQuickI
     co_return co_await std::move(ask);
 }
 
-QCoro::Task<> ReviewPlanDictationLauncher::openSection(QObject*, std::function<void()>,
-                                                       ReviewCalendarRow,
-                                                       std::optional<LoginUser>) {
-    co_return;
-}
-
 void LearningPlanPageController::pushPage(QObject* context, const QString& pageId,
                                           LearningPlanPageArguments arguments) {
     if (m_pushPage) {

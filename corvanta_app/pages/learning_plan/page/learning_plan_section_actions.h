@@ -18,6 +18,7 @@
 #include "services/wrong_words/wrong_words_section_context.h"
 #include "pages/dictation/navigator/dictation_word_list_types.h"
 #include "pages/home/tool_destination.h"
+#include "pages/review_plan/launcher/review_plan_dictation_launcher.h"
 #include "services/wrong_words/wrong_word_export_service.h"
 #include "widgets/app_dialogs.h"
 
@@ -89,14 +90,5 @@ using LearningPlanConfirm = std::function<QCoro::Task<bool>(
 QCoro::Task<bool> learningPlanConfirm(const LearningPlanConfirm& custom, QQuickItem* context,
                                       AppDialogText title, AppDialogText message,
                                       QString confirmLabel);
-
-// Opens the section of one review-calendar row in dictation. The review launcher provides it;
-// until then opening a row does nothing.
-class ReviewPlanDictationLauncher {
-public:
-    QCoro::Task<> openSection(QObject* context, std::function<void()> onRequireLogin,
-                              ReviewCalendarRow row, std::optional<LoginUser> user);
-    void dispose() {}
-};
 
 }  // namespace corvanta

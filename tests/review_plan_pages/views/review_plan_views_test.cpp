@@ -1,0 +1,138 @@
+// The review page's three tab views in QML over a controller on a store in memory: each loads
+// without a warning, wide and narrow, and shows what the state holds, with screenshots.
+#include "pages/review_plan/review_plan_page_controller.h"
+
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "chinese_texts.h"
+#include "qml_test_helpers.h"
+#include "review_plan_fixture.h"
+#include "task_outcome.h"
+
+namespace corvanta {
+namespace {
+
+QByteArray windowFor(const char* view, bool wide) {
+    return QByteArray(R"(
+import QtQuick
+import Corvanta.Shell
+import Corvanta.ReviewPlan
+Window {
+    width: 1200
+    height: 800
+    visible: true
+    color: AppDesignTheme.canvas
+    AppRootOverlays {
+        anchors.fill: parent
+        page: )") + view + " { controller: given; wide: " + (wide ? "true" : "false") +
+           R"(; masterPaneWidth: 400 }
+    }
+}
+)";
+}
+
+class ReviewPlanViews : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(test::awaitOutcome(test::loadChineseTexts()).error);
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        const QDate today = QDate::currentDate();
+        const QString day = today.toString(QStringLiteral("yyyyMMdd"));
+        storage->data = Json::parse(R"({"book":[{"chapter_name":"Unit","chapter_data":[{"id":"s1","name":"Lesson"}]}],
+            "corpus_info":[{"corpus_name":"book","corpus_label":"Book"}]})");
+        Json practiced = Json::parse(R"([{"corpus_name":"book","corpus_label":"Book","chapter_name":"Unit",
+            "chapter_index":0,"test_index":0,"id":"s1","name":"Lesson","words_number":2,
+            "record_time":"2024-01-01 10:00:00","review_days":{}}])");
+        practiced[0]["review_days"][day.toStdString()] = Json::parse(R"({"practiced":false})");
+        storage->data["review_data"] = Json::object();
+        storage->data["review_data"]["practiced_test"] = practiced;
+        storage->data["review_data"]["wrong_words"] = Json::parse(R"([
+            {"word":"apple","trans_str":"n. 苹果","audio_src":"","review_days":{}}])");
+        storage->data["review_data"]["wrong_words"][0]["review_days"][day.toStdString()] = 1;
+        storage->data["review_corpus"] = Json::parse(R"([{"chapter_name":"c","chapter_data":[]}])");
+        Json plan = Json::parse(R"({"name":"Day","words_data":[],"words_number":1})");
+        plan["id"] = day.toStdString();
+        storage->data["review_corpus"][0]["chapter_data"].push_back(plan);
+        ReviewPlanPageEnvironment environment;
+        environment.storage = storage;
+        LoginUser user;
+        user.email = QStringLiteral("learner@example.com");
+        controller = std::make_unique<ReviewPlanPageController>(std::move(environment), 1, user);
+        controller->componentComplete();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return controller->hasState() && !controller->isLoading(); }, 5000));
+        planId = day;
+    }
+    void TearDown() override { view.close(); }
+
+    void open(const char* name, bool wide, const char* shownItem) {
+        engine.rootContext()->setContextProperty(QStringLiteral("given"), controller.get());
+        const auto opened = view.open(engine, windowFor(name, wide), wide ? 1200 : 600, shownItem);
+        if (!opened && view.window()) {
+            testing::saveScreenshot(*view.window(), QStringLiteral("review_plan_open_failed.png"), 100);
+        }
+        ASSERT_TRUE(opened);
+    }
+
+    std::shared_ptr<testing::FakeReviewPlanStorage> storage =
+        std::make_shared<testing::FakeReviewPlanStorage>();
+    std::unique_ptr<ReviewPlanPageController> controller;
+    QString planId;
+    QQmlEngine engine;
+    testing::QmlSourceWindow view;
+};
+
+TEST_F(ReviewPlanViews, theManagerListsThePlanAndShowsItsDueWords) {
+    for (bool wide : {true, false}) {
+        SCOPED_TRACE(wide);
+        testing::QmlWarningCollector warnings(&engine);
+        ASSERT_NO_FATAL_FAILURE(open("ReviewPlanManagerView", wide, "review-plan-tab-1"));
+        EXPECT_TRUE(view.shown(QStringLiteral("review-plan-tile-") + planId));
+        if (wide) {
+            EXPECT_TRUE(view.shown(QStringLiteral("review-plan-detail-prompt")));
+            controller->manager()->selectPlan(planId);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return view.shown("review-word-list-row-0"); }, 5000));
+        }
+        testing::saveScreenshot(*view.window(),
+                                QStringLiteral("review_plan_manager_%1.png").arg(wide ? 1200 : 600), 300);
+        EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
+        view.close();
+        controller->manager()->clearForAccountChange();
+    }
+}
+
+TEST_F(ReviewPlanViews, theCalendarShowsTheMonthAndTheDueSection) {
+    for (bool wide : {true, false}) {
+        SCOPED_TRACE(wide);
+        testing::QmlWarningCollector warnings(&engine);
+        ASSERT_NO_FATAL_FAILURE(open("ReviewPlanCalendarView", wide, "review-plan-month-grid"));
+        EXPECT_TRUE(view.shown(QStringLiteral("review-calendar-day-") + planId));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return view.shown(QStringLiteral("review-calendar-due-0-") + planId); }, 5000));
+        testing::saveScreenshot(*view.window(),
+                                QStringLiteral("review_plan_calendar_%1.png").arg(wide ? 1200 : 600), 300);
+        EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
+        view.close();
+    }
+}
+
+TEST_F(ReviewPlanViews, theGuideDrawsTheCurveAndTheRules) {
+    for (bool wide : {true, false}) {
+        SCOPED_TRACE(wide);
+        testing::QmlWarningCollector warnings(&engine);
+        ASSERT_NO_FATAL_FAILURE(open("ReviewPlanGuideView", wide, "review-plan-forgetting-curve"));
+        EXPECT_TRUE(view.shown(QStringLiteral("review-plan-guide-rules")));
+        testing::saveScreenshot(*view.window(),
+                                QStringLiteral("review_plan_guide_%1.png").arg(wide ? 1200 : 600), 300);
+        EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
+        view.close();
+    }
+}
+
+}  // namespace
+}  // namespace corvanta
