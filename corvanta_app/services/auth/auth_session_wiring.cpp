@@ -7,6 +7,7 @@
 #include "services/auth/app_secure_store.h"
 #include "services/auth/app_startup_progress.h"
 #include "services/device_management/device_management_client.h"
+#include "services/personal_vocabulary/stored_personal_corpus_repository.h"
 #include "services/practice_data/practice_data_storage.h"
 #include "services/secure_image/secure_image_service.h"
 #include "services/storage/app_preferences.h"
@@ -79,8 +80,10 @@ AuthSessionController::Dependencies AuthSessionController::Dependencies::withApp
         };
     }
     if (!filled.removeLegacyDemoData) {
-        // The personal vocabulary keeps no demo data of earlier versions any more.
-        filled.removeLegacyDemoData = []() -> QCoro::Task<bool> { co_return false; };
+        filled.removeLegacyDemoData = []() -> QCoro::Task<bool> {
+            StoredPersonalCorpusRepository repository;
+            co_return co_await repository.removeLegacyDemoDataIfPresent();
+        };
     }
     if (!filled.bindPracticeAccount) {
         filled.bindPracticeAccount = [](const std::optional<QString>& email) {
