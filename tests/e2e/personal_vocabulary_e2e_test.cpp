@@ -39,18 +39,50 @@ protected:
         return state;
     }
 
+    // Wide windows star in the listen-only view (the focus view shows its star only when
+    // compact).
+    void openListenOnly() {
+        window->resize(1280, 800);
+        auto* launcher = new DictationLauncher(window->contentItem());
+        launcher->open(QString::fromLatin1(kBook), QStringLiteral("Everyday English Words"),
+                       {{QStringLiteral("chapterIndex"), 0}, {QStringLiteral("testIndex"), 0}});
+        ASSERT_TRUE(waitFor([&] { return state() && !state()->isLoading; }, 60000));
+        ASSERT_TRUE(scope()->loadError().isEmpty()) << scope()->loadError().toStdString();
+        scope()->session()->mode().setListenOnlyMode(true);
+        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("dictation-listening-view")); }));
+        // The mode settings asked for on entering close with their start button.
+        ASSERT_NO_FATAL_FAILURE(startPractice(QStringLiteral("dictation-listening-play-pause")));
+    }
+
+    QString wideStarIcon() {
+        QQuickItem* toggle = shownOne(QStringLiteral("dictation-listening-favorite-toggle"));
+        return toggle ? toggle->property("icon").toString() : QString();
+    }
+
     QString favouriteLabel() {
         QQuickItem* button = shownOne(QStringLiteral("dictation-focus-prompt-favorite-button"));
         return button ? button->property("label").toString() : QString();
     }
 
-    void starTheCurrentWord() {
-        const QString star = QStringLiteral("dictation-focus-prompt-favorite-button");
+    void starTheCurrentWord(const QString& star = QStringLiteral(
+                                "dictation-focus-prompt-favorite-button")) {
         ASSERT_TRUE(waitFor([&] {
             QQuickItem* button = shownOne(star);
             return button && !button->property("disabled").toBool();
-        }, 30000));
+        }, 30000)) << describe(star).toStdString();
         ASSERT_NO_FATAL_FAILURE(clickShown(star));
+    }
+
+    // Each item of the name: shown, width, disabled; for a failure message.
+    QString describe(const QString& name) const {
+        QStringList parts;
+        for (QQuickItem* candidate : testing::findItems(window->contentItem(), name)) {
+            parts << QStringLiteral("visible=%1 width=%2 disabled=%3")
+                         .arg(candidate->isVisible())
+                         .arg(candidate->width())
+                         .arg(candidate->property("disabled").toBool());
+        }
+        return name + QStringLiteral(": ") + parts.join(QStringLiteral("; "));
     }
 
     static std::vector<PersonalChapter> storedChapters() {
@@ -65,11 +97,13 @@ protected:
 // and the vocabulary holds the word; AND after a restart the dialog starts at "My words"/"Day 1"
 // and the same word again is skipped, not stored twice.
 TEST_F(PersonalVocabularyEndToEnd, aStarredWordIsStoredOnceAndTheDestinationIsRemembered) {
+    const QString star = QStringLiteral("dictation-listening-favorite-toggle");
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
-    ASSERT_NO_FATAL_FAILURE(openFirstSection(QString::fromLatin1(kBook),
-                                             QStringLiteral("Everyday English Words"), 1280));
+    ASSERT_NO_FATAL_FAILURE(openListenOnly());
+    EXPECT_EQ(wideStarIcon(), QStringLiteral("star_border"));
+    ASSERT_NO_FATAL_FAILURE(starTheCurrentWord(star));
+    // The words move on by themselves; the dialog took the one shown at the tap.
     const QString word = state()->wordList().value(state()->currentIndex).word;
-    ASSERT_NO_FATAL_FAILURE(starTheCurrentWord());
 
     QObject* panel = panelState(QStringLiteral("personal-vocabulary-favorite-dialog"));
     ASSERT_TRUE(panel) << "no favourite dialog";
@@ -83,9 +117,8 @@ TEST_F(PersonalVocabularyEndToEnd, aStarredWordIsStoredOnceAndTheDestinationIsRe
     screenshot(QStringLiteral("personal_vocabulary_e2e_dialog.png"));
     ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("personal-vocabulary-favorite-confirm")));
 
-    const QString collected = UiI18n::tr(QStringLiteral("common.favorited.badge"));
-    ASSERT_TRUE(waitFor([&] { return favouriteLabel() == collected; }, 30000))
-        << favouriteLabel().toStdString();
+    ASSERT_TRUE(waitFor([&] { return wideStarIcon() == QStringLiteral("star"); }, 30000))
+        << wideStarIcon().toStdString();
     EXPECT_FALSE(shown(QStringLiteral("personal-vocabulary-favorite-dialog")));
     std::vector<PersonalChapter> chapters = storedChapters();
     ASSERT_EQ(chapters.size(), 1u);
@@ -96,10 +129,13 @@ TEST_F(PersonalVocabularyEndToEnd, aStarredWordIsStoredOnceAndTheDestinationIsRe
     EXPECT_EQ(chapters[0].chapterData[0].wordsData[0].word, word);
 
     ASSERT_NO_FATAL_FAILURE(restart());
-    ASSERT_NO_FATAL_FAILURE(signInAsDemo());
-    ASSERT_NO_FATAL_FAILURE(openFirstSection(QString::fromLatin1(kBook),
-                                             QStringLiteral("Everyday English Words"), 1280));
-    ASSERT_NO_FATAL_FAILURE(starTheCurrentWord());
+    // The session outlives the restart.
+    ASSERT_TRUE(waitFor([&] {
+        return AuthSessionController::instance() &&
+               AuthSessionController::instance()->isAuthenticated();
+    }, 30000));
+    ASSERT_NO_FATAL_FAILURE(openListenOnly());
+    ASSERT_NO_FATAL_FAILURE(starTheCurrentWord(star));
     panel = panelState(QStringLiteral("personal-vocabulary-favorite-dialog"));
     ASSERT_TRUE(panel) << "no favourite dialog after the restart";
     EXPECT_EQ(panel->property("selectedChapterName").toString(), QStringLiteral("My words"));

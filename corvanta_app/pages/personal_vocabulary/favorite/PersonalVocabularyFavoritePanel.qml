@@ -149,7 +149,14 @@ Item {
                     objectName: "personal-vocabulary-favorite-chapter"
                     Layout.topMargin: 12
                     Layout.fillWidth: true
-                    PInputGroupAddon { text: UiTexts.tr("chapter.text") }
+                    PInputGroupAddon {
+                        Text {
+                            text: UiTexts.tr("chapter.text")
+                            textFormat: Text.PlainText
+                            color: root.design.textSecondary
+                            font.pixelSize: AppFontSizes.s14
+                        }
+                    }
                     PAutoComplete {
                         objectName: "personal-vocabulary-favorite-chapter-field"
                         PInputGroup.flex: 1
@@ -167,7 +174,14 @@ Item {
                     objectName: "personal-vocabulary-favorite-section"
                     Layout.topMargin: 12
                     Layout.fillWidth: true
-                    PInputGroupAddon { text: UiTexts.tr("section.actions") }
+                    PInputGroupAddon {
+                        Text {
+                            text: UiTexts.tr("section.actions")
+                            textFormat: Text.PlainText
+                            color: root.design.textSecondary
+                            font.pixelSize: AppFontSizes.s14
+                        }
+                    }
                     PAutoComplete {
                         objectName: "personal-vocabulary-favorite-section-field"
                         PInputGroup.flex: 1
