@@ -165,5 +165,39 @@ TEST_F(PersonalVocabularyEndToEnd, aNarrowWindowShowsTheBottomSheetAndCancelStor
     EXPECT_TRUE(storedChapters().empty());
 }
 
+// GIVEN wrong words of the learner's own book on the wrong-words page WHEN two are ticked and
+// collected from the batch menu into "My words"/"Day 1" THEN both are stored there.
+TEST_F(PersonalVocabularyEndToEnd, twoWrongWordsCollectedFromTheBatchMenuAreStored) {
+    ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+    ASSERT_NO_FATAL_FAILURE(givenWrongAnswers());
+    window->resize(1280, 800);
+    go(QStringLiteral("/home/words-card"));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("wrong-word-card-wrong-input-0")); },
+                        30000))
+        << location().toStdString();
+    click(QStringLiteral("pdf-word-card-number-0"));
+    click(QStringLiteral("pdf-word-card-number-1"));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("wrong-words-add-personal")); }, 10000));
+    click(QStringLiteral("wrong-words-add-personal"));
+
+    QObject* panel = panelState(QStringLiteral("personal-vocabulary-favorite-dialog"));
+    ASSERT_TRUE(panel) << "no favourite dialog";
+    EXPECT_EQ(panel->property("pendingWordCount").toInt(), 2);
+    QMetaObject::invokeMethod(panel, "chooseChapter",
+                              Q_ARG(QVariantList, QVariantList{QStringLiteral("My words")}));
+    QMetaObject::invokeMethod(panel, "chooseSection",
+                              Q_ARG(QVariantList, QVariantList{QStringLiteral("Day 1")}));
+    ASSERT_TRUE(waitFor([&] { return panel->property("canConfirm").toBool(); }));
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("personal-vocabulary-favorite-confirm")));
+    ASSERT_TRUE(waitFor([&] { return !shown(QStringLiteral("personal-vocabulary-favorite-dialog")); }));
+
+    ASSERT_TRUE(waitFor([&] {
+        const std::vector<PersonalChapter> chapters = storedChapters();
+        return chapters.size() == 1 && chapters[0].chapterData.size() == 1 &&
+               chapters[0].chapterData[0].wordsData.size() == 2;
+    }, 10000));
+    screenshot(QStringLiteral("personal_vocabulary_e2e_wrong_words_collected.png"));
+}
+
 }  // namespace
 }  // namespace corvanta
