@@ -124,6 +124,13 @@ protected:
             << location().toStdString();
     }
 
+    // Quits and starts the module again in this process; stored data and the session stay.
+    void restart() {
+        engine.reset();
+        window.reset();
+        ASSERT_NO_FATAL_FAILURE(startApp());
+    }
+
     // A fresh start, then the login as the login button opens it.
     void openLoginPage() {
         startApp();

@@ -21,12 +21,6 @@ protected:
         AppEndToEnd::SetUp();
     }
 
-    void restart() {
-        engine.reset();
-        window.reset();
-        ASSERT_NO_FATAL_FAILURE(startApp());
-    }
-
     QObject* panelState(const QString& frame) {
         QQuickItem* panel = nullptr;
         if (!waitFor([&] { return (panel = shownOne(frame)) != nullptr; })) {
