@@ -5,6 +5,13 @@
 #include "app_end_to_end.h"
 
 #include "l10n/uii18n.h"
+#include "pages/dictation/main_controller/dictation_session_dependencies.h"
+#include "pages/dictation/study/dictation_study_controller.h"
+#include "pages/dictation/study_aids/dictation_dictionary_controller.h"
+#include "pages/dictation/study_aids/dictation_study_aids_factory.h"
+#include "pages/personal_vocabulary/favorite/personal_vocabulary_favorite_panel_state.h"
+#include "preference_store.h"
+#include "services/personal_vocabulary/personal_vocabulary_favorite_service.h"
 #include "services/personal_vocabulary/stored_personal_corpus_repository.h"
 
 namespace corvanta {
@@ -191,6 +198,55 @@ TEST_F(PersonalVocabularyEndToEnd, twoWrongWordsCollectedFromTheBatchMenuAreStor
                chapters[0].chapterData[0].wordsData.size() == 2;
     }, 10000));
     screenshot(QStringLiteral("personal_vocabulary_e2e_wrong_words_collected.png"));
+}
+
+// GIVEN a learner whose last favourites went to "My words"/"Day 1" WHEN the study panel's
+// dictionary tab collects the looked-up word THEN the dialog starts there, the word joins the
+// section and the dictionary marks it collected.
+TEST_F(PersonalVocabularyEndToEnd, aDictionaryWordGoesToTheRememberedDestination) {
+    ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+    PersonalVocabularyFavoriteService service;
+    ASSERT_FALSE(test::awaitOutcome(service.addWords(QStringLiteral("My words"),
+                                                     QStringLiteral("Day 1"),
+                                                     {PersonalWord(QStringLiteral("kiwi"))}))
+                     .error);
+    const QString key = PersonalVocabularyFavoritePanelState::userKey(
+        AuthSessionController::instance()->currentUser());
+    appPreferenceStore().setString(PersonalVocabularyFavoritePanelState::lastChapterKey(key),
+                                   QStringLiteral("My words"));
+    appPreferenceStore().setString(PersonalVocabularyFavoritePanelState::lastSectionKey(key),
+                                   QStringLiteral("Day 1"));
+
+    window->resize(1280, 800);
+    auto* launcher = new DictationLauncher(window->contentItem());
+    launcher->open(QString::fromLatin1(kBook), QStringLiteral("Everyday English Words"),
+                   {{QStringLiteral("chapterIndex"), 0}, {QStringLiteral("testIndex"), 0}});
+    ASSERT_TRUE(waitFor([&] { return state() && !state()->isLoading; }, 60000));
+    if (waitFor([&] { return shown(QStringLiteral("dictation-settings-start-button")); }, 5000)) {
+        click(QStringLiteral("dictation-settings-close-button"));
+    }
+    DictationDictionaryController* dictionary =
+        DictationStudyAidsFactory::dictionaryOf(scope()->session()->dependencies());
+    ASSERT_TRUE(dictionary);
+    DictationStudyController* study = scope()->studyController();
+    ASSERT_TRUE(study);
+    study->chooseTab(5);
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("dictionary-result-card")); }, 30000));
+    const QString word = dictionary->result()->word;
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("dictionary-favorite")));
+
+    QObject* panel = panelState(QStringLiteral("personal-vocabulary-favorite-dialog"));
+    ASSERT_TRUE(panel) << "no favourite dialog";
+    EXPECT_EQ(panel->property("selectedChapterName").toString(), QStringLiteral("My words"));
+    EXPECT_EQ(panel->property("selectedSectionName").toString(), QStringLiteral("Day 1"));
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("personal-vocabulary-favorite-confirm")));
+    ASSERT_TRUE(waitFor([&] {
+        return dictionary->favoritedTerms().contains(DictationDictionaryController::termKey(word));
+    }, 10000));
+    const std::vector<PersonalChapter> chapters = storedChapters();
+    ASSERT_EQ(chapters.size(), 1u);
+    ASSERT_EQ(chapters[0].chapterData[0].wordsData.size(), 2u);
+    EXPECT_EQ(chapters[0].chapterData[0].wordsData[1].word, word);
 }
 
 }  // namespace
