@@ -176,13 +176,33 @@ TEST_F(PersonalVocabularyEndToEnd, twoWrongWordsCollectedFromTheBatchMenuAreStor
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("wrong-word-card-wrong-input-0")); },
                         30000))
         << location().toStdString();
+    QObject* page = item(QStringLiteral("wrong-words-page"));
+    ASSERT_TRUE(page);
+    QObject* controller = page->property("controller").value<QObject*>();
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(waitFor([&] { return !controller->property("isBusy").toBool(); }, 30000));
     click(QStringLiteral("pdf-word-card-number-0"));
     click(QStringLiteral("pdf-word-card-number-1"));
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("wrong-words-add-personal")); }, 10000));
-    click(QStringLiteral("wrong-words-add-personal"));
+    EXPECT_EQ(item(QStringLiteral("wrong-words-selection-count"))->property("text").toString(),
+              QStringLiteral("2/3"));
+    // The batch menu fades and scales in: a click before it has settled falls on its barrier.
+    ASSERT_TRUE(waitFor([&] {
+        QQuickItem* entry = shownOne(QStringLiteral("wrong-words-add-personal"));
+        qreal opacity = 1;
+        for (QQuickItem* at = entry; at; at = at->parentItem()) {
+            opacity *= at->opacity() * at->scale();
+        }
+        return entry && qFuzzyCompare(opacity, 1.0) && testing::waitForFrame(*window);
+    }));
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("wrong-words-add-personal")));
 
     QObject* panel = panelState(QStringLiteral("personal-vocabulary-favorite-dialog"));
-    ASSERT_TRUE(panel) << "no favourite dialog";
+    if (!panel) {
+        screenshot(QStringLiteral("personal_vocabulary_e2e_batch_stuck.png"));
+    }
+    ASSERT_TRUE(panel) << "no favourite dialog; busy "
+                       << controller->property("isBusy").toBool();
     EXPECT_EQ(panel->property("pendingWordCount").toInt(), 2);
     QMetaObject::invokeMethod(panel, "chooseChapter",
                               Q_ARG(QVariantList, QVariantList{QStringLiteral("My words")}));
