@@ -33,6 +33,7 @@
 #include "services/word_card/word_card_audio_service.h"
 #include "services/word_card/word_card_notification_service.h"
 #include "services/practice_data/practice_data_store_wiring.h"
+#include "services/personal_vocabulary/stored_personal_corpus_repository.h"
 #include "theme/app_theme_builder.h"
 #include "router/app_route_pages.h"
 #include "pages/dictation/page/practice_drill.h"
@@ -47,6 +48,7 @@ CORVANTA_IMPORT_QML_MODULE(Corvanta_App)
 CORVANTA_IMPORT_QML_MODULE(Tessera)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_Shell)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_SecureImage)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_PersonalVocabulary)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_Corpus)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_Startup)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_Router)
@@ -314,6 +316,7 @@ extern "C" Q_DECL_EXPORT int velo_module_main(velo::Engine* engine, int argc,
         corvanta::installWordCardFileHost();
         corvanta::installWordCardAudioService();
         corvanta::installPracticeDataStoreWiring();
+        corvanta::installStoredPersonalCorpusRepository();
         corvanta::installLoginProfileServices();
         installLearningPlanMainPage();
         installPlatformAudioPlayers(engine);

@@ -47,8 +47,7 @@ double correctPercentage(int correct, int total) {
 PersonalWordManager::PersonalWordManager(std::shared_ptr<PersonalCorpusRepository> repository,
                                          QObject* parent)
     : QObject(parent),
-      m_repository(repository ? std::move(repository)
-                              : std::make_shared<InMemoryPersonalCorpusRepository>()),
+      m_repository(repository ? std::move(repository) : defaultPersonalCorpusRepository()),
       m_saveChain(QtFuture::makeReadyFuture()) {}
 
 // ---- loading

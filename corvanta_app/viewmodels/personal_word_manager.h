@@ -34,7 +34,7 @@ class PersonalWordManager : public QObject {
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
 
 public:
-    // Without a repository the vocabulary lives in memory only.
+    // Without a repository it takes the installed default (the practice-data store).
     explicit PersonalWordManager(std::shared_ptr<PersonalCorpusRepository> repository = {},
                                  QObject* parent = nullptr);
 

@@ -23,12 +23,6 @@ protected:
         return page ? page->property("controller").value<QObject*>() : nullptr;
     }
 
-    void restart() {
-        engine.reset();
-        window.reset();
-        ASSERT_NO_FATAL_FAILURE(startApp());
-    }
-
     int width = 1280;
 
 };

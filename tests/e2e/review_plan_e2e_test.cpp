@@ -24,12 +24,6 @@ protected:
         AppEndToEnd::SetUp();
     }
 
-    void restart() {
-        engine.reset();
-        window.reset();
-        ASSERT_NO_FATAL_FAILURE(startApp());
-    }
-
     // The removed-words count as the wrong-words page's button shows it (the wide label).
     QString removedButtonText() const {
         QQuickItem* button = item(QStringLiteral("wrong-words-removed-list"));

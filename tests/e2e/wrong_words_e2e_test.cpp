@@ -23,48 +23,6 @@ protected:
         }
         AppEndToEnd::SetUp();
     }
-
-    // Three words of one section, each answered wrong at least once.
-    void givenWrongAnswers() {
-        const qint64 now = QDateTime::currentSecsSinceEpoch();
-        Json words = Json::array();
-        for (const char* word : {"library", "pilot", "baggage"}) {
-            Json entry = Json::object();
-            entry["word"] = word;
-            entry["trans_str"] = "n. 示例";
-            entry["audio_src"] = server.baseUrl().toStdString() + "/audios/en-US/en-US-Standard-C/" +
-                                 word + ".mp3";
-            entry["input_history"] = Json::array();
-            entry["input_history"].push_back({{"t", now - 60}, {"v", std::string(word) + "x"}});
-            words.push_back(entry);
-        }
-        Json section = Json::object();
-        section["name"] = "Lesson 1";
-        section["words_data"] = words;
-        Json chapter = Json::object();
-        chapter["chapter_name"] = "Unit 1";
-        chapter["chapter_data"] = Json::array({section});
-        PracticeDataStorage storage;
-        const auto saved = test::awaitOutcome(
-            storage.saveField(QStringLiteral("demo_wrong_book"), Json::array({chapter}), true));
-        ASSERT_TRUE(saved.value.value_or(false));
-        // A book of the learner's own: a configured row puts it in the plan's book directory,
-        // and the replaced-data notice (as a restore sends it) makes the loaded plan read it.
-        Json row = Json::object();
-        row["corpus_name"] = "demo_wrong_book";
-        row["corpus_label"] = "Demo Wrong Words";
-        row["type"] = "word";
-        row["language"] = "english";
-        row["words_number"] = 3;
-        ASSERT_TRUE(test::awaitOutcome(storage.saveField(QStringLiteral("corpus_info"),
-                                                         Json::array({row}), true))
-                        .value.value_or(false));
-        Json ids = Json::array({"demo_wrong_book"});
-        ASSERT_TRUE(test::awaitOutcome(storage.saveField(QStringLiteral("personal_book_ids"), ids,
-                                                         true))
-                        .value.value_or(false));
-        PracticeDataStorage::notifyCorpusDataReplaced();
-    }
 };
 
 TEST_F(WrongWordsEndToEnd, cardsSelectionBatchMenuAndACancelledAudioExport) {

@@ -1,4 +1,5 @@
 #include "pages/wrong_words/wrong_words_batch_actions.h"
+#include "pages/wrong_words/wrong_words_favorite_dialog.h"
 
 #include "l10n/uii18n.h"
 #include "pages/wrong_words/wrong_words_page_binding.h"
@@ -25,8 +26,7 @@ WrongWordsBatchDependencies withDefaults(WrongWordsBatchDependencies deps) {
         };
     }
     if (!deps.addToPersonal) {
-        // The personal vocabulary's collect dialog is not built: nothing is added.
-        deps.addToPersonal = [](QList<WordData>) -> QCoro::Task<bool> { co_return false; };
+        deps.addToPersonal = &collectWrongWordsIntoPersonalVocabulary;
     }
     if (!deps.openPdfWordBook) {
         // The printable word book is not built: its page is the pending page.

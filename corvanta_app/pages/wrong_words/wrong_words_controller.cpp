@@ -9,6 +9,7 @@
 #include "services/audio/audio_playback_completion.h"
 #include "services/dictation/word_image_link_service.h"
 #include "services/dictation/word_image_search_text.h"
+#include "services/personal_vocabulary/stored_personal_corpus_repository.h"
 #include "services/practice_data/practice_data_storage.h"
 #include "services/review_plan/review_plan_service.h"
 #include "services/utils/detached_task.h"
@@ -107,10 +108,15 @@ WrongWordsControllerDependencies withDefaults(WrongWordsControllerDependencies d
         };
     }
     if (!deps.deleteWordsFromSection) {
-        // The personal vocabulary's repository is not built: nothing is saved.
-        deps.deleteWordsFromSection = [](int, QMap<qint64, QString>,
-                                         int) -> QCoro::Task<PersonalSectionDeletion> {
-            co_return PersonalSectionDeletion{};
+        deps.deleteWordsFromSection =
+            [](int chapterIndex, QMap<qint64, QString> targets,
+               int sectionIndex) -> QCoro::Task<PersonalSectionDeletion> {
+            StoredPersonalCorpusRepository repository;
+            const PersonalCorpusSectionWordDeletionResult result =
+                co_await repository.deleteWordsFromSection(chapterIndex, std::move(targets),
+                                                           sectionIndex);
+            co_return PersonalSectionDeletion{result.saved, result.deletedCount,
+                                              result.remainingWords};
         };
     }
     if (!deps.attachImages) {

@@ -4,6 +4,7 @@
 
 #include "app_info_message.h"
 #include "app_processing_controller.h"
+#include "models/personal_corpus_repository.h"
 #include "services/auth/app_secure_store.h"
 #include "services/auth/app_startup_progress.h"
 #include "services/device_management/device_management_client.h"
@@ -13,6 +14,8 @@
 
 #include <QPointer>
 #include <QTimer>
+
+#include <stdexcept>
 
 #include <QCoro/QCoroTimer>
 
@@ -79,8 +82,17 @@ AuthSessionController::Dependencies AuthSessionController::Dependencies::withApp
         };
     }
     if (!filled.removeLegacyDemoData) {
-        // The personal vocabulary keeps no demo data of earlier versions any more.
-        filled.removeLegacyDemoData = []() -> QCoro::Task<bool> { co_return false; };
+        // The repository the application installed; the accounts sit below the personal
+        // vocabulary and reach it through its interface. Without one there is nothing to remove.
+        filled.removeLegacyDemoData = []() -> QCoro::Task<bool> {
+            std::shared_ptr<PersonalCorpusRepository> repository;
+            try {
+                repository = defaultPersonalCorpusRepository();
+            } catch (const std::logic_error&) {
+                co_return false;
+            }
+            co_return co_await repository->removeLegacyDemoDataIfPresent();
+        };
     }
     if (!filled.bindPracticeAccount) {
         filled.bindPracticeAccount = [](const std::optional<QString>& email) {

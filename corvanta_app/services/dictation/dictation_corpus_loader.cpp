@@ -5,6 +5,7 @@
 #include "models/json_value_utils.h"
 #include "models/translation_language_codes.h"
 #include "services/dictation/dictation_corpus_loader_internal.h"
+#include "services/personal_vocabulary/stored_personal_corpus_repository.h"
 #include "services/practice_data/practice_data_storage.h"
 #include "services/utils/background_task.h"
 #include "services/utils/shared_task.h"
@@ -324,7 +325,7 @@ DictationCorpusBackendFactory& backendFactory() {
 
 std::shared_ptr<PersonalCorpusRepository>& personalRepository() {
     static std::shared_ptr<PersonalCorpusRepository> repository =
-        std::make_shared<InMemoryPersonalCorpusRepository>();
+        std::make_shared<StoredPersonalCorpusRepository>();
     return repository;
 }
 
@@ -469,7 +470,7 @@ std::shared_ptr<PersonalCorpusRepository> dictationPersonalCorpusRepository() {
 
 void setDictationPersonalCorpusRepository(std::shared_ptr<PersonalCorpusRepository> repository) {
     personalRepository() =
-        repository ? std::move(repository) : std::make_shared<InMemoryPersonalCorpusRepository>();
+        repository ? std::move(repository) : std::make_shared<StoredPersonalCorpusRepository>();
 }
 
 DictationOnlineCorpusIndexUpdate DictationOnlineCorpusIndexUpdate::create(

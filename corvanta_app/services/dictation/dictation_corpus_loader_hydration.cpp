@@ -366,7 +366,8 @@ QCoro::Task<void> DictationCorpusLoader::cachePersonalWordSplits(DictationSelect
             replaced = true;
         }
         if (replaced) {
-            co_await repository->writeChapters(std::move(*chapters), true);
+            // A cache of the splits, not a change of the learner's: saved quietly.
+            co_await repository->writeChapters(std::move(*chapters), true, false);
         }
     } catch (...) {
         // The splits are asked for again next time.

@@ -75,12 +75,12 @@ protected:
         sentence.transStr = QStringLiteral("猫坐着。");
         sentence.originalIndex = 4;
         DictationStudySeams::current().showFavoriteDialog =
-            [this](DictationFavoriteDialogRequest request) -> QCoro::Task<> {
+            [this](DictationFavoriteDialogRequest request) -> QCoro::Task<bool> {
             offered.append(request);
             if (failure) {
                 throw std::runtime_error(failure);
             }
-            co_return;
+            co_return true;
         };
     }
     void TearDown() override { DictationStudySeams::current() = DictationStudySeams(); }

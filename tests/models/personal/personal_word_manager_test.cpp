@@ -37,8 +37,8 @@ public:
         co_return InMemoryPersonalCorpusRepository::parseChapters(read->field);
     }
 
-    QCoro::Task<void> writeChapters(std::vector<PersonalChapter> chapters,
-                                    bool notifyObservers) override {
+    QCoro::Task<bool> writeChapters(std::vector<PersonalChapter> chapters, bool notifyObservers,
+                                    bool /*touchTimestamp*/ = true) override {
         writes.push_back(
             {InMemoryPersonalCorpusRepository::serializeChapters(chapters), notifyObservers});
         maxActiveWrites = std::max(maxActiveWrites, ++activeWrites);
@@ -54,6 +54,11 @@ public:
             writeFailures.erase(writeFailures.begin());
             throw std::runtime_error(error);
         }
+        co_return true;
+    }
+    QCoro::Task<PersonalCorpusSectionWordDeletionResult> deleteWordsFromSection(
+        int, QMap<qint64, QString>, int) override {
+        co_return PersonalCorpusSectionWordDeletionResult{};
     }
 
     void completeRead(std::size_t read, Json field) {

@@ -9,6 +9,7 @@
 #include "fake_timers.h"
 #include "no_frames.h"
 #include "pages/dictation/main_controller/state/dictation_state.h"
+#include "pages/dictation/study/dictation_study_seams.h"
 #include "pages/dictation/study_aids/example_sentence_controller.h"
 #include "services/utils/json.h"
 #include "l10n/uii18n.h"
@@ -364,4 +365,20 @@ TEST_F(ExampleControllerTest, FavouritingACancelledDialogLeavesTheSentenceExpand
     EXPECT_TRUE(examples.expandedSentenceKeys().contains(key));
     EXPECT_FALSE(examples.favoriteSentenceKeys().contains(key));
     EXPECT_TRUE(examples.favoritingSentenceKeys().isEmpty());
+}
+
+TEST_F(ExampleControllerTest, OnlyAStoredSentenceIsMarkedCollected) {
+    ExampleSentenceController& examples = make();
+    const DictationStudySeams saved = DictationStudySeams::current();
+    DictationStudySeams::current().showFavoriteDialog =
+        [](DictationFavoriteDialogRequest request) -> QCoro::Task<bool> {
+        co_return request.word.word.startsWith(QStringLiteral("Stored"));
+    };
+    const ExampleSentence stored{QStringLiteral("Stored one."), {}, {}};
+    const ExampleSentence dropped{QStringLiteral("Dropped one."), {}, {}};
+    test::awaitOutcome(examples.favoriteSentences({stored, dropped}));
+    DictationStudySeams::current() = saved;
+    EXPECT_TRUE(examples.favoriteSentenceKeys().contains(ExampleSentenceController::sentenceKey(stored)));
+    EXPECT_FALSE(
+        examples.favoriteSentenceKeys().contains(ExampleSentenceController::sentenceKey(dropped)));
 }

@@ -1,5 +1,6 @@
 #include "tokenized_dictation_input_model.h"
 
+#include "pages/dictation/focus/dictation_surface_seams.h"
 #include "pages/dictation/main_controller/dictation_session_controller.h"
 #include "services/utils/text_semantics.h"
 
@@ -14,6 +15,14 @@ TokenizedDictationInputModel::TokenizedDictationInputModel(QObject* parent) : QO
     ArticleInputHost& host = *this;
     m_controller = std::make_unique<ArticleInputController>(m_state, host, m_config);
     m_controller->initialize();
+    // A starred token goes to the favourite dialog as a word of its own, its id kept.
+    connect(this, &TokenizedDictationInputModel::favoriteWordRequested, this,
+            [](const QString& text, const QString& id) {
+                WordData word;
+                word.word = text;
+                word.id = id;
+                DictationSurfaceSeams::current().showFavoriteDialog(word, {});
+            });
 }
 
 TokenizedDictationInputModel::~TokenizedDictationInputModel() {

@@ -31,7 +31,7 @@ struct DictationSurfaceSeams {
     // Calls back, while the context lives, whenever the offered sentences change.
     std::function<QMetaObject::Connection(QObject* context, std::function<void()>)> watchExamples =
         [](QObject*, std::function<void()>) { return QMetaObject::Connection(); };
-    // The add-to-personal-vocabulary dialog; reports whether the word was added.
+    // The add-to-personal-vocabulary dialog; reports whether the word was stored.
     std::function<void(const WordData&, std::function<void(bool added)>)> showFavoriteDialog =
         [](const WordData&, std::function<void(bool)>) {};
     // The image popup's source rule; until it is built a non-blank source is used as given.

@@ -1,5 +1,7 @@
 #include "pages/dictation/section_editor/section_edit_page_opener.h"
 
+#include "pages/personal_vocabulary/favorite/personal_vocabulary_favorite_panel_state.h"
+
 #include <QTimer>
 #include <QUrl>
 
@@ -38,6 +40,13 @@ SectionEditController* SectionEditPageRegistry::controllerFor(const QString& pag
 
 SectionEditEnvironment applicationSectionEditEnvironment() {
     SectionEditEnvironment environment;
+    environment.addToPersonal = [](std::optional<LoginUser> user, QList<WordData> words,
+                                   QString title) -> QCoro::Task<bool> {
+        const std::optional<PersonalVocabularyFavoriteResult> result =
+            co_await showFavoriteDialogForWordData(nullptr, std::move(user), std::move(words),
+                                                   std::move(title));
+        co_return result.has_value();
+    };
     environment.message = [](const QString& text, AppInfoMessageType type) {
         AppInfoMessage::show(text, type);
     };

@@ -41,9 +41,9 @@ struct DictationWordsCardRequest {
 // nothing until the part that owns it installs the real one; this is the one place they go
 // through.
 struct DictationStudySeams {
-    // Fails by throwing; the caller reports the failure.
-    std::function<QCoro::Task<>(DictationFavoriteDialogRequest)> showFavoriteDialog =
-        [](DictationFavoriteDialogRequest) -> QCoro::Task<> { co_return; };
+    // True when the word was stored. Fails by throwing; the caller reports the failure.
+    std::function<QCoro::Task<bool>(DictationFavoriteDialogRequest)> showFavoriteDialog =
+        [](DictationFavoriteDialogRequest) -> QCoro::Task<bool> { co_return false; };
     // Calls beforeRecording after the dialog has closed itself, before recording starts.
     // Empty while the recorder is not built: the navigator then offers no record action.
     std::function<QCoro::Task<>(DictationSelection, std::function<void()> beforeRecording,

@@ -268,8 +268,10 @@ QCoro::Task<> DictationDictionaryController::favoriteWord(QString word, QString 
             request.onUserUpdated = m_inputs.pageData.currentOnUserUpdated();
         }
         const auto show = DictationStudySeams::current().showFavoriteDialog;
-        co_await show(std::move(request));
-        // The dialog reports no stored result yet, so the term is not marked favourited.
+        const bool stored = co_await show(std::move(request));
+        if (self && stored) {
+            mutate([&] { m_favoritedTerms.insert(key); });
+        }
     } catch (...) {
         if (self) {
             showMessage(QStringLiteral("common.bookmark.word.failed"),

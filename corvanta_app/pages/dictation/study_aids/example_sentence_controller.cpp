@@ -660,12 +660,15 @@ QCoro::Task<> ExampleSentenceController::favoriteSentences(QList<ExampleSentence
             if (m_inputs.pageData.currentOnUserUpdated) {
                 request.onUserUpdated = m_inputs.pageData.currentOnUserUpdated();
             }
-            co_await show(std::move(request));
+            const bool stored = co_await show(std::move(request));
             if (!self) {
                 co_return;
             }
+            if (stored) {
+                const QString key = keys.at(i);
+                mutateState([&] { m_favoriteSentenceKeys.insert(key); });
+            }
         }
-        // The dialog reports no stored result yet, so no sentence is marked collected.
     } catch (...) {
         if (self) {
             showMessage(UiI18n::tr(QStringLiteral("common.bookmark.word.failed"),

@@ -12,7 +12,9 @@
 #include "models/vocabulary_language.h"
 #include "pages/dictation/main_controller/state/dictation_practice_stats.h"
 #include "pages/dictation/main_controller/state/dictation_state.h"
+#include "pages/personal_vocabulary/favorite/personal_vocabulary_favorite_panel_state.h"
 #include "services/audio/audio_playback_completion.h"
+#include "services/personal_vocabulary/stored_personal_corpus_repository.h"
 #include "services/utils/app_exception.h"
 #include "services/utils/detached_task.h"
 #include "services/wrong_words/wrong_word_export_data.h"
@@ -20,8 +22,34 @@
 
 namespace corvanta {
 
+namespace {
+
+DictationWrongWordsSeams makeWrongWordsSeams() {
+    DictationWrongWordsSeams seams;
+    seams.favoriteDialog = [](DictationFavoriteWordsRequest request)
+        -> QCoro::Task<std::optional<DictationFavoriteResult>> {
+        const std::optional<PersonalVocabularyFavoriteResult> stored =
+            co_await showFavoriteDialogForWordData(nullptr, std::move(request.user),
+                                                   std::move(request.words),
+                                                   std::move(request.title));
+        if (!stored) {
+            co_return std::nullopt;
+        }
+        DictationFavoriteResult result;
+        result.addedCount = stored->addedCount;
+        result.duplicateCount = stored->skippedCount;
+        result.addedKeys = QSet<QString>(stored->addedWordKeys.begin(), stored->addedWordKeys.end());
+        result.duplicateKeys =
+            QSet<QString>(stored->skippedWordKeys.begin(), stored->skippedWordKeys.end());
+        co_return result;
+    };
+    return seams;
+}
+
+}  // namespace
+
 DictationWrongWordsSeams& DictationWrongWordsSeams::current() {
-    static DictationWrongWordsSeams seams;
+    static DictationWrongWordsSeams seams = makeWrongWordsSeams();
     return seams;
 }
 
@@ -39,7 +67,7 @@ DictationWrongWordsController::DictationWrongWordsController(
     DictationWrongWordsCollaborators collaborators, QObject* parent)
     : QObject(parent), m_c(std::move(collaborators)) {
     if (!m_c.personalCorpus) {
-        m_c.personalCorpus = std::make_shared<InMemoryPersonalCorpusRepository>();
+        m_c.personalCorpus = std::make_shared<StoredPersonalCorpusRepository>();
     }
 }
 

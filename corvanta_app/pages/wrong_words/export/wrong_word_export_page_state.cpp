@@ -1,4 +1,5 @@
 #include "pages/wrong_words/export/wrong_word_export_page_state.h"
+#include "pages/wrong_words/wrong_words_favorite_dialog.h"
 
 #include "l10n/special_corpus_localization.h"
 #include "l10n/uii18n.h"
@@ -53,8 +54,7 @@ WrongWordExportPageDependencies withDefaults(WrongWordExportPageDependencies dep
         };
     }
     if (!deps.addToPersonal) {
-        // The personal vocabulary's add dialog is not built: nothing is added.
-        deps.addToPersonal = [](QList<WordData>) -> QCoro::Task<bool> { co_return false; };
+        deps.addToPersonal = &collectWrongWordsIntoPersonalVocabulary;
     }
     if (!deps.openPdfWordBook) {
         deps.openPdfWordBook = [](WrongWordExportSelection) {

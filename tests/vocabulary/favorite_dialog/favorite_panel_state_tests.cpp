@@ -1,0 +1,220 @@
+#include "pages/personal_vocabulary/favorite/personal_vocabulary_favorite_panel_state.h"
+
+#include "l10n/uii18n.h"
+#include "memory_preference_store.h"
+#include "task_gate.h"
+#include "task_outcome.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace corvanta {
+namespace {
+
+using State = PersonalVocabularyFavoritePanelState;
+
+Json chapter(const char* name, std::initializer_list<const char*> sections) {
+    Json list = Json::array();
+    for (const char* section : sections) {
+        list.push_back(Json{{"name", section}, {"words_data", Json::array()}});
+    }
+    return Json{{"chapter_name", name}, {"chapter_data", list}};
+}
+
+// A store whose reads can fail and whose adds wait for the test.
+class GatedRepository : public InMemoryPersonalCorpusRepository {
+public:
+    using InMemoryPersonalCorpusRepository::InMemoryPersonalCorpusRepository;
+
+    QCoro::Task<std::optional<std::vector<PersonalChapter>>> readChaptersIfPresent() override {
+        if (failReads) {
+            throw std::runtime_error("disk unreadable");
+        }
+        co_return co_await InMemoryPersonalCorpusRepository::readChaptersIfPresent();
+    }
+    QCoro::Task<bool> writeChapters(std::vector<PersonalChapter> chapters, bool notify,
+                                    bool touch = true) override {
+        if (holdWrites) {
+            co_await gate.wait();
+        }
+        co_return co_await InMemoryPersonalCorpusRepository::writeChapters(std::move(chapters),
+                                                                           notify, touch);
+    }
+
+    bool failReads = false;
+    bool holdWrites = false;
+    test::TaskGate gate;
+};
+
+LoginUser user(const char* email) {
+    LoginUser u;
+    u.email = QString::fromUtf8(email);
+    return u;
+}
+
+class FavoritePanelTest : public ::testing::Test {
+protected:
+    std::unique_ptr<State> panel(Json stored, std::optional<LoginUser> who = user("a@b.c"),
+                                 std::vector<PersonalWord> words = {PersonalWord(QStringLiteral("apple"))}) {
+        repository = std::make_shared<GatedRepository>(std::move(stored));
+        auto state = std::make_unique<State>(std::move(who), std::move(words),
+                                             QStringLiteral("Add"), false,
+                                             State::Dependencies{repository, &preferences});
+        return state;
+    }
+    void remember(const QString& key, const char* chapterName, const char* sectionName) {
+        preferences.setString(State::lastChapterKey(key), QString::fromUtf8(chapterName));
+        if (sectionName) {
+            preferences.setString(State::lastSectionKey(key), QString::fromUtf8(sectionName));
+        }
+    }
+    static void load(State& state) { ASSERT_TRUE(test::awaitOutcome(state.load()).value); }
+
+    MemoryPreferenceStore preferences;
+    std::shared_ptr<GatedRepository> repository;
+};
+
+TEST_F(FavoritePanelTest, StartsAtTheRememberedDestinationOrFallsBackToTheFirstOne) {
+    struct Case {
+        const char* name;
+        const char* lastChapter;
+        const char* lastSection;
+        const char* chapter;
+        const char* section;
+    };
+    const Case cases[] = {
+        {"both remembered", "B", "B2", "B", "B2"},
+        {"chapter renamed", "Gone", "B2", "A", "A1"},
+        {"section deleted", "B", "Gone", "B", "B1"},
+        {"chapter without sections", "C", "C1", "C", ""},
+        {"nothing remembered", nullptr, nullptr, "A", "A1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        preferences.clear();
+        if (c.lastChapter) {
+            remember(QStringLiteral("a@b.c"), c.lastChapter, c.lastSection);
+        }
+        auto state = panel(Json::array({chapter("A", {"A1"}), chapter("B", {"B1", "B2"}),
+                                        chapter("C", {})}));
+        load(*state);
+        EXPECT_FALSE(state->isLoading());
+        EXPECT_EQ(state->selectedChapterName(), QString::fromUtf8(c.chapter));
+        EXPECT_EQ(state->selectedSectionName(), QString::fromUtf8(c.section));
+    }
+
+    // No chapters at all: both start empty and nothing can be confirmed until both are typed.
+    auto empty = panel(Json());
+    load(*empty);
+    EXPECT_TRUE(empty->selectedChapterName().isEmpty());
+    EXPECT_FALSE(empty->canConfirm());
+    empty->chooseChapter({QStringLiteral("My words")});
+    EXPECT_FALSE(empty->canConfirm());
+    empty->chooseSection({QStringLiteral("Day 1")});
+    EXPECT_TRUE(empty->canConfirm());
+}
+
+TEST_F(FavoritePanelTest, ChoosingAChapterTakesItsFirstSectionOrClearsItForANewName) {
+    auto state = panel(Json::array({chapter("A", {"A1"}), chapter("B", {"B1", "B2"})}));
+    load(*state);
+    state->chooseChapter({QStringLiteral("A"), QStringLiteral("B")});
+    EXPECT_EQ(state->selectedChapterName(), QStringLiteral("B"));
+    EXPECT_EQ(state->selectedSectionName(), QStringLiteral("B1"));
+    EXPECT_EQ(state->sectionNames(), QStringList({QStringLiteral("B1"), QStringLiteral("B2")}));
+    state->chooseChapter({QStringLiteral("New")});
+    EXPECT_TRUE(state->selectedSectionName().isEmpty());
+    EXPECT_TRUE(state->sectionNames().isEmpty());
+    state->chooseChapter({});
+    EXPECT_TRUE(state->selectedChapterName().isEmpty());
+}
+
+TEST_F(FavoritePanelTest, ASuccessfulAddRemembersTheDestinationPerAccountAndCloses) {
+    struct Case {
+        const char* name;
+        std::optional<LoginUser> who;
+        QString key;
+    };
+    const Case cases[] = {
+        {"signed in", user(" a@b.c "), QStringLiteral("a@b.c")},
+        {"empty e-mail", user("  "), QStringLiteral("anonymous")},
+        {"guest", std::nullopt, QStringLiteral("anonymous")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto state = panel(Json(), c.who);
+        load(*state);
+        QSignalSpy closed(state.get(), &State::closeRequested);
+        test::awaitOutcome(state->submitNow(QStringLiteral("My words"), QStringLiteral("Day 1")));
+        EXPECT_EQ(closed.count(), 1);
+        ASSERT_TRUE(state->result());
+        EXPECT_EQ(state->result()->addedCount, 1);
+        EXPECT_EQ(preferences.getString(State::lastChapterKey(c.key)), QStringLiteral("My words"));
+        EXPECT_EQ(preferences.getString(State::lastSectionKey(c.key)), QStringLiteral("Day 1"));
+    }
+}
+
+TEST_F(FavoritePanelTest, FailuresShowInThePanelWhichStaysOpen) {
+    // A store that refuses the words: the add fails, nothing is remembered.
+    auto refused = panel(Json());
+    load(*refused);
+    repository->setRefusesWrites(true);
+    QSignalSpy closed(refused.get(), &State::closeRequested);
+    test::awaitOutcome(refused->submitNow(QStringLiteral("My words"), QStringLiteral("Day 1")));
+    EXPECT_EQ(closed.count(), 0);
+    EXPECT_FALSE(refused->result());
+    EXPECT_FALSE(refused->isSubmitting());
+    EXPECT_EQ(refused->errorMessage(),
+              UiI18n::tr(QStringLiteral("common.add.to.reviewPlanFailed"),
+                         {UiI18n::tr(QStringLiteral("practiceData.save.failed"))}));
+    EXPECT_FALSE(preferences.getString(State::lastChapterKey(QStringLiteral("a@b.c"))));
+    // Changing the destination clears the error.
+    refused->chooseSection({QStringLiteral("Day 2")});
+    EXPECT_TRUE(refused->errorMessage().isEmpty());
+
+    // A load that fails names its error; names can still be typed.
+    auto unreadable = panel(Json());
+    repository->failReads = true;
+    load(*unreadable);
+    EXPECT_FALSE(unreadable->isLoading());
+    EXPECT_EQ(unreadable->errorMessage(),
+              UiI18n::tr(QStringLiteral("common.fetch.book.dataFailed"),
+                         {QStringLiteral("disk unreadable")}));
+}
+
+TEST_F(FavoritePanelTest, ADismissalDuringTheAddCompletesWithThatAddsResult) {
+    auto state = panel(Json());
+    load(*state);
+    repository->holdWrites = true;
+    QCoro::Task<> adding = state->submitNow(QStringLiteral("My words"), QStringLiteral("Day 1"));
+    ASSERT_TRUE(state->isSubmitting());
+    // A tap outside closes the dialog while the words are being stored.
+    state->markDismissed();
+    QCoro::Task<std::optional<PersonalVocabularyFavoriteResult>> final = state->finalResult();
+    repository->gate.release();
+    const auto outcome = test::awaitOutcome(std::move(final));
+    ASSERT_TRUE(outcome.value && *outcome.value);
+    EXPECT_EQ((*outcome.value)->addedCount, 1);
+    test::awaitOutcome(std::move(adding));
+    EXPECT_EQ(repository->storedField()[0].value("chapter_name", ""), "My words");
+}
+
+TEST(FavoritePanelWords, CountsDistinctNonBlankKeys) {
+    EXPECT_EQ(State::pendingWordCount({PersonalWord(QStringLiteral("Run")),
+                                       PersonalWord(QStringLiteral(" run")),
+                                       PersonalWord(QStringLiteral("  ")),
+                                       PersonalWord(QStringLiteral("walk"))}),
+              2);
+    EXPECT_EQ(State::pendingWordCount({PersonalWord(QStringLiteral(" "))}), 0);
+    // Nothing to add: no dialog, and nothing changed.
+    const auto shown = test::awaitOutcome(showPersonalVocabularyFavoriteDialog(
+        nullptr, std::nullopt, {PersonalWord(QStringLiteral("  "))}));
+    ASSERT_TRUE(shown.value);
+    EXPECT_FALSE(shown.value->has_value());
+}
+
+}  // namespace
+}  // namespace corvanta
