@@ -252,7 +252,7 @@ TEST_F(PersonalVocabularyEndToEnd, aDictionaryWordGoesToTheRememberedDestination
     ASSERT_TRUE(study);
     study->chooseTab(5);
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("dictionary-result-card")); }, 30000));
-    const QString word = dictionary->result()->word;
+    const QString word = dictionary->result()->headword;
     ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("dictionary-favorite")));
 
     QObject* panel = panelState(QStringLiteral("personal-vocabulary-favorite-dialog"));
