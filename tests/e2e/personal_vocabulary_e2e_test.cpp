@@ -245,6 +245,8 @@ TEST_F(PersonalVocabularyEndToEnd, aDictionaryWordGoesToTheRememberedDestination
     if (waitFor([&] { return shown(QStringLiteral("dictation-settings-start-button")); }, 5000)) {
         click(QStringLiteral("dictation-settings-close-button"));
     }
+    // The practice audio is prepared behind the blocking overlay all the same.
+    ASSERT_NO_FATAL_FAILURE(waitForPracticeAudioPrepared());
     DictationDictionaryController* dictionary =
         DictationStudyAidsFactory::dictionaryOf(scope()->session()->dependencies());
     ASSERT_TRUE(dictionary);
