@@ -1,5 +1,7 @@
 #include "devserver_fixture.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -295,6 +297,31 @@ bool DevServer::failDictionaryLookUps(int count) {
 QByteArray DevServer::dictionaryCounters() {
     return postHookForBody(QStringLiteral("/__devserver/dictionary/counters"), "{}")
         .value_or(QByteArray());
+}
+
+QByteArray DevServer::practiceState(const QString& email) {
+    const QJsonObject input{{QStringLiteral("email"), email}};
+    return postHookForBody(QStringLiteral("/__devserver/practice/state"),
+                           QJsonDocument(input).toJson(QJsonDocument::Compact))
+        .value_or(QByteArray());
+}
+
+bool DevServer::seedPracticeFile(const QString& email, const QString& name, const QString& source,
+                                 const QByteArray& contentJson) {
+    const QJsonObject input{{QStringLiteral("email"), email},
+                            {QStringLiteral("name"), name},
+                            {QStringLiteral("source"), source},
+                            {QStringLiteral("content"), QJsonDocument::fromJson(contentJson).object()}};
+    return postHook(QStringLiteral("/__devserver/practice/seed"),
+                    QJsonDocument(input).toJson(QJsonDocument::Compact));
+}
+
+bool DevServer::failNextPracticeCalls(const QString& path, int code, int count) {
+    const QJsonObject input{{QStringLiteral("path"), path},
+                            {QStringLiteral("code"), code},
+                            {QStringLiteral("count"), count}};
+    return postHook(QStringLiteral("/__devserver/practice/fail-next"),
+                    QJsonDocument(input).toJson(QJsonDocument::Compact));
 }
 
 QString DevServer::probeUrl(const QString& name) const {

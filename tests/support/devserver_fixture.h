@@ -70,6 +70,14 @@ public:
     // replace those still queued for the endpoint; none clears them.
     bool serveBadReplies(const QString& endpoint, const QStringList& kinds);
     QByteArray dictionaryCounters();
+    // Practice data: the account's files (oldest first) and every practice call so far as JSON
+    // text ({"files": [...], "calls": [{"path", "email", "file_name", "cloud_file_name",
+    // "timestamp"}]}), empty on failure; a file seeded under a name and source (such as
+    // "BRIMWELL"); the next `count` calls of a path answering `code`.
+    QByteArray practiceState(const QString& email);
+    bool seedPracticeFile(const QString& email, const QString& name, const QString& source,
+                          const QByteArray& contentJson);
+    bool failNextPracticeCalls(const QString& path, int code, int count = 1);
     // A picture link the stand-in counts requests of; `name` such as "probe.png".
     QString probeUrl(const QString& name) const;
     // Requests of each probe name so far as JSON text ({"probe.png": 1}); empty on failure.
