@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QWindow>
 #include <QPointer>
 
 #include <QCoro/QCoroTimer>
@@ -37,14 +38,16 @@ std::optional<QString> identityOf(const std::optional<LoginUser>& user) {
 }  // namespace
 
 bool UserInteractionEventFilter::eventFilter(QObject* watched, QEvent* event) {
+    // Only what reaches a window from the input devices: the hover events Qt Quick makes up
+    // after every frame under a resting pointer are not the learner's doing.
+    if (!qobject_cast<QWindow*>(watched)) {
+        return QObject::eventFilter(watched, event);
+    }
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
-    case QEvent::HoverEnter:
-    case QEvent::HoverMove:
-    case QEvent::HoverLeave:
     case QEvent::Wheel:
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:

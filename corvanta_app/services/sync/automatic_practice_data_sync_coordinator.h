@@ -13,7 +13,7 @@
 
 namespace corvanta {
 
-// Feeds every pointer event of the application to reportUserInteraction.
+// Feeds every pointer event that reaches a window of the application to reportUserInteraction.
 class UserInteractionEventFilter final : public QObject {
     Q_OBJECT
 public:

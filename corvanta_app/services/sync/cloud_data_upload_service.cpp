@@ -59,6 +59,36 @@ QString baselineFileName(const std::optional<Json>& baseline) {
                     : QString();
 }
 
+// The first entry of that trimmed name that is not sister-product data.
+std::optional<PracticeDataFile> usableFileNamed(const std::vector<PracticeDataFile>& history,
+                                                const QString& name) {
+    if (name.isEmpty()) {
+        return std::nullopt;
+    }
+    for (const PracticeDataFile& file : history) {
+        if (jsTrim(file.name) == name && !file.isBrimwellData()) {
+            return file;
+        }
+    }
+    return std::nullopt;
+}
+
+// The stored baseline; a read failure becomes the learner's message with its details.
+QCoro::Task<std::optional<Json>> readBaseline() {
+    std::optional<QString> failure;
+    std::optional<Json> baseline;
+    try {
+        baseline = co_await PracticeDataStorage::readCloudData();
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (failure) {
+        throw BackendApiException(UiI18n::tr(QStringLiteral("common.read.local.cloudDataFormat"),
+                                             {*failure, QString()}));
+    }
+    co_return baseline;
+}
+
 std::optional<qint64> positiveStamp(const QString& text) {
     const std::optional<qint64> number = parseIntegerText(text);
     if (!number || *number < 1) {
@@ -182,24 +212,28 @@ QCoro::Task<CloudDataUploadResult> CloudDataUploadService::uploadSnapshot(Upload
     QHash<QString, quint64> marks =
         request.dirtyMarks.value_or(PracticeDataStorage::dirtyShardMarks());
     const LoginUser user = request.user;
-    co_return co_await runExclusive<CloudDataUploadResult>(
+    // Named, not a temporary of the co_await: this compiler destroys such temporaries twice.
+    std::function<QCoro::Task<CloudDataUploadResult>()> action =
         [this, request = std::move(request), revision,
          marks = std::move(marks)]() mutable -> QCoro::Task<CloudDataUploadResult> {
             std::optional<Preflight> preflight;
             if (!request.forceWhole && request.preflightCloudBaseline) {
-                preflight = request.preflightCloudTimestamp
-                                ? co_await timestampPreflight(request, revision)
-                                : co_await baselinePreflight(request.user, revision);
+                if (request.preflightCloudTimestamp) {
+                    preflight = co_await timestampPreflight(request, revision);
+                } else {
+                    preflight = co_await baselinePreflight(request.user, revision);
+                }
             }
             if (request.prepareSnapshot) {
-                request.snapshot = co_await request.prepareSnapshot(std::move(request.snapshot));
+                Json prepared = co_await request.prepareSnapshot(request.snapshot);
+                request.snapshot = std::move(prepared);
             }
             const bool whole = request.forceWhole || (preflight && preflight->requiresWhole);
             std::optional<Json> baseline = preflight ? preflight->baseline : std::nullopt;
-            co_return co_await lockedUpload(std::move(request), revision, whole,
-                                            std::move(baseline), preflight.has_value(), marks);
-        },
-        user);
+            const bool given = preflight.has_value();
+            co_return co_await lockedUpload(request, revision, whole, baseline, given, marks);
+        };
+    co_return co_await runExclusive<CloudDataUploadResult>(std::move(action), user);
 }
 
 QCoro::Task<CloudDataUploadResult> CloudDataUploadService::lockedUpload(
@@ -220,12 +254,7 @@ QCoro::Task<CloudDataUploadResult> CloudDataUploadService::lockedUpload(
         co_return co_await wholeUpload(request, revision, std::move(snapshot), ts, marks);
     }
     if (!baselineGiven) {
-        try {
-            baseline = co_await PracticeDataStorage::readCloudData();
-        } catch (const std::exception& error) {
-            throw BackendApiException(UiI18n::tr(QStringLiteral("common.read.local.cloudDataFormat"),
-                                                 {QString::fromUtf8(error.what()), QString()}));
-        }
+        baseline = co_await readBaseline();
         Guard::check(revision, request.user);
     }
     std::optional<Json> base = normalizeForDiff(baseline);
@@ -259,8 +288,9 @@ QCoro::Task<CloudDataUploadResult> CloudDataUploadService::lockedUpload(
             CloudTransferProgressMapper::forUpload(request.uploadMessage,
                                                    request.uploadSavingProgressMessage),
             request.onProgress);
+        BackendProgressCallback progress = mapper.callback();
         message = co_await m_cloud.uploadPracticeDataPatch(targetName, request.user.email,
-                                                           mapper.callback(), patch, ts);
+                                                           progress, patch, ts);
     } catch (const BackendApiException& error) {
         if (error.code() != kCodeSendWholeData) {
             throw;
@@ -293,8 +323,9 @@ QCoro::Task<CloudDataUploadResult> CloudDataUploadService::wholeUpload(
     CloudTransferProgressMapper mapper(
         CloudTransferProgressMapper::forUpload(uploadMessage, request.uploadSavingProgressMessage),
         onProgress);
+    BackendProgressCallback progress = mapper.callback();
     const QString message =
-        co_await m_cloud.uploadPracticeData(snapshot, user.email, mapper.callback(), ts);
+        co_await m_cloud.uploadPracticeData(snapshot, user.email, progress, ts);
     Guard::check(revision, user);
     const QString name = ts + QStringLiteral(".json");
     co_await saveBaseline(user, revision, std::move(snapshot), name);
@@ -320,57 +351,31 @@ QCoro::Task<> CloudDataUploadService::saveBaseline(const LoginUser& user, int re
     co_await PracticeDataStorage::saveLatestCloudFileName(name);
 }
 
+QCoro::Task<CloudDataUploadService::BaselineAndHistory>
+CloudDataUploadService::readBaselineAndHistory(const LoginUser& user, int revision) {
+    std::optional<Json> baseline = co_await readBaseline();
+    Guard::check(revision, user);
+    std::vector<PracticeDataFile> history = co_await m_cloud.getPracticeDataHistoryFiles(user.email);
+    Guard::check(revision, user);
+    co_return BaselineAndHistory{std::move(baseline), std::move(history)};
+}
+
 QCoro::Task<CloudDataUploadService::Preflight> CloudDataUploadService::baselinePreflight(
     const LoginUser& user, int revision) {
-    std::optional<Json> baseline;
-    try {
-        baseline = co_await PracticeDataStorage::readCloudData();
-    } catch (const std::exception& error) {
-        throw BackendApiException(UiI18n::tr(QStringLiteral("common.read.local.cloudDataFormat"),
-                                             {QString::fromUtf8(error.what()), QString()}));
-    }
-    Guard::check(revision, user);
-    const std::vector<PracticeDataFile> history =
-        co_await m_cloud.getPracticeDataHistoryFiles(user.email);
-    Guard::check(revision, user);
-    const QString name = baselineFileName(baseline);
-    bool usable = false;
-    if (!name.isEmpty()) {
-        for (const PracticeDataFile& file : history) {
-            if (jsTrim(file.name) == name && !file.isBrimwellData()) {
-                usable = true;
-                break;
-            }
-        }
-    }
-    co_return Preflight{baseline, !usable};
+    const BaselineAndHistory read = co_await readBaselineAndHistory(user, revision);
+    co_return Preflight{read.baseline,
+                        !usableFileNamed(read.history, baselineFileName(read.baseline))};
 }
 
 QCoro::Task<CloudDataUploadService::Preflight> CloudDataUploadService::timestampPreflight(
     const UploadRequest& request, int revision) {
     const LoginUser& user = request.user;
-    std::optional<Json> baseline;
-    try {
-        baseline = co_await PracticeDataStorage::readCloudData();
-    } catch (const std::exception& error) {
-        throw BackendApiException(UiI18n::tr(QStringLiteral("common.read.local.cloudDataFormat"),
-                                             {QString::fromUtf8(error.what()), QString()}));
-    }
-    Guard::check(revision, user);
-    const std::vector<PracticeDataFile> history =
-        co_await m_cloud.getPracticeDataHistoryFiles(user.email);
-    Guard::check(revision, user);
+    const BaselineAndHistory read = co_await readBaselineAndHistory(user, revision);
+    const std::optional<Json>& baseline = read.baseline;
+    const std::vector<PracticeDataFile>& history = read.history;
     const QString k = baselineFileName(baseline);
     const std::optional<PracticeDataFile> named = sync_rules::fileNamed(history, k);
-    std::optional<PracticeDataFile> usableNamed;
-    if (!k.isEmpty()) {
-        for (const PracticeDataFile& file : history) {
-            if (jsTrim(file.name) == k && !file.isBrimwellData()) {
-                usableNamed = file;
-                break;
-            }
-        }
-    }
+    const std::optional<PracticeDataFile> usableNamed = usableFileNamed(history, k);
     const std::optional<PracticeDataFile> newest = sync_rules::newestFile(history, false);
     if ((named && named->isBrimwellData()) || !newest) {
         co_return Preflight{baseline, true};
@@ -392,8 +397,8 @@ QCoro::Task<CloudDataUploadService::Preflight> CloudDataUploadService::timestamp
     if (nt > *bt || (nt == *bt && jsTrim(newest->name) != k)) {
         CloudTransferProgressMapper mapper(CloudTransferProgressMapper::forPreflightFetch(),
                                            request.onProgress);
-        const Json reply =
-            co_await m_cloud.downloadPracticeDataFile(user.email, *newest, mapper.callback());
+        BackendProgressCallback progress = mapper.callback();
+        const Json reply = co_await m_cloud.downloadPracticeDataFile(user.email, *newest, progress);
         Guard::check(revision, user);
         if (!reply.is_object() || reply.empty()) {
             throw BackendApiException(tr("cloud.snapshot.empty.cannotEstablishBaseline"));

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace corvanta {
 
@@ -142,6 +143,10 @@ private:
         std::optional<Json> baseline;
         bool requiresWhole = false;
     };
+    struct BaselineAndHistory {
+        std::optional<Json> baseline;
+        std::vector<PracticeDataFile> history;
+    };
     class Guard;
 
     static CloudDataUploadMutex& lockFor(const QString& email);
@@ -153,6 +158,7 @@ private:
     QCoro::Task<CloudDataUploadResult> wholeUpload(const UploadRequest& request, int revision,
                                                    Json snapshot, QString ts,
                                                    QHash<QString, quint64> marks);
+    QCoro::Task<BaselineAndHistory> readBaselineAndHistory(const LoginUser& user, int revision);
     QCoro::Task<Preflight> baselinePreflight(const LoginUser& user, int revision);
     QCoro::Task<Preflight> timestampPreflight(const UploadRequest& request, int revision);
     QCoro::Task<> saveBaseline(const LoginUser& user, int revision, Json snapshot, QString name);

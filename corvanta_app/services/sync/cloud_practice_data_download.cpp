@@ -80,9 +80,11 @@ QCoro::Task<PracticeDataSyncResult> CloudPracticeDataSyncService::downloadCloudF
     }
     const Guard guard{PracticeDataAccountScope::revision(), user.email};
     guard.check();
-    const Downloaded downloaded = co_await CloudDataUploadService::runExclusive<Downloaded>(
-        [this, file, onProgress, guard]() { return downloadLatestSnapshot(file, onProgress, guard); },
-        user);
+    std::function<QCoro::Task<Downloaded>()> action = [this, file, onProgress, guard]() {
+        return downloadLatestSnapshot(file, onProgress, guard);
+    };
+    const Downloaded downloaded =
+        co_await CloudDataUploadService::runExclusive<Downloaded>(std::move(action), user);
     co_return PracticeDataSyncResult{PracticeDataSyncStatus::downloaded, downloaded.file.name,
                                      downloaded.data, {downloaded.file}};
 }
@@ -124,8 +126,7 @@ CloudPracticeDataSyncService::downloadLatestSnapshot(PracticeDataFile file,
     }
     Json snapshot = reply.is_object() ? reply : Json::object();
     snapshot.erase(kServedFileMarker);
-    Json data = co_await applyDownloadedSnapshot(std::move(snapshot), applied, onProgress, guard,
-                                                 false);
+    Json data = co_await applyDownloadedSnapshot(snapshot, applied, onProgress, guard, false);
     co_return Downloaded{applied, std::move(data)};
 }
 
@@ -156,8 +157,9 @@ QCoro::Task<Json> CloudPracticeDataSyncService::applyDownloadedSnapshot(
     const std::shared_ptr<const Json> current = co_await PracticeDataStorage::readCorpusData();
     guard.check();
     if (current && current->is_object() && !current->empty() && m_options.dailyBackups) {
-        co_await m_options.dailyBackups->createBeforeCloudRestore(
-            *current, jsonString(jsonValueAt(*current, "timestamp")));
+        const QString stamp = jsonString(jsonValueAt(*current, "timestamp"));
+        const Json replaced = *current;
+        co_await m_options.dailyBackups->createBeforeCloudRestore(replaced, stamp);
         guard.check();
     }
     co_await PracticeDataDraftStore::discardAll();
@@ -173,10 +175,12 @@ QCoro::Task<Json> CloudPracticeDataSyncService::applyDownloadedSnapshot(
         PracticeDataStorage::notifyCorpusDataReplaced();
         LearningPlanProgressStorage::revision().bump();
     }
-    startDetached(LearningStatisticsStorage::invalidateCorpusDataSnapshot());
+    QCoro::Task<> rebuild = LearningStatisticsStorage::invalidateCorpusDataSnapshot();
+    startDetached(std::move(rebuild));
 
     guard.check();
-    co_await PracticeDataStorage::saveCloudData(sync_rules::wrapCorpusData(baseline));
+    Json wrapped = wrapCorpusData(baseline);
+    co_await PracticeDataStorage::saveCloudData(std::move(wrapped));
     guard.check();
     co_await PracticeDataStorage::saveLatestCloudFileName(file.name);
     PracticeDataStorage::clearDirtyShardKeys();

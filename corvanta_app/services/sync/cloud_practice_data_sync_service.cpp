@@ -18,6 +18,18 @@ namespace {
 
 using namespace sync_rules;
 
+// A processing task shows a sync step, unless it was cancelled.
+void showOnTask(const AppProcessingTaskPtr& task, std::optional<double> progress,
+                const QString& message) {
+    if (task && !task->isCancelled()) {
+        AppProcessingUpdate change;
+        change.progress = progress;
+        change.clearProgress = !progress;
+        change.message = message;
+        task->update(change);
+    }
+}
+
 void report(const SyncProgressCallback& onProgress, std::optional<double> progress,
             const QString& message) {
     if (onProgress) {
@@ -151,18 +163,19 @@ QCoro::Task<PracticeDataSyncResult> CloudPracticeDataSyncService::syncLatest(
 
     const auto download = [&]() -> QCoro::Task<PracticeDataSyncResult> {
         const PracticeDataFile file = *n;
-        const Downloaded downloaded = co_await CloudDataUploadService::runExclusive<Downloaded>(
-            [this, file, onProgress, guard]() {
-                return downloadLatestSnapshot(file, onProgress, guard);
-            },
-            user);
+        std::function<QCoro::Task<Downloaded>()> action = [this, file, onProgress, guard]() {
+            return downloadLatestSnapshot(file, onProgress, guard);
+        };
+        const Downloaded downloaded =
+            co_await CloudDataUploadService::runExclusive<Downloaded>(std::move(action), user);
         co_return PracticeDataSyncResult{PracticeDataSyncStatus::downloaded,
                                          downloaded.file.name, downloaded.data};
     };
     const auto upload = [&]() -> QCoro::Task<PracticeDataSyncResult> {
+        const QString stage = PracticeDataSyncMessages::syncDataToCloud();
+        const QString none;
         const CloudDataUploadResult result = co_await uploadLocalSnapshot(
-            km, data, onProgress, PracticeDataSyncMessages::syncDataToCloud(), guard, user, false,
-            false, QString(), QString(), marks);
+            km, data, onProgress, stage, guard, user, false, false, none, none, marks);
         if (result.uploaded) {
             co_return PracticeDataSyncResult{PracticeDataSyncStatus::uploaded,
                                              result.cloudFileName, data};
@@ -249,11 +262,10 @@ QCoro::Task<CloudDataUploadResult> CloudPracticeDataSyncService::uploadLocalSnap
     }
     const Json snapshot = newerCloud->first;
     const PracticeDataFile file = newerCloud->second;
-    co_await CloudDataUploadService::runExclusive<Json>(
-        [this, snapshot, file, onProgress, guard]() {
-            return applyDownloadedSnapshot(snapshot, file, onProgress, guard, true);
-        },
-        user);
+    std::function<QCoro::Task<Json>()> apply = [this, snapshot, file, onProgress, guard]() {
+        return applyDownloadedSnapshot(snapshot, file, onProgress, guard, true);
+    };
+    co_await CloudDataUploadService::runExclusive<Json>(std::move(apply), user);
     co_return CloudDataUploadResult{UiI18n::tr(QStringLiteral("common.sync.cloud.data")),
                                     file.name, false, true};
 }
@@ -295,8 +307,8 @@ QCoro::Task<PracticeDataSyncResult> CloudPracticeDataSyncService::syncBeforeHome
             PracticeDataSyncMessages::validateFileTime(), options);
     }
     const QString checking = PracticeDataSyncMessages::validateFileTime();
-    const auto reporter = [task, tracker, checking](std::optional<double> progress,
-                                                    QString message) {
+    const SyncProgressCallback reporter = [task, tracker, checking](std::optional<double> progress,
+                                                                    QString message) {
         const std::optional<double> normalized =
             PracticeDataProgressBridge::normalizeProgress(progress, message);
         if (AppStartupProgress::instance().isActive()) {
@@ -305,12 +317,8 @@ QCoro::Task<PracticeDataSyncResult> CloudPracticeDataSyncService::syncBeforeHome
             } else if (tracker) {
                 tracker->updateMessage(message, normalized);
             }
-        } else if (task && !task->isCancelled()) {
-            AppProcessingUpdate change;
-            change.progress = normalized;
-            change.clearProgress = !normalized;
-            change.message = message;
-            task->update(change);
+        } else {
+            showOnTask(task, normalized, message);
         }
     };
     std::exception_ptr failure;
@@ -321,11 +329,8 @@ QCoro::Task<PracticeDataSyncResult> CloudPracticeDataSyncService::syncBeforeHome
             m_options.cloudFileSelector) {
             if (AppStartupProgress::instance().isActive()) {
                 AppStartupProgress::instance().updateKey(QStringLiteral("startup.loading.syncCheck"));
-            } else if (task && !task->isCancelled()) {
-                AppProcessingUpdate change;
-                change.message = UiI18n::tr(QStringLiteral("select.cloud.data.toSync"));
-                change.clearProgress = true;
-                task->update(change);
+            } else {
+                showOnTask(task, std::nullopt, UiI18n::tr(QStringLiteral("select.cloud.data.toSync")));
             }
             const std::optional<PracticeDataFile> chosen =
                 co_await m_options.cloudFileSelector(result.candidates);
@@ -342,11 +347,8 @@ QCoro::Task<PracticeDataSyncResult> CloudPracticeDataSyncService::syncBeforeHome
             if (tracker) {
                 tracker->updateMessage(retry);
             }
-        } else if (task && !task->isCancelled()) {
-            AppProcessingUpdate change;
-            change.message = retry;
-            change.clearProgress = true;
-            task->update(change);
+        } else {
+            showOnTask(task, std::nullopt, retry);
         }
     }
     if (task) {
@@ -365,14 +367,9 @@ QCoro::Task<PracticeDataSyncResult> CloudPracticeDataSyncService::syncAfterResum
     options.showInFullScreenLoadingPage = true;
     const AppProcessingTaskPtr task = AppProcessingController::instance()->show(
         PracticeDataSyncMessages::validateFileTime(), options);
-    const auto reporter = [task](std::optional<double> progress, QString message) {
-        if (task && !task->isCancelled()) {
-            AppProcessingUpdate change;
-            change.progress = PracticeDataProgressBridge::normalizeProgress(progress, message);
-            change.clearProgress = !change.progress;
-            change.message = message;
-            task->update(change);
-        }
+    const SyncProgressCallback reporter = [task](std::optional<double> progress,
+                                                 QString message) {
+        showOnTask(task, PracticeDataProgressBridge::normalizeProgress(progress, message), message);
     };
     std::exception_ptr failure;
     PracticeDataSyncResult result;
@@ -392,7 +389,8 @@ QCoro::Task<PracticeDataSyncResult> CloudPracticeDataSyncService::syncAfterResum
 
 QCoro::Task<PracticeDataSyncResult> CloudPracticeDataSyncService::syncLatestInBackground(
     LoginUser user) {
-    co_return co_await syncLatestInBackground(std::move(user), Options());
+    Options options;
+    co_return co_await syncLatestInBackground(std::move(user), std::move(options));
 }
 
 QCoro::Task<PracticeDataSyncResult> CloudPracticeDataSyncService::syncLatestInBackground(
@@ -401,7 +399,8 @@ QCoro::Task<PracticeDataSyncResult> CloudPracticeDataSyncService::syncLatestInBa
     std::exception_ptr failure;
     PracticeDataSyncResult result;
     try {
-        result = co_await service.syncLatest(user);
+        const SyncProgressCallback silent;
+        result = co_await service.syncLatest(user, silent);
     } catch (...) {
         failure = std::current_exception();
     }

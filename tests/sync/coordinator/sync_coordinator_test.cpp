@@ -6,6 +6,9 @@
 #include "task_outcome.h"
 
 #include <QCoreApplication>
+#include <QHoverEvent>
+#include <QMouseEvent>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -188,6 +191,33 @@ TEST_F(SyncCoordinator, afterDisposeChangesAreIgnored) {
     // THEN nothing is pending or synced
     EXPECT_FALSE(coordinator->isPending());
     EXPECT_TRUE(synced.isEmpty());
+}
+
+}  // namespace
+}  // namespace corvanta::testing
+
+namespace corvanta::testing {
+namespace {
+
+// GIVEN the application-wide filter WHEN a hover event reaches an item and a mouse move reaches
+// a window THEN only the window's event counts: Qt Quick makes up hover events after every frame
+// under a resting pointer, which must not keep the learner "busy" for ever.
+TEST(UserInteractionFilter, countsWhatReachesAWindowAndNotMadeUpHovers) {
+    PracticeDataSyncCoordinator::setLastUserInteractionAt(std::nullopt);
+    UserInteractionEventFilter filter;
+    QCoreApplication::instance()->installEventFilter(&filter);
+    QObject item;
+    QHoverEvent hover(QEvent::HoverMove, QPointF(5, 5), QPointF(5, 5), QPointF(4, 4));
+    QCoreApplication::sendEvent(&item, &hover);
+    EXPECT_FALSE(PracticeDataSyncCoordinator::lastUserInteractionAt());
+
+    QWindow window;
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &move);
+    EXPECT_TRUE(PracticeDataSyncCoordinator::lastUserInteractionAt());
+    QCoreApplication::instance()->removeEventFilter(&filter);
+    PracticeDataSyncCoordinator::setLastUserInteractionAt(std::nullopt);
 }
 
 }  // namespace
