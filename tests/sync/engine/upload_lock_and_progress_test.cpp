@@ -1,5 +1,6 @@
 #include "sync_engine_fixture.h"
 
+#include "services/sync/practice_data_sync_messages.h"
 #include "uii18n.h"
 
 namespace corvanta::testing {
@@ -109,6 +110,19 @@ INSTANTIATE_TEST_SUITE_P(
                       "0.250:" + UiI18n::tr("common.sync.cloud.data").toStdString(),
                       "1.000:" + UiI18n::tr("common.sync.cloud.data").toStdString()}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// GIVEN sync progress on its way to a processing task THEN a value is clamped, and without one
+// only the messages that start a transfer show an empty bar.
+TEST(ProgressBridge, clampsValuesAndStartsTransfersAtZero) {
+    using Bridge = PracticeDataProgressBridge;
+    EXPECT_EQ(Bridge::normalizeProgress(1.5, QString()), 1.0);
+    EXPECT_EQ(Bridge::normalizeProgress(-0.2, QString()), 0.0);
+    EXPECT_EQ(Bridge::normalizeProgress(std::nullopt,
+                                        QLatin1Char(' ') + UiI18n::tr("common.download.cloud.file")),
+              0.0);
+    EXPECT_EQ(Bridge::normalizeProgress(std::nullopt, UiI18n::tr("common.parse.data")),
+              std::nullopt);
+}
 
 }  // namespace
 }  // namespace corvanta::testing
