@@ -8,9 +8,6 @@
 #include "services/practice_data/practice_data_storage.h"
 #include "services/storage/app_directories.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -52,23 +49,8 @@ protected:
         }
     }
 
-    QJsonObject practiceState() {
-        return QJsonDocument::fromJson(server.practiceState(kDemoEmail)).object();
-    }
-    QStringList cloudFiles() {
-        QStringList names;
-        for (const QJsonValue& file : practiceState()[QStringLiteral("files")].toArray()) {
-            names << file.toObject()[QStringLiteral("name")].toString();
-        }
-        return names;
-    }
-    QStringList calls() {
-        QStringList paths;
-        for (const QJsonValue& call : practiceState()[QStringLiteral("calls")].toArray()) {
-            paths << call.toObject()[QStringLiteral("path")].toString();
-        }
-        return paths;
-    }
+    QStringList cloudFiles() { return server.practiceFileNames(kDemoEmail); }
+    QStringList calls() { return server.practiceCallPaths(kDemoEmail); }
 
     // Opens a section, answers its first word wrong, leaves it and gives that word.
     QString answerFirstWordWrong(int testIndex) {

@@ -1,6 +1,7 @@
 #include "devserver_fixture.h"
 
 #include <QJsonDocument>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -304,6 +305,24 @@ QByteArray DevServer::practiceState(const QString& email) {
     return postHookForBody(QStringLiteral("/__devserver/practice/state"),
                            QJsonDocument(input).toJson(QJsonDocument::Compact))
         .value_or(QByteArray());
+}
+
+QStringList DevServer::practiceFileNames(const QString& email) {
+    QStringList names;
+    const QJsonObject state = QJsonDocument::fromJson(practiceState(email)).object();
+    for (const QJsonValue& file : state[QStringLiteral("files")].toArray()) {
+        names << file.toObject()[QStringLiteral("name")].toString();
+    }
+    return names;
+}
+
+QStringList DevServer::practiceCallPaths(const QString& email) {
+    QStringList paths;
+    const QJsonObject state = QJsonDocument::fromJson(practiceState(email)).object();
+    for (const QJsonValue& call : state[QStringLiteral("calls")].toArray()) {
+        paths << call.toObject()[QStringLiteral("path")].toString();
+    }
+    return paths;
 }
 
 bool DevServer::seedPracticeFile(const QString& email, const QString& name, const QString& source,

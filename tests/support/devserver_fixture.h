@@ -75,6 +75,9 @@ public:
     // "timestamp"}]}), empty on failure; a file seeded under a name and source (such as
     // "BRIMWELL"); the next `count` calls of a path answering `code`.
     QByteArray practiceState(const QString& email);
+    // From that state: the file names, oldest first, and the path of each call.
+    QStringList practiceFileNames(const QString& email);
+    QStringList practiceCallPaths(const QString& email);
     bool seedPracticeFile(const QString& email, const QString& name, const QString& source,
                           const QByteArray& contentJson);
     bool failNextPracticeCalls(const QString& path, int code, int count = 1);

@@ -7,9 +7,6 @@
 #include "services/sync/cloud_practice_data_sync_service.h"
 #include "task_outcome.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSslCertificate>
 
 #include <gtest/gtest.h>
@@ -44,21 +41,8 @@ protected:
         clearCorvantaAuthorization();
     }
 
-    QJsonObject state() { return QJsonDocument::fromJson(server.practiceState(kDemoEmail)).object(); }
-    QStringList fileNames() {
-        QStringList names;
-        for (const QJsonValue& file : state()[QStringLiteral("files")].toArray()) {
-            names << file.toObject()[QStringLiteral("name")].toString();
-        }
-        return names;
-    }
-    QStringList callPaths() {
-        QStringList paths;
-        for (const QJsonValue& call : state()[QStringLiteral("calls")].toArray()) {
-            paths << call.toObject()[QStringLiteral("path")].toString();
-        }
-        return paths;
-    }
+    QStringList fileNames() { return server.practiceFileNames(kDemoEmail); }
+    QStringList callPaths() { return server.practiceCallPaths(kDemoEmail); }
     test::Outcome<PracticeDataSyncResult> sync() {
         return test::awaitOutcome(service->syncLatest(user));
     }
