@@ -75,12 +75,14 @@ protected:
     QStringList wrongWordsShown() {
         go(QStringLiteral("/home/words-card"));
         QObject* controller = nullptr;
-        const bool loaded = waitFor([&] {
-            QObject* page = item(QStringLiteral("wrong-words-page"));
-            controller = page ? page->property("controller").value<QObject*>() : nullptr;
-            return controller && !controller->property("isBusy").toBool() &&
-                   !controller->property("isLoading").toBool();
-        }, 30000);
+        const bool loaded = waitFor(
+            [&] {
+                QObject* page = item(QStringLiteral("wrong-words-page"));
+                controller = page ? page->property("controller").value<QObject*>() : nullptr;
+                return controller && !controller->property("isBusy").toBool() &&
+                       !controller->property("isLoading").toBool();
+            },
+            30000);
         EXPECT_TRUE(loaded);
         QStringList words;
         for (const QVariant& card :
@@ -98,11 +100,14 @@ protected:
     }
 
     bool syncedAfterStart(qsizetype historyCallsBefore) {
-        return waitFor([&] {
-            AuthSessionController* session = AuthSessionController::instance();
-            return session && session->isAuthenticated() && !session->isLoadingAccountData() &&
-                   calls().count(QStringLiteral("/member/get-history-files")) > historyCallsBefore;
-        }, 60000);
+        return waitFor(
+            [&] {
+                AuthSessionController* session = AuthSessionController::instance();
+                return session && session->isAuthenticated() && !session->isLoadingAccountData() &&
+                       calls().count(QStringLiteral("/member/get-history-files")) >
+                           historyCallsBefore;
+            },
+            60000);
     }
 
     QTemporaryDir folderA;
@@ -124,7 +129,8 @@ TEST_F(CloudSyncEndToEnd, twoFoldersMeetThroughTheCloud) {
         << calls().join(' ').toStdString();
     const QStringList afterA = cloudFiles();
     ASSERT_EQ(afterA.size(), 1);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{10}\\.json$")).match(afterA.first()).hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^\\d{10}\\.json$")).match(afterA.first()).hasMatch())
         << afterA.first().toStdString();
 
     // 2. Folder B: a fresh start downloads A's file; the wrong-words page shows A's word.
@@ -132,10 +138,12 @@ TEST_F(CloudSyncEndToEnd, twoFoldersMeetThroughTheCloud) {
     const qsizetype downloadsBefore =
         calls().count(QStringLiteral("/member/get-practiced-data-from-name"));
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
-    ASSERT_TRUE(waitFor([&] {
-        return calls().count(QStringLiteral("/member/get-practiced-data-from-name")) >
-               downloadsBefore;
-    }, 60000));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return calls().count(QStringLiteral("/member/get-practiced-data-from-name")) >
+                   downloadsBefore;
+        },
+        60000));
     QStringList onB;
     ASSERT_TRUE(waitFor([&] { return (onB = wrongWordsShown()).contains(firstWord); }, 30000))
         << onB.join(',').toStdString();
@@ -151,10 +159,13 @@ TEST_F(CloudSyncEndToEnd, twoFoldersMeetThroughTheCloud) {
     ASSERT_NO_FATAL_FAILURE(useFolder(folderA, true));
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
     QStringList onA;
-    ASSERT_TRUE(waitFor([&] {
-        onA = wrongWordsShown();
-        return onA.contains(firstWord) && onA.contains(secondWord);
-    }, 60000)) << onA.join(',').toStdString();
+    ASSERT_TRUE(waitFor(
+        [&] {
+            onA = wrongWordsShown();
+            return onA.contains(firstWord) && onA.contains(secondWord);
+        },
+        60000))
+        << onA.join(',').toStdString();
     screenshotsOfWrongWords(QStringLiteral("cloud_sync_e2e_a_both"));
 
     // And started once more on the same login, A transfers nothing.

@@ -35,7 +35,8 @@ public:
     std::vector<BackendTransferProgress> uploadEvents;
 
     void givenFile(const QString& name, const Json& content, const QString& source = "cloud") {
-        files.insert(files.begin(), Stored{PracticeDataFile{name, source, QString(), 100}, content});
+        files.insert(files.begin(),
+                     Stored{PracticeDataFile{name, source, QString(), 100}, content});
     }
     const Stored* named(const QString& name) const {
         for (const Stored& stored : files) {

@@ -16,7 +16,14 @@
 
 namespace corvanta {
 
-enum class PracticeDataSyncStatus { skipped, upToDate, uploaded, downloaded, noCloudData, brimwellOnly };
+enum class PracticeDataSyncStatus {
+    skipped,
+    upToDate,
+    uploaded,
+    downloaded,
+    noCloudData,
+    brimwellOnly
+};
 
 // One outcome of a sync: the cloud file now matching the local data, the data now local, and
 // the files a chosen download applied (empty otherwise).

@@ -6,8 +6,8 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QWindow>
 #include <QPointer>
+#include <QWindow>
 
 #include <QCoro/QCoroTimer>
 
@@ -44,21 +44,21 @@ bool UserInteractionEventFilter::eventFilter(QObject* watched, QEvent* event) {
         return QObject::eventFilter(watched, event);
     }
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TabletPress:
-    case QEvent::TabletMove:
-    case QEvent::TabletRelease:
-        PracticeDataSyncCoordinator::reportUserInteraction();
-        break;
-    default:
-        break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletMove:
+        case QEvent::TabletRelease:
+            PracticeDataSyncCoordinator::reportUserInteraction();
+            break;
+        default:
+            break;
     }
     return QObject::eventFilter(watched, event);
 }
@@ -76,9 +76,9 @@ AutomaticPracticeDataSyncCoordinator::AutomaticPracticeDataSyncCoordinator(Optio
     }
     dropDeadInstances();
     liveInstances().push_back(this);
-    m_mutationConnection =
-        connect(&PracticeDataStorage::revisions(), &PracticeDataRevisions::localMutationRevisionChanged,
-                this, [this] { handleLocalMutation(); });
+    m_mutationConnection = connect(&PracticeDataStorage::revisions(),
+                                   &PracticeDataRevisions::localMutationRevisionChanged, this,
+                                   [this] { handleLocalMutation(); });
     if (m_options.listenToPointerEvents && QCoreApplication::instance()) {
         m_pointerRoute = new UserInteractionEventFilter(this);
         QCoreApplication::instance()->installEventFilter(m_pointerRoute);
@@ -128,7 +128,8 @@ void AutomaticPracticeDataSyncCoordinator::scheduleDrain() {
         return;
     }
     m_drainScheduled = true;
-    QMetaObject::invokeMethod(this, [this] { startDrain(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { startDrain(); }, Qt::QueuedConnection);
 }
 
 void AutomaticPracticeDataSyncCoordinator::startDrain() {

@@ -47,9 +47,9 @@ std::optional<Json> normalizeForDiff(const std::optional<Json>& value) {
     copy.erase("cloud_file_name");
     if (!copy.contains("timestamp") || copy["timestamp"].is_null()) {
         const std::optional<qint64> number = sync_rules::leadingNumber(name);
-        copy["timestamp"] = (number && *number > 0 ? QString::number(*number)
-                                                   : sync_rules::nowText())
-                                .toStdString();
+        copy["timestamp"] =
+            (number && *number > 0 ? QString::number(*number) : sync_rules::nowText())
+                .toStdString();
     }
     return sync_rules::wrapCorpusData(std::move(copy));
 }
@@ -83,8 +83,8 @@ QCoro::Task<std::optional<Json>> readBaseline() {
         failure = QString::fromUtf8(error.what());
     }
     if (failure) {
-        throw BackendApiException(UiI18n::tr(QStringLiteral("common.read.local.cloudDataFormat"),
-                                             {*failure, QString()}));
+        throw BackendApiException(
+            UiI18n::tr(QStringLiteral("common.read.local.cloudDataFormat"), {*failure, QString()}));
     }
     co_return baseline;
 }
@@ -100,9 +100,10 @@ std::optional<qint64> positiveStamp(const QString& text) {
 }  // namespace
 
 CloudDataBaselineChanged::CloudDataBaselineChanged(Json snapshot)
-    : std::runtime_error("CloudDataBaselineChanged"), m_snapshot(std::move(snapshot)),
-      m_cloudFileName(sync_rules::trimmedText(sync_rules::innerData(m_snapshot), "cloud_file_name")) {
-}
+    : std::runtime_error("CloudDataBaselineChanged"),
+      m_snapshot(std::move(snapshot)),
+      m_cloudFileName(
+          sync_rules::trimmedText(sync_rules::innerData(m_snapshot), "cloud_file_name")) {}
 
 QString CloudDataBaselineChanged::toString() const {
     return QStringLiteral("CloudDataBaselineChanged(cloudFileName: %1)").arg(m_cloudFileName);
@@ -119,7 +120,8 @@ CloudTransferProgressMapper::Settings CloudTransferProgressMapper::forUpload(
     Settings settings;
     settings.uploadMessage = jsIsBlank(uploadMessage) ? tr("common.upload.file") : uploadMessage;
     settings.downloadMessage = tr("common.download.cloud.file");
-    settings.fullySentMessage = jsIsBlank(savingMessage) ? tr("common.preservation") : savingMessage;
+    settings.fullySentMessage =
+        jsIsBlank(savingMessage) ? tr("common.preservation") : savingMessage;
     return settings;
 }
 
@@ -216,23 +218,23 @@ QCoro::Task<CloudDataUploadResult> CloudDataUploadService::uploadSnapshot(Upload
     std::function<QCoro::Task<CloudDataUploadResult>()> action =
         [this, request = std::move(request), revision,
          marks = std::move(marks)]() mutable -> QCoro::Task<CloudDataUploadResult> {
-            std::optional<Preflight> preflight;
-            if (!request.forceWhole && request.preflightCloudBaseline) {
-                if (request.preflightCloudTimestamp) {
-                    preflight = co_await timestampPreflight(request, revision);
-                } else {
-                    preflight = co_await baselinePreflight(request.user, revision);
-                }
+        std::optional<Preflight> preflight;
+        if (!request.forceWhole && request.preflightCloudBaseline) {
+            if (request.preflightCloudTimestamp) {
+                preflight = co_await timestampPreflight(request, revision);
+            } else {
+                preflight = co_await baselinePreflight(request.user, revision);
             }
-            if (request.prepareSnapshot) {
-                Json prepared = co_await request.prepareSnapshot(request.snapshot);
-                request.snapshot = std::move(prepared);
-            }
-            const bool whole = request.forceWhole || (preflight && preflight->requiresWhole);
-            std::optional<Json> baseline = preflight ? preflight->baseline : std::nullopt;
-            const bool given = preflight.has_value();
-            co_return co_await lockedUpload(request, revision, whole, baseline, given, marks);
-        };
+        }
+        if (request.prepareSnapshot) {
+            Json prepared = co_await request.prepareSnapshot(request.snapshot);
+            request.snapshot = std::move(prepared);
+        }
+        const bool whole = request.forceWhole || (preflight && preflight->requiresWhole);
+        std::optional<Json> baseline = preflight ? preflight->baseline : std::nullopt;
+        const bool given = preflight.has_value();
+        co_return co_await lockedUpload(request, revision, whole, baseline, given, marks);
+    };
     co_return co_await runExclusive<CloudDataUploadResult>(std::move(action), user);
 }
 
@@ -289,8 +291,8 @@ QCoro::Task<CloudDataUploadResult> CloudDataUploadService::lockedUpload(
                                                    request.uploadSavingProgressMessage),
             request.onProgress);
         BackendProgressCallback progress = mapper.callback();
-        message = co_await m_cloud.uploadPracticeDataPatch(targetName, request.user.email,
-                                                           progress, patch, ts);
+        message = co_await m_cloud.uploadPracticeDataPatch(targetName, request.user.email, progress,
+                                                           patch, ts);
     } catch (const BackendApiException& error) {
         if (error.code() != kCodeSendWholeData) {
             throw;
@@ -305,8 +307,8 @@ QCoro::Task<CloudDataUploadResult> CloudDataUploadService::lockedUpload(
     const QString name = ts + QStringLiteral(".json");
     co_await saveBaseline(request.user, revision, normalizedTarget, name);
     PracticeDataStorage::clearDirtyShardKeys(marks);
-    const QString reported = jsIsBlank(request.uploadMessage) ? tr("common.upload.file")
-                                                              : request.uploadMessage;
+    const QString reported =
+        jsIsBlank(request.uploadMessage) ? tr("common.upload.file") : request.uploadMessage;
     if (request.onProgress) {
         request.onProgress(1.0, reported);
     }
@@ -324,8 +326,7 @@ QCoro::Task<CloudDataUploadResult> CloudDataUploadService::wholeUpload(
         CloudTransferProgressMapper::forUpload(uploadMessage, request.uploadSavingProgressMessage),
         onProgress);
     BackendProgressCallback progress = mapper.callback();
-    const QString message =
-        co_await m_cloud.uploadPracticeData(snapshot, user.email, progress, ts);
+    const QString message = co_await m_cloud.uploadPracticeData(snapshot, user.email, progress, ts);
     Guard::check(revision, user);
     const QString name = ts + QStringLiteral(".json");
     co_await saveBaseline(user, revision, std::move(snapshot), name);
@@ -355,7 +356,8 @@ QCoro::Task<CloudDataUploadService::BaselineAndHistory>
 CloudDataUploadService::readBaselineAndHistory(const LoginUser& user, int revision) {
     std::optional<Json> baseline = co_await readBaseline();
     Guard::check(revision, user);
-    std::vector<PracticeDataFile> history = co_await m_cloud.getPracticeDataHistoryFiles(user.email);
+    std::vector<PracticeDataFile> history =
+        co_await m_cloud.getPracticeDataHistoryFiles(user.email);
     Guard::check(revision, user);
     co_return BaselineAndHistory{std::move(baseline), std::move(history)};
 }

@@ -151,8 +151,8 @@ private:
 
     static CloudDataUploadMutex& lockFor(const QString& email);
 
-    QCoro::Task<CloudDataUploadResult> lockedUpload(UploadRequest request, int revision,
-                                                    bool whole, std::optional<Json> baseline,
+    QCoro::Task<CloudDataUploadResult> lockedUpload(UploadRequest request, int revision, bool whole,
+                                                    std::optional<Json> baseline,
                                                     bool baselineGiven,
                                                     QHash<QString, quint64> marks);
     QCoro::Task<CloudDataUploadResult> wholeUpload(const UploadRequest& request, int revision,

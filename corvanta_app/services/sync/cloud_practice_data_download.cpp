@@ -29,7 +29,8 @@ constexpr const char* kServedFileMarker = "__corvanta_downloaded_file";
 // The download's own progress: the ratio reported on change, then parsing once the body is in.
 class DownloadProgress {
 public:
-    explicit DownloadProgress(SyncProgressCallback onProgress) : m_onProgress(std::move(onProgress)) {}
+    explicit DownloadProgress(SyncProgressCallback onProgress)
+        : m_onProgress(std::move(onProgress)) {}
 
     void operator()(const BackendTransferProgress& event) {
         if (event.direction != BackendTransferDirection::download) {
@@ -85,14 +86,15 @@ QCoro::Task<PracticeDataSyncResult> CloudPracticeDataSyncService::downloadCloudF
     };
     const Downloaded downloaded =
         co_await CloudDataUploadService::runExclusive<Downloaded>(std::move(action), user);
-    co_return PracticeDataSyncResult{PracticeDataSyncStatus::downloaded, downloaded.file.name,
-                                     downloaded.data, {downloaded.file}};
+    co_return PracticeDataSyncResult{PracticeDataSyncStatus::downloaded,
+                                     downloaded.file.name,
+                                     downloaded.data,
+                                     {downloaded.file}};
 }
 
 QCoro::Task<CloudPracticeDataSyncService::Downloaded>
 CloudPracticeDataSyncService::downloadLatestSnapshot(PracticeDataFile file,
-                                                     SyncProgressCallback onProgress,
-                                                     Guard guard) {
+                                                     SyncProgressCallback onProgress, Guard guard) {
     guard.check();
     report(onProgress, std::nullopt, PracticeDataSyncMessages::syncCloudData());
     BackendProgressCallback transfer;

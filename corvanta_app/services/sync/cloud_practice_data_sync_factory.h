@@ -10,7 +10,8 @@ namespace corvanta {
 // The session controller's cloud sync and automatic sync coordinator.
 class CloudPracticeDataSyncFactory final : public PracticeDataSyncFactory {
 public:
-    explicit CloudPracticeDataSyncFactory(std::shared_ptr<DailyBackupService> dailyBackups = nullptr)
+    explicit CloudPracticeDataSyncFactory(
+        std::shared_ptr<DailyBackupService> dailyBackups = nullptr)
         : m_dailyBackups(std::move(dailyBackups)) {}
 
     std::unique_ptr<PracticeDataSyncService> createService(CloudFileSelector selector) override;

@@ -168,8 +168,8 @@ QCoro::Task<PracticeDataSyncResult> CloudPracticeDataSyncService::syncLatest(
         };
         const Downloaded downloaded =
             co_await CloudDataUploadService::runExclusive<Downloaded>(std::move(action), user);
-        co_return PracticeDataSyncResult{PracticeDataSyncStatus::downloaded,
-                                         downloaded.file.name, downloaded.data};
+        co_return PracticeDataSyncResult{PracticeDataSyncStatus::downloaded, downloaded.file.name,
+                                         downloaded.data};
     };
     const auto upload = [&]() -> QCoro::Task<PracticeDataSyncResult> {
         const QString stage = PracticeDataSyncMessages::syncDataToCloud();
@@ -177,8 +177,8 @@ QCoro::Task<PracticeDataSyncResult> CloudPracticeDataSyncService::syncLatest(
         const CloudDataUploadResult result = co_await uploadLocalSnapshot(
             km, data, onProgress, stage, guard, user, false, false, none, none, marks);
         if (result.uploaded) {
-            co_return PracticeDataSyncResult{PracticeDataSyncStatus::uploaded,
-                                             result.cloudFileName, data};
+            co_return PracticeDataSyncResult{PracticeDataSyncStatus::uploaded, result.cloudFileName,
+                                             data};
         }
         if (result.downloadedInstead) {
             const std::shared_ptr<const Json> now = co_await PracticeDataStorage::readCorpusData();
@@ -213,10 +213,9 @@ QCoro::Task<PracticeDataSyncResult> CloudPracticeDataSyncService::syncLatest(
 }
 
 QCoro::Task<CloudDataUploadResult> CloudPracticeDataSyncService::uploadLocalSnapshot(
-    bool forceWhole, Json data, SyncProgressCallback onProgress, QString stageMessage,
-    Guard guard, LoginUser user, bool preflightCloudBaseline, bool preflightCloudTimestamp,
-    QString timestamp, QString uploadSavingProgressMessage,
-    std::optional<QHash<QString, quint64>> dirtyMarks) {
+    bool forceWhole, Json data, SyncProgressCallback onProgress, QString stageMessage, Guard guard,
+    LoginUser user, bool preflightCloudBaseline, bool preflightCloudTimestamp, QString timestamp,
+    QString uploadSavingProgressMessage, std::optional<QHash<QString, quint64>> dirtyMarks) {
     guard.check();
     report(onProgress, std::nullopt, stageMessage);
     CloudDataUploadService::UploadRequest request;
@@ -236,7 +235,8 @@ QCoro::Task<CloudDataUploadResult> CloudPracticeDataSyncService::uploadLocalSnap
     request.dirtyMarks = std::move(dirtyMarks);
     request.prepareSnapshot = [timestamp, guard](Json snapshot) -> QCoro::Task<Json> {
         if (!snapshot.contains("corpus_data") || !snapshot["corpus_data"].is_object()) {
-            throw BackendApiException(UiI18n::tr(QStringLiteral("common.there.practice.uploadData")));
+            throw BackendApiException(
+                UiI18n::tr(QStringLiteral("common.there.practice.uploadData")));
         }
         Json copy = snapshot["corpus_data"];
         const QString own = trimmedText(copy, "timestamp");
@@ -266,8 +266,8 @@ QCoro::Task<CloudDataUploadResult> CloudPracticeDataSyncService::uploadLocalSnap
         return applyDownloadedSnapshot(snapshot, file, onProgress, guard, true);
     };
     co_await CloudDataUploadService::runExclusive<Json>(std::move(apply), user);
-    co_return CloudDataUploadResult{UiI18n::tr(QStringLiteral("common.sync.cloud.data")),
-                                    file.name, false, true};
+    co_return CloudDataUploadResult{UiI18n::tr(QStringLiteral("common.sync.cloud.data")), file.name,
+                                    false, true};
 }
 
 QCoro::Task<CloudDataUploadResult> CloudPracticeDataSyncService::uploadCurrentData(
@@ -313,7 +313,8 @@ QCoro::Task<PracticeDataSyncResult> CloudPracticeDataSyncService::syncBeforeHome
             PracticeDataProgressBridge::normalizeProgress(progress, message);
         if (AppStartupProgress::instance().isActive()) {
             if (message == checking) {
-                AppStartupProgress::instance().updateKey(QStringLiteral("startup.loading.syncCheck"));
+                AppStartupProgress::instance().updateKey(
+                    QStringLiteral("startup.loading.syncCheck"));
             } else if (tracker) {
                 tracker->updateMessage(message, normalized);
             }
@@ -328,9 +329,11 @@ QCoro::Task<PracticeDataSyncResult> CloudPracticeDataSyncService::syncBeforeHome
         if (result.status == PracticeDataSyncStatus::brimwellOnly && !result.candidates.empty() &&
             m_options.cloudFileSelector) {
             if (AppStartupProgress::instance().isActive()) {
-                AppStartupProgress::instance().updateKey(QStringLiteral("startup.loading.syncCheck"));
+                AppStartupProgress::instance().updateKey(
+                    QStringLiteral("startup.loading.syncCheck"));
             } else {
-                showOnTask(task, std::nullopt, UiI18n::tr(QStringLiteral("select.cloud.data.toSync")));
+                showOnTask(task, std::nullopt,
+                           UiI18n::tr(QStringLiteral("select.cloud.data.toSync")));
             }
             const std::optional<PracticeDataFile> chosen =
                 co_await m_options.cloudFileSelector(result.candidates);
@@ -367,8 +370,7 @@ QCoro::Task<PracticeDataSyncResult> CloudPracticeDataSyncService::syncAfterResum
     options.showInFullScreenLoadingPage = true;
     const AppProcessingTaskPtr task = AppProcessingController::instance()->show(
         PracticeDataSyncMessages::validateFileTime(), options);
-    const SyncProgressCallback reporter = [task](std::optional<double> progress,
-                                                 QString message) {
+    const SyncProgressCallback reporter = [task](std::optional<double> progress, QString message) {
         showOnTask(task, PracticeDataProgressBridge::normalizeProgress(progress, message), message);
     };
     std::exception_ptr failure;

@@ -50,9 +50,11 @@ public:
     QCoro::Task<PracticeDataSyncResult> downloadCloudFile(LoginUser user, PracticeDataFile file,
                                                           SyncProgressCallback onProgress = {});
     QCoro::Task<std::vector<PracticeDataFile>> listCloudHistory(LoginUser user);
-    QCoro::Task<CloudDataUploadResult> uploadCurrentData(
-        LoginUser user, SyncProgressCallback onProgress = {}, QString timestamp = {},
-        QString progressMessage = {}, QString uploadSavingProgressMessage = {});
+    QCoro::Task<CloudDataUploadResult> uploadCurrentData(LoginUser user,
+                                                         SyncProgressCallback onProgress = {},
+                                                         QString timestamp = {},
+                                                         QString progressMessage = {},
+                                                         QString uploadSavingProgressMessage = {});
     void dispose() override;
 
 private:

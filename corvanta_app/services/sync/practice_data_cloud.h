@@ -37,8 +37,7 @@ class BackendPracticeDataCloud final : public PracticeDataCloud {
 public:
     explicit BackendPracticeDataCloud(BackendApi* api);
 
-    QCoro::Task<std::vector<PracticeDataFile>> getPracticeDataHistoryFiles(
-        QString email) override;
+    QCoro::Task<std::vector<PracticeDataFile>> getPracticeDataHistoryFiles(QString email) override;
     QCoro::Task<Json> downloadPracticeDataFile(QString email, PracticeDataFile file,
                                                BackendProgressCallback onProgress) override;
     QCoro::Task<QString> uploadPracticeData(Json snapshot, QString email,

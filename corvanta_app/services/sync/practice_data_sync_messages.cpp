@@ -15,26 +15,40 @@ QString tr(const char* key) {
 
 }  // namespace
 
-QString PracticeDataSyncMessages::validateFileTime() { return tr("common.verify.file.timestamp"); }
-QString PracticeDataSyncMessages::syncCloudData() { return tr("common.sync.cloud.data"); }
-QString PracticeDataSyncMessages::syncDataToCloud() { return tr("common.sync.data.toCloud"); }
-QString PracticeDataSyncMessages::uploadFile() { return tr("common.upload.file"); }
-QString PracticeDataSyncMessages::downloadCloudFile() { return tr("common.download.cloud.file"); }
-QString PracticeDataSyncMessages::saveCloudData() { return tr("common.preservation"); }
-QString PracticeDataSyncMessages::parseData() { return tr("common.parse.data"); }
+QString PracticeDataSyncMessages::validateFileTime() {
+    return tr("common.verify.file.timestamp");
+}
+QString PracticeDataSyncMessages::syncCloudData() {
+    return tr("common.sync.cloud.data");
+}
+QString PracticeDataSyncMessages::syncDataToCloud() {
+    return tr("common.sync.data.toCloud");
+}
+QString PracticeDataSyncMessages::uploadFile() {
+    return tr("common.upload.file");
+}
+QString PracticeDataSyncMessages::downloadCloudFile() {
+    return tr("common.download.cloud.file");
+}
+QString PracticeDataSyncMessages::saveCloudData() {
+    return tr("common.preservation");
+}
+QString PracticeDataSyncMessages::parseData() {
+    return tr("common.parse.data");
+}
 QString PracticeDataSyncMessages::cloudDataSavedSuccessfully() {
     return tr("data.automatically.saved.cloudSuccessfullyBackup");
 }
 
-std::optional<double> PracticeDataProgressBridge::normalizeProgress(
-    std::optional<double> progress, const QString& message) {
+std::optional<double> PracticeDataProgressBridge::normalizeProgress(std::optional<double> progress,
+                                                                    const QString& message) {
     if (progress) {
         return std::clamp(*progress, 0.0, 1.0);
     }
     const QString trimmed = jsTrim(message);
-    for (const char* key : {"common.sync.cloud.data", "common.sync.data.toCloud",
-                            "common.upload.file", "common.download.cloud.file",
-                            "common.we.downloading.cloudBackup"}) {
+    for (const char* key :
+         {"common.sync.cloud.data", "common.sync.data.toCloud", "common.upload.file",
+          "common.download.cloud.file", "common.we.downloading.cloudBackup"}) {
         if (trimmed == tr(key)) {
             return 0.0;
         }

@@ -27,8 +27,7 @@ struct PracticeDataProgressBridge {
     // else none.
     static std::optional<double> normalizeProgress(std::optional<double> progress,
                                                    const QString& message);
-    static SyncProgressCallback createCallback(AppProcessingTaskPtr task,
-                                               QString fallbackMessage);
+    static SyncProgressCallback createCallback(AppProcessingTaskPtr task, QString fallbackMessage);
 };
 
 }  // namespace corvanta

@@ -15,10 +15,18 @@ namespace {
 
 constexpr qint64 kMillisecondThreshold = 100000000000LL;
 
-constexpr std::array<std::string_view, 12> kIgnoredKeys = {
-    "timestamp",       "cloud_file_name",        "selected_corpus_name", "corpus_info",
-    "article_corpus_info", "online_corpus_info", "version",              "config",
-    "learning_plans",  "learning_plan_progress", "learning_statistics",  "dictation_duration"};
+constexpr std::array<std::string_view, 12> kIgnoredKeys = {"timestamp",
+                                                           "cloud_file_name",
+                                                           "selected_corpus_name",
+                                                           "corpus_info",
+                                                           "article_corpus_info",
+                                                           "online_corpus_info",
+                                                           "version",
+                                                           "config",
+                                                           "learning_plans",
+                                                           "learning_plan_progress",
+                                                           "learning_statistics",
+                                                           "dictation_duration"};
 
 bool isIgnored(const std::string& key) {
     for (const std::string_view ignored : kIgnoredKeys) {
@@ -67,35 +75,35 @@ QString nowText() {
 
 bool isNonEmpty(const Json& value) {
     switch (value.type()) {
-    case Json::value_t::null:
-    case Json::value_t::discarded:
-        return false;
-    case Json::value_t::boolean:
-        return value.get<bool>();
-    case Json::value_t::number_integer:
-        return value.get<std::int64_t>() != 0;
-    case Json::value_t::number_unsigned:
-        return value.get<std::uint64_t>() != 0;
-    case Json::value_t::number_float:
-        return value.get<double>() != 0.0;
-    case Json::value_t::string:
-        return !jsIsBlank(QString::fromStdString(value.get<std::string>()));
-    case Json::value_t::array:
-        for (const Json& element : value) {
-            if (isNonEmpty(element)) {
-                return true;
+        case Json::value_t::null:
+        case Json::value_t::discarded:
+            return false;
+        case Json::value_t::boolean:
+            return value.get<bool>();
+        case Json::value_t::number_integer:
+            return value.get<std::int64_t>() != 0;
+        case Json::value_t::number_unsigned:
+            return value.get<std::uint64_t>() != 0;
+        case Json::value_t::number_float:
+            return value.get<double>() != 0.0;
+        case Json::value_t::string:
+            return !jsIsBlank(QString::fromStdString(value.get<std::string>()));
+        case Json::value_t::array:
+            for (const Json& element : value) {
+                if (isNonEmpty(element)) {
+                    return true;
+                }
             }
-        }
-        return false;
-    case Json::value_t::object:
-        for (const auto& [key, element] : value.items()) {
-            if (!isIgnored(key) && isNonEmpty(element)) {
-                return true;
+            return false;
+        case Json::value_t::object:
+            for (const auto& [key, element] : value.items()) {
+                if (!isIgnored(key) && isNonEmpty(element)) {
+                    return true;
+                }
             }
-        }
-        return false;
-    default:
-        return true;
+            return false;
+        default:
+            return true;
     }
 }
 

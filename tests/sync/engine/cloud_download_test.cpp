@@ -10,8 +10,9 @@ class CloudDownload : public SyncEngineTest {};
 TEST_F(CloudDownload, aNumberedFileBecomesTheLocalDataAndTheBaselineWithoutAnUpload) {
     // GIVEN local records and a newer cloud file whose reply carries the served-file marker
     givenLocal(Json::parse(R"({"timestamp": "100", "review_data": {"apple": 1}})"));
-    cloud->givenFile("300.json",
-                     Json::parse(R"({"corpus_data": {"timestamp": "7", "review_data": {"pear": 2}}})"));
+    cloud->givenFile(
+        "300.json",
+        Json::parse(R"({"corpus_data": {"timestamp": "7", "review_data": {"pear": 2}}})"));
     const int mutationsBefore = PracticeDataStorage::revisions().localMutationRevision();
 
     // WHEN the sync runs
@@ -43,12 +44,13 @@ TEST_F(CloudDownload, aNumberedFileBecomesTheLocalDataAndTheBaselineWithoutAnUpl
 
 TEST_F(CloudDownload, anUnnumberedChosenFileKeepsItsOwnStampAndNoLocalDataMeansNoBackup) {
     // GIVEN no local data and a cloud file without a number in its name
-    cloud->givenFile("latest.json",
-                     Json::parse(R"({"corpus_data": {"timestamp": "42", "review_data": {"x": 1}}})"));
+    cloud->givenFile(
+        "latest.json",
+        Json::parse(R"({"corpus_data": {"timestamp": "42", "review_data": {"x": 1}}})"));
 
     // WHEN the learner restores that file
-    const auto result = test::awaitOutcome(service->downloadCloudFile(
-        learner(), PracticeDataFile{"latest.json", "cloud", "", 100}));
+    const auto result = test::awaitOutcome(
+        service->downloadCloudFile(learner(), PracticeDataFile{"latest.json", "cloud", "", 100}));
 
     // THEN its own stamp is kept, the applied file is the one candidate, and only the day's
     // backup is written
@@ -67,8 +69,8 @@ TEST_F(CloudDownload, anEmptyReplyReplacesNothing) {
     cloud->files.front().content = Json::object();
 
     // WHEN the learner restores it
-    const auto result = test::awaitOutcome(service->downloadCloudFile(
-        learner(), PracticeDataFile{"300.json", "cloud", "", 1}));
+    const auto result = test::awaitOutcome(
+        service->downloadCloudFile(learner(), PracticeDataFile{"300.json", "cloud", "", 1}));
 
     // THEN it fails and the local data stays; a blank e-mail is skipped without a call
     const auto error = test::errorAs<BackendApiException>(result);

@@ -108,8 +108,9 @@ TEST_F(CloudUpload, theBaselinePreflightSendsWholeWhenTheBaselineFileIsGone) {
 TEST_F(CloudUpload, theTimeStampPreflightAppliesANewerCloudFileInstead) {
     // GIVEN a baseline at 100 and a newer cloud file from another device
     givenSyncedAt100();
-    cloud->givenFile("200.json",
-                     Json::parse(R"({"corpus_data": {"timestamp": "200", "review_data": {"pear": 5}}})"));
+    cloud->givenFile(
+        "200.json",
+        Json::parse(R"({"corpus_data": {"timestamp": "200", "review_data": {"pear": 5}}})"));
     givenLocal(Json::parse(R"({"timestamp": "150", "review_data": {"apple": 2}})"));
 
     // WHEN the current data is uploaded without a time stamp (time-stamp preflight)
@@ -181,7 +182,8 @@ TEST_F(CloudUpload, theNextChangeAfterAMillisecondStampIsStampedInSeconds) {
 TEST_F(CloudUpload, aShardChangedDuringThePatchIsInTheNextOne) {
     // GIVEN a synced learner with a change, whose patch upload waits at the backend
     givenSyncedAt100();
-    givenLocal(Json::parse(R"({"timestamp": "150", "review_data": {"apple": 2}, "personal_book_ids": ["b1"]})"));
+    givenLocal(Json::parse(
+        R"({"timestamp": "150", "review_data": {"apple": 2}, "personal_book_ids": ["b1"]})"));
     CoroutineGate gate;
     cloud->patchGate = &gate;
     bool done = false;

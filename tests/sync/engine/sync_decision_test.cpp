@@ -8,7 +8,7 @@ namespace {
 struct DecisionCase {
     const char* name;
     const char* localData;
-    const char* baselineName;  // "" for no baseline
+    const char* baselineName;                                  // "" for no baseline
     std::vector<std::pair<const char*, const char*>> history;  // (name, source)
     PracticeDataSyncStatus status;
     const char* calls;  // the calls after "history", joined by "|"
@@ -24,7 +24,8 @@ TEST_P(SyncDecision, takesTheFirstMatchingRow) {
     }
     if (*c.baselineName) {
         givenBaseline(Json::parse(std::string(R"({"timestamp": "100", "cloud_file_name": ")") +
-                                  c.baselineName + R"(", "review_data": {"apple": {"count": 1}}})"));
+                                  c.baselineName +
+                                  R"(", "review_data": {"apple": {"count": 1}}})"));
     }
     for (auto it = c.history.rbegin(); it != c.history.rend(); ++it) {
         cloud->givenFile(QString::fromLatin1(it->first),
@@ -48,60 +49,98 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, SyncDecision,
     ::testing::Values(
         // Row 1: a fresh device takes the newest file of any source.
-        DecisionCase{"freshDeviceTakesSisterProductFile", "", "",
+        DecisionCase{"freshDeviceTakesSisterProductFile",
+                     "",
+                     "",
                      {{"300.json", "BRIMWELL"}, {"200.json", "cloud"}},
-                     PracticeDataSyncStatus::downloaded, "download 300.json"},
+                     PracticeDataSyncStatus::downloaded,
+                     "download 300.json"},
         DecisionCase{"onlyEmptyValuesCountAsNoRecords",
                      R"({"timestamp": "500", "review_data": {"a": [], "b": 0, "c": false, "d": " "},
                          "book": {"timestamp": "9"}})",
-                     "", {{"200.json", "cloud"}}, PracticeDataSyncStatus::downloaded,
+                     "",
+                     {{"200.json", "cloud"}},
+                     PracticeDataSyncStatus::downloaded,
                      "download 200.json"},
         // Row 2: records whose known file is sister-product data upload whole.
-        DecisionCase{"knownSisterProductFileUploadsWhole",
-                     R"({"timestamp": "100", "cloud_file_name": "90.json", "review_data": {"x": 1}})",
-                     "", {{"300.json", "cloud"}, {"90.json", "BRIMWELL"}},
-                     PracticeDataSyncStatus::uploaded, "whole 100"},
+        DecisionCase{
+            "knownSisterProductFileUploadsWhole",
+            R"({"timestamp": "100", "cloud_file_name": "90.json", "review_data": {"x": 1}})",
+            "",
+            {{"300.json", "cloud"}, {"90.json", "BRIMWELL"}},
+            PracticeDataSyncStatus::uploaded,
+            "whole 100"},
         // Row 3: a newer cloud file wins.
-        DecisionCase{"newerCloudFileDownloads",
-                     R"({"timestamp": "100", "cloud_file_name": "100.json", "review_data": {"x": 1}})",
-                     "", {{"200.json", "cloud"}, {"100.json", "cloud"}},
-                     PracticeDataSyncStatus::downloaded, "download 200.json"},
+        DecisionCase{
+            "newerCloudFileDownloads",
+            R"({"timestamp": "100", "cloud_file_name": "100.json", "review_data": {"x": 1}})",
+            "",
+            {{"200.json", "cloud"}, {"100.json", "cloud"}},
+            PracticeDataSyncStatus::downloaded,
+            "download 200.json"},
         // Row 4: the same time under another name downloads; the same name is up to date.
-        DecisionCase{"sameTimeOtherNameDownloads",
-                     R"({"timestamp": "200", "cloud_file_name": "old.json", "review_data": {"x": 1}})",
-                     "", {{"200.json", "cloud"}, {"old.json", "cloud"}},
-                     PracticeDataSyncStatus::downloaded, "download 200.json"},
-        DecisionCase{"sameTimeSameNameIsUpToDate",
-                     R"({"timestamp": "200", "cloud_file_name": "200.json", "review_data": {"x": 1}})",
-                     "", {{"200.json", "cloud"}}, PracticeDataSyncStatus::upToDate, ""},
+        DecisionCase{
+            "sameTimeOtherNameDownloads",
+            R"({"timestamp": "200", "cloud_file_name": "old.json", "review_data": {"x": 1}})",
+            "",
+            {{"200.json", "cloud"}, {"old.json", "cloud"}},
+            PracticeDataSyncStatus::downloaded,
+            "download 200.json"},
+        DecisionCase{
+            "sameTimeSameNameIsUpToDate",
+            R"({"timestamp": "200", "cloud_file_name": "200.json", "review_data": {"x": 1}})",
+            "",
+            {{"200.json", "cloud"}},
+            PracticeDataSyncStatus::upToDate,
+            ""},
         DecisionCase{"millisecondLocalStampComparesAsItsSecond",
                      R"({"timestamp": "1700000000999", "cloud_file_name": "1700000000.json",
                          "review_data": {"x": 1}})",
-                     "", {{"1700000000.json", "cloud"}}, PracticeDataSyncStatus::upToDate, ""},
-        DecisionCase{"tiedNumbersKeepTheFirstListed",
-                     R"({"timestamp": "200", "cloud_file_name": "200.json", "review_data": {"x": 1}})",
-                     "", {{"200.json", "cloud"}, {"200.json.bak", "cloud"}},
-                     PracticeDataSyncStatus::upToDate, ""},
+                     "",
+                     {{"1700000000.json", "cloud"}},
+                     PracticeDataSyncStatus::upToDate,
+                     ""},
+        DecisionCase{
+            "tiedNumbersKeepTheFirstListed",
+            R"({"timestamp": "200", "cloud_file_name": "200.json", "review_data": {"x": 1}})",
+            "",
+            {{"200.json", "cloud"}, {"200.json.bak", "cloud"}},
+            PracticeDataSyncStatus::upToDate,
+            ""},
         // Row 5: newer local data: by patch while the known file exists, else whole.
         DecisionCase{"newerLocalDataPatchesTheBaseline",
-                     R"({"timestamp": "150", "review_data": {"apple": {"count": 2}}})", "100.json",
-                     {{"100.json", "cloud"}}, PracticeDataSyncStatus::uploaded,
+                     R"({"timestamp": "150", "review_data": {"apple": {"count": 2}}})",
+                     "100.json",
+                     {{"100.json", "cloud"}},
+                     PracticeDataSyncStatus::uploaded,
                      "patch 100.json 150"},
         DecisionCase{"newerLocalDataWithoutKnownFileUploadsWhole",
-                     R"({"timestamp": "150", "review_data": {"apple": {"count": 2}}})", "gone.json",
-                     {{"100.json", "cloud"}}, PracticeDataSyncStatus::uploaded, "whole 150"},
+                     R"({"timestamp": "150", "review_data": {"apple": {"count": 2}}})",
+                     "gone.json",
+                     {{"100.json", "cloud"}},
+                     PracticeDataSyncStatus::uploaded,
+                     "whole 150"},
         DecisionCase{"unnumberedCloudFileNeverWins",
-                     R"({"timestamp": "150", "review_data": {"apple": {"count": 2}}})", "",
-                     {{"latest.json", "cloud"}}, PracticeDataSyncStatus::uploaded, "whole 150"},
+                     R"({"timestamp": "150", "review_data": {"apple": {"count": 2}}})",
+                     "",
+                     {{"latest.json", "cloud"}},
+                     PracticeDataSyncStatus::uploaded,
+                     "whole 150"},
         DecisionCase{"recordsWithoutHistoryUploadWhole",
-                     R"({"timestamp": "150", "review_data": {"x": 1}})", "", {},
-                     PracticeDataSyncStatus::uploaded, "whole 150"},
+                     R"({"timestamp": "150", "review_data": {"x": 1}})",
+                     "",
+                     {},
+                     PracticeDataSyncStatus::uploaded,
+                     "whole 150"},
         // Rows 6 and 7.
         DecisionCase{"unstampedRecordsWithoutHistoryHaveNoCloudData",
-                     R"({"review_data": {"x": 1}})", "", {}, PracticeDataSyncStatus::noCloudData,
+                     R"({"review_data": {"x": 1}})",
+                     "",
+                     {},
+                     PracticeDataSyncStatus::noCloudData,
                      ""},
-        DecisionCase{"nothingAnywhereHasNoCloudData", "", "", {},
-                     PracticeDataSyncStatus::noCloudData, ""}),
+        DecisionCase{
+            "nothingAnywhereHasNoCloudData", "", "", {}, PracticeDataSyncStatus::noCloudData, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

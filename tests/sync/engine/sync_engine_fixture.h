@@ -54,13 +54,13 @@ protected:
         ASSERT_TRUE(test::awaitOutcome(storage.saveCorpusData(data, options)).value);
     }
     static void givenBaseline(const Json& inner) {
-        ASSERT_TRUE(test::awaitOutcome(
-                        PracticeDataStorage::saveCloudData(Json{{"corpus_data", inner}}))
-                        .value);
-        ASSERT_TRUE(test::awaitOutcome(PracticeDataStorage::saveLatestCloudFileName(
-                                           QString::fromStdString(
-                                               inner.value("cloud_file_name", std::string()))))
-                        .value);
+        ASSERT_TRUE(
+            test::awaitOutcome(PracticeDataStorage::saveCloudData(Json{{"corpus_data", inner}}))
+                .value);
+        ASSERT_TRUE(
+            test::awaitOutcome(PracticeDataStorage::saveLatestCloudFileName(QString::fromStdString(
+                                   inner.value("cloud_file_name", std::string()))))
+                .value);
     }
     static Json local() {
         const auto data = test::awaitOutcome(PracticeDataStorage::readCorpusData());

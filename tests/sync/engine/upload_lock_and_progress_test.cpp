@@ -47,8 +47,8 @@ TEST(UploadLock, actionsOfOneAccountRunInOrderAndAFailureDoesNotBlockTheNext) {
     EXPECT_EQ(third.value, 3);
     EXPECT_TRUE(first.error);
     EXPECT_EQ(next.value, 2);
-    EXPECT_EQ(order, QStringList({"first starts", "other account runs", "first fails",
-                                  "second runs"}));
+    EXPECT_EQ(order,
+              QStringList({"first starts", "other account runs", "first fails", "second runs"}));
     EXPECT_EQ(CloudDataUploadService::accountKey(upper.email),
               CloudDataUploadService::accountKey(lower.email));
 }
@@ -67,8 +67,9 @@ class ProgressMapping : public ::testing::TestWithParam<ProgressCase> {};
 TEST_P(ProgressMapping, reportsTheMappedValues) {
     const ProgressCase& c = GetParam();
     std::vector<std::string> reports;
-    Mapper mapper(c.preflightFetch ? Mapper::forPreflightFetch()
-                                   : Mapper::forUpload(QStringLiteral("up"), QStringLiteral("saving")),
+    Mapper mapper(c.preflightFetch
+                      ? Mapper::forPreflightFetch()
+                      : Mapper::forUpload(QStringLiteral("up"), QStringLiteral("saving")),
                   [&](std::optional<double> value, QString message) {
                       const std::string number =
                           value ? QString::number(*value, 'f', 3).toStdString() : "none";
@@ -117,8 +118,8 @@ TEST(ProgressBridge, clampsValuesAndStartsTransfersAtZero) {
     using Bridge = PracticeDataProgressBridge;
     EXPECT_EQ(Bridge::normalizeProgress(1.5, QString()), 1.0);
     EXPECT_EQ(Bridge::normalizeProgress(-0.2, QString()), 0.0);
-    EXPECT_EQ(Bridge::normalizeProgress(std::nullopt,
-                                        QLatin1Char(' ') + UiI18n::tr("common.download.cloud.file")),
+    EXPECT_EQ(Bridge::normalizeProgress(
+                  std::nullopt, QLatin1Char(' ') + UiI18n::tr("common.download.cloud.file")),
               0.0);
     EXPECT_EQ(Bridge::normalizeProgress(std::nullopt, UiI18n::tr("common.parse.data")),
               std::nullopt);
