@@ -27,6 +27,8 @@
 #include "login_profile_wiring.h"
 #include "secure_image/secure_image_provider.h"
 #include "services/auth/auth_session_controller.h"
+#include "services/sync/cloud_practice_data_sync_factory.h"
+#include "pages/dictation/focus/dictation_surface_seams.h"
 #include "services/backend/app_config.h"
 #include "services/backup/quick_file_dialogs.h"
 #include "pages/dictation/playback/music_file_picker.h"
@@ -299,6 +301,16 @@ int mountRootView(velo::Engine* engine) {
     return 0;
 }
 
+// The cloud sync behind the session, and typed answers counting as activity for its automatic
+// uploads. A test's own sync factory stays installed.
+void installPracticeDataSync() {
+    corvanta::PracticeDataSyncFactory::installIfNone(
+        std::make_shared<corvanta::CloudPracticeDataSyncFactory>());
+    corvanta::DictationSurfaceSeams::current().reportUserInteraction = [] {
+        corvanta::PracticeDataSyncCoordinator::reportUserInteraction();
+    };
+}
+
 }  // namespace
 
 // The module's one entry: everything after the crash reporter's installation runs guarded, so
@@ -317,6 +329,7 @@ extern "C" Q_DECL_EXPORT int velo_module_main(velo::Engine* engine, int argc,
         corvanta::installWordCardAudioService();
         corvanta::installPracticeDataStoreWiring();
         corvanta::installStoredPersonalCorpusRepository();
+        installPracticeDataSync();
         corvanta::installLoginProfileServices();
         installLearningPlanMainPage();
         installPlatformAudioPlayers(engine);

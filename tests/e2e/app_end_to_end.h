@@ -293,10 +293,15 @@ protected:
     }
 
     void openFirstSection(const QString& book, const QString& label, int width) {
+        openSection(book, label, width, 0);
+    }
+
+    void openSection(const QString& book, const QString& label, int width, int testIndex) {
         window->resize(width, 800);
         auto* launcher = new DictationLauncher(window->contentItem());
         launcher->open(book, label,
-                       {{QStringLiteral("chapterIndex"), 0}, {QStringLiteral("testIndex"), 0}});
+                       {{QStringLiteral("chapterIndex"), 0},
+                        {QStringLiteral("testIndex"), testIndex}});
         ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/dictation"); }))
             << location().toStdString();
         ASSERT_TRUE(waitFor([&] { return state() && !state()->isLoading; }, 60000));

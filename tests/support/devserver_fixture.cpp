@@ -1,5 +1,8 @@
 #include "devserver_fixture.h"
 
+#include <QJsonDocument>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -312,6 +315,49 @@ bool DevServer::failDictionaryLookUps(int count) {
 QByteArray DevServer::dictionaryCounters() {
     return postHookForBody(QStringLiteral("/__devserver/dictionary/counters"), "{}")
         .value_or(QByteArray());
+}
+
+QByteArray DevServer::practiceState(const QString& email) {
+    const QJsonObject input{{QStringLiteral("email"), email}};
+    return postHookForBody(QStringLiteral("/__devserver/practice/state"),
+                           QJsonDocument(input).toJson(QJsonDocument::Compact))
+        .value_or(QByteArray());
+}
+
+QStringList DevServer::practiceFileNames(const QString& email) {
+    QStringList names;
+    const QJsonObject state = QJsonDocument::fromJson(practiceState(email)).object();
+    for (const QJsonValue& file : state[QStringLiteral("files")].toArray()) {
+        names << file.toObject()[QStringLiteral("name")].toString();
+    }
+    return names;
+}
+
+QStringList DevServer::practiceCallPaths(const QString& email) {
+    QStringList paths;
+    const QJsonObject state = QJsonDocument::fromJson(practiceState(email)).object();
+    for (const QJsonValue& call : state[QStringLiteral("calls")].toArray()) {
+        paths << call.toObject()[QStringLiteral("path")].toString();
+    }
+    return paths;
+}
+
+bool DevServer::seedPracticeFile(const QString& email, const QString& name, const QString& source,
+                                 const QByteArray& contentJson) {
+    const QJsonObject input{{QStringLiteral("email"), email},
+                            {QStringLiteral("name"), name},
+                            {QStringLiteral("source"), source},
+                            {QStringLiteral("content"), QJsonDocument::fromJson(contentJson).object()}};
+    return postHook(QStringLiteral("/__devserver/practice/seed"),
+                    QJsonDocument(input).toJson(QJsonDocument::Compact));
+}
+
+bool DevServer::failNextPracticeCalls(const QString& path, int code, int count) {
+    const QJsonObject input{{QStringLiteral("path"), path},
+                            {QStringLiteral("code"), code},
+                            {QStringLiteral("count"), count}};
+    return postHook(QStringLiteral("/__devserver/practice/fail-next"),
+                    QJsonDocument(input).toJson(QJsonDocument::Compact));
 }
 
 QString DevServer::probeUrl(const QString& name) const {

@@ -77,6 +77,17 @@ public:
     // ("<email>#<token>"), without the code exchange; empty on failure. The speech and
     // dictionary services answer only a signed-in authorization.
     QString loginAuthorization(const QString& email = {});
+    // Practice data: the account's files (oldest first) and every practice call so far as JSON
+    // text ({"files": [...], "calls": [{"path", "email", "file_name", "cloud_file_name",
+    // "timestamp"}]}), empty on failure; a file seeded under a name and source (such as
+    // "BRIMWELL"); the next `count` calls of a path answering `code`.
+    QByteArray practiceState(const QString& email);
+    // From that state: the file names, oldest first, and the path of each call.
+    QStringList practiceFileNames(const QString& email);
+    QStringList practiceCallPaths(const QString& email);
+    bool seedPracticeFile(const QString& email, const QString& name, const QString& source,
+                          const QByteArray& contentJson);
+    bool failNextPracticeCalls(const QString& path, int code, int count = 1);
     // A picture link the stand-in counts requests of; `name` such as "probe.png".
     QString probeUrl(const QString& name) const;
     // Requests of each probe name so far as JSON text ({"probe.png": 1}); empty on failure.

@@ -476,6 +476,38 @@ void DevBackend::registerTestHooks() {
         printLine(QStringLiteral("hook login token for %1").arg(email));
         return jsonResponse(DevJson{{"authorization", utf8(email + QLatin1Char('#') + token)}});
     });
+    // Practice data: {"email"} gives the account's files (oldest first) and every practice call
+    // so far; "seed" stores {"content"} under {"name"} with {"source"} (such as "BRIMWELL");
+    // "fail-next" makes the next {"count"} calls of {"path"} answer {"code"}.
+    hook(QStringLiteral("/__devserver/practice/state"), [this](const DevJson& input) {
+        const QString email = normalizedEmail(text(input, "email"));
+        return jsonResponse(DevJson{{"files", practiceFiles(email)}, {"calls", m_practiceCalls}},
+                            Status::Ok);
+    });
+    hook(QStringLiteral("/__devserver/practice/seed"), [this](const DevJson& input) {
+        const QString email = normalizedEmail(text(input, "email"));
+        QString stamp = text(input, "name").trimmed();
+        if (stamp.endsWith(QLatin1String(".json"))) {
+            stamp.chop(5);
+        }
+        const DevJson content = input.is_object() ? input.value("content", DevJson()) : DevJson();
+        if (email.isEmpty() || stamp.isEmpty() || !content.is_object()) {
+            return QHttpServerResponse(Status::BadRequest);
+        }
+        storePracticeFile(email, content, stamp, text(input, "source"));
+        printLine(QStringLiteral("hook practice seed %1.json").arg(stamp));
+        return QHttpServerResponse(Status::Ok);
+    });
+    hook(QStringLiteral("/__devserver/practice/fail-next"), [this](const DevJson& input) {
+        const QString path = text(input, "path");
+        const int code = input.is_object() ? input.value("code", 500) : 500;
+        const int count = input.is_object() ? input.value("count", 1) : 1;
+        std::deque<int>& queued = m_practiceFailures[path];
+        for (int i = 0; i < count; ++i) {
+            queued.push_back(code);
+        }
+        return QHttpServerResponse(Status::Ok);
+    });
     // The next replies of an endpoint are bad: {"path": "/member/get-ui-i18n", "kinds":
     // ["deep", …]} with kinds "wrong_types", "deep", "lone_surrogate", "nul", "truncated" or
     // "stalled" (the true reply's head and half its body, and then nothing). The list replaces
@@ -1073,28 +1105,54 @@ DevJson DevBackend::practiceFiles(const QString& email) const {
     return DevJson::array();
 }
 
-DevReply DevBackend::storePracticeFile(const QString& email, const DevJson& content) {
+DevReply DevBackend::storePracticeFile(const QString& email, const DevJson& content,
+                                       const QString& timestamp, const QString& source) {
     const QString folder = practiceFolder(email);
     DevJson index = m_store.read(folder + QStringLiteral("/index.json"));
     if (!index.contains("files") || !index["files"].is_array()) {
         index["files"] = DevJson::array();
     }
-    const qint64 stamp = QDateTime::currentMSecsSinceEpoch() + m_clockOffsetSeconds * 1000;
-    QString name = QStringLiteral("practiced_data_%1.json").arg(stamp);
-    for (int n = 2; m_store.exists(folder + QStringLiteral("/files/") + name); ++n) {
-        name = QStringLiteral("practiced_data_%1_%2.json").arg(stamp).arg(n);
-    }
+    const qint64 now = QDateTime::currentSecsSinceEpoch() + m_clockOffsetSeconds;
+    // Every upload is stored under the time stamp it names; the client relies on that name.
+    const QString stamp = timestamp.trimmed().isEmpty() ? QString::number(now) : timestamp.trimmed();
+    const QString name = safeLeafName(stamp + QStringLiteral(".json"));
     const QByteArray bytes = QByteArray::fromStdString(content.dump());
     if (!m_store.writeBytes(folder + QStringLiteral("/files/") + name, bytes)) {
         return fail(500, QStringLiteral("保存失败"));
     }
-    index["files"].push_back(DevJson{{"name", utf8(name)},
-                                     {"source", "cloud"},
-                                     {"url", ""},
-                                     {"size", bytes.size()},
-                                     {"uploaded_at", stamp}});
+    DevJson kept = DevJson::array();
+    for (const DevJson& file : index["files"]) {
+        if (text(file, "name") != name) {
+            kept.push_back(file);
+        }
+    }
+    kept.push_back(DevJson{{"name", utf8(name)},
+                           {"source", source.isEmpty() ? "cloud" : utf8(source)},
+                           {"url", ""},
+                           {"size", bytes.size()},
+                           {"uploaded_at", now}});
+    index["files"] = kept;
     m_store.write(folder + QStringLiteral("/index.json"), index);
     return DevReply{kCodeOk, QStringLiteral("上传成功"), DevJson{{"file_name", utf8(name)}}};
+}
+
+std::optional<DevReply> DevBackend::notePracticeCall(const QString& path, const QString& email,
+                                                     const DevRequest& request) {
+    DevJson call{{"path", utf8(path)}, {"email", utf8(email)}};
+    for (const char* key : {"file_name", "cloud_file_name", "timestamp"}) {
+        if (request.fields.is_object() && request.fields.contains(key)) {
+            call[key] = utf8(text(request.fields, key));
+        }
+    }
+    m_practiceCalls.push_back(call);
+    std::deque<int>& failures = m_practiceFailures[path];
+    if (failures.empty()) {
+        return std::nullopt;
+    }
+    const int code = failures.front();
+    failures.pop_front();
+    printLine(QStringLiteral("practice %1 fails with %2 (hook)").arg(path).arg(code));
+    return fail(code, QStringLiteral("服务暂时不可用"));
 }
 
 DevReply DevBackend::uploadPracticeData(const DevRequest& request) {
@@ -1102,17 +1160,27 @@ DevReply DevBackend::uploadPracticeData(const DevRequest& request) {
     if (email.isEmpty()) {
         return fail(kCodeUnauthorized, QStringLiteral("登录状态已失效"));
     }
+    if (auto failed = notePracticeCall(QStringLiteral("/member/new-upload-practiced-data"), email,
+                                       request)) {
+        return *failed;
+    }
     const DevJson content = decodedUserData(request);
     if (content.is_discarded() || !content.is_object()) {
         return fail(kCodeBadRequest, QStringLiteral("练习数据格式错误"));
     }
-    return storePracticeFile(email, content);
+    return storePracticeFile(email, content, text(request.fields, "timestamp"));
 }
 
 DevReply DevBackend::uploadPracticePatch(const DevRequest& request) {
+    // Code 1 asks the client for the whole data instead.
+    constexpr int kCodeSendWhole = 1;
     const QString email = authorizedEmail(request);
     if (email.isEmpty()) {
         return fail(kCodeUnauthorized, QStringLiteral("登录状态已失效"));
+    }
+    if (auto failed = notePracticeCall(QStringLiteral("/member/upload-practiced-data-v3"), email,
+                                       request)) {
+        return *failed;
     }
     const QString baseName = text(request.fields, "cloud_file_name").trimmed();
     const QString folder = practiceFolder(email);
@@ -1121,30 +1189,34 @@ DevReply DevBackend::uploadPracticePatch(const DevRequest& request) {
         known = known || text(file, "name") == baseName;
     }
     if (baseName.isEmpty() || !known) {
-        return fail(kCodeNotFound, QStringLiteral("云端文件不存在"));
+        return fail(kCodeSendWhole, QStringLiteral("云端文件不存在，请上传完整数据"));
     }
     const DevJson base = m_store.read(folder + QStringLiteral("/files/") + baseName, nullptr);
     const DevJson patch = decodedUserData(request);
     if (!base.is_object() || patch.is_discarded() || !patch.is_array()) {
-        return fail(kCodeBadRequest, QStringLiteral("补丁格式错误"));
+        return fail(kCodeSendWhole, QStringLiteral("补丁格式错误，请上传完整数据"));
     }
     DevJson patched;
     try {
         patched = base.patch(patch);
     } catch (const std::exception&) {
-        // The stored copy stays as it was; the client can fall back to a whole upload.
-        return fail(kCodeConflict, QStringLiteral("补丁无法应用"));
+        // The stored copy stays as it was; the client sends the whole data instead.
+        return fail(kCodeSendWhole, QStringLiteral("补丁无法应用，请上传完整数据"));
     }
     if (!patched.is_object()) {
-        return fail(kCodeConflict, QStringLiteral("补丁无法应用"));
+        return fail(kCodeSendWhole, QStringLiteral("补丁无法应用，请上传完整数据"));
     }
-    return storePracticeFile(email, patched);
+    return storePracticeFile(email, patched, text(request.fields, "timestamp"));
 }
 
 DevReply DevBackend::historyFiles(const DevRequest& request) {
     const QString email = authorizedEmail(request);
     if (email.isEmpty()) {
         return fail(kCodeUnauthorized, QStringLiteral("登录状态已失效"));
+    }
+    if (auto failed = notePracticeCall(QStringLiteral("/member/get-history-files"), email,
+                                       request)) {
+        return *failed;
     }
     const DevJson files = practiceFiles(email);
     DevJson list = DevJson::array();
@@ -1160,6 +1232,10 @@ DevReply DevBackend::downloadPracticeFile(const DevRequest& request) {
     const QString email = authorizedEmail(request);
     if (email.isEmpty()) {
         return fail(kCodeUnauthorized, QStringLiteral("登录状态已失效"));
+    }
+    if (auto failed = notePracticeCall(QStringLiteral("/member/get-practiced-data-from-name"),
+                                       email, request)) {
+        return *failed;
     }
     const QString name = text(request.fields, "file_name").trimmed();
     const QString folder = practiceFolder(email);

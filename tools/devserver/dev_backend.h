@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <deque>
+#include <optional>
 #include <functional>
 #include <map>
 #include <memory>
@@ -112,7 +113,11 @@ private:
     // Practice data.
     QString practiceFolder(const QString& email) const;
     DevJson practiceFiles(const QString& email) const;
-    DevReply storePracticeFile(const QString& email, const DevJson& content);
+    DevReply storePracticeFile(const QString& email, const DevJson& content,
+                               const QString& timestamp, const QString& source = {});
+    // Records the call for the test hook; a failure queued for the path answers instead.
+    std::optional<DevReply> notePracticeCall(const QString& path, const QString& email,
+                                             const DevRequest& request);
     DevReply uploadPracticeData(const DevRequest& request);
     DevReply uploadPracticePatch(const DevRequest& request);
     DevReply historyFiles(const DevRequest& request);
@@ -152,6 +157,9 @@ private:
     bool m_staticStall = false;
     // Bad replies a test asked for: by endpoint, the kinds still to answer, in order.
     std::map<QString, std::deque<QString>> m_badReplies;
+    // Practice-data calls so far, and failure codes queued per path, for the test hooks.
+    DevJson m_practiceCalls = DevJson::array();
+    std::map<QString, std::deque<int>> m_practiceFailures;
     // Requests of "/__devserver/probe/<name>" by name.
     std::map<QString, int> m_probeRequests;
     QSocketNotifier* m_stdinNotifier = nullptr;

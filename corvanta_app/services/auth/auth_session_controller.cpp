@@ -624,7 +624,8 @@ QCoro::Task<> AuthSessionController::idleWait() {
     while (self) {
         const std::optional<QDateTime> last = PracticeDataSyncCoordinator::lastUserInteractionAt();
         if (!last ||
-            last->msecsTo(QDateTime::currentDateTimeUtc()) >= kIdleInteractionWindow.count()) {
+            last->msecsTo(PracticeDataSyncCoordinator::interactionNow()) >=
+                kIdleInteractionWindow.count()) {
             co_return;
         }
         co_await QCoro::sleepFor(kIdlePoll);

@@ -1,36 +1,46 @@
 #include "services/auth/practice_data_sync_interface.h"
 
+#include <stdexcept>
+
 namespace corvanta {
 
 namespace {
 
-class IdleSyncService final : public PracticeDataSyncService {
+// Stands where no cloud sync was installed: a sync fails rather than report a success it
+// never had.
+class UninstalledSyncService final : public PracticeDataSyncService {
 public:
-    QCoro::Task<PracticeDataSyncResult> syncBeforeHome(LoginUser) override { co_return {}; }
-    QCoro::Task<PracticeDataSyncResult> syncAfterResume(LoginUser) override { co_return {}; }
+    QCoro::Task<PracticeDataSyncResult> syncBeforeHome(LoginUser) override {
+        throw std::logic_error("no practice data sync is installed");
+        co_return {};
+    }
+    QCoro::Task<PracticeDataSyncResult> syncAfterResume(LoginUser) override {
+        throw std::logic_error("no practice data sync is installed");
+        co_return {};
+    }
     void dispose() override {}
 };
 
-class IdleSyncCoordinator final : public PracticeDataSyncCoordinator {
+class UninstalledSyncCoordinator final : public PracticeDataSyncCoordinator {
 public:
     void setUser(const std::optional<LoginUser>&) override {}
     QCoro::Task<> waitForIdle() override { co_return; }
     void dispose() override {}
 };
 
-class IdleSyncFactory final : public PracticeDataSyncFactory {
+class UninstalledSyncFactory final : public PracticeDataSyncFactory {
 public:
     std::unique_ptr<PracticeDataSyncService> createService(CloudFileSelector) override {
-        return std::make_unique<IdleSyncService>();
+        return std::make_unique<UninstalledSyncService>();
     }
     std::unique_ptr<PracticeDataSyncCoordinator> createCoordinator(
         PracticeDataSyncCoordinator::IdleWait) override {
-        return std::make_unique<IdleSyncCoordinator>();
+        return std::make_unique<UninstalledSyncCoordinator>();
     }
 };
 
 std::shared_ptr<PracticeDataSyncFactory>& installedFactory() {
-    static std::shared_ptr<PracticeDataSyncFactory> factory = std::make_shared<IdleSyncFactory>();
+    static std::shared_ptr<PracticeDataSyncFactory> factory;
     return factory;
 }
 
@@ -39,10 +49,15 @@ std::optional<QDateTime>& lastInteraction() {
     return at;
 }
 
+Clock& interactionClock() {
+    static Clock clock;
+    return clock;
+}
+
 }  // namespace
 
 void PracticeDataSyncCoordinator::reportUserInteraction() {
-    lastInteraction() = QDateTime::currentDateTimeUtc();
+    lastInteraction() = interactionNow();
 }
 
 std::optional<QDateTime> PracticeDataSyncCoordinator::lastUserInteractionAt() {
@@ -53,12 +68,30 @@ void PracticeDataSyncCoordinator::setLastUserInteractionAt(std::optional<QDateTi
     lastInteraction() = std::move(at);
 }
 
+void PracticeDataSyncCoordinator::setInteractionClock(Clock clock) {
+    interactionClock() = std::move(clock);
+}
+
+QDateTime PracticeDataSyncCoordinator::interactionNow() {
+    return interactionClock() ? interactionClock()() : QDateTime::currentDateTimeUtc();
+}
+
 PracticeDataSyncFactory& PracticeDataSyncFactory::instance() {
+    if (!installedFactory()) {
+        static UninstalledSyncFactory uninstalled;
+        return uninstalled;
+    }
     return *installedFactory();
 }
 
 void PracticeDataSyncFactory::install(std::shared_ptr<PracticeDataSyncFactory> factory) {
-    installedFactory() = factory ? std::move(factory) : std::make_shared<IdleSyncFactory>();
+    installedFactory() = std::move(factory);
+}
+
+void PracticeDataSyncFactory::installIfNone(std::shared_ptr<PracticeDataSyncFactory> factory) {
+    if (!installedFactory()) {
+        installedFactory() = std::move(factory);
+    }
 }
 
 }  // namespace corvanta

@@ -2,6 +2,8 @@
 
 #include "models/login_user.h"
 #include "services/backend/practice_data_file.h"
+#include "services/utils/json.h"
+#include "services/utils/timers.h"
 
 #include <QDateTime>
 
@@ -14,10 +16,22 @@
 
 namespace corvanta {
 
-enum class PracticeDataSyncStatus { unchanged, uploaded, downloaded };
+enum class PracticeDataSyncStatus {
+    skipped,
+    upToDate,
+    uploaded,
+    downloaded,
+    noCloudData,
+    brimwellOnly
+};
 
+// One outcome of a sync: the cloud file now matching the local data, the data now local, and
+// the files a chosen download applied (empty otherwise).
 struct PracticeDataSyncResult {
-    PracticeDataSyncStatus status = PracticeDataSyncStatus::unchanged;
+    PracticeDataSyncStatus status = PracticeDataSyncStatus::skipped;
+    std::optional<QString> cloudFileName = std::nullopt;
+    std::optional<Json> data = std::nullopt;
+    std::vector<PracticeDataFile> candidates = {};
 };
 
 // Picks one of the account's cloud practice files, or none.
@@ -44,14 +58,18 @@ public:
     virtual QCoro::Task<> waitForIdle() = 0;
     virtual void dispose() = 0;
 
-    // The last pointer interaction, which the idle wait reads.
+    // The last pointer event or typed answer, process-wide; automatic syncs wait until it is
+    // 2 s old.
     static void reportUserInteraction();
     static std::optional<QDateTime> lastUserInteractionAt();
     static void setLastUserInteractionAt(std::optional<QDateTime> at);
+    // The clock the interaction times are read on; nullptr restores the system clock.
+    static void setInteractionClock(Clock clock);
+    static QDateTime interactionNow();
 };
 
-// Makes the pair for a session controller. Until the cloud sync is built the default makes
-// services that sync nothing and report `unchanged`, and a coordinator that is always idle.
+// Makes the pair for a session controller. The application installs the cloud sync's factory
+// at start; without one a sync fails and the coordinator does nothing.
 class PracticeDataSyncFactory {
 public:
     virtual ~PracticeDataSyncFactory() = default;
@@ -61,6 +79,8 @@ public:
 
     static PracticeDataSyncFactory& instance();
     static void install(std::shared_ptr<PracticeDataSyncFactory> factory);
+    // Installs only when no factory is installed yet, so a test's own factory stays.
+    static void installIfNone(std::shared_ptr<PracticeDataSyncFactory> factory);
 };
 
 }  // namespace corvanta

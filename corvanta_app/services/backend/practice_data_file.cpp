@@ -2,6 +2,7 @@
 
 #include "models/json_value_utils.h"
 #include "services/backend/backend_reply_readers.h"
+#include "services/utils/text_semantics.h"
 
 namespace corvanta {
 
@@ -21,6 +22,15 @@ Json PracticeDataFile::toJson() const {
     json["url"] = url.toStdString();
     json["size"] = size;
     return json;
+}
+
+qint64 PracticeDataFile::timestamp() const {
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    return parseIntegerText(dot < 0 ? name : name.left(dot)).value_or(0);
+}
+
+bool PracticeDataFile::isBrimwellData() const {
+    return jsTrim(source).toUpper() == QLatin1String("BRIMWELL");
 }
 
 }  // namespace corvanta

@@ -17,6 +17,12 @@ public:
     static PracticeDataFile fromJson(const Json& object);
     Json toJson() const;
 
+    // The integer before the first "." of the name, 0 when that is no integer. Taken as it is:
+    // a name in milliseconds gives milliseconds.
+    qint64 timestamp() const;
+    // Written by the maker's sister product ("BRIMWELL", trimmed, any case).
+    bool isBrimwellData() const;
+
     bool operator==(const PracticeDataFile&) const = default;
 };
 

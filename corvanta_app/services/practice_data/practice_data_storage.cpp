@@ -13,6 +13,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace corvanta {
 
@@ -75,6 +76,7 @@ void markDirty(const QString& key) {
             state.dirty.insert(name);
             state.dirtyOrder.push_back(name);
         }
+        state.dirtyMarks.insert(name, ++state.dirtyChanges);
     };
     if (key == QLatin1String("metadata")) {
         for (const std::string& name : metadataKeys()) {
@@ -86,6 +88,12 @@ void markDirty(const QString& key) {
 }
 
 qint64 nextTimestamp(const Step& step, qint64 current) {
+    // A stamp in milliseconds (as other clients and cloud file names may carry) counts as its
+    // second, so the next change writes seconds again.
+    const auto seconds = [](qint64 value) {
+        return std::abs(value) >= 100000000000LL ? value / 1000 : value;
+    };
+    current = seconds(current);
     const StoreState& state = store();
     const qint64 now = state.clock ? state.clock() : QDateTime::currentMSecsSinceEpoch() / 1000;
     qint64 baseline = 0;
@@ -93,7 +101,7 @@ qint64 nextTimestamp(const Step& step, qint64 current) {
     if (it != state.cloudCaches.end() && it->second) {
         const Json& corpus = extractBaselineCorpus(*it->second);
         if (corpus.is_object() && corpus.contains("timestamp")) {
-            baseline = positiveInt(corpus["timestamp"]);
+            baseline = seconds(positiveInt(corpus["timestamp"]));
         }
     }
     return std::max(now, std::max(baseline, current) + 1);
@@ -824,6 +832,23 @@ std::optional<QStringList> PracticeDataStorage::dirtyShardKeys() {
 void PracticeDataStorage::clearDirtyShardKeys() {
     store().dirty.clear();
     store().dirtyOrder.clear();
+    store().dirtyMarks.clear();
+}
+
+QHash<QString, quint64> PracticeDataStorage::dirtyShardMarks() {
+    return store().dirtyMarks;
+}
+
+void PracticeDataStorage::clearDirtyShardKeys(const QHash<QString, quint64>& marks) {
+    practice_store::StoreState& state = store();
+    for (auto it = marks.begin(); it != marks.end(); ++it) {
+        const auto current = state.dirtyMarks.constFind(it.key());
+        if (current != state.dirtyMarks.constEnd() && *current == it.value()) {
+            state.dirtyMarks.remove(it.key());
+            state.dirty.remove(it.key());
+            std::erase(state.dirtyOrder, it.key());
+        }
+    }
 }
 
 void PracticeDataStorage::notifyPracticeDataChanged() {

@@ -6,6 +6,7 @@
 #include "services/utils/background_task.h"
 #include "services/utils/json.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -153,6 +154,10 @@ public:
     // Top-level keys written since the last clear, "metadata" expanded; none when empty.
     static std::optional<QStringList> dirtyShardKeys();
     static void clearDirtyShardKeys();
+    // Each dirty key with its change count; clearing with these marks keeps every key changed
+    // again since they were taken.
+    static QHash<QString, quint64> dirtyShardMarks();
+    static void clearDirtyShardKeys(const QHash<QString, quint64>& marks);
     static void notifyPracticeDataChanged();
     static void notifyLocalMutation();
     static PracticeDataRevisions& revisions() { return PracticeDataRevisions::instance(); }

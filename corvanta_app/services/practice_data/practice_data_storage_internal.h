@@ -9,6 +9,7 @@
 #include "services/utils/serial_queue.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QSet>
 
 #include <coroutine>
@@ -40,6 +41,10 @@ struct StoreState {
     std::map<QString, std::shared_ptr<Json>> cloudCaches;  // by scoped cloud_data key
     std::vector<QString> dirtyOrder;
     QSet<QString> dirty;
+    // Each dirty key's change count at its last change, so an upload clears only the keys that
+    // did not change again while it ran.
+    QHash<QString, quint64> dirtyMarks;
+    quint64 dirtyChanges = 0;
     // Moves when the memory state is dropped, so running work stops writing.
     quint64 generation = 0;
     quint64 nextReadId = 0;

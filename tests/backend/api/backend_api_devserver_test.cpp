@@ -644,9 +644,9 @@ TEST_F(BackendApiDevServerTest, practiceDataPatchThatCannotApplyLeavesTheCloudAs
     const auto conflicting = run(m_api->uploadPracticeDataPatch(
         before.value->front().name, user.email, {}, badPatch, "1700000001000"));
 
-    // THEN both fail with the server's code and no new file appears
-    EXPECT_EQ(errorCode(unknownBase.error), 404);
-    EXPECT_EQ(errorCode(conflicting.error), 409);
+    // THEN both ask for the whole data (code 1) and no new file appears
+    EXPECT_EQ(errorCode(unknownBase.error), 1);
+    EXPECT_EQ(errorCode(conflicting.error), 1);
     const auto after = run(m_api->getPracticeDataHistoryFiles(user.email));
     ASSERT_FALSE(after.error);
     EXPECT_EQ(*after.value, *before.value);

@@ -1,0 +1,202 @@
+// The download path of CloudPracticeDataSyncService: one cloud file fetched and made the
+// account's local practice data.
+#include "services/sync/cloud_practice_data_sync_service.h"
+
+#include "models/json_value_utils.h"
+#include "services/backend/backend_api_exception.h"
+#include "services/practice_data/learning_plan_progress_storage.h"
+#include "services/practice_data/practice_data_account_scope.h"
+#include "services/practice_data/practice_data_draft_store.h"
+#include "services/practice_data/practice_data_storage.h"
+#include "services/statistics/learning_statistics_storage.h"
+#include "services/sync/automatic_practice_data_sync_coordinator.h"
+#include "services/sync/practice_data_sync_messages.h"
+#include "services/sync/practice_data_sync_rules.h"
+#include "services/utils/detached_task.h"
+#include "services/utils/text_semantics.h"
+#include "uii18n.h"
+
+#include <cmath>
+
+namespace corvanta {
+
+namespace {
+
+using namespace sync_rules;
+
+constexpr const char* kServedFileMarker = "__corvanta_downloaded_file";
+
+// The download's own progress: the ratio reported on change, then parsing once the body is in.
+class DownloadProgress {
+public:
+    explicit DownloadProgress(SyncProgressCallback onProgress)
+        : m_onProgress(std::move(onProgress)) {}
+
+    void operator()(const BackendTransferProgress& event) {
+        if (event.direction != BackendTransferDirection::download) {
+            return;
+        }
+        const std::optional<double> ratio = event.ratio();
+        if (!ratio) {
+            if (m_reportedWithout) {
+                return;
+            }
+            m_reportedWithout = true;
+            m_onProgress(std::nullopt, PracticeDataSyncMessages::syncCloudData());
+            return;
+        }
+        m_reportedWithout = false;
+        if (!m_last || *ratio >= 1.0 || std::abs(*ratio - *m_last) >= 0.005) {
+            m_last = *ratio;
+            m_onProgress(*ratio, PracticeDataSyncMessages::syncCloudData());
+        }
+        if (*ratio >= 1.0 && !*m_parsingReported) {
+            *m_parsingReported = true;
+            m_onProgress(std::nullopt, PracticeDataSyncMessages::parseData());
+        }
+    }
+
+    std::shared_ptr<bool> parsingReported() const { return m_parsingReported; }
+
+private:
+    SyncProgressCallback m_onProgress;
+    std::optional<double> m_last;
+    bool m_reportedWithout = false;
+    std::shared_ptr<bool> m_parsingReported = std::make_shared<bool>(false);
+};
+
+void report(const SyncProgressCallback& onProgress, std::optional<double> progress,
+            const QString& message) {
+    if (onProgress) {
+        onProgress(progress, message);
+    }
+}
+
+}  // namespace
+
+QCoro::Task<PracticeDataSyncResult> CloudPracticeDataSyncService::downloadCloudFile(
+    LoginUser user, PracticeDataFile file, SyncProgressCallback onProgress) {
+    if (jsIsBlank(user.email)) {
+        co_return PracticeDataSyncResult{PracticeDataSyncStatus::skipped};
+    }
+    const Guard guard{PracticeDataAccountScope::revision(), user.email};
+    guard.check();
+    std::function<QCoro::Task<Downloaded>()> action = [this, file, onProgress, guard]() {
+        return downloadLatestSnapshot(file, onProgress, guard);
+    };
+    const Downloaded downloaded =
+        co_await CloudDataUploadService::runExclusive<Downloaded>(std::move(action), user);
+    co_return PracticeDataSyncResult{PracticeDataSyncStatus::downloaded,
+                                     downloaded.file.name,
+                                     downloaded.data,
+                                     {downloaded.file}};
+}
+
+QCoro::Task<CloudPracticeDataSyncService::Downloaded>
+CloudPracticeDataSyncService::downloadLatestSnapshot(PracticeDataFile file,
+                                                     SyncProgressCallback onProgress, Guard guard) {
+    guard.check();
+    report(onProgress, std::nullopt, PracticeDataSyncMessages::syncCloudData());
+    BackendProgressCallback transfer;
+    std::shared_ptr<bool> parsingReported = std::make_shared<bool>(false);
+    if (onProgress) {
+        auto progress = std::make_shared<DownloadProgress>(onProgress);
+        parsingReported = progress->parsingReported();
+        transfer = [progress](const BackendTransferProgress& event) { (*progress)(event); };
+    }
+    const Json reply = co_await cloud().downloadPracticeDataFile(guard.email, file, transfer);
+    guard.check();
+    if (!*parsingReported) {
+        report(onProgress, std::nullopt, PracticeDataSyncMessages::parseData());
+    }
+    PracticeDataFile applied = file;
+    const Json* marker = jsonFind(reply, kServedFileMarker);
+    if (marker && marker->is_object() && !trimmedText(*marker, "name").isEmpty()) {
+        applied.name = trimmedText(*marker, "name");
+        if (const Json* source = jsonFind(*marker, "source"); source && !source->is_null()) {
+            applied.source = jsonString(*source);
+        }
+        if (const Json* url = jsonFind(*marker, "url"); url && !url->is_null()) {
+            applied.url = jsonString(*url);
+        }
+        const Json& size = jsonValueAt(*marker, "size");
+        if (size.is_number()) {
+            applied.size = jsonInt(size);
+        } else if (const std::optional<qint64> parsed = jsonIntOrNull(size)) {
+            applied.size = *parsed;
+        }
+    }
+    Json snapshot = reply.is_object() ? reply : Json::object();
+    snapshot.erase(kServedFileMarker);
+    Json data = co_await applyDownloadedSnapshot(snapshot, applied, onProgress, guard, false);
+    co_return Downloaded{applied, std::move(data)};
+}
+
+QCoro::Task<Json> CloudPracticeDataSyncService::applyDownloadedSnapshot(
+    Json snapshot, PracticeDataFile file, SyncProgressCallback onProgress, Guard guard,
+    bool reportParsingProgress) {
+    guard.check();
+    if (!snapshot.is_object() || snapshot.empty()) {
+        throw BackendApiException(UiI18n::tr(QStringLiteral("data.returned.cloud.empty")));
+    }
+    Json cloudData = innerData(snapshot);
+    if (!cloudData.is_object()) {
+        cloudData = Json::object();
+    }
+    cloudData.erase(kServedFileMarker);
+    if (reportParsingProgress) {
+        report(onProgress, std::nullopt, PracticeDataSyncMessages::parseData());
+    }
+    const QString own = trimmedText(cloudData, "timestamp");
+    const QString t = file.timestamp() >= 1 ? QString::number(file.timestamp())
+                                            : (!own.isEmpty() ? own : nowText());
+    Json local = cloudData;
+    local["cloud_file_name"] = file.name.toStdString();
+    local["timestamp"] = t.toStdString();
+    const Json baseline = local;
+
+    guard.check();
+    const std::shared_ptr<const Json> current = co_await PracticeDataStorage::readCorpusData();
+    guard.check();
+    if (current && current->is_object() && !current->empty() && m_options.dailyBackups) {
+        const QString stamp = jsonString(jsonValueAt(*current, "timestamp"));
+        const Json replaced = *current;
+        co_await m_options.dailyBackups->createBeforeCloudRestore(replaced, stamp);
+        guard.check();
+    }
+    co_await PracticeDataDraftStore::discardAll();
+    LearningPlanProgressStorage::discardPending();
+    guard.check();
+    AutomaticPracticeDataSyncCoordinator::cancelAllPendingUploads();
+
+    PracticeDataStorage storage;
+    PracticeDataSaveOptions options;
+    options.persistSyncMetadata = true;
+    options.notifyCloudSync = false;
+    if (co_await storage.saveCorpusData(local, options)) {
+        PracticeDataStorage::notifyCorpusDataReplaced();
+        LearningPlanProgressStorage::revision().bump();
+    }
+    QCoro::Task<> rebuild = LearningStatisticsStorage::invalidateCorpusDataSnapshot();
+    startDetached(std::move(rebuild));
+
+    guard.check();
+    Json wrapped = wrapCorpusData(baseline);
+    co_await PracticeDataStorage::saveCloudData(std::move(wrapped));
+    guard.check();
+    co_await PracticeDataStorage::saveLatestCloudFileName(file.name);
+    PracticeDataStorage::clearDirtyShardKeys();
+
+    if (m_options.dailyBackups) {
+        try {
+            guard.check();
+            co_await m_options.dailyBackups->createOrUpdate(local, t);
+            guard.check();
+        } catch (...) {
+            // The download counts as done without the day's backup.
+        }
+    }
+    co_return local;
+}
+
+}  // namespace corvanta

@@ -1,0 +1,416 @@
+#include "services/sync/cloud_practice_data_sync_service.h"
+
+#include "app_processing_controller.h"
+#include "models/json_value_utils.h"
+#include "services/auth/app_startup_progress.h"
+#include "services/backend/backend_api.h"
+#include "services/backend/backend_api_exception.h"
+#include "services/practice_data/practice_data_account_scope.h"
+#include "services/practice_data/practice_data_storage.h"
+#include "services/sync/practice_data_sync_messages.h"
+#include "services/sync/practice_data_sync_rules.h"
+#include "services/utils/text_semantics.h"
+#include "uii18n.h"
+
+namespace corvanta {
+
+namespace {
+
+using namespace sync_rules;
+
+// A processing task shows a sync step, unless it was cancelled.
+void showOnTask(const AppProcessingTaskPtr& task, std::optional<double> progress,
+                const QString& message) {
+    if (task && !task->isCancelled()) {
+        AppProcessingUpdate change;
+        change.progress = progress;
+        change.clearProgress = !progress;
+        change.message = message;
+        task->update(change);
+    }
+}
+
+void report(const SyncProgressCallback& onProgress, std::optional<double> progress,
+            const QString& message) {
+    if (onProgress) {
+        onProgress(progress ? std::optional(std::clamp(*progress, 0.0, 1.0)) : std::nullopt,
+                   message);
+    }
+}
+
+}  // namespace
+
+bool CloudPracticeDataSyncService::Guard::holds() const {
+    return PracticeDataAccountScope::revision() == revision &&
+           PracticeDataStorage::isActiveAccount(email);
+}
+
+void CloudPracticeDataSyncService::Guard::check() const {
+    if (!holds()) {
+        throw StalePracticeDataSync();
+    }
+}
+
+CloudPracticeDataSyncService::CloudPracticeDataSyncService()
+    : CloudPracticeDataSyncService(Options()) {}
+
+CloudPracticeDataSyncService::CloudPracticeDataSyncService(Options options)
+    : m_options(std::move(options)) {
+    m_cloud = m_options.cloud;
+    if (!m_cloud) {
+        if (!m_options.api) {
+            m_ownedApi = new BackendApi();
+            m_options.api = m_ownedApi;
+        }
+        m_cloud = std::make_shared<BackendPracticeDataCloud>(m_options.api);
+    }
+}
+
+CloudPracticeDataSyncService::~CloudPracticeDataSyncService() {
+    dispose();
+}
+
+void CloudPracticeDataSyncService::dispose() {
+    if (m_disposed) {
+        return;
+    }
+    m_disposed = true;
+    if (m_ownedApi) {
+        m_ownedApi->dispose();
+        m_ownedApi->deleteLater();
+        m_ownedApi = nullptr;
+    }
+}
+
+PracticeDataCloud& CloudPracticeDataSyncService::cloud() {
+    return *m_cloud;
+}
+
+CloudDataUploadService& CloudPracticeDataSyncService::uploader() {
+    if (!m_uploader) {
+        m_uploader = std::make_unique<CloudDataUploadService>(*m_cloud);
+    }
+    return *m_uploader;
+}
+
+QCoro::Task<std::vector<PracticeDataFile>> CloudPracticeDataSyncService::listCloudHistory(
+    LoginUser user) {
+    if (jsIsBlank(user.email)) {
+        co_return {};
+    }
+    const Guard guard{PracticeDataAccountScope::revision(), user.email};
+    guard.check();
+    std::vector<PracticeDataFile> files = co_await cloud().getPracticeDataHistoryFiles(user.email);
+    guard.check();
+    co_return files;
+}
+
+QCoro::Task<PracticeDataSyncResult> CloudPracticeDataSyncService::syncLatest(
+    LoginUser user, SyncProgressCallback onProgress) {
+    const Guard guard{PracticeDataAccountScope::revision(), user.email};
+    const QString checking = PracticeDataSyncMessages::validateFileTime();
+    if (jsIsBlank(user.email) || !guard.holds()) {
+        report(onProgress, std::nullopt, checking);
+        co_return PracticeDataSyncResult{PracticeDataSyncStatus::skipped};
+    }
+    report(onProgress, std::nullopt, checking);
+    const std::shared_ptr<const Json> stored = co_await PracticeDataStorage::readCorpusData();
+    const QHash<QString, quint64> marks = PracticeDataStorage::dirtyShardMarks();
+    guard.check();
+    const Json data = stored ? *stored : Json();
+    const qint64 lt = localTimestamp(data).value_or(0);
+    const bool rec = hasLocalRecords(stored.get());
+
+    QString k;
+    bool kb = false;
+    bool km = false;
+    std::optional<PracticeDataFile> n;
+    if (rec) {
+        k = trimmedText(data, "cloud_file_name");
+        if (k.isEmpty()) {
+            const std::optional<Json> baseline = co_await PracticeDataStorage::readCloudData();
+            guard.check();
+            if (baseline) {
+                k = trimmedText(innerData(*baseline), "cloud_file_name");
+            }
+        }
+        if (k.isEmpty()) {
+            const std::optional<QString> latest =
+                co_await PracticeDataStorage::readLatestCloudFileName();
+            guard.check();
+            k = latest ? jsTrim(*latest) : QString();
+        }
+        const std::vector<PracticeDataFile> history = co_await listCloudHistory(user);
+        guard.check();
+        std::vector<PracticeDataFile> usable;
+        for (const PracticeDataFile& file : history) {
+            if (!file.isBrimwellData()) {
+                usable.push_back(file);
+            }
+        }
+        n = newestFile(usable, false);
+        const std::optional<PracticeDataFile> named = fileNamed(history, k);
+        kb = named && named->isBrimwellData();
+        km = k.isEmpty() || !fileNamed(usable, k);
+    } else {
+        report(onProgress, std::nullopt, checking);
+        const std::vector<PracticeDataFile> history = co_await listCloudHistory(user);
+        guard.check();
+        n = newestFile(history, true);
+    }
+    const qint64 ct = n ? fileSeconds(*n) : 0;
+    report(onProgress, std::nullopt, checking);
+
+    const auto download = [&]() -> QCoro::Task<PracticeDataSyncResult> {
+        const PracticeDataFile file = *n;
+        std::function<QCoro::Task<Downloaded>()> action = [this, file, onProgress, guard]() {
+            return downloadLatestSnapshot(file, onProgress, guard);
+        };
+        const Downloaded downloaded =
+            co_await CloudDataUploadService::runExclusive<Downloaded>(std::move(action), user);
+        co_return PracticeDataSyncResult{PracticeDataSyncStatus::downloaded, downloaded.file.name,
+                                         downloaded.data};
+    };
+    const auto upload = [&]() -> QCoro::Task<PracticeDataSyncResult> {
+        const QString stage = PracticeDataSyncMessages::syncDataToCloud();
+        const QString none;
+        const CloudDataUploadResult result = co_await uploadLocalSnapshot(
+            km, data, onProgress, stage, guard, user, false, false, none, none, marks);
+        if (result.uploaded) {
+            co_return PracticeDataSyncResult{PracticeDataSyncStatus::uploaded, result.cloudFileName,
+                                             data};
+        }
+        if (result.downloadedInstead) {
+            const std::shared_ptr<const Json> now = co_await PracticeDataStorage::readCorpusData();
+            guard.check();
+            co_return PracticeDataSyncResult{PracticeDataSyncStatus::downloaded,
+                                             result.cloudFileName,
+                                             now ? std::optional<Json>(*now) : std::nullopt};
+        }
+        co_return PracticeDataSyncResult{PracticeDataSyncStatus::upToDate};
+    };
+
+    if (n && !rec) {
+        co_return co_await download();
+    }
+    if (rec && kb) {
+        co_return co_await upload();
+    }
+    if (rec && n && ct > lt) {
+        co_return co_await download();
+    }
+    if (rec && n && ct == lt && lt > 0 && !k.isEmpty() && jsTrim(n->name) != k) {
+        co_return co_await download();
+    }
+    if (rec && lt > ct) {
+        co_return co_await upload();
+    }
+    report(onProgress, std::nullopt, checking);
+    if (lt > 0 && ct > 0) {
+        co_return PracticeDataSyncResult{PracticeDataSyncStatus::upToDate};
+    }
+    co_return PracticeDataSyncResult{PracticeDataSyncStatus::noCloudData};
+}
+
+QCoro::Task<CloudDataUploadResult> CloudPracticeDataSyncService::uploadLocalSnapshot(
+    bool forceWhole, Json data, SyncProgressCallback onProgress, QString stageMessage, Guard guard,
+    LoginUser user, bool preflightCloudBaseline, bool preflightCloudTimestamp, QString timestamp,
+    QString uploadSavingProgressMessage, std::optional<QHash<QString, quint64>> dirtyMarks) {
+    guard.check();
+    report(onProgress, std::nullopt, stageMessage);
+    CloudDataUploadService::UploadRequest request;
+    request.snapshot = sync_rules::wrapCorpusData(data);
+    request.forceWhole = forceWhole;
+    request.preflightCloudBaseline = preflightCloudBaseline;
+    request.preflightCloudTimestamp = preflightCloudTimestamp;
+    if (onProgress) {
+        request.onProgress = [onProgress, stageMessage](std::optional<double> progress,
+                                                        QString message) {
+            report(onProgress, progress, jsIsBlank(message) ? stageMessage : message);
+        };
+    }
+    request.uploadMessage = stageMessage;
+    request.uploadSavingProgressMessage = uploadSavingProgressMessage;
+    request.user = user;
+    request.dirtyMarks = std::move(dirtyMarks);
+    request.prepareSnapshot = [timestamp, guard](Json snapshot) -> QCoro::Task<Json> {
+        if (!snapshot.contains("corpus_data") || !snapshot["corpus_data"].is_object()) {
+            throw BackendApiException(
+                UiI18n::tr(QStringLiteral("common.there.practice.uploadData")));
+        }
+        Json copy = snapshot["corpus_data"];
+        const QString own = trimmedText(copy, "timestamp");
+        const QString given = jsTrim(timestamp);
+        copy["timestamp"] =
+            (!given.isEmpty() ? given : (!own.isEmpty() ? own : nowText())).toStdString();
+        guard.check();
+        co_return sync_rules::wrapCorpusData(std::move(copy));
+    };
+    // Applied after the handler: a coroutine cannot wait inside one.
+    std::optional<std::pair<Json, PracticeDataFile>> newerCloud;
+    try {
+        CloudDataUploadResult result = co_await uploader().uploadSnapshot(std::move(request));
+        guard.check();
+        co_return result;
+    } catch (const CloudDataBaselineChanged& changed) {
+        guard.check();
+        if (changed.cloudFileName().isEmpty()) {
+            throw;
+        }
+        newerCloud.emplace(changed.snapshot(),
+                           PracticeDataFile{changed.cloudFileName(), QString(), QString(), 0});
+    }
+    const Json snapshot = newerCloud->first;
+    const PracticeDataFile file = newerCloud->second;
+    std::function<QCoro::Task<Json>()> apply = [this, snapshot, file, onProgress, guard]() {
+        return applyDownloadedSnapshot(snapshot, file, onProgress, guard, true);
+    };
+    co_await CloudDataUploadService::runExclusive<Json>(std::move(apply), user);
+    co_return CloudDataUploadResult{UiI18n::tr(QStringLiteral("common.sync.cloud.data")), file.name,
+                                    false, true};
+}
+
+QCoro::Task<CloudDataUploadResult> CloudPracticeDataSyncService::uploadCurrentData(
+    LoginUser user, SyncProgressCallback onProgress, QString timestamp, QString progressMessage,
+    QString uploadSavingProgressMessage) {
+    if (jsIsBlank(user.email)) {
+        throw BackendApiException(UiI18n::tr(QStringLiteral("login.account.empty.cannotUpload")));
+    }
+    const Guard guard{PracticeDataAccountScope::revision(), user.email};
+    guard.check();
+    const std::shared_ptr<const Json> stored = co_await PracticeDataStorage::readCorpusData();
+    const QHash<QString, quint64> marks = PracticeDataStorage::dirtyShardMarks();
+    guard.check();
+    if (!stored || !stored->is_object() || stored->empty()) {
+        throw BackendApiException(UiI18n::tr(QStringLiteral("common.there.practice.uploadData")));
+    }
+    Json copy = *stored;
+    const QString given = jsTrim(timestamp);
+    if (!given.isEmpty()) {
+        copy["timestamp"] = given.toStdString();
+    }
+    co_return co_await uploadLocalSnapshot(false, std::move(copy), onProgress, progressMessage,
+                                           guard, user, true, given.isEmpty(), timestamp,
+                                           uploadSavingProgressMessage, marks);
+}
+
+QCoro::Task<PracticeDataSyncResult> CloudPracticeDataSyncService::syncBeforeHome(LoginUser user) {
+    AppStartupProgress& startup = AppStartupProgress::instance();
+    auto* tracker = dynamic_cast<StartupProgressTracker*>(&startup);
+    AppProcessingTaskPtr task;
+    if (!startup.isActive()) {
+        AppProcessingOptions options;
+        options.dismissible = false;
+        options.blocksInteraction = true;
+        options.showInStartupLoadingPage = true;
+        task = AppProcessingController::instance()->show(
+            PracticeDataSyncMessages::validateFileTime(), options);
+    }
+    const QString checking = PracticeDataSyncMessages::validateFileTime();
+    const SyncProgressCallback reporter = [task, tracker, checking](std::optional<double> progress,
+                                                                    QString message) {
+        const std::optional<double> normalized =
+            PracticeDataProgressBridge::normalizeProgress(progress, message);
+        if (AppStartupProgress::instance().isActive()) {
+            if (message == checking) {
+                AppStartupProgress::instance().updateKey(
+                    QStringLiteral("startup.loading.syncCheck"));
+            } else if (tracker) {
+                tracker->updateMessage(message, normalized);
+            }
+        } else {
+            showOnTask(task, normalized, message);
+        }
+    };
+    std::exception_ptr failure;
+    PracticeDataSyncResult result;
+    try {
+        result = co_await syncLatest(user, reporter);
+        if (result.status == PracticeDataSyncStatus::brimwellOnly && !result.candidates.empty() &&
+            m_options.cloudFileSelector) {
+            if (AppStartupProgress::instance().isActive()) {
+                AppStartupProgress::instance().updateKey(
+                    QStringLiteral("startup.loading.syncCheck"));
+            } else {
+                showOnTask(task, std::nullopt,
+                           UiI18n::tr(QStringLiteral("select.cloud.data.toSync")));
+            }
+            const std::optional<PracticeDataFile> chosen =
+                co_await m_options.cloudFileSelector(result.candidates);
+            if (chosen) {
+                result = co_await downloadCloudFile(user, *chosen, reporter);
+            }
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        const QString retry = UiI18n::tr(QStringLiteral("cloudData.sync.failed.retry"));
+        if (AppStartupProgress::instance().isActive()) {
+            if (tracker) {
+                tracker->updateMessage(retry);
+            }
+        } else {
+            showOnTask(task, std::nullopt, retry);
+        }
+    }
+    if (task) {
+        task->close();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    co_return result;
+}
+
+QCoro::Task<PracticeDataSyncResult> CloudPracticeDataSyncService::syncAfterResume(LoginUser user) {
+    AppProcessingOptions options;
+    options.dismissible = false;
+    options.blocksInteraction = true;
+    options.showInFullScreenLoadingPage = true;
+    const AppProcessingTaskPtr task = AppProcessingController::instance()->show(
+        PracticeDataSyncMessages::validateFileTime(), options);
+    const SyncProgressCallback reporter = [task](std::optional<double> progress, QString message) {
+        showOnTask(task, PracticeDataProgressBridge::normalizeProgress(progress, message), message);
+    };
+    std::exception_ptr failure;
+    PracticeDataSyncResult result;
+    try {
+        result = co_await syncLatest(user, reporter);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (task) {
+        task->close();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    co_return result;
+}
+
+QCoro::Task<PracticeDataSyncResult> CloudPracticeDataSyncService::syncLatestInBackground(
+    LoginUser user) {
+    Options options;
+    co_return co_await syncLatestInBackground(std::move(user), std::move(options));
+}
+
+QCoro::Task<PracticeDataSyncResult> CloudPracticeDataSyncService::syncLatestInBackground(
+    LoginUser user, Options options) {
+    CloudPracticeDataSyncService service(std::move(options));
+    std::exception_ptr failure;
+    PracticeDataSyncResult result;
+    try {
+        const SyncProgressCallback silent;
+        result = co_await service.syncLatest(user, silent);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    service.dispose();
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    co_return result;
+}
+
+}  // namespace corvanta

@@ -1,0 +1,86 @@
+#include "sync_engine_fixture.h"
+
+#include "services/practice_data/practice_data_storage.h"
+
+namespace corvanta::testing {
+namespace {
+
+class CloudDownload : public SyncEngineTest {};
+
+TEST_F(CloudDownload, aNumberedFileBecomesTheLocalDataAndTheBaselineWithoutAnUpload) {
+    // GIVEN local records and a newer cloud file whose reply carries the served-file marker
+    givenLocal(Json::parse(R"({"timestamp": "100", "review_data": {"apple": 1}})"));
+    cloud->givenFile(
+        "300.json",
+        Json::parse(R"({"corpus_data": {"timestamp": "7", "review_data": {"pear": 2}}})"));
+    const int mutationsBefore = PracticeDataStorage::revisions().localMutationRevision();
+
+    // WHEN the sync runs
+    const auto result = sync();
+
+    // THEN the file's name and number are the local and the baseline's sync fields
+    ASSERT_FALSE(result.error);
+    EXPECT_EQ(result.value->status, PracticeDataSyncStatus::downloaded);
+    EXPECT_EQ(result.value->cloudFileName, QStringLiteral("300.json"));
+    const Json now = local();
+    EXPECT_EQ(now["cloud_file_name"], "300.json");
+    EXPECT_EQ(now["timestamp"], "300");
+    EXPECT_EQ(now["review_data"], Json::parse(R"({"pear": 2})"));
+    EXPECT_FALSE(now.contains("__corvanta_downloaded_file"));
+    const Json baseline = baselineInner();
+    EXPECT_EQ(baseline["cloud_file_name"], "300.json");
+    EXPECT_EQ(baseline["timestamp"], "300");
+    EXPECT_FALSE(baseline.contains("__corvanta_downloaded_file"));
+    const auto latest = test::awaitOutcome(PracticeDataStorage::readLatestCloudFileName());
+    EXPECT_EQ(latest.value->value_or(QString()), QStringLiteral("300.json"));
+    // AND the replaced data was backed up before, the new data after; no upload is signalled
+    ASSERT_EQ(backups->written.size(), 2U);
+    EXPECT_EQ(backups->written[0].first, QStringLiteral("before"));
+    EXPECT_EQ(backups->written[0].second["review_data"], Json::parse(R"({"apple": 1})"));
+    EXPECT_EQ(backups->written[1].first, QStringLiteral("daily"));
+    EXPECT_EQ(PracticeDataStorage::revisions().localMutationRevision(), mutationsBefore);
+    EXPECT_FALSE(PracticeDataStorage::dirtyShardKeys());
+}
+
+TEST_F(CloudDownload, anUnnumberedChosenFileKeepsItsOwnStampAndNoLocalDataMeansNoBackup) {
+    // GIVEN no local data and a cloud file without a number in its name
+    cloud->givenFile(
+        "latest.json",
+        Json::parse(R"({"corpus_data": {"timestamp": "42", "review_data": {"x": 1}}})"));
+
+    // WHEN the learner restores that file
+    const auto result = test::awaitOutcome(
+        service->downloadCloudFile(learner(), PracticeDataFile{"latest.json", "cloud", "", 100}));
+
+    // THEN its own stamp is kept, the applied file is the one candidate, and only the day's
+    // backup is written
+    ASSERT_FALSE(result.error);
+    EXPECT_EQ(local()["timestamp"], "42");
+    ASSERT_EQ(result.value->candidates.size(), 1U);
+    EXPECT_EQ(result.value->candidates.front().name, QStringLiteral("latest.json"));
+    ASSERT_EQ(backups->written.size(), 1U);
+    EXPECT_EQ(backups->written[0].first, QStringLiteral("daily"));
+}
+
+TEST_F(CloudDownload, anEmptyReplyReplacesNothing) {
+    // GIVEN local records and a cloud file that comes back empty
+    givenLocal(Json::parse(R"({"timestamp": "100", "review_data": {"apple": 1}})"));
+    cloud->givenFile("300.json", Json::object());
+    cloud->files.front().content = Json::object();
+
+    // WHEN the learner restores it
+    const auto result = test::awaitOutcome(
+        service->downloadCloudFile(learner(), PracticeDataFile{"300.json", "cloud", "", 1}));
+
+    // THEN it fails and the local data stays; a blank e-mail is skipped without a call
+    const auto error = test::errorAs<BackendApiException>(result);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(local()["review_data"], Json::parse(R"({"apple": 1})"));
+    LoginUser nobody;
+    const auto skipped =
+        test::awaitOutcome(service->downloadCloudFile(nobody, PracticeDataFile{"300.json"}));
+    EXPECT_EQ(skipped.value->status, PracticeDataSyncStatus::skipped);
+}
+
+}  // namespace
+}  // namespace corvanta::testing
