@@ -235,7 +235,12 @@ TEST_F(ReviewScreensEndToEnd, managesThePlanMarksTheCalendarAndKeepsBothAfterARe
     screenshot(QStringLiteral("review_screens_e2e_manager_600.png"));
     // The messages of the first run would cover the narrow tab strip.
     testing::clearToasts();
-    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("review-plan-tab-2")));
+    // A tap while the start-up sync still covers the page is lost: tap until the tab opens.
+    for (int attempt = 0; attempt < 5 && page()->tabIndex() != 2; ++attempt) {
+        ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("review-plan-tab-2")));
+        waitFor([&] { return page()->tabIndex() == 2; }, 3000);
+    }
+    ASSERT_EQ(page()->tabIndex(), 2);
     const QString reviewed = QStringLiteral("review-calendar-reviewed-") + cell;
     // The marked day lies in the month the calendar opens on, or in the next; the table stands
     // below the month on a narrow window.
