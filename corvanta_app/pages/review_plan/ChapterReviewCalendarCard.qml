@@ -11,6 +11,7 @@ Item {
     objectName: "chapter-review-calendar-card"
 
     property var pageController: null
+    property string routeName: ""
     property string monthKey: ""
     property string corpusId: ""
     property string selectedDate: ""
@@ -25,6 +26,7 @@ Item {
     ChapterReviewCalendarModel {
         id: model
         pageController: root.pageController
+        routeName: root.routeName
         monthKey: root.monthKey
         corpusId: root.corpusId
         selectedDate: root.selectedDate

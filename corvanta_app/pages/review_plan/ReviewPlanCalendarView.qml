@@ -10,6 +10,8 @@ Item {
     objectName: "review-plan-calendar-view"
 
     property var controller: null
+    // The location of the route the page sits on: the card reloads when a page above it is popped.
+    property string routeName: ""
     property bool wide: true
     property real masterPaneWidth: 375
     property Component appBar: null
@@ -66,6 +68,7 @@ Item {
                 y: 12
                 width: parent.width - 24
                 pageController: root.controller
+                routeName: root.routeName
                 monthKey: root.calendar ? root.calendar.monthKey : ""
                 selectedDate: root.controller ? root.controller.effectiveDate : ""
                 refreshToken: root.controller ? root.controller.tabIndex : 0

@@ -100,6 +100,7 @@ Rectangle {
                     anchors.fill: parent
                     visible: pageController.hasState && pageController.tabIndex === 2
                     controller: pageController
+                    routeName: page.pagePath
                     wide: page.wide
                     masterPaneWidth: page.masterPaneWidth
                     appBar: page.wide ? appBar : null

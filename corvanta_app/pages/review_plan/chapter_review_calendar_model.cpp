@@ -33,6 +33,11 @@ QString sectionText(int position, const Json& record) {
     return QString::number(position + 1) + QStringLiteral(". ") + recordText(record, "name");
 }
 
+bool transitionIsDialogOrSheet() {
+    const auto& route = appRouteObserver().transitionRoute();
+    return route && route->isDialogOrSheet();
+}
+
 }  // namespace
 
 namespace review_plan_view {
@@ -99,9 +104,12 @@ ChapterReviewCalendarModel::ChapterReviewCalendarModel(std::shared_ptr<ReviewPla
         m_localeConnection =
             connect(locales, &LocaleController::localeChanged, this, [this] { reload(); });
     }
+    m_navigationListener = appRouteObserver().addNavigationListener([this] { navigationChanged(); });
 }
 
 ChapterReviewCalendarModel::~ChapterReviewCalendarModel() {
+    appRouteObserver().removeNavigationListener(m_navigationListener);
+    appRouteObserver().unsubscribe(this);
     if (AppProcessingController* processing = AppProcessingController::instance()) {
         processing->cancelOwner(this);
     }
@@ -122,15 +130,6 @@ void ChapterReviewCalendarModel::setPageController(ReviewPlanPageController* con
         return;
     }
     m_pageController = controller;
-    disconnect(m_popConnection);
-    if (controller && controller->router()) {
-        // Back on top after a dictation it opened: show what was answered there.
-        m_popConnection = connect(controller->router(), &AppRouter::popped, this,
-                                  [this](const QString&, const QVariant&) {
-                                      m_reloading = false;
-                                      reload();
-                                  });
-    }
     Q_EMIT inputsChanged();
     reset();
 }
@@ -171,6 +170,41 @@ void ChapterReviewCalendarModel::setRefreshToken(int token) {
     reload();
 }
 
+void ChapterReviewCalendarModel::setRouteName(const QString& name) {
+    if (name == m_routeName) {
+        return;
+    }
+    m_routeName = name;
+    appRouteObserver().unsubscribe(this);
+    if (!name.isEmpty()) {
+        appRouteObserver().subscribe(this, {AppObservedRoute::Kind::page, name});
+    }
+    Q_EMIT inputsChanged();
+}
+
+void ChapterReviewCalendarModel::didPushNext() {
+    // Menus and the saving overlay sit above the card too; only pages count.
+    if (!transitionIsDialogOrSheet()) {
+        navigationChanged();
+    }
+}
+
+void ChapterReviewCalendarModel::didPopNext() {
+    // Back on top after a dictation it opened: show what was answered there.
+    if (!transitionIsDialogOrSheet()) {
+        reload();
+    }
+}
+
+void ChapterReviewCalendarModel::navigationChanged() {
+    // The reload after the return must run, whatever was in flight when the page left.
+    m_reloading = false;
+    if (m_saving) {
+        m_saving = false;
+        Q_EMIT changed();
+    }
+}
+
 void ChapterReviewCalendarModel::setAvailableWidth(double width) {
     if (qFuzzyCompare(width + 1, m_availableWidth + 1)) {
         return;
@@ -209,6 +243,7 @@ void ChapterReviewCalendarModel::reset() {
     m_state.reset();
     m_calendar = {};
     m_ordered = {};
+    m_orderedFor.reset();
     m_timeSort = 0;
     m_reloading = false;
     startDetached(load(++m_generation, false));
@@ -249,6 +284,7 @@ QCoro::Task<> ChapterReviewCalendarModel::load(int generation, bool reload) {
 
 void ChapterReviewCalendarModel::applyState(const ReviewPlanState& state) {
     m_state = state;
+    m_orderedFor.reset();
     try {
         m_calendar = service().buildCalendar(state, m_shownMonth, m_corpusId);
     } catch (const std::exception&) {
@@ -279,6 +315,11 @@ int ChapterReviewCalendarModel::highlightedColumn() const {
 
 void ChapterReviewCalendarModel::rebuild() {
     const QString day = effectiveDate();
+    if (m_orderedFor == day) {
+        Q_EMIT changed();
+        return;
+    }
+    m_orderedFor = day;
     m_ordered = m_calendar.orderedForDate(day.isEmpty() ? std::nullopt
                                                         : std::optional<QString>(day));
     Q_EMIT changed();
@@ -423,9 +464,6 @@ void ChapterReviewCalendarModel::practice(int position, const QString& dayKey) {
     if (!row) {
         return;
     }
-    // The dictation's return reloads once, whatever ran when it opened.
-    m_reloading = false;
-    m_saving = false;
     if (m_pageController) {
         startDetached(m_pageController->startReviewSectionDictation(*row));
     }

@@ -15,6 +15,7 @@
 
 #include "pages/review_plan/review_plan_page_controller.h"
 #include "pages/review_plan/review_plan_page_models.h"
+#include "router/app_route_observer.h"
 #include "services/review_plan/review_plan_service.h"
 
 namespace corvanta {
@@ -23,7 +24,7 @@ namespace corvanta {
 // days marked), builds the month's rows in display order, measures the columns, changes a day's
 // reviewed flag behind a blocking overlay, exports the month as CSV and reloads when a page
 // above it is popped.
-class ChapterReviewCalendarModel : public QObject, public QQmlParserStatus {
+class ChapterReviewCalendarModel : public QObject, public QQmlParserStatus, private AppRouteAware {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -33,6 +34,8 @@ class ChapterReviewCalendarModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString corpusId READ corpusId WRITE setCorpusId NOTIFY inputsChanged)
     Q_PROPERTY(QString selectedDate READ selectedDate WRITE setSelectedDate NOTIFY inputsChanged)
     Q_PROPERTY(int refreshToken READ refreshToken WRITE setRefreshToken NOTIFY inputsChanged)
+    // The location of the route the card sits on, as the route observer names it.
+    Q_PROPERTY(QString routeName READ routeName WRITE setRouteName NOTIFY inputsChanged)
     Q_PROPERTY(double availableWidth READ availableWidth WRITE setAvailableWidth NOTIFY
                    inputsChanged)
     Q_PROPERTY(bool phone READ phone WRITE setPhone NOTIFY inputsChanged)
@@ -67,6 +70,8 @@ public:
     void setSelectedDate(const QString& date);
     int refreshToken() const { return m_refreshToken; }
     void setRefreshToken(int token);
+    QString routeName() const { return m_routeName; }
+    void setRouteName(const QString& name);
     double availableWidth() const { return m_availableWidth; }
     void setAvailableWidth(double width);
     bool phone() const { return m_phone; }
@@ -114,6 +119,9 @@ Q_SIGNALS:
     void practiceRequested(const QVariantMap& record, int index, const QString& dayKey);
 
 private:
+    void didPushNext() override;
+    void didPopNext() override;
+    void navigationChanged();
     ReviewPlanService& service();
     void reset();
     QCoro::Task<> load(int generation, bool reload);
@@ -146,7 +154,10 @@ private:
     bool m_sourceFrozen = false;
     bool m_timeFrozen = false;
     int m_timeSort = 0;
-    QMetaObject::Connection m_popConnection;
+    QString m_routeName;
+    AppRouteObserver::ListenerId m_navigationListener = 0;
+    // The ordered rows were built for this day (none: not built since the last state).
+    std::optional<QString> m_orderedFor;
     QMetaObject::Connection m_revisionConnection;
     QMetaObject::Connection m_localeConnection;
 };

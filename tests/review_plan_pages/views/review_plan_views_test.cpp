@@ -95,6 +95,14 @@ TEST_F(ReviewPlanViews, theManagerListsThePlanAndShowsItsDueWords) {
         EXPECT_TRUE(view.shown(QStringLiteral("review-plan-tile-") + planId));
         if (wide) {
             EXPECT_TRUE(view.shown(QStringLiteral("review-plan-detail-prompt")));
+            // A tap on the tile opens its menu and leaves the plan unselected.
+            testing::clickCentre(view.window(), view.item(QStringLiteral("review-plan-tile-") + planId));
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return view.shown(QStringLiteral("review-plan-tile-dictate-") + planId); }, 5000));
+            EXPECT_TRUE(view.shown(QStringLiteral("review-plan-detail-prompt")));
+            QTest::keyClick(view.window(), Qt::Key_Escape);
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return !view.shown(QStringLiteral("review-plan-tile-dictate-") + planId); }, 5000));
             controller->manager()->selectPlan(planId);
             EXPECT_TRUE(QTest::qWaitFor([&] { return view.shown("review-word-list-row-0"); }, 5000));
         }
