@@ -73,14 +73,15 @@ Rectangle {
                 disabled: !root.actionEnabled
                 onPressed: root.actionRequested()
             }
-            PInputText {
+            PSearchField {
                 objectName: "review-word-list-search"
                 width: head.width - action.width - head.spacing
                 implicitHeight: 40
-                size: PSize.Medium
                 placeholder: "search.word.chinese.orDefinition"
-                icon: "search"
                 onChanged: text => root.searchText = text
+                onSubmitted: field.focus = false
+                onClear: root.searchText = ""
+                onTapOutside: field.focus = false
             }
         }
 

@@ -105,6 +105,15 @@ TEST_F(ReviewPlanViews, theManagerListsThePlanAndShowsItsDueWords) {
                 [&] { return !view.shown(QStringLiteral("review-plan-tile-dictate-") + planId); }, 5000));
             controller->manager()->selectPlan(planId);
             EXPECT_TRUE(QTest::qWaitFor([&] { return view.shown("review-word-list-row-0"); }, 5000));
+            // A search that matches nothing, then its clear button: the word is back.
+            testing::clickCentre(view.window(), view.item(QStringLiteral("review-word-list-search")));
+            for (int i = 0; i < 3; ++i) {
+                QTest::keyClick(view.window(), Qt::Key_Z);
+            }
+            EXPECT_TRUE(QTest::qWaitFor([&] { return view.shown("review-word-list-no-match"); }, 5000));
+            testing::clickCentre(view.window(), view.item(QStringLiteral("p-search-field-clear")));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return view.shown("review-word-list-row-0"); }, 5000));
+            EXPECT_FALSE(view.shown("review-word-list-no-match"));
         }
         testing::saveScreenshot(*view.window(),
                                 QStringLiteral("review_plan_manager_%1.png").arg(wide ? 1200 : 600), 300);
