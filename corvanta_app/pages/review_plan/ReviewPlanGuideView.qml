@@ -39,6 +39,8 @@ Item {
                 spacing: 24
 
                 Row {
+                    id: guideHeader
+                    width: parent.width - 32
                     spacing: 12
                     Rectangle {
                         width: 40; height: 40; radius: 10
@@ -46,16 +48,18 @@ Item {
                         PIcon { anchors.centerIn: parent; glyph: "trending_down"; size: 22; color: AppDesignTheme.primary }
                     }
                     Column {
-                        Text { textFormat: Text.PlainText; text: UiTexts.tr("common.forgetting.curve.trend"); font.bold: true; font.pixelSize: AppFontSizes.s16; color: AppDesignTheme.textPrimary }
-                        Text { textFormat: Text.PlainText; text: UiTexts.tr("common.following.proportions.showForgottenResults"); font.pixelSize: AppFontSizes.s13; color: AppDesignTheme.textMuted }
+                        width: guideHeader.width - 40 - 12
+                        Text { width: parent.width; wrapMode: Text.WordWrap; textFormat: Text.PlainText; text: UiTexts.tr("common.forgetting.curve.trend"); font.bold: true; font.pixelSize: AppFontSizes.s16; color: AppDesignTheme.textPrimary }
+                        Text { width: parent.width; wrapMode: Text.WordWrap; textFormat: Text.PlainText; text: UiTexts.tr("common.following.proportions.showForgottenResults"); font.pixelSize: AppFontSizes.s13; color: AppDesignTheme.textMuted }
                     }
                 }
 
                 ReviewPlanFeatureForgettingCurvePainter {
                     objectName: "review-plan-forgetting-curve"
-                    width: parent.width - 32
-                    // The chart, and the labels below it.
-                    height: (width >= 700 ? 380 : 320) + 56
+                    // The chart, the labels below it and the last ones past its right edge, in
+                    // the card's padding.
+                    width: parent.width - 32 + sideOverhang
+                    height: (width - sideOverhang >= 700 ? 380 : 320) + 56
                     primary: AppDesignTheme.primary
                     surface: AppDesignTheme.surface
                     border: AppDesignTheme.border

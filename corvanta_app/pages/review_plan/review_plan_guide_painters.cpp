@@ -127,9 +127,11 @@ QList<QPair<QPointF, QPointF>> ReviewPlanFeatureForgettingCurvePainter::dashes(Q
 }
 
 void ReviewPlanFeatureForgettingCurvePainter::paint(QPainter* painter) {
-    // The day labels and the axis caption hang below the chart's box; the item is that much
-    // taller, since a painted item draws only inside itself.
-    const QSizeF size(width(), std::max(0.0, height() - kLabelOverhang));
+    // The day labels and the axis caption hang below the chart's box, the last day's label and
+    // value past its right edge; the item is that much larger, since a painted item draws only
+    // inside itself.
+    const QSizeF size(std::max(0.0, width() - kSideOverhang),
+                      std::max(0.0, height() - kLabelOverhang));
     const bool narrow = size.width() < 520;
     const QRectF plot = plotRect(size);
     painter->setRenderHint(QPainter::Antialiasing);

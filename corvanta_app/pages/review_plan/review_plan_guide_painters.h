@@ -21,10 +21,14 @@ class ReviewPlanFeatureForgettingCurvePainter : public QQuickPaintedItem {
     Q_PROPERTY(QColor border MEMBER m_border NOTIFY colorsChanged)
     Q_PROPERTY(QColor strongBorder MEMBER m_strongBorder NOTIFY colorsChanged)
     Q_PROPERTY(QColor muted MEMBER m_muted NOTIFY colorsChanged)
+    Q_PROPERTY(double sideOverhang READ sideOverhang CONSTANT)
 
 public:
     // The room below the chart's box that its day labels and axis caption take.
     static constexpr double kLabelOverhang = 56;
+    // The room right of the box that the last day's label and value take.
+    static constexpr double kSideOverhang = 16;
+    double sideOverhang() const { return kSideOverhang; }
 
     explicit ReviewPlanFeatureForgettingCurvePainter(QQuickItem* parent = nullptr);
     void paint(QPainter* painter) override;
