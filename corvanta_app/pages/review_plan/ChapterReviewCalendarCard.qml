@@ -129,8 +129,11 @@ Item {
         }
     }
 
+    // The table wraps it to the column; past three lines it ends with an ellipsis.
     component CellText: Text {
         property bool tapped: false
+        maximumLineCount: 3
+        elide: Text.ElideRight
         textFormat: Text.PlainText
         font.bold: true
         font.pixelSize: AppFontSizes.s13

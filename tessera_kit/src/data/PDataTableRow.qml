@@ -152,8 +152,17 @@ Rectangle {
                         item.record = Qt.binding(() => row.record)
                     if (item.hasOwnProperty("wrapMode")) {
                         item.wrapMode = Text.Wrap
-                        item.width = Qt.binding(() => Math.min(item.implicitWidth,
-                                                               content.innerWidth))
+                        if (item.elide !== Text.ElideNone) {
+                            // An elided text's natural width follows its width: it takes the
+                            // column and aligns itself.
+                            item.width = Qt.binding(() => content.innerWidth)
+                            item.horizontalAlignment = content.hAlign & Qt.AlignRight ? Text.AlignRight
+                                                     : content.hAlign & Qt.AlignHCenter ? Text.AlignHCenter
+                                                     : Text.AlignLeft
+                        } else {
+                            item.width = Qt.binding(() => Math.min(item.implicitWidth,
+                                                                   content.innerWidth))
+                        }
                     }
                 }
             }

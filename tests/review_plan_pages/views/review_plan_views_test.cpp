@@ -47,9 +47,12 @@ protected:
         storage->data = Json::parse(R"({"book":[{"chapter_name":"Unit","chapter_data":[{"id":"s1","name":"Lesson"}]}],
             "corpus_info":[{"corpus_name":"book","corpus_label":"Book"}]})");
         Json practiced = Json::parse(R"([{"corpus_name":"book","corpus_label":"Book","chapter_name":"Unit",
-            "chapter_index":0,"test_index":0,"id":"s1","name":"Lesson","words_number":2,
+            "chapter_index":0,"test_index":0,"id":"s1","words_number":2,
             "record_time":"2024-01-01 10:00:00","review_days":{}}])");
         practiced[0]["review_days"][day.toStdString()] = Json::parse(R"({"practiced":false})");
+        // Long enough to pass three lines of the phone's section column.
+        practiced[0]["name"] = "Lesson about the words of a long day at the market, with fruit, "
+                               "bread, cheese, fish and the prices of all of them";
         storage->data["review_data"] = Json::object();
         storage->data["review_data"]["practiced_test"] = practiced;
         storage->data["review_data"]["wrong_words"] = Json::parse(R"([
