@@ -727,7 +727,37 @@ QCoro::Task<bool> updateFieldStep(Step step, QString key, PracticeDataStorage::U
     co_return co_await saveFieldsStep(step, std::move(fields), options);
 }
 
+QCoro::Task<bool> updateCorpusStep(Step step, PracticeDataStorage::DataUpdater updater,
+                                   PracticeDataSaveOptions options) {
+    if (!step.isCurrent()) {
+        co_return false;
+    }
+    // On the queue every earlier save has landed in what this reads.
+    QCoro::Task<std::shared_ptr<const Json>> reading = PracticeDataStorage::readCorpusData();
+    const std::shared_ptr<const Json> current = co_await std::move(reading);
+    if (!step.isCurrent()) {
+        co_return false;
+    }
+    std::optional<Json> updated = updater(current ? *current : Json::object());
+    if (!updated) {
+        co_return false;
+    }
+    co_return co_await saveCorpusStep(step, std::move(*updated), options);
+}
+
 }  // namespace
+
+QCoro::Task<bool> PracticeDataStorage::updateCorpusData(DataUpdater updater,
+                                                        PracticeDataSaveOptions options) {
+    if (PracticeDataAccountScope::isBoundWithoutAccount()) {
+        co_return false;
+    }
+    const Step step;
+    auto job = [step, updater = std::move(updater), options]() {
+        return updateCorpusStep(step, updater, options);
+    };
+    co_return co_await queued(std::move(job));
+}
 
 QCoro::Task<bool> PracticeDataStorage::saveCorpusData(Json data, PracticeDataSaveOptions options) {
     if (PracticeDataAccountScope::isBoundWithoutAccount()) {

@@ -119,6 +119,11 @@ public:
                                        bool notifyCloudSync, bool touchTimestamp);
     QCoro::Task<bool> updateCorpusField(QString key, Updater updater, bool notifyCloudSync,
                                         bool notifyPracticeData, bool touchTimestamp);
+    // Reads the whole data and saves what `updater` makes of a copy, both on the write queue, so
+    // that no save queued meanwhile is lost. Nothing is saved when it gives none; what it throws
+    // reaches the caller.
+    using DataUpdater = std::function<std::optional<Json>(Json data)>;
+    QCoro::Task<bool> updateCorpusData(DataUpdater updater, PracticeDataSaveOptions options = {});
 
     // Reads. Whole-data reads give nullptr when nothing is stored or nobody is signed in.
     static QCoro::Task<std::shared_ptr<const Json>> readCorpusData();
