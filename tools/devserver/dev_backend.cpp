@@ -384,6 +384,19 @@ void DevBackend::registerRoutes() {
     // Section word files, on whichever host name the audio hosts use.
     m_server.route(QStringLiteral("/brimwell/corpus_files/<arg>"), QHttpServerRequest::Method::Get,
                    [this](const QString& name) { return wordFile(name); });
+    // Article book covers, drawn for the demo.
+    m_server.route(
+        QStringLiteral("/media/corpus_images/<arg>"), QHttpServerRequest::Method::Get,
+        [this](const QString& name, QHttpServerResponder&& responder) {
+            const QString leaf = safeLeafName(name);
+            QFile file(QDir(m_options.demoDir).filePath(QStringLiteral("corpus_images/") + leaf));
+            if (leaf != name || !leaf.endsWith(QLatin1String(".svg")) ||
+                !file.open(QIODevice::ReadOnly)) {
+                responder.write(QHttpServerResponder::StatusCode::NotFound);
+                return;
+            }
+            responder.write(file.readAll(), "image/svg+xml");
+        });
     m_server.route(
         QStringLiteral("/static/<arg>"), QHttpServerRequest::Method::Get,
         [this](const QString& name, QHttpServerResponder&& responder) {
@@ -1346,7 +1359,8 @@ DevReply DevBackend::onlineBooks(const DevRequest& request) {
     for (const DevJson& book : loadBooks()) {
         const QString bookType = text(book, "type");
         // Only the types the demo knows narrow the list; anything else lists every book.
-        const bool typeKnown = type == QLatin1String("word") || type == QLatin1String("article");
+        const bool typeKnown = type == QLatin1String("word") || type == QLatin1String("article") ||
+                               type == QLatin1String("book");
         if (!languageMatches(language, text(book, "language")) || (typeKnown && bookType != type)) {
             continue;
         }
@@ -1364,6 +1378,15 @@ DevReply DevBackend::onlineBooks(const DevRequest& request) {
                                {"section_count", sections},
                                {"words_number", bookWordCount(book)},
                                {"update_time", bookUpdateTime(book)}});
+        // The catalogue's own fields, where the demo book has them.
+        for (const char* key : {"status", "corpus_label", "abstract", "tag", "tags", "topic",
+                                "image", "image_url", "image_src", "article_number",
+                                "char_number", "multilingual_corpus_label",
+                                "multilingual_abstract", "multilingual_tags"}) {
+            if (book.contains(key)) {
+                list.back()[key] = book[key];
+            }
+        }
     }
     return DevReply{kCodeOk, QString(), list};
 }
@@ -1393,6 +1416,13 @@ DevReply DevBackend::bookIndex(const DevRequest& request) {
                              utf8(wordFilePath(sectionId(corpusName, c, s, sections[s])))}});
                 if (book.contains("type")) {
                     list.back()["type"] = book["type"];
+                }
+                list.back()["test_name"] = sections[s].value("name", "");
+                for (const char* key : {"tag", "tags", "abstract", "record_time", "char_number",
+                                        "multilingual_test_names"}) {
+                    if (sections[s].is_object() && sections[s].contains(key)) {
+                        list.back()[key] = sections[s][key];
+                    }
                 }
             }
         }

@@ -102,14 +102,21 @@ Popup {
                 yScale: 0.96 + 0.04 * popup.progress
             }
             onChosen: value => popup.choose(value)
-            onWidthChanged: Qt.callLater(popup.measure)
-            onNaturalHeightChanged: Qt.callLater(popup.measure)
+            onWidthChanged: measureSoon.restart()
+            onNaturalHeightChanged: measureSoon.restart()
         }
     }
 
     function measure() {
         pageState.offerMeasurement(surface.width, surface.naturalHeight)
     }
-    onOpened: Qt.callLater(popup.measure)
-    Component.onCompleted: Qt.callLater(popup.measure)
+    // The popup's own timer, gone with it: a popup closed in the same turn as a change of its
+    // content's size must not be measured once destroyed.
+    Timer {
+        id: measureSoon
+        interval: 0
+        onTriggered: popup.measure()
+    }
+    onOpened: measureSoon.restart()
+    Component.onCompleted: measureSoon.restart()
 }

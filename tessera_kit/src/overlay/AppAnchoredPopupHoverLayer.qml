@@ -34,7 +34,14 @@ Item {
             layer.anchorRect = r
         }
     }
-    Component.onCompleted: { follow(); Qt.callLater(layer.measure) }
+    Component.onCompleted: { follow(); measureSoon.restart() }
+    // The layer's own timer, gone with it: a hover that ends in the same turn as a change of the
+    // content's size must not measure a destroyed layer.
+    Timer {
+        id: measureSoon
+        interval: 0
+        onTriggered: layer.measure()
+    }
     Connections {
         target: layer.Window.window
         function onAfterAnimating() { layer.follow() }
@@ -73,8 +80,8 @@ Item {
         opacity: pageState.measuredWidth !== undefined ? 1 : 0
         enabled: layer.hoverInteractive && pageState.measuredWidth !== undefined
         onChosen: value => layer.chosen(value)
-        onWidthChanged: Qt.callLater(layer.measure)
-        onNaturalHeightChanged: Qt.callLater(layer.measure)
+        onWidthChanged: measureSoon.restart()
+        onNaturalHeightChanged: measureSoon.restart()
 
         HoverHandler {
             enabled: layer.hoverInteractive

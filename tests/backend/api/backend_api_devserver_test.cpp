@@ -439,6 +439,12 @@ constexpr DemoBook kDemoBooks[] = {
      "n. 苹果"},
     {"short-english-stories", "Short English Stories", "article", 3, 16, "A Rainy Morning", 6,
      "It was raining when Tom woke up.", "汤姆醒来的时候正在下雨。"},
+    {"english-news-digest", "English News Digest", "article", 2, 6, "City Parks", 3,
+     "The city opened two new parks this week.", "本周城市开放了两个新公园。"},
+    {"classic-tales", "Classic Tales", "book", 1, 3, "The Fox and the Grapes", 3,
+     "A hungry fox saw some grapes.", "一只饥饿的狐狸看见一些葡萄。"},
+    {"retired-readings", "Retired Readings", "article", 1, 1, "Gone", 1,
+     "This book is not listed.", "这本书不再上架。"},
 };
 
 const Json* bookNamed(const Json& books, const char* corpusName) {
@@ -473,7 +479,9 @@ TEST_F(BackendApiDevServerTest, onlineBooksListTheDemoBooksFilteredByLanguageAnd
         std::vector<const char*> books;
     } filters[] = {
         {QStringLiteral("en"), QStringLiteral("word"), {"everyday-english-words"}},
-        {QStringLiteral("english"), QStringLiteral("article"), {"short-english-stories"}},
+        {QStringLiteral("english"), QStringLiteral("article"),
+         {"short-english-stories", "english-news-digest", "retired-readings"}},
+        {QStringLiteral("english"), QStringLiteral("book"), {"classic-tales"}},
         {QStringLiteral("japanese"), QString(), {}},
     };
     for (const auto& filter : filters) {

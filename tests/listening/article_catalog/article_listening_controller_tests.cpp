@@ -1,0 +1,193 @@
+// The article page's controller against a fake backend (stale loads, dispose, filters, search,
+// a failed delete) and the card rules: colours, icons, progress, rates, columns, the filter bar.
+#include "pages/article_listening/article_listening_controller.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "practice_account_fixture.h"
+#include "task_gate.h"
+#include "task_outcome.h"
+
+namespace corvanta {
+namespace {
+
+using namespace article_listening_view;
+
+ArticleCorpusSummary book(const char* name, QStringList tags = {}) {
+    ArticleCorpusSummary out;
+    out.corpusName = QString::fromUtf8(name);
+    out.corpusLabel = out.corpusName;
+    out.tagList = std::move(tags);
+    return out;
+}
+
+QList<ArticleChapter> chapterOf(std::initializer_list<std::pair<int, int>> practicedOfWords) {
+    ArticleChapter chapter;
+    for (const auto& [practiced, words] : practicedOfWords) {
+        ArticleSection section;
+        section.practicedNumber = practiced;
+        section.wordsNumber = words;
+        chapter.chapterData.append(section);
+    }
+    return {chapter};
+}
+
+TEST(ArticleCardRules, coloursIconsAndLabels) {
+    const TagColors colors = tagColorsFor(book("abc"));
+    EXPECT_EQ(colors.background, QColor(229, 231, 251));
+    EXPECT_EQ(colors.foreground, QColor(34, 49, 180));
+    EXPECT_NE(tagColorsFor(book("abc", {"a", "b"})).background,
+              tagColorsFor(book("abc", {"b", "a"})).background);
+
+    ArticleCorpusSummary food = book("城市餐饮");
+    EXPECT_EQ(categoryIcon(food), QStringLiteral("restaurant"));
+    food.topic = QStringLiteral("自然环境");
+    EXPECT_EQ(categoryIcon(food), QStringLiteral("eco"));
+    EXPECT_EQ(categoryIcon(book("x", {"旅游活动"})), QStringLiteral("bar_chart"));
+    EXPECT_EQ(categoryIcon(book("plain")), QStringLiteral("headphones"));
+
+    struct Case {
+        QList<ArticleChapter> chapters;
+        qint64 sentenceNumber;
+        qint64 articleNumber;
+        const char* progress;
+        const char* percent;
+    };
+    const Case cases[] = {
+        {chapterOf({{1, 3}}), 0, 0, "1/3 句", "33%"},
+        {chapterOf({{2, 3}}), 0, 0, "2/3 句", "67%"},
+        {chapterOf({{1, 8}}), 0, 0, "1/8 句", "13%"},
+        {chapterOf({{0, 0}}), 0, 4, "0/4 篇", "0%"},
+        {chapterOf({{0, 0}}), 0, 0, "0/0 篇", "0%"},
+        {{}, 20, 4, "0/20 句", "0%"},
+        {chapterOf({{5, 2}}), 0, 0, "5/2 句", "250%"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.progress);
+        ArticleCorpusSummary summary = book("b");
+        summary.sentenceNumber = c.sentenceNumber;
+        summary.articleNumber = c.articleNumber;
+        EXPECT_EQ(progressLabel(summary, c.chapters), QString::fromUtf8(c.progress));
+        EXPECT_EQ(percentLabel(summary, c.chapters), QString::fromUtf8(c.percent));
+    }
+    ArticleCorpusSummary empty = book("b");
+    empty.articleNumber = 7;
+    EXPECT_EQ(displayCount(empty, {ArticleChapter{}}), 7);
+
+    EXPECT_EQ(formatRate(85), QStringLiteral("85%"));
+    EXPECT_EQ(formatRate(85.5), QStringLiteral("85.50%"));
+    EXPECT_EQ(formatRate(0), QStringLiteral("0%"));
+    EXPECT_EQ(gridColumns(1100), 3);
+    EXPECT_EQ(gridColumns(1099), 2);
+    EXPECT_EQ(gridColumns(699), 1);
+    EXPECT_TRUE(filtersShownAfterScroll(105, false, false));
+    EXPECT_FALSE(filtersShownAfterScroll(106, false, true));
+    EXPECT_TRUE(filtersShownAfterScroll(400, true, false));
+    EXPECT_FALSE(filtersShownAfterScroll(400, std::nullopt, false));
+
+    EXPECT_EQ(loadableImage("secure-image:abc"), QStringLiteral("secure-image:abc"));
+    EXPECT_EQ(loadableImage("secure-image:a/b"), QString());
+    EXPECT_EQ(loadableImage("ftp://h/x.png"), QString());
+    EXPECT_EQ(loadableImage("cover.png"), QString());
+    EXPECT_EQ(loadableImage(" https://h/x.png "), QStringLiteral("https://h/x.png"));
+}
+
+TEST(ArticleCardRules, searchMatchesTheJoinedFields) {
+    ArticleCorpusSummary summary = book("news", {"Exam"});
+    summary.corpusLabel = QStringLiteral("World News");
+    summary.language = QStringLiteral("english");
+    EXPECT_TRUE(matchesSearch(summary, QString()));
+    EXPECT_TRUE(matchesSearch(summary, QStringLiteral("exam")));
+    EXPECT_TRUE(matchesSearch(summary, QStringLiteral("news english")));
+    EXPECT_FALSE(matchesSearch(summary, QStringLiteral("poems")));
+}
+
+// One book list per type, each held at a gate until the test lets it go.
+class GatedBackend : public ArticleCatalogBackend {
+public:
+    test::TaskGate gate;
+    bool gated = false;
+    QStringList asked;
+
+    QCoro::Task<Json> onlineBooks(QString type, QString) override {
+        asked << type;
+        if (gated) {
+            auto waiting = gate.wait();
+            co_await waiting;
+        }
+        Json row = {{"corpus_name", "book-of-" + type.toStdString()}};
+        co_return Json::array({row});
+    }
+    QCoro::Task<Json> bookIndex(QString, QString, QString) override { co_return Json::array(); }
+    QString resolveMediaPath(const QString& path) const override { return path; }
+};
+
+class ArticleListeningControllerTest : public ::testing::Test {
+protected:
+    testing::PracticeAccountFixture account{QStringLiteral("reader@example.com")};
+};
+
+TEST_F(ArticleListeningControllerTest, onlyTheNewestLoadLandsAndNoneAfterDispose) {
+    auto backend = std::make_unique<GatedBackend>();
+    GatedBackend& fake = *backend;
+    fake.gated = true;
+    ArticleListeningController controller(std::move(backend), nullptr);
+    controller.reload();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.asked.size() == 1; }, 5000));
+    // The same type again changes nothing; the other one clears the books and reloads.
+    controller.selectType(0);
+    controller.selectType(1);
+    controller.selectType(0);
+    // The load overtaken before it reached the backend asks nothing.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.asked.size() == 2; }, 5000));
+    EXPECT_EQ(fake.asked.last(), QStringLiteral("article"));
+    EXPECT_FALSE(controller.hasCatalog());
+    EXPECT_TRUE(controller.isLoading());
+    fake.gate.release();
+    fake.gate.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller.isLoading(); }, 5000));
+    ASSERT_EQ(controller.visibleBooks().size(), 1);
+    EXPECT_EQ(controller.visibleBooks()[0].toMap().value("corpusName").toString(),
+              QStringLiteral("book-of-article"));
+
+    controller.reload();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.asked.size() == 3; }, 5000));
+    QSignalSpy changes(&controller, &ArticleListeningController::changed);
+    controller.dispose();
+    fake.gate.release();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_TRUE(controller.isLoading());
+}
+
+TEST_F(ArticleListeningControllerTest, aFailedLoadKeepsTheBooksBesideTheError) {
+    class FailingSecond : public GatedBackend {
+    public:
+        int calls = 0;
+        QCoro::Task<Json> onlineBooks(QString type, QString language) override {
+            if (++calls > 1) {
+                throw AppException(QStringLiteral("offline"));
+            }
+            QCoro::Task<Json> listing = GatedBackend::onlineBooks(type, language);
+            co_return co_await std::move(listing);
+        }
+    };
+    ArticleListeningController controller(std::make_unique<FailingSecond>(), nullptr);
+    ASSERT_FALSE(test::awaitOutcome(controller.loadCatalog()).error);
+    ASSERT_FALSE(test::awaitOutcome(controller.loadCatalog()).error);
+    EXPECT_EQ(controller.errorMessage(), QStringLiteral("offline"));
+    EXPECT_FALSE(controller.isLoading());
+    EXPECT_EQ(controller.visibleBooks().size(), 1);
+
+    controller.updateSearch(QStringLiteral("  BOOK-OF "));
+    EXPECT_EQ(controller.searchQuery(), QStringLiteral("book-of"));
+    EXPECT_EQ(controller.visibleBooks().size(), 1);
+    controller.updateSearch(QStringLiteral("nothing"));
+    EXPECT_TRUE(controller.visibleBooks().isEmpty());
+}
+
+}  // namespace
+}  // namespace corvanta
