@@ -5,8 +5,7 @@
 namespace corvanta {
 
 QString learningStatisticsWordKey(const QString& corpus, const QString& sectionId,
-                                  const QString& wordId, qint64 position,
-                                  const QString& wordText) {
+                                  const QString& wordId, qint64 position, const QString& wordText) {
     const QString prefix = corpus + u'/' + sectionId + u'/';
     const QString id = jsTrim(wordId);
     if (!id.isEmpty()) {

@@ -9,7 +9,6 @@ namespace corvanta {
 // <section id>/id:<trimmed id>", or without an id "<corpus>/<section id>/index:<position>:
 // <trimmed, lower-cased text>". The parts are used as given; separators inside them are kept.
 QString learningStatisticsWordKey(const QString& corpus, const QString& sectionId,
-                                  const QString& wordId, qint64 position,
-                                  const QString& wordText);
+                                  const QString& wordId, qint64 position, const QString& wordText);
 
 }  // namespace corvanta

@@ -138,8 +138,9 @@ std::optional<qint64> parseIntegerText(const QString& text, IntegerTextForm form
         ++index;
     }
     int base = 10;
-    if (form == IntegerTextForm::DecimalOrHex && index + 1 < trimmed.size() &&
-        trimmed.at(index) == u'0' && (trimmed.at(index + 1) == u'x' || trimmed.at(index + 1) == u'X')) {
+    const bool hexPrefix = index + 1 < trimmed.size() && trimmed.at(index) == u'0' &&
+                           (trimmed.at(index + 1) == u'x' || trimmed.at(index + 1) == u'X');
+    if (form == IntegerTextForm::DecimalOrHex && hexPrefix) {
         base = 16;
         index += 2;
     }

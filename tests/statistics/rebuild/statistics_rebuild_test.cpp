@@ -3,10 +3,10 @@
 // previous record and the readers it goes through. The tests run under TZ=Europe/Berlin.
 #include <gtest/gtest.h>
 
+#include "models/json_value_utils.h"
 #include "services/statistics/learning_statistics_keys.h"
 #include "services/statistics/learning_statistics_storage.h"
 #include "services/statistics/service/learning_statistics_rebuild.h"
-#include "models/json_value_utils.h"
 
 #include <QDateTime>
 
@@ -66,10 +66,12 @@ TEST(StatisticsRebuild, aWordCountsAsLearnedOnItsFirstDayAndReviewedLater) {
     Json practiced = word("w2", "Pear");
     practiced["practiced"] = true;
     practiced["time"] = "2024-03-04 08:00:00";
-    const Json data = {{"book", book(Json::array({section("s", Json::array({
-        word("w1", "apple", Json::array({answer(at(3, 3), "aple", false),
-                                          answer(at(3, 2), "apple")})),
-        practiced}))}))}};
+    const Json data = {
+        {"book", book(Json::array(
+                     {section("s", Json::array({word("w1", "apple",
+                                                     Json::array({answer(at(3, 3), "aple", false),
+                                                                  answer(at(3, 2), "apple")})),
+                                                practiced}))}))}};
     // WHEN rebuilt
     const Json statistics = build(data);
     // THEN each answer counts on its own day, the practised word on its time's day
@@ -81,8 +83,8 @@ TEST(StatisticsRebuild, aWordCountsAsLearnedOnItsFirstDayAndReviewedLater) {
     EXPECT_EQ(jsonInt(first["correct_attempts"]), 1);
     EXPECT_EQ(jsonInt(second["practice_attempts"]), 1);
     EXPECT_FALSE(jsonHasKey(second, "correct_attempts"));
-    EXPECT_EQ(keys(second, "attempt_keys"), QStringList{QStringLiteral("book/s/id:w1/%1/aple/false/0")
-                                                            .arg(at(3, 3))});
+    EXPECT_EQ(keys(second, "attempt_keys"),
+              QStringList{QStringLiteral("book/s/id:w1/%1/aple/false/0").arg(at(3, 3))});
     const Json& fourth = dayOf(statistics, "book", "20240304");
     EXPECT_EQ(keys(fourth, "learned_word_keys"), QStringList{"book/s/id:w2"});
     EXPECT_FALSE(jsonHasKey(fourth, "practice_attempts"));
@@ -93,8 +95,12 @@ TEST(StatisticsRebuild, aWordCountsAsLearnedOnItsFirstDayAndReviewedLater) {
 
 TEST(StatisticsRebuild, wordKeysMeetTheRecordersKeys) {
     // GIVEN words without ids in a section without id (chapter 0, section 1)
-    const Json data = {{" book ", book(Json::array({section("x", Json::array()),
-        Json{{"words_data", Json::array({word("", " Apple ", Json::array({answer(at(3, 2), "apple")}))})}}}))}};
+    const Json data = {
+        {" book ", book(Json::array(
+                       {section("x", Json::array()),
+                        Json{{"words_data",
+                              Json::array({word("", " Apple ",
+                                                Json::array({answer(at(3, 2), "apple")}))})}}}))}};
     const Json statistics = build(data);
     // THEN the key is built the one way the recorder builds it
     const QString expected = learningStatisticsWordKey("book", "0-1", "", 0, " Apple ");
@@ -111,16 +117,20 @@ TEST(StatisticsRebuild, entriesCountByModeAndResult) {
         qint64 correct;
     };
     const Case cases[] = {
-        {"listen only counts the word, not an attempt", answer(at(3, 2), "", std::nullopt, " listen_only "), 0, 0},
-        {"without r the typed text decides, case and spaces aside", answer(at(3, 2), "  APPLE ", std::nullopt), 1, 1},
+        {"listen only counts the word, not an attempt",
+         answer(at(3, 2), "", std::nullopt, " listen_only "), 0, 0},
+        {"without r the typed text decides, case and spaces aside",
+         answer(at(3, 2), "  APPLE ", std::nullopt), 1, 1},
         {"without r a different text is wrong", answer(at(3, 2), "apples", std::nullopt), 1, 0},
         {"r yes is correct", Json{{"t", at(3, 2)}, {"v", "x"}, {"r", " Yes "}}, 1, 1},
-        {"r 0 is wrong though the text matches", Json{{"t", at(3, 2)}, {"v", "apple"}, {"r", 0}}, 1, 0},
+        {"r 0 is wrong though the text matches", Json{{"t", at(3, 2)}, {"v", "apple"}, {"r", 0}}, 1,
+         0},
         {"r on is not a true word", Json{{"t", at(3, 2)}, {"v", "apple"}, {"r", "on"}}, 1, 0},
     };
     for (const Case& c : cases) {
-        const Json data = {{"book", book(Json::array({section("s", Json::array({
-            word("w", "apple", Json::array({c.entry}))}))}))}};
+        const Json data = {
+            {"book", book(Json::array({section(
+                         "s", Json::array({word("w", "apple", Json::array({c.entry}))}))}))}};
         const Json statistics = build(data);
         const Json& day = dayOf(statistics, "book", "20240302");
         EXPECT_EQ(keys(day, "learned_word_keys"), QStringList{"book/s/id:w"}) << c.name;
@@ -133,17 +143,24 @@ TEST(StatisticsRebuild, entriesCountByModeAndResult) {
 TEST(StatisticsRebuild, reviewWordsCountUnderTheirBook) {
     // GIVEN two books and review words naming a book, named only by their text, or by neither
     const Json data = {
-        {"alpha", book(Json::array({section("a", Json::array({word("1", "apple"), word("2", "kiwi")}))}))},
-        {"beta", book(Json::array({section("b", Json::array({word("3", "pear"), word("4", "kiwi")}))}))},
-        {"review_corpus", book(Json::array({section("20240302", [] {
-            Json named = word("r1", "kiwi", Json::array({answer(at(3, 2), "kiwi")}));
-            named["source_corpus_name"] = "beta";
-            Json unknownSource = word("r2", "pear", Json::array({answer(at(3, 2), "pear")}));
-            unknownSource["corpus_name"] = "gone";
-            return Json::array({named, unknownSource,
-                                word("r3", "kiwi", Json::array({answer(at(3, 2), "kiwi")})),
-                                word("r4", "plum", Json::array({answer(at(3, 2), "plum")}))});
-        }())}))},
+        {"alpha",
+         book(Json::array({section("a", Json::array({word("1", "apple"), word("2", "kiwi")}))}))},
+        {"beta",
+         book(Json::array({section("b", Json::array({word("3", "pear"), word("4", "kiwi")}))}))},
+        {"review_corpus",
+         book(Json::array(
+             {section("20240302",
+                      [] {
+                          Json named = word("r1", "kiwi", Json::array({answer(at(3, 2), "kiwi")}));
+                          named["source_corpus_name"] = "beta";
+                          Json unknownSource =
+                              word("r2", "pear", Json::array({answer(at(3, 2), "pear")}));
+                          unknownSource["corpus_name"] = "gone";
+                          return Json::array(
+                              {named, unknownSource,
+                               word("r3", "kiwi", Json::array({answer(at(3, 2), "kiwi")})),
+                               word("r4", "plum", Json::array({answer(at(3, 2), "plum")}))});
+                      }())}))},
     };
     const Json statistics = build(data);
     // THEN every entry is a review, under the named book, the only holder, or the review corpus
@@ -172,11 +189,13 @@ TEST(StatisticsRebuild, pendingReviewsGoToTheWordsBooksAndTheMissingToTheReviewC
     reviewDay["words_number"] = "10";
     const Json data = {
         {"alpha", book(Json::array({section("a", Json::array({word("1", "w0")}))}))},
-        {"review_corpus", book(Json::array({reviewDay, [] {
-             Json notADay = section("2024035", Json::array({word("z", "zz")}));
-             notADay["words_number"] = 4;
-             return notADay;
-         }()}))},
+        {"review_corpus", book(Json::array({reviewDay,
+                                            [] {
+                                                Json notADay = section(
+                                                    "2024035", Json::array({word("z", "zz")}));
+                                                notADay["words_number"] = 4;
+                                                return notADay;
+                                            }()}))},
     };
     // AND a previous record with another pending count that day
     const Json previous = {{"corpora", {{"alpha", {{"20240305", {{"pending_review_words", 9}}}}}}}};
@@ -193,9 +212,10 @@ TEST(StatisticsRebuild, attemptKeysKeepTheLast256Added) {
     for (int i = 0; i < 300; ++i) {
         history.push_back(answer(at(3, 2) + 299 - i, "apple"));
     }
-    const Json data = {{"book", book(Json::array({section("s", Json::array({word("w", "apple", history)}))}))}};
+    const Json data = {
+        {"book", book(Json::array({section("s", Json::array({word("w", "apple", history)}))}))}};
     const Json statistics = build(data);
-        const Json& day = dayOf(statistics, "book", "20240302");
+    const Json& day = dayOf(statistics, "book", "20240302");
     // THEN every answer counts, and the keys of positions 44 … 299 remain in order
     EXPECT_EQ(day["practice_attempts"], 300);
     const QStringList attemptKeys = keys(day, "attempt_keys");
@@ -205,16 +225,17 @@ TEST(StatisticsRebuild, attemptKeysKeepTheLast256Added) {
 }
 
 TEST(StatisticsRebuild, thePreviousRecordKeepsItsEffort) {
-    const Json data = {{"book", book(Json::array({section("s", Json::array({word("w", "apple", [] {
-        Json history = Json::array();
-        for (int i = 0; i < 20; ++i) {
-            history.push_back(answer(at(3, 2) + i, "apple"));
-        }
-        for (int i = 0; i < 60; ++i) {
-            history.push_back(answer(at(3, 3) + i, "apple"));
-        }
-        return history;
-    }())}))}))}};
+    const Json data = {
+        {"book", book(Json::array({section("s", Json::array({word("w", "apple", [] {
+                                               Json history = Json::array();
+                                               for (int i = 0; i < 20; ++i) {
+                                                   history.push_back(answer(at(3, 2) + i, "apple"));
+                                               }
+                                               for (int i = 0; i < 60; ++i) {
+                                                   history.push_back(answer(at(3, 3) + i, "apple"));
+                                               }
+                                               return history;
+                                           }())}))}))}};
     const Json previous = Json::parse(R"({"version": 3, "extra": 1, "corpora": {
         "book": {"20240302": {"practice_attempts": "50", "correct_attempts": 45,
                               "practice_duration_seconds": 7.6, "attempt_keys": ["old"],
@@ -255,26 +276,35 @@ TEST(StatisticsRebuild, practiceSecondsGoPerBookOrElseToTheLegacyCorpus) {
 
 TEST(StatisticsRebuild, anAnswerTimeTooLargeToBeADateSkipsOnlyThatEntry) {
     // GIVEN one word answered at an impossible time and at a real one
-    const Json data = {{"book", book(Json::array({section("s", Json::array({word("w", "apple",
-        Json::array({answer(9'000'000'000'000'000'000LL, "apple"), answer(at(3, 2), "apple")}))}))}))}};
+    const Json data = {
+        {"book",
+         book(Json::array({section(
+             "s", Json::array({word("w", "apple",
+                                    Json::array({answer(9'000'000'000'000'000'000LL, "apple"),
+                                                 answer(at(3, 2), "apple")}))}))}))}};
     // WHEN rebuilt THEN the real answer counts
     const Json statistics = build(data);
-        const Json& day = dayOf(statistics, "book", "20240302");
+    const Json& day = dayOf(statistics, "book", "20240302");
     EXPECT_EQ(day["practice_attempts"], 1);
     EXPECT_EQ(keys(day, "learned_word_keys"), QStringList{"book/s/id:w"});
 }
 
 TEST(StatisticsRebuild, sectionsCountOnTheirActivityDay) {
-    Json done = section("a", Json::array({word("w", "apple", Json::array({answer(at(3, 2), "apple")}))}));
+    Json done =
+        section("a", Json::array({word("w", "apple", Json::array({answer(at(3, 2), "apple")}))}));
     done["practice"] = "true";
     done["record_time"] = "2024-03-06T10:00:00";
     Json untimed = section("b", Json::array({word("v", "pear")}));
     untimed["practice"] = true;
-    Json byAnswer = section("c", Json::array({word("u", "kiwi", Json::array({answer(at(3, 7), "kiwi")}))}));
+    Json byAnswer =
+        section("c", Json::array({word("u", "kiwi", Json::array({answer(at(3, 7), "kiwi")}))}));
     const Json statistics = build({{"book", book(Json::array({done, untimed, byAnswer}))}});
-    EXPECT_EQ(keys(dayOf(statistics, "book", "20240306"), "started_section_keys"), QStringList{"0:0"});
-    EXPECT_EQ(keys(dayOf(statistics, "book", "20240306"), "completed_section_keys"), QStringList{"0:0"});
-    EXPECT_EQ(keys(dayOf(statistics, "book", "20240307"), "started_section_keys"), QStringList{"0:2"});
+    EXPECT_EQ(keys(dayOf(statistics, "book", "20240306"), "started_section_keys"),
+              QStringList{"0:0"});
+    EXPECT_EQ(keys(dayOf(statistics, "book", "20240306"), "completed_section_keys"),
+              QStringList{"0:0"});
+    EXPECT_EQ(keys(dayOf(statistics, "book", "20240307"), "started_section_keys"),
+              QStringList{"0:2"});
 }
 
 TEST(StatisticsRebuild, theWorkerStampsTheRecord) {
@@ -292,9 +322,19 @@ TEST(StatisticsReaders, integersAndTimes) {
         Json value;
         qint64 integer;
     } integers[] = {
-        {7, 7}, {"7", 7}, {" -7 ", -7}, {"7.5", 0}, {7.5, 8}, {-7.5, -8}, {"0x1F", 31},
-        {"-0x1f", -31}, {"0x", 0}, {"9223372036854775808", 0}, {"0x8000000000000000", 0},
-        {true, 0}, {nullptr, 0},
+        {7, 7},
+        {"7", 7},
+        {" -7 ", -7},
+        {"7.5", 0},
+        {7.5, 8},
+        {-7.5, -8},
+        {"0x1F", 31},
+        {"-0x1f", -31},
+        {"0x", 0},
+        {"9223372036854775808", 0},
+        {"0x8000000000000000", 0},
+        {true, 0},
+        {nullptr, 0},
     };
     for (const auto& c : integers) {
         EXPECT_EQ(readInt(c.value), c.integer) << c.value.dump();

@@ -56,16 +56,20 @@ TEST(StatisticsAggregation, theFilterCountsItsCorporaAndTheLegacyOne) {
 
 TEST(StatisticsAggregation, wordKeysMergeAcrossCorporaWhileNumbersAdd) {
     const Json statistics = record({
-        {"a", {{"20240302", {{"learned_word_keys", {"k1", "k2", " k1 ", ""}},
-                             {"pending_review_words", -3},
-                             {"practice_attempts", "7"},
-                             {"correct_attempts", "7.5"},
-                             {"completed_section_keys", {"0:0"}}}},
-               {"20240303", "not a day"}}},
-        {"b", {{"20240302", {{"learned_word_keys", {"k1"}},
-                             {"pending_review_words", 2},
-                             {"practice_attempts", 7.5},
-                             {"reviewed_word_keys", "not a list"}}}}},
+        {"a",
+         {{"20240302",
+           {{"learned_word_keys", {"k1", "k2", " k1 ", ""}},
+            {"pending_review_words", -3},
+            {"practice_attempts", "7"},
+            {"correct_attempts", "7.5"},
+            {"completed_section_keys", {"0:0"}}}},
+          {"20240303", "not a day"}}},
+        {"b",
+         {{"20240302",
+           {{"learned_word_keys", {"k1"}},
+            {"pending_review_words", 2},
+            {"practice_attempts", 7.5},
+            {"reviewed_word_keys", "not a list"}}}}},
         {"c", Json::array()},
     });
     const DailyPracticeAggregates aggregates = Service::aggregatesFromStatistics(statistics, {});
@@ -98,9 +102,11 @@ TEST(StatisticsDays, keysNameRealDatesOnly) {
         const char* key;
         std::optional<QDate> date;
     } cases[] = {
-        {"20240229", QDate(2024, 2, 29)}, {"20230229", std::nullopt}, {"20241301", std::nullopt},
-        {"20240230", std::nullopt},       {"2024031", std::nullopt},  {"2024-3-1", std::nullopt},
-        {"202403011", std::nullopt},      {"2024 301", std::nullopt}, {"２０２４0301", std::nullopt},
+        {"20240229", QDate(2024, 2, 29)}, {"20230229", std::nullopt},
+        {"20241301", std::nullopt},       {"20240230", std::nullopt},
+        {"2024031", std::nullopt},        {"2024-3-1", std::nullopt},
+        {"202403011", std::nullopt},      {"2024 301", std::nullopt},
+        {"２０２４0301", std::nullopt},
     };
     for (const auto& c : cases) {
         const std::optional<QDateTime> date = Service::dateFromKey(QString::fromUtf8(c.key));
@@ -156,11 +162,12 @@ TEST(StatisticsDays, aStateFromYesterdayStillFindsToday) {
 
 TEST(StatisticsDays, calendarDaysCoverEveryDayWithSomething) {
     const Json statistics = record({
-        {"a", {{"20240303", {{"reviewed_word_keys", {"k"}}}},
-               {"20240302", {{"learned_word_keys", {"k"}}, {"practice_duration_seconds", 90}}},
-               {"20240229", {{"completed_section_keys", {"0:1"}}}},
-               {"2024-03-01", {{"learned_word_keys", {"x"}}}},
-               {"20240304", {{"practice_attempts", 0}}}}},
+        {"a",
+         {{"20240303", {{"reviewed_word_keys", {"k"}}}},
+          {"20240302", {{"learned_word_keys", {"k"}}, {"practice_duration_seconds", 90}}},
+          {"20240229", {{"completed_section_keys", {"0:1"}}}},
+          {"2024-03-01", {{"learned_word_keys", {"x"}}}},
+          {"20240304", {{"practice_attempts", 0}}}}},
     });
     const DailyPracticeAggregates aggregates = Service::aggregatesFromStatistics(statistics, {});
     const LearningStatisticsCalendarDays days =
@@ -203,9 +210,16 @@ protected:
     static Json todaysPractice(const char* timestamp) {
         const qint64 now = QDateTime::currentSecsSinceEpoch();
         Json data = Json::object();
-        data["book"] = Json::array({Json{{"chapter_data", Json::array({Json{
-            {"id", "s"}, {"words_data", Json::array({Json{{"id", "w"}, {"word", "apple"},
-                {"input_history", Json::array({Json{{"t", now}, {"v", "apple"}, {"r", true}}})}}})}}})}}});
+        data["book"] = Json::array({Json{
+            {"chapter_data",
+             Json::array({Json{
+                 {"id", "s"},
+                 {"words_data",
+                  Json::array({Json{
+                      {"id", "w"},
+                      {"word", "apple"},
+                      {"input_history",
+                       Json::array({Json{{"t", now}, {"v", "apple"}, {"r", true}}})}}})}}})}}});
         if (timestamp) {
             data["timestamp"] = timestamp;
         }
@@ -231,7 +245,8 @@ TEST_F(StatisticsLoad, aMissingRecordIsRebuiltStampedAndStored) {
 TEST_F(StatisticsLoad, aCurrentRecordIsReadAsStored) {
     givenPracticeData(todaysPractice("1700000000"));
     const QString today = LearningStatisticsStorage::dayKey(QDateTime::currentDateTime());
-    Json statistics = record({{"other", {{today.toStdString(), {{"reviewed_word_keys", {"x", "y"}}}}}}});
+    Json statistics =
+        record({{"other", {{today.toStdString(), {{"reviewed_word_keys", {"x", "y"}}}}}}});
     statistics["corpus_data_timestamp"] = " 1700000000 ";
     statistics["corpus_data_replacement_revision"] =
         PracticeDataRevisions::instance().replacementRevision();
@@ -249,15 +264,26 @@ TEST_F(StatisticsLoad, staleOrUnbuiltRecordsAreRebuilt) {
         const char* practiceTimestamp;
         Json statistics;
     } cases[] = {
-        {"version 2", "1700000000",
-         {{"version", 2}, {"initialized", true}, {"corpora", Json::object()},
-          {"corpus_data_timestamp", "1700000000"}, {"corpus_data_replacement_revision", 0}}},
-        {"another timestamp", "1700000000",
-         {{"version", 3}, {"initialized", true}, {"corpora", Json::object()},
-          {"corpus_data_timestamp", "1600000000"}, {"corpus_data_replacement_revision", 0}}},
+        {"version 2",
+         "1700000000",
+         {{"version", 2},
+          {"initialized", true},
+          {"corpora", Json::object()},
+          {"corpus_data_timestamp", "1700000000"},
+          {"corpus_data_replacement_revision", 0}}},
+        {"another timestamp",
+         "1700000000",
+         {{"version", 3},
+          {"initialized", true},
+          {"corpora", Json::object()},
+          {"corpus_data_timestamp", "1600000000"},
+          {"corpus_data_replacement_revision", 0}}},
         // Rebuilt on every load while the practice data has no timestamp (kept as designed).
-        {"no practice timestamp", nullptr,
-         {{"version", 3}, {"initialized", true}, {"corpora", Json::object()},
+        {"no practice timestamp",
+         nullptr,
+         {{"version", 3},
+          {"initialized", true},
+          {"corpora", Json::object()},
           {"corpus_data_replacement_revision", 0}}},
     };
     for (const auto& c : cases) {

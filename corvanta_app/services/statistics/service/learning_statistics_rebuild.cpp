@@ -68,7 +68,8 @@ public:
         Json& record = day(corpus, dayKey);
         Json& list = record["attempt_keys"];
         QSet<QString>& keys = keysOf(corpus, dayKey, "attempt_keys", record);
-        const auto bound = static_cast<std::size_t>(LearningStatisticsStorage::kMaxAttemptKeysPerDay);
+        const auto bound =
+            static_cast<std::size_t>(LearningStatisticsStorage::kMaxAttemptKeysPerDay);
         if (list.size() > bound) {
             const std::size_t excess = list.size() - bound;
             for (std::size_t i = 0; i < excess; ++i) {
@@ -124,8 +125,8 @@ void addSection(RecordBuilder& record, const QString& corpus, bool isReview, int
             times.push_back(historyTime(jsonValueAt(*entry, "t")));
             if (times.back()) {
                 first = earliest(first, *times.back());
-                latestAnswer = !latestAnswer || *latestAnswer < *times.back() ? *times.back()
-                                                                               : *latestAnswer;
+                latestAnswer =
+                    !latestAnswer || *latestAnswer < *times.back() ? *times.back() : *latestAnswer;
             }
         }
         const QString wordText = jsTrim(text(word, "word"));
@@ -134,8 +135,8 @@ void addSection(RecordBuilder& record, const QString& corpus, bool isReview, int
         }
         const QString statisticsCorpus =
             isReview ? reviewStatisticsCorpus(word, wordTexts) : corpus;
-        const QString wordKey = learningStatisticsWordKey(
-            corpus, sectionId, text(word, "id"), static_cast<qint64>(k), wordText);
+        const QString wordKey = learningStatisticsWordKey(corpus, sectionId, text(word, "id"),
+                                                          static_cast<qint64>(k), wordText);
         if (history.empty() && readBool(jsonValueAt(word, "practiced"))) {
             const Json& time = jsonValueAt(word, "time");
             std::optional<QDateTime> practicedAt = isoDateTime(time);
@@ -165,9 +166,8 @@ void addSection(RecordBuilder& record, const QString& corpus, bool isReview, int
                                  attemptKey(wordKey, entry, static_cast<qint64>(l)));
             record.addCount(statisticsCorpus, day, "practice_attempts", 1);
             const Json& result = jsonValueAt(entry, "r");
-            const bool correct = result.is_null()
-                                     ? jsToLowerCase(jsTrim(text(entry, "v"))) == typed
-                                     : readBool(result);
+            const bool correct = result.is_null() ? jsToLowerCase(jsTrim(text(entry, "v"))) == typed
+                                                  : readBool(result);
             if (correct) {
                 record.addCount(statisticsCorpus, day, "correct_attempts", 1);
             }
@@ -320,8 +320,7 @@ void collectInitialPendingReviews(Json& statistics, const Json& corpusData,
                     listOfMaps(jsonValueAt(*word, "input_history"));
                 const bool answeredThatDay =
                     std::any_of(history.begin(), history.end(), [&](const Json* entry) {
-                        const std::optional<QDateTime> time =
-                            historyTime(jsonValueAt(*entry, "t"));
+                        const std::optional<QDateTime> time = historyTime(jsonValueAt(*entry, "t"));
                         return (time ? dayKeyOf(*time) : kNoTimeDay) == day;
                     });
                 if (!answeredThatDay) {
@@ -356,7 +355,8 @@ void mergePreservedHistoricalEffort(Json& statistics, const Json& previousStatis
             }
             const Json& previous = *day;
             for (const char* list : {"learned_word_keys", "reviewed_word_keys"}) {
-                for (const QString& key : statistics_store::stringList(jsonValueAt(previous, list))) {
+                for (const QString& key :
+                     statistics_store::stringList(jsonValueAt(previous, list))) {
                     record.addKey(name, dayKey, list, key);
                 }
             }
@@ -380,8 +380,8 @@ void mergePreservedHistoricalEffort(Json& statistics, const Json& previousStatis
 Json buildInitialStatistics(const Json& corpusData, const Json& secondsByCorpus,
                             const std::optional<Json>& previousStatistics,
                             const Json& dailySeconds) {
-    Json statistics = {{"version", kStatisticsVersion}, {"initialized", true},
-                       {"corpora", Json::object()}};
+    Json statistics = {
+        {"version", kStatisticsVersion}, {"initialized", true}, {"corpora", Json::object()}};
     const WordTextsByCorpus wordTexts = wordTextsByCorpus(corpusData);
     {
         RecordBuilder record(statistics);

@@ -106,9 +106,10 @@ DailyPracticeAggregates LearningStatisticsService::aggregatesFromStatistics(
     }
     for (auto corpus = corpora.begin(); corpus != corpora.end(); ++corpus) {
         const QString name = QString::fromStdString(corpus.key());
-        const bool filteredOut = !filter.isEmpty() &&
-                                 name != QLatin1String(LearningStatisticsStorage::kNoBookCorpusId) &&
-                                 !filter.contains(name);
+        const bool filteredOut =
+            !filter.isEmpty() &&
+            name != QLatin1String(LearningStatisticsStorage::kNoBookCorpusId) &&
+            !filter.contains(name);
         if (filteredOut || !corpus->is_object()) {
             continue;
         }
@@ -130,12 +131,12 @@ DailyPracticeAggregates LearningStatisticsService::aggregatesFromStatistics(
                      rebuild::readInt(jsonValueAt(record, "practice_attempts")));
             addCount(aggregates.correctAttempts, day,
                      rebuild::readInt(jsonValueAt(record, "correct_attempts")));
-            addCount(aggregates.startedSections, day,
-                     statistics_store::stringList(jsonValueAt(record, "started_section_keys"))
-                         .size());
-            addCount(aggregates.completedSections, day,
-                     statistics_store::stringList(jsonValueAt(record, "completed_section_keys"))
-                         .size());
+            addCount(
+                aggregates.startedSections, day,
+                statistics_store::stringList(jsonValueAt(record, "started_section_keys")).size());
+            addCount(
+                aggregates.completedSections, day,
+                statistics_store::stringList(jsonValueAt(record, "completed_section_keys")).size());
         }
     }
     return aggregates;
@@ -266,7 +267,8 @@ QCoro::Task<DailyPracticeAggregates> LearningStatisticsService::loadAggregates(
     const qint64 revision = PracticeDataRevisions::instance().replacementRevision();
     const bool current =
         !timestamp.isEmpty() && storedTimestamp == timestamp && storedRevision == revision;
-    const bool built = stored && LearningStatisticsStorage::isLearningStatisticsInitialized(*stored);
+    const bool built =
+        stored && LearningStatisticsStorage::isLearningStatisticsInitialized(*stored);
     if (!built || !current) {
         if (nonBlocking) {
             startDetached([](QString timestamp, qint64 revision,
