@@ -1,10 +1,12 @@
 // The day charts: column widths, taps, axes, labels and bars as pure rules; the summary items
 // and their targets; a mouse drag and tap on the scrollable chart; and each chart drawn, wide
 // and narrow, with screenshots.
+#include <QPainter>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include "pages/learning_statistics/charts/learning_statistics_chart_days.h"
 #include "pages/learning_statistics/charts/learning_statistics_chart_geometry.h"
 #include "pages/learning_statistics/charts/learning_statistics_chart_painters.h"
+#include "pages/learning_statistics/charts/learning_statistics_scrollable_chart_state.h"
 #include "pages/learning_statistics/data/learning_statistics_summary_items.h"
 #include "qml_test_helpers.h"
 #include "task_outcome.h"
@@ -163,6 +166,66 @@ TEST(StatisticsSummaryItems, extremesSelectTheirDays) {
             summary::durationSummaryItems({}).mid(0, 2), {3, 0});
     ASSERT_EQ(two.size(), 2);
     EXPECT_EQ(two[1].targetIndex, 0);
+}
+
+TEST(StatisticsChartSelection, handlesAndTapsSelectWithinRange) {
+    LearningStatisticsScrollableChartState chart;
+    chart.setItemCount(7);
+    chart.setProperty("dayWidth", 70.0);
+    LearningStatisticsChartHandle handle;
+    chart.setHandle(&handle);
+    QSignalSpy selected(&chart, &LearningStatisticsScrollableChartState::selected);
+    QSignalSpy scrolled(&chart, &LearningStatisticsScrollableChartState::scrollRequested);
+    // The handle selects and centres; the same day again only centres.
+    handle.selectIndex(2);
+    handle.selectIndex(2);
+    EXPECT_EQ(selected.count(), 1);
+    EXPECT_EQ(scrolled.count(), 2);
+    handle.selectIndex(7);
+    EXPECT_EQ(chart.selectedIndex(), 2);
+    // A cancelled press never selects; other buttons are ignored; a tap selects without scrolling.
+    chart.press(100, 10, true);
+    chart.cancel();
+    chart.press(100, 10, false);
+    chart.release(100, 10, 151);
+    EXPECT_EQ(chart.selectedIndex(), 2);
+    chart.press(100, 10, true);
+    chart.release(104, 14, 151);
+    EXPECT_EQ(chart.selectedIndex(), 1);
+    EXPECT_EQ(scrolled.count(), 2);
+    // Fewer days keep a selection that still exists; another handle drops it.
+    chart.setItemCount(5);
+    EXPECT_EQ(chart.selectedIndex(), 1);
+    LearningStatisticsChartHandle other;
+    chart.setHandle(&other);
+    EXPECT_EQ(chart.selectedIndex(), -1);
+    handle.selectIndex(3);
+    EXPECT_EQ(chart.selectedIndex(), -1);
+}
+
+TEST(StatisticsChartPainters, aCanvasWithoutRoomDrawsNothing) {
+    LearningStatisticsChartDays days;
+    days.setDays({day(5, 4)});
+    for (const QSizeF size : {QSizeF(40, 260), QSizeF(600, 66), QSizeF(600, 260)}) {
+        LearningStatisticsBarChartPainter painter;
+        painter.setChartDays(&days);
+        painter.setSize(size);
+        QImage image(size.toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter canvas(&image);
+            painter.paint(&canvas);
+        }
+        bool drawn = false;
+        for (int y = 0; y < image.height() && !drawn; ++y) {
+            for (int x = 0; x < image.width() && !drawn; ++x) {
+                drawn = qAlpha(image.pixel(x, y)) > 0;
+            }
+        }
+        EXPECT_EQ(drawn, size.width() > 40 && size.height() > 66)
+            << size.width() << "x" << size.height();
+        EXPECT_EQ(painter.axisMaximum(), 12);
+    }
 }
 
 // Days around today: every kind of value, one day answered all wrong.
