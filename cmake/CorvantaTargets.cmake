@@ -40,10 +40,10 @@ function(corvanta_add_module target)
     corvanta_target_defaults(${target})
 endfunction()
 
-# corvanta_add_gtest(<target> LABELS <label> SOURCES ... [LIBS ...])
+# corvanta_add_gtest(<target> LABELS <label> SOURCES ... [LIBS ...] [ENVIRONMENT VAR=value ...])
 # A GoogleTest executable with the shared headless main; every case becomes one CTest test.
 function(corvanta_add_gtest target)
-    cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "LABELS;SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "LABELS;SOURCES;LIBS;ENVIRONMENT" ${ARGN})
     add_executable(${target} ${ARG_SOURCES})
     target_link_libraries(${target} PRIVATE corvanta_test_support ${ARG_LIBS})
     corvanta_target_defaults(${target})
@@ -52,6 +52,9 @@ function(corvanta_add_gtest target)
     set(properties LABELS "${ARG_LABELS}")
     if(ARG_RESOURCE_LOCK)
         list(APPEND properties RESOURCE_LOCK "${ARG_RESOURCE_LOCK}")
+    endif()
+    if(ARG_ENVIRONMENT)
+        list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
     endif()
     gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST
@@ -65,8 +68,10 @@ endfunction()
 # folder's *.cpp plus SOURCES, so the areas of a subsystem build and fail apart.
 # KEYRING_FOLDERS names the folders whose programs read or write the application's own entries in
 # the session's keyring: CTest runs no two of them at once (they share the test run's keyring).
+# ENVIRONMENT sets variables for every test of the folders (a pinned TZ, for instance).
 function(corvanta_add_gtest_folders)
-    cmake_parse_arguments(ARG "" "PREFIX;LABELS" "LIBS;SOURCES;DEPENDS;KEYRING_FOLDERS" ${ARGN})
+    cmake_parse_arguments(ARG "" "PREFIX;LABELS"
+        "LIBS;SOURCES;DEPENDS;KEYRING_FOLDERS;ENVIRONMENT" ${ARGN})
     file(GLOB areas LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
     foreach(area IN LISTS areas)
         if(IS_DIRECTORY "${area}")
@@ -79,7 +84,8 @@ function(corvanta_add_gtest_folders)
                     set(lock corvanta_keyring_entries)
                 endif()
                 corvanta_add_gtest(${target} LABELS ${ARG_LABELS} RESOURCE_LOCK "${lock}"
-                    SOURCES ${sources} ${ARG_SOURCES} LIBS ${ARG_LIBS})
+                    SOURCES ${sources} ${ARG_SOURCES} LIBS ${ARG_LIBS}
+                    ENVIRONMENT ${ARG_ENVIRONMENT})
                 target_include_directories(${target} PRIVATE "${area}")
                 if(ARG_DEPENDS)
                     add_dependencies(${target} ${ARG_DEPENDS})

@@ -40,7 +40,10 @@
 #include "router/app_route_pages.h"
 #include "pages/dictation/page/practice_drill.h"
 #include "pages/learning_plan/learning_plan_language.h"
+#include "pages/learning_plan/calendar/learning_plan_calendar_data_service.h"
 #include "pages/learning_plan/session/learning_plan_controller.h"
+#include "pages/learning_plan/session/learning_plan_statistics_refresh.h"
+#include "services/statistics/service/learning_statistics_service.h"
 #include "pages/main/main_page_learning_plan_scope.h"
 #include "pages/wrong_words/wrong_words_page_binding.h"
 #include "theme_controller.h"
@@ -49,6 +52,7 @@
 CORVANTA_IMPORT_QML_MODULE(Corvanta_App)
 CORVANTA_IMPORT_QML_MODULE(Tessera)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_Shell)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_LearningStatistics)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_SecureImage)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_PersonalVocabulary)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_Corpus)
@@ -135,6 +139,26 @@ void installLearningPlanMainPage() {
                     plan->dispose();
                 }
             },
+    });
+}
+
+// The learning plan reads its calendar days, and brings the statistics up to date before it
+// clears a book's practice, through a statistics service of its own for each call.
+void installLearningStatisticsService() {
+    using corvanta::LearningStatisticsService;
+    corvanta::setLearningStatisticsCalendarDaysLoader(
+        [](std::optional<QStringList> bookIds)
+            -> QCoro::Task<corvanta::LearningStatisticsCalendarDays> {
+            corvanta::LearningStatisticsCorpusFilter filter;
+            if (bookIds) {
+                filter = QSet<QString>(bookIds->begin(), bookIds->end());
+            }
+            LearningStatisticsService service;
+            co_return co_await service.loadCalendarDays(std::move(filter));
+        });
+    corvanta::setLearningPlanStatisticsRefresh([](QStringList corpusIds) -> QCoro::Task<> {
+        LearningStatisticsService service;
+        co_await service.load(QSet<QString>(corpusIds.begin(), corpusIds.end()));
     });
 }
 
@@ -333,6 +357,7 @@ extern "C" Q_DECL_EXPORT int velo_module_main(velo::Engine* engine, int argc,
         installPracticeDataSync();
         corvanta::installLoginProfileServices();
         installLearningPlanMainPage();
+        installLearningStatisticsService();
         installPlatformAudioPlayers(engine);
         installPlatformCaptureSource(engine);
         installMusicFilePicker(engine);

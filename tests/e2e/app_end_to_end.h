@@ -21,6 +21,7 @@
 #include "models/dictation_selection.h"
 #include "pages/dictation/main_controller/dictation_session_controller.h"
 #include "pages/dictation/main_controller/state/dictation_state.h"
+#include "pages/dictation/main_controller/state/dictation_state_parts.h"
 #include "pages/dictation/navigation/dictation_launcher.h"
 #include "pages/dictation/page/dictation_page_scope.h"
 #include "qml_test_helpers.h"
@@ -393,6 +394,67 @@ protected:
             words << state()->wordList().value(i).word;
             ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("zzq"), [&] {
                 return review->wordsFor(key).size() >= i + 1;
+            }));
+        }
+    }
+
+    // From the empty study hub: adds the book in the book selection, opens its card on the hub
+    // and creates its plan with the target's defaults, ending on the active plan. `shot`, when
+    // given, is called after each step with its name: "empty_hub", "book_selection", "hub",
+    // "settings" and "active".
+    void createPlanFromTheHub(const QString& bookId,
+                              const std::function<void(const QString&)>& shot = {}) {
+        const auto step = [&](const char* name) {
+            if (shot) {
+                shot(QString::fromLatin1(name));
+            }
+        };
+        go(QStringLiteral("/study"));
+        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("plan-empty-books-hero")); }, 30000))
+            << location().toStdString();
+        step("empty_hub");
+        click(QStringLiteral("empty-plan-tap-area"));
+        const QString book = QStringLiteral("book-selection-card-") + bookId;
+        ASSERT_TRUE(waitFor([&] { return shown(book); }, 30000)) << location().toStdString();
+        click(book);
+        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("book-selection-add")); }));
+        step("book_selection");
+        click(QStringLiteral("book-selection-add"));
+        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("book-added-ribbon-") + bookId); },
+                            30000));
+        go(QStringLiteral("/study"));
+        const QString card = QStringLiteral("word-book-grid-card-") + bookId;
+        ASSERT_TRUE(waitFor([&] { return shown(card); }, 30000)) << location().toStdString();
+        step("hub");
+        click(card);
+        ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/study/plan/target"); },
+                            30000))
+            << location().toStdString();
+        const QString primary = QStringLiteral("daily-target-primary-action");
+        ASSERT_TRUE(waitFor([&] {
+            QQuickItem* button = item(primary);
+            return button && button->isVisible() && !button->property("disabled").toBool();
+        }, 30000));
+        step("settings");
+        click(primary);
+        ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/study/plan/active"); },
+                            30000))
+            << location().toStdString();
+        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("active-plan-start-button")); },
+                            30000));
+        step("active");
+    }
+
+    // Types the right answer of every word of the running section from `from` on; the last one
+    // completes the section.
+    void answerTheRestRight(int from) {
+        const QList<WordData> words = state()->wordList();
+        for (int i = from; i < words.size(); ++i) {
+            ASSERT_TRUE(waitFor([&] { return state()->currentIndex == i; }, 30000))
+                << "at " << i << " now " << state()->currentIndex;
+            const bool last = i + 1 == words.size();
+            ASSERT_NO_FATAL_FAILURE(answer(words.at(i).word, [&] {
+                return last ? state()->modeState->sectionCompleted : state()->currentIndex > i;
             }));
         }
     }

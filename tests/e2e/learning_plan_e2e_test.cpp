@@ -108,38 +108,11 @@ TEST_P(LearningPlanRoad, fromTheHubThroughTheFirstSectionAndBackAfterARestart) {
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
     window->resize(width, 800);
 
-    go(QStringLiteral("/study"));
-    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("plan-empty-books-hero")); }, 30000))
-        << location().toStdString();
-    screenshot(shot.arg(QStringLiteral("1_empty_hub"), tag));
-    click(QStringLiteral("empty-plan-tap-area"));
-    const QString book = QStringLiteral("book-selection-card-") + QLatin1String(kBook);
-    ASSERT_TRUE(waitFor([&] { return shown(book); }, 30000)) << location().toStdString();
-    click(book);
-    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("book-selection-add")); }));
-    screenshot(shot.arg(QStringLiteral("2_book_selection"), tag));
-    click(QStringLiteral("book-selection-add"));
-    const QString ribbon = QStringLiteral("book-added-ribbon-") + QLatin1String(kBook);
-    ASSERT_TRUE(waitFor([&] { return shown(ribbon); }, 30000));
-
-    go(QStringLiteral("/study"));
+    const QStringList steps = {"empty_hub", "book_selection", "hub", "settings", "active"};
+    ASSERT_NO_FATAL_FAILURE(createPlanFromTheHub(QLatin1String(kBook), [&](const QString& step) {
+        screenshot(shot.arg(QString::number(steps.indexOf(step) + 1) + u'_' + step, tag));
+    }));
     const QString card = QStringLiteral("word-book-grid-card-") + QLatin1String(kBook);
-    ASSERT_TRUE(waitFor([&] { return shown(card); }, 30000)) << location().toStdString();
-    screenshot(shot.arg(QStringLiteral("3_hub"), tag));
-    click(card);
-    ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/study/plan/target"); }, 30000))
-        << location().toStdString();
-    const QString primary = QStringLiteral("daily-target-primary-action");
-    ASSERT_TRUE(waitFor([&] {
-        QQuickItem* button = item(primary);
-        return button && button->isVisible() && !button->property("disabled").toBool();
-    }, 30000));
-    screenshot(shot.arg(QStringLiteral("4_settings"), tag));
-    click(primary);
-    ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/study/plan/active"); }, 30000))
-        << location().toStdString();
-    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("active-plan-start-button")); }, 30000));
-    screenshot(shot.arg(QStringLiteral("5_active"), tag));
 
     click(QStringLiteral("active-plan-start-button"));
     ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/dictation"); }, 30000))
@@ -152,14 +125,7 @@ TEST_P(LearningPlanRoad, fromTheHubThroughTheFirstSectionAndBackAfterARestart) {
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("focusModeInput")); }));
     screenshot(shot.arg(QStringLiteral("6_dictation"), tag));
     ASSERT_NO_FATAL_FAILURE(startPractice(QStringLiteral("dictation-bottom-play-button")));
-    for (int i = 0; i < words.size(); ++i) {
-        ASSERT_TRUE(waitFor([&] { return state()->currentIndex == i; }, 30000))
-            << "at " << i << " now " << state()->currentIndex;
-        const bool last = i + 1 == words.size();
-        ASSERT_NO_FATAL_FAILURE(answer(words.at(i).word, [&] {
-            return last ? state()->modeState->sectionCompleted : state()->currentIndex > i;
-        }));
-    }
+    ASSERT_NO_FATAL_FAILURE(answerTheRestRight(0));
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("dictation-completion-retry")); }, 60000));
     screenshot(shot.arg(QStringLiteral("7_completion"), tag));
     click(QStringLiteral("dictation-completion-close"));

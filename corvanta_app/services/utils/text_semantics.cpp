@@ -1,5 +1,7 @@
 #include "services/utils/text_semantics.h"
 
+#include "services/utils/integer_text.h"
+
 #include <QTextBoundaryFinder>
 
 #include <cmath>
@@ -124,12 +126,23 @@ QString jsToLowerCase(const QString& text) {
 }
 
 std::optional<qint64> parseIntegerText(const QString& text) {
+    return parseIntegerText(text, IntegerTextForm::Decimal);
+}
+
+std::optional<qint64> parseIntegerText(const QString& text, IntegerTextForm form) {
     const QString trimmed = jsTrim(text);
     qsizetype index = 0;
     bool negative = false;
     if (index < trimmed.size() && (trimmed.at(index) == u'+' || trimmed.at(index) == u'-')) {
         negative = trimmed.at(index) == u'-';
         ++index;
+    }
+    int base = 10;
+    const bool hexPrefix = index + 1 < trimmed.size() && trimmed.at(index) == u'0' &&
+                           (trimmed.at(index + 1) == u'x' || trimmed.at(index + 1) == u'X');
+    if (form == IntegerTextForm::DecimalOrHex && hexPrefix) {
+        base = 16;
+        index += 2;
     }
     if (index >= trimmed.size()) {
         return std::nullopt;
@@ -139,14 +152,21 @@ std::optional<qint64> parseIntegerText(const QString& text) {
     constexpr qint64 kMin = std::numeric_limits<qint64>::min();
     for (; index < trimmed.size(); ++index) {
         const char16_t ch = trimmed.at(index).unicode();
-        if (ch < u'0' || ch > u'9') {
+        int digit = -1;
+        if (ch >= u'0' && ch <= u'9') {
+            digit = ch - u'0';
+        } else if (base == 16 && ch >= u'a' && ch <= u'f') {
+            digit = ch - u'a' + 10;
+        } else if (base == 16 && ch >= u'A' && ch <= u'F') {
+            digit = ch - u'A' + 10;
+        }
+        if (digit < 0) {
             return std::nullopt;
         }
-        const int digit = ch - u'0';
-        if (value < (kMin + digit) / 10) {
+        if (value < (kMin + digit) / base) {
             return std::nullopt;
         }
-        value = value * 10 - digit;
+        value = value * base - digit;
     }
     if (!negative) {
         if (value == kMin) {

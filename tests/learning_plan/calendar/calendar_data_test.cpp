@@ -17,6 +17,14 @@ qint64 ms(const QDate& date) {
     return QDateTime(date, QTime(9, 0)).toMSecsSinceEpoch();
 }
 
+LearningStatisticsDay statisticsDay(qint64 learned, qint64 reviewed, qint64 seconds) {
+    LearningStatisticsDay day;
+    day.learnedWords = learned;
+    day.reviewedWords = reviewed;
+    day.practiceSeconds = seconds;
+    return day;
+}
+
 Json practiced(const char* recordTime) {
     Json section = Json::parse(R"({"practice": true, "correct_rate": 100,
         "words_data": [{"word": "a", "practiced": true, "correct": true}]})");
@@ -50,8 +58,8 @@ protected:
         setLearningStatisticsCalendarDaysLoader(
             [this](std::optional<QStringList> ids) -> QCoro::Task<LearningStatisticsCalendarDays> {
                 askedFor.append(ids);
-                co_return LearningStatisticsCalendarDays{{"20250301", {3, 1, 120}},
-                                                         {"20250305", {2, 0, 60}}};
+                co_return LearningStatisticsCalendarDays{{"20250301", statisticsDay(3, 1, 120)},
+                                                         {"20250305", statisticsDay(2, 0, 60)}};
             });
     }
     void TearDown() override { setLearningStatisticsCalendarDaysLoader({}); }

@@ -1,5 +1,7 @@
 #include "practice_persistence_snapshot.h"
 
+#include "services/statistics/learning_statistics_keys.h"
+
 #include <QHash>
 #include <QRegularExpression>
 
@@ -129,13 +131,9 @@ std::optional<QDateTime> historyDate(const Json& value) {
 }
 
 QString wordKey(const PracticePersistenceSnapshot& snapshot) {
-    const QString prefix = snapshot.corpusName + u'/' + snapshot.testId + u'/';
-    const QString id = jsTrim(snapshot.wordId.value_or(QString()));
-    if (!id.isEmpty()) {
-        return prefix + QStringLiteral("id:") + id;
-    }
-    return prefix + QStringLiteral("index:") + QString::number(snapshot.originalIndex) + u':' +
-           jsToLowerCase(jsTrim(snapshot.wordText.value_or(QString())));
+    return learningStatisticsWordKey(snapshot.corpusName, snapshot.testId,
+                                     snapshot.wordId.value_or(QString()), snapshot.originalIndex,
+                                     snapshot.wordText.value_or(QString()));
 }
 
 QString attemptKey(const QString& wordKey, const Json& entry, int position) {

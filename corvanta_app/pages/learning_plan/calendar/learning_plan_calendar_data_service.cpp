@@ -142,9 +142,9 @@ QCoro::Task<LearningPlanCalendarData> LearningPlanCalendarDataService::load(
     DayAccumulator days;
     for (const auto& [key, day] : statistics) {
         LearningPlanCalendarDay& counts = days.at(key);
-        counts.learnedWords = day.learnedWords;
-        counts.reviewedWords = day.reviewedWords;
-        counts.practiceSeconds = day.practiceSeconds;
+        counts.learnedWords = static_cast<int>(day.learnedWords);
+        counts.reviewedWords = static_cast<int>(day.reviewedWords);
+        counts.practiceSeconds = static_cast<int>(day.practiceSeconds);
     }
     const QStringList books = bookIds ? *bookIds : corpusBookIds(data);
     for (const QString& bookId : books) {

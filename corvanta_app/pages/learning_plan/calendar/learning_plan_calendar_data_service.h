@@ -13,20 +13,14 @@
 #include <utility>
 #include <vector>
 
+#include "services/statistics/service/learning_statistics_service.h"
 #include "services/utils/json.h"
 
 namespace corvanta {
 
-// The three counts of one statistics day the calendar shows.
-struct LearningStatisticsDay {
-    int learnedWords = 0;
-    int reviewedWords = 0;
-    int practiceSeconds = 0;
-};
-
 // Day key to statistics day, in the statistics' own order, over the given books (all books when
-// none is given). The statistics service installs the real one; until then there are no days.
-using LearningStatisticsCalendarDays = std::vector<std::pair<QString, LearningStatisticsDay>>;
+// none is given). Installed at module start with the statistics service's loadCalendarDays;
+// without one there are no days.
 using LearningStatisticsCalendarDaysLoader =
     std::function<QCoro::Task<LearningStatisticsCalendarDays>(std::optional<QStringList> bookIds)>;
 void setLearningStatisticsCalendarDaysLoader(LearningStatisticsCalendarDaysLoader loader);

@@ -30,6 +30,7 @@ Rectangle {
         }
         Item { width: 1; height: 7 }
         Text {
+            objectName: tile.objectName.length > 0 ? tile.objectName + "-value" : ""
             anchors.horizontalCenter: parent.horizontalCenter
             textFormat: Text.PlainText
             text: tile.value

@@ -76,6 +76,7 @@ Column {
                     lightBackground: "#EFFAF6"
                 }
                 LearningCalendarMetricTile {
+                    objectName: "learning-calendar-metric-minutes"
                     width: tiles.tileWidth
                     icon: "schedule"
                     value: String(calendarModel.overviewMinutes)
@@ -84,6 +85,7 @@ Column {
                     lightBackground: "#F0F2FF"
                 }
                 LearningCalendarMetricTile {
+                    objectName: "learning-calendar-metric-words"
                     width: tiles.tileWidth
                     icon: "headphones"
                     value: String(calendarModel.overviewDictations)

@@ -1,0 +1,83 @@
+// A learner with 40 books of 3000 words, every word answered on two days: what the statistics
+// rebuild (the worker's whole build of the record, with the merge of a previous record) costs,
+// beside the floor of parsing the same practice data once. The rebuild runs off the UI thread
+// whenever the record is stale, so it should stay within a small multiple of that parse.
+#include "services/statistics/service/learning_statistics_rebuild.h"
+#include "services/utils/json.h"
+
+#include "floor_reporter.h"
+#include "practice_books.h"
+#include "stored_learner.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using corvanta::Json;
+namespace rebuild = corvanta::learning_statistics_rebuild;
+
+constexpr int kBooks = 40;
+constexpr qint64 kNow = 1717500000;
+
+const std::string& practiceText() {
+    static const std::string text = [] {
+        Json data = Json::object();
+        for (int b = 0; b < kBooks; ++b) {
+            Json book = corvanta::bench::makePracticeBook(b, "name", 1, true);
+            qint64 n = 0;
+            for (Json& chapter : book) {
+                for (Json& section : chapter["chapter_data"]) {
+                    section["practice"] = true;
+                    for (Json& word : section["words_data"]) {
+                        ++n;
+                        word["input_history"] = Json::array(
+                            {Json{{"t", kNow - (n % 30) * 86400}, {"v", "x"}, {"r", false}},
+                             Json{{"t", kNow - (n % 30 + 1) * 86400}, {"v", word["word"]}}});
+                    }
+                }
+            }
+            data["book" + std::to_string(b)] = std::move(book);
+        }
+        data["timestamp"] = "1717000000";
+        return corvanta::jsonDump(data);
+    }();
+    return text;
+}
+
+void BM_Floor_ParsePracticeData(benchmark::State& state) {
+    corvanta::bench::parsePracticeDataFloor(state, practiceText());
+}
+
+void BM_RebuildStatistics(benchmark::State& state) {
+    const Json data = corvanta::jsonParse(practiceText());
+    // The previous record is the rebuild's own result, as after an earlier rebuild.
+    const Json previous =
+        rebuild::buildInitialStatistics(data, Json::object(), std::nullopt, Json::object());
+    for (auto _ : state) {
+        rebuild::InitialStatisticsBuildRequest request;
+        request.corpusData = data;
+        request.previousStatistics = previous;
+        request.corpusTimestamp = QStringLiteral("1717000000");
+        Json built = rebuild::buildInitialStatisticsInBackground(std::move(request));
+        benchmark::DoNotOptimize(built);
+        if (built["corpora"].size() != kBooks) {
+            state.SkipWithError("the rebuild missed a book");
+        }
+    }
+}
+
+BENCHMARK(BM_Floor_ParsePracticeData)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RebuildStatistics)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    corvanta::bench::FloorReporter reporter;
+    corvanta::bench::runWith(reporter, argc, argv);
+    reporter.printAgainstFloor("rebuild", "BM_RebuildStatistics", "parse",
+                               "BM_Floor_ParsePracticeData", 3.0);
+    return 0;
+}

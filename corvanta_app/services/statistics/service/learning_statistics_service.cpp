@@ -1,0 +1,323 @@
+#include "learning_statistics_service.h"
+
+#include <algorithm>
+
+#include "l10n/uii18n.h"
+#include "learning_statistics_rebuild.h"
+#include "models/json_value_utils.h"
+#include "services/practice_data/practice_data_account_scope.h"
+#include "services/statistics/learning_statistics_internal.h"
+#include "services/utils/background_task.h"
+#include "services/utils/detached_task.h"
+#include "services/utils/text_semantics.h"
+
+namespace corvanta {
+namespace {
+
+namespace rebuild = learning_statistics_rebuild;
+
+// A window step: exactly 24 hours, so across a daylight-saving change the day lands at 23:00 or
+// 01:00 and takes the key of that local date (docs/decisions).
+constexpr qint64 kDayMs = 86'400'000;
+
+void addCount(LearningStatisticsDayMap<qint64>& map, const QString& day, qint64 value) {
+    if (value > 0) {
+        map[day] += value;
+    }
+}
+
+void addKeys(LearningStatisticsDayMap<QSet<QString>>& map, const QString& day,
+             const QStringList& keys) {
+    if (!keys.isEmpty()) {
+        QSet<QString>& set = map[day];
+        for (const QString& key : keys) {
+            set.insert(key);
+        }
+    }
+}
+
+template <typename T>
+const T& valueOr(const LearningStatisticsDayMap<T>& map, const QString& key, const T& fallback) {
+    const T* found = map.find(key);
+    return found ? *found : fallback;
+}
+
+Json secondsAsJson(const DailyDurationSeconds& seconds) {
+    Json days = Json::object();
+    for (auto it = seconds.constBegin(); it != seconds.constEnd(); ++it) {
+        days[it.key().toStdString()] = it.value();
+    }
+    return days;
+}
+
+}  // namespace
+
+double LearningStatisticsDay::accuracyPercent() const {
+    if (practiceAttempts < 1) {
+        return 0;
+    }
+    const double percent =
+        static_cast<double>(correctAttempts) / static_cast<double>(practiceAttempts) * 100.0;
+    return std::clamp(percent, 0.0, 100.0);
+}
+
+std::optional<LearningStatisticsDay> LearningStatisticsState::today() const {
+    const QDate now = QDateTime::currentDateTime().date();
+    for (const LearningStatisticsDay& day : daysAroundToday) {
+        if (day.date.date() == now) {
+            return day;
+        }
+    }
+    return std::nullopt;
+}
+
+LearningStatisticsService::LearningStatisticsService(PracticeDataStorage storage,
+                                                     LearningStatisticsStorage statisticsStorage,
+                                                     bool nonBlockingRebuild)
+    : m_storage(storage),
+      m_statisticsStorage(statisticsStorage),
+      m_nonBlockingRebuild(nonBlockingRebuild) {}
+
+QDateTime LearningStatisticsService::dateOnly(const QDateTime& dateTime) {
+    return dateTime.toLocalTime().date().startOfDay();
+}
+
+QSet<QString> LearningStatisticsService::normalizeCorpusIds(
+    const LearningStatisticsCorpusFilter& corpusIds) {
+    QSet<QString> names;
+    if (!corpusIds) {
+        return names;
+    }
+    for (const QString& id : *corpusIds) {
+        const QString name = jsTrim(id);
+        if (!name.isEmpty()) {
+            names.insert(name);
+        }
+    }
+    return names;
+}
+
+DailyPracticeAggregates LearningStatisticsService::aggregatesFromStatistics(
+    const Json& statistics, const QSet<QString>& filter) {
+    DailyPracticeAggregates aggregates;
+    const Json& corpora = jsonValueAt(statistics, "corpora");
+    if (!corpora.is_object()) {
+        return aggregates;
+    }
+    for (auto corpus = corpora.begin(); corpus != corpora.end(); ++corpus) {
+        const QString name = QString::fromStdString(corpus.key());
+        const bool filteredOut =
+            !filter.isEmpty() &&
+            name != QLatin1String(LearningStatisticsStorage::kNoBookCorpusId) &&
+            !filter.contains(name);
+        if (filteredOut || !corpus->is_object()) {
+            continue;
+        }
+        for (auto entry = corpus->begin(); entry != corpus->end(); ++entry) {
+            if (!entry->is_object()) {
+                continue;
+            }
+            const QString day = QString::fromStdString(entry.key());
+            const Json& record = *entry;
+            addKeys(aggregates.learnedWordKeys, day,
+                    statistics_store::stringList(jsonValueAt(record, "learned_word_keys")));
+            addKeys(aggregates.reviewedWordKeys, day,
+                    statistics_store::stringList(jsonValueAt(record, "reviewed_word_keys")));
+            addCount(aggregates.pendingReviewWords, day,
+                     rebuild::readInt(jsonValueAt(record, "pending_review_words")));
+            addCount(aggregates.practiceSeconds, day,
+                     rebuild::readInt(jsonValueAt(record, "practice_duration_seconds")));
+            addCount(aggregates.practiceAttempts, day,
+                     rebuild::readInt(jsonValueAt(record, "practice_attempts")));
+            addCount(aggregates.correctAttempts, day,
+                     rebuild::readInt(jsonValueAt(record, "correct_attempts")));
+            addCount(
+                aggregates.startedSections, day,
+                statistics_store::stringList(jsonValueAt(record, "started_section_keys")).size());
+            addCount(
+                aggregates.completedSections, day,
+                statistics_store::stringList(jsonValueAt(record, "completed_section_keys")).size());
+        }
+    }
+    return aggregates;
+}
+
+QString LearningStatisticsService::dateLabel(const QDateTime& date, const QDateTime& today) {
+    // Integer division truncates toward zero.
+    const qint64 days = today.msecsTo(date) / kDayMs;
+    if (days == 0) {
+        return UiI18n::tr(QStringLiteral("common.today"));
+    }
+    return QStringLiteral("%1").arg(date.date().day(), 2, 10, QLatin1Char('0'));
+}
+
+std::optional<QDateTime> LearningStatisticsService::dateFromKey(const QString& key) {
+    if (key.size() != 8 ||
+        !std::all_of(key.begin(), key.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        return std::nullopt;
+    }
+    const int year = key.left(4).toInt();
+    const int month = key.mid(4, 2).toInt();
+    const int day = key.mid(6, 2).toInt();
+    const QDate date(year, month, day);
+    if (!date.isValid()) {
+        return std::nullopt;
+    }
+    return date.startOfDay();
+}
+
+LearningStatisticsDay LearningStatisticsService::dayFrom(const DailyPracticeAggregates& aggregates,
+                                                         const QDateTime& date,
+                                                         const QDateTime& today) {
+    static const QSet<QString> kNoKeys;
+    const QString key = LearningStatisticsStorage::dayKey(date);
+    LearningStatisticsDay day;
+    day.date = date;
+    day.label = dateLabel(date, today);
+    day.learnedWords = valueOr(aggregates.learnedWordKeys, key, kNoKeys).size();
+    day.reviewedWords = valueOr(aggregates.reviewedWordKeys, key, kNoKeys).size();
+    day.pendingReviewWords = valueOr(aggregates.pendingReviewWords, key, qint64(0));
+    day.practiceSeconds = valueOr(aggregates.practiceSeconds, key, qint64(0));
+    day.practiceAttempts = valueOr(aggregates.practiceAttempts, key, qint64(0));
+    day.correctAttempts = valueOr(aggregates.correctAttempts, key, qint64(0));
+    return day;
+}
+
+LearningStatisticsState LearningStatisticsService::stateFrom(
+    const DailyPracticeAggregates& aggregates, const QDateTime& today) {
+    auto window = [&](int from, int to) {
+        QList<LearningStatisticsDay> days;
+        for (int i = from; i <= to; ++i) {
+            days.append(dayFrom(aggregates, today.addMSecs(i * kDayMs), today));
+        }
+        return days;
+    };
+    LearningStatisticsState state;
+    state.daysAroundToday = window(-3, 3);
+    state.lastSevenDays = window(-6, 0);
+    state.lastThirtyDays = window(-29, 0);
+    for (const auto& [key, keys] : aggregates.learnedWordKeys.entries()) {
+        state.totalLearnedWords += keys.size();
+    }
+    for (const auto& [key, keys] : aggregates.reviewedWordKeys.entries()) {
+        state.totalReviewedWords += keys.size();
+    }
+    return state;
+}
+
+LearningStatisticsCalendarDays LearningStatisticsService::calendarDaysFrom(
+    const DailyPracticeAggregates& aggregates, const QDateTime& today) {
+    QStringList keys;
+    QSet<QString> seen;
+    auto collect = [&](const auto& map) {
+        for (const auto& entry : map.entries()) {
+            if (!seen.contains(entry.first)) {
+                seen.insert(entry.first);
+                keys.append(entry.first);
+            }
+        }
+    };
+    collect(aggregates.learnedWordKeys);
+    collect(aggregates.reviewedWordKeys);
+    collect(aggregates.pendingReviewWords);
+    collect(aggregates.practiceSeconds);
+    collect(aggregates.practiceAttempts);
+    collect(aggregates.correctAttempts);
+    collect(aggregates.startedSections);
+    collect(aggregates.completedSections);
+    LearningStatisticsCalendarDays days;
+    for (const QString& key : keys) {
+        const std::optional<QDateTime> date = dateFromKey(key);
+        if (date) {
+            days.emplace_back(key, dayFrom(aggregates, *date, today));
+        }
+    }
+    return days;
+}
+
+QCoro::Task<LearningStatisticsState> LearningStatisticsService::load(
+    LearningStatisticsCorpusFilter corpusIds) {
+    const DailyPracticeAggregates aggregates =
+        co_await loadAggregates(normalizeCorpusIds(corpusIds));
+    co_return stateFrom(aggregates, dateOnly(QDateTime::currentDateTime()));
+}
+
+QCoro::Task<LearningStatisticsCalendarDays> LearningStatisticsService::loadCalendarDays(
+    LearningStatisticsCorpusFilter corpusIds) {
+    const DailyPracticeAggregates aggregates =
+        co_await loadAggregates(normalizeCorpusIds(corpusIds));
+    co_return calendarDaysFrom(aggregates, dateOnly(QDateTime::currentDateTime()));
+}
+
+QCoro::Task<DailyPracticeAggregates> LearningStatisticsService::loadAggregates(
+    QSet<QString> filter) {
+    // The service is a plain value the caller may drop: nothing of it is read after a wait.
+    const bool nonBlocking = m_nonBlockingRebuild;
+    const QString timestamp =
+        jsTrim((co_await PracticeDataStorage::readCorpusTimestamp()).value_or(QString()));
+    std::optional<Json> stored = co_await LearningStatisticsStorage::readLearningStatistics();
+    std::optional<QString> storedTimestamp;
+    qint64 storedRevision = 0;
+    if (stored) {
+        if (const Json* value = jsonFind(*stored, "corpus_data_timestamp")) {
+            storedTimestamp = jsTrim(jsonString(*value));
+        }
+        storedRevision = rebuild::readInt(jsonValueAt(*stored, "corpus_data_replacement_revision"));
+    }
+    const qint64 revision = PracticeDataRevisions::instance().replacementRevision();
+    const bool current =
+        !timestamp.isEmpty() && storedTimestamp == timestamp && storedRevision == revision;
+    const bool built =
+        stored && LearningStatisticsStorage::isLearningStatisticsInitialized(*stored);
+    if (!built || !current) {
+        if (nonBlocking) {
+            startDetached([](QString timestamp, qint64 revision,
+                             std::optional<Json> stored) -> QCoro::Task<> {
+                co_await rebuildAndPersistStatistics(std::move(timestamp), revision,
+                                                     std::move(stored));
+            }(timestamp, revision, stored));
+        } else {
+            stored = co_await rebuildAndPersistStatistics(timestamp, revision, std::move(stored));
+        }
+    }
+    co_return aggregatesFromStatistics(stored ? *stored : Json{{"initialized", false}}, filter);
+}
+
+QCoro::Task<std::optional<Json>> LearningStatisticsService::rebuildAndPersistStatistics(
+    QString corpusTimestamp, qint64 replacementRevision, std::optional<Json> previousStatistics) {
+    std::optional<Json> result;
+    try {
+        const int scopeRevision = PracticeDataAccountScope::revision();
+        const std::shared_ptr<const Json> data = co_await PracticeDataStorage::readCorpusData();
+        rebuild::InitialStatisticsBuildRequest request;
+        request.corpusData = cloneJsonMap(data ? *data : Json());
+        QCoro::Task<QMap<QString, DailyDurationSeconds>> byCorpusRead =
+            LearningStatisticsStorage::readDailyDurationSecondsByCorpus();
+        QCoro::Task<DailyDurationSeconds> dailyRead =
+            LearningStatisticsStorage::readDailyDurationSeconds();
+        const QMap<QString, DailyDurationSeconds> byCorpus = co_await std::move(byCorpusRead);
+        const DailyDurationSeconds daily = co_await std::move(dailyRead);
+        if (corpusTimestamp.isEmpty()) {
+            corpusTimestamp = jsTrim(jsonString(jsonValueAt(request.corpusData, "timestamp")));
+        }
+        for (auto it = byCorpus.constBegin(); it != byCorpus.constEnd(); ++it) {
+            request.secondsByCorpus[it.key().toStdString()] = secondsAsJson(it.value());
+        }
+        request.dailySeconds = secondsAsJson(daily);
+        request.previousStatistics = previousStatistics;
+        request.corpusTimestamp = corpusTimestamp;
+        request.replacementRevision = replacementRevision;
+        Json rebuilt = co_await runBackgroundTask(&rebuild::buildInitialStatisticsInBackground,
+                                                  std::move(request));
+        // Built for the account of step one: another account's store never receives it.
+        if (PracticeDataAccountScope::revision() == scopeRevision) {
+            co_await LearningStatisticsStorage::writeLearningStatistics(rebuilt);
+        }
+        result = std::move(rebuilt);
+    } catch (...) {
+        result.reset();
+    }
+    co_return result ? result : previousStatistics;
+}
+
+}  // namespace corvanta

@@ -1,0 +1,355 @@
+// The statistics record rebuilt from stored practice data: which day a word counts on, attempts
+// and their keys, the review corpus, pending reviews, practice seconds, the merge with the
+// previous record and the readers it goes through. The tests run under TZ=Europe/Berlin.
+#include <gtest/gtest.h>
+
+#include "models/json_value_utils.h"
+#include "services/statistics/learning_statistics_keys.h"
+#include "services/statistics/learning_statistics_storage.h"
+#include "services/statistics/service/learning_statistics_rebuild.h"
+
+#include <QDateTime>
+
+namespace corvanta {
+namespace {
+
+using namespace learning_statistics_rebuild;
+
+qint64 at(int month, int day, int hour = 9) {
+    return QDateTime(QDate(2024, month, day), QTime(hour, 0)).toSecsSinceEpoch();
+}
+
+Json answer(qint64 time, const char* typed, std::optional<bool> correct = true,
+            const char* mode = nullptr) {
+    Json entry = {{"t", time}, {"v", typed}};
+    if (correct) {
+        entry["r"] = *correct;
+    }
+    if (mode) {
+        entry["p"] = mode;
+    }
+    return entry;
+}
+
+Json word(const char* id, const char* text, Json history = Json::array()) {
+    return {{"id", id}, {"word", text}, {"input_history", std::move(history)}};
+}
+
+Json section(const char* id, Json words) {
+    return {{"id", id}, {"words_data", std::move(words)}};
+}
+
+Json book(Json sections) {
+    return Json::array({Json{{"chapter_data", std::move(sections)}}});
+}
+
+Json build(const Json& data, const std::optional<Json>& previous = std::nullopt,
+           const Json& byCorpus = Json::object(), const Json& daily = Json::object()) {
+    return buildInitialStatistics(data, byCorpus, previous, daily);
+}
+
+const Json& dayOf(const Json& statistics, const char* corpus, const char* day) {
+    return jsonValueAt(jsonValueAt(jsonValueAt(statistics, "corpora"), corpus), day);
+}
+
+QStringList keys(const Json& day, const char* list) {
+    QStringList texts;
+    for (const Json& key : jsonValueAt(day, list)) {
+        texts.append(QString::fromStdString(key.get<std::string>()));
+    }
+    return texts;
+}
+
+TEST(StatisticsRebuild, aWordCountsAsLearnedOnItsFirstDayAndReviewedLater) {
+    // GIVEN a word answered on 3 March (wrong) and 2 March (right), newest first, and a
+    // practised word without history
+    Json practiced = word("w2", "Pear");
+    practiced["practiced"] = true;
+    practiced["time"] = "2024-03-04 08:00:00";
+    const Json data = {
+        {"book", book(Json::array(
+                     {section("s", Json::array({word("w1", "apple",
+                                                     Json::array({answer(at(3, 3), "aple", false),
+                                                                  answer(at(3, 2), "apple")})),
+                                                practiced}))}))}};
+    // WHEN rebuilt
+    const Json statistics = build(data);
+    // THEN each answer counts on its own day, the practised word on its time's day
+    const Json& first = dayOf(statistics, "book", "20240302");
+    const Json& second = dayOf(statistics, "book", "20240303");
+    EXPECT_EQ(keys(first, "learned_word_keys"), QStringList{"book/s/id:w1"});
+    EXPECT_EQ(keys(second, "reviewed_word_keys"), QStringList{"book/s/id:w1"});
+    EXPECT_EQ(jsonInt(first["practice_attempts"]), 1);
+    EXPECT_EQ(jsonInt(first["correct_attempts"]), 1);
+    EXPECT_EQ(jsonInt(second["practice_attempts"]), 1);
+    EXPECT_FALSE(jsonHasKey(second, "correct_attempts"));
+    EXPECT_EQ(keys(second, "attempt_keys"),
+              QStringList{QStringLiteral("book/s/id:w1/%1/aple/false/0").arg(at(3, 3))});
+    const Json& fourth = dayOf(statistics, "book", "20240304");
+    EXPECT_EQ(keys(fourth, "learned_word_keys"), QStringList{"book/s/id:w2"});
+    EXPECT_FALSE(jsonHasKey(fourth, "practice_attempts"));
+    // AND the record is built
+    EXPECT_EQ(statistics["version"], 3);
+    EXPECT_EQ(statistics["initialized"], true);
+}
+
+TEST(StatisticsRebuild, wordKeysMeetTheRecordersKeys) {
+    // GIVEN words without ids in a section without id (chapter 0, section 1)
+    const Json data = {
+        {" book ", book(Json::array(
+                       {section("x", Json::array()),
+                        Json{{"words_data",
+                              Json::array({word("", " Apple ",
+                                                Json::array({answer(at(3, 2), "apple")}))})}}}))}};
+    const Json statistics = build(data);
+    // THEN the key is built the one way the recorder builds it
+    const QString expected = learningStatisticsWordKey("book", "0-1", "", 0, " Apple ");
+    EXPECT_EQ(expected, "book/0-1/index:0:apple");
+    EXPECT_EQ(keys(dayOf(statistics, "book", "20240302"), "learned_word_keys"),
+              QStringList{expected});
+}
+
+TEST(StatisticsRebuild, entriesCountByModeAndResult) {
+    struct Case {
+        const char* name;
+        Json entry;
+        qint64 attempts;
+        qint64 correct;
+    };
+    const Case cases[] = {
+        {"listen only counts the word, not an attempt",
+         answer(at(3, 2), "", std::nullopt, " listen_only "), 0, 0},
+        {"without r the typed text decides, case and spaces aside",
+         answer(at(3, 2), "  APPLE ", std::nullopt), 1, 1},
+        {"without r a different text is wrong", answer(at(3, 2), "apples", std::nullopt), 1, 0},
+        {"r yes is correct", Json{{"t", at(3, 2)}, {"v", "x"}, {"r", " Yes "}}, 1, 1},
+        {"r 0 is wrong though the text matches", Json{{"t", at(3, 2)}, {"v", "apple"}, {"r", 0}}, 1,
+         0},
+        {"r on is not a true word", Json{{"t", at(3, 2)}, {"v", "apple"}, {"r", "on"}}, 1, 0},
+    };
+    for (const Case& c : cases) {
+        const Json data = {
+            {"book", book(Json::array({section(
+                         "s", Json::array({word("w", "apple", Json::array({c.entry}))}))}))}};
+        const Json statistics = build(data);
+        const Json& day = dayOf(statistics, "book", "20240302");
+        EXPECT_EQ(keys(day, "learned_word_keys"), QStringList{"book/s/id:w"}) << c.name;
+        EXPECT_EQ(jsonInt(jsonValueAt(day, "practice_attempts")), c.attempts) << c.name;
+        EXPECT_EQ(jsonInt(jsonValueAt(day, "correct_attempts")), c.correct) << c.name;
+        EXPECT_EQ(keys(day, "attempt_keys").size(), c.attempts) << c.name;
+    }
+}
+
+TEST(StatisticsRebuild, reviewWordsCountUnderTheirBook) {
+    // GIVEN two books and review words naming a book, named only by their text, or by neither
+    const Json data = {
+        {"alpha",
+         book(Json::array({section("a", Json::array({word("1", "apple"), word("2", "kiwi")}))}))},
+        {"beta",
+         book(Json::array({section("b", Json::array({word("3", "pear"), word("4", "kiwi")}))}))},
+        {"review_corpus",
+         book(Json::array(
+             {section("20240302",
+                      [] {
+                          Json named = word("r1", "kiwi", Json::array({answer(at(3, 2), "kiwi")}));
+                          named["source_corpus_name"] = "beta";
+                          Json unknownSource =
+                              word("r2", "pear", Json::array({answer(at(3, 2), "pear")}));
+                          unknownSource["corpus_name"] = "gone";
+                          return Json::array(
+                              {named, unknownSource,
+                               word("r3", "kiwi", Json::array({answer(at(3, 2), "kiwi")})),
+                               word("r4", "plum", Json::array({answer(at(3, 2), "plum")}))});
+                      }())}))},
+    };
+    const Json statistics = build(data);
+    // THEN every entry is a review, under the named book, the only holder, or the review corpus
+    EXPECT_EQ(keys(dayOf(statistics, "beta", "20240302"), "reviewed_word_keys"),
+              (QStringList{"review_corpus/20240302/id:r1", "review_corpus/20240302/id:r2"}));
+    EXPECT_EQ(keys(dayOf(statistics, "review_corpus", "20240302"), "reviewed_word_keys"),
+              (QStringList{"review_corpus/20240302/id:r3", "review_corpus/20240302/id:r4"}));
+    EXPECT_TRUE(keys(dayOf(statistics, "beta", "20240302"), "learned_word_keys").isEmpty());
+}
+
+TEST(StatisticsRebuild, pendingReviewsGoToTheWordsBooksAndTheMissingToTheReviewCorpus) {
+    // GIVEN a review day of 8 words, 10 planned, 3 answered that day, 1 answered the day before
+    Json words = Json::array();
+    for (int i = 0; i < 8; ++i) {
+        const std::string id = std::to_string(i);
+        Json w = word(id.c_str(), ("w" + id).c_str());
+        w["source_corpus_name"] = "alpha";
+        if (i < 3) {
+            w["input_history"] = Json::array({answer(at(3, 5), "x")});
+        } else if (i == 3) {
+            w["input_history"] = Json::array({answer(at(3, 4), "x"), Json{{"v", "untimed"}}});
+        }
+        words.push_back(w);
+    }
+    Json reviewDay = section("20240305", words);
+    reviewDay["words_number"] = "10";
+    const Json data = {
+        {"alpha", book(Json::array({section("a", Json::array({word("1", "w0")}))}))},
+        {"review_corpus", book(Json::array({reviewDay,
+                                            [] {
+                                                Json notADay = section(
+                                                    "2024035", Json::array({word("z", "zz")}));
+                                                notADay["words_number"] = 4;
+                                                return notADay;
+                                            }()}))},
+    };
+    // AND a previous record with another pending count that day
+    const Json previous = {{"corpora", {{"alpha", {{"20240305", {{"pending_review_words", 9}}}}}}}};
+    const Json statistics = build(data, previous);
+    // THEN 5 wait under the book, 2 under the review corpus, and the old count is gone
+    EXPECT_EQ(dayOf(statistics, "alpha", "20240305")["pending_review_words"], 5);
+    EXPECT_EQ(dayOf(statistics, "review_corpus", "20240305")["pending_review_words"], 2);
+    EXPECT_FALSE(jsonHasKey(jsonValueAt(statistics["corpora"], "review_corpus"), "2024035"));
+}
+
+TEST(StatisticsRebuild, attemptKeysKeepTheLast256Added) {
+    // GIVEN 300 answers of one word on one day, newest first
+    Json history = Json::array();
+    for (int i = 0; i < 300; ++i) {
+        history.push_back(answer(at(3, 2) + 299 - i, "apple"));
+    }
+    const Json data = {
+        {"book", book(Json::array({section("s", Json::array({word("w", "apple", history)}))}))}};
+    const Json statistics = build(data);
+    const Json& day = dayOf(statistics, "book", "20240302");
+    // THEN every answer counts, and the keys of positions 44 … 299 remain in order
+    EXPECT_EQ(day["practice_attempts"], 300);
+    const QStringList attemptKeys = keys(day, "attempt_keys");
+    ASSERT_EQ(attemptKeys.size(), 256);
+    EXPECT_TRUE(attemptKeys.first().endsWith("/true/44"));
+    EXPECT_TRUE(attemptKeys.last().endsWith("/true/299"));
+}
+
+TEST(StatisticsRebuild, thePreviousRecordKeepsItsEffort) {
+    const Json data = {
+        {"book", book(Json::array({section("s", Json::array({word("w", "apple", [] {
+                                               Json history = Json::array();
+                                               for (int i = 0; i < 20; ++i) {
+                                                   history.push_back(answer(at(3, 2) + i, "apple"));
+                                               }
+                                               for (int i = 0; i < 60; ++i) {
+                                                   history.push_back(answer(at(3, 3) + i, "apple"));
+                                               }
+                                               return history;
+                                           }())}))}))}};
+    const Json previous = Json::parse(R"({"version": 3, "extra": 1, "corpora": {
+        "book": {"20240302": {"practice_attempts": "50", "correct_attempts": 45,
+                              "practice_duration_seconds": 7.6, "attempt_keys": ["old"],
+                              "started_section_keys": ["9:9"]},
+                 "20240303": {"practice_attempts": 50}},
+        "removed": {"20240301": {"learned_word_keys": ["removed/s/id:x", " "],
+                                 "reviewed_word_keys": ["removed/s/id:y"]}},
+        " ": {"20240301": {"learned_word_keys": ["blank"]}}}})");
+    const Json statistics = build(data, previous);
+    const Json& second = dayOf(statistics, "book", "20240302");
+    // THEN the greater counts win, the old attempt keys follow the rebuilt ones
+    EXPECT_EQ(second["practice_attempts"], 50);
+    EXPECT_EQ(second["correct_attempts"], 45);
+    EXPECT_EQ(second["practice_duration_seconds"], 8);
+    EXPECT_EQ(keys(second, "attempt_keys").size(), 21);
+    EXPECT_EQ(keys(second, "attempt_keys").last(), "old");
+    EXPECT_FALSE(jsonHasKey(second, "started_section_keys"));
+    EXPECT_EQ(dayOf(statistics, "book", "20240303")["practice_attempts"], 60);
+    // AND the words of a book no longer stored survive; nothing outside the corpora carries over
+    EXPECT_EQ(keys(dayOf(statistics, "removed", "20240301"), "learned_word_keys"),
+              QStringList{"removed/s/id:x"});
+    EXPECT_EQ(keys(dayOf(statistics, "removed", "20240301"), "reviewed_word_keys"),
+              QStringList{"removed/s/id:y"});
+    EXPECT_FALSE(jsonHasKey(statistics["corpora"], " "));
+    EXPECT_FALSE(jsonHasKey(statistics, "extra"));
+}
+
+TEST(StatisticsRebuild, practiceSecondsGoPerBookOrElseToTheLegacyCorpus) {
+    const Json byCorpus = {{"book", {{"20240302", 120}}}, {"other", Json::object()}};
+    const Json daily = {{"20240302", 300}, {"20240303", 60}};
+    const Json perBook = build(Json::object(), std::nullopt, byCorpus, daily);
+    EXPECT_EQ(dayOf(perBook, "book", "20240302")["practice_duration_seconds"], 120);
+    EXPECT_FALSE(jsonHasKey(perBook["corpora"], "__legacy__"));
+    const Json legacy = build(Json::object(), std::nullopt, {{"book", Json::object()}}, daily);
+    EXPECT_EQ(dayOf(legacy, "__legacy__", "20240302")["practice_duration_seconds"], 300);
+    EXPECT_EQ(dayOf(legacy, "__legacy__", "20240303")["practice_duration_seconds"], 60);
+}
+
+TEST(StatisticsRebuild, anAnswerTimeTooLargeToBeADateSkipsOnlyThatEntry) {
+    // GIVEN one word answered at an impossible time and at a real one
+    const Json data = {
+        {"book",
+         book(Json::array({section(
+             "s", Json::array({word("w", "apple",
+                                    Json::array({answer(9'000'000'000'000'000'000LL, "apple"),
+                                                 answer(at(3, 2), "apple")}))}))}))}};
+    // WHEN rebuilt THEN the real answer counts
+    const Json statistics = build(data);
+    const Json& day = dayOf(statistics, "book", "20240302");
+    EXPECT_EQ(day["practice_attempts"], 1);
+    EXPECT_EQ(keys(day, "learned_word_keys"), QStringList{"book/s/id:w"});
+}
+
+TEST(StatisticsRebuild, sectionsCountOnTheirActivityDay) {
+    Json done =
+        section("a", Json::array({word("w", "apple", Json::array({answer(at(3, 2), "apple")}))}));
+    done["practice"] = "true";
+    done["record_time"] = "2024-03-06T10:00:00";
+    Json untimed = section("b", Json::array({word("v", "pear")}));
+    untimed["practice"] = true;
+    Json byAnswer =
+        section("c", Json::array({word("u", "kiwi", Json::array({answer(at(3, 7), "kiwi")}))}));
+    const Json statistics = build({{"book", book(Json::array({done, untimed, byAnswer}))}});
+    EXPECT_EQ(keys(dayOf(statistics, "book", "20240306"), "started_section_keys"),
+              QStringList{"0:0"});
+    EXPECT_EQ(keys(dayOf(statistics, "book", "20240306"), "completed_section_keys"),
+              QStringList{"0:0"});
+    EXPECT_EQ(keys(dayOf(statistics, "book", "20240307"), "started_section_keys"),
+              QStringList{"0:2"});
+}
+
+TEST(StatisticsRebuild, theWorkerStampsTheRecord) {
+    InitialStatisticsBuildRequest request;
+    request.replacementRevision = 4;
+    const Json unstamped = buildInitialStatisticsInBackground(request);
+    EXPECT_FALSE(jsonHasKey(unstamped, "corpus_data_timestamp"));
+    EXPECT_EQ(unstamped["corpus_data_replacement_revision"], 4);
+    request.corpusTimestamp = "1700000000";
+    EXPECT_EQ(buildInitialStatisticsInBackground(request)["corpus_data_timestamp"], "1700000000");
+}
+
+TEST(StatisticsReaders, integersAndTimes) {
+    const struct {
+        Json value;
+        qint64 integer;
+    } integers[] = {
+        {7, 7},
+        {"7", 7},
+        {" -7 ", -7},
+        {"7.5", 0},
+        {7.5, 8},
+        {-7.5, -8},
+        {"0x1F", 31},
+        {"-0x1f", -31},
+        {"0x", 0},
+        {"9223372036854775808", 0},
+        {"0x8000000000000000", 0},
+        {true, 0},
+        {nullptr, 0},
+    };
+    for (const auto& c : integers) {
+        EXPECT_EQ(readInt(c.value), c.integer) << c.value.dump();
+    }
+    // Seconds below 1e11, milliseconds from there; zoned ISO times keep their UTC date.
+    EXPECT_EQ(historyTime(1709370000)->toSecsSinceEpoch(), 1709370000);
+    EXPECT_EQ(historyTime("100000000000")->toMSecsSinceEpoch(), 100000000000);
+    EXPECT_FALSE(historyTime(0));
+    EXPECT_FALSE(historyTime("soon"));
+    const std::optional<QDateTime> zoned = isoDateTime("2024-03-02T23:30:00Z");
+    ASSERT_TRUE(zoned);
+    EXPECT_EQ(LearningStatisticsStorage::dayKey(*zoned), "20240302");
+    EXPECT_EQ(LearningStatisticsStorage::dayKey(*isoDateTime("20240302 23:30")), "20240302");
+    EXPECT_EQ(LearningStatisticsStorage::dayKey(*isoDateTime("2024-02-30")), "20240301");
+}
+
+}  // namespace
+}  // namespace corvanta
