@@ -152,7 +152,13 @@ TEST_F(ArticleListeningEndToEnd, browsesStartsASectionAndDeletesItsRecord) {
     screenshot(QStringLiteral("article_listening_e2e_started_600.png"));
 
     // Deleting the record, confirmed: the book is no longer started.
-    click(QStringLiteral("article-listening-delete"));
+    // The start-up sync can still cover the page after the restart: tap until the question shows.
+    ASSERT_TRUE(waitFor([&] {
+        if (QQuickItem* remove = shownOne(QStringLiteral("article-listening-delete"))) {
+            testing::clickCentre(window.get(), remove);
+        }
+        return waitFor([&] { return shown(QStringLiteral("app-confirm-confirm")); }, 1000);
+    }, 30000));
     ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("app-confirm-confirm")));
     EXPECT_TRUE(waitFor([&] { return !started() && !shown(QStringLiteral("article-listening-delete")); }));
     EXPECT_EQ(progress(), QStringLiteral("0/16 句"));

@@ -32,6 +32,8 @@ const AllowedLiteral kAllowed[] = {
      "matches exam tags in book names from the corpus"},
     {"corvanta_app/services/dictation/word_image_search_text.cpp", "",
      "matches language names in the image index"},
+    {"corvanta_app/pages/article_listening/article_listening_controller.cpp", "",
+     "category keywords matched in book tags and names; the book data's count units"},
     {"corvanta_app/pages/dictation/playback/translation_speech_text.cpp", "",
      "patterns that strip labels from translation data before it is spoken"},
     {"corvanta_app/services/utils/user_facing_error_message.cpp", "",
