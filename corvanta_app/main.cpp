@@ -27,6 +27,7 @@
 #include "login_profile_wiring.h"
 #include "secure_image/secure_image_provider.h"
 #include "services/auth/auth_session_controller.h"
+#include "services/backup/daily_backup_service.h"
 #include "services/sync/cloud_practice_data_sync_factory.h"
 #include "pages/dictation/focus/dictation_surface_seams.h"
 #include "services/backend/app_config.h"
@@ -301,11 +302,12 @@ int mountRootView(velo::Engine* engine) {
     return 0;
 }
 
-// The cloud sync behind the session, and typed answers counting as activity for its automatic
+// The cloud sync behind the session, writing the local backups a download calls for, and typed answers counting as activity for its automatic
 // uploads. A test's own sync factory stays installed.
 void installPracticeDataSync() {
     corvanta::PracticeDataSyncFactory::installIfNone(
-        std::make_shared<corvanta::CloudPracticeDataSyncFactory>());
+        std::make_shared<corvanta::CloudPracticeDataSyncFactory>(
+            std::make_shared<corvanta::DailyBackupService>()));
     corvanta::DictationSurfaceSeams::current().reportUserInteraction = [] {
         corvanta::PracticeDataSyncCoordinator::reportUserInteraction();
     };
