@@ -73,6 +73,7 @@ CORVANTA_IMPORT_QML_MODULE(Corvanta_WrongWords)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_ReviewPlan)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_SectionEditor)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_WordErrorReport)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_DataBackup)
 
 namespace {
 
@@ -340,6 +341,9 @@ extern "C" Q_DECL_EXPORT int velo_module_main(velo::Engine* engine, int argc,
         corvanta::AppRoutePages::registerPage(
             QStringLiteral("/dictation"),
             QUrl(QStringLiteral("qrc:/Corvanta/DictationPage/DictationRoutePage.qml")));
+        corvanta::AppRoutePages::registerPage(
+            QStringLiteral("/home/data-backup"),
+            QUrl(QStringLiteral("qrc:/Corvanta/DataBackup/DataBackupPage.qml")));
         corvanta::AppRoutePages::registerPage(
             QStringLiteral("/home/words-card"),
             QUrl(QStringLiteral("qrc:/Corvanta/WrongWords/WrongWordsPage.qml")));

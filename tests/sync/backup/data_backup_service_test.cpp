@@ -1,3 +1,4 @@
+#include "chinese_texts.h"
 #include "l10n/uii18n.h"
 #include "practice_account_fixture.h"
 #include "scripted_file_dialogs.h"
@@ -15,15 +16,9 @@
 namespace corvanta {
 namespace {
 
-// The Chinese catalogue: backup names are made of its texts.
-class ChineseTexts : public ::testing::Environment {
-public:
-    void SetUp() override {
-        ASSERT_FALSE(test::awaitOutcome(UiI18n::loadLocale(AppLocale{QStringLiteral("zh"), {}, {}}))
-                         .error);
-    }
-};
-const auto* const kChineseTexts = ::testing::AddGlobalTestEnvironment(new ChineseTexts);
+// Backup names and messages are made of the Chinese texts.
+const auto* const kChineseTexts =
+    ::testing::AddGlobalTestEnvironment(new test::ChineseTextsEnvironment);
 
 using testing::PracticeAccountFixture;
 
