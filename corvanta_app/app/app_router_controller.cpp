@@ -3,9 +3,9 @@
 #include "app_startup_sequence.h"
 #include "l10n/uii18n.h"
 #include "locale_controller.h"
-#include "secure_store.h"
 #include "router/app_route_pages.h"
 #include "router/app_router.h"
+#include "secure_store.h"
 #include "services/auth/app_startup_progress.h"
 #include "services/auth/auth_session_controller.h"
 #include "services/backend/backend_api.h"
@@ -22,7 +22,7 @@ namespace {
 
 // The cloud file chooser over the root view; without a view nothing is chosen.
 QCoro::Task<std::optional<PracticeDataFile>> chooseCloudFile(QPointer<QQuickWindow> window,
-                                                              std::vector<PracticeDataFile> files) {
+                                                             std::vector<PracticeDataFile> files) {
     if (!window || !window->contentItem()) {
         co_return std::nullopt;
     }

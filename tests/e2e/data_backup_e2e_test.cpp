@@ -7,10 +7,10 @@
 #include "pages/data_backup/data_backup_page_state.h"
 #include "pages/dictation/main_controller/state/dictation_state.h"
 #include "scripted_file_dialogs.h"
-#include "toast_texts.h"
 #include "services/backup/daily_backup_service.h"
 #include "services/practice_data/practice_data_storage.h"
 #include "services/storage/app_directories.h"
+#include "toast_texts.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -43,7 +43,8 @@ protected:
 
     DataBackupPageState* pageState() const {
         QQuickItem* page = item(QStringLiteral("data-backup-page"));
-        return page ? qobject_cast<DataBackupPageState*>(page->property("pageState").value<QObject*>())
+        return page ? qobject_cast<DataBackupPageState*>(
+                          page->property("pageState").value<QObject*>())
                     : nullptr;
     }
     // Opens the page and waits until both lists have loaded.
@@ -57,7 +58,8 @@ protected:
         return state;
     }
     // The index of the first stored row the test accepts, or -1.
-    int localIndex(DataBackupPageState* state, const std::function<bool(const LocalBackupFile&)>& test) {
+    int localIndex(DataBackupPageState* state,
+                   const std::function<bool(const LocalBackupFile&)>& test) {
         const auto& files = state->localFiles();
         for (std::size_t i = 0; i < files.size(); ++i) {
             if (!files[i].isCurrent && test(files[i])) {
@@ -67,21 +69,25 @@ protected:
         return -1;
     }
     std::vector<LocalBackupFile> storedBackups() {
-        return test::awaitOutcome(listLocalBackupFiles(100)).value.value_or(
-            std::vector<LocalBackupFile>());
+        return test::awaitOutcome(listLocalBackupFiles(100))
+            .value.value_or(std::vector<LocalBackupFile>());
     }
     void waitIdle(DataBackupPageState* state) {
-        ASSERT_TRUE(waitFor([&] { return !state->operationRunning() && !state->anyLoading(); }, 60000));
+        ASSERT_TRUE(
+            waitFor([&] { return !state->operationRunning() && !state->anyLoading(); }, 60000));
     }
     // Taps the named control until the page takes it: a tap that lands while the start-up sync's
     // overlay still covers the page, or while the row is laid out, is lost.
     void tapUntil(const QString& name, const std::function<bool()>& taken) {
-        ASSERT_TRUE(waitFor([&] {
-            if (!taken() && shown(name)) {
-                click(name);
-            }
-            return taken();
-        }, 30000)) << name.toStdString() << " was not taken";
+        ASSERT_TRUE(waitFor(
+            [&] {
+                if (!taken() && shown(name)) {
+                    click(name);
+                }
+                return taken();
+            },
+            30000))
+            << name.toStdString() << " was not taken";
     }
     void confirm() {
         ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("app-confirm-confirm")); }));
@@ -130,8 +136,9 @@ TEST_F(DataBackupEndToEnd, backsUpExportsRestoresImportsAndKeepsItAllAfterAResta
     int manual = localIndex(page, isManual);
     ASSERT_GE(manual, 0);
     dialogs->savePath = exports.filePath(QStringLiteral("exported.json"));
-    ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("data-backup-local-export-%1").arg(manual),
-                                     [&] { return page->operationRunning() || QFile::exists(dialogs->savePath); }));
+    ASSERT_NO_FATAL_FAILURE(
+        tapUntil(QStringLiteral("data-backup-local-export-%1").arg(manual),
+                 [&] { return page->operationRunning() || QFile::exists(dialogs->savePath); }));
     ASSERT_TRUE(waitFor([&] { return QFile::exists(dialogs->savePath); }));
     ASSERT_NO_FATAL_FAILURE(waitIdle(page));
 
@@ -149,8 +156,9 @@ TEST_F(DataBackupEndToEnd, backsUpExportsRestoresImportsAndKeepsItAllAfterAResta
 
     dialogs->openPaths = {exports.filePath(QStringLiteral("exported.json"))};
     ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("data-backup-import"), [&] {
-        return page->operationRunning() || testing::toastTexts().contains(
-                                               UiI18n::tr(QStringLiteral("local.backup.been.importedSavedDirectory")));
+        return page->operationRunning() ||
+               testing::toastTexts().contains(
+                   UiI18n::tr(QStringLiteral("local.backup.been.importedSavedDirectory")));
     }));
     ASSERT_TRUE(waitFor([&] {
         const auto now = storedBackups();
@@ -166,12 +174,14 @@ TEST_F(DataBackupEndToEnd, backsUpExportsRestoresImportsAndKeepsItAllAfterAResta
     ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("data-backup-cloud-download-0"),
                                      [&] { return shown(QStringLiteral("app-confirm-confirm")); }));
     ASSERT_NO_FATAL_FAILURE(confirm());
-    ASSERT_TRUE(waitFor([&] {
-        const auto now = storedBackups();
-        return std::any_of(now.begin(), now.end(), [](const LocalBackupFile& f) {
-            return DailyBackupService::isCloudRestoreFile(f);
-        });
-    }, 60000));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const auto now = storedBackups();
+            return std::any_of(now.begin(), now.end(), [](const LocalBackupFile& f) {
+                return DailyBackupService::isCloudRestoreFile(f);
+            });
+        },
+        60000));
     ASSERT_NO_FATAL_FAILURE(waitIdle(page));
     window->resize(700, 800);
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("data-backup-mobile-tab-menu")); }));
@@ -184,9 +194,10 @@ TEST_F(DataBackupEndToEnd, backsUpExportsRestoresImportsAndKeepsItAllAfterAResta
     page = openPage();
     ASSERT_TRUE(page);
     EXPECT_FALSE(page->cloudFiles().empty());
-    EXPECT_GE(localIndex(page, [](const LocalBackupFile& f) {
-                  return DailyBackupService::isCloudRestoreFile(f);
-              }),
+    EXPECT_GE(localIndex(page,
+                         [](const LocalBackupFile& f) {
+                             return DailyBackupService::isCloudRestoreFile(f);
+                         }),
               0);
     const auto live = test::awaitOutcome(PracticeDataStorage::readCorpusData());
     ASSERT_TRUE(live.value && *live.value);

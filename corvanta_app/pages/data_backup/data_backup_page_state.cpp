@@ -1,8 +1,8 @@
 #include "pages/data_backup/data_backup_page_state.h"
 
 #include "l10n/uii18n.h"
-#include "services/auth/auth_session_controller.h"
 #include "pages/data_backup/data_backup_formatters.h"
+#include "services/auth/auth_session_controller.h"
 #include "services/practice_data/practice_data_storage.h"
 #include "services/sync/practice_data_sync_messages.h"
 #include "services/utils/detached_task.h"
@@ -74,9 +74,8 @@ void DataBackupPageState::setRouter(AppRouter* router) {
     m_router = router;
     QPointer<AuthSessionController> auth = router->authSession();
     setUser(auth ? auth->currentUser() : std::nullopt);
-    setCurrentUser([auth]() -> std::optional<LoginUser> {
-        return auth ? auth->currentUser() : std::nullopt;
-    });
+    setCurrentUser(
+        [auth]() -> std::optional<LoginUser> { return auth ? auth->currentUser() : std::nullopt; });
     if (auth) {
         setPrepareImmediateUpload([auth]() -> QCoro::Task<> {
             if (auth) {
@@ -206,13 +205,13 @@ QCoro::Task<> DataBackupPageState::loadUser() {
     PracticeDataStorage::bindAccount(email());
     m_loadingUser = true;
     Q_EMIT stateChanged();
-    const SharedTask<bool> local = SharedTask<bool>::start([](QPointer<DataBackupPageState> page)
-                                                               -> QCoro::Task<bool> {
-        if (page) {
-            co_await page->refreshLocalBackups(true);
-        }
-        co_return true;
-    }(self));
+    const SharedTask<bool> local =
+        SharedTask<bool>::start([](QPointer<DataBackupPageState> page) -> QCoro::Task<bool> {
+            if (page) {
+                co_await page->refreshLocalBackups(true);
+            }
+            co_return true;
+        }(self));
     m_loadedUser = m_user;
     m_loadingUser = false;
     Q_EMIT stateChanged();
@@ -423,8 +422,8 @@ QCoro::Task<> DataBackupPageState::confirmedOperation(
     if (m_confirm) {
         confirmed = co_await m_confirm(title, text, args, button);
     } else {
-        confirmed = co_await showAppConfirm(m_view, AppDialogText(title),
-                                            AppDialogText(text, args), button);
+        confirmed = co_await showAppConfirm(m_view, AppDialogText(title), AppDialogText(text, args),
+                                            button);
     }
     if (!self || !confirmed) {
         co_return;
@@ -457,7 +456,8 @@ QCoro::Task<QString> DataBackupPageState::backupCurrentDataAction(AppProcessingT
         }
     }
     if (!userStillCurrent()) {
-        throw DataBackupException::fromKey(QStringLiteral("current.login.account.changedOldCancelled"));
+        throw DataBackupException::fromKey(
+            QStringLiteral("current.login.account.changedOldCancelled"));
     }
     PracticeDataStorage::bindAccount(email());
     const QString timestamp = QString::number(QDateTime::currentSecsSinceEpoch());
@@ -562,8 +562,8 @@ void DataBackupPageState::deleteLocal(int index) {
 void DataBackupPageState::importFile() {
     startDetached(runOperation(
         text("common.we.introducing.localData"),
-        [this, self = QPointer(this), backups = service()](
-            AppProcessingTaskPtr task) -> QCoro::Task<QString> {
+        [this, self = QPointer(this),
+         backups = service()](AppProcessingTaskPtr task) -> QCoro::Task<QString> {
             co_await backups->importLocalBackup(scaledProgress(task));
             if (self) {
                 updateProgress(task, 0.94, text("common.refreshing.backup.list"));
@@ -588,8 +588,8 @@ void DataBackupPageState::downloadCloud(int index) {
          user](AppProcessingTaskPtr task) -> QCoro::Task<QString> {
             co_await backups->downloadCloudBackup(
                 file,
-                PracticeDataProgressBridge::createCallback(task,
-                                                           text("common.we.downloading.cloudBackup")),
+                PracticeDataProgressBridge::createCallback(
+                    task, text("common.we.downloading.cloudBackup")),
                 user);
             if (self) {
                 updateProgress(task, std::nullopt, text("common.refreshing.backup.list"));

@@ -120,10 +120,10 @@ private:
     bool userStillCurrent() const;
     QCoro::Task<> refreshLocalBackups(bool showError);
     QCoro::Task<> refreshCloudHistory(bool showError);
-    QCoro::Task<> confirmedOperation(QString title, QString text, QStringList args, QString button,
-                                     QString message,
-                                     std::function<QCoro::Task<QString>(AppProcessingTaskPtr)> action,
-                                     bool blocksInteraction, bool showWorkflowProgress);
+    QCoro::Task<> confirmedOperation(
+        QString title, QString text, QStringList args, QString button, QString message,
+        std::function<QCoro::Task<QString>(AppProcessingTaskPtr)> action, bool blocksInteraction,
+        bool showWorkflowProgress);
     QCoro::Task<QString> backupCurrentDataAction(AppProcessingTaskPtr task);
     void updateProgress(const AppProcessingTaskPtr& task, std::optional<double> progress,
                         const QString& message);

@@ -44,7 +44,8 @@ QCoro::Task<QString> encodeBackup(Json backupData) {
 
 QCoro::Task<> trimDailyFiles() {
     std::vector<LocalBackupFile> files = co_await listLocalBackupFiles(kDailyTrimListLimit);
-    std::erase_if(files, [](const LocalBackupFile& f) { return !DailyBackupService::isDailyFile(f); });
+    std::erase_if(files,
+                  [](const LocalBackupFile& f) { return !DailyBackupService::isDailyFile(f); });
     // Listed newest first.
     for (std::size_t i = kDailyKeepCount; i < files.size(); ++i) {
         co_await deleteLocalBackupFile(files[i]);
@@ -97,8 +98,8 @@ QCoro::Task<std::optional<DailyBackupSnapshot>> DailyBackupService::prepareSnaps
     }
     DailyBackupSnapshot snapshot;
     snapshot.corpusData = std::move(*data);
-    snapshot.timestamp = timestamp ? *timestamp
-                                   : QString::number(QDateTime::currentSecsSinceEpoch());
+    snapshot.timestamp =
+        timestamp ? *timestamp : QString::number(QDateTime::currentSecsSinceEpoch());
     snapshot.corpusData["timestamp"] = snapshot.timestamp.toStdString();
     if (persistTimestamp) {
         PracticeDataStorage storage;
@@ -158,8 +159,7 @@ QCoro::Task<std::optional<DailyBackupSnapshot>> DailyBackupService::createBefore
     }
     const QDateTime now = QDateTime::currentDateTime();
     const QString name = cloudRestoreFilePrefix() + QLatin1Char('_') +
-                         QString::number(now.toMSecsSinceEpoch() * 1000) +
-                         QStringLiteral(".json");
+                         QString::number(now.toMSecsSinceEpoch() * 1000) + QStringLiteral(".json");
     const QString text = co_await encodeBackup(snapshot->backupData());
     co_await saveBackupFile(name, text, now, /*trim=*/true);
     co_return snapshot;

@@ -20,8 +20,8 @@ namespace {
 const QString kBackupsFolder = QStringLiteral("/corvanta_backups/");
 
 QString lastPathSegment(const QString& path) {
-    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')),
-                                   path.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype cut =
+        std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
     return cut < 0 ? path : path.mid(cut + 1);
 }
 
@@ -66,9 +66,8 @@ void setModified(const QString& path, const QDateTime& modifiedAt) {
 QCoro::Task<QString> writeBackup(QString fileName, QByteArray bytes,
                                  std::optional<QDateTime> modifiedAt, bool trim) {
     const QString folder = localBackupFolder();
-    const QString path =
-        folder + QLatin1Char('/') +
-        safeBackupFileName(fileName, QDateTime::currentMSecsSinceEpoch());
+    const QString path = folder + QLatin1Char('/') +
+                         safeBackupFileName(fileName, QDateTime::currentMSecsSinceEpoch());
     writeBinaryFile(path, bytes);
     if (modifiedAt && modifiedAt->isValid()) {
         setModified(path, *modifiedAt);
@@ -124,9 +123,8 @@ QDateTime backupTimestampDateTime(const QString& timestamp) {
 
 QCoro::Task<std::vector<LocalBackupFile>> listLocalBackupFiles(int limit) {
     std::vector<LocalBackupFile> files = readFolder(localBackupFolder());
-    std::stable_sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
-        return a.modifiedAt > b.modifiedAt;
-    });
+    std::stable_sort(files.begin(), files.end(),
+                     [](const auto& a, const auto& b) { return a.modifiedAt > b.modifiedAt; });
     const auto keep = static_cast<std::size_t>(std::clamp<qint64>(limit, 0, qint64(files.size())));
     files.resize(keep);
     co_return files;
@@ -148,9 +146,8 @@ QCoro::Task<> trimLocalBackupFiles() {
     if (files.size() <= std::size_t(kLocalBackupKeepCount)) {
         co_return;
     }
-    std::stable_sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
-        return a.modifiedAt < b.modifiedAt;
-    });
+    std::stable_sort(files.begin(), files.end(),
+                     [](const auto& a, const auto& b) { return a.modifiedAt < b.modifiedAt; });
     const std::size_t excess = files.size() - kLocalBackupKeepCount;
     for (std::size_t i = 0; i < excess; ++i) {
         // Another save may have trimmed the same file already.

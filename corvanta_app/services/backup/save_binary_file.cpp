@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <algorithm>
 #include <QSaveFile>
+#include <algorithm>
 
 #include "l10n/uii18n.h"
 #include "services/backup/file_dialogs.h"
@@ -39,8 +39,8 @@ QString freePath(const QString& folder, const QString& name) {
 }  // namespace
 
 QString cleanFileNameSegment(const QString& fileName) {
-    const qsizetype cut = std::max(fileName.lastIndexOf(QLatin1Char('/')),
-                                   fileName.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype cut =
+        std::max(fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\')));
     QString name = jsTrim(cut < 0 ? fileName : fileName.mid(cut + 1));
     for (const QChar reserved : QStringLiteral("\\/:*?\"<>|")) {
         name.replace(reserved, QLatin1Char('_'));

@@ -236,12 +236,12 @@ DecodedBackupContent DataBackupService::decodeBackupText(QString text) {
 QCoro::Task<Json> DataBackupService::decodeBackupContent(QString text) {
     DecodedBackupContent decoded = co_await runBackgroundTask(&decodeBackupText, std::move(text));
     switch (decoded.failure) {
-    case DecodedBackupContent::Failure::empty:
-        fail("backup.file.empty");
-    case DecodedBackupContent::Failure::unparseable:
-        fail("common.unable.parse.backupFile");
-    case DecodedBackupContent::Failure::none:
-        break;
+        case DecodedBackupContent::Failure::empty:
+            fail("backup.file.empty");
+        case DecodedBackupContent::Failure::unparseable:
+            fail("common.unable.parse.backupFile");
+        case DecodedBackupContent::Failure::none:
+            break;
     }
     co_return std::move(decoded.value);
 }

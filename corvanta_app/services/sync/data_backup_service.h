@@ -51,23 +51,24 @@ public:
     virtual QCoro::Task<std::vector<LocalBackupFile>> loadLocalBackups();
     QCoro::Task<std::optional<Json>> readBackupData();
     virtual QCoro::Task<std::vector<PracticeDataFile>> loadCloudHistory(LoginUser user);
-    virtual QCoro::Task<QString> exportLocalBackup(std::optional<QString> email, SyncProgressCallback onProgress,
-                                           bool refreshDailyBackup = false,
-                                           std::optional<QString> timestamp = std::nullopt);
-    virtual QCoro::Task<std::optional<QString>> exportLocalBackupFile(LocalBackupFile file,
-                                                              SyncProgressCallback onProgress);
+    virtual QCoro::Task<QString> exportLocalBackup(std::optional<QString> email,
+                                                   SyncProgressCallback onProgress,
+                                                   bool refreshDailyBackup = false,
+                                                   std::optional<QString> timestamp = std::nullopt);
+    virtual QCoro::Task<std::optional<QString>> exportLocalBackupFile(
+        LocalBackupFile file, SyncProgressCallback onProgress);
     QCoro::Task<std::optional<QString>> backupAndDownload(std::optional<QString> email,
                                                           SyncProgressCallback onProgress);
-    virtual QCoro::Task<QString> applyLocalBackup(std::optional<QString> email, LocalBackupFile file,
-                                          SyncProgressCallback onProgress);
+    virtual QCoro::Task<QString> applyLocalBackup(std::optional<QString> email,
+                                                  LocalBackupFile file,
+                                                  SyncProgressCallback onProgress);
     virtual QCoro::Task<> importLocalBackup(SyncProgressCallback onProgress);
     virtual QCoro::Task<> deleteLocalBackup(LocalBackupFile file);
-    virtual QCoro::Task<CloudDataUploadResult> uploadCloudBackupResult(SyncProgressCallback onProgress,
-                                                               QString timestamp, QString message,
-                                                               QString savingMessage,
-                                                               LoginUser user);
-    virtual QCoro::Task<> downloadCloudBackup(PracticeDataFile file, SyncProgressCallback onProgress,
-                                      LoginUser user);
+    virtual QCoro::Task<CloudDataUploadResult> uploadCloudBackupResult(
+        SyncProgressCallback onProgress, QString timestamp, QString message, QString savingMessage,
+        LoginUser user);
+    virtual QCoro::Task<> downloadCloudBackup(PracticeDataFile file,
+                                              SyncProgressCallback onProgress, LoginUser user);
     void dispose();
 
     // The four readable forms, in order: JSON, then the payload forms. Runs on a worker.

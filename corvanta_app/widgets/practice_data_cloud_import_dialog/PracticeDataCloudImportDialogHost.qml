@@ -13,7 +13,7 @@ QtObject {
     property int fileCount: 0
 
     readonly property Component content: Component {
-        ColumnLayout {
+        Item {
             id: column
             objectName: "practice-data-cloud-import-dialog"
             property var dialog: null
@@ -21,75 +21,79 @@ QtObject {
             readonly property real screenHeight: column.Window.height > 0 ? column.Window.height : 600
             implicitWidth: Math.max(280, Math.min(620, column.screenWidth - 48))
             implicitHeight: Math.max(220, Math.min(560, column.screenHeight * 0.62))
-            spacing: 8
 
-            Text {
-                Layout.fillWidth: true
-                text: UiTexts.tr("common.sync.cloud.dataDevicePrompt")
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                color: AppDesignTheme.textPrimary
-                font.pixelSize: AppFontSizes.s14
-            }
-            Text {
-                objectName: "practice-data-cloud-import-count"
-                Layout.fillWidth: true
-                text: UiTexts.tr("select.cloud.backup.filesPrompt", [host.fileCount])
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                color: AppDesignTheme.textSecondary
-                font.pixelSize: AppFontSizes.s13
-            }
-            ListView {
-                objectName: "practice-data-cloud-import-list"
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                clip: true
-                model: host.rows
-                ScrollBar.vertical: ScrollBar {}
-                delegate: Item {
-                    required property var modelData
-                    required property int index
-                    width: ListView.view.width
-                    height: 56
-                    ColumnLayout {
-                        anchors.left: parent.left
-                        anchors.right: importButton.left
-                        anchors.rightMargin: 8
-                        anchors.verticalCenter: parent.verticalCenter
-                        spacing: 2
-                        Text {
-                            Layout.fillWidth: true
-                            text: modelData.title
-                            textFormat: Text.PlainText
-                            elide: Text.ElideRight
-                            color: AppDesignTheme.textPrimary
-                            font.pixelSize: AppFontSizes.s14
+            ColumnLayout {
+                anchors.fill: parent
+                spacing: 8
+
+                Text {
+                    Layout.fillWidth: true
+                    text: UiTexts.tr("common.sync.cloud.dataDevicePrompt")
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: AppDesignTheme.textPrimary
+                    font.pixelSize: AppFontSizes.s14
+                }
+                Text {
+                    objectName: "practice-data-cloud-import-count"
+                    Layout.fillWidth: true
+                    text: UiTexts.tr("select.cloud.backup.filesPrompt", [host.fileCount])
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: AppDesignTheme.textSecondary
+                    font.pixelSize: AppFontSizes.s13
+                }
+                ListView {
+                    objectName: "practice-data-cloud-import-list"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    clip: true
+                    model: host.rows
+                    ScrollBar.vertical: ScrollBar {}
+                    delegate: Item {
+                        required property var modelData
+                        required property int index
+                        width: ListView.view.width
+                        height: 56
+                        ColumnLayout {
+                            anchors.left: parent.left
+                            anchors.right: importButton.left
+                            anchors.rightMargin: 8
+                            anchors.verticalCenter: parent.verticalCenter
+                            spacing: 2
+                            Text {
+                                Layout.fillWidth: true
+                                text: modelData.title
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                color: AppDesignTheme.textPrimary
+                                font.pixelSize: AppFontSizes.s14
+                            }
+                            Text {
+                                Layout.fillWidth: true
+                                text: modelData.subtitle
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                color: AppDesignTheme.textSecondary
+                                font.pixelSize: AppFontSizes.s12
+                            }
                         }
-                        Text {
-                            Layout.fillWidth: true
-                            text: modelData.subtitle
-                            textFormat: Text.PlainText
-                            elide: Text.ElideRight
-                            color: AppDesignTheme.textSecondary
-                            font.pixelSize: AppFontSizes.s12
+                        PButton {
+                            id: importButton
+                            objectName: "practice-data-cloud-import-row-" + index
+                            anchors.right: parent.right
+                            anchors.verticalCenter: parent.verticalCenter
+                            label: UiTexts.tr("import.and.use")
+                            severity: PSeverity.Info
+                            size: PSize.Small
+                            onPressed: if (column.dialog) column.dialog.done(index)
                         }
-                    }
-                    PButton {
-                        id: importButton
-                        objectName: "practice-data-cloud-import-row-" + index
-                        anchors.right: parent.right
-                        anchors.verticalCenter: parent.verticalCenter
-                        label: UiTexts.tr("import.and.use")
-                        severity: PSeverity.Info
-                        size: PSize.Small
-                        onPressed: if (column.dialog) column.dialog.done(index)
-                    }
-                    Rectangle {
-                        anchors.bottom: parent.bottom
-                        width: parent.width
-                        height: 1
-                        color: AppDesignTheme.border
+                        Rectangle {
+                            anchors.bottom: parent.bottom
+                            width: parent.width
+                            height: 1
+                            color: AppDesignTheme.border
+                        }
                     }
                 }
             }

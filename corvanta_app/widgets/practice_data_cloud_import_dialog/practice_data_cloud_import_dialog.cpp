@@ -29,9 +29,8 @@ QString rowTitle(const PracticeDataFile& file) {
 }  // namespace
 
 std::vector<PracticeDataFile> sortCloudBackupFilesByTimestamp(std::vector<PracticeDataFile> files) {
-    std::stable_sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
-        return a.timestamp() > b.timestamp();
-    });
+    std::stable_sort(files.begin(), files.end(),
+                     [](const auto& a, const auto& b) { return a.timestamp() > b.timestamp(); });
     return files;
 }
 
@@ -64,10 +63,10 @@ QCoro::Task<std::optional<PracticeDataFile>> showPracticeDataCloudImportDialog(
     if (!context || !qmlEngine(context) || !context->window()) {
         co_return std::nullopt;
     }
-    std::unique_ptr<QObject> host = createQmlObjectFor(
-        context, kHostUrl,
-        {{QStringLiteral("rows"), practiceDataCloudImportRows(sorted)},
-         {QStringLiteral("fileCount"), int(sorted.size())}});
+    std::unique_ptr<QObject> host =
+        createQmlObjectFor(context, kHostUrl,
+                           {{QStringLiteral("rows"), practiceDataCloudImportRows(sorted)},
+                            {QStringLiteral("fileCount"), int(sorted.size())}});
     if (!host) {
         co_return std::nullopt;
     }

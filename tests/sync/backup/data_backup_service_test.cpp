@@ -1,10 +1,10 @@
+#include "services/sync/data_backup_service.h"
 #include "chinese_texts.h"
 #include "l10n/uii18n.h"
 #include "practice_account_fixture.h"
 #include "scripted_file_dialogs.h"
 #include "services/backend/backend_payload_codec.h"
 #include "services/practice_data/practice_data_storage.h"
-#include "services/sync/data_backup_service.h"
 #include "task_outcome.h"
 
 #include <QDir>
@@ -57,8 +57,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ShapeCase{R"({"_corvanta_json_type":"section","corpus_data":{}})",
                   "import.small.data.fullPersonalLocation"},
-        ShapeCase{R"({"_corvanta_json_type":"chapter"})", "import.chapter.data.fullPersonalLocation"},
-        ShapeCase{R"({"_corvanta_json_type":"article"})", "import.article.data.fullPersonalLocation"},
+        ShapeCase{R"({"_corvanta_json_type":"chapter"})",
+                  "import.chapter.data.fullPersonalLocation"},
+        ShapeCase{R"({"_corvanta_json_type":"article"})",
+                  "import.article.data.fullPersonalLocation"},
         ShapeCase{R"({"corpus_data":{"a":1}})", nullptr},
         ShapeCase{R"({"_corvanta_json_type":"full_data","corpus_data":{}})", nullptr},
         ShapeCase{R"({"corpus_data":[]})", "common.full.personal.dataJsonInvalid"},
@@ -74,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{R"([{"a":1},{"_corvanta_json_type":"chapter"}])",
                   "import.chapter.data.fullPersonalLocation"},
         ShapeCase{R"([{"_corvanta_json_type":"full_data"}])", "select.full.personal.dataJsonFile"},
-        ShapeCase{R"([{"words_data":[]},{"article":1}])", "import.article.data.fullPersonalLocation"},
+        ShapeCase{R"([{"words_data":[]},{"article":1}])",
+                  "import.article.data.fullPersonalLocation"},
         ShapeCase{R"([{"corpus_data":{}}])", "select.full.personal.dataJsonFile"},
         ShapeCase{R"("text")", "select.full.personal.dataJsonFile"},
         ShapeCase{R"(3)", "select.full.personal.dataJsonFile"}));
@@ -135,9 +138,8 @@ QByteArray gzipOfSpaces(qint64 bytes) {
 }
 
 TEST(BackupDecoding, aPayloadThatInflatesPastTheCapIsRefused) {
-    const QString bomb =
-        PracticePayloadCodec::kGzipPrefix +
-        QString::fromLatin1(gzipOfSpaces(kMaxBackupJsonBytes + 1024).toBase64());
+    const QString bomb = PracticePayloadCodec::kGzipPrefix +
+                         QString::fromLatin1(gzipOfSpaces(kMaxBackupJsonBytes + 1024).toBase64());
     EXPECT_LT(bomb.size(), 2 * 1024 * 1024);
     EXPECT_EQ(DataBackupService::decodeBackupText(bomb).failure,
               DecodedBackupContent::Failure::unparseable);
@@ -203,7 +205,8 @@ TEST_F(DataBackupServiceTest, theListShowsTheLiveDataThenBeforeRestoreFilesFirst
     EXPECT_EQ(listed[0].modifiedAt.toSecsSinceEpoch(), 1700000000);
     EXPECT_GT(listed[0].sizeBytes, 0);
     for (std::size_t i = 1; i < listed.size(); ++i) {
-        EXPECT_TRUE(DailyBackupService::isCloudRestoreFile(listed[i])) << listed[i].name.toStdString();
+        EXPECT_TRUE(DailyBackupService::isCloudRestoreFile(listed[i]))
+            << listed[i].name.toStdString();
     }
     EXPECT_TRUE(listed[1].name.contains(QStringLiteral("_5")));
 }
@@ -211,8 +214,9 @@ TEST_F(DataBackupServiceTest, theListShowsTheLiveDataThenBeforeRestoreFilesFirst
 TEST_F(DataBackupServiceTest, aManualBackupRestoresOverNewerDataAndDropsTheCloudFileName) {
     // GIVEN live data that came from a cloud file, backed up by hand
     givenLiveData(Json{{"book", 1}, {"timestamp", "100"}, {"cloud_file_name", "100.json"}});
-    const QString path = *test::awaitOutcome(
-        service.exportLocalBackup(kEmail, {}, true, QStringLiteral("200"))).value;
+    const QString path =
+        *test::awaitOutcome(service.exportLocalBackup(kEmail, {}, true, QStringLiteral("200")))
+             .value;
     EXPECT_TRUE(QFileInfo(path).fileName().startsWith(kEmail + "_")) << path.toStdString();
     EXPECT_EQ(liveData()["timestamp"], "200");
     EXPECT_EQ(liveData().value("cloud_file_name", std::string()), "");
@@ -259,7 +263,8 @@ TEST_F(DataBackupServiceTest, anExportedFileImportsAsACopyAndBecomesTheLiveData)
     EXPECT_NE(liveData()["timestamp"], "100");
     const auto files = *test::awaitOutcome(listLocalBackupFiles(10)).value;
     ASSERT_EQ(files.size(), 1u);
-    EXPECT_TRUE(files[0].name.endsWith(QStringLiteral("_exported.json"))) << files[0].name.toStdString();
+    EXPECT_TRUE(files[0].name.endsWith(QStringLiteral("_exported.json")))
+        << files[0].name.toStdString();
 }
 
 TEST_F(DataBackupServiceTest, importRefusesWrongFilesEmptyFilesAndOversizeFiles) {
@@ -294,8 +299,9 @@ TEST_F(DataBackupServiceTest, importRefusesWrongFilesEmptyFilesAndOversizeFiles)
 TEST_F(DataBackupServiceTest, theLiveEntryAndEntriesWithoutPathCannotBeDeleted) {
     EXPECT_EQ(backupFailure(test::awaitOutcome(service.deleteLocalBackup({"x", "", 0, {}, true}))),
               tr("current.account.data.realTimeDeleted"));
-    EXPECT_EQ(backupFailure(test::awaitOutcome(service.deleteLocalBackup({"x", " ", 0, {}, false}))),
-              tr("local.backup.file.routeInvalid"));
+    EXPECT_EQ(
+        backupFailure(test::awaitOutcome(service.deleteLocalBackup({"x", " ", 0, {}, false}))),
+        tr("local.backup.file.routeInvalid"));
 }
 
 TEST_F(DataBackupServiceTest, cloudCallsForAnotherAccountAreRefused) {
@@ -304,8 +310,8 @@ TEST_F(DataBackupServiceTest, cloudCallsForAnotherAccountAreRefused) {
     EXPECT_EQ(backupFailure(test::awaitOutcome(
                   service.downloadCloudBackup(PracticeDataFile{"1.json"}, {}, other))),
               tr("current.login.account.changedOldCancelled"));
-    EXPECT_EQ(backupFailure(test::awaitOutcome(
-                  service.uploadCloudBackupResult({}, "1", "m", "s", other))),
+    EXPECT_EQ(backupFailure(
+                  test::awaitOutcome(service.uploadCloudBackupResult({}, "1", "m", "s", other))),
               tr("current.login.account.changedOldCancelled"));
 }
 

@@ -1,10 +1,10 @@
+#include "services/backup/local_backup_files.h"
 #include "chinese_texts.h"
 #include "l10n/uii18n.h"
 #include "practice_account_fixture.h"
-#include "services/backend/backend_payload_codec.h"
 #include "scripted_file_dialogs.h"
+#include "services/backend/backend_payload_codec.h"
 #include "services/backup/daily_backup_service.h"
-#include "services/backup/local_backup_files.h"
 #include "services/backup/save_binary_file.h"
 #include "services/practice_data/practice_data_account_scope.h"
 #include "task_outcome.h"
@@ -59,10 +59,10 @@ class SafeBackupName : public ::testing::TestWithParam<SafeNameCase> {};
 
 TEST_P(SafeBackupName, keepsTheLastSegmentWithoutReservedCharactersAndEndsInJson) {
     // No expected text: the fallback name with the time of the call.
-    const QString expected =
-        GetParam().expected ? QString::fromUtf8(GetParam().expected)
-                            : UiI18n::tr(QStringLiteral("vazevevo.rirevovi.data.backupValue"),
-                                         {qint64(1700000000123)});
+    const QString expected = GetParam().expected
+                                 ? QString::fromUtf8(GetParam().expected)
+                                 : UiI18n::tr(QStringLiteral("vazevevo.rirevovi.data.backupValue"),
+                                              {qint64(1700000000123)});
     EXPECT_EQ(safeBackupFileName(QString::fromUtf8(GetParam().given), 1700000000123), expected);
 }
 
@@ -71,8 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SafeNameCase{"folder/sub\\a:b.JSON", "a_b.JSON"},
                       SafeNameCase{"..", "_.json"}, SafeNameCase{"..json", "_json.json"},
                       SafeNameCase{"../x", "x.json"}, SafeNameCase{"/etc/x", "x.json"},
-                      SafeNameCase{"  *?\"<>|  ", "______.json"},
-                      SafeNameCase{"", nullptr}, SafeNameCase{"   ", nullptr}));
+                      SafeNameCase{"  *?\"<>|  ", "______.json"}, SafeNameCase{"", nullptr},
+                      SafeNameCase{"   ", nullptr}));
 
 TEST_F(LocalBackupFiles, theFolderIsTheAccountsHashAndOnlyRegularJsonFilesAreListed) {
     // GIVEN a backup, a text file, a sub-folder named like a backup and a link to a backup
@@ -98,8 +98,8 @@ TEST_F(LocalBackupFiles, aTrimmingSaveKeepsTheTenNewestByTheirSetTimesWhateverTh
         givenBackup(QStringLiteral("manual_%1.json").arg(i), daysAgo(10 - i));
     }
     // WHEN one more is saved with trimming
-    test::awaitOutcome(saveBackupFile(QStringLiteral("new"), QStringLiteral("{}"),
-                                      QDateTime::currentDateTime()));
+    test::awaitOutcome(
+        saveBackupFile(QStringLiteral("new"), QStringLiteral("{}"), QDateTime::currentDateTime()));
     // THEN the old daily file is gone and ten files stay, newest first
     const QStringList listed = names();
     EXPECT_EQ(listed.size(), 10);
@@ -117,8 +117,8 @@ TEST_F(LocalBackupFiles, dailyBackupsAreNamedByTheDataDayAndTheNewestFiveStay) {
     // WHEN data stamped three days ago gets its daily backup
     const QDateTime stamped = daysAgo(3);
     DailyBackupService service;
-    const auto made = test::awaitOutcome(service.createOrUpdate(
-        Json{{"book", 1}}, QString::number(stamped.toSecsSinceEpoch())));
+    const auto made = test::awaitOutcome(
+        service.createOrUpdate(Json{{"book", 1}}, QString::number(stamped.toSecsSinceEpoch())));
     ASSERT_TRUE(made.value && *made.value);
     // THEN that day names and dates the file, five daily files stay and the manual one too
     const QString name =
@@ -166,7 +166,8 @@ TEST_F(LocalBackupFiles, noDataWritesNoBackupAndABeforeRestoreFileIsDatedNow) {
 
 TEST(BackupKinds, areKnownByTheCurrentPrefixesAndTheFixedOlderOnes) {
     EXPECT_TRUE(DailyBackupService::isDailyFileName(DailyBackupService::filePrefix() + "1.JSON"));
-    EXPECT_TRUE(DailyBackupService::isDailyFileName(QStringLiteral("曜衡集数据备份_【每日】20240101.json")));
+    EXPECT_TRUE(DailyBackupService::isDailyFileName(
+        QStringLiteral("曜衡集数据备份_【每日】20240101.json")));
     EXPECT_FALSE(DailyBackupService::isDailyFileName(DailyBackupService::filePrefix() + "1.txt"));
     for (const char* name : {"曜衡集数据备份_【云端覆盖前】_1.json",
                              "Corvanta_Data_Backup_[Before Cloud Restore]_1.json"}) {

@@ -1,11 +1,11 @@
+#include "pages/data_backup/data_backup_page_state.h"
 #include "chinese_texts.h"
 #include "coroutine_gate.h"
 #include "eventually.h"
 #include "l10n/uii18n.h"
-#include "task_outcome.h"
 #include "pages/data_backup/data_backup_formatters.h"
-#include "pages/data_backup/data_backup_page_state.h"
 #include "practice_account_fixture.h"
+#include "task_outcome.h"
 #include "toast_texts.h"
 #include "widgets/practice_data_cloud_import_dialog/practice_data_cloud_import_dialog.h"
 
@@ -35,15 +35,13 @@ struct SizeCase {
 };
 
 TEST(DataBackupFormatters, sizesUseDecimalUnitsAndTheChooserBinaryOnes) {
-    for (const SizeCase& c : {SizeCase{999, "999 B", "999B", "999 B"},
-                              SizeCase{1000, "1 KB", "1K", "1000 B"},
-                              SizeCase{1023, "1 KB", "1K", "1023 B"},
-                              SizeCase{1024, "1 KB", "1K", "1.0 KB"},
-                              SizeCase{2048, "2 KB", "2K", "2.0 KB"},
-                              SizeCase{999999, "1000 KB", "1000K", "976.6 KB"},
-                              SizeCase{1000000, "1.0 MB", "1.0M", "976.6 KB"},
-                              SizeCase{1048576, "1.0 MB", "1.0M", "1.0 MB"},
-                              SizeCase{1500000, "1.5 MB", "1.5M", "1.4 MB"}}) {
+    for (const SizeCase& c :
+         {SizeCase{999, "999 B", "999B", "999 B"}, SizeCase{1000, "1 KB", "1K", "1000 B"},
+          SizeCase{1023, "1 KB", "1K", "1023 B"}, SizeCase{1024, "1 KB", "1K", "1.0 KB"},
+          SizeCase{2048, "2 KB", "2K", "2.0 KB"}, SizeCase{999999, "1000 KB", "1000K", "976.6 KB"},
+          SizeCase{1000000, "1.0 MB", "1.0M", "976.6 KB"},
+          SizeCase{1048576, "1.0 MB", "1.0M", "1.0 MB"},
+          SizeCase{1500000, "1.5 MB", "1.5M", "1.4 MB"}}) {
         EXPECT_EQ(dataBackupFeatureFormatFileSize(c.bytes), QString::fromLatin1(c.size)) << c.bytes;
         EXPECT_EQ(dataBackupFeatureFormatCompactFileSize(c.bytes), QString::fromLatin1(c.compact))
             << c.bytes;
@@ -62,9 +60,10 @@ TEST(DataBackupFormatters, timesArePaddedAndUnknownBelowOneSecond) {
 }
 
 TEST(CloudFileChooser, listsNewestFirstWithTheNameForFilesWithoutAStamp) {
-    const std::vector<PracticeDataFile> sorted = sortCloudBackupFilesByTimestamp(
-        {PracticeDataFile{"notes.json", "", "", 10}, PracticeDataFile{"1700000000.json", "", "", 2048},
-         PracticeDataFile{"1800000000.json", "", "", 1}});
+    const std::vector<PracticeDataFile> sorted =
+        sortCloudBackupFilesByTimestamp({PracticeDataFile{"notes.json", "", "", 10},
+                                         PracticeDataFile{"1700000000.json", "", "", 2048},
+                                         PracticeDataFile{"1800000000.json", "", "", 1}});
     ASSERT_EQ(sorted.size(), 3u);
     EXPECT_EQ(sorted[0].name, QStringLiteral("1800000000.json"));
     const QVariantList rows = practiceDataCloudImportRows(sorted);
@@ -88,16 +87,18 @@ TEST(BackupResultMessage, theCaughtFailureDecidesAndAFailureTextStillCounts) {
     for (const ResultCase& c : {
              ResultCase{false, "", false, false, "local.backup.generated.notLoggedSynced"},
              ResultCase{true, "offline", false, true, "local.backup.generated.withUploadMessage"},
-             ResultCase{true, "done", true, false, "data.automatically.saved.cloudSuccessfullyBackup"},
+             ResultCase{true, "done", true, false,
+                        "data.automatically.saved.cloudSuccessfullyBackup"},
              ResultCase{true, "", false, false, "backup.successful.record.generatedAndSynced"},
          }) {
         const QString message = QString::fromLatin1(c.uploadMessage);
-        const QString expected = QString::fromLatin1(c.expectedKey) ==
-                                         u"local.backup.generated.withUploadMessage"
-                                     ? tr(c.expectedKey, {message})
-                                     : tr(c.expectedKey);
-        EXPECT_EQ(DataBackupPageState::backupResultMessage(c.hasEmail, message, c.uploaded, c.failed),
-                  expected)
+        const QString expected =
+            QString::fromLatin1(c.expectedKey) == u"local.backup.generated.withUploadMessage"
+                ? tr(c.expectedKey, {message})
+                : tr(c.expectedKey);
+        EXPECT_EQ(
+            DataBackupPageState::backupResultMessage(c.hasEmail, message, c.uploaded, c.failed),
+            expected)
             << c.expectedKey;
     }
     const QString told = QStringLiteral("upload ") + failureText;
@@ -146,9 +147,8 @@ protected:
         state.setUser(user);
         state.setCurrentUser([user] { return std::optional(user); });
         state.setServiceFactory([this] { return service; });
-        state.setConfirm([](QString, QString, QStringList, QString) -> QCoro::Task<bool> {
-            co_return true;
-        });
+        state.setConfirm(
+            [](QString, QString, QStringList, QString) -> QCoro::Task<bool> { co_return true; });
         state.setProcessing(&processing);
         state.load();
     }

@@ -28,8 +28,9 @@ public:
             {"a.json", "/b/a.json", 1500000, QDateTime(QDate(2024, 3, 4), QTime(20, 0)), false}};
     }
     QCoro::Task<std::vector<PracticeDataFile>> loadCloudHistory(LoginUser) override {
-        co_return std::vector<PracticeDataFile>{PracticeDataFile{"1709600000.json", "", "", 2048},
-                                                PracticeDataFile{"1709500000.json", "BRIMWELL", "", 999}};
+        co_return std::vector<PracticeDataFile>{
+            PracticeDataFile{"1709600000.json", "", "", 2048},
+            PracticeDataFile{"1709500000.json", "BRIMWELL", "", 999}};
     }
 };
 
@@ -72,7 +73,8 @@ Window {
     }
 }
 )",
-                              width, wide ? "data-backup-cloud-row-0" : "data-backup-mobile-tab-menu"));
+                              width,
+                              wide ? "data-backup-cloud-row-0" : "data-backup-mobile-tab-menu"));
         EXPECT_EQ(view.shown("data-backup-desktop-body"), wide);
         EXPECT_EQ(view.shown("data-backup-mobile-body"), !wide);
         EXPECT_TRUE(view.shown("data-backup-primary-toolbar"));
@@ -90,8 +92,8 @@ Window {
             state.setMobileTab(1);
             ASSERT_EVENTUALLY(view.shown("data-backup-local-row-1"), 5000);
         }
-        testing::saveScreenshot(*view.window(), QStringLiteral("data_backup_page_%1.png").arg(width),
-                                300);
+        testing::saveScreenshot(*view.window(),
+                                QStringLiteral("data_backup_page_%1.png").arg(width), 300);
         EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
     }
     view.close();
