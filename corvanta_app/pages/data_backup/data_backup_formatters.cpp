@@ -1,6 +1,7 @@
 #include "pages/data_backup/data_backup_formatters.h"
 
 #include "l10n/uii18n.h"
+#include "services/backup/local_backup_files.h"
 
 namespace corvanta {
 
@@ -19,15 +20,8 @@ QString sizeText(qint64 bytes, const char* mega, const char* kilo, const char* u
 }  // namespace
 
 QString dataBackupFeatureFormatDateTime(const QDateTime& moment) {
-    const QDate date = moment.date();
-    const QTime time = moment.time();
-    return QStringLiteral("%1-%2-%3 %4:%5:%6")
-        .arg(date.year())
-        .arg(date.month(), 2, 10, QLatin1Char('0'))
-        .arg(date.day(), 2, 10, QLatin1Char('0'))
-        .arg(time.hour(), 2, 10, QLatin1Char('0'))
-        .arg(time.minute(), 2, 10, QLatin1Char('0'))
-        .arg(time.second(), 2, 10, QLatin1Char('0'));
+    return joinDateTimeFields(moment, QStringLiteral("-"), QStringLiteral(" "),
+                              QStringLiteral(":"));
 }
 
 QString dataBackupFeatureFormatFileTime(qint64 seconds) {

@@ -99,17 +99,20 @@ QString safeBackupFileName(const QString& fileName, qint64 nowMs) {
     return name;
 }
 
+QString joinDateTimeFields(const QDateTime& moment, const QString& dateSeparator,
+                           const QString& middle, const QString& timeSeparator) {
+    const QDate date = moment.date();
+    const QTime time = moment.time();
+    const auto two = [](int value) {
+        return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+    };
+    return QString::number(date.year()) + dateSeparator + two(date.month()) + dateSeparator +
+           two(date.day()) + middle + two(time.hour()) + timeSeparator + two(time.minute()) +
+           timeSeparator + two(time.second());
+}
+
 QString backupDateName(const QDateTime& moment) {
-    const QDateTime local = moment.toLocalTime();
-    const QDate date = local.date();
-    const QTime time = local.time();
-    return QStringLiteral("%1%2%3_%4%5%6")
-        .arg(date.year())
-        .arg(date.month(), 2, 10, QLatin1Char('0'))
-        .arg(date.day(), 2, 10, QLatin1Char('0'))
-        .arg(time.hour(), 2, 10, QLatin1Char('0'))
-        .arg(time.minute(), 2, 10, QLatin1Char('0'))
-        .arg(time.second(), 2, 10, QLatin1Char('0'));
+    return joinDateTimeFields(moment.toLocalTime(), QString(), QStringLiteral("_"), QString());
 }
 
 QDateTime backupTimestampDateTime(const QString& timestamp) {

@@ -43,6 +43,10 @@ QString localBackupFolder();
 // The name a backup is written under: last path segment, trimmed, the nine reserved characters
 // and ".." replaced by "_", the fallback name when nothing is left, and ".json" appended.
 QString safeBackupFileName(const QString& fileName, qint64 nowMs);
+// The date-time's own fields: the year as it is, every other field in two digits, joined by the
+// separators ("2024-03-05 07:08:09" from "-", " ", ":").
+QString joinDateTimeFields(const QDateTime& moment, const QString& dateSeparator,
+                           const QString& middle, const QString& timeSeparator);
 // Local time as YYYYMMDD_HHMMSS.
 QString backupDateName(const QDateTime& moment);
 // A data time stamp (seconds as text) as a local date-time; anything unusable means now.
