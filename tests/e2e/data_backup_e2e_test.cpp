@@ -11,6 +11,7 @@
 #include "services/practice_data/practice_data_storage.h"
 #include "services/storage/app_directories.h"
 #include "toast_texts.h"
+#include "widgets/app_processing_controller.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -94,6 +95,19 @@ protected:
         click(QStringLiteral("app-confirm-confirm"));
     }
 
+    // The demo signed in with one section answered, back on the home page.
+    void givenPracticeOfTheDemo() {
+        ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+        ASSERT_NO_FATAL_FAILURE(openSection(QString::fromLatin1(kBook),
+                                            QStringLiteral("Everyday English Words"), 1280, 0));
+        const QString key = state()->currentDictationSectionKey();
+        DictationReviewSession* review = state()->reviewState.reviewSession.get();
+        ASSERT_TRUE(review);
+        answer(QStringLiteral("zzq"), [&] { return review->wordsFor(key).size() >= 1; });
+        go(QStringLiteral("/"));
+        ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/"); }));
+    }
+
     QTemporaryDir folder;
     QTemporaryDir exports;
     std::shared_ptr<testing::ScriptedFileDialogs> dialogs =
@@ -102,15 +116,7 @@ protected:
 
 TEST_F(DataBackupEndToEnd, backsUpExportsRestoresImportsAndKeepsItAllAfterARestart) {
     // 1. A fresh start, the demo login and one answered section.
-    ASSERT_NO_FATAL_FAILURE(signInAsDemo());
-    ASSERT_NO_FATAL_FAILURE(
-        openSection(QString::fromLatin1(kBook), QStringLiteral("Everyday English Words"), 1280, 0));
-    const QString key = state()->currentDictationSectionKey();
-    DictationReviewSession* review = state()->reviewState.reviewSession.get();
-    ASSERT_TRUE(review);
-    answer(QStringLiteral("zzq"), [&] { return review->wordsFor(key).size() >= 1; });
-    go(QStringLiteral("/"));
-    ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/"); }));
+    ASSERT_NO_FATAL_FAILURE(givenPracticeOfTheDemo());
     DataBackupPageState* page = openPage();
     ASSERT_TRUE(page);
     const int cloudBefore = server.practiceFileNames(kDemoEmail).size();
@@ -204,6 +210,44 @@ TEST_F(DataBackupEndToEnd, backsUpExportsRestoresImportsAndKeepsItAllAfterAResta
     EXPECT_EQ(QString::fromStdString((**live.value).value("timestamp", std::string())),
               QString::number(restored.timestamp()));
     screenshot(QStringLiteral("data_backup_e2e_after_restart.png"));
+}
+
+TEST_F(DataBackupEndToEnd, leavingThePageDuringARestoreClosesItsOverlayAndTheRestoreStillEnds) {
+    // GIVEN a manual backup of the practised data, then newer data
+    ASSERT_NO_FATAL_FAILURE(givenPracticeOfTheDemo());
+    DataBackupPageState* page = openPage();
+    ASSERT_TRUE(page);
+    ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("data-backup-current-backup"),
+                                     [&] { return page->operationRunning(); }));
+    ASSERT_NO_FATAL_FAILURE(waitIdle(page));
+    const int manual = localIndex(page, [](const LocalBackupFile& f) {
+        return !DailyBackupService::isDailyFile(f) && !DailyBackupService::isCloudRestoreFile(f);
+    });
+    ASSERT_GE(manual, 0);
+
+    // WHEN a restore waits in its save dialog and the learner goes home
+    dialogs->holdSave = true;
+    testing::clearToasts();
+    ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("data-backup-local-use-%1").arg(manual),
+                                     [&] { return shown(QStringLiteral("app-confirm-confirm")); }));
+    ASSERT_NO_FATAL_FAILURE(confirm());
+    ASSERT_TRUE(waitFor([&] { return !dialogs->suggestedNames.isEmpty(); }));
+    QObject* processing = AppProcessingController::instance();
+    EXPECT_TRUE(processing->property("visible").toBool());
+    const int replaced = PracticeDataStorage::revisions().replacementRevision();
+    go(QStringLiteral("/"));
+    ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/"); }));
+
+    // THEN the overlay is gone at once, and once the dialog answers the restore ends silently
+    EXPECT_TRUE(waitFor([&] { return !processing->property("visible").toBool(); }));
+    dialogs->saveGate.release();
+    // The restore's save replaces the live data.
+    ASSERT_TRUE(waitFor(
+        [&] { return PracticeDataStorage::revisions().replacementRevision() > replaced; }, 30000))
+        << "the restore did not complete: " << testing::toastTexts().toStdString();
+    screenshot(QStringLiteral("data_backup_e2e_left_during_restore.png"));
+    EXPECT_FALSE(testing::toastTexts().contains(
+        UiI18n::tr(QStringLiteral("current.data.exported.backupLoadedSuccessfully"))));
 }
 
 }  // namespace
