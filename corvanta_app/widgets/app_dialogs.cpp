@@ -269,10 +269,12 @@ QCoro::Task<QVariant> showAppTesseraDialog(QQuickItem* context, AppTesseraDialog
     co_return co_await awaitAppDialog(std::move(pending), window.data());
 }
 
-QCoro::Task<QVariant> showAppCustomDialog(QQmlComponent* builder, QQuickItem* context) {
+QCoro::Task<QVariant> showAppCustomDialog(QQmlComponent* builder, QQuickItem* context,
+                                          bool barrierDismissible) {
     QPointer<QQuickWindow> window(context ? context->window() : nullptr);
     QVariantMap properties;
     properties.insert(QStringLiteral("bodyComponent"), QVariant::fromValue(builder));
+    properties.insert(QStringLiteral("barrierDismissible"), barrierDismissible);
     QCoro::Task<QVariant> pending =
         openPopup(context, QStringLiteral("AppCustomDialog.qml"), properties);
     co_return co_await awaitAppDialog(std::move(pending), window.data());

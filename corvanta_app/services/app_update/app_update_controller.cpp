@@ -5,6 +5,7 @@
 #include "services/utils/detached_task.h"
 
 #include <QDateTime>
+#include <QQmlEngine>
 
 namespace corvanta {
 
@@ -36,7 +37,12 @@ AppUpdateController::AppUpdateController(Options options, QObject* parent)
 AppUpdateController::~AppUpdateController() = default;
 
 AppUpdateController* AppUpdateController::instance() {
-    static AppUpdateController* controller = new AppUpdateController(Options());
+    static AppUpdateController* controller = [] {
+        auto* made = new AppUpdateController(Options());
+        // Views receive it through calls; QML must never take it over.
+        QQmlEngine::setObjectOwnership(made, QQmlEngine::CppOwnership);
+        return made;
+    }();
     return controller;
 }
 

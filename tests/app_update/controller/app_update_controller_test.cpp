@@ -1,6 +1,6 @@
 #include "app_update_controller.h"
-#include "coroutine_gate.h"
 #include "eventually.h"
+#include "fake_app_update_service.h"
 #include "memory_preference_store.h"
 #include "task_outcome.h"
 
@@ -17,39 +17,12 @@ using Status = AppUpdateController::Status;
 constexpr qint64 kHour = 60LL * 60 * 1000;
 constexpr qint64 kStart = 1767000000000;
 
-// A service whose checks answer a result the test sets, fail on request, or wait at a gate.
-class FakeUpdateService : public AppUpdateService {
-public:
-    using AppUpdateService::AppUpdateService;
-
-    AppVersion loadCurrentVersion() override { return AppVersion(QStringLiteral("1.4.0"), {}); }
-    QCoro::Task<AppUpdateCheckResult> checkForUpdates(std::optional<AppVersion> current) override {
-        ++checks;
-        if (hold) {
-            auto wait = gate.wait();
-            co_await wait;
-        }
-        if (fail) {
-            throw AppUpdateException(QStringLiteral("offline"));
-        }
-        AppUpdateCheckResult answer = result;
-        answer.currentVersion = current.value_or(loadCurrentVersion());
-        co_return answer;
-    }
-
-    AppUpdateCheckResult result;
-    bool fail = false;
-    bool hold = false;
-    int checks = 0;
-    testing::CoroutineGate gate;
-};
+using testing::FakeAppUpdateService;
 
 AppUpdateCheckResult releaseOf(const char* version, const char* build = "", bool force = false) {
-    AppUpdateCheckResult result;
-    result.platform = QStringLiteral("linux");
-    result.currentVersion = AppVersion(QStringLiteral("1.4.0"), {});
-    result.latestVersion = AppVersion(QString::fromUtf8(version), QString::fromUtf8(build));
-    result.forceUpdate = force;
+    AppUpdateCheckResult result = testing::newerRelease(version, build, force);
+    result.downloadUrls.clear();
+    result.downloadUrl.reset();
     return result;
 }
 
@@ -58,7 +31,7 @@ protected:
     void SetUp() override { m_controller = makeController(); }
 
     std::unique_ptr<AppUpdateController> makeController() {
-        m_service = new FakeUpdateService(AppUpdateServiceOptions());
+        m_service = new FakeAppUpdateService();
         m_service->result = releaseOf("1.5.0", "12");
         AppUpdateController::Options options;
         options.service = m_service;
@@ -73,7 +46,7 @@ protected:
 
     MemoryPreferenceStore m_store;
     qint64 m_now = kStart;
-    FakeUpdateService* m_service = nullptr;
+    FakeAppUpdateService* m_service = nullptr;
     std::unique_ptr<AppUpdateController> m_controller;
 };
 
