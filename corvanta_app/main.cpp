@@ -345,6 +345,14 @@ extern "C" Q_DECL_EXPORT int velo_module_main(velo::Engine* engine, int argc,
         corvanta::AppRoutePages::registerPage(
             QStringLiteral("/home/wrong-word-export"),
             QUrl(QStringLiteral("qrc:/Corvanta/WrongWords/WrongWordExportPage.qml")));
+        // The update and download pages, for the settings page, the about page and the
+        // profile hub to push.
+        corvanta::AppRoutePages::registerPage(
+            QStringLiteral("page:software-update"),
+            QUrl(QStringLiteral("qrc:/Corvanta/Profile/SoftwareUpdatePage.qml")));
+        corvanta::AppRoutePages::registerPage(
+            QStringLiteral("page:client-download"),
+            QUrl(QStringLiteral("qrc:/Corvanta/Profile/ClientDownloadPage.qml")));
         corvanta::installWordsCardPage();
         installReviewPlanPage();
         corvanta::AppThemeBuilder::attach(corvanta::ThemeController::instance());
