@@ -280,6 +280,20 @@ QCoro::Task<QVariant> showAppCustomDialog(QQmlComponent* builder, QQuickItem* co
     co_return co_await awaitAppDialog(std::move(pending), window.data());
 }
 
+QCoro::Task<QVariant> showAppCustomDialogWithState(QQuickItem* context, const QUrl& bodyUrl,
+                                                   const QString& stateName, QObject* state,
+                                                   bool barrierDismissible) {
+    QQmlEngine* engine = context ? qmlEngine(context) : nullptr;
+    if (!engine || !state) {
+        co_return QVariant();
+    }
+    auto* scope = new QQmlContext(engine->rootContext(), state);
+    scope->setContextProperty(stateName, state);
+    auto* component = new QQmlComponent(engine, bodyUrl, state);
+    QQmlEngine::setContextForObject(component, scope);
+    co_return co_await showAppCustomDialog(component, context, barrierDismissible);
+}
+
 QCoro::Task<QVariant> showAppModalBottomSheet(QQuickItem* context, AppBottomSheetOptions options) {
     QPointer<QQuickWindow> window(context ? context->window() : nullptr);
     const double windowHeight = window ? window->height() : 0.0;

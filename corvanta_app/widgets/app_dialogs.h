@@ -152,6 +152,11 @@ QCoro::Task<QVariant> showAppTesseraDialog(QQuickItem* context, AppTesseraDialog
 // Without `barrierDismissible`, neither the barrier nor Escape closes it; only its body does.
 QCoro::Task<QVariant> showAppCustomDialog(QQmlComponent* builder, QQuickItem* context,
                                           bool barrierDismissible = true);
+// The custom dialog with the body at `bodyUrl`, which finds `state` as the context property
+// `stateName`; the body's objects live as long as `state`.
+QCoro::Task<QVariant> showAppCustomDialogWithState(QQuickItem* context, const QUrl& bodyUrl,
+                                                   const QString& stateName, QObject* state,
+                                                   bool barrierDismissible = true);
 QCoro::Task<QVariant> showAppModalBottomSheet(QQuickItem* context, AppBottomSheetOptions options);
 
 // 240 ms, then the end of the current or next frame of the window, or 80 ms, whichever is first.

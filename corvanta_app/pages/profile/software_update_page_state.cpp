@@ -18,11 +18,6 @@ std::function<AppUpdateService*()>& serviceFactory() {
     return factory;
 }
 
-QPointer<AppUpdateController>& testController() {
-    static QPointer<AppUpdateController> controller;
-    return controller;
-}
-
 QString errorMessage(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
@@ -48,12 +43,8 @@ void SoftwareUpdatePageState::setServiceFactory(std::function<AppUpdateService*(
     serviceFactory() = std::move(factory);
 }
 
-void SoftwareUpdatePageState::setControllerForTesting(AppUpdateController* controller) {
-    testController() = controller;
-}
-
 AppUpdateController* SoftwareUpdatePageState::controller() const {
-    return testController() ? testController().data() : AppUpdateController::instance();
+    return AppUpdateController::instance();
 }
 
 void SoftwareUpdatePageState::setContextItem(QQuickItem* item) {

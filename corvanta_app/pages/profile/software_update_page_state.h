@@ -59,9 +59,8 @@ public:
     Q_INVOKABLE void checkForUpdates();
     Q_INVOKABLE void launchUpdate();
 
-    // Tests: the page's service (taken over) and the controller it publishes to.
+    // Tests: the page's service (taken over).
     static void setServiceFactory(std::function<AppUpdateService*()> factory);
-    static void setControllerForTesting(AppUpdateController* controller);
 
 Q_SIGNALS:
     void stateChanged();

@@ -36,7 +36,26 @@ AppUpdateController::AppUpdateController(Options options, QObject* parent)
 
 AppUpdateController::~AppUpdateController() = default;
 
+namespace {
+
+QPointer<AppUpdateController>& testInstance() {
+    static QPointer<AppUpdateController> controller;
+    return controller;
+}
+
+}  // namespace
+
+void AppUpdateController::setInstanceForTesting(AppUpdateController* controller) {
+    testInstance() = controller;
+    if (controller) {
+        QQmlEngine::setObjectOwnership(controller, QQmlEngine::CppOwnership);
+    }
+}
+
 AppUpdateController* AppUpdateController::instance() {
+    if (testInstance()) {
+        return testInstance().data();
+    }
     static AppUpdateController* controller = [] {
         auto* made = new AppUpdateController(Options());
         // Views receive it through calls; QML must never take it over.

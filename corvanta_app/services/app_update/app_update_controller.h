@@ -43,7 +43,9 @@ public:
     explicit AppUpdateController(Options options, QObject* parent = nullptr);
     ~AppUpdateController() override;
 
+    // The process-wide controller, or the one a test put in its place.
     static AppUpdateController* instance();
+    static void setInstanceForTesting(AppUpdateController* controller);
 
     AppUpdateService* service() const { return m_service; }
     Status status() const { return m_status; }

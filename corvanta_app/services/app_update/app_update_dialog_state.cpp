@@ -8,9 +8,6 @@
 #include "widgets/app_dialogs.h"
 
 #include <QGuiApplication>
-#include <QQmlComponent>
-#include <QQmlContext>
-#include <QQmlEngine>
 #include <QQuickItem>
 
 namespace corvanta {
@@ -23,16 +20,9 @@ AppUpdateDialogPresenter& presenter() {
 }
 
 QCoro::Task<> presentOnOverlay(QQuickItem* context, AppUpdateDialogState* state) {
-    QQmlEngine* engine = context ? qmlEngine(context) : nullptr;
-    if (!engine) {
-        co_return;
-    }
-    auto* scope = new QQmlContext(engine->rootContext(), state);
-    scope->setContextProperty(QStringLiteral("appUpdateDialogState"), state);
-    auto* component = new QQmlComponent(
-        engine, QUrl(QStringLiteral("qrc:/Corvanta/AppUpdate/AppUpdateDialog.qml")), state);
-    QQmlEngine::setContextForObject(component, scope);
-    co_await showAppCustomDialog(component, context, !state->mandatory());
+    co_await showAppCustomDialogWithState(
+        context, QUrl(QStringLiteral("qrc:/Corvanta/AppUpdate/AppUpdateDialog.qml")),
+        QStringLiteral("appUpdateDialogState"), state, !state->mandatory());
 }
 
 }  // namespace

@@ -4,17 +4,11 @@
 #include "services/utils/detached_task.h"
 #include "widgets/after_next_frame.h"
 
-#include <QQmlEngine>
 #include <QQuickWindow>
 
 namespace corvanta {
 
 namespace {
-
-QPointer<AppUpdateController>& testController() {
-    static QPointer<AppUpdateController> controller;
-    return controller;
-}
 
 TimerFactory& promptTimers() {
     static TimerFactory timers = qtTimerFactory();
@@ -27,19 +21,12 @@ AppUpdatePromptState::AppUpdatePromptState(QObject* parent) : QObject(parent) {}
 
 AppUpdatePromptState::~AppUpdatePromptState() = default;
 
-void AppUpdatePromptState::setControllerForTesting(AppUpdateController* controller) {
-    testController() = controller;
-    if (controller) {
-        QQmlEngine::setObjectOwnership(controller, QQmlEngine::CppOwnership);
-    }
-}
-
 void AppUpdatePromptState::setTimerFactory(TimerFactory timers) {
     promptTimers() = timers ? std::move(timers) : qtTimerFactory();
 }
 
 AppUpdateController* AppUpdatePromptState::controller() const {
-    return testController() ? testController().data() : AppUpdateController::instance();
+    return AppUpdateController::instance();
 }
 
 void AppUpdatePromptState::setAutoCheck(bool autoCheck) {

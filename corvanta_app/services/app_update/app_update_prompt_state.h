@@ -46,8 +46,7 @@ public:
 
     bool isHomeRoute() const;
 
-    // Tests: the controller the prompt serves (instead of the process-wide one) and its timers.
-    static void setControllerForTesting(AppUpdateController* controller);
+    // Tests: the prompt's timers.
     static void setTimerFactory(TimerFactory timers);
 
 Q_SIGNALS:

@@ -1,13 +1,13 @@
 #include "app_update_rules.h"
 
-#include "app_update_prompt_state.h"
+#include "app_update_controller.h"
 
 #include <QFile>
 
 namespace corvanta {
 
 AppUpdateController* AppUpdateRules::sharedController() {
-    return AppUpdatePromptState().controller();
+    return AppUpdateController::instance();
 }
 
 QUrl AppUpdateRules::illustrationUrl() {

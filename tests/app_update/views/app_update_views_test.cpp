@@ -68,8 +68,7 @@ protected:
         options.service = m_service;
         options.preferences = [this] { return &m_store; };
         m_controller = std::make_unique<AppUpdateController>(options);
-        AppUpdatePromptState::setControllerForTesting(m_controller.get());
-        SoftwareUpdatePageState::setControllerForTesting(m_controller.get());
+        AppUpdateController::setInstanceForTesting(m_controller.get());
         m_launcher = std::make_shared<FakeUrlLauncher>();
         installUrlLauncher(m_launcher);
         m_engine.addImportPath("qrc:/");
@@ -79,9 +78,8 @@ protected:
         m_object.reset();
         EXPECT_TRUE(m_warnings->warnings().isEmpty())
             << m_warnings->warnings().join('\n').toStdString();
-        AppUpdatePromptState::setControllerForTesting(nullptr);
+        AppUpdateController::setInstanceForTesting(nullptr);
         AppUpdatePromptState::setTimerFactory(nullptr);
-        SoftwareUpdatePageState::setControllerForTesting(nullptr);
         SoftwareUpdatePageState::setServiceFactory(nullptr);
         ClientDownloadDialogContentState::setServiceFactory(nullptr);
         ClientDownloadDialogContentState::clearReleaseCache();
