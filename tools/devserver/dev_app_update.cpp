@@ -60,12 +60,10 @@ QByteArray bodyOf(const AppUpdateState& state) {
     if (state.envelope == QLatin1String("data")) {
         body = DevJson{{"code", 200}, {"msg", "ok"}, {"data", state.manifest}};
     } else if (state.envelope == QLatin1String("latest")) {
-        // A lone "latest": the Linux entry as the whole manifest.
-        DevJson latest = DevJson::object();
-        if (state.manifest.contains("platforms") && state.manifest["platforms"].contains("linux")) {
-            latest = state.manifest["platforms"]["linux"];
-        }
-        body = DevJson{{"latest", latest}};
+        // The platform entries under "latest" beside a schema version, which keeps the root.
+        DevJson latest = state.manifest.contains("platforms") ? state.manifest["platforms"]
+                                                              : DevJson::object();
+        body = DevJson{{"schema_version", 1}, {"latest", latest}};
     }
     return QByteArray::fromStdString(body.dump());
 }

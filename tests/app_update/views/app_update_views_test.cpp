@@ -342,6 +342,30 @@ Window {
     EXPECT_EQ(m_launcher->launches.last().url, QUrl("https://cdn.test/w.exe"));
 }
 
+// GIVEN releases on the stand-in's manifest form WHEN the stand-alone download page shows THEN
+// its header and the content with its own title are there, within 760, and it loads once.
+TEST_F(AppUpdateViewsTest, clientDownloadPageShowsTheContent) {
+    FakeAppUpdateService* service = nullptr;
+    ClientDownloadDialogContentState::setServiceFactory([&service] {
+        service = new FakeAppUpdateService();
+        return service;
+    });
+    open(R"(
+import QtQuick
+import Corvanta.Profile
+Window {
+    width: 900; height: 700; visible: true
+    ClientDownloadPage { objectName: "download-page"; anchors.fill: parent }
+}
+)");
+    ASSERT_EVENTUALLY(shown("client-download-option-web"), 3000);
+    EXPECT_TRUE(shown("settings-page-header-card"));
+    EXPECT_TRUE(shown("client-download-title"));
+    EXPECT_LE(item("client-download-dialog")->width(), 760);
+    ASSERT_TRUE(service);
+    EXPECT_EQ(service->releaseLoads, 1);
+}
+
 // GIVEN the stand-alone update page WHEN its check finds a newer release THEN the page shows the
 // release card, the controller has the result, and the dialog opens over it.
 TEST_F(AppUpdateViewsTest, softwareUpdatePageFindsANewerRelease) {
