@@ -58,6 +58,7 @@ CORVANTA_IMPORT_QML_MODULE(Corvanta_SecureImage)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_PersonalVocabulary)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_Corpus)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_Startup)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_AppUpdate)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_Router)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_Login)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_Profile)
@@ -376,6 +377,14 @@ extern "C" Q_DECL_EXPORT int velo_module_main(velo::Engine* engine, int argc,
         corvanta::AppRoutePages::registerPage(
             QStringLiteral("/home/wrong-word-export"),
             QUrl(QStringLiteral("qrc:/Corvanta/WrongWords/WrongWordExportPage.qml")));
+        // The update and download pages, for the settings page, the about page and the
+        // profile hub to push.
+        corvanta::AppRoutePages::registerPage(
+            QStringLiteral("page:software-update"),
+            QUrl(QStringLiteral("qrc:/Corvanta/Profile/SoftwareUpdatePage.qml")));
+        corvanta::AppRoutePages::registerPage(
+            QStringLiteral("page:client-download"),
+            QUrl(QStringLiteral("qrc:/Corvanta/Profile/ClientDownloadPage.qml")));
         corvanta::installWordsCardPage();
         installReviewPlanPage();
         corvanta::AppRoutePages::registerPage(

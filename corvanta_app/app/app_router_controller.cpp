@@ -1,6 +1,8 @@
 #include "app_router_controller.h"
 
 #include "app_startup_sequence.h"
+#include "app_update_startup.h"
+#include "services/utils/detached_task.h"
 #include "l10n/uii18n.h"
 #include "locale_controller.h"
 #include "router/app_route_pages.h"
@@ -105,6 +107,7 @@ void AppRouterController::runStartup() {
     AppStartupSteps steps;
     steps.progress = progress;
     steps.timers = qtTimerFactory();
+    steps.startAppUpdate = [] { startDetached(initializeAppUpdateAtStartup()); };
     steps.initializeLocale = []() -> QCoro::Task<> {
         co_await LocaleController::instance()->initialize();
     };
