@@ -27,6 +27,7 @@
 #include "login_profile_wiring.h"
 #include "secure_image/secure_image_provider.h"
 #include "services/auth/auth_session_controller.h"
+#include "services/backup/daily_backup_service.h"
 #include "services/sync/cloud_practice_data_sync_factory.h"
 #include "pages/dictation/focus/dictation_surface_seams.h"
 #include "services/backend/app_config.h"
@@ -57,6 +58,7 @@ CORVANTA_IMPORT_QML_MODULE(Corvanta_SecureImage)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_PersonalVocabulary)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_Corpus)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_Startup)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_AppUpdate)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_Router)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_Login)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_Profile)
@@ -77,6 +79,7 @@ CORVANTA_IMPORT_QML_MODULE(Corvanta_ReviewPlan)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_ArticleListening)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_SectionEditor)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_WordErrorReport)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_DataBackup)
 
 namespace {
 
@@ -326,11 +329,12 @@ int mountRootView(velo::Engine* engine) {
     return 0;
 }
 
-// The cloud sync behind the session, and typed answers counting as activity for its automatic
+// The cloud sync behind the session, writing the local backups a download calls for, and typed answers counting as activity for its automatic
 // uploads. A test's own sync factory stays installed.
 void installPracticeDataSync() {
     corvanta::PracticeDataSyncFactory::installIfNone(
-        std::make_shared<corvanta::CloudPracticeDataSyncFactory>());
+        std::make_shared<corvanta::CloudPracticeDataSyncFactory>(
+            std::make_shared<corvanta::DailyBackupService>()));
     corvanta::DictationSurfaceSeams::current().reportUserInteraction = [] {
         corvanta::PracticeDataSyncCoordinator::reportUserInteraction();
     };
@@ -365,11 +369,22 @@ extern "C" Q_DECL_EXPORT int velo_module_main(velo::Engine* engine, int argc,
             QStringLiteral("/dictation"),
             QUrl(QStringLiteral("qrc:/Corvanta/DictationPage/DictationRoutePage.qml")));
         corvanta::AppRoutePages::registerPage(
+            QStringLiteral("/home/data-backup"),
+            QUrl(QStringLiteral("qrc:/Corvanta/DataBackup/DataBackupPage.qml")));
+        corvanta::AppRoutePages::registerPage(
             QStringLiteral("/home/words-card"),
             QUrl(QStringLiteral("qrc:/Corvanta/WrongWords/WrongWordsPage.qml")));
         corvanta::AppRoutePages::registerPage(
             QStringLiteral("/home/wrong-word-export"),
             QUrl(QStringLiteral("qrc:/Corvanta/WrongWords/WrongWordExportPage.qml")));
+        // The update and download pages, for the settings page, the about page and the
+        // profile hub to push.
+        corvanta::AppRoutePages::registerPage(
+            QStringLiteral("page:software-update"),
+            QUrl(QStringLiteral("qrc:/Corvanta/Profile/SoftwareUpdatePage.qml")));
+        corvanta::AppRoutePages::registerPage(
+            QStringLiteral("page:client-download"),
+            QUrl(QStringLiteral("qrc:/Corvanta/Profile/ClientDownloadPage.qml")));
         corvanta::installWordsCardPage();
         installReviewPlanPage();
         corvanta::AppRoutePages::registerPage(

@@ -1,16 +1,19 @@
 #include "app_router_controller.h"
 
 #include "app_startup_sequence.h"
+#include "app_update_startup.h"
+#include "services/utils/detached_task.h"
 #include "l10n/uii18n.h"
 #include "locale_controller.h"
-#include "secure_store.h"
 #include "router/app_route_pages.h"
 #include "router/app_router.h"
+#include "secure_store.h"
 #include "services/auth/app_startup_progress.h"
 #include "services/auth/auth_session_controller.h"
 #include "services/backend/backend_api.h"
 #include "services/device_management/device_management_client.h"
 #include "services/diagnostics/crash_reporter.h"
+#include "widgets/practice_data_cloud_import_dialog/practice_data_cloud_import_dialog.h"
 
 #include <QQuickWindow>
 #include <QTimer>
@@ -19,9 +22,13 @@ namespace corvanta {
 
 namespace {
 
-// No picker for several cloud practice files exists yet, so none is chosen.
-QCoro::Task<std::optional<PracticeDataFile>> selectNoCloudFile(std::vector<PracticeDataFile>) {
-    co_return std::nullopt;
+// The cloud file chooser over the root view; without a view nothing is chosen.
+QCoro::Task<std::optional<PracticeDataFile>> chooseCloudFile(QPointer<QQuickWindow> window,
+                                                             std::vector<PracticeDataFile> files) {
+    if (!window || !window->contentItem()) {
+        co_return std::nullopt;
+    }
+    co_return co_await showPracticeDataCloudImportDialog(window->contentItem(), std::move(files));
 }
 
 }  // namespace
@@ -37,7 +44,10 @@ AppRouterController::AppRouterController(QQuickWindow* window, QObject* parent) 
     provide(QStringLiteral("/404"), "qrc:/Corvanta/App/NetworkUnavailableRoutePage.qml");
     provide(QStringLiteral("/login"), "qrc:/Corvanta/Login/LoginPage.qml");
 
-    m_authSession = AuthSessionController::createInstance(this, selectNoCloudFile);
+    m_authSession = AuthSessionController::createInstance(
+        this, [window = QPointer<QQuickWindow>(window)](std::vector<PracticeDataFile> files) {
+            return chooseCloudFile(window, std::move(files));
+        });
     m_router = createAppRouter(m_authSession);
     if (StartupProgressTracker* progress = StartupProgressTracker::shared()) {
         // The diagnostic shown on the loading page never carries the account's credentials.
@@ -97,6 +107,7 @@ void AppRouterController::runStartup() {
     AppStartupSteps steps;
     steps.progress = progress;
     steps.timers = qtTimerFactory();
+    steps.startAppUpdate = [] { startDetached(initializeAppUpdateAtStartup()); };
     steps.initializeLocale = []() -> QCoro::Task<> {
         co_await LocaleController::instance()->initialize();
     };

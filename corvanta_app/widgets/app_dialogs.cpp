@@ -269,13 +269,29 @@ QCoro::Task<QVariant> showAppTesseraDialog(QQuickItem* context, AppTesseraDialog
     co_return co_await awaitAppDialog(std::move(pending), window.data());
 }
 
-QCoro::Task<QVariant> showAppCustomDialog(QQmlComponent* builder, QQuickItem* context) {
+QCoro::Task<QVariant> showAppCustomDialog(QQmlComponent* builder, QQuickItem* context,
+                                          bool barrierDismissible) {
     QPointer<QQuickWindow> window(context ? context->window() : nullptr);
     QVariantMap properties;
     properties.insert(QStringLiteral("bodyComponent"), QVariant::fromValue(builder));
+    properties.insert(QStringLiteral("barrierDismissible"), barrierDismissible);
     QCoro::Task<QVariant> pending =
         openPopup(context, QStringLiteral("AppCustomDialog.qml"), properties);
     co_return co_await awaitAppDialog(std::move(pending), window.data());
+}
+
+QCoro::Task<QVariant> showAppCustomDialogWithState(QQuickItem* context, const QUrl& bodyUrl,
+                                                   const QString& stateName, QObject* state,
+                                                   bool barrierDismissible) {
+    QQmlEngine* engine = context ? qmlEngine(context) : nullptr;
+    if (!engine || !state) {
+        co_return QVariant();
+    }
+    auto* scope = new QQmlContext(engine->rootContext(), state);
+    scope->setContextProperty(stateName, state);
+    auto* component = new QQmlComponent(engine, bodyUrl, state);
+    QQmlEngine::setContextForObject(component, scope);
+    co_return co_await showAppCustomDialog(component, context, barrierDismissible);
 }
 
 QCoro::Task<QVariant> showAppModalBottomSheet(QQuickItem* context, AppBottomSheetOptions options) {

@@ -149,7 +149,14 @@ QCoro::Task<bool> showAppConfirm(QQuickItem* context, AppDialogText title,
                                  std::optional<QString> cancelLabel = std::nullopt,
                                  QString icon = QString());
 QCoro::Task<QVariant> showAppTesseraDialog(QQuickItem* context, AppTesseraDialogOptions options);
-QCoro::Task<QVariant> showAppCustomDialog(QQmlComponent* builder, QQuickItem* context);
+// Without `barrierDismissible`, neither the barrier nor Escape closes it; only its body does.
+QCoro::Task<QVariant> showAppCustomDialog(QQmlComponent* builder, QQuickItem* context,
+                                          bool barrierDismissible = true);
+// The custom dialog with the body at `bodyUrl`, which finds `state` as the context property
+// `stateName`; the body's objects live as long as `state`.
+QCoro::Task<QVariant> showAppCustomDialogWithState(QQuickItem* context, const QUrl& bodyUrl,
+                                                   const QString& stateName, QObject* state,
+                                                   bool barrierDismissible = true);
 QCoro::Task<QVariant> showAppModalBottomSheet(QQuickItem* context, AppBottomSheetOptions options);
 
 // 240 ms, then the end of the current or next frame of the window, or 80 ms, whichever is first.

@@ -4,7 +4,10 @@
 #include "l10n/uii18n.h"
 #include "locale_controller.h"
 
+#include <gtest/gtest.h>
 #include <qcoro/qcorotask.h>
+
+#include "task_outcome.h"
 
 namespace corvanta::test {
 
@@ -15,5 +18,12 @@ inline QCoro::Task<int> loadChineseTexts() {
     co_await UiI18n::loadLocale(chinese);
     co_return 0;
 }
+
+// Loads them before a test program's first case, for programs whose every case reads them:
+// `::testing::AddGlobalTestEnvironment(new test::ChineseTextsEnvironment)`.
+class ChineseTextsEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { ASSERT_FALSE(awaitOutcome(loadChineseTexts()).error); }
+};
 
 }  // namespace corvanta::test

@@ -169,6 +169,14 @@ bool DevServer::configureSpeech(const QByteArray& options) {
     return postHook(QStringLiteral("/__devserver/speech/configure"), options);
 }
 
+bool DevServer::configureAppUpdate(const QByteArray& options) {
+    return postHook(QStringLiteral("/__devserver/app-update/configure"), options);
+}
+
+QByteArray DevServer::appUpdateCounters() {
+    return postHookForBody(QStringLiteral("/__devserver/app-update/counters"), "{}").value_or(QByteArray());
+}
+
 bool DevServer::stallStaticFiles(bool stall) {
     return postHook(QStringLiteral("/__devserver/static/stall"),
                     stall ? QByteArrayLiteral(R"({"stall": true})")

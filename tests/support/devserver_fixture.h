@@ -44,6 +44,10 @@ public:
     // Speech-to-text as a JSON object: "text" (the transcript), "fail_code" (answer that code;
     // 0 clears it), "stall_body" (send the head and half the body, then hold).
     bool configureSpeech(const QByteArray& options);
+    // The update manifest: {"version", "build_number", "mandatory", "min_supported_version",
+    // "release_notes", "envelope", "status", "bad_body", "reset"}; and what its requests carried.
+    bool configureAppUpdate(const QByteArray& options);
+    QByteArray appUpdateCounters();
     // While on, "/static/" files (the file host's word pictures) send their head and half
     // their body, then hold.
     bool stallStaticFiles(bool stall);

@@ -7,6 +7,7 @@
 #include "dev_codec.h"
 #include "dev_secure_images.h"
 #include "dev_util.h"
+#include "dev_app_update.h"
 #include "dev_web_app.h"
 
 #include <QCryptographicHash>
@@ -281,6 +282,7 @@ quint16 DevBackend::start(QString* error) {
          [this](const QString& authorization) { return authenticate(authorization); }},
         m_options.testHooks);
     registerWebAppRoutes(m_server, m_options.demoDir);
+    registerAppUpdateRoutes(m_server, m_options.demoDir, m_options.testHooks);
     m_serviceCalls = std::make_shared<DevServiceCalls>(
         [this](const QString& authorization) { return authenticate(authorization); });
     registerAudioRoutes(m_server, m_options.stateDir, m_options.testHooks, m_serviceCalls);

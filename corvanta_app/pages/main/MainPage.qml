@@ -3,6 +3,7 @@ import QtQuick.Layouts
 import Tessera
 import Corvanta.Shell
 import Corvanta.Router
+import Corvanta.AppUpdate
 
 // The main shell around the four branches: the side rail on wide windows, the bottom bar with
 // the swipe between branches on narrow ones. The branch stacks are one set of views that every
@@ -39,6 +40,7 @@ Item {
     MainPageAccountActions {
         id: accountActions
         router: root.router
+        onClientDownloadRequested: ClientDownloadDialogs.show(root)
     }
 
     component DesktopItem: Soft3DNavigationItem {
@@ -54,15 +56,24 @@ Item {
         label: data ? data.label : ""
     }
 
-    Soft3DBackground {
+    // The update prompt around the page: one forced check after the first frame, and the
+    // scope the rail's update entry opens the dialog through.
+    AppUpdatePrompt {
+        id: updatePrompt
         anchors.fill: parent
+        autoCheck: true
+        location: root.router ? root.router.location : ""
 
-        Loader {
+        Soft3DBackground {
             anchors.fill: parent
-            // A visitor on a location guests may not see gets the loading page, never the
-            // branches.
-            sourceComponent: !root.router || root.router.shellContentAllowed ? shellLayout
-                                                                            : guestLoading
+
+            Loader {
+                anchors.fill: parent
+                // A visitor on a location guests may not see gets the loading page, never the
+                // branches.
+                sourceComponent: !root.router || root.router.shellContentAllowed ? shellLayout
+                                                                                : guestLoading
+            }
         }
     }
 
@@ -111,6 +122,10 @@ Item {
                     footer: Component {
                         Column {
                             spacing: 4
+                            AppUpdateSidebarItem {
+                                scope: updatePrompt.scope
+                                extended: layoutState.railExtended
+                            }
                             MainPageLoginButton {
                                 visible: !root.signedIn
                                 extended: layoutState.railExtended

@@ -83,6 +83,18 @@ void applyConfigFile(AppConfig& config, const QString& path) {
     if (const QString proxy = text("local_api_proxy_base_url"); !proxy.isEmpty()) {
         config.localApiProxyBaseUrl = proxy;
     }
+    if (const QString manifest = text("update_manifest_url"); !manifest.isEmpty()) {
+        config.updateManifestUrl = manifest;
+    }
+    if (const QString origin = text("product_website_origin"); !origin.isEmpty()) {
+        config.productWebsiteOrigin = origin;
+    }
+}
+
+QString standInManifestUrl(const QString& backendBaseUrl) {
+    const QUrl base(backendBaseUrl);
+    return base.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment).toString() +
+           QStringLiteral("/api/v1/app-versions/manifest");
 }
 
 // The stand-in answers the region lookup on the backend's own origin.
@@ -118,6 +130,9 @@ AppConfig AppConfig::defaults() {
     config.speechApiBaseUrl = config.backendBaseUrl;
     config.dictionaryApiBaseUrl = config.backendBaseUrl;
     config.translationApiBaseUrl = config.backendBaseUrl;
+    config.updateManifestUrl = standInManifestUrl(config.backendBaseUrl);
+    config.productWebsiteOrigin = config.webAppOrigin;
+    config.appStoreWebHosts = {QStringLiteral("apps.apple.com"), QStringLiteral("itunes.apple.com")};
     return config;
 }
 
@@ -129,6 +144,8 @@ AppConfig AppConfig::load() {
     config.speechApiBaseUrl.clear();
     config.dictionaryApiBaseUrl.clear();
     config.translationApiBaseUrl.clear();
+    config.updateManifestUrl.clear();
+    config.productWebsiteOrigin.clear();
     applyConfigFile(config,
                     AppDirectories::applicationSupport() + QStringLiteral("/corvanta_config.json"));
     if (const QByteArray url = qgetenv("CORVANTA_BACKEND_BASE_URL"); !url.isEmpty()) {
@@ -186,6 +203,19 @@ AppConfig AppConfig::load() {
     }
     if (const QByteArray proxy = qgetenv("CORVANTA_LOCAL_API_PROXY_BASE_URL"); !proxy.isEmpty()) {
         config.localApiProxyBaseUrl = QString::fromUtf8(proxy);
+    }
+    if (const QByteArray manifest = qgetenv("CORVANTA_UPDATE_MANIFEST_URL"); !manifest.isEmpty()) {
+        config.updateManifestUrl = QString::fromUtf8(manifest);
+    }
+    if (config.updateManifestUrl.isEmpty()) {
+        config.updateManifestUrl = standInManifestUrl(config.backendBaseUrl);
+    }
+    if (const QByteArray origin = qgetenv("CORVANTA_PRODUCT_WEBSITE_ORIGIN"); !origin.isEmpty()) {
+        config.productWebsiteOrigin = QString::fromUtf8(origin);
+    }
+    config.productWebsiteOrigin = originOf(config.productWebsiteOrigin);
+    if (config.productWebsiteOrigin.isEmpty()) {
+        config.productWebsiteOrigin = config.webAppOrigin;
     }
     // Set but empty switches the rule off.
     if (qEnvironmentVariableIsSet("CORVANTA_GUEST_EMAIL_DOMAIN")) {

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QSslCertificate>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -75,6 +76,15 @@ public:
     // CORVANTA_LOCAL_API_PROXY_BASE_URL), empty by default. It is never a request target: a
     // failed request to its scheme, host and port only gets a message saying so.
     QString localApiProxyBaseUrl;
+    // The update manifest ("update_manifest_url", CORVANTA_UPDATE_MANIFEST_URL). The update
+    // service takes it only as https on the backend's host. Unless set, "/api/v1/app-versions/
+    // manifest" on the backend's origin.
+    QString updateManifestUrl;
+    // The product website's origin ("product_website_origin", CORVANTA_PRODUCT_WEBSITE_ORIGIN),
+    // whose "/download.html" is the official download page. Unless set, the web app's origin.
+    QString productWebsiteOrigin;
+    // The App Store's web hosts, lower-case; an iOS store link elsewhere is not offered.
+    QStringList appStoreWebHosts;
 
     // The certificates of `caCertificateFile`; empty when unset or unreadable.
     QList<QSslCertificate> trustedCaCertificates() const;

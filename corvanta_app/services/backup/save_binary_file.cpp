@@ -1,14 +1,53 @@
 #include "services/backup/save_binary_file.h"
 
 #include <QDir>
+#include <QFileInfo>
+
 #include <QSaveFile>
+#include <algorithm>
 
 #include "l10n/uii18n.h"
 #include "services/backup/file_dialogs.h"
 #include "services/storage/app_directories.h"
 #include "services/utils/app_exception.h"
+#include "services/utils/text_semantics.h"
 
 namespace corvanta {
+
+namespace {
+
+const QString kNeutralFileName = QStringLiteral("corvanta_file");
+
+// `name`, or "stem_N.ext" with the first N that is free.
+QString freePath(const QString& folder, const QString& name) {
+    const QString first = folder + QLatin1Char('/') + name;
+    if (!QFileInfo::exists(first)) {
+        return first;
+    }
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot > 0 ? name.left(dot) : name;
+    const QString extension = dot > 0 ? name.mid(dot) : QString();
+    for (int n = 1;; ++n) {
+        const QString candidate =
+            folder + QLatin1Char('/') + stem + QLatin1Char('_') + QString::number(n) + extension;
+        if (!QFileInfo::exists(candidate)) {
+            return candidate;
+        }
+    }
+}
+
+}  // namespace
+
+QString cleanFileNameSegment(const QString& fileName) {
+    const qsizetype cut =
+        std::max(fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\')));
+    QString name = jsTrim(cut < 0 ? fileName : fileName.mid(cut + 1));
+    for (const QChar reserved : QStringLiteral("\\/:*?\"<>|")) {
+        name.replace(reserved, QLatin1Char('_'));
+    }
+    name.replace(QStringLiteral(".."), QStringLiteral("_"));
+    return name;
+}
 
 void writeBinaryFile(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
@@ -29,8 +68,11 @@ QCoro::Task<QString> saveBinaryFile(QString fileName, QByteArray bytes) {
     }
     if (dialogFailed) {
         const QString folder = AppDirectories::documents();
-        QDir().mkpath(folder);
-        path = folder + QLatin1Char('/') + fileName;
+        if (folder.isEmpty() || !QDir().mkpath(folder)) {
+            throw AppException(UiI18n::tr(QStringLiteral("export.failed.value"), {folder}));
+        }
+        const QString name = cleanFileNameSegment(fileName);
+        path = freePath(folder, name.isEmpty() ? kNeutralFileName : name);
     } else if (path.isEmpty()) {
         co_return QString();
     }

@@ -9,8 +9,13 @@ namespace corvanta {
 
 // Asks where to save `bytes` (suggesting `fileName`) and writes them there. Answers the path, or
 // "" when the learner cancels. When the dialog cannot be shown the file goes into the documents
-// folder under `fileName`. Throws when the write fails.
+// folder under the cleaned `fileName`, beside any file already there rather than over it, and
+// that path is answered. Throws when the write fails.
 QCoro::Task<QString> saveBinaryFile(QString fileName, QByteArray bytes);
+
+// The last path segment of `fileName`, trimmed, with the nine characters no file system takes
+// and every ".." replaced by "_". Empty when nothing is left.
+QString cleanFileNameSegment(const QString& fileName);
 
 // Writes `bytes` to `path` through a temporary sibling; throws when that fails.
 void writeBinaryFile(const QString& path, const QByteArray& bytes);

@@ -27,17 +27,9 @@ CorpusBookIndexUpdatePrompt::Presenter& presenter() {
 
 // On the root overlay, through the custom dialog frame; the body finds its state in its context.
 QCoro::Task<> presentOnOverlay(QQuickItem* context, CorpusBookIndexUpdateDialogState* state) {
-    QQmlEngine* engine = context ? qmlEngine(context) : nullptr;
-    if (!engine) {
-        co_return;
-    }
-    auto* scope = new QQmlContext(engine->rootContext(), state);
-    scope->setContextProperty(QStringLiteral("corpusBookIndexUpdateState"), state);
-    auto* component = new QQmlComponent(
-        engine, QUrl(QStringLiteral("qrc:/Corvanta/Corpus/CorpusBookIndexUpdateDialog.qml")),
-        state);
-    QQmlEngine::setContextForObject(component, scope);
-    co_await showAppCustomDialog(component, context);
+    co_await showAppCustomDialogWithState(
+        context, QUrl(QStringLiteral("qrc:/Corvanta/Corpus/CorpusBookIndexUpdateDialog.qml")),
+        QStringLiteral("corpusBookIndexUpdateState"), state);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "l10n/uii18n.h"
 #include "models/json_value_utils.h"
 #include "services/backend/backend_api.h"
+#include "services/backup/local_backup_files.h"
 #include "services/backup/save_binary_file.h"
 #include "services/practice_data/practice_data_account_scope.h"
 #include "services/storage/app_directories.h"
@@ -41,14 +42,7 @@ QString fileNameFrom(const char* key, const QList<UiI18nArg>& args) {
 }
 
 QCoro::Task<QString> saveInBackupFolder(QString fileName, QString content) {
-    const QString folder = AppDirectories::documents() + QStringLiteral("/corvanta_backups/") +
-                           PracticeDataAccountScope::directoryName();
-    if (!QDir().mkpath(folder)) {
-        throw AppException(UiI18n::tr(QStringLiteral("export.failed.value"), {folder}));
-    }
-    const QString path = folder + QLatin1Char('/') + fileName;
-    writeBinaryFile(path, content.toUtf8());
-    co_return path;
+    co_return co_await saveBackupFile(std::move(fileName), std::move(content));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "services/auth/practice_data_sync_interface.h"
-#include "services/sync/daily_backup_service.h"
+#include "services/backup/daily_backup_service.h"
 
 #include <memory>
 

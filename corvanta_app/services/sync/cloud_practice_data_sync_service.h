@@ -2,7 +2,7 @@
 
 #include "services/auth/practice_data_sync_interface.h"
 #include "services/sync/cloud_data_upload_service.h"
-#include "services/sync/daily_backup_service.h"
+#include "services/backup/daily_backup_service.h"
 #include "services/sync/practice_data_cloud.h"
 
 #include <QHash>

@@ -20,13 +20,15 @@ class RecordingDailyBackups final : public DailyBackupService {
 public:
     std::vector<std::pair<QString, Json>> written;  // ("before" | "daily", data)
 
-    QCoro::Task<> createBeforeCloudRestore(Json data, QString) override {
-        written.emplace_back(QStringLiteral("before"), std::move(data));
-        co_return;
+    QCoro::Task<std::optional<DailyBackupSnapshot>> createBeforeCloudRestore(
+        std::optional<Json> data, std::optional<QString>) override {
+        written.emplace_back(QStringLiteral("before"), data.value_or(Json()));
+        co_return std::nullopt;
     }
-    QCoro::Task<> createOrUpdate(Json data, QString) override {
-        written.emplace_back(QStringLiteral("daily"), std::move(data));
-        co_return;
+    QCoro::Task<std::optional<DailyBackupSnapshot>> createOrUpdate(
+        std::optional<Json> data, std::optional<QString>) override {
+        written.emplace_back(QStringLiteral("daily"), data.value_or(Json()));
+        co_return std::nullopt;
     }
 };
 

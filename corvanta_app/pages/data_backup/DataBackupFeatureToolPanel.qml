@@ -1,0 +1,31 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Corvanta.Shell
+
+// The framed card of one backup list.
+Item {
+    id: root
+    default property alias panelChildren: holder.data
+
+    DropShadow {
+        anchors.fill: card
+        source: card
+        radius: 12
+        samples: 17
+        verticalOffset: 2
+        color: Qt.rgba(0, 0, 0, AppDesignTheme.isDark ? 0.4 : 0.08)
+    }
+    Rectangle {
+        id: card
+        anchors.fill: parent
+        radius: 16
+        color: AppDesignTheme.surface
+        border.width: 1
+        border.color: AppDesignTheme.border
+    }
+    Item {
+        id: holder
+        anchors.fill: parent
+        anchors.margins: 16
+    }
+}
