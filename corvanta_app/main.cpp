@@ -69,6 +69,7 @@ CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationSettings)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationVoice)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationStudyAids)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_WrongWords)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_PersonalVocabularyPage)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_ReviewPlan)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_SectionEditor)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_WordErrorReport)
@@ -345,6 +346,9 @@ extern "C" Q_DECL_EXPORT int velo_module_main(velo::Engine* engine, int argc,
             QStringLiteral("/home/wrong-word-export"),
             QUrl(QStringLiteral("qrc:/Corvanta/WrongWords/WrongWordExportPage.qml")));
         corvanta::installWordsCardPage();
+        corvanta::AppRoutePages::registerPage(
+            QStringLiteral("/vocabulary"),
+            QUrl(QStringLiteral("qrc:/Corvanta/PersonalVocabularyPage/PersonalVocabularyView.qml")));
         installReviewPlanPage();
         corvanta::AppThemeBuilder::attach(corvanta::ThemeController::instance());
         corvanta::UiI18n::setRemoteCatalogLoader(
