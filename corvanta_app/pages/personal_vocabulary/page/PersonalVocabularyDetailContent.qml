@@ -16,9 +16,31 @@ Item {
     property real windowWidth: width
     readonly property bool validChapter: !!controller && controller.revision >= 0
                                          && chapterIndex >= 0 && chapterIndex < controller.chapterCount
-    readonly property var summary: validChapter && controller.revision >= 0 ? controller.chapterSummary(chapterIndex) : ({})
-    readonly property var tiles: validChapter && controller.revision >= 0 ? controller.sectionTiles(chapterIndex) : []
-    readonly property var draftTiles: validChapter && controller.revision >= 0 ? controller.sectionDraftTiles(chapterIndex) : []
+    // Replaced only when their content changes, so that the cards (and a menu open on one of
+    // them) survive the controller's other notifications.
+    property var summary: ({})
+    property var tiles: []
+    property var draftTiles: []
+
+    function refresh() {
+        const valid = content.validChapter
+        const nextSummary = valid ? content.controller.chapterSummary(content.chapterIndex) : ({})
+        const nextTiles = valid ? content.controller.sectionTiles(content.chapterIndex) : []
+        const nextDrafts = valid ? content.controller.sectionDraftTiles(content.chapterIndex) : []
+        if (JSON.stringify(nextSummary) !== JSON.stringify(content.summary))
+            content.summary = nextSummary
+        if (JSON.stringify(nextTiles) !== JSON.stringify(content.tiles))
+            content.tiles = nextTiles
+        if (JSON.stringify(nextDrafts) !== JSON.stringify(content.draftTiles))
+            content.draftTiles = nextDrafts
+    }
+    onValidChapterChanged: refresh()
+    onChapterIndexChanged: refresh()
+    Component.onCompleted: refresh()
+    Connections {
+        target: content.controller
+        function onChanged() { content.refresh() }
+    }
     readonly property bool reorderable: !!controller && controller.searchQuery === ""
     readonly property int columns: windowWidth < 600 ? 1 : (grid.width >= 720 ? 3 : 2)
     readonly property real tileWidth: (grid.width - (columns - 1) * 30) / columns
@@ -234,6 +256,7 @@ Item {
                         anchors.fill: parent
                         anchors.bottomMargin: 44
                         label: tile.modelData.name
+                        openOnTap: false
                         controller: AppAnchoredPopupMenuController { id: sectionMenu }
                         child: Item { width: 1; height: 1 }
                         items: [
@@ -290,6 +313,7 @@ Item {
         width: 60
         height: 60
         label: UiTexts.tr("common.add.section")
+        openOnTap: false
         controller: AppAnchoredPopupMenuController { id: addMenuController }
         child: PButton {
             objectName: "personal-vocabulary-add-section"

@@ -108,6 +108,7 @@ Column {
             label: UiTexts.tr("personalVocabulary.add.chapter")
             width: addButton.implicitWidth
             height: addButton.implicitHeight
+            openOnTap: false
             controller: AppAnchoredPopupMenuController { id: addMenu }
             child: PButton {
                 id: addButton

@@ -100,6 +100,24 @@ QCoro::Task<bool> PersonalVocabularyController::askConfirm(QString title, QStrin
                                       warning ? QStringLiteral("warning") : QString());
 }
 
+QCoro::Task<bool> PersonalVocabularyController::showDeleteConfirm(QString title) {
+    // One delete confirmation at a time, for chapters and sections together; the callers
+    // checked the flag before.
+    QPointer<PersonalVocabularyController> self(this);
+    m_deleteInProgress = true;
+    bool confirmed = false;
+    try {
+        confirmed = co_await askConfirm(title, QStringLiteral("personalVocabulary.delete.confirm"),
+                                        QStringLiteral("common.delete"), true);
+    } catch (...) {
+        confirmed = false;
+    }
+    if (self) {
+        m_deleteInProgress = false;
+    }
+    co_return self && confirmed;
+}
+
 bool PersonalVocabularyController::ensureLogin() {
     if (m_user) {
         return true;
@@ -175,21 +193,10 @@ QCoro::Task<> PersonalVocabularyController::showDeleteChapterDialog(int chapterI
         co_return;
     }
     QPointer<PersonalVocabularyController> self(this);
-    m_deleteInProgress = true;
     const int identity = m_manager->chapters()[static_cast<size_t>(chapterIndex)].screenIdentity();
-    bool confirmed = false;
-    try {
-        confirmed = co_await askConfirm(QStringLiteral("personalVocabulary.delete.chapter.title"),
-                                        QStringLiteral("personalVocabulary.delete.confirm"),
-                                        QStringLiteral("common.delete"), true);
-    } catch (...) {
-        confirmed = false;
-    }
-    if (!self) {
-        co_return;
-    }
-    m_deleteInProgress = false;
-    if (m_isDisposed || !confirmed) {
+    const bool confirmed =
+        co_await showDeleteConfirm(QStringLiteral("personalVocabulary.delete.chapter.title"));
+    if (!self || m_isDisposed || !confirmed) {
         co_return;
     }
     const int index = chapterIndexByIdentity(identity);
@@ -245,7 +252,7 @@ QCoro::Task<> PersonalVocabularyController::showEditChapterTagsDialog(int chapte
         }
     } catch (const std::exception& error) {
         if (self) {
-            showError(QStringLiteral("common.save.failed"), {errorText(error)});
+            AppInfoMessage::showError(errorText(error));
         }
     }
     if (!self) {
@@ -629,22 +636,10 @@ QCoro::Task<> PersonalVocabularyController::showDeleteSectionDialog(int chapterI
         co_return;
     }
     QPointer<PersonalVocabularyController> self(this);
-    m_deleteInProgress = true;
     const int chapterIdentity = chapter.screenIdentity();
     const int sectionIdentity = chapter.chapterData[static_cast<size_t>(sectionIndex)].screenIdentity();
-    bool confirmed = false;
-    try {
-        confirmed = co_await askConfirm(QStringLiteral("common.delete.section"),
-                                        QStringLiteral("personalVocabulary.delete.confirm"),
-                                        QStringLiteral("common.delete"), true);
-    } catch (...) {
-        confirmed = false;
-    }
-    if (!self) {
-        co_return;
-    }
-    m_deleteInProgress = false;
-    if (m_isDisposed || !confirmed) {
+    const bool confirmed = co_await showDeleteConfirm(QStringLiteral("common.delete.section"));
+    if (!self || m_isDisposed || !confirmed) {
         co_return;
     }
     const int index = chapterIndexByIdentity(chapterIdentity);

@@ -209,8 +209,21 @@ QHash<int, QByteArray> PersonalVocabularyChapterModel::roleNames() const {
 }
 
 void PersonalVocabularyChapterModel::refresh() {
+    // The same chapters in the same order keep their cards (and a menu open on one of them);
+    // only their data changes.
+    std::vector<int> identities;
+    for (const auto& entry : m_controller->displayChapters()) {
+        identities.push_back(entry.second.screenIdentity());
+    }
+    if (identities == m_identities) {
+        if (m_rows > 0) {
+            Q_EMIT dataChanged(index(0), index(m_rows - 1));
+        }
+        return;
+    }
     beginResetModel();
-    m_rows = static_cast<int>(m_controller->displayChapters().size());
+    m_identities = std::move(identities);
+    m_rows = static_cast<int>(m_identities.size());
     endResetModel();
 }
 
@@ -250,13 +263,32 @@ QHash<int, QByteArray> PersonalVocabularyDraftModel::roleNames() const {
 }
 
 void PersonalVocabularyDraftModel::refresh() {
-    beginResetModel();
-    m_drafts.clear();
+    std::vector<PersonalVocabularyImportDraft> drafts;
     for (PersonalVocabularyImportDraft& draft : m_controller->filteredImportDrafts()) {
         if (draft.isChapterDraft()) {
-            m_drafts.push_back(std::move(draft));
+            drafts.push_back(std::move(draft));
         }
     }
+    const auto sameIds = [&] {
+        if (drafts.size() != m_drafts.size()) {
+            return false;
+        }
+        for (size_t i = 0; i < drafts.size(); ++i) {
+            if (drafts[i].id != m_drafts[i].id) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (sameIds()) {
+        m_drafts = std::move(drafts);
+        if (!m_drafts.empty()) {
+            Q_EMIT dataChanged(index(0), index(static_cast<int>(m_drafts.size()) - 1));
+        }
+        return;
+    }
+    beginResetModel();
+    m_drafts = std::move(drafts);
     endResetModel();
 }
 

@@ -111,6 +111,7 @@ public:
 
 private:
     PersonalVocabularyController* m_controller;
+    std::vector<int> m_identities;
     int m_rows = 0;
 };
 
@@ -260,6 +261,8 @@ public:
     QCoro::Task<> showAddChapterDialog();
     QCoro::Task<> showRenameChapterDialog(int chapterIndex);
     QCoro::Task<> showDeleteChapterDialog(int chapterIndex);
+    // True only when the learner confirmed.
+    QCoro::Task<bool> showDeleteConfirm(QString title);
     QCoro::Task<> showEditChapterTagsDialog(int chapterIndex);
     QCoro::Task<> exportChapterJson(int chapterIndex);
     QCoro::Task<> showImportDialog();
