@@ -21,6 +21,7 @@ Item {
     property var summary: ({})
     property var tiles: []
     property var draftTiles: []
+    property bool pointerOverCard: true
 
     function refresh() {
         const valid = content.validChapter
@@ -243,6 +244,7 @@ Item {
                             onActiveChanged: {
                                 if (active) {
                                     tile.longPressed = false
+                                    content.pointerOverCard = true
                                     dragState.beginSectionDrag(content.order, tile.sectionIndex)
                                 } else {
                                     tile.endDrag()
@@ -278,7 +280,17 @@ Item {
                         longPressThreshold: 0.5
                         onLongPressed: if (content.reorderable) {
                             tile.longPressed = true
+                            content.pointerOverCard = true
                             dragState.beginSectionDrag(content.order, tile.sectionIndex)
+                        }
+                    }
+                    // After a hold the card follows the pointer until it is lifted.
+                    PointHandler {
+                        acceptedButtons: Qt.LeftButton
+                        onPointChanged: if (active && tile.longPressed) tile.hoverAt(point.scenePosition)
+                        onActiveChanged: if (!active && tile.longPressed) {
+                            tile.longPressed = false
+                            tile.endDrag()
                         }
                     }
                 }
@@ -292,12 +304,19 @@ Item {
                     const column = Math.floor(local.x / (content.tileWidth + 30))
                     const row = Math.floor(local.y / (content.tileHeight + 30))
                     const position = row * content.columns + column
-                    if (column < 0 || column >= content.columns || position < 0 || position >= content.order.length)
+                    content.pointerOverCard = column >= 0 && column < content.columns
+                                              && position >= 0 && position < content.order.length
+                    if (!content.pointerOverCard)
                         return
                     dragState.previewSectionReorder(tile.sectionIndex, content.order[position])
                 }
+                // A drop on a card (its own place included) commits; a release outside every
+                // card puts the order back.
                 function endDrag() {
-                    dragState.finishSectionDrag(true)
+                    if (content.pointerOverCard)
+                        dragState.finishSectionDrag(true)
+                    else
+                        dragState.handleSectionDragEnd(false)
                 }
             }
         }
