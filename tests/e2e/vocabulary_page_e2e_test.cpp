@@ -56,7 +56,7 @@ protected:
             QTest::keyClick(window.get(), ch.toLatin1());
         }
         ASSERT_TRUE(waitFor([&] { return field->property("text").toString() == text; }));
-        ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("personal-vocabulary-name-confirm")));
+        ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("personal-vocabulary-name-confirm")));
         ASSERT_TRUE(waitFor([&] { return !shownOne(QStringLiteral("personal-vocabulary-name-field")); }));
     }
 
@@ -78,11 +78,13 @@ protected:
         QQuickItem* button = testing::findItem(card, QStringLiteral("p-vocabulary-book-card-menu-button"));
         ASSERT_TRUE(button);
         const QString itemName = QStringLiteral("personal-chapter-menu-") + entry;
+        // A menu closed a moment ago may still be fading out.
+        ASSERT_TRUE(waitFor([&] { return shownOne(itemName) == nullptr; }));
         for (int attempt = 0; attempt < 5 && !shownOne(itemName); ++attempt) {
             testing::clickCentre(window.get(), button);
             waitFor([&] { return shownOne(itemName) != nullptr; }, 3000);
         }
-        ASSERT_NO_FATAL_FAILURE(clickShown(itemName));
+        ASSERT_NO_FATAL_FAILURE(clickSettled(itemName));
     }
 
     int sectionIdentity(int chapterIndex, int sectionIndex) {
@@ -94,11 +96,12 @@ protected:
                              QString::number(sectionIdentity(0, sectionIndex));
         const QString itemName = QStringLiteral("personal-section-menu-") + entry;
         ASSERT_TRUE(waitFor([&] { return shownOne(card) != nullptr; }));
+        ASSERT_TRUE(waitFor([&] { return shownOne(itemName) == nullptr; }));
         for (int attempt = 0; attempt < 5 && !shownOne(itemName); ++attempt) {
             click(card);
             waitFor([&] { return shownOne(itemName) != nullptr; }, 3000);
         }
-        ASSERT_NO_FATAL_FAILURE(clickShown(itemName));
+        ASSERT_NO_FATAL_FAILURE(clickSettled(itemName));
     }
 
     // Adds a section through the floating button's menu; the new section opens in the editor,
@@ -107,7 +110,7 @@ protected:
         const int before = vocabulary()->manager().chapters()[0].chapterData.size();
         ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("personal-vocabulary-add-section"),
                    QStringLiteral("personal-add-section-new_empty_section")));
-        ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("personal-add-section-new_empty_section")));
+        ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("personal-add-section-new_empty_section")));
         ASSERT_NO_FATAL_FAILURE(answerNameDialog(name));
         ASSERT_TRUE(waitFor([&] {
             return static_cast<int>(vocabulary()->manager().chapters()[0].chapterData.size()) == before + 1;
@@ -191,7 +194,7 @@ TEST_F(VocabularyPageEndToEnd, aChapterBuiltOnTheTabSurvivesExportImportAndARest
     // The chapter, through the add-chapter menu and the name dialog.
     ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("personal-vocabulary-add-chapter-action"),
                QStringLiteral("personal-vocabulary-add-new_empty")));
-    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("personal-vocabulary-add-new_empty")));
+    ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("personal-vocabulary-add-new_empty")));
     ASSERT_NO_FATAL_FAILURE(answerNameDialog(QStringLiteral("Travel")));
     ASSERT_TRUE(waitFor([&] { return vocabulary()->chapterCount() == 1 && chapterCard("Travel"); }));
     EXPECT_EQ(vocabulary()->selectedChapterIndex(), 0);
@@ -205,7 +208,7 @@ TEST_F(VocabularyPageEndToEnd, aChapterBuiltOnTheTabSurvivesExportImportAndARest
     for (const QChar ch : QStringLiteral("trip")) {
         QTest::keyClick(window.get(), ch.toLatin1());
     }
-    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("personal-vocabulary-tag-save")));
+    ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("personal-vocabulary-tag-save")));
     ASSERT_TRUE(waitFor([&] {
         return vocabulary()->manager().chapters()[0].tags == QStringList{QStringLiteral("trip")};
     }));
@@ -249,12 +252,12 @@ TEST_F(VocabularyPageEndToEnd, aChapterBuiltOnTheTabSurvivesExportImportAndARest
     ASSERT_NO_FATAL_FAILURE(chapterMenu(QStringLiteral("Travel"), QStringLiteral("export")));
     ASSERT_TRUE(waitFor([&] { return QFileInfo(file).size() > 0; }));
     ASSERT_NO_FATAL_FAILURE(chapterMenu(QStringLiteral("Travel"), QStringLiteral("delete")));
-    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("app-confirm-confirm")));
+    ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("app-confirm-confirm")));
     ASSERT_TRUE(waitFor([&] { return vocabulary()->chapterCount() == 0; }));
     dialogs->openPaths = {file};
     ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("personal-vocabulary-add-chapter-action"),
                QStringLiteral("personal-vocabulary-add-import_json")));
-    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("personal-vocabulary-add-import_json")));
+    ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("personal-vocabulary-add-import_json")));
     ASSERT_TRUE(waitFor([&] { return vocabulary()->chapterCount() == 1 && chapterCard("Travel"); }));
 
     // Filter by its tag and search a section's name; then dictate the first section.
