@@ -1,7 +1,9 @@
 #include "pages/personal_vocabulary/page/personal_vocabulary_controller.h"
 
 #include "eventually.h"
+#include "services/personal_vocabulary/personal_chapter_file_service.h"
 #include "services/practice_data/practice_data_storage.h"
+#include "toast_texts.h"
 #include "task_gate.h"
 #include "task_outcome.h"
 
@@ -55,6 +57,17 @@ protected:
             }
             co_return confirmAnswer;
         };
+        environment.fileService = [this] {
+            PersonalChapterFileService::Options options;
+            options.saveBackupFile = [this](QString name, QString) -> QCoro::Task<QString> {
+                if (failBackup) {
+                    throw std::runtime_error("disk full");
+                }
+                backups << name;
+                co_return name;
+            };
+            return std::make_unique<PersonalChapterFileService>(nullptr, std::move(options));
+        };
         environment.openEditor = [this](PersonalVocabularyEditorRequest request) -> QCoro::Task<bool> {
             openedPages << request.pageId;
             co_return false;
@@ -81,6 +94,8 @@ protected:
     bool holdConfirm = false;
     test::TaskGate confirmGate;
     QStringList openedPages;
+    QStringList backups;
+    bool failBackup = false;
     int loginRequests = 0;
 };
 
@@ -236,6 +251,44 @@ TEST_F(VocabularyControllerTest, AnAccountChangeDropsTheOldAccountsResults) {
     EXPECT_EQ(controller->searchQuery(), QStringLiteral("a"));
     EXPECT_EQ(controller->selectedTags(), QStringList{"t"});
     ASSERT_EVENTUALLY(controller->isLoaded(), 5000);
+}
+
+TEST_F(VocabularyControllerTest, DeduplicatingBacksUpFirstAndKeepsToTheTagFilter) {
+    Json stored = Json::array({chapter("A", {"S1", "S2"}, {"x"}), chapter("B", {"S3"}),
+                               chapter("C", {"S4"}, {"x"})});
+    stored[0]["chapter_data"][0]["words_data"] = Json::array({Json{{"word", "gate"}}});
+    stored[0]["chapter_data"][1]["words_data"] = Json::array({Json{{"word", "gate"}}});
+    stored[1]["chapter_data"][0]["words_data"] = Json::array({Json{{"word", "gate"}}});
+    stored[2]["chapter_data"][0]["words_data"] =
+        Json::array({Json{{"word", "gate"}}, Json{{"word", "visa"}}});
+    auto controller = make(stored);
+    const auto words = [&](int chapterIndex) {
+        int count = 0;
+        for (const PersonalTest& test : controller->manager().chapters()[chapterIndex].chapterData) {
+            count += static_cast<int>(test.wordsData.size());
+        }
+        return count;
+    };
+
+    // A backup that cannot be written removes nothing.
+    failBackup = true;
+    testing::clearToasts();
+    ASSERT_TRUE(test::awaitOutcome(controller->showDeduplicateDialog()).value);
+    EXPECT_EQ(words(0), 2);
+    // Without a loaded catalogue the message shows as its key.
+    EXPECT_TRUE(testing::toastTexts().contains(QStringLiteral("common.weight.fail.value")))
+        << testing::toastTexts().toStdString();
+
+    failBackup = false;
+    controller->toggleTag(QStringLiteral("X"));
+    ASSERT_TRUE(test::awaitOutcome(controller->showDeduplicateDialog()).value);
+    EXPECT_EQ(backups.size(), 1);
+    // Only the tagged chapters: A keeps one "gate" and loses its emptied section, C keeps "visa",
+    // B is untouched.
+    ASSERT_EQ(controller->manager().chapters()[0].chapterData.size(), 1u);
+    EXPECT_EQ(words(0), 1);
+    EXPECT_EQ(words(1), 1);
+    EXPECT_EQ(words(2), 1);
 }
 
 TEST_F(VocabularyControllerTest, GuestsAreSentToLogin) {

@@ -118,6 +118,16 @@ QCoro::Task<bool> PersonalVocabularyController::showDeleteConfirm(QString title)
     co_return self && confirmed;
 }
 
+bool PersonalVocabularyController::signedInWithChapter(int chapterIndex) {
+    return ensureLogin() && chapterIndex >= 0 && chapterIndex < chapterCount();
+}
+
+void PersonalVocabularyController::selectLastChapter() {
+    m_selectedChapterIndex =
+        chapterCount() > 0 ? std::optional<int>(chapterCount() - 1) : std::nullopt;
+    notifyListeners();
+}
+
 bool PersonalVocabularyController::ensureLogin() {
     if (m_user) {
         return true;
@@ -162,13 +172,11 @@ QCoro::Task<> PersonalVocabularyController::showAddChapterDialog() {
     if (!self || m_isDisposed) {
         co_return;
     }
-    m_selectedChapterIndex = chapterCount() > 0 ? std::optional<int>(chapterCount() - 1)
-                                                : std::nullopt;
-    notifyListeners();
+    selectLastChapter();
 }
 
 QCoro::Task<> PersonalVocabularyController::showRenameChapterDialog(int chapterIndex) {
-    if (!ensureLogin() || chapterIndex < 0 || chapterIndex >= chapterCount()) {
+    if (!signedInWithChapter(chapterIndex)) {
         co_return;
     }
     QPointer<PersonalVocabularyController> self(this);
@@ -188,8 +196,7 @@ QCoro::Task<> PersonalVocabularyController::showRenameChapterDialog(int chapterI
 }
 
 QCoro::Task<> PersonalVocabularyController::showDeleteChapterDialog(int chapterIndex) {
-    if (!ensureLogin() || m_deleteInProgress || chapterIndex < 0 ||
-        chapterIndex >= chapterCount()) {
+    if (m_deleteInProgress || !signedInWithChapter(chapterIndex)) {
         co_return;
     }
     QPointer<PersonalVocabularyController> self(this);
@@ -221,7 +228,7 @@ QCoro::Task<> PersonalVocabularyController::showDeleteChapterDialog(int chapterI
 }
 
 QCoro::Task<> PersonalVocabularyController::showEditChapterTagsDialog(int chapterIndex) {
-    if (!ensureLogin() || chapterIndex < 0 || chapterIndex >= chapterCount()) {
+    if (!signedInWithChapter(chapterIndex)) {
         co_return;
     }
     QPointer<PersonalVocabularyController> self(this);
@@ -268,7 +275,7 @@ QCoro::Task<> PersonalVocabularyController::showEditChapterTagsDialog(int chapte
 }
 
 QCoro::Task<> PersonalVocabularyController::exportChapterJson(int chapterIndex) {
-    if (!ensureLogin() || chapterIndex < 0 || chapterIndex >= chapterCount()) {
+    if (!signedInWithChapter(chapterIndex)) {
         co_return;
     }
     QPointer<PersonalVocabularyController> self(this);
@@ -286,7 +293,7 @@ QCoro::Task<> PersonalVocabularyController::exportChapterJson(int chapterIndex) 
 }
 
 QCoro::Task<> PersonalVocabularyController::exportTestJson(int chapterIndex, int sectionIndex) {
-    if (!ensureLogin() || chapterIndex < 0 || chapterIndex >= chapterCount()) {
+    if (!signedInWithChapter(chapterIndex)) {
         co_return;
     }
     const PersonalChapter& chapter = m_manager->chapters()[static_cast<size_t>(chapterIndex)];
@@ -359,7 +366,7 @@ QCoro::Task<> PersonalVocabularyController::showImportDialog() {
 }
 
 QCoro::Task<> PersonalVocabularyController::showImportSectionDialog(int chapterIndex) {
-    if (!ensureLogin() || chapterIndex < 0 || chapterIndex >= chapterCount()) {
+    if (!signedInWithChapter(chapterIndex)) {
         co_return;
     }
     QPointer<PersonalVocabularyController> self(this);
@@ -454,9 +461,7 @@ QCoro::Task<> PersonalVocabularyController::showBatchImportWordsDialog(
         co_return;
     }
     if (!targetChapterIndex) {
-        m_selectedChapterIndex = chapterCount() > 0 ? std::optional<int>(chapterCount() - 1)
-                                                    : std::nullopt;
-        notifyListeners();
+        selectLastChapter();
         showSuccess(QStringLiteral("common.multiple.words.savedPersonalDictionary"));
     } else {
         showSuccess(QStringLiteral("common.small.section.wordSavedChapter"));
@@ -566,7 +571,7 @@ QCoro::Task<> PersonalVocabularyController::openChapterExportDestination(
 }
 
 QCoro::Task<> PersonalVocabularyController::showAddSectionDialog(int chapterIndex) {
-    if (!ensureLogin() || chapterIndex < 0 || chapterIndex >= chapterCount()) {
+    if (!signedInWithChapter(chapterIndex)) {
         co_return;
     }
     QPointer<PersonalVocabularyController> self(this);
@@ -599,7 +604,7 @@ QCoro::Task<> PersonalVocabularyController::showAddSectionDialog(int chapterInde
 
 QCoro::Task<> PersonalVocabularyController::showRenameSectionDialog(int chapterIndex,
                                                                     int sectionIndex) {
-    if (!ensureLogin() || chapterIndex < 0 || chapterIndex >= chapterCount()) {
+    if (!signedInWithChapter(chapterIndex)) {
         co_return;
     }
     const PersonalChapter& chapter = m_manager->chapters()[static_cast<size_t>(chapterIndex)];
@@ -627,8 +632,7 @@ QCoro::Task<> PersonalVocabularyController::showRenameSectionDialog(int chapterI
 
 QCoro::Task<> PersonalVocabularyController::showDeleteSectionDialog(int chapterIndex,
                                                                     int sectionIndex) {
-    if (!ensureLogin() || m_deleteInProgress || chapterIndex < 0 ||
-        chapterIndex >= chapterCount()) {
+    if (m_deleteInProgress || !signedInWithChapter(chapterIndex)) {
         co_return;
     }
     const PersonalChapter& chapter = m_manager->chapters()[static_cast<size_t>(chapterIndex)];
@@ -666,7 +670,7 @@ QCoro::Task<> PersonalVocabularyController::openTestAt(int chapterIndex, int sec
 
 QCoro::Task<> PersonalVocabularyController::startSectionDictation(int chapterIndex,
                                                                   int sectionIndex) {
-    if (!ensureLogin() || chapterIndex < 0 || chapterIndex >= chapterCount()) {
+    if (!signedInWithChapter(chapterIndex)) {
         co_return;
     }
     const QString label = m_manager->chapters()[static_cast<size_t>(chapterIndex)].chapterName;
@@ -713,7 +717,7 @@ QList<WordData> PersonalVocabularyController::wordCardWords(int chapterIndex,
 }
 
 QCoro::Task<> PersonalVocabularyController::startWordCardStudy(int chapterIndex, int sectionIndex) {
-    if (!ensureLogin() || chapterIndex < 0 || chapterIndex >= chapterCount()) {
+    if (!signedInWithChapter(chapterIndex)) {
         co_return;
     }
     QList<WordData> words = wordCardWords(chapterIndex, sectionIndex);

@@ -314,6 +314,9 @@ private:
     void showSuccess(const QString& key, const QStringList& args = {}) const;
     void showError(const QString& key, const QStringList& args = {}) const;
     QCoro::Task<> runCommand(QCoro::Task<> command);
+    // Sends a guest to login; false as well when the index names no chapter.
+    bool signedInWithChapter(int chapterIndex);
+    void selectLastChapter();
     QCoro::Task<bool> askConfirm(QString title, QString message, QString confirmLabel,
                                  bool warning);
     QString currentAccountIdentity() const;
