@@ -39,15 +39,19 @@ protected:
 
     void openVocabularyTab() {
         go(QStringLiteral("/vocabulary"));
-        ASSERT_TRUE(waitFor([&] {
-            return vocabulary() && vocabulary()->isLoaded() && !vocabulary()->showsLoading() &&
-                   shown(QStringLiteral("personal-vocabulary-hero"));
-        }, 30000)) << location().toStdString();
+        ASSERT_TRUE(waitFor(
+            [&] {
+                return vocabulary() && vocabulary()->isLoaded() && !vocabulary()->showsLoading() &&
+                       shown(QStringLiteral("personal-vocabulary-hero"));
+            },
+            30000))
+            << location().toStdString();
     }
 
     // Types into the name dialog's field (clearing what it holds) and confirms it.
     void answerNameDialog(const QString& text) {
-        ASSERT_TRUE(waitFor([&] { return shownOne(QStringLiteral("personal-vocabulary-name-field")); }));
+        ASSERT_TRUE(
+            waitFor([&] { return shownOne(QStringLiteral("personal-vocabulary-name-field")); }));
         QQuickItem* field = shownOne(QStringLiteral("personal-vocabulary-name-field"));
         field->forceActiveFocus();
         ASSERT_TRUE(waitFor([&] { return field->hasActiveFocus(); }));
@@ -57,7 +61,8 @@ protected:
         }
         ASSERT_TRUE(waitFor([&] { return field->property("text").toString() == text; }));
         ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("personal-vocabulary-name-confirm")));
-        ASSERT_TRUE(waitFor([&] { return !shownOne(QStringLiteral("personal-vocabulary-name-field")); }));
+        ASSERT_TRUE(
+            waitFor([&] { return !shownOne(QStringLiteral("personal-vocabulary-name-field")); }));
     }
 
     // The card of the first chapter named `name`.
@@ -74,8 +79,10 @@ protected:
 
     void chapterMenu(const QString& name, const QString& entry) {
         QQuickItem* card = nullptr;
-        ASSERT_TRUE(waitFor([&] { return (card = chapterCard(name)) != nullptr; })) << name.toStdString();
-        QQuickItem* button = testing::findItem(card, QStringLiteral("p-vocabulary-book-card-menu-button"));
+        ASSERT_TRUE(waitFor([&] { return (card = chapterCard(name)) != nullptr; }))
+            << name.toStdString();
+        QQuickItem* button =
+            testing::findItem(card, QStringLiteral("p-vocabulary-book-card-menu-button"));
         ASSERT_TRUE(button);
         const QString itemName = QStringLiteral("personal-chapter-menu-") + entry;
         // A menu closed a moment ago may still be fading out.
@@ -88,7 +95,11 @@ protected:
     }
 
     int sectionIdentity(int chapterIndex, int sectionIndex) {
-        return vocabulary()->manager().chapters()[chapterIndex].chapterData[sectionIndex].screenIdentity();
+        return vocabulary()
+            ->manager()
+            .chapters()[chapterIndex]
+            .chapterData[sectionIndex]
+            .screenIdentity();
     }
 
     void sectionMenu(int sectionIndex, const QString& entry) {
@@ -108,15 +119,19 @@ protected:
     // whose page is still pending, and the test goes back from it.
     void addSection(const QString& name) {
         const int before = vocabulary()->manager().chapters()[0].chapterData.size();
-        ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("personal-vocabulary-add-section"),
-                   QStringLiteral("personal-add-section-new_empty_section")));
-        ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("personal-add-section-new_empty_section")));
+        ASSERT_NO_FATAL_FAILURE(
+            openMenuTo(QStringLiteral("personal-vocabulary-add-section"),
+                       QStringLiteral("personal-add-section-new_empty_section")));
+        ASSERT_NO_FATAL_FAILURE(
+            clickSettled(QStringLiteral("personal-add-section-new_empty_section")));
         ASSERT_NO_FATAL_FAILURE(answerNameDialog(name));
         ASSERT_TRUE(waitFor([&] {
-            return static_cast<int>(vocabulary()->manager().chapters()[0].chapterData.size()) == before + 1;
+            return static_cast<int>(vocabulary()->manager().chapters()[0].chapterData.size()) ==
+                   before + 1;
         }));
-        ASSERT_TRUE(waitFor([&] { return location().contains(QStringLiteral("vocabulary-editor")); }))
-            << location().toStdString();
+        ASSERT_TRUE(waitFor([&] {
+            return location().contains(QStringLiteral("vocabulary-editor"));
+        })) << location().toStdString();
         QMetaObject::invokeMethod(router(), "maybePop");
         ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/vocabulary"); }))
             << location().toStdString();
@@ -130,7 +145,8 @@ protected:
                                       QString::number(sectionIdentity(0, onto)));
         ASSERT_TRUE(handle && target);
         const QPoint start = testing::settledCentre(handle).toPoint();
-        const QPoint end = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+        const QPoint end =
+            target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
         QTest::mousePress(window.get(), Qt::LeftButton, {}, start);
         for (int step = 1; step <= 12; ++step) {
             QTest::mouseMove(window.get(), start + (end - start) * step / 12, 16);
@@ -150,30 +166,35 @@ protected:
     // Stars the current word of the running listen-only dictation into Travel / its first section.
     void collectCurrentWord(const QString& section) {
         const QString star = QStringLiteral("dictation-listening-favorite-toggle");
-        ASSERT_TRUE(waitFor([&] {
-            QQuickItem* toggle = shownOne(star);
-            return toggle && !toggle->property("disabled").toBool() &&
-                   toggle->property("icon").toString() == QStringLiteral("star_border");
-        }, 30000));
+        ASSERT_TRUE(waitFor(
+            [&] {
+                QQuickItem* toggle = shownOne(star);
+                return toggle && !toggle->property("disabled").toBool() &&
+                       toggle->property("icon").toString() == QStringLiteral("star_border");
+            },
+            30000));
         ASSERT_NO_FATAL_FAILURE(clickShown(star));
         QQuickItem* panel = nullptr;
         ASSERT_TRUE(waitFor([&] {
-            return (panel = shownOne(QStringLiteral("personal-vocabulary-favorite-dialog"))) != nullptr;
+            return (panel = shownOne(QStringLiteral("personal-vocabulary-favorite-dialog"))) !=
+                   nullptr;
         }));
         QObject* state = panel->property("panelState").value<QObject*>();
         ASSERT_TRUE(state && waitFor([&] { return !state->property("isLoading").toBool(); }));
         QMetaObject::invokeMethod(state, "chooseChapter",
                                   Q_ARG(QVariantList, QVariantList{QStringLiteral("Travel")}));
-        QMetaObject::invokeMethod(state, "chooseSection", Q_ARG(QVariantList, QVariantList{section}));
+        QMetaObject::invokeMethod(state, "chooseSection",
+                                  Q_ARG(QVariantList, QVariantList{section}));
         ASSERT_TRUE(waitFor([&] { return state->property("canConfirm").toBool(); }));
         ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("personal-vocabulary-favorite-confirm")));
-        ASSERT_TRUE(waitFor([&] { return !shown(QStringLiteral("personal-vocabulary-favorite-dialog")); }));
+        ASSERT_TRUE(
+            waitFor([&] { return !shown(QStringLiteral("personal-vocabulary-favorite-dialog")); }));
     }
 
     static std::vector<PersonalChapter> storedChapters() {
         StoredPersonalCorpusRepository repository;
-        return test::awaitOutcome(repository.readChapters()).value.value_or(
-            std::vector<PersonalChapter>{});
+        return test::awaitOutcome(repository.readChapters())
+            .value.value_or(std::vector<PersonalChapter>{});
     }
 
     QTemporaryDir files;
@@ -193,10 +214,11 @@ TEST_F(VocabularyPageEndToEnd, aChapterBuiltOnTheTabSurvivesExportImportAndARest
 
     // The chapter, through the add-chapter menu and the name dialog.
     ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("personal-vocabulary-add-chapter-action"),
-               QStringLiteral("personal-vocabulary-add-new_empty")));
+                                       QStringLiteral("personal-vocabulary-add-new_empty")));
     ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("personal-vocabulary-add-new_empty")));
     ASSERT_NO_FATAL_FAILURE(answerNameDialog(QStringLiteral("Travel")));
-    ASSERT_TRUE(waitFor([&] { return vocabulary()->chapterCount() == 1 && chapterCard("Travel"); }));
+    ASSERT_TRUE(
+        waitFor([&] { return vocabulary()->chapterCount() == 1 && chapterCard("Travel"); }));
     EXPECT_EQ(vocabulary()->selectedChapterIndex(), 0);
 
     // Its tag, typed into the tag dialog.
@@ -218,12 +240,14 @@ TEST_F(VocabularyPageEndToEnd, aChapterBuiltOnTheTabSurvivesExportImportAndARest
     ASSERT_NO_FATAL_FAILURE(addSection(QStringLiteral("Day two")));
     ASSERT_NO_FATAL_FAILURE(sectionMenu(1, QStringLiteral("rename")));
     ASSERT_NO_FATAL_FAILURE(answerNameDialog(QStringLiteral("Airport")));
-    ASSERT_TRUE(waitFor([&] { return sectionNames() == QStringList{"Day one", "Airport"}; }))
-        << sectionNames().join(u',').toStdString();
+    ASSERT_TRUE(waitFor([&] {
+        return sectionNames() == QStringList{"Day one", "Airport"};
+    })) << sectionNames().join(u',').toStdString();
     screenshot(QStringLiteral("vocabulary_page_e2e_sections_wide.png"));
     ASSERT_NO_FATAL_FAILURE(dragSection(1, 0));
-    ASSERT_TRUE(waitFor([&] { return sectionNames() == QStringList{"Airport", "Day one"}; }))
-        << sectionNames().join(u',').toStdString();
+    ASSERT_TRUE(waitFor([&] {
+        return sectionNames() == QStringList{"Airport", "Day one"};
+    })) << sectionNames().join(u',').toStdString();
 
     // Two words of a dictation go into Travel / Airport through the favourite dialog.
     auto* launcher = new DictationLauncher(window->contentItem());
@@ -241,10 +265,12 @@ TEST_F(VocabularyPageEndToEnd, aChapterBuiltOnTheTabSurvivesExportImportAndARest
     collected << state()->wordList().value(state()->currentIndex).word;
     ASSERT_NO_FATAL_FAILURE(collectCurrentWord(QStringLiteral("Airport")));
     QMetaObject::invokeMethod(router(), "go", Q_ARG(QString, QStringLiteral("/vocabulary")));
-    ASSERT_TRUE(waitFor([&] {
-        return vocabulary() && vocabulary()->isLoaded() && vocabulary()->chapterCount() == 1 &&
-               vocabulary()->manager().chapters()[0].chapterData[0].wordsData.size() == 2;
-    }, 30000));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return vocabulary() && vocabulary()->isLoaded() && vocabulary()->chapterCount() == 1 &&
+                   vocabulary()->manager().chapters()[0].chapterData[0].wordsData.size() == 2;
+        },
+        30000));
 
     // Export through the scripted save dialog, delete, and import the file back.
     const QString file = files.filePath(QStringLiteral("travel.json"));
@@ -256,9 +282,10 @@ TEST_F(VocabularyPageEndToEnd, aChapterBuiltOnTheTabSurvivesExportImportAndARest
     ASSERT_TRUE(waitFor([&] { return vocabulary()->chapterCount() == 0; }));
     dialogs->openPaths = {file};
     ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("personal-vocabulary-add-chapter-action"),
-               QStringLiteral("personal-vocabulary-add-import_json")));
+                                       QStringLiteral("personal-vocabulary-add-import_json")));
     ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("personal-vocabulary-add-import_json")));
-    ASSERT_TRUE(waitFor([&] { return vocabulary()->chapterCount() == 1 && chapterCard("Travel"); }));
+    ASSERT_TRUE(
+        waitFor([&] { return vocabulary()->chapterCount() == 1 && chapterCard("Travel"); }));
 
     // Filter by its tag and search a section's name; then dictate the first section.
     ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("personal-vocabulary-tag-filter-trip")));
@@ -266,7 +293,8 @@ TEST_F(VocabularyPageEndToEnd, aChapterBuiltOnTheTabSurvivesExportImportAndARest
     vocabulary()->openChapter(0);
     QQuickItem* search = item(QStringLiteral("personal-vocabulary-search-surface"));
     ASSERT_TRUE(search);
-    QQuickItem* searchField = testing::findItem(search, QStringLiteral("learning-plan-search-input"));
+    QQuickItem* searchField =
+        testing::findItem(search, QStringLiteral("learning-plan-search-input"));
     if (!searchField) {
         searchField = search;
     }
@@ -297,10 +325,12 @@ TEST_F(VocabularyPageEndToEnd, aChapterBuiltOnTheTabSurvivesExportImportAndARest
 
     // After a restart everything is still there.
     ASSERT_NO_FATAL_FAILURE(restart());
-    ASSERT_TRUE(waitFor([&] {
-        return AuthSessionController::instance() &&
-               AuthSessionController::instance()->isAuthenticated();
-    }, 30000));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return AuthSessionController::instance() &&
+                   AuthSessionController::instance()->isAuthenticated();
+        },
+        30000));
     ASSERT_NO_FATAL_FAILURE(openVocabularyTab());
     const std::vector<PersonalChapter>& chapters = vocabulary()->manager().chapters();
     ASSERT_EQ(chapters.size(), 1u);

@@ -3,9 +3,9 @@
 #include "eventually.h"
 #include "services/personal_vocabulary/personal_chapter_file_service.h"
 #include "services/practice_data/practice_data_storage.h"
-#include "toast_texts.h"
 #include "task_gate.h"
 #include "task_outcome.h"
+#include "toast_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -43,8 +43,8 @@ QStringList namesOf(const PersonalVocabularyController& controller) {
 
 class VocabularyControllerTest : public ::testing::Test {
 protected:
-    std::unique_ptr<PersonalVocabularyController> make(Json stored,
-                                                       std::optional<LoginUser> who = user("a@b.c")) {
+    std::unique_ptr<PersonalVocabularyController> make(
+        Json stored, std::optional<LoginUser> who = user("a@b.c")) {
         repository = std::make_shared<InMemoryPersonalCorpusRepository>(std::move(stored));
         PersonalVocabularyEnvironment environment;
         environment.repository = repository;
@@ -68,12 +68,13 @@ protected:
             };
             return std::make_unique<PersonalChapterFileService>(nullptr, std::move(options));
         };
-        environment.openEditor = [this](PersonalVocabularyEditorRequest request) -> QCoro::Task<bool> {
+        environment.openEditor =
+            [this](PersonalVocabularyEditorRequest request) -> QCoro::Task<bool> {
             openedPages << request.pageId;
             co_return false;
         };
-        auto controller = std::make_unique<PersonalVocabularyController>(std::move(environment),
-                                                                         std::move(who));
+        auto controller =
+            std::make_unique<PersonalVocabularyController>(std::move(environment), std::move(who));
         controller->setCallbacks([this] { ++loginRequests; }, {});
         controller->init();
         settle(*controller);
@@ -113,8 +114,8 @@ TEST(VocabularyFilter, MatchesNamesSectionsAndEveryTag) {
     };
     const Case cases[] = {
         {"", Json::array(), Json::array({0, 1, 2})},
-        {"airport", Json::array(), Json::array({0, 1})},  // a section name matches
-        {"work ", Json::array(), Json::array({2})},       // the chapter name is not trimmed
+        {"airport", Json::array(), Json::array({0, 1})},        // a section name matches
+        {"work ", Json::array(), Json::array({2})},             // the chapter name is not trimmed
         {"", Json::array({"trip", "easy"}), Json::array({0})},  // tags are an AND
         {"market", Json::array({"trip"}), Json::array({1})},
     };
@@ -131,9 +132,9 @@ TEST(VocabularyFilter, TagsKeepTheFirstSpelling) {
 }
 
 TEST_F(VocabularyControllerTest, SearchAndTagsNarrowTheChapters) {
-    auto controller = make(Json::array({chapter("Travel", {"Airport"}, {"Trip ", "easy"}),
-                                        chapter("Food", {"Market"}, {"trip"}),
-                                        chapter("Work", {}, {})}));
+    auto controller =
+        make(Json::array({chapter("Travel", {"Airport"}, {"Trip ", "easy"}),
+                          chapter("Food", {"Market"}, {"trip"}), chapter("Work", {}, {})}));
     controller->setSearchQuery(QStringLiteral("   "));
     EXPECT_EQ(controller->searchQuery(), QString());
     ASSERT_EVENTUALLY_EQ(namesOf(*controller), (QStringList{"Travel", "Food", "Work"}), 2000);
@@ -207,8 +208,8 @@ TEST_F(VocabularyControllerTest, AReloadDuringTheDeleteConfirmationDeletesNothin
 }
 
 TEST_F(VocabularyControllerTest, ReorderMapsDisplayedPositionsToChapters) {
-    auto controller = make(Json::array({chapter("A", {}, {"x"}), chapter("B", {}),
-                                        chapter("C", {}, {"x"}), chapter("D", {})}));
+    auto controller = make(Json::array(
+        {chapter("A", {}, {"x"}), chapter("B", {}), chapter("C", {}, {"x"}), chapter("D", {})}));
     controller->openChapter(0);
     controller->toggleTag(QStringLiteral("x"));
     ASSERT_EVENTUALLY_EQ(namesOf(*controller), (QStringList{"A", "C"}), 2000);
@@ -254,8 +255,8 @@ TEST_F(VocabularyControllerTest, AnAccountChangeDropsTheOldAccountsResults) {
 }
 
 TEST_F(VocabularyControllerTest, DeduplicatingBacksUpFirstAndKeepsToTheTagFilter) {
-    Json stored = Json::array({chapter("A", {"S1", "S2"}, {"x"}), chapter("B", {"S3"}),
-                               chapter("C", {"S4"}, {"x"})});
+    Json stored = Json::array(
+        {chapter("A", {"S1", "S2"}, {"x"}), chapter("B", {"S3"}), chapter("C", {"S4"}, {"x"})});
     stored[0]["chapter_data"][0]["words_data"] = Json::array({Json{{"word", "gate"}}});
     stored[0]["chapter_data"][1]["words_data"] = Json::array({Json{{"word", "gate"}}});
     stored[1]["chapter_data"][0]["words_data"] = Json::array({Json{{"word", "gate"}}});
@@ -264,7 +265,8 @@ TEST_F(VocabularyControllerTest, DeduplicatingBacksUpFirstAndKeepsToTheTagFilter
     auto controller = make(stored);
     const auto words = [&](int chapterIndex) {
         int count = 0;
-        for (const PersonalTest& test : controller->manager().chapters()[chapterIndex].chapterData) {
+        for (const PersonalTest& test :
+             controller->manager().chapters()[chapterIndex].chapterData) {
             count += static_cast<int>(test.wordsData.size());
         }
         return count;

@@ -40,7 +40,8 @@ Window {
     color: AppDesignTheme.canvas
     AppRootOverlays {
         anchors.fill: parent
-        page: )") + body + R"(
+        page: )") +
+           body + R"(
     }
 }
 )";
@@ -86,16 +87,18 @@ TEST_F(PersonalVocabularyViews, theHeaderAndTheChapterListShowTheChapters) {
         SCOPED_TRACE(masterPane);
         testing::QmlWarningCollector warnings(&engine);
         const QByteArray body =
-            QByteArray("Column { width: 420; PersonalVocabularyHero { width: 420; controller: given } "
-                       "PersonalVocabularyChapterList { width: 420; controller: given; masterPane: ") +
+            QByteArray(
+                "Column { width: 420; PersonalVocabularyHero { width: 420; controller: given } "
+                "PersonalVocabularyChapterList { width: 420; controller: given; masterPane: ") +
             (masterPane ? "true" : "false") + " } }";
-        ASSERT_NO_FATAL_FAILURE(open(body.constData(), masterPane ? 1200 : 600,
-                                     "personal-vocabulary-hero"));
+        ASSERT_NO_FATAL_FAILURE(
+            open(body.constData(), masterPane ? 1200 : 600, "personal-vocabulary-hero"));
         EXPECT_TRUE(view.shown(QStringLiteral("personal-vocabulary-pending-wrong-words")));
         const QStringList texts = testing::visibleTexts(*view.window());
         EXPECT_TRUE(texts.contains(QStringLiteral("Travel"))) << texts.join(u'|').toStdString();
         // Names are data: markup shows as typed.
-        EXPECT_TRUE(texts.contains(QStringLiteral("<i>Food</i>"))) << texts.join(u'|').toStdString();
+        EXPECT_TRUE(texts.contains(QStringLiteral("<i>Food</i>")))
+            << texts.join(u'|').toStdString();
         testing::saveScreenshot(*view.window(),
                                 masterPane ? QStringLiteral("personal_vocabulary_list_wide.png")
                                            : QStringLiteral("personal_vocabulary_list_narrow.png"),
@@ -109,23 +112,26 @@ TEST_F(PersonalVocabularyViews, theSectionGridShowsTheChaptersSections) {
     for (int width : {1200, 560}) {
         SCOPED_TRACE(width);
         testing::QmlWarningCollector warnings(&engine);
-        const QByteArray body = "PersonalVocabularyDetailContent { width: " + QByteArray::number(width) +
-                                "; height: 700; controller: given; chapterIndex: 0; windowWidth: " +
-                                QByteArray::number(width) + " }";
-        ASSERT_NO_FATAL_FAILURE(open(body.constData(), width, "personal-vocabulary-detail-content"));
+        const QByteArray body =
+            "PersonalVocabularyDetailContent { width: " + QByteArray::number(width) +
+            "; height: 700; controller: given; chapterIndex: 0; windowWidth: " +
+            QByteArray::number(width) + " }";
+        ASSERT_NO_FATAL_FAILURE(
+            open(body.constData(), width, "personal-vocabulary-detail-content"));
         const QStringList texts = testing::visibleTexts(*view.window());
         EXPECT_TRUE(texts.contains(QStringLiteral("Airport"))) << texts.join(u'|').toStdString();
         EXPECT_TRUE(texts.contains(QStringLiteral("Hotel")));
-        testing::saveScreenshot(*view.window(),
-                                QStringLiteral("personal_vocabulary_sections_%1.png").arg(width), 100);
+        testing::saveScreenshot(
+            *view.window(), QStringLiteral("personal_vocabulary_sections_%1.png").arg(width), 100);
         EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
         view.close();
     }
     // A chapter index out of range shows the placeholder only.
     testing::QmlWarningCollector warnings(&engine);
-    ASSERT_NO_FATAL_FAILURE(open("PersonalVocabularyDetailContent { width: 800; height: 600; "
-                                 "controller: given; chapterIndex: 2 }",
-                                 800, "personal-vocabulary-detail-content"));
+    ASSERT_NO_FATAL_FAILURE(
+        open("PersonalVocabularyDetailContent { width: 800; height: 600; "
+             "controller: given; chapterIndex: 2 }",
+             800, "personal-vocabulary-detail-content"));
     EXPECT_FALSE(view.shown(QStringLiteral("personal-vocabulary-add-section")));
     EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
 }

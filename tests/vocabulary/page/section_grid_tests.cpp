@@ -39,9 +39,8 @@ class SectionDragTest : public ::testing::Test {
 protected:
     SectionDragTest() {
         drag.setChapterIndex(4);
-        drag.setReorder([this](int chapter, int from, int to) {
-            reorders.emplace_back(chapter, from, to);
-        });
+        drag.setReorder(
+            [this](int chapter, int from, int to) { reorders.emplace_back(chapter, from, to); });
     }
     PersonalVocabularySectionDragState drag;
     std::vector<std::tuple<int, int, int>> reorders;

@@ -9,8 +9,8 @@
 #include "l10n/uii18n.h"
 #include "models/json_value_utils.h"
 #include "pages/dictation/navigation/dictation_launcher.h"
-#include "pages/personal_vocabulary/page/personal_vocabulary_section_grid.h"
 #include "pages/dictation/study/dictation_study_seams.h"
+#include "pages/personal_vocabulary/page/personal_vocabulary_section_grid.h"
 #include "pages/wrong_words/vocabulary_export_destination.h"
 #include "pages/wrong_words/wrong_words_page_binding.h"
 #include "router/app_router.h"
@@ -35,12 +35,14 @@ const QString kPersonalCorpus = QStringLiteral("personal_corpus");
 const QUrl kDialogHost(
     QStringLiteral("qrc:/Corvanta/PersonalVocabularyPage/PersonalVocabularyDialogHost.qml"));
 
-QString errorText(const std::exception& error) { return UserFacingErrorMessage::from(error); }
+QString errorText(const std::exception& error) {
+    return UserFacingErrorMessage::from(error);
+}
 
-QCoro::Task<QVariant> showHostDialog(QQuickItem* view, QVariantMap properties,
-                                     const char* content, const char* actions, QVariant title) {
-    std::unique_ptr<QObject> host = view ? createQmlObjectFor(view, kDialogHost, properties)
-                                         : nullptr;
+QCoro::Task<QVariant> showHostDialog(QQuickItem* view, QVariantMap properties, const char* content,
+                                     const char* actions, QVariant title) {
+    std::unique_ptr<QObject> host =
+        view ? createQmlObjectFor(view, kDialogHost, properties) : nullptr;
     if (!host) {
         co_return QVariant();
     }
@@ -115,7 +117,7 @@ QCoro::Task<bool> PersonalVocabularyController::showDeleteConfirm(QString title)
     if (self) {
         m_deleteInProgress = false;
     }
-    co_return self && confirmed;
+    co_return self&& confirmed;
 }
 
 bool PersonalVocabularyController::signedInWithChapter(int chapterIndex) {
@@ -160,9 +162,10 @@ QCoro::Task<> PersonalVocabularyController::showAddChapterDialog() {
         co_return;
     }
     QPointer<PersonalVocabularyController> self(this);
-    const std::optional<QString> name = co_await showNameDialog(
-        QStringLiteral("common.enter.chapter.name"), QStringLiteral("personalVocabulary.chapter.name"),
-        QStringLiteral("personalVocabulary.add.chapter"));
+    const std::optional<QString> name =
+        co_await showNameDialog(QStringLiteral("common.enter.chapter.name"),
+                                QStringLiteral("personalVocabulary.chapter.name"),
+                                QStringLiteral("personalVocabulary.add.chapter"));
     if (!self || m_isDisposed || !name) {
         co_return;
     }
@@ -183,7 +186,8 @@ QCoro::Task<> PersonalVocabularyController::showRenameChapterDialog(int chapterI
     const PersonalChapter& chapter = m_manager->chapters()[static_cast<size_t>(chapterIndex)];
     const int identity = chapter.screenIdentity();
     const std::optional<QString> name = co_await showNameDialog(
-        QStringLiteral("common.enter.chapter.name"), QStringLiteral("personalVocabulary.chapter.name"),
+        QStringLiteral("common.enter.chapter.name"),
+        QStringLiteral("personalVocabulary.chapter.name"),
         QStringLiteral("personalVocabulary.rename.chapter"), chapter.chapterName);
     if (!self || m_isDisposed || !name) {
         co_return;
@@ -383,7 +387,8 @@ QCoro::Task<> PersonalVocabularyController::showImportSectionDialog(int chapterI
             }
         }
         if (sections.empty()) {
-            throw PersonalChapterFileException::fromKey("common.there.importable.smallSectionsDocument");
+            throw PersonalChapterFileException::fromKey(
+                "common.there.importable.smallSectionsDocument");
         }
         const int index = chapterIndexByIdentity(identity);
         if (index < 0) {
@@ -414,15 +419,15 @@ QCoro::Task<> PersonalVocabularyController::showBatchImportWordsDialog(
     }
     QPointer<PersonalVocabularyController> self(this);
     PersonalVocabularyEditorRequest request;
-    auto scratch = std::make_shared<PersonalWordManager>(
-        std::make_shared<InMemoryPersonalCorpusRepository>());
+    auto scratch =
+        std::make_shared<PersonalWordManager>(std::make_shared<InMemoryPersonalCorpusRepository>());
     QString chapterName;
     QString sectionName;
     if (!targetChapterIndex) {
-        const std::optional<QString> name = co_await showNameDialog(
-            QStringLiteral("common.enter.chapter.name"),
-            QStringLiteral("personalVocabulary.chapter.name"),
-            QStringLiteral("personalVocabulary.add.chapter"));
+        const std::optional<QString> name =
+            co_await showNameDialog(QStringLiteral("common.enter.chapter.name"),
+                                    QStringLiteral("personalVocabulary.chapter.name"),
+                                    QStringLiteral("personalVocabulary.add.chapter"));
         if (!self || m_isDisposed || !name) {
             co_return;
         }
@@ -468,7 +473,8 @@ QCoro::Task<> PersonalVocabularyController::showBatchImportWordsDialog(
     }
 }
 
-QCoro::Task<> PersonalVocabularyController::discardImportDraft(PersonalVocabularyImportDraft draft) {
+QCoro::Task<> PersonalVocabularyController::discardImportDraft(
+    PersonalVocabularyImportDraft draft) {
     QPointer<PersonalVocabularyController> self(this);
     co_await m_environment.drafts->remove(draft.accountIdentity, draft.id);
     if (self && !m_isDisposed) {
@@ -494,12 +500,12 @@ QCoro::Task<> PersonalVocabularyController::openImportDraft(PersonalVocabularyIm
         request.pageId = QStringLiteral("vocabulary-section-import-draft");
         request.destinationChapterIndex = target;
     }
-    auto scratch = std::make_shared<PersonalWordManager>(
-        std::make_shared<InMemoryPersonalCorpusRepository>());
+    auto scratch =
+        std::make_shared<PersonalWordManager>(std::make_shared<InMemoryPersonalCorpusRepository>());
     co_await scratch->addChapter(
         draft.isChapterDraft() ? draft.chapterName : draft.targetChapterName, QStringList());
-    co_await scratch->addTestToChapter(0,
-                                       PersonalTest(draft.sectionName, std::vector<PersonalWord>()));
+    co_await scratch->addTestToChapter(
+        0, PersonalTest(draft.sectionName, std::vector<PersonalWord>()));
     request.manager = scratch;
     request.destination = m_manager.get();
     request.draft = draft;
@@ -597,7 +603,9 @@ QCoro::Task<> PersonalVocabularyController::showAddSectionDialog(int chapterInde
     const int current = chapterIndexByIdentity(identity);
     if (current >= 0) {
         const int last =
-            static_cast<int>(m_manager->chapters()[static_cast<size_t>(current)].chapterData.size()) - 1;
+            static_cast<int>(
+                m_manager->chapters()[static_cast<size_t>(current)].chapterData.size()) -
+            1;
         co_await openTestAt(current, last);
     }
 }
@@ -615,10 +623,10 @@ QCoro::Task<> PersonalVocabularyController::showRenameSectionDialog(int chapterI
     const int chapterIdentity = chapter.screenIdentity();
     const PersonalTest& section = chapter.chapterData[static_cast<size_t>(sectionIndex)];
     const int sectionIdentity = section.screenIdentity();
-    const std::optional<QString> name = co_await showNameDialog(
-        QStringLiteral("personalVocabulary.section.name.hint"),
-        QStringLiteral("personalVocabulary.section.name"),
-        QStringLiteral("personalVocabulary.rename.section"), section.name);
+    const std::optional<QString> name =
+        co_await showNameDialog(QStringLiteral("personalVocabulary.section.name.hint"),
+                                QStringLiteral("personalVocabulary.section.name"),
+                                QStringLiteral("personalVocabulary.rename.section"), section.name);
     if (!self || m_isDisposed || !name) {
         co_return;
     }
@@ -641,7 +649,8 @@ QCoro::Task<> PersonalVocabularyController::showDeleteSectionDialog(int chapterI
     }
     QPointer<PersonalVocabularyController> self(this);
     const int chapterIdentity = chapter.screenIdentity();
-    const int sectionIdentity = chapter.chapterData[static_cast<size_t>(sectionIndex)].screenIdentity();
+    const int sectionIdentity =
+        chapter.chapterData[static_cast<size_t>(sectionIndex)].screenIdentity();
     const bool confirmed = co_await showDeleteConfirm(QStringLiteral("common.delete.section"));
     if (!self || m_isDisposed || !confirmed) {
         co_return;
@@ -733,9 +742,10 @@ QCoro::Task<> PersonalVocabularyController::startWordCardStudy(int chapterIndex,
     request.chapterIndex = chapterIndex;
     request.chapterName = chapter.chapterName;
     request.testIndex = sectionIndex;
-    request.testName = sectionIndex >= 0 && sectionIndex < static_cast<int>(chapter.chapterData.size())
-                           ? chapter.chapterData[static_cast<size_t>(sectionIndex)].name
-                           : QString();
+    request.testName =
+        sectionIndex >= 0 && sectionIndex < static_cast<int>(chapter.chapterData.size())
+            ? chapter.chapterData[static_cast<size_t>(sectionIndex)].name
+            : QString();
     request.words = std::move(words);
     request.user = m_user;
     request.onUserUpdated = m_onUserUpdated;
@@ -884,7 +894,8 @@ QVariantList PersonalVocabularyController::sectionTiles(int chapterIndex) const 
             {QStringLiteral("wordCount"), static_cast<int>(test.wordsData.size())},
             {QStringLiteral("episode"),
              personalVocabularyEpisodeLabel(test.index, static_cast<int>(index))},
-            {QStringLiteral("cover"), personalVocabularySectionCoverAssetFor(test.screenIdentity())},
+            {QStringLiteral("cover"),
+             personalVocabularySectionCoverAssetFor(test.screenIdentity())},
         });
     }
     return tiles;

@@ -31,7 +31,9 @@ namespace {
 
 const QString kPersonalCorpus = QStringLiteral("personal_corpus");
 
-QString lowered(const QString& text) { return jsToLowerCase(text); }
+QString lowered(const QString& text) {
+    return jsToLowerCase(text);
+}
 
 QString initialOf(const QString& name) {
     const QString trimmed = jsTrim(name);
@@ -168,43 +170,42 @@ int PersonalVocabularyChapterModel::rowCount(const QModelIndex& parent) const {
 
 QVariant PersonalVocabularyChapterModel::data(const QModelIndex& index, int role) const {
     const auto& rows = m_controller->displayChapters();
-    if (!index.isValid() || index.row() >= static_cast<int>(rows.size()) ||
-        index.row() >= m_rows) {
+    if (!index.isValid() || index.row() >= static_cast<int>(rows.size()) || index.row() >= m_rows) {
         return {};
     }
     const auto& [chapterIndex, chapter] = rows[static_cast<size_t>(index.row())];
     switch (role) {
-    case IdentityRole:
-        return chapter.screenIdentity();
-    case ChapterIndexRole:
-        return chapterIndex;
-    case NameRole:
-        return chapter.chapterName;
-    case InitialRole:
-        return initialOf(chapter.chapterName);
-    case WordCountRole:
-        return chapter.chapterWordsNumber;
-    case SectionCountRole:
-        return static_cast<int>(chapter.chapterData.size());
-    case TagsRole:
-        return visibleTags(chapter);
-    case AccentRole: {
-        const QStringList tags = visibleTags(chapter);
-        return tags.isEmpty() ? QColor(QStringLiteral("#8E7BFF"))
-                              : bookTagStyleFor(tags.first()).foreground;
-    }
-    case SelectedRole:
-        return m_controller->selectedChapterIndexOrMinus() == chapterIndex;
-    default:
-        return {};
+        case IdentityRole:
+            return chapter.screenIdentity();
+        case ChapterIndexRole:
+            return chapterIndex;
+        case NameRole:
+            return chapter.chapterName;
+        case InitialRole:
+            return initialOf(chapter.chapterName);
+        case WordCountRole:
+            return chapter.chapterWordsNumber;
+        case SectionCountRole:
+            return static_cast<int>(chapter.chapterData.size());
+        case TagsRole:
+            return visibleTags(chapter);
+        case AccentRole: {
+            const QStringList tags = visibleTags(chapter);
+            return tags.isEmpty() ? QColor(QStringLiteral("#8E7BFF"))
+                                  : bookTagStyleFor(tags.first()).foreground;
+        }
+        case SelectedRole:
+            return m_controller->selectedChapterIndexOrMinus() == chapterIndex;
+        default:
+            return {};
     }
 }
 
 QHash<int, QByteArray> PersonalVocabularyChapterModel::roleNames() const {
-    return {{IdentityRole, "identity"},         {ChapterIndexRole, "chapterIndex"},
-            {NameRole, "name"},                 {InitialRole, "initial"},
-            {WordCountRole, "wordCount"},       {SectionCountRole, "sectionCount"},
-            {TagsRole, "tags"},                 {AccentRole, "accent"},
+    return {{IdentityRole, "identity"},   {ChapterIndexRole, "chapterIndex"},
+            {NameRole, "name"},           {InitialRole, "initial"},
+            {WordCountRole, "wordCount"}, {SectionCountRole, "sectionCount"},
+            {TagsRole, "tags"},           {AccentRole, "accent"},
             {SelectedRole, "selected"}};
 }
 
@@ -240,18 +241,18 @@ QVariant PersonalVocabularyDraftModel::data(const QModelIndex& index, int role) 
     }
     const PersonalVocabularyImportDraft& draft = m_drafts[static_cast<size_t>(index.row())];
     switch (role) {
-    case IdentityRole:
-        return draft.id;
-    case NameRole:
-        return jsTrim(draft.chapterName).isEmpty()
-                   ? UiI18n::tr(QStringLiteral("common.untitled.chapter"))
-                   : draft.chapterName;
-    case InitialRole:
-        return initialOf(draft.chapterName);
-    case WordCountRole:
-        return draft.wordCount();
-    default:
-        return {};
+        case IdentityRole:
+            return draft.id;
+        case NameRole:
+            return jsTrim(draft.chapterName).isEmpty()
+                       ? UiI18n::tr(QStringLiteral("common.untitled.chapter"))
+                       : draft.chapterName;
+        case InitialRole:
+            return initialOf(draft.chapterName);
+        case WordCountRole:
+            return draft.wordCount();
+        default:
+            return {};
     }
 }
 
@@ -309,7 +310,9 @@ PersonalVocabularyController::PersonalVocabularyController(
     fillDefaults();
 }
 
-PersonalVocabularyController::~PersonalVocabularyController() { dispose(); }
+PersonalVocabularyController::~PersonalVocabularyController() {
+    dispose();
+}
 
 void PersonalVocabularyController::fillDefaults() {
     if (!m_environment.drafts) {
@@ -323,7 +326,8 @@ void PersonalVocabularyController::fillDefaults() {
     }
     if (!m_environment.openEditor) {
         // The vocabulary editor comes with its own issue: until then its pages are pending.
-        m_environment.openEditor = [](PersonalVocabularyEditorRequest request) -> QCoro::Task<bool> {
+        m_environment.openEditor =
+            [](PersonalVocabularyEditorRequest request) -> QCoro::Task<bool> {
             co_await openPendingAppPageUntilClosed(request.pageId);
             co_return false;
         };
@@ -374,8 +378,8 @@ void PersonalVocabularyController::setView(QQuickItem* view) {
     Q_EMIT routerChanged();
 }
 
-void PersonalVocabularyController::setCallbacks(std::function<void()> onLoginRequired,
-                                                std::function<void(const LoginUser&)> onUserUpdated) {
+void PersonalVocabularyController::setCallbacks(
+    std::function<void()> onLoginRequired, std::function<void(const LoginUser&)> onUserUpdated) {
     m_onLoginRequired = std::move(onLoginRequired);
     m_onUserUpdated = std::move(onUserUpdated);
 }
@@ -799,9 +803,8 @@ void PersonalVocabularyController::reconcileSelectedTags() {
 bool PersonalVocabularyController::chapterMatchesTag(const PersonalChapter& chapter) const {
     for (const QString& selected : m_selectedTags) {
         const QString normalized = normalizeTag(selected);
-        if (std::none_of(chapter.tags.begin(), chapter.tags.end(), [&](const QString& tag) {
-                return normalizeTag(tag) == normalized;
-            })) {
+        if (std::none_of(chapter.tags.begin(), chapter.tags.end(),
+                         [&](const QString& tag) { return normalizeTag(tag) == normalized; })) {
             return false;
         }
     }

@@ -206,7 +206,9 @@ public:
     const std::vector<DisplayChapter>& displayChapters() const { return m_displayChapters; }
     bool displayChaptersReady() const { return m_displayChaptersReady; }
     QStringList displayTagLabels() const { return m_displayTagLabels; }
-    const std::vector<PersonalVocabularyImportDraft>& importDrafts() const { return m_importDrafts; }
+    const std::vector<PersonalVocabularyImportDraft>& importDrafts() const {
+        return m_importDrafts;
+    }
     const QList<WrongWordEntry>& wrongWordEntries() const { return m_wrongWordEntries; }
     void setWrongWordEntries(QList<WrongWordEntry> entries);
     int pendingWrongWordCount() const { return m_pendingWrongWordCount; }

@@ -43,7 +43,8 @@ int positionOf(const std::vector<int>& order, int value) {
 QString personalVocabularySectionCoverAssetFor(qint64 seed) {
     const qint64 magnitude = seed < 0 ? -seed : seed;
     const qint64 row = ((magnitude % 26) * 17 + 7) % 26;
-    return QStringLiteral("assets/app_images/personal_vocabulary/section_covers/section_cover_%1.webp")
+    return QStringLiteral(
+               "assets/app_images/personal_vocabulary/section_covers/section_cover_%1.webp")
         .arg(kCoverNumbers[static_cast<size_t>(row)], 2, 10, QLatin1Char('0'));
 }
 
@@ -56,7 +57,8 @@ PersonalVocabularySectionGridGeometry PersonalVocabularySectionGridGeometry::for
     double windowWidth, double gridWidth) {
     PersonalVocabularySectionGridGeometry geometry;
     geometry.columns = windowWidth < 600 ? 1 : (gridWidth >= 720 ? 3 : 2);
-    geometry.tileWidth = std::max(0.0, (gridWidth - (geometry.columns - 1) * kGap) / geometry.columns);
+    geometry.tileWidth =
+        std::max(0.0, (gridWidth - (geometry.columns - 1) * kGap) / geometry.columns);
     geometry.tileHeight = geometry.tileWidth / 1.21 * 0.5 + 132;
     return geometry;
 }

@@ -35,8 +35,8 @@ struct PersonalVocabularySectionGridGeometry {
 class PersonalVocabularySectionDragState : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(PersonalVocabularyController* controller READ controller WRITE setController
-                   NOTIFY controllerChanged)
+    Q_PROPERTY(PersonalVocabularyController* controller READ controller WRITE setController NOTIFY
+                   controllerChanged)
     Q_PROPERTY(int chapterIndex READ chapterIndex WRITE setChapterIndex NOTIFY controllerChanged)
     Q_PROPERTY(int draggedSectionIndex READ draggedSectionIndexOrMinus NOTIFY orderChanged)
     Q_PROPERTY(QVariantList previewOrder READ previewOrderList NOTIFY orderChanged)
