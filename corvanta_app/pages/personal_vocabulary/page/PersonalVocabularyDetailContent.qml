@@ -226,15 +226,14 @@ Item {
                             color: AppDesignTheme.textSecondary
                         }
                     }
-                    Text {
+                    PIcon {
                         id: handle
                         objectName: "personal-vocabulary-section-handle-" + tile.modelData.identity
                         anchors.left: parent.left
                         anchors.bottom: parent.bottom
                         anchors.margins: 15
-                        text: "\ue945"
-                        font.family: "Material Icons"
-                        font.pixelSize: 21
+                        glyph: "drag_indicator"
+                        size: 21
                         color: AppDesignTheme.textSecondary
                         Accessible.name: UiTexts.tr("common.drag.to.reorder")
                         DragHandler {

@@ -37,11 +37,10 @@ Column {
             anchors.fill: parent
             anchors.margins: 16
             spacing: 12
-            Text {
+            PIcon {
                 anchors.verticalCenter: parent.verticalCenter
-                text: "\ue865"
-                font.family: "Material Icons"
-                font.pixelSize: 32
+                glyph: "book"
+                size: 32
                 color: "white"
             }
             Column {
