@@ -75,6 +75,7 @@ CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationSettings)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationVoice)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationStudyAids)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_WrongWords)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_PersonalVocabularyPage)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_ReviewPlan)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_ArticleListening)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_SectionEditor)
@@ -386,6 +387,9 @@ extern "C" Q_DECL_EXPORT int velo_module_main(velo::Engine* engine, int argc,
             QStringLiteral("page:client-download"),
             QUrl(QStringLiteral("qrc:/Corvanta/Profile/ClientDownloadPage.qml")));
         corvanta::installWordsCardPage();
+        corvanta::AppRoutePages::registerPage(
+            QStringLiteral("/vocabulary"),
+            QUrl(QStringLiteral("qrc:/Corvanta/PersonalVocabularyPage/PersonalVocabularyView.qml")));
         installReviewPlanPage();
         corvanta::AppRoutePages::registerPage(
             QStringLiteral("/home/article-listening"),

@@ -4,6 +4,8 @@
 #include "services/utils/json_parse.h"
 #include "services/utils/text_semantics.h"
 
+#include <QRandomGenerator>
+
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -213,6 +215,10 @@ Json nullableValue(const std::optional<T>& value) {
 }
 
 }  // namespace
+
+int newPersonalRecordScreenIdentity() {
+    return static_cast<int>(QRandomGenerator::global()->bounded(1u, 1u << 30));
+}
 
 // ---- PersonalWord
 // ----------------------------------------------------------------------------

@@ -10,6 +10,9 @@
 
 namespace corvanta {
 
+// A random number in 1 … 2^30 − 1 that tells a record apart on screen while it lives.
+int newPersonalRecordScreenIdentity();
+
 // The learner's own word book: chapters of sections (tests) of words. The records are plain
 // mutable values; each keeps the object it was read from so that unknown keys survive a save.
 
@@ -89,8 +92,13 @@ public:
     const Json& sourceJson() const { return m_sourceJson; }
     void setSourceJson(const Json& source) { m_sourceJson = source.is_object() ? source : Json(); }
 
+    // Identifies the record on screen (its tile, its cover) while it lives; copies share it and
+    // it is never stored, so records read again get new ones.
+    int screenIdentity() const { return m_screenIdentity; }
+
 private:
     Json m_sourceJson;
+    int m_screenIdentity = newPersonalRecordScreenIdentity();
 };
 
 class PersonalChapter {
@@ -114,8 +122,12 @@ public:
     const Json& sourceJson() const { return m_sourceJson; }
     void setSourceJson(const Json& source) { m_sourceJson = source.is_object() ? source : Json(); }
 
+    // As for sections: the chapter's card and the commands that outlive a dialog find it by it.
+    int screenIdentity() const { return m_screenIdentity; }
+
 private:
     Json m_sourceJson;
+    int m_screenIdentity = newPersonalRecordScreenIdentity();
 };
 
 }  // namespace corvanta

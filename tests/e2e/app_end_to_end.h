@@ -348,6 +348,20 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // Clicks the shown item once it has faded and scaled in fully: menus animate in, and a
+    // click before they have settled falls on their barrier and closes them.
+    void clickSettled(const QString& name) {
+        ASSERT_TRUE(waitFor([&] {
+            QQuickItem* entry = shownOne(name);
+            qreal opacity = 1;
+            for (QQuickItem* at = entry; at; at = at->parentItem()) {
+                opacity *= at->opacity() * at->scale();
+            }
+            return entry && qFuzzyCompare(opacity, 1.0) && testing::waitForFrame(*window);
+        })) << name.toStdString();
+        ASSERT_NO_FATAL_FAILURE(clickShown(name));
+    }
+
     // Starts the practice of a section just entered: entering asks for its mode settings first,
     // and the panel's start button closes it and starts; without the panel, `playButton` does.
     // Unless told not to, it waits until the practice audio is prepared and the page takes clicks.

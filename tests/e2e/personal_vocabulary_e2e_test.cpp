@@ -186,16 +186,7 @@ TEST_F(PersonalVocabularyEndToEnd, twoWrongWordsCollectedFromTheBatchMenuAreStor
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("wrong-words-add-personal")); }, 10000));
     EXPECT_EQ(item(QStringLiteral("wrong-words-selection-count"))->property("text").toString(),
               QStringLiteral("2/3"));
-    // The batch menu fades and scales in: a click before it has settled falls on its barrier.
-    ASSERT_TRUE(waitFor([&] {
-        QQuickItem* entry = shownOne(QStringLiteral("wrong-words-add-personal"));
-        qreal opacity = 1;
-        for (QQuickItem* at = entry; at; at = at->parentItem()) {
-            opacity *= at->opacity() * at->scale();
-        }
-        return entry && qFuzzyCompare(opacity, 1.0) && testing::waitForFrame(*window);
-    }));
-    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("wrong-words-add-personal")));
+    ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("wrong-words-add-personal")));
 
     QObject* panel = panelState(QStringLiteral("personal-vocabulary-favorite-dialog"));
     if (!panel) {

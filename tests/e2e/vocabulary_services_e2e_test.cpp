@@ -139,11 +139,16 @@ TEST_F(VocabularyServicesEndToEnd, speechDictionaryAndTranslationAfterAVisitorSi
         EXPECT_GE(callsTo("/api/paper/search-dict-words"), width == 1280 ? lookUps + 1 : lookUps);
         screenshot(QStringLiteral("vocabulary_services_e2e_dictionary_%1.png").arg(width));
 
-        // The summary's translate button fills the word's meaning from the dictionary.
+        // The summary's translate button offers the two languages; confirming them fills the
+        // word's meaning from the dictionary.
         const QString translate = QStringLiteral("dictation-summary-translate-") + rowKey;
         ASSERT_NO_FATAL_FAILURE(showStudyTab(4, translate));
         QQuickItem* button = item(translate);
         ASSERT_NO_FATAL_FAILURE(testing::clickCentre(window.get(), button));
+        const QString confirm = QStringLiteral("dictation-summary-translation-confirm-") + rowKey;
+        ASSERT_TRUE(waitFor([&] { return item(confirm) && item(confirm)->isVisible(); }, 5000));
+        screenshot(QStringLiteral("vocabulary_services_e2e_translation_popup_%1.png").arg(width));
+        ASSERT_NO_FATAL_FAILURE(testing::clickCentre(window.get(), item(confirm)));
         EXPECT_TRUE(waitFor(
             [&] { return translationShown(rowKey).contains(QStringLiteral("苹果")); }, 30000))
             << translationShown(rowKey).toStdString();

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tessera
 import Corvanta.Shell
+import Corvanta.PersonalVocabulary
 
 // One answered word: selection, number and star; the word with its play button; the typed
 // text marked letter by letter; the editable translation with its translate button. A tap on
@@ -108,7 +109,20 @@ Item {
                     icon: "translate"
                     loading: item.row.translating === true
                     disabled: item.row.translating === true
-                    onPressed: item.summary.translateRow(item.row.key)
+                    onPressed: {
+                        const languages = item.summary.translationLanguagesFor(item.row.key)
+                        translationPopup.sourceLanguage = languages.sourceLanguage
+                        translationPopup.targetLanguage = languages.targetLanguage
+                        translationPopup.open()
+                    }
+                    PersonalVocabularyTranslationPopup {
+                        id: translationPopup
+                        objectName: "dictation-summary-translation-popup-" + item.row.key
+                        confirmName: "dictation-summary-translation-confirm-" + item.row.key
+                        y: parent.height
+                        x: parent.width - width
+                        onSelected: selection => item.summary.translateRow(item.row.key, selection)
+                    }
                 }
             }
         }

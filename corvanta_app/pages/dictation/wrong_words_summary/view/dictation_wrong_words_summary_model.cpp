@@ -6,6 +6,8 @@
 #include "pages/dictation/main_controller/state/dictation_practice_stats.h"
 #include "pages/dictation/main_controller/state/dictation_state.h"
 #include "pages/dictation/wrong_words_summary/dictation_wrong_words_controller.h"
+#include "models/vocabulary_language.h"
+#include "pages/personal_vocabulary/shared/personal_vocabulary_translation_languages.h"
 #include "services/utils/detached_task.h"
 
 namespace corvanta {
@@ -255,15 +257,20 @@ void DictationWrongWordsSummaryModel::setTranslation(const QString& key, const Q
         m_controller->setTranslationText(*word, text);
     }
 }
-void DictationWrongWordsSummaryModel::translateRow(const QString& key) {
+QVariantMap DictationWrongWordsSummaryModel::translationLanguagesFor(const QString& key) const {
+    const WordData* word = rowFor(key);
+    return {{QStringLiteral("sourceLanguage"), dictationVocabularySourceLanguageForWord(word).id()},
+            {QStringLiteral("targetLanguage"),
+             DictationWrongWordsController::translationTargetLanguage()}};
+}
+void DictationWrongWordsSummaryModel::translateRow(const QString& key, const QVariant& selection) {
     const WordData* word = rowFor(key);
     if (!word || !m_controller) {
         return;
     }
-    // The translation popup's languages belong to the personal vocabulary; until it is built
-    // the word's own vocabulary language goes to the default target.
-    startDetached(m_controller->translateWord(*word, QString(),
-                                              DictationWrongWordsController::translationTargetLanguage()));
+    const PersonalVocabularyTranslationSelection chosen =
+        PersonalVocabularyTranslationSelection::fromVariant(selection);
+    startDetached(m_controller->translateWord(*word, chosen.sourceLanguage, chosen.targetLanguage));
 }
 void DictationWrongWordsSummaryModel::changePage(int page, int size) {
     if (!m_controller) {

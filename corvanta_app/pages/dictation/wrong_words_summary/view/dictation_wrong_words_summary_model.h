@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QVariantMap>
+
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPointer>
@@ -67,7 +69,11 @@ public:
     Q_INVOKABLE void playRow(const QString& key);
     Q_INVOKABLE void jumpToRow(const QString& key);
     Q_INVOKABLE void setTranslation(const QString& key, const QString& text);
-    Q_INVOKABLE void translateRow(const QString& key);
+    // The translation popup's languages for a row: {sourceLanguage, targetLanguage}, the word's
+    // own language and the default target.
+    Q_INVOKABLE QVariantMap translationLanguagesFor(const QString& key) const;
+    // Translates the row with the popup's selection.
+    Q_INVOKABLE void translateRow(const QString& key, const QVariant& selection);
     Q_INVOKABLE void changePage(int page, int size);
 
     // The typed text per grapheme: "text" and "wrong" (no letter there in the word, or another

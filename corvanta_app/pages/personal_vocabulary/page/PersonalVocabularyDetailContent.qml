@@ -1,0 +1,354 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Tessera
+import Corvanta.Shell
+import Corvanta.PersonalVocabularyPage
+
+// One chapter's sections: the header with the rename button and counts, the drafts that target
+// the chapter, the section cards with their covers (a reorderable grid without a search), and
+// the floating add-section button.
+Item {
+    id: content
+    objectName: "personal-vocabulary-detail-content"
+
+    property var controller: null
+    property int chapterIndex: -1
+    property real windowWidth: width
+    readonly property bool validChapter: !!controller && controller.revision >= 0
+                                         && chapterIndex >= 0 && chapterIndex < controller.chapterCount
+    // Replaced only when their content changes, so that the cards (and a menu open on one of
+    // them) survive the controller's other notifications.
+    property var summary: ({})
+    property var tiles: []
+    property var draftTiles: []
+    property bool pointerOverCard: true
+
+    function refresh() {
+        const valid = content.validChapter
+        const nextSummary = valid ? content.controller.chapterSummary(content.chapterIndex) : ({})
+        const nextTiles = valid ? content.controller.sectionTiles(content.chapterIndex) : []
+        const nextDrafts = valid ? content.controller.sectionDraftTiles(content.chapterIndex) : []
+        if (JSON.stringify(nextSummary) !== JSON.stringify(content.summary))
+            content.summary = nextSummary
+        if (JSON.stringify(nextTiles) !== JSON.stringify(content.tiles))
+            content.tiles = nextTiles
+        if (JSON.stringify(nextDrafts) !== JSON.stringify(content.draftTiles))
+            content.draftTiles = nextDrafts
+    }
+    onValidChapterChanged: refresh()
+    onChapterIndexChanged: refresh()
+    Component.onCompleted: refresh()
+    Connections {
+        target: content.controller
+        function onChanged() { content.refresh() }
+    }
+    readonly property bool reorderable: !!controller && controller.searchQuery === ""
+    readonly property int columns: windowWidth < 600 ? 1 : (grid.width >= 720 ? 3 : 2)
+    readonly property real tileWidth: (grid.width - (columns - 1) * 30) / columns
+    readonly property real tileHeight: tileWidth / 1.21 * 0.5 + 132
+    readonly property var order: {
+        const shown = content.tiles.map(t => t.sectionIndex)
+        return dragState.previewOrder.length >= 0 ? dragState.testsInSectionDragOrder(shown) : shown
+    }
+
+    PersonalVocabularySectionDragState {
+        id: dragState
+        controller: content.controller
+        chapterIndex: content.chapterIndex
+    }
+
+    PEmptyState {
+        anchors.centerIn: parent
+        visible: !content.validChapter
+        icon: "inbox"
+    }
+
+    Item {
+        id: header
+        visible: content.validChapter && content.windowWidth >= 600
+        width: parent.width
+        height: visible ? 56 : 0
+        Row {
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.left: parent.left
+            anchors.leftMargin: 20
+            spacing: 10
+            PButton {
+                objectName: "personal-vocabulary-chapter-title"
+                text: true
+                label: content.summary.name || ""
+                icon: "edit"
+                iconPos: 1
+                tooltip: UiTexts.tr("personalVocabulary.rename.chapter")
+                onPressed: content.controller.runChapterAction(content.chapterIndex, "rename", true)
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: UiTexts.tr("common.value.lists.valueWords", [content.summary.sectionCount || 0, content.summary.wordCount || 0])
+                textFormat: Text.PlainText
+                color: AppDesignTheme.textSecondary
+                font.pixelSize: AppFontSizes.s16
+            }
+        }
+        Rectangle {
+            visible: content.windowWidth < 1050
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 1
+            color: AppDesignTheme.border
+        }
+    }
+
+    Column {
+        id: drafts
+        anchors.top: header.bottom
+        anchors.topMargin: content.draftTiles.length > 0 ? 12 : 0
+        x: content.windowWidth >= 1050 ? 16 : 20
+        width: parent.width - 2 * x
+        spacing: 14
+        visible: content.validChapter
+        Repeater {
+            model: content.draftTiles
+            Rectangle {
+                required property var modelData
+                objectName: "personal-vocabulary-section-draft-" + modelData.id
+                width: drafts.width
+                height: 64
+                radius: 12
+                color: Qt.rgba(1, 0.61, 0.19, 0.12)
+                TapHandler { onTapped: content.controller.runDraftAction(modelData.id, false) }
+                Column {
+                    anchors.verticalCenter: parent.verticalCenter
+                    x: 16
+                    Row {
+                        spacing: 8
+                        Text { text: modelData.name; textFormat: Text.PlainText; font.bold: true; font.pixelSize: AppFontSizes.s14; color: AppDesignTheme.textPrimary }
+                        PTag { text: UiTexts.tr("common.draft.status") }
+                    }
+                    Text { text: UiTexts.tr("common.unsaved.draft.wordCount", [modelData.wordCount]); textFormat: Text.PlainText; font.pixelSize: 12; color: AppDesignTheme.textSecondary }
+                }
+                PButton {
+                    anchors.right: parent.right
+                    anchors.rightMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    icon: "delete_outline"
+                    iconOnly: true
+                    text: true
+                    tooltip: UiTexts.tr("common.delete.draft")
+                    onPressed: content.controller.runDraftAction(modelData.id, true)
+                }
+            }
+        }
+    }
+
+    PEmptyState {
+        objectName: "personal-vocabulary-sections-empty"
+        anchors.top: drafts.bottom
+        anchors.topMargin: 40
+        anchors.horizontalCenter: parent.horizontalCenter
+        visible: content.validChapter && content.tiles.length === 0 && content.draftTiles.length === 0
+        icon: "inbox"
+        message: UiTexts.tr("common.tap.anywhere.toCreateSection")
+        TapHandler { onTapped: addMenuController.open() }
+    }
+
+    Flickable {
+        id: grid
+        objectName: "personal-test-reorder-grid-" + content.chapterIndex + "-"
+                    + (content.controller ? content.controller.sectionReorderRevision : 0) + "-"
+                    + (content.reorderable ? "true" : "false")
+        anchors.top: drafts.bottom
+        anchors.topMargin: content.windowWidth >= 600 && content.windowWidth < 1050 || content.draftTiles.length > 0 ? 0 : 20
+        anchors.bottom: parent.bottom
+        x: content.windowWidth >= 1050 ? 16 : 20
+        width: parent.width - 2 * x
+        visible: content.validChapter && content.tiles.length > 0
+        clip: true
+        contentHeight: Math.ceil(content.tiles.length / content.columns) * (content.tileHeight + 30) + 150
+        interactive: dragState.draggedSectionIndex < 0
+
+        Repeater {
+            model: content.tiles
+            delegate: Item {
+                id: tile
+                required property var modelData
+                required property int index
+                readonly property int sectionIndex: modelData.sectionIndex
+                readonly property int position: Math.max(0, content.order.indexOf(tile.sectionIndex))
+                objectName: "personal-vocabulary-section-" + modelData.identity
+                width: content.tileWidth
+                height: content.tileHeight
+                x: (position % content.columns) * (content.tileWidth + 30)
+                y: Math.floor(position / content.columns) * (content.tileHeight + 30)
+                Behavior on x { enabled: dragState.draggedSectionIndex >= 0; NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
+                Behavior on y { enabled: dragState.draggedSectionIndex >= 0; NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
+                opacity: dragState.draggedSectionIndex === tile.sectionIndex && tile.longPressed ? 0.28 : 1
+                property bool longPressed: false
+
+                Rectangle {
+                    id: card
+                    objectName: "personal-vocabulary-section-card-" + tile.modelData.identity
+                    anchors.fill: parent
+                    radius: 18
+                    color: AppDesignTheme.surface
+                    border.width: drop.containsDrag && dragState.draggedSectionIndex !== tile.sectionIndex ? 2 : 0
+                    border.color: AppDesignTheme.primary
+                    clip: true
+                    Image {
+                        width: parent.width
+                        height: parent.height - 132
+                        source: "qrc:/" + tile.modelData.cover
+                        fillMode: Image.PreserveAspectCrop
+                        asynchronous: true
+                    }
+                    Column {
+                        anchors.bottom: parent.bottom
+                        width: parent.width
+                        height: 132
+                        padding: 15
+                        spacing: 10
+                        Text {
+                            width: parent.width - 30
+                            text: tile.modelData.name
+                            textFormat: Text.PlainText
+                            font.pixelSize: 15
+                            font.bold: true
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
+                            wrapMode: Text.Wrap
+                            color: AppDesignTheme.textPrimary
+                        }
+                        Text {
+                            text: UiTexts.tr("personalVocabulary.words.count", [tile.modelData.wordCount])
+                            textFormat: Text.PlainText
+                            font.pixelSize: 14
+                            font.weight: Font.Medium
+                            color: AppDesignTheme.textSecondary
+                        }
+                    }
+                    PIcon {
+                        id: handle
+                        objectName: "personal-vocabulary-section-handle-" + tile.modelData.identity
+                        anchors.left: parent.left
+                        anchors.bottom: parent.bottom
+                        anchors.margins: 15
+                        glyph: "drag_indicator"
+                        size: 21
+                        color: AppDesignTheme.textSecondary
+                        Accessible.name: UiTexts.tr("common.drag.to.reorder")
+                        DragHandler {
+                            id: handleDrag
+                            enabled: content.reorderable
+                            target: null
+                            onActiveChanged: {
+                                if (active) {
+                                    tile.longPressed = false
+                                    content.pointerOverCard = true
+                                    dragState.beginSectionDrag(content.order, tile.sectionIndex)
+                                } else {
+                                    tile.endDrag()
+                                }
+                            }
+                            onCentroidChanged: if (active) tile.hoverAt(centroid.scenePosition)
+                        }
+                    }
+                    AppAnchoredPopupMenu {
+                        objectName: "personal-vocabulary-section-menu-" + tile.modelData.identity
+                        anchors.fill: parent
+                        anchors.bottomMargin: 44
+                        label: tile.modelData.name
+                        openOnTap: false
+                        controller: AppAnchoredPopupMenuController { id: sectionMenu }
+                        child: Item { width: 1; height: 1 }
+                        items: [
+                            AppPopupMenuItem { objectName: "personal-section-menu-edit_test"; value: "edit_test"; icon: "edit"; label: UiTexts.tr("common.edit"); severity: PSeverity.Secondary },
+                            AppPopupMenuItem { objectName: "personal-section-menu-dictate_test"; value: "dictate_test"; icon: "edit_note"; label: UiTexts.tr("dictation.label"); severity: PSeverity.Secondary },
+                            AppPopupMenuItem { objectName: "personal-section-menu-word_card_study"; value: "word_card_study"; icon: "style"; label: UiTexts.tr("word.card.study"); severity: PSeverity.Secondary },
+                            AppPopupMenuItem { objectName: "personal-section-menu-rename"; value: "rename"; icon: "drive_file_rename_outline"; label: UiTexts.tr("common.rename.chapter"); severity: PSeverity.Secondary },
+                            AppPopupMenuDivider { height: 16; color: AppDesignTheme.surfaceMuted },
+                            AppPopupMenuItem { objectName: "personal-section-menu-export_pdf"; value: "export_pdf"; icon: "picture_as_pdf"; label: UiTexts.tr("export.pdf"); severity: PSeverity.Secondary },
+                            AppPopupMenuItem { objectName: "personal-section-menu-export_audio"; value: "export_audio"; icon: "audiotrack"; label: UiTexts.tr("common.exporting.audio"); severity: PSeverity.Secondary },
+                            AppPopupMenuItem { objectName: "personal-section-menu-export_json"; value: "export_json"; icon: "file_download"; label: UiTexts.tr("common.exported.jason"); severity: PSeverity.Secondary },
+                            AppPopupMenuDivider { height: 16; color: AppDesignTheme.surfaceMuted },
+                            AppPopupMenuItem { objectName: "personal-section-menu-delete"; value: "delete"; icon: "delete_outline"; label: UiTexts.tr("common.delete"); severity: PSeverity.Secondary }
+                        ]
+                        onSelected: value => content.controller.runSectionAction(content.chapterIndex, tile.sectionIndex, value)
+                    }
+                    TapHandler {
+                        onTapped: sectionMenu.open()
+                        longPressThreshold: 0.5
+                        onLongPressed: if (content.reorderable) {
+                            tile.longPressed = true
+                            content.pointerOverCard = true
+                            dragState.beginSectionDrag(content.order, tile.sectionIndex)
+                        }
+                    }
+                    // After a hold the card follows the pointer until it is lifted.
+                    PointHandler {
+                        acceptedButtons: Qt.LeftButton
+                        onPointChanged: if (active && tile.longPressed) tile.hoverAt(point.scenePosition)
+                        onActiveChanged: if (!active && tile.longPressed) {
+                            tile.longPressed = false
+                            tile.endDrag()
+                        }
+                    }
+                }
+                DropArea {
+                    id: drop
+                    anchors.fill: parent
+                }
+
+                function hoverAt(scenePoint) {
+                    const local = grid.contentItem.mapFromItem(null, scenePoint.x, scenePoint.y)
+                    const column = Math.floor(local.x / (content.tileWidth + 30))
+                    const row = Math.floor(local.y / (content.tileHeight + 30))
+                    const position = row * content.columns + column
+                    content.pointerOverCard = column >= 0 && column < content.columns
+                                              && position >= 0 && position < content.order.length
+                    if (!content.pointerOverCard)
+                        return
+                    dragState.previewSectionReorder(tile.sectionIndex, content.order[position])
+                }
+                // A drop on a card (its own place included) commits; a release outside every
+                // card puts the order back.
+                function endDrag() {
+                    if (content.pointerOverCard)
+                        dragState.finishSectionDrag(true)
+                    else
+                        dragState.handleSectionDragEnd(false)
+                }
+            }
+        }
+    }
+
+    AppAnchoredPopupMenu {
+        id: addMenu
+        objectName: "personal-vocabulary-add-section-menu"
+        visible: content.validChapter
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 40
+        width: 60
+        height: 60
+        label: UiTexts.tr("common.add.section")
+        openOnTap: false
+        controller: AppAnchoredPopupMenuController { id: addMenuController }
+        child: PButton {
+            objectName: "personal-vocabulary-add-section"
+            width: 60
+            height: 60
+            rounded: true
+            raised: true
+            icon: "add"
+            iconOnly: true
+            tooltip: UiTexts.tr("common.add.section")
+            onPressed: addMenuController.open()
+        }
+        items: [
+            AppPopupMenuItem { objectName: "personal-add-section-new_empty_section"; value: "new_empty_section"; icon: "note_add"; label: UiTexts.tr("common.new.building.small"); severity: PSeverity.Secondary },
+            AppPopupMenuItem { objectName: "personal-add-section-batch_import_section_words"; value: "batch_import_section_words"; icon: "playlist_add"; label: UiTexts.tr("common.importation.words"); severity: PSeverity.Secondary },
+            AppPopupMenuItem { objectName: "personal-add-section-import_section_json"; value: "import_section_json"; icon: "file_upload"; label: UiTexts.tr("common.introduction.data"); severity: PSeverity.Secondary }
+        ]
+        onSelected: value => content.controller.runAddSectionAction(content.chapterIndex, value)
+    }
+}

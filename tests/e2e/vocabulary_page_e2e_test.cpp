@@ -1,0 +1,352 @@
+// The module's entry against the stand-in backend on the offscreen platform: the demo account
+// builds a chapter on the vocabulary tab through its menus and dialogs, collects words into it
+// from a dictation, exports, deletes and imports it back, filters and searches it, dictates its
+// first section, and finds everything again after a restart. Screenshots wide and narrow.
+#include "app_end_to_end.h"
+
+#include "pages/personal_vocabulary/page/personal_vocabulary_controller.h"
+#include "scripted_file_dialogs.h"
+#include "services/backup/file_dialogs.h"
+#include "services/personal_vocabulary/stored_personal_corpus_repository.h"
+
+#include <QTemporaryDir>
+
+namespace corvanta {
+namespace {
+
+constexpr const char* kBook = "everyday-english-words";
+
+class VocabularyPageEndToEnd : public AppEndToEnd {
+protected:
+    void SetUp() override {
+        if (!isFirstServerOfProcess()) {
+            GTEST_SKIP() << "run one case per process (as CTest does)";
+        }
+        AppEndToEnd::SetUp();
+        ASSERT_TRUE(files.isValid());
+        dialogs = std::make_shared<testing::ScriptedFileDialogs>();
+        setFileDialogs(dialogs);
+    }
+    void TearDown() override {
+        setFileDialogs(nullptr);
+        AppEndToEnd::TearDown();
+    }
+
+    PersonalVocabularyController* vocabulary() const {
+        QQuickItem* page = item(QStringLiteral("personal-vocabulary-page"));
+        return page ? page->property("controller").value<PersonalVocabularyController*>() : nullptr;
+    }
+
+    void openVocabularyTab() {
+        go(QStringLiteral("/vocabulary"));
+        ASSERT_TRUE(waitFor(
+            [&] {
+                return vocabulary() && vocabulary()->isLoaded() && !vocabulary()->showsLoading() &&
+                       shown(QStringLiteral("personal-vocabulary-hero"));
+            },
+            30000))
+            << location().toStdString();
+    }
+
+    // Types into the name dialog's field (clearing what it holds) and confirms it.
+    void answerNameDialog(const QString& text) {
+        ASSERT_TRUE(
+            waitFor([&] { return shownOne(QStringLiteral("personal-vocabulary-name-field")); }));
+        QQuickItem* field = shownOne(QStringLiteral("personal-vocabulary-name-field"));
+        field->forceActiveFocus();
+        ASSERT_TRUE(waitFor([&] { return field->hasActiveFocus(); }));
+        field->setProperty("text", QString());
+        for (const QChar ch : text) {
+            QTest::keyClick(window.get(), ch.toLatin1());
+        }
+        ASSERT_TRUE(waitFor([&] { return field->property("text").toString() == text; }));
+        ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("personal-vocabulary-name-confirm")));
+        ASSERT_TRUE(
+            waitFor([&] { return !shownOne(QStringLiteral("personal-vocabulary-name-field")); }));
+    }
+
+    // The card of the first chapter named `name`.
+    QQuickItem* chapterCard(const QString& name) {
+        PersonalVocabularyController* controller = vocabulary();
+        for (const auto& [index, chapter] : controller->displayChapters()) {
+            if (chapter.chapterName == name) {
+                return shownOne(QStringLiteral("personal-vocabulary-book-card-") +
+                                QString::number(chapter.screenIdentity()));
+            }
+        }
+        return nullptr;
+    }
+
+    void chapterMenu(const QString& name, const QString& entry) {
+        QQuickItem* card = nullptr;
+        ASSERT_TRUE(waitFor([&] { return (card = chapterCard(name)) != nullptr; }))
+            << name.toStdString();
+        QQuickItem* button =
+            testing::findItem(card, QStringLiteral("p-vocabulary-book-card-menu-button"));
+        ASSERT_TRUE(button);
+        const QString itemName = QStringLiteral("personal-chapter-menu-") + entry;
+        // A menu closed a moment ago may still be fading out.
+        ASSERT_TRUE(waitFor([&] { return shownOne(itemName) == nullptr; }));
+        for (int attempt = 0; attempt < 5 && !shownOne(itemName); ++attempt) {
+            testing::clickCentre(window.get(), button);
+            waitFor([&] { return shownOne(itemName) != nullptr; }, 3000);
+        }
+        ASSERT_NO_FATAL_FAILURE(clickSettled(itemName));
+    }
+
+    int sectionIdentity(int chapterIndex, int sectionIndex) {
+        return vocabulary()
+            ->manager()
+            .chapters()[chapterIndex]
+            .chapterData[sectionIndex]
+            .screenIdentity();
+    }
+
+    void sectionMenu(int sectionIndex, const QString& entry) {
+        const QString card = QStringLiteral("personal-vocabulary-section-card-") +
+                             QString::number(sectionIdentity(0, sectionIndex));
+        const QString itemName = QStringLiteral("personal-section-menu-") + entry;
+        ASSERT_TRUE(waitFor([&] { return shownOne(card) != nullptr; }));
+        ASSERT_TRUE(waitFor([&] { return shownOne(itemName) == nullptr; }));
+        for (int attempt = 0; attempt < 5 && !shownOne(itemName); ++attempt) {
+            click(card);
+            waitFor([&] { return shownOne(itemName) != nullptr; }, 3000);
+        }
+        ASSERT_NO_FATAL_FAILURE(clickSettled(itemName));
+    }
+
+    // Adds a section through the floating button's menu; the new section opens in the editor,
+    // whose page is still pending, and the test goes back from it.
+    void addSection(const QString& name) {
+        const int before = vocabulary()->manager().chapters()[0].chapterData.size();
+        ASSERT_NO_FATAL_FAILURE(
+            openMenuTo(QStringLiteral("personal-vocabulary-add-section"),
+                       QStringLiteral("personal-add-section-new_empty_section")));
+        ASSERT_NO_FATAL_FAILURE(
+            clickSettled(QStringLiteral("personal-add-section-new_empty_section")));
+        ASSERT_NO_FATAL_FAILURE(answerNameDialog(name));
+        ASSERT_TRUE(waitFor([&] {
+            return static_cast<int>(vocabulary()->manager().chapters()[0].chapterData.size()) ==
+                   before + 1;
+        }));
+        ASSERT_TRUE(waitFor([&] {
+            return location().contains(QStringLiteral("vocabulary-editor"));
+        })) << location().toStdString();
+        QMetaObject::invokeMethod(router(), "maybePop");
+        ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/vocabulary"); }))
+            << location().toStdString();
+    }
+
+    // Drags a section card by its handle onto another card.
+    void dragSection(int from, int onto) {
+        QQuickItem* handle = shownOne(QStringLiteral("personal-vocabulary-section-handle-") +
+                                      QString::number(sectionIdentity(0, from)));
+        QQuickItem* target = shownOne(QStringLiteral("personal-vocabulary-section-card-") +
+                                      QString::number(sectionIdentity(0, onto)));
+        ASSERT_TRUE(handle && target);
+        const QPoint start = testing::settledCentre(handle).toPoint();
+        const QPoint end =
+            target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+        QTest::mousePress(window.get(), Qt::LeftButton, {}, start);
+        for (int step = 1; step <= 12; ++step) {
+            QTest::mouseMove(window.get(), start + (end - start) * step / 12, 16);
+        }
+        QTest::mouseRelease(window.get(), Qt::LeftButton, {}, end);
+        QCoreApplication::processEvents();
+    }
+
+    QStringList sectionNames() {
+        QStringList names;
+        for (const PersonalTest& test : vocabulary()->manager().chapters()[0].chapterData) {
+            names << test.name;
+        }
+        return names;
+    }
+
+    // Stars the current word of the running listen-only dictation into Travel / its first section.
+    void collectCurrentWord(const QString& section) {
+        const QString star = QStringLiteral("dictation-listening-favorite-toggle");
+        ASSERT_TRUE(waitFor(
+            [&] {
+                QQuickItem* toggle = shownOne(star);
+                return toggle && !toggle->property("disabled").toBool() &&
+                       toggle->property("icon").toString() == QStringLiteral("star_border");
+            },
+            30000));
+        ASSERT_NO_FATAL_FAILURE(clickShown(star));
+        QQuickItem* panel = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            return (panel = shownOne(QStringLiteral("personal-vocabulary-favorite-dialog"))) !=
+                   nullptr;
+        }));
+        QObject* state = panel->property("panelState").value<QObject*>();
+        ASSERT_TRUE(state && waitFor([&] { return !state->property("isLoading").toBool(); }));
+        QMetaObject::invokeMethod(state, "chooseChapter",
+                                  Q_ARG(QVariantList, QVariantList{QStringLiteral("Travel")}));
+        QMetaObject::invokeMethod(state, "chooseSection",
+                                  Q_ARG(QVariantList, QVariantList{section}));
+        ASSERT_TRUE(waitFor([&] { return state->property("canConfirm").toBool(); }));
+        ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("personal-vocabulary-favorite-confirm")));
+        ASSERT_TRUE(
+            waitFor([&] { return !shown(QStringLiteral("personal-vocabulary-favorite-dialog")); }));
+    }
+
+    static std::vector<PersonalChapter> storedChapters() {
+        StoredPersonalCorpusRepository repository;
+        return test::awaitOutcome(repository.readChapters())
+            .value.value_or(std::vector<PersonalChapter>{});
+    }
+
+    QTemporaryDir files;
+    std::shared_ptr<testing::ScriptedFileDialogs> dialogs;
+};
+
+// GIVEN a fresh start and the demo login WHEN the learner builds the chapter "Travel" with a tag
+// and two sections (one renamed, then dragged before the other), collects two dictation words
+// into it, exports, deletes and imports it back, filters by its tag, searches a section and
+// dictates it THEN the two words are dictated, and after a restart the order, names, tag and
+// words are all still there.
+TEST_F(VocabularyPageEndToEnd, aChapterBuiltOnTheTabSurvivesExportImportAndARestart) {
+    ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+    window->resize(1280, 800);
+    ASSERT_NO_FATAL_FAILURE(openVocabularyTab());
+    EXPECT_TRUE(shown(QStringLiteral("personal-vocabulary-select-chapter")));
+
+    // The chapter, through the add-chapter menu and the name dialog.
+    ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("personal-vocabulary-add-chapter-action"),
+                                       QStringLiteral("personal-vocabulary-add-new_empty")));
+    ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("personal-vocabulary-add-new_empty")));
+    ASSERT_NO_FATAL_FAILURE(answerNameDialog(QStringLiteral("Travel")));
+    ASSERT_TRUE(
+        waitFor([&] { return vocabulary()->chapterCount() == 1 && chapterCard("Travel"); }));
+    EXPECT_EQ(vocabulary()->selectedChapterIndex(), 0);
+
+    // Its tag, typed into the tag dialog.
+    ASSERT_NO_FATAL_FAILURE(chapterMenu(QStringLiteral("Travel"), QStringLiteral("edit_tags")));
+    ASSERT_TRUE(waitFor([&] { return shownOne(QStringLiteral("personal-vocabulary-tag-field")); }));
+    QQuickItem* tagField = shownOne(QStringLiteral("personal-vocabulary-tag-field"));
+    tagField->forceActiveFocus();
+    ASSERT_TRUE(waitFor([&] { return tagField->hasActiveFocus(); }));
+    for (const QChar ch : QStringLiteral("trip")) {
+        QTest::keyClick(window.get(), ch.toLatin1());
+    }
+    ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("personal-vocabulary-tag-save")));
+    ASSERT_TRUE(waitFor([&] {
+        return vocabulary()->manager().chapters()[0].tags == QStringList{QStringLiteral("trip")};
+    }));
+
+    // Two sections; the second renamed, then dragged before the first.
+    ASSERT_NO_FATAL_FAILURE(addSection(QStringLiteral("Day one")));
+    ASSERT_NO_FATAL_FAILURE(addSection(QStringLiteral("Day two")));
+    ASSERT_NO_FATAL_FAILURE(sectionMenu(1, QStringLiteral("rename")));
+    ASSERT_NO_FATAL_FAILURE(answerNameDialog(QStringLiteral("Airport")));
+    ASSERT_TRUE(waitFor([&] {
+        return sectionNames() == QStringList{"Day one", "Airport"};
+    })) << sectionNames().join(u',').toStdString();
+    screenshot(QStringLiteral("vocabulary_page_e2e_sections_wide.png"));
+    ASSERT_NO_FATAL_FAILURE(dragSection(1, 0));
+    ASSERT_TRUE(waitFor([&] {
+        return sectionNames() == QStringList{"Airport", "Day one"};
+    })) << sectionNames().join(u',').toStdString();
+
+    // Two words of a dictation go into Travel / Airport through the favourite dialog.
+    auto* launcher = new DictationLauncher(window->contentItem());
+    launcher->open(QString::fromLatin1(kBook), QStringLiteral("Everyday English Words"),
+                   {{QStringLiteral("chapterIndex"), 0}, {QStringLiteral("testIndex"), 0}});
+    ASSERT_TRUE(waitFor([&] { return state() && !state()->isLoading; }, 60000));
+    scope()->session()->mode().setListenOnlyMode(true);
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("dictation-listening-view")); }));
+    ASSERT_NO_FATAL_FAILURE(startPractice(QStringLiteral("dictation-listening-play-pause")));
+    QStringList collected;
+    collected << state()->wordList().value(state()->currentIndex).word;
+    ASSERT_NO_FATAL_FAILURE(collectCurrentWord(QStringLiteral("Airport")));
+    const int first = state()->currentIndex;
+    ASSERT_TRUE(waitFor([&] { return state()->currentIndex != first; }, 60000));
+    collected << state()->wordList().value(state()->currentIndex).word;
+    ASSERT_NO_FATAL_FAILURE(collectCurrentWord(QStringLiteral("Airport")));
+    QMetaObject::invokeMethod(router(), "go", Q_ARG(QString, QStringLiteral("/vocabulary")));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return vocabulary() && vocabulary()->isLoaded() && vocabulary()->chapterCount() == 1 &&
+                   vocabulary()->manager().chapters()[0].chapterData[0].wordsData.size() == 2;
+        },
+        30000));
+
+    // Export through the scripted save dialog, delete, and import the file back.
+    const QString file = files.filePath(QStringLiteral("travel.json"));
+    dialogs->savePath = file;
+    ASSERT_NO_FATAL_FAILURE(chapterMenu(QStringLiteral("Travel"), QStringLiteral("export")));
+    ASSERT_TRUE(waitFor([&] { return QFileInfo(file).size() > 0; }));
+    ASSERT_NO_FATAL_FAILURE(chapterMenu(QStringLiteral("Travel"), QStringLiteral("delete")));
+    ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("app-confirm-confirm")));
+    ASSERT_TRUE(waitFor([&] { return vocabulary()->chapterCount() == 0; }));
+    dialogs->openPaths = {file};
+    ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("personal-vocabulary-add-chapter-action"),
+                                       QStringLiteral("personal-vocabulary-add-import_json")));
+    ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("personal-vocabulary-add-import_json")));
+    ASSERT_TRUE(
+        waitFor([&] { return vocabulary()->chapterCount() == 1 && chapterCard("Travel"); }));
+
+    // Filter by its tag and search a section's name; then dictate the first section.
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("personal-vocabulary-tag-filter-trip")));
+    ASSERT_TRUE(waitFor([&] { return vocabulary()->selectedTags() == QStringList{"trip"}; }));
+    vocabulary()->openChapter(0);
+    QQuickItem* search = item(QStringLiteral("personal-vocabulary-search-surface"));
+    ASSERT_TRUE(search);
+    QQuickItem* searchField =
+        testing::findItem(search, QStringLiteral("learning-plan-search-input"));
+    if (!searchField) {
+        searchField = search;
+    }
+    searchField->forceActiveFocus();
+    for (const QChar ch : QStringLiteral("airp")) {
+        QTest::keyClick(window.get(), ch.toLatin1());
+    }
+    ASSERT_TRUE(waitFor([&] {
+        return vocabulary()->searchQuery() == QStringLiteral("airp") &&
+               vocabulary()->displayChapters().size() == 1;
+    })) << vocabulary()->searchQuery().toStdString();
+    screenshot(QStringLiteral("vocabulary_page_e2e_filtered_wide.png"));
+    window->resize(480, 800);
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("personal-vocabulary-page-scroll")); }));
+    screenshot(QStringLiteral("vocabulary_page_e2e_filtered_narrow.png"));
+    window->resize(1280, 800);
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("personal-vocabulary-master-pane")); }));
+    ASSERT_NO_FATAL_FAILURE(sectionMenu(0, QStringLiteral("dictate_test")));
+    ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/dictation"); }))
+        << location().toStdString();
+    ASSERT_TRUE(waitFor([&] { return state() && !state()->isLoading; }, 60000));
+    QStringList dictated;
+    for (const WordData& word : state()->wordList()) {
+        dictated << word.word;
+    }
+    EXPECT_EQ(dictated, collected);
+    screenshot(QStringLiteral("vocabulary_page_e2e_dictation.png"));
+
+    // After a restart everything is still there.
+    ASSERT_NO_FATAL_FAILURE(restart());
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return AuthSessionController::instance() &&
+                   AuthSessionController::instance()->isAuthenticated();
+        },
+        30000));
+    ASSERT_NO_FATAL_FAILURE(openVocabularyTab());
+    const std::vector<PersonalChapter>& chapters = vocabulary()->manager().chapters();
+    ASSERT_EQ(chapters.size(), 1u);
+    EXPECT_EQ(chapters[0].chapterName, QStringLiteral("Travel"));
+    EXPECT_EQ(chapters[0].tags, QStringList{QStringLiteral("trip")});
+    ASSERT_EQ(chapters[0].chapterData.size(), 2u);
+    EXPECT_EQ(chapters[0].chapterData[0].name, QStringLiteral("Airport"));
+    EXPECT_EQ(chapters[0].chapterData[1].name, QStringLiteral("Day one"));
+    QStringList words;
+    for (const PersonalWord& word : chapters[0].chapterData[0].wordsData) {
+        words << word.word;
+    }
+    EXPECT_EQ(words, collected);
+    EXPECT_EQ(storedChapters().size(), 1u);
+    screenshot(QStringLiteral("vocabulary_page_e2e_restarted_wide.png"));
+}
+
+}  // namespace
+}  // namespace corvanta

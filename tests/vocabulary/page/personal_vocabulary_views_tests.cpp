@@ -1,0 +1,140 @@
+// The vocabulary tab's views in QML over a controller on a store in memory: each loads without a
+// warning, wide and narrow, and shows the chapters and sections the store holds.
+#include "pages/personal_vocabulary/page/personal_vocabulary_controller.h"
+
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "chinese_texts.h"
+#include "eventually.h"
+#include "qml_module_import.h"
+#include "qml_test_helpers.h"
+#include "task_outcome.h"
+
+CORVANTA_IMPORT_QML_MODULE(Tessera)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_Shell)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_Router)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_Startup)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_Corpus)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_LearningPlan)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_PersonalVocabulary)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_PersonalVocabularyPage)
+
+namespace corvanta {
+namespace {
+
+QByteArray windowFor(const char* body) {
+    return QByteArray(R"(
+import QtQuick
+import Corvanta.Shell
+import Corvanta.PersonalVocabularyPage
+Window {
+    width: 1200
+    height: 800
+    visible: true
+    color: AppDesignTheme.canvas
+    AppRootOverlays {
+        anchors.fill: parent
+        page: )") +
+           body + R"(
+    }
+}
+)";
+}
+
+class PersonalVocabularyViews : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(test::awaitOutcome(test::loadChineseTexts()).error);
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        Json stored = Json::parse(R"([
+            {"chapter_name":"Travel","tags":["trip"],"chapter_data":[
+                {"name":"Airport","words_data":[{"word":"gate"},{"word":"<b>visa</b>"}]},
+                {"name":"Hotel","words_data":[]}]},
+            {"chapter_name":"<i>Food</i>","chapter_data":[]}])");
+        PersonalVocabularyEnvironment environment;
+        environment.repository = std::make_shared<InMemoryPersonalCorpusRepository>(stored);
+        environment.readWrongWordPayloads = []() -> QCoro::Task<std::optional<Json>> {
+            co_return std::nullopt;
+        };
+        LoginUser user;
+        user.email = QStringLiteral("learner@example.com");
+        controller = std::make_unique<PersonalVocabularyController>(std::move(environment), user);
+        controller->init();
+        ASSERT_EVENTUALLY(controller->isLoaded() && controller->displayChaptersReady() &&
+                              controller->selectedChapterIndex() == 0,
+                          5000);
+    }
+    void TearDown() override { view.close(); }
+
+    void open(const char* body, int width, const char* shownItem) {
+        engine.rootContext()->setContextProperty(QStringLiteral("given"), controller.get());
+        ASSERT_TRUE(view.open(engine, windowFor(body), width, shownItem));
+    }
+
+    std::unique_ptr<PersonalVocabularyController> controller;
+    QQmlEngine engine;
+    testing::QmlSourceWindow view;
+};
+
+TEST_F(PersonalVocabularyViews, theHeaderAndTheChapterListShowTheChapters) {
+    for (bool masterPane : {true, false}) {
+        SCOPED_TRACE(masterPane);
+        testing::QmlWarningCollector warnings(&engine);
+        const QByteArray body =
+            QByteArray(
+                "Column { width: 420; PersonalVocabularyHero { width: 420; controller: given } "
+                "PersonalVocabularyChapterList { width: 420; controller: given; masterPane: ") +
+            (masterPane ? "true" : "false") + " } }";
+        ASSERT_NO_FATAL_FAILURE(
+            open(body.constData(), masterPane ? 1200 : 600, "personal-vocabulary-hero"));
+        EXPECT_TRUE(view.shown(QStringLiteral("personal-vocabulary-pending-wrong-words")));
+        const QStringList texts = testing::visibleTexts(*view.window());
+        EXPECT_TRUE(texts.contains(QStringLiteral("Travel"))) << texts.join(u'|').toStdString();
+        // Names are data: markup shows as typed.
+        EXPECT_TRUE(texts.contains(QStringLiteral("<i>Food</i>")))
+            << texts.join(u'|').toStdString();
+        testing::saveScreenshot(*view.window(),
+                                masterPane ? QStringLiteral("personal_vocabulary_list_wide.png")
+                                           : QStringLiteral("personal_vocabulary_list_narrow.png"),
+                                100);
+        EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
+        view.close();
+    }
+}
+
+TEST_F(PersonalVocabularyViews, theSectionGridShowsTheChaptersSections) {
+    for (int width : {1200, 560}) {
+        SCOPED_TRACE(width);
+        testing::QmlWarningCollector warnings(&engine);
+        const QByteArray body =
+            "PersonalVocabularyDetailContent { width: " + QByteArray::number(width) +
+            "; height: 700; controller: given; chapterIndex: 0; windowWidth: " +
+            QByteArray::number(width) + " }";
+        ASSERT_NO_FATAL_FAILURE(
+            open(body.constData(), width, "personal-vocabulary-detail-content"));
+        const QStringList texts = testing::visibleTexts(*view.window());
+        EXPECT_TRUE(texts.contains(QStringLiteral("Airport"))) << texts.join(u'|').toStdString();
+        EXPECT_TRUE(texts.contains(QStringLiteral("Hotel")));
+        testing::saveScreenshot(
+            *view.window(), QStringLiteral("personal_vocabulary_sections_%1.png").arg(width), 100);
+        EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
+        view.close();
+    }
+    // A chapter index out of range shows the placeholder only.
+    testing::QmlWarningCollector warnings(&engine);
+    ASSERT_NO_FATAL_FAILURE(
+        open("PersonalVocabularyDetailContent { width: 800; height: 600; "
+             "controller: given; chapterIndex: 2 }",
+             800, "personal-vocabulary-detail-content"));
+    EXPECT_FALSE(view.shown(QStringLiteral("personal-vocabulary-add-section")));
+    EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
+}
+
+}  // namespace
+}  // namespace corvanta
