@@ -72,6 +72,7 @@ CORVANTA_IMPORT_QML_MODULE(Corvanta_WrongWords)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_ReviewPlan)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_SectionEditor)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_WordErrorReport)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_LearningNotes)
 
 namespace {
 

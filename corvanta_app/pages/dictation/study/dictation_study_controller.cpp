@@ -169,7 +169,8 @@ QVariantMap DictationStudyController::notesTab(int tab) const {
             {QStringLiteral("emptyTextKey"), notes.emptyTextKey},
             {QStringLiteral("viewKey"), notes.viewKey},
             {QStringLiteral("word"), notes.word},
-            {QStringLiteral("translation"), notes.translation}};
+            {QStringLiteral("translation"), notes.translation},
+            {QStringLiteral("user"), notes.user ? QVariant::fromValue(*notes.user) : QVariant()}};
 }
 
 void DictationStudyController::setSessionGetter(std::function<QObject*()> session) {
