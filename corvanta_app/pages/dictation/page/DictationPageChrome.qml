@@ -73,6 +73,7 @@ Item {
             dictionaryView: dictionaryViewComponent
             wordListPanel: Component { DictationWordListPanel {} }
             wrongWordsTab: Component { DictationWrongWordsSummary {} }
+            learningNoteEditor: Component { TiptapLearningNoteEditor {} }
             classmateNotesPanel: Component { ClassmateNotesPanel {} }
             Layout.fillWidth: true
             Layout.fillHeight: true

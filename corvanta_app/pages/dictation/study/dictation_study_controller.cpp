@@ -173,6 +173,12 @@ QVariantMap DictationStudyController::notesTab(int tab) const {
             {QStringLiteral("user"), notes.user ? QVariant::fromValue(*notes.user) : QVariant()}};
 }
 
+void DictationStudyController::noteSaved() const {
+    if (m_inputs.notes) {
+        m_inputs.notes->noteSaved();
+    }
+}
+
 void DictationStudyController::setSessionGetter(std::function<QObject*()> session) {
     m_session = std::move(session);
 }

@@ -6,9 +6,13 @@
 #include "services/learning_notes/learning_note_text.h"
 #include "services/utils/user_facing_error_message.h"
 
+#include "web_view_platform.h"
+
 #include <QFile>
+#include <QQmlEngine>
 #include <QRandomGenerator>
 #include <QUuid>
+#include <QWebChannel>
 
 namespace corvanta {
 
@@ -196,6 +200,7 @@ void LearningNoteTiptapWebViewState::setDark(bool dark) {
 
 void LearningNoteTiptapWebViewState::componentComplete() {
     m_completed = true;
+    m_webViewAvailable = isWebViewAvailable(qmlEngine(this));
     m_pendingHtml = m_html;
     m_lastKnownHtml = m_html;
     buildDocument();
@@ -222,6 +227,9 @@ void LearningNoteTiptapWebViewState::buildDocument() {
         LearningNoteTiptapDocumentParts parts;
         parts.shell = assetText(QStringLiteral(":/assets/learning_notes/tiptap_editor_shell.html"));
         parts.bundle = assetText(QStringLiteral(":/assets/learning_notes/tiptap_editor.js"));
+        // The channel's client script is a resource of Qt's web channel library.
+        static const char* const channelLibrary = QWebChannel::staticMetaObject.className();
+        Q_UNUSED(channelLibrary);
         parts.channelScript = assetText(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
         parts.dark = m_dark;
         parts.initialHtml = m_pendingHtml ? *m_pendingHtml
@@ -290,7 +298,10 @@ QCoro::Task<> LearningNoteTiptapWebViewState::ensureReady() {
         co_return;
     }
     if (m_ready) {
-        co_await queueSync(std::nullopt, std::nullopt);
+        try {
+            co_await queueSync(std::nullopt, std::nullopt);
+        } catch (...) {
+        }
         co_return;
     }
     for (int poll = 0; poll < kReadinessPolls && alive(self) && !self->m_ready; ++poll) {
@@ -304,7 +315,10 @@ QCoro::Task<> LearningNoteTiptapWebViewState::ensureReady() {
         }
         if (ready) {
             self->setReady(true);
-            co_await self->queueSync(std::nullopt, std::nullopt);
+            try {
+                co_await self->queueSync(std::nullopt, std::nullopt);
+            } catch (...) {
+            }
             co_return;
         }
         co_await delayFor(kRetryDelay, timers());
@@ -474,7 +488,13 @@ QCoro::Task<QVariant> LearningNoteTiptapWebViewState::handle(QString name, QVari
         sendTheme();
         queueSync(std::nullopt, std::nullopt);
     } else if (name == QLatin1String("learningNoteSaveRequested")) {
-        const QString html = args.isEmpty() ? co_await getHtml() : firstStringArgument(args);
+        // Not a conditional around co_await: this compiler miscompiles that form.
+        QString html;
+        if (args.isEmpty()) {
+            html = co_await getHtml();
+        } else {
+            html = firstStringArgument(args);
+        }
         if (alive(self) && self->m_host) {
             co_await self->m_host->tiptapSave(html);
         }

@@ -67,6 +67,7 @@ class LearningNoteTiptapWebViewState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
     Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
     Q_PROPERTY(QObject* bridge READ bridge CONSTANT)
+    Q_PROPERTY(bool webViewAvailable READ webViewAvailable NOTIFY documentChanged)
 
 public:
     static constexpr int kReadinessPolls = 60;
@@ -95,6 +96,7 @@ public:
     QString errorMessage() const { return m_errorMessage; }
     bool ready() const { return m_ready; }
     QObject* bridge() const { return m_bridge.get(); }
+    bool webViewAvailable() const { return m_webViewAvailable; }
     std::optional<QString> pendingHtml() const { return m_pendingHtml; }
 
     void classBegin() override {}
@@ -145,6 +147,7 @@ private:
     bool m_saving = false;
     bool m_dark = false;
     bool m_completed = false;
+    bool m_webViewAvailable = false;
     QPointer<QObject> m_hostObject;
     LearningNoteTiptapHost* m_host = nullptr;
 

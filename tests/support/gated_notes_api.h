@@ -22,6 +22,39 @@ public:
     QStringList held;
     QStringList failing;
     std::map<QString, std::vector<LearningNote>> classmateNotes;
+    // The learner's own notes by word, as the server holds them.
+    std::map<QString, LearningNote> ownNotes;
+    int nextId = 100;
+
+    QCoro::Task<std::optional<LearningNote>> getWordNote(LoginUser, QString word) override {
+        calls << QStringLiteral("get:") + word;
+        co_await pass(QStringLiteral("get"));
+        const auto found = ownNotes.find(word);
+        co_return found == ownNotes.end() ? std::nullopt : std::optional<LearningNote>(found->second);
+    }
+    QCoro::Task<LearningNoteSaveResult> saveWordNote(qint64 charNumber,
+                                                     std::optional<LearningNote> existing,
+                                                     QString html, LoginUser user,
+                                                     QString word) override {
+        calls << QStringLiteral("save:") + word;
+        checkSaveable(user, charNumber);
+        co_await pass(QStringLiteral("save"));
+        LearningNote note = existing.value_or(LearningNote{});
+        if (note.id.isEmpty()) {
+            note.id = QString::number(++nextId);
+        }
+        note.word = word;
+        note.html = html;
+        note.noteCharNumber = charNumber;
+        ownNotes[word] = note;
+        co_return LearningNoteSaveResult{QStringLiteral("saved"), note.id};
+    }
+    QCoro::Task<QString> deleteWordNote(LearningNote note, LoginUser) override {
+        calls << QStringLiteral("delete:") + note.word;
+        co_await pass(QStringLiteral("delete"));
+        ownNotes.erase(note.word);
+        co_return QStringLiteral("deleted");
+    }
 
     QCoro::Task<std::vector<LearningNote>> getClassmateNotes(LoginUser, QString word) override {
         calls << QStringLiteral("list:") + word;
