@@ -8,6 +8,7 @@
 #include "pages/learning_notes/editor/learning_note_tiptap_web_view_state.h"
 #include "qt_web_engine_view_platform.h"
 #include "web_view_platform.h"
+#include "web_engine_setup.h"
 
 #include <QJSEngine>
 #include <QJsonArray>
@@ -21,14 +22,7 @@ namespace corvanta {
 namespace {
 
 // Set up as the host does, before the shared main makes the application object.
-const bool kWebEngineInitialised = [] {
-    if (::geteuid() == 0) {
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    }
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
-    prepareWebViewBeforeApplication();
-    return true;
-}();
+const bool kWebEngineInitialised = testing::prepareWebEngineForTests();
 
 class LearningNotesEndToEnd : public AppEndToEnd {
 protected:
@@ -128,7 +122,16 @@ TEST_F(LearningNotesEndToEnd, aTypedNoteALikeAndTheSharingSwitchSurviveARestart)
 
     // 3. The classmates' tab: like the demo classmate's note, then switch sharing off.
     study->chooseTab(3);
-    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("classmate-note-card-0")); }, 30000));
+    // The session's account record may predate the stand-in's sharing flag: the learner then
+    // takes the panel's offer first.
+    if (waitFor([&] { return shown(QStringLiteral("classmate-notes-enable-sharing")); }, 5000)) {
+        click(QStringLiteral("classmate-notes-enable-sharing"));
+    }
+    const bool listed = waitFor([&] { return shown(QStringLiteral("classmate-note-card-0")); }, 30000);
+    if (!listed) {
+        screenshot(QStringLiteral("learning_notes_e2e_classmates_missing.png"));
+    }
+    ASSERT_TRUE(listed);
     click(QStringLiteral("classmate-note-like-0"));
     ASSERT_TRUE(waitFor([&] {
         const QJsonObject note = storedNote(QStringLiteral("lin@corvanta.test"), QStringLiteral("apple"));
@@ -141,8 +144,8 @@ TEST_F(LearningNotesEndToEnd, aTypedNoteALikeAndTheSharingSwitchSurviveARestart)
     screenshot(QStringLiteral("learning_notes_e2e_classmates_narrow.png"));
 
     // 5. Quit and start again: the note, the like and the switch are as left.
+    // The sign-in stays across the restart.
     ASSERT_NO_FATAL_FAILURE(restart());
-    ASSERT_NO_FATAL_FAILURE(signInAsDemo());
     window->resize(1280, 800);
     ASSERT_NO_FATAL_FAILURE(openTheFruitSection());
     study = scope()->studyController();

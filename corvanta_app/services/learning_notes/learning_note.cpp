@@ -1,32 +1,14 @@
 #include "services/learning_notes/learning_note.h"
 
 #include "models/json_value_utils.h"
+#include "services/backend/backend_reply_readers.h"
 #include "services/utils/text_semantics.h"
 
-#include <cmath>
-#include <limits>
 
 namespace corvanta {
 
 qint64 readLearningNoteInt(const Json& value) {
-    if (value.is_number_integer()) {
-        return value.is_number_unsigned()
-                   ? static_cast<qint64>(std::min<std::uint64_t>(
-                         value.get<std::uint64_t>(),
-                         static_cast<std::uint64_t>(std::numeric_limits<qint64>::max())))
-                   : value.get<qint64>();
-    }
-    if (value.is_number_float()) {
-        const double number = value.get<double>();
-        if (!std::isfinite(number) || std::fabs(number) >= 9.2e18) {
-            return 0;
-        }
-        return static_cast<qint64>(std::trunc(number));
-    }
-    if (value.is_null()) {
-        return 0;
-    }
-    return parseIntegerText(jsonString(value)).value_or(0);
+    return backend_reply::tolerantInt(value, 0);
 }
 
 bool readLearningNoteBool(const Json& value) {

@@ -5,6 +5,7 @@
 #include "fake_timers.h"
 #include "pages/learning_notes/editor/learning_note_tiptap_document.h"
 #include "pages/learning_notes/editor/learning_note_tiptap_web_view_state.h"
+#include "recording_tiptap_host.h"
 #include "task_outcome.h"
 
 namespace corvanta {
@@ -38,17 +39,7 @@ public:
     }
 };
 
-class RecordingHost : public QObject, public LearningNoteTiptapHost {
-public:
-    QStringList changes;
-    QStringList saves;
-    void tiptapChanged(const QString& html) override { changes << html; }
-    QCoro::Task<bool> tiptapSave(QString html) override {
-        saves << html;
-        co_return true;
-    }
-    QCoro::Task<> tiptapDelete() override { co_return; }
-};
+using RecordingHost = testing::RecordingTiptapHost;
 
 void settle() {
     for (int i = 0; i < 10; ++i) {

@@ -16,32 +16,17 @@
 #include "pages/learning_notes/editor/learning_note_tiptap_web_view_state.h"
 #include "qml_test_helpers.h"
 #include "qt_web_engine_view_platform.h"
+#include "recording_tiptap_host.h"
 #include "task_outcome.h"
+#include "web_engine_setup.h"
 #include "web_view_platform.h"
 
 namespace corvanta {
 namespace {
 
-const bool kWebEngineInitialised = [] {
-    if (::geteuid() == 0) {
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    }
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
-    prepareWebViewBeforeApplication();
-    return true;
-}();
+const bool kWebEngineInitialised = testing::prepareWebEngineForTests();
 
-class RecordingHost : public QObject, public LearningNoteTiptapHost {
-public:
-    QStringList changes;
-    QStringList saves;
-    void tiptapChanged(const QString& html) override { changes << html; }
-    QCoro::Task<bool> tiptapSave(QString html) override {
-        saves << html;
-        co_return true;
-    }
-    QCoro::Task<> tiptapDelete() override { co_return; }
-};
+using RecordingHost = testing::RecordingTiptapHost;
 
 // A script's result in the page, as text; empty when none came within the bound.
 QString runInPage(QQmlEngine& engine, QQuickWindow* window, const QString& script) {
