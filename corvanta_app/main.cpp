@@ -81,6 +81,7 @@ CORVANTA_IMPORT_QML_MODULE(Corvanta_ArticleListening)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_SectionEditor)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_WordErrorReport)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_DataBackup)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_LearningNotes)
 
 namespace {
 

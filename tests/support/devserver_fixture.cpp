@@ -368,6 +368,18 @@ bool DevServer::failNextPracticeCalls(const QString& path, int code, int count) 
                     QJsonDocument(input).toJson(QJsonDocument::Compact));
 }
 
+bool DevServer::failNextNoteCalls(const QString& path, int code, int count) {
+    const QJsonObject input{{QStringLiteral("path"), path},
+                            {QStringLiteral("code"), code},
+                            {QStringLiteral("count"), count}};
+    return postHook(QStringLiteral("/__devserver/notes/fail-next"),
+                    QJsonDocument(input).toJson(QJsonDocument::Compact));
+}
+
+QByteArray DevServer::notesState() {
+    return postHookForBody(QStringLiteral("/__devserver/notes/state"), "{}").value_or(QByteArray());
+}
+
 QString DevServer::probeUrl(const QString& name) const {
     return origin() + QStringLiteral("/__devserver/probe/") + name;
 }

@@ -92,6 +92,11 @@ public:
     bool seedPracticeFile(const QString& email, const QString& name, const QString& source,
                           const QByteArray& contentJson);
     bool failNextPracticeCalls(const QString& path, int code, int count = 1);
+    // Learning notes: the next `count` calls of a notes path answer `code`; the notes calls so
+    // far and the stored notes as JSON text ({"calls": [{"path", "keys" in the order sent,
+    // "fields"}], "notes": [...]}), empty on failure.
+    bool failNextNoteCalls(const QString& path, int code, int count = 1);
+    QByteArray notesState();
     // A picture link the stand-in counts requests of; `name` such as "probe.png".
     QString probeUrl(const QString& name) const;
     // Requests of each probe name so far as JSON text ({"probe.png": 1}); empty on failure.

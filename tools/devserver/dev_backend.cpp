@@ -320,7 +320,8 @@ void DevBackend::seedState() {
         }
     }
     saveAccounts(accounts);
-    for (const QString& name : {QStringLiteral("banners.json"), QStringLiteral("i18n.json")}) {
+    for (const QString& name : {QStringLiteral("banners.json"), QStringLiteral("i18n.json"),
+                               QStringLiteral("notes.json")}) {
         QFile source(demo.filePath(name));
         if (source.open(QIODevice::ReadOnly)) {
             m_store.writeBytes(name, source.readAll());
@@ -379,6 +380,13 @@ void DevBackend::registerRoutes() {
             QStringLiteral("/api") + endpoint, QHttpServerRequest::Method::Post,
             [this, endpoint](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
                 respond(request, std::move(responder), endpoint, &DevBackend::deviceRequest);
+            });
+    }
+    for (const QString& endpoint : notePaths()) {
+        m_server.route(
+            QStringLiteral("/api") + endpoint, QHttpServerRequest::Method::Post,
+            [this, endpoint](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+                respond(request, std::move(responder), endpoint, &DevBackend::notesRequest);
             });
     }
     registerSpeechToText();
@@ -482,6 +490,7 @@ void DevBackend::registerTestHooks() {
                                   Status::NotFound);
     });
     m_devices.registerTestHooks(hook);
+    registerNoteTestHooks(hook);
     // A login of an account (the demo account unless "email" names one) without the code
     // exchange: {"authorization": "<email>#<token>"}.
     hook(QStringLiteral("/__devserver/login/token"), [this](const DevJson& input) {

@@ -139,6 +139,12 @@ private:
     static QByteArray badReplyBody(const QString& kind);
     DevReply imageSearchIndex(const DevRequest& request);
 
+    // Learning notes: every account's notes in "notes.json", the sharing switch in the account.
+    static QStringList notePaths();
+    DevReply notesRequest(const DevRequest& request);
+    void registerNoteTestHooks(const std::function<void(const QString&,
+                                   std::function<QHttpServerResponse(const DevJson&)>)>& hook);
+
     // Devices: registrations, sessions, device QR logins and the region report.
     DevReply deviceRequest(const DevRequest& request);
 
@@ -160,6 +166,10 @@ private:
     // Practice-data calls so far, and failure codes queued per path, for the test hooks.
     DevJson m_practiceCalls = DevJson::array();
     std::map<QString, std::deque<int>> m_practiceFailures;
+    // Notes calls so far ({"path", "keys" in the order sent, "fields"}) and failures queued per
+    // path, for the test hooks.
+    DevJson m_noteCalls = DevJson::array();
+    std::map<QString, std::deque<int>> m_noteFailures;
     // Requests of "/__devserver/probe/<name>" by name.
     std::map<QString, int> m_probeRequests;
     QSocketNotifier* m_stdinNotifier = nullptr;

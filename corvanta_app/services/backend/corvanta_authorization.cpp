@@ -38,4 +38,8 @@ QString readCorvantaAuthorization() {
     return state.text;
 }
 
+bool isCorvantaAuthorizationCleared() {
+    return runtimeAuthorization().cleared;
+}
+
 }  // namespace corvanta

@@ -11,5 +11,8 @@ void setCorvantaAuthorization(const QString& authorization);
 void clearCorvantaAuthorization();
 // The text, or the empty text when cleared or never written.
 QString readCorvantaAuthorization();
+// True from a logout's clear until the next write: views that still hold the signed-out account
+// must not bring its authorization back.
+bool isCorvantaAuthorizationCleared();
 
 }  // namespace corvanta

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QGuiApplication>
 #include <QWindow>
 
 #include <QCoro/QCoroTimer>
@@ -39,10 +40,9 @@ std::optional<QString> identityOf(const std::optional<LoginUser>& user) {
 
 bool UserInteractionEventFilter::eventFilter(QObject* watched, QEvent* event) {
     // Only what reaches a window from the input devices: the hover events Qt Quick makes up
-    // after every frame under a resting pointer are not the learner's doing.
-    if (!qobject_cast<QWindow*>(watched)) {
-        return QObject::eventFilter(watched, event);
-    }
+    // after every frame under a resting pointer are not the learner's doing. The watched object
+    // is compared with the windows, never called: events also reach objects still under
+    // construction and the web engine's own items, whose type cannot be read from here.
     switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
@@ -55,7 +55,12 @@ bool UserInteractionEventFilter::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::TabletPress:
         case QEvent::TabletMove:
         case QEvent::TabletRelease:
-            PracticeDataSyncCoordinator::reportUserInteraction();
+            for (const QWindow* window : QGuiApplication::allWindows()) {
+                if (static_cast<const QObject*>(window) == watched) {
+                    PracticeDataSyncCoordinator::reportUserInteraction();
+                    break;
+                }
+            }
             break;
         default:
             break;

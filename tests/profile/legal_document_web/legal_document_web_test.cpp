@@ -20,20 +20,14 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include "web_engine_setup.h"
 
 namespace corvanta {
 namespace {
 
 // Set up as the host does, before the shared main makes the application object: the web engine
 // itself loads only with the page's web view.
-const bool kWebEngineInitialised = [] {
-    if (::geteuid() == 0) {
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    }
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
-    prepareWebViewBeforeApplication();
-    return true;
-}();
+const bool kWebEngineInitialised = testing::prepareWebEngineForTests();
 
 const QByteArray kPageWindow = R"(
 import QtQuick

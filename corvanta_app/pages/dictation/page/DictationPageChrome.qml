@@ -4,6 +4,7 @@ import Corvanta.DictationPage
 import Corvanta.DictationImages
 import Corvanta.DictationStudyAids
 import Corvanta.DictationNavigator
+import Corvanta.LearningNotes
 
 // The practice page: the image layers under a content column of the top bar, the study view and,
 // on phones, the bottom controls.
@@ -72,6 +73,8 @@ Item {
             dictionaryView: dictionaryViewComponent
             wordListPanel: Component { DictationWordListPanel {} }
             wrongWordsTab: Component { DictationWrongWordsSummary {} }
+            learningNoteEditor: Component { TiptapLearningNoteEditor {} }
+            classmateNotesPanel: Component { ClassmateNotesPanel {} }
             Layout.fillWidth: true
             Layout.fillHeight: true
         }

@@ -5,7 +5,8 @@
 namespace corvanta {
 namespace {
 
-DictationNotesTab notesTabFor(const DictationState* state, const QString& keyPrefix) {
+DictationNotesTab notesTabFor(const DictationState* state, const DictationStudyPageData& pageData,
+                              const QString& keyPrefix) {
     DictationNotesTab tab;
     const std::optional<WordData> word = state ? dictationCurrentStudyWord(*state) : std::nullopt;
     if (!word) {
@@ -16,6 +17,7 @@ DictationNotesTab notesTabFor(const DictationState* state, const QString& keyPre
     tab.viewKey = keyPrefix + word->word;
     tab.word = word->word;
     tab.translation = word->transStr;
+    tab.user = pageData.currentUser ? pageData.currentUser() : std::nullopt;
     return tab;
 }
 
@@ -27,11 +29,11 @@ DictationNotesView::DictationNotesView(const DictationState* state,
     : m_state(state), m_pageData(std::move(pageData)), m_noteSaved(std::move(noteSaved)) {}
 
 DictationNotesTab DictationNotesView::learningNotesTab() const {
-    return notesTabFor(m_state, QStringLiteral("dictation-learning-note-tiptap-"));
+    return notesTabFor(m_state, m_pageData, QStringLiteral("dictation-learning-note-tiptap-"));
 }
 
 DictationNotesTab DictationNotesView::classmateNotesTab() const {
-    DictationNotesTab tab = notesTabFor(m_state, QStringLiteral("classmate-notes-"));
+    DictationNotesTab tab = notesTabFor(m_state, m_pageData, QStringLiteral("classmate-notes-"));
     // The classmates' panel takes the word only.
     tab.translation.clear();
     return tab;

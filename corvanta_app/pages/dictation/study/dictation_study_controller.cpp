@@ -169,7 +169,14 @@ QVariantMap DictationStudyController::notesTab(int tab) const {
             {QStringLiteral("emptyTextKey"), notes.emptyTextKey},
             {QStringLiteral("viewKey"), notes.viewKey},
             {QStringLiteral("word"), notes.word},
-            {QStringLiteral("translation"), notes.translation}};
+            {QStringLiteral("translation"), notes.translation},
+            {QStringLiteral("user"), notes.user ? QVariant::fromValue(*notes.user) : QVariant()}};
+}
+
+void DictationStudyController::noteSaved() const {
+    if (m_inputs.notes) {
+        m_inputs.notes->noteSaved();
+    }
 }
 
 void DictationStudyController::setSessionGetter(std::function<QObject*()> session) {

@@ -73,6 +73,8 @@ public:
 
     // Tab bar and sheet calls: set the tab directly (not through the page update), redraw, save.
     Q_INVOKABLE void chooseTab(int tab);
+    // The notes tab's editor saved or deleted the note of the current word.
+    Q_INVOKABLE void noteSaved() const;
     // Written at the end of a drag; saved only when `save` is set.
     Q_INVOKABLE void setStudyPanelWidth(double width, bool save);
     // The record-section dialog's before-recording callback.

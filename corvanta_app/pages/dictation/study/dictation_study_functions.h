@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "models/login_user.h"
 #include "models/word_data.h"
 
 namespace corvanta {
@@ -24,6 +25,7 @@ struct DictationNotesTab {
     QString viewKey;
     QString word;
     QString translation;
+    std::optional<LoginUser> user;
 };
 
 }  // namespace corvanta

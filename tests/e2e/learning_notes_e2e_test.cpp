@@ -1,0 +1,166 @@
+// The learning notes in the running application against the stand-in: on the demo account's
+// "Everyday English Words" the notes tab takes a note typed with real key events and bolded, the
+// note reaches the backend; the classmates' tab likes the demo classmate's shared note and
+// switches sharing off; after a restart the note, the like and the switch are as left.
+#include "app_end_to_end.h"
+
+#include "pages/dictation/study/dictation_study_controller.h"
+#include "pages/learning_notes/editor/learning_note_tiptap_web_view_state.h"
+#include "qt_web_engine_view_platform.h"
+#include "web_view_platform.h"
+#include "web_engine_setup.h"
+
+#include <QJSEngine>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlEngine>
+
+#include <unistd.h>
+
+namespace corvanta {
+namespace {
+
+// Set up as the host does, before the shared main makes the application object.
+const bool kWebEngineInitialised = testing::prepareWebEngineForTests();
+
+class LearningNotesEndToEnd : public AppEndToEnd {
+protected:
+    void SetUp() override {
+        AppEndToEnd::SetUp();
+        installWebViewPlatform(std::make_shared<QtWebEngineViewPlatform>());
+    }
+    void TearDown() override {
+        AppEndToEnd::TearDown();
+        installWebViewPlatform(nullptr);
+    }
+
+    void openTheFruitSection() {
+        auto* launcher = new DictationLauncher(window->contentItem());
+        launcher->open(QStringLiteral("everyday-english-words"),
+                       QStringLiteral("Everyday English Words"),
+                       {{QStringLiteral("chapterIndex"), 0}, {QStringLiteral("testIndex"), 0}});
+        ASSERT_TRUE(waitFor([&] { return state() && !state()->isLoading; }, 60000));
+        ASSERT_EQ(state()->wordList().value(0).word, QStringLiteral("apple"));
+        if (waitFor([&] { return shown(QStringLiteral("dictation-settings-start-button")); }, 5000)) {
+            click(QStringLiteral("dictation-settings-close-button"));
+        }
+    }
+
+    LearningNoteTiptapWebViewState* editorView() const {
+        QQuickItem* webView = item(QStringLiteral("learning-note-tiptap-webview"));
+        return webView ? webView->property("viewState").value<LearningNoteTiptapWebViewState*>()
+                       : nullptr;
+    }
+
+    QString runInPage(const QString& script) {
+        QQuickItem* webView = item(QStringLiteral("learning-note-tiptap-webview"));
+        QJSEngine* js = qjsEngine(webView);
+        if (!webView || !js) {
+            return {};
+        }
+        QJSValue box = js->newObject();
+        js->globalObject().setProperty(QStringLiteral("probeBox"), box);
+        const QJSValue callback =
+            js->evaluate(QStringLiteral("(function(r) { probeBox.result = String(r); })"));
+        QMetaObject::invokeMethod(webView, "runJavaScript", Q_ARG(QString, script),
+                                  Q_ARG(QJSValue, callback));
+        waitFor([&] { return box.hasProperty(QStringLiteral("result")); }, 10000);
+        return box.property(QStringLiteral("result")).toString();
+    }
+
+    QJsonArray storedNotes() {
+        return QJsonDocument::fromJson(server.notesState()).object()[QStringLiteral("notes")].toArray();
+    }
+    QJsonObject storedNote(const QString& email, const QString& word) {
+        for (const auto& value : storedNotes()) {
+            const QJsonObject note = value.toObject();
+            if (note[QStringLiteral("user_email")].toString() == email &&
+                note[QStringLiteral("word")].toString() == word) {
+                return note;
+            }
+        }
+        return {};
+    }
+};
+
+TEST_F(LearningNotesEndToEnd, aTypedNoteALikeAndTheSharingSwitchSurviveARestart) {
+    ASSERT_TRUE(kWebEngineInitialised);
+    ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+    window->resize(1280, 800);
+    ASSERT_NO_FATAL_FAILURE(openTheFruitSection());
+    DictationStudyController* study = scope()->studyController();
+    ASSERT_TRUE(study);
+
+    // 1. The notes tab: the editor page gets ready on the default prompt.
+    study->chooseTab(2);
+    ASSERT_TRUE(waitFor([&] { return editorView() && editorView()->ready(); }, 60000));
+    screenshot(QStringLiteral("learning_notes_e2e_editor_wide.png"));
+
+    // 2. A note typed with real key events, its last word bolded with the editor's shortcut,
+    // then saved from the page's save button.
+    runInPage(QStringLiteral("window.learningNoteTiptap.setContent('', true); 1"));
+    testing::clickCentre(window.get(), item(QStringLiteral("learning-note-tiptap-webview")));
+    runInPage(QStringLiteral("document.querySelector('.ProseMirror').focus(); 1"));
+    for (const char ch : std::string("remember apple")) {
+        QTest::keyClick(window.get(), ch);
+    }
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(window.get(), Qt::Key_Left, Qt::ShiftModifier);
+    }
+    QTest::keyClick(window.get(), Qt::Key_B, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([&] {
+        return runInPage(QStringLiteral("window.learningNoteTiptap.getHTML()"))
+            .contains(QStringLiteral("<strong>apple</strong>"));
+    }, 10000)) << runInPage(QStringLiteral("window.learningNoteTiptap.getHTML()")).toStdString();
+    runInPage(QStringLiteral("document.getElementById('note-save').click(); 1"));
+    ASSERT_TRUE(waitFor([&] {
+        return storedNote(QStringLiteral("demo@corvanta.test"), QStringLiteral("apple"))
+            [QStringLiteral("note")].toString().contains(QStringLiteral("<strong>apple</strong>"));
+    }, 30000));
+    screenshot(QStringLiteral("learning_notes_e2e_saved_wide.png"));
+
+    // 3. The classmates' tab: like the demo classmate's note, then switch sharing off.
+    study->chooseTab(3);
+    // The session's account record may predate the stand-in's sharing flag: the learner then
+    // takes the panel's offer first.
+    if (waitFor([&] { return shown(QStringLiteral("classmate-notes-enable-sharing")); }, 5000)) {
+        click(QStringLiteral("classmate-notes-enable-sharing"));
+    }
+    const bool listed = waitFor([&] { return shown(QStringLiteral("classmate-note-card-0")); }, 30000);
+    if (!listed) {
+        screenshot(QStringLiteral("learning_notes_e2e_classmates_missing.png"));
+    }
+    ASSERT_TRUE(listed);
+    click(QStringLiteral("classmate-note-like-0"));
+    ASSERT_TRUE(waitFor([&] {
+        const QJsonObject note = storedNote(QStringLiteral("lin@corvanta.test"), QStringLiteral("apple"));
+        return note[QStringLiteral("thumbed_by")].toArray().contains(QStringLiteral("demo@corvanta.test"));
+    }, 20000));
+    screenshot(QStringLiteral("learning_notes_e2e_classmates_wide.png"));
+    click(QStringLiteral("classmate-notes-sharing-switch"));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("classmate-notes-enable-sharing")); }, 20000));
+    window->resize(560, 800);
+    screenshot(QStringLiteral("learning_notes_e2e_classmates_narrow.png"));
+
+    // 5. Quit and start again: the note, the like and the switch are as left.
+    // The sign-in stays across the restart.
+    ASSERT_NO_FATAL_FAILURE(restart());
+    window->resize(1280, 800);
+    ASSERT_NO_FATAL_FAILURE(openTheFruitSection());
+    study = scope()->studyController();
+    study->chooseTab(2);
+    ASSERT_TRUE(waitFor([&] {
+        return editorView() && editorView()->ready() &&
+               runInPage(QStringLiteral("window.learningNoteTiptap.getHTML()"))
+                   .contains(QStringLiteral("<strong>apple</strong>"));
+    }, 60000));
+    study->chooseTab(3);
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("classmate-notes-enable-sharing")); }, 30000));
+    EXPECT_TRUE(storedNote(QStringLiteral("lin@corvanta.test"), QStringLiteral("apple"))
+                    [QStringLiteral("thumbed_by")].toArray().contains(QStringLiteral("demo@corvanta.test")));
+    screenshot(QStringLiteral("learning_notes_e2e_after_restart.png"));
+}
+
+}  // namespace
+}  // namespace corvanta

@@ -1,0 +1,117 @@
+// The editor page in a real web view with the bundled script: it gets ready, shows the host's
+// note, hands its save to the host over the web channel, and runs nothing that a note or an
+// interface text smuggles in.
+#include <gtest/gtest.h>
+
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <unistd.h>
+
+#include "chinese_texts.h"
+#include "pages/learning_notes/editor/learning_note_tiptap_web_view_state.h"
+#include "qml_test_helpers.h"
+#include "qt_web_engine_view_platform.h"
+#include "recording_tiptap_host.h"
+#include "task_outcome.h"
+#include "web_engine_setup.h"
+#include "web_view_platform.h"
+
+namespace corvanta {
+namespace {
+
+const bool kWebEngineInitialised = testing::prepareWebEngineForTests();
+
+using RecordingHost = testing::RecordingTiptapHost;
+
+// A script's result in the page, as text; empty when none came within the bound.
+QString runInPage(QQmlEngine& engine, QQuickWindow* window, const QString& script) {
+    QJSValue box = engine.newObject();
+    engine.globalObject().setProperty(QStringLiteral("probeBox"), box);
+    const QJSValue callback =
+        engine.evaluate(QStringLiteral("(function(r) { probeBox.result = String(r); })"));
+    QQuickItem* webView =
+        testing::findItem(window->contentItem(), QStringLiteral("learning-note-tiptap-webview"));
+    if (!webView || !QMetaObject::invokeMethod(webView, "runJavaScript", Q_ARG(QString, script),
+                                               Q_ARG(QJSValue, callback))) {
+        return {};
+    }
+    QTest::qWaitFor([&] { return box.hasProperty(QStringLiteral("result")); }, 10000);
+    return box.property(QStringLiteral("result")).toString();
+}
+
+const QByteArray kWindow = R"(
+import QtQuick
+import Corvanta.Shell
+import Corvanta.LearningNotes
+Window {
+    width: 720
+    height: 480
+    visible: true
+    color: AppDesignTheme.canvas
+    LearningNoteTiptapView {
+        objectName: "tiptap-view"
+        anchors.fill: parent
+        html: givenHtml
+        host: givenHost
+    }
+}
+)";
+
+TEST(LearningNoteTiptapPageInAWebView, getsReadyShowsTheNoteSavesAndRunsNothingSmuggledIn) {
+    ASSERT_TRUE(kWebEngineInitialised);
+    ASSERT_FALSE(test::awaitOutcome(test::loadChineseTexts()).error);
+    installWebViewPlatform(std::make_shared<QtWebEngineViewPlatform>());
+    RecordingHost host;
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    // GIVEN a note that tries to close the page's script and run one of its own
+    const QString note = QStringLiteral(
+        "<p>apple</p><p>&lt;/script&gt;&lt;script&gt;window.__injected = 1&lt;/script&gt;</p>"
+        "</script><script>window.__injected = 2</script>\u2028");
+    engine.rootContext()->setContextProperty(QStringLiteral("givenHtml"), note);
+    QQmlEngine::setObjectOwnership(&host, QQmlEngine::CppOwnership);
+    engine.rootContext()->setContextProperty(QStringLiteral("givenHost"), &host);
+    // Built directly: importing QtWebEngine prints Qt's own type warnings, which a view test's
+    // window counts as failures.
+    QQmlComponent component(&engine);
+    component.setData(kWindow, QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    ASSERT_TRUE(object) << component.errorString().toStdString();
+    auto* window = qobject_cast<QQuickWindow*>(object.get());
+    ASSERT_TRUE(window);
+    QQuickItem* viewItem = testing::findItem(window->contentItem(), QStringLiteral("tiptap-view"));
+    ASSERT_TRUE(viewItem);
+    auto* state = viewItem->property("viewState").value<LearningNoteTiptapWebViewState*>();
+    ASSERT_TRUE(state);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return testing::findItem(window->contentItem(), QStringLiteral("learning-note-tiptap-webview"));
+    }, 10000));
+    // WHEN the page has loaded
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state->ready() && !state->pendingHtml(); }, 30000))
+        << state->errorMessage().toStdString();
+    // THEN it shows the note's text, and nothing it carried ran
+    const auto html = test::awaitOutcome(state->getHtml());
+    ASSERT_FALSE(html.error);
+    EXPECT_TRUE(html.value->contains(QStringLiteral("apple")));
+    EXPECT_TRUE(html.value->contains(QStringLiteral("window.__injected = 1")));
+    EXPECT_EQ(runInPage(engine, window, QStringLiteral("typeof window.__injected")),
+              QStringLiteral("undefined"));
+    EXPECT_EQ(runInPage(engine, window, QStringLiteral("document.querySelectorAll('script').length")),
+              QStringLiteral("2"));
+    EXPECT_TRUE(state->errorMessage().isEmpty()) << state->errorMessage().toStdString();
+    // AND the page's save button hands the page's HTML to the host over the channel
+    runInPage(engine, window, QStringLiteral("document.getElementById('note-save').click(); 1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !host.saves.isEmpty(); }, 10000));
+    EXPECT_TRUE(host.saves.first().contains(QStringLiteral("apple")));
+    testing::saveScreenshot(*window, QStringLiteral("learning_note_tiptap_page.png"), 500);
+    object.reset();
+    installWebViewPlatform(nullptr);
+}
+
+}  // namespace
+}  // namespace corvanta
