@@ -27,17 +27,6 @@ namespace {
 constexpr qint64 kMinRowsPerPage = 1;
 constexpr qint64 kMaxRowsPerPage = 500;
 
-QCoro::Task<std::shared_ptr<const QList<DictationCorpusCatalog>>> loadCatalogOf(
-    std::shared_ptr<ConfiguredWordBookCatalog> catalog) {
-    co_return co_await catalog->loadCatalog();
-}
-
-QCoro::Task<std::optional<DictationSelection>> loadSelectionOf(
-    std::shared_ptr<ConfiguredWordBookCatalog> catalog, QString corpusName, int chapterIndex,
-    int testIndex) {
-    co_return co_await catalog->loadSelection(std::move(corpusName), chapterIndex, testIndex);
-}
-
 QCoro::Task<bool> collectWithDialog(QQuickItem* context, std::vector<PersonalWord> words) {
     const AuthSessionController* session = AuthSessionController::instance();
     std::optional<LoginUser> user = session ? session->currentUser() : std::nullopt;
