@@ -78,6 +78,7 @@ CORVANTA_IMPORT_QML_MODULE(Corvanta_WrongWords)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_PersonalVocabularyPage)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_ReviewPlan)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_ArticleListening)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_History)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_SectionEditor)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_WordErrorReport)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_DataBackup)
@@ -395,6 +396,9 @@ extern "C" Q_DECL_EXPORT int velo_module_main(velo::Engine* engine, int argc,
         corvanta::AppRoutePages::registerPage(
             QStringLiteral("/home/article-listening"),
             QUrl(QStringLiteral("qrc:/Corvanta/ArticleListening/ArticleListeningPage.qml")));
+        corvanta::AppRoutePages::registerPage(
+            QStringLiteral("/home/history"),
+            QUrl(QStringLiteral("qrc:/Corvanta/History/HistoryPage.qml")));
         corvanta::AppThemeBuilder::attach(corvanta::ThemeController::instance());
         corvanta::UiI18n::setRemoteCatalogLoader(
             corvanta::UiI18nRemoteCatalog::createDefault(engine)->loader());

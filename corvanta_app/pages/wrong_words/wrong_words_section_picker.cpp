@@ -22,18 +22,6 @@ int firstIndexWhere(const List& list, Pred pred) {
     return -1;
 }
 
-// The catalogue is held by the running call, so a page closed meanwhile takes nothing with it.
-QCoro::Task<std::shared_ptr<const QList<DictationCorpusCatalog>>> loadCatalogOf(
-    std::shared_ptr<ConfiguredWordBookCatalog> catalog) {
-    co_return co_await catalog->loadCatalog();
-}
-
-QCoro::Task<std::optional<DictationSelection>> loadSelectionOf(
-    std::shared_ptr<ConfiguredWordBookCatalog> catalog, QString corpusName, int chapterIndex,
-    int testIndex) {
-    co_return co_await catalog->loadSelection(std::move(corpusName), chapterIndex, testIndex);
-}
-
 }  // namespace
 
 WrongWordsSectionPicker::WrongWordsSectionPicker(QObject* parent)

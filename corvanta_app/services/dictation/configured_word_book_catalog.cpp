@@ -214,4 +214,15 @@ QList<DictationCorpusCatalog> ConfiguredWordBookCatalog::applyCachedLabels(
     return relabelled;
 }
 
+QCoro::Task<DictationCorpusCatalogList> loadCatalogOf(
+    std::shared_ptr<ConfiguredWordBookCatalog> catalog) {
+    co_return co_await catalog->loadCatalog();
+}
+
+QCoro::Task<std::optional<DictationSelection>> loadSelectionOf(
+    std::shared_ptr<ConfiguredWordBookCatalog> catalog, QString corpusName, int chapterIndex,
+    int testIndex) {
+    co_return co_await catalog->loadSelection(std::move(corpusName), chapterIndex, testIndex);
+}
+
 }  // namespace corvanta

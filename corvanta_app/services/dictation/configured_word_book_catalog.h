@@ -50,4 +50,12 @@ private:
     DictationCorpusLoader m_loader;
 };
 
+// Loads through a shared catalogue that the running call holds, so an owner gone meanwhile
+// takes nothing with it.
+QCoro::Task<DictationCorpusCatalogList> loadCatalogOf(
+    std::shared_ptr<ConfiguredWordBookCatalog> catalog);
+QCoro::Task<std::optional<DictationSelection>> loadSelectionOf(
+    std::shared_ptr<ConfiguredWordBookCatalog> catalog, QString corpusName, int chapterIndex,
+    int testIndex);
+
 }  // namespace corvanta

@@ -73,6 +73,15 @@ std::optional<qint64> parseLenientEpochSecond(const QString& text) {
     return parsed->toMSecsSinceEpoch() / 1000;
 }
 
+std::optional<qint64> parseLenientEpochSecondAfterBlanks(const QString& text) {
+    const std::optional<QDateTime> parsed =
+        parseLenientDateTime(jsReplaceWhiteSpaceRuns(text, QLatin1Char(' ')));
+    if (!parsed) {
+        return std::nullopt;
+    }
+    return parsed->toMSecsSinceEpoch() / 1000;
+}
+
 QString localDayKey(qint64 epochSecond) {
     const QDate date = QDateTime::fromSecsSinceEpoch(epochSecond).date();
     return localMonthKey(date) + QStringLiteral("%1").arg(date.day(), 2, 10, QLatin1Char('0'));

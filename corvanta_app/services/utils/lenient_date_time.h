@@ -18,6 +18,10 @@ std::optional<QDateTime> parseLenientDateTime(const QString& text);
 // 03:04:05"), as whole epoch seconds; nothing when it does not read.
 std::optional<qint64> parseLenientEpochSecond(const QString& text);
 
+// The same after every run of that white space became one blank ("2024-01-02  03:04:05" reads
+// as "2024-01-02 03:04:05"), as whole epoch seconds; nothing when it does not read.
+std::optional<qint64> parseLenientEpochSecondAfterBlanks(const QString& text);
+
 // Local day and month keys: the plain year digits, then the month (and day) on two digits.
 QString localDayKey(qint64 epochSecond);
 QString localMonthKey(const QDate& date);

@@ -1,0 +1,7 @@
+#include "qml_module_import.h"
+
+CORVANTA_IMPORT_QML_MODULE(Tessera)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_Shell)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_Startup)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_PersonalVocabulary)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_History)

@@ -1,0 +1,130 @@
+// The history page in QML over a controller on fakes: it loads without a warning, wide and
+// narrow, before a section is picked and with one applied, with screenshots.
+#include "pages/history/history_page_controller.h"
+
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "chinese_texts.h"
+#include "eventually.h"
+#include "fake_timers.h"
+#include "memory_preference_store.h"
+#include "qml_test_helpers.h"
+#include "services/practice_data/practice_data_account_scope.h"
+#include "task_outcome.h"
+
+namespace corvanta {
+namespace {
+
+using testing::FakeTimers;
+
+const QByteArray kWindow = R"(
+import QtQuick
+import Corvanta.Shell
+import Corvanta.History
+Window {
+    width: 1400
+    height: 800
+    visible: true
+    color: AppDesignTheme.canvas
+    AppRootOverlays {
+        anchors.fill: parent
+        page: HistoryPage { givenController: given }
+    }
+}
+)";
+
+TestData lesson() {
+    TestData test;
+    test.id = QStringLiteral("s0");
+    test.name = QStringLiteral("Lesson 1");
+    test.correctRate = "66.67";
+    for (int i = 0; i < 3; ++i) {
+        WordData word;
+        word.word = QStringLiteral("word%1").arg(i);
+        word.transStr = QStringLiteral("单词");
+        word.practiced = true;
+        word.correct = i == 0;
+        for (int n = 0; n < i + 1; ++n) {
+            InputHistory entry;
+            entry.timeSeconds = 1700000000 - n;
+            entry.value = n == 0 && i > 0 ? QStringLiteral("wrd") : word.word;
+            word.inputHistory.append(entry);
+        }
+        test.wordsData.append(word);
+    }
+    return test;
+}
+
+class HistoryPageView : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(test::awaitOutcome(test::loadChineseTexts()).error);
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        PracticeDataAccountScope::bind(QStringLiteral("learner@example.com"));
+        HistoryPageDependencies d;
+        d.signedIn = [] { return true; };
+        d.loadCatalog = []() -> QCoro::Task<std::shared_ptr<const QList<DictationCorpusCatalog>>> {
+            DictationCorpusCatalog corpus;
+            corpus.corpusName = QStringLiteral("book");
+            corpus.corpusLabel = QStringLiteral("Everyday English Words");
+            DictationChapterCatalog chapter;
+            chapter.chapter.chapterName = QStringLiteral("Unit 1");
+            chapter.sections.append({0, lesson()});
+            corpus.chapters.append(chapter);
+            co_return std::make_shared<const QList<DictationCorpusCatalog>>(
+                QList<DictationCorpusCatalog>{corpus});
+        };
+        d.loadSelection = [](QString, int, int) -> QCoro::Task<std::optional<DictationSelection>> {
+            DictationSelection selection;
+            selection.test = lesson();
+            co_return selection;
+        };
+        d.choose = [](QQuickItem*, HistoryPickerTree, HistoryPickerChoice)
+            -> QCoro::Task<std::optional<HistoryPickerChoice>> {
+            co_return HistoryPickerChoice{0, 0, 0};
+        };
+        d.preferences = &store;
+        d.timers = timers.timers();
+        controller = std::make_unique<HistoryPageController>(d);
+        test::awaitOutcome(controller->loadCorpora());
+    }
+    void TearDown() override { view.close(); }
+
+    FakeTimers timers;
+    MemoryPreferenceStore store;
+    std::unique_ptr<HistoryPageController> controller;
+    QQmlEngine engine;
+    testing::QmlSourceWindow view;
+};
+
+TEST_F(HistoryPageView, showsTheInvitationAndThenTheSectionsTable) {
+    engine.rootContext()->setContextProperty(QStringLiteral("given"), controller.get());
+    testing::QmlWarningCollector warnings(&engine);
+    for (int width : {1400, 700}) {
+        SCOPED_TRACE(width);
+        ASSERT_TRUE(view.open(engine, kWindow, width,
+                              width == 1400 ? "history-selection-empty-hero" : "history-table-header"));
+        if (width == 1400) {
+            test::awaitOutcome(controller->showPicker(nullptr));
+            timers.advance(HistoryPageController::kApplyDelay.count());
+            ASSERT_EVENTUALLY(!controller->generating(), 5000);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view.shown("history-table-header"); }, 5000));
+        EXPECT_TRUE(view.shown(QStringLiteral("history-row-word1#2")));
+        EXPECT_TRUE(view.shown(QStringLiteral("history-word-range-select")));
+        EXPECT_EQ(view.shown(QStringLiteral("history-source-text")), width > 900);
+        testing::saveScreenshot(*view.window(), QStringLiteral("history_page_%1.png").arg(width),
+                                300);
+        view.close();
+    }
+    EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
+}
+
+}  // namespace
+}  // namespace corvanta
