@@ -61,6 +61,15 @@ qsizetype firstPosition(const QString& s) {
     return s.size() >= 3 ? 1 : 0;
 }
 
+// The positions i from 1 to n − 2 whose letter differs from the next one, ignoring case.
+QList<qsizetype> transposablePairs(const QString& s) {
+    QList<qsizetype> pairs;
+    for (qsizetype i = 1; i + 1 < s.size(); ++i)
+        if (s.at(i).toLower() != s.at(i + 1).toLower())
+            pairs.append(i);
+    return pairs;
+}
+
 qsizetype pick(QRandomGenerator& random, qsizetype count) {
     return static_cast<qsizetype>(random.bounded(static_cast<quint32>(count)));
 }
@@ -276,10 +285,7 @@ QString AutoTypingTypoGenerator::_insertInteriorCharacter(const QString& s,
 
 QString AutoTypingTypoGenerator::_transposeInteriorCharacters(const QString& s,
                                                               QRandomGenerator& random) {
-    QList<qsizetype> pairs;
-    for (qsizetype i = 1; i + 1 < s.size(); ++i)
-        if (s.at(i).toLower() != s.at(i + 1).toLower())
-            pairs.append(i);
+    const QList<qsizetype> pairs = transposablePairs(s);
     if (pairs.isEmpty())
         return _replaceSingleInteriorChar(s, random);
     const qsizetype i = pairs.at(pick(random, pairs.size()));
@@ -307,10 +313,7 @@ bool AutoTypingTypoGenerator::_hasAccents(const QString& s) {
 }
 
 bool AutoTypingTypoGenerator::_canTransposeInterior(const QString& s) {
-    for (qsizetype i = 1; i + 1 < s.size(); ++i)
-        if (s.at(i).toLower() != s.at(i + 1).toLower())
-            return true;
-    return false;
+    return !transposablePairs(s).isEmpty();
 }
 
 }  // namespace corvanta
