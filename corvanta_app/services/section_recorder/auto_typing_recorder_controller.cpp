@@ -1,0 +1,217 @@
+#include "services/section_recorder/auto_typing_recorder_controller.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+#include <algorithm>
+
+namespace corvanta {
+
+AutoTypingRecorderController::AutoTypingRecorderController(TimerFactory timers, QObject* parent)
+    : QObject(parent), m_timers(std::move(timers)) {}
+
+AutoTypingRecorderController::~AutoTypingRecorderController() {
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+AutoTypingRecorderController* AutoTypingRecorderController::instance() {
+    static QPointer<AutoTypingRecorderController> controller;
+    if (!controller)
+        controller = new AutoTypingRecorderController(qtTimerFactory(), qApp);
+    return controller;
+}
+
+int AutoTypingRecorderController::keystrokeDelayMs(QChar c, qint64 charDelayMs, int jitter) {
+    const bool separator = c == u' ' || c == u'-' || c == u'\'';
+    const qint64 delay = charDelayMs + jitter + (separator ? 40 : -20);
+    return static_cast<int>(std::clamp<qint64>(delay, 40, 350));
+}
+
+void AutoTypingRecorderController::pause() {
+    if (!m_isRecording || m_isPaused)
+        return;
+    m_isPaused = true;
+    emit changed();
+}
+
+void AutoTypingRecorderController::resume() {
+    if (!m_isRecording || !m_isPaused)
+        return;
+    m_isPaused = false;
+    emit changed();
+}
+
+void AutoTypingRecorderController::stop() {
+    if (qApp)
+        qApp->removeEventFilter(this);
+    m_stopRequested = true;
+    m_isRecording = false;
+    m_isPaused = false;
+    m_isTyping = false;
+    if (m_clock)
+        m_clock->stop();
+    m_target.clear();
+    emit changed();
+}
+
+bool AutoTypingRecorderController::eventFilter(QObject* watched, QEvent* event) {
+    if (m_isRecording && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        stop();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool AutoTypingRecorderController::shouldContinue() {
+    // A closed page ends the run as a stop does (its target is gone or no longer shown).
+    if (!m_stopRequested && (!m_target || !m_target->isMounted()))
+        stop();
+    return !m_stopRequested;
+}
+
+QCoro::Task<> AutoTypingRecorderController::sleepInterruptible(int ms) {
+    QPointer<AutoTypingRecorderController> self(this);
+    int slept = 0;
+    while (slept < ms && !m_stopRequested) {
+        while (m_isPaused && !m_stopRequested) {
+            co_await delayFor(std::chrono::milliseconds(kSliceMs), m_timers);
+            if (!self)
+                co_return;
+        }
+        co_await delayFor(std::chrono::milliseconds(kSliceMs), m_timers);
+        if (!self)
+            co_return;
+        slept += kSliceMs;
+    }
+}
+
+qsizetype AutoTypingRecorderController::planPosition(const QList<WordData>& words, qsizetype index,
+                                                     const WordData& word) {
+    if (index < words.size() && words.at(index).word.compare(word.word, Qt::CaseInsensitive) == 0)
+        return index;
+    for (qsizetype p = 0; p < words.size(); ++p) {
+        const WordData& candidate = words.at(p);
+        if ((!word.id.isEmpty() && candidate.id == word.id) ||
+            candidate.originalIndex == word.originalIndex ||
+            candidate.word.compare(word.word, Qt::CaseInsensitive) == 0)
+            return p;
+    }
+    return index;
+}
+
+QCoro::Task<> AutoTypingRecorderController::startRecording(qint64 charDelayMs,
+                                                           QList<TypingPlanWord> plan,
+                                                           QString sectionName,
+                                                           double targetAccuracy,
+                                                           RecorderTypingTarget* target) {
+    if (m_isRecording)
+        co_return;
+    QPointer<AutoTypingRecorderController> self(this);
+    // The raw pointer is never used past the first wait: the page may be closed meanwhile.
+    const QPointer<RecorderTypingTarget> page(target);
+    m_isRecording = true;
+    m_isPaused = m_stopRequested = m_isTyping = false;
+    m_currentIndex = 0;
+    m_totalWords = plan.size();
+    m_correctCount = m_typoCount = 0;
+    m_targetAccuracy = targetAccuracy;
+    m_elapsedSeconds = 0;
+    m_target = page;
+    emit changed();
+    if (qApp)
+        qApp->installEventFilter(this);
+    m_clock = m_timers();
+    m_clock->start(1000, true, [this] {
+        if (m_isPaused || m_stopRequested)
+            return;
+        ++m_elapsedSeconds;
+        emit changed();
+    });
+    m_random = QRandomGenerator(QRandomGenerator::system()->generate());
+
+    std::exception_ptr error;
+    try {
+        co_await runWordLoop(charDelayMs, std::move(plan));
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    stop();
+    if (m_currentIndex >= 1 && page && page->isMounted())
+        emit completedDialogRequested(sectionName);
+    if (error)
+        std::rethrow_exception(error);
+}
+
+QCoro::Task<> AutoTypingRecorderController::runWordLoop(qint64 charDelayMs,
+                                                        QList<TypingPlanWord> plan) {
+    QPointer<AutoTypingRecorderController> self(this);
+    for (qsizetype i = 0; i < plan.size(); ++i) {
+        if (!shouldContinue())
+            co_return;
+        const TypingPlanWord& entry = plan.at(i);
+        m_currentIndex = i + 1;
+        emit changed();
+
+        const qsizetype position = planPosition(m_target->wordList(), i, entry.word);
+        if (position != m_target->currentWordIndex() || i == 0)
+            m_target->jumpToWord(position);
+        if (!shouldContinue())
+            co_return;
+
+        const QString current = m_target->targetWord();
+        const QString base = current.isEmpty() ? entry.word.word : current;
+        QString text = base;
+        if (!entry.isCorrect) {
+            text = entry.textToType.compare(entry.word.word, Qt::CaseInsensitive) == 0
+                       ? AutoTypingTypoGenerator::generateTypo(base, m_random)
+                       : entry.textToType;
+        }
+        m_target->setAnswerText(QString());
+        m_isTyping = true;
+        emit changed();
+
+        co_await sleepInterruptible(650);
+        if (!self || !shouldContinue())
+            co_return;
+        QString typed;
+        for (QChar c : std::as_const(text)) {
+            while (m_isPaused && !m_stopRequested) {
+                co_await delayFor(std::chrono::milliseconds(kTypingPausePollMs), m_timers);
+                if (!self)
+                    co_return;
+            }
+            if (!shouldContinue())
+                co_return;
+            co_await sleepInterruptible(
+                keystrokeDelayMs(c, charDelayMs, static_cast<int>(m_random.bounded(41))));
+            if (!self || !shouldContinue())
+                co_return;
+            typed.append(c);
+            m_target->setAnswerText(typed);
+        }
+        co_await sleepInterruptible(450);
+        if (!self || !shouldContinue())
+            co_return;
+        m_isTyping = false;
+        emit changed();
+
+        m_target->submit();
+        ++(entry.isCorrect ? m_correctCount : m_typoCount);
+        emit changed();
+        co_await sleepInterruptible(entry.isCorrect ? 1200 : 2200);
+        if (!self || !shouldContinue())
+            co_return;
+        if (m_target->isReviewInProgress()) {
+            m_target->stopReview();
+            co_await sleepInterruptible(200);
+            if (!self)
+                co_return;
+        }
+    }
+}
+
+}  // namespace corvanta

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QRandomGenerator>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+
+#include "services/section_recorder/auto_typing_typo_generator.h"
+#include "services/utils/timers.h"
+
+namespace corvanta {
+
+class Timer;
+
+// What a typing run drives: the open dictation page's session and its answer field. The page
+// owns it; the run holds it guarded, so a page closed mid-run ends the run instead of reaching a
+// disposed session.
+class RecorderTypingTarget : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // False once the page's view is gone, even while this object still lives.
+    virtual bool isMounted() const = 0;
+    virtual QList<WordData> wordList() const = 0;
+    virtual qsizetype currentWordIndex() const = 0;
+    // The current word's target text; empty without a current word.
+    virtual QString targetWord() const = 0;
+    virtual void jumpToWord(qsizetype position) = 0;
+    // The answer field's text, the cursor collapsed at its end.
+    virtual void setAnswerText(const QString& text) = 0;
+    virtual void submit() = 0;
+    virtual bool isReviewInProgress() const = 0;
+    virtual void stopReview() = 0;
+};
+
+// Types a section's words into the live dictation session as a learner would, at a human pace,
+// with a planned share of typos. One instance for the process; the overlay and the dialogs read
+// its state.
+class AutoTypingRecorderController : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool isRecording READ isRecording NOTIFY changed)
+    Q_PROPERTY(bool isPaused READ isPaused NOTIFY changed)
+    Q_PROPERTY(bool stopRequested READ stopRequested NOTIFY changed)
+    Q_PROPERTY(bool isVideoRecording READ isVideoRecording NOTIFY changed)
+    Q_PROPERTY(bool isTyping READ isTyping NOTIFY changed)
+    Q_PROPERTY(qint64 currentIndex READ currentIndex NOTIFY changed)
+    Q_PROPERTY(qint64 totalWords READ totalWords NOTIFY changed)
+    Q_PROPERTY(qint64 correctCount READ correctCount NOTIFY changed)
+    Q_PROPERTY(qint64 typoCount READ typoCount NOTIFY changed)
+    Q_PROPERTY(double targetAccuracy READ targetAccuracy NOTIFY changed)
+    Q_PROPERTY(qint64 elapsedSeconds READ elapsedSeconds NOTIFY changed)
+
+public:
+    static constexpr int kSliceMs = 50;
+    static constexpr int kTypingPausePollMs = 100;
+
+    explicit AutoTypingRecorderController(TimerFactory timers = qtTimerFactory(),
+                                          QObject* parent = nullptr);
+    ~AutoTypingRecorderController() override;
+
+    static AutoTypingRecorderController* instance();
+
+    // Completes when the run has ended; ignored while one is running.
+    QCoro::Task<> startRecording(qint64 charDelayMs, QList<TypingPlanWord> plan,
+                                 QString sectionName, double targetAccuracy,
+                                 RecorderTypingTarget* target);
+    Q_INVOKABLE void pause();
+    Q_INVOKABLE void resume();
+    Q_INVOKABLE void stop();
+
+    // The delay before one typed character, from the run's base delay and a draw of 0–40.
+    static int keystrokeDelayMs(QChar c, qint64 charDelayMs, int jitter);
+
+    bool isRecording() const { return m_isRecording; }
+    bool isPaused() const { return m_isPaused; }
+    bool stopRequested() const { return m_stopRequested; }
+    bool isVideoRecording() const { return false; }
+    bool isTyping() const { return m_isTyping; }
+    qint64 currentIndex() const { return m_currentIndex; }
+    qint64 totalWords() const { return m_totalWords; }
+    qint64 correctCount() const { return m_correctCount; }
+    qint64 typoCount() const { return m_typoCount; }
+    double targetAccuracy() const { return m_targetAccuracy; }
+    qint64 elapsedSeconds() const { return m_elapsedSeconds; }
+
+Q_SIGNALS:
+    void changed();
+    // A run reached at least its first word and its page is still open: the completed dialog.
+    void completedDialogRequested(const QString& sectionName);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QCoro::Task<> runWordLoop(qint64 charDelayMs, QList<TypingPlanWord> plan);
+    // Waits ms in 50 ms slices; pauses stretch it, a stop cuts it at the next slice.
+    QCoro::Task<> sleepInterruptible(int ms);
+    // The run goes on only while it was not stopped and its page is still there.
+    bool shouldContinue();
+    static qsizetype planPosition(const QList<WordData>& words, qsizetype index,
+                                  const WordData& word);
+
+    TimerFactory m_timers;
+    std::unique_ptr<Timer> m_clock;
+    QPointer<RecorderTypingTarget> m_target;
+    QRandomGenerator m_random;
+    bool m_isRecording = false;
+    bool m_isPaused = false;
+    bool m_stopRequested = false;
+    bool m_isTyping = false;
+    qint64 m_currentIndex = 0;
+    qint64 m_totalWords = 0;
+    qint64 m_correctCount = 0;
+    qint64 m_typoCount = 0;
+    double m_targetAccuracy = 0.8;
+    qint64 m_elapsedSeconds = 0;
+};
+
+}  // namespace corvanta
