@@ -50,7 +50,7 @@ Rectangle {
     }
 
     Component {
-        id: modulesCard
+        id: modulesCardComponent
         ToolsOverviewRedesignFeatureModulesCard {
             learningData: root.learningData
             loading: root.loading
@@ -69,7 +69,7 @@ Rectangle {
             email: root.email
             signedIn: root.signedIn
             windowWidth: responsive.width
-            modulesCard: modulesCard
+            modulesCard: modulesCardComponent
             onAccountAction: action => accountActions.handle(action, root)
             onGuestProfile: accountActions.openAccountCentreForGuest()
         }
@@ -79,7 +79,7 @@ Rectangle {
         id: mobileLayout
         ToolsOverviewRedesignFeatureMobileOverview {
             windowWidth: responsive.width
-            modulesCard: modulesCard
+            modulesCard: modulesCardComponent
         }
     }
 }

@@ -19,8 +19,8 @@ Item {
     component Pill: Rectangle {
         id: pillBody
         objectName: "home-profile-account-button"
-        width: avatarRow.implicitWidth + 12
-        height: 36
+        implicitWidth: avatarRow.implicitWidth + 12
+        implicitHeight: 36
         radius: 18
         color: AppDesignTheme.surface
         border.color: AppDesignTheme.border
