@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "fake_timers.h"
+#include "services/practice_data/practice_data_storage.h"
 #include "tools_overview_layout.h"
 #include "tools_overview_reload_state.h"
 
@@ -32,6 +33,17 @@ TEST_F(OverviewReloadTest, tenChangesInOneTurnStartOneLoadAndGrowTheRevisionByEl
     state.handleLocalDataChanged();
     timers.advance(0);
     EXPECT_EQ(state.summaryLoadCount(), 2);
+}
+
+TEST_F(OverviewReloadTest, practiceDataSavesAndReplacementsReloadOnceATurn) {
+    state.watchPracticeData();
+    for (int i = 0; i < 5; ++i) {
+        PracticeDataRevisions::instance().bumpPracticeData();
+    }
+    PracticeDataRevisions::instance().bumpReplacement();
+    timers.advance(0);
+    EXPECT_EQ(state.summaryLoadCount(), 1);
+    EXPECT_EQ(state.dataRevision(), 7);
 }
 
 TEST_F(OverviewReloadTest, changesWhileHiddenOnlyMarkStaleAndShowingAgainLoadsOnce) {

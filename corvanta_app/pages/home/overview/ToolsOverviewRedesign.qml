@@ -26,7 +26,10 @@ Rectangle {
         id: reloadState
         accountIdentity: root.email
         homeVisible: root.visible && (!root.router || root.router.location === "/")
-        Component.onCompleted: start()
+        Component.onCompleted: {
+            watchPracticeData()
+            start()
+        }
     }
 
     AppResponsiveContext {

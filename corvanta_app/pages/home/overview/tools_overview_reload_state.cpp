@@ -1,5 +1,7 @@
 #include "tools_overview_reload_state.h"
 
+#include "services/practice_data/practice_data_storage.h"
+
 namespace corvanta {
 
 ToolsOverviewReloadState::ToolsOverviewReloadState(QObject* parent)
@@ -43,6 +45,14 @@ void ToolsOverviewReloadState::setAccountIdentity(const QString& identity) {
 
 void ToolsOverviewReloadState::start() {
     requestLoad();
+}
+
+void ToolsOverviewReloadState::watchPracticeData() {
+    PracticeDataRevisions& revisions = PracticeDataRevisions::instance();
+    connect(&revisions, &PracticeDataRevisions::practiceDataRevisionChanged, this,
+            &ToolsOverviewReloadState::handleLocalDataChanged, Qt::UniqueConnection);
+    connect(&revisions, &PracticeDataRevisions::replacementRevisionChanged, this,
+            &ToolsOverviewReloadState::handleLocalDataChanged, Qt::UniqueConnection);
 }
 
 void ToolsOverviewReloadState::handleLocalDataChanged() {

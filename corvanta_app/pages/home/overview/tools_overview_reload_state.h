@@ -48,6 +48,9 @@ public:
 
     // The first load of a new page.
     Q_INVOKABLE void start();
+    // Listens to the practice data's revision and replacement revision; the connections end
+    // with this object.
+    Q_INVOKABLE void watchPracticeData();
     // The stores' and the plan's change entry: cheap and safe at any time.
     Q_INVOKABLE void handleLocalDataChanged();
     // After a route above the home was pushed, popped or replaced (never for dialogs or sheets).
