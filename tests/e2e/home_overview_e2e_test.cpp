@@ -1,7 +1,9 @@
 // The module's entry against the stand-in backend: a fresh start and the demo login land on the
-// home page, whose feature shortcuts open their tool pages and whose rail returns to the
-// overview; the account pill shows the demo's letter; wide and narrow screenshots.
+// home page, whose feature shortcuts open their tool pages, every tool destination shows its page
+// (or the pending one), and the account pill shows the demo's letter; wide and narrow screenshots.
 #include "app_end_to_end.h"
+
+#include "pages/home/tool_destination.h"
 
 namespace corvanta {
 namespace {
@@ -57,7 +59,32 @@ TEST_F(HomeOverviewEndToEnd, startAndDemoLoginLandOnTheOverviewWhoseShortcutsOpe
     clickSettled(QStringLiteral("tools-feature-module-data-backup"));
     ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/home/data-backup"); }))
         << location().toStdString();
-    go(QStringLiteral("/"));
+
+    // Every destination replaces the location with its route and shows its page: the built
+    // ones, else the router's pending page until its tool lands.
+    using D = ToolDestination;
+    const std::pair<D, const char*> pages[] = {
+        {D::Overview, "home-page"},
+        {D::ArticleListening, "article-listening-page"},
+        {D::LearningStatistics, "app-pending-page"},
+        {D::ReviewManager, "review-plan-page"},
+        {D::ReviewCalendar, "review-plan-page"},
+        {D::ReviewGuide, "review-plan-page"},
+        {D::History, "app-pending-page"},
+        {D::PdfWordBook, "app-pending-page"},
+        {D::WrongWords, "wrong-words-page"},
+        {D::WrongWordExport, "wrong-word-export-page"},
+        {D::Notes, "app-pending-page"},
+        {D::DataBackup, "data-backup-page"},
+    };
+    for (const auto& [destination, page] : pages) {
+        goToTool(destination);
+        const QString route = toolDestinationRoute(destination);
+        EXPECT_TRUE(waitFor([&] { return location() == route && shown(QString::fromLatin1(page)); }))
+            << route.toStdString() << " at " << location().toStdString();
+    }
+    goToTool(D::Overview);
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("tools-desktop-overview")); }));
 
     // Narrow: the banner header with the icon-only download button and no account pill.
     window->resize(700, 800);
