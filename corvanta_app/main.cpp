@@ -83,6 +83,7 @@ CORVANTA_IMPORT_QML_MODULE(Corvanta_SectionEditor)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_WordErrorReport)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_DataBackup)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_LearningNotes)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_Home)
 
 namespace {
 
@@ -368,6 +369,8 @@ extern "C" Q_DECL_EXPORT int velo_module_main(velo::Engine* engine, int argc,
         installPlatformAudioPlayers(engine);
         installPlatformCaptureSource(engine);
         installMusicFilePicker(engine);
+        corvanta::AppRoutePages::registerPage(
+            QStringLiteral("/"), QUrl(QStringLiteral("qrc:/Corvanta/Home/HomePage.qml")));
         corvanta::AppRoutePages::registerPage(
             QStringLiteral("/dictation"),
             QUrl(QStringLiteral("qrc:/Corvanta/DictationPage/DictationRoutePage.qml")));

@@ -1,0 +1,44 @@
+import QtQuick
+import Tessera
+import Corvanta.Shell
+import Corvanta.Home
+
+// The narrow layout: a banner header with the icon-only download button over its top-right
+// corner (the account is reached through the shell's profile branch), then the modules.
+Flickable {
+    id: root
+    objectName: "tools-mobile-overview"
+
+    property real windowWidth: width
+    property Component modulesCard: null
+
+    contentWidth: width
+    contentHeight: column.implicitHeight
+    boundsBehavior: Flickable.StopAtBounds
+    clip: true
+
+    Column {
+        id: column
+        width: root.width
+
+        Rectangle {
+            objectName: "tools-home-fixed-header"
+            width: parent.width
+            height: ToolsOverviewLayout.mobileHeaderHeight(root.windowWidth)
+            color: AppDesignTheme.primarySoft
+            ToolsOverviewRedesignFeatureHeaderActions {
+                anchors.right: parent.right
+                anchors.rightMargin: 20
+                y: 10
+                compact: true
+            }
+        }
+
+        Item { width: 1; height: 20 }
+        Loader {
+            width: parent.width
+            sourceComponent: root.modulesCard
+        }
+        Item { width: 1; height: 6 }
+    }
+}

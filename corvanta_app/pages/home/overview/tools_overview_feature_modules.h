@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QObject>
+#include <QVariantList>
+#include <QVariantMap>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace corvanta {
+
+// The ten shortcuts of the home's feature modules card, left to right. Each is a map with
+// "id", "icon", "accent", "labelKey", "subtitle" (a figure, or a text key when "subtitleIsKey"),
+// "subtitleArgs" and "target": a ToolDestination, or -1 for the study branch and -2 for the
+// vocabulary branch. The learning data gives the figures; a missing one counts as 0.
+class ToolsOverviewFeatureModules : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    // The two targets outside the tools branch.
+    enum BranchTarget { OpenStudy = -1, OpenVocabulary = -2 };
+    Q_ENUM(BranchTarget)
+
+    static ToolsOverviewFeatureModules* create(QQmlEngine*, QJSEngine*);
+
+    Q_INVOKABLE static QVariantList modules(const QVariantMap& learningData, bool loading);
+
+private:
+    ToolsOverviewFeatureModules() = default;
+};
+
+}  // namespace corvanta

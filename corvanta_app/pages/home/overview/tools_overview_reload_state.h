@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+#include "services/utils/timers.h"
+
+namespace corvanta {
+
+// When the home overview reloads its daily summary. Bursts of data changes within one turn of
+// the event loop cost one load; changes while the home is hidden only mark it stale, and the
+// next time it shows it reloads once. Each load is announced by `summaryLoadRequested`.
+class ToolsOverviewReloadState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(int dataRevision READ dataRevision NOTIFY dataRevisionChanged)
+    Q_PROPERTY(bool stale READ stale NOTIFY staleChanged)
+    Q_PROPERTY(bool homeVisible READ homeVisible WRITE setHomeVisible NOTIFY homeVisibleChanged)
+    Q_PROPERTY(QString accountIdentity READ accountIdentity WRITE setAccountIdentity NOTIFY
+                   accountIdentityChanged)
+    Q_PROPERTY(int summaryLoadCount READ summaryLoadCount NOTIFY summaryLoadRequested)
+
+public:
+    explicit ToolsOverviewReloadState(QObject* parent = nullptr);
+    ToolsOverviewReloadState(TimerFactory timers, QObject* parent = nullptr);
+    ~ToolsOverviewReloadState() override;
+
+    // Whether the page is the one the learner sees: alive, under no container that hides it,
+    // held by the topmost route and at exactly "/". An unreadable router location counts as
+    // visible.
+    static bool isHomeVisible(bool pageAlive, bool hiddenByAncestor, bool topmostRoute,
+                              const std::optional<QString>& locationPath);
+
+    int dataRevision() const { return m_dataRevision; }
+    bool stale() const { return m_stale; }
+    bool reloadScheduled() const { return m_reloadScheduled; }
+    bool homeVisible() const { return m_homeVisible; }
+    // Becoming visible while stale owes one reload (a return from another shell branch).
+    void setHomeVisible(bool visible);
+    QString accountIdentity() const { return m_accountIdentity; }
+    // A different account (none included) reloads at once, not on the next turn.
+    void setAccountIdentity(const QString& identity);
+    int summaryLoadCount() const { return m_summaryLoadCount; }
+
+    // The first load of a new page.
+    Q_INVOKABLE void start();
+    // Listens to the practice data's revision and replacement revision; the connections end
+    // with this object.
+    Q_INVOKABLE void watchPracticeData();
+    // The stores' and the plan's change entry: cheap and safe at any time.
+    Q_INVOKABLE void handleLocalDataChanged();
+    // After a route above the home was pushed, popped or replaced (never for dialogs or sheets).
+    Q_INVOKABLE void handleNavigationChanged();
+    Q_INVOKABLE void scheduleSummaryReload();
+
+Q_SIGNALS:
+    void dataRevisionChanged();
+    void staleChanged();
+    void homeVisibleChanged();
+    void accountIdentityChanged();
+    void summaryLoadRequested();
+
+private:
+    void bumpRevision();
+    void setStale(bool stale);
+    void requestLoad();
+
+    TimerFactory m_timers;
+    std::unique_ptr<Timer> m_reloadTimer;
+    int m_dataRevision = 0;
+    int m_summaryLoadCount = 0;
+    bool m_reloadScheduled = false;
+    bool m_stale = false;
+    bool m_homeVisible = true;
+    QString m_accountIdentity;
+};
+
+}  // namespace corvanta

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "fake_timers.h"
+#include "services/practice_data/practice_data_storage.h"
+#include "tools_overview_layout.h"
+#include "tools_overview_reload_state.h"
+
+namespace corvanta {
+namespace {
+
+class OverviewReloadTest : public ::testing::Test {
+protected:
+    testing::FakeTimers timers;
+    ToolsOverviewReloadState state{timers.timers()};
+};
+
+TEST_F(OverviewReloadTest, tenChangesInOneTurnStartOneLoadAndGrowTheRevisionByEleven) {
+    for (int i = 0; i < 10; ++i) {
+        state.handleLocalDataChanged();
+    }
+    EXPECT_EQ(state.summaryLoadCount(), 0);
+    EXPECT_TRUE(state.reloadScheduled());
+
+    timers.advance(0);
+
+    EXPECT_EQ(state.summaryLoadCount(), 1);
+    EXPECT_EQ(state.dataRevision(), 11);
+    EXPECT_FALSE(state.reloadScheduled());
+
+    // The next turn schedules afresh.
+    state.handleLocalDataChanged();
+    timers.advance(0);
+    EXPECT_EQ(state.summaryLoadCount(), 2);
+}
+
+TEST_F(OverviewReloadTest, practiceDataSavesAndReplacementsReloadOnceATurn) {
+    state.watchPracticeData();
+    for (int i = 0; i < 5; ++i) {
+        PracticeDataRevisions::instance().bumpPracticeData();
+    }
+    PracticeDataRevisions::instance().bumpReplacement();
+    timers.advance(0);
+    EXPECT_EQ(state.summaryLoadCount(), 1);
+    EXPECT_EQ(state.dataRevision(), 7);
+}
+
+TEST_F(OverviewReloadTest, changesWhileHiddenOnlyMarkStaleAndShowingAgainLoadsOnce) {
+    state.setHomeVisible(false);
+    for (int i = 0; i < 3; ++i) {
+        state.handleLocalDataChanged();
+    }
+    state.handleNavigationChanged();
+    timers.advance(1000);
+    EXPECT_EQ(state.summaryLoadCount(), 0);
+    EXPECT_TRUE(state.stale());
+    EXPECT_EQ(state.dataRevision(), 3);
+
+    // Back on "/": the route observer and the visibility both report it; one load follows.
+    state.setHomeVisible(true);
+    state.handleNavigationChanged();
+    EXPECT_FALSE(state.stale());
+    timers.advance(0);
+    EXPECT_EQ(state.summaryLoadCount(), 1);
+}
+
+TEST_F(OverviewReloadTest, accountChangesLoadAtOnceAndTheSameAccountDoesNot) {
+    state.start();
+    EXPECT_EQ(state.summaryLoadCount(), 1);
+
+    state.setAccountIdentity(QStringLiteral("email:demo@corvanta.test"));
+    EXPECT_EQ(state.summaryLoadCount(), 2);
+    EXPECT_EQ(state.dataRevision(), 1);
+
+    state.setAccountIdentity(QStringLiteral("email:demo@corvanta.test"));
+    EXPECT_EQ(state.summaryLoadCount(), 2);
+
+    state.setAccountIdentity(QString());
+    EXPECT_EQ(state.summaryLoadCount(), 3);
+    EXPECT_FALSE(state.reloadScheduled());
+}
+
+TEST(OverviewReloadLifetime, aScheduledReloadDoesNothingOnceThePageIsGone) {
+    testing::FakeTimers timers;
+    auto state = std::make_unique<ToolsOverviewReloadState>(timers.timers());
+    int loads = 0;
+    QObject::connect(state.get(), &ToolsOverviewReloadState::summaryLoadRequested,
+                     [&loads] { ++loads; });
+    state->handleLocalDataChanged();
+    state.reset();
+    timers.advance(0);
+    EXPECT_EQ(loads, 0);
+}
+
+TEST(OverviewVisibility, onlyTheTopmostLiveUnhiddenPageAtTheRootIsVisible) {
+    struct Case {
+        bool alive, hidden, topmost;
+        std::optional<QString> path;
+        bool visible;
+    };
+    const Case cases[] = {
+        {true, false, true, QStringLiteral("/"), true},
+        {true, false, true, QStringLiteral("/home/history"), false},
+        {true, false, true, QStringLiteral("/study"), false},
+        {true, false, true, std::nullopt, true},  // unreadable router state
+        {false, false, true, QStringLiteral("/"), false},
+        {true, true, true, QStringLiteral("/"), false},
+        {true, false, false, QStringLiteral("/"), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ToolsOverviewReloadState::isHomeVisible(c.alive, c.hidden, c.topmost, c.path),
+                  c.visible)
+            << c.path.value_or(QStringLiteral("<none>")).toStdString() << " alive=" << c.alive
+            << " hidden=" << c.hidden << " topmost=" << c.topmost;
+    }
+}
+
+TEST(OverviewLayout, marginsAndHeaderPaddingFollowTheWindowWidth) {
+    struct Case {
+        double window, margin, headerLeft;
+    };
+    const Case cases[] = {
+        {1920, 152, 116}, {1600, 152, 116}, {1599, 76, 40}, {1280, 76, 40},
+        {1200, 76, 40},   {1199, 38, 2},    {1000, 38, 2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ToolsOverviewLayout::sideMargin(c.window), c.margin) << c.window;
+        EXPECT_EQ(ToolsOverviewLayout::headerLeftPadding(c.window), c.headerLeft) << c.window;
+    }
+    EXPECT_EQ(ToolsOverviewLayout::contentWidth(1280, 1280), 1128);
+    EXPECT_EQ(ToolsOverviewLayout::contentWidth(50, 1000), 0);
+}
+
+TEST(OverviewLayout, primarySectionsAndMobileHeaderBreakAtTheirWidths) {
+    EXPECT_TRUE(ToolsOverviewLayout::primarySectionsSideBySide(960));
+    EXPECT_FALSE(ToolsOverviewLayout::primarySectionsSideBySide(959));
+    EXPECT_EQ(ToolsOverviewLayout::mobileHeaderHeight(600), 300);
+    EXPECT_EQ(ToolsOverviewLayout::mobileHeaderHeight(599), 200);
+}
+
+}  // namespace
+}  // namespace corvanta
