@@ -70,7 +70,7 @@ TEST_F(HomeOverviewEndToEnd, startAndDemoLoginLandOnTheOverviewWhoseShortcutsOpe
         {D::ReviewManager, "review-plan-page"},
         {D::ReviewCalendar, "review-plan-page"},
         {D::ReviewGuide, "review-plan-page"},
-        {D::History, "app-pending-page"},
+        {D::History, "history-page"},
         {D::PdfWordBook, "app-pending-page"},
         {D::WrongWords, "wrong-words-page"},
         {D::WrongWordExport, "wrong-word-export-page"},

@@ -4,6 +4,8 @@
 // switches sharing off; after a restart the note, the like and the switch are as left.
 #include "app_end_to_end.h"
 
+#include <memory>
+
 #include "pages/dictation/study/dictation_study_controller.h"
 #include "pages/learning_notes/editor/learning_note_tiptap_web_view_state.h"
 #include "qt_web_engine_view_platform.h"
@@ -17,6 +19,10 @@
 #include <QQmlEngine>
 
 #include <unistd.h>
+
+// Emits the control block of a shared bool in this program, which exports it ahead of the web
+// engine's copy (see tests/e2e/CMakeLists.txt).
+[[maybe_unused]] const std::shared_ptr<bool> kProgramsOwnControlBlock = std::make_shared<bool>(false);
 
 namespace corvanta {
 namespace {
