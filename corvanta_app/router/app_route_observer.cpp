@@ -144,4 +144,11 @@ void AppRouteObserver::unsubscribe(AppRouteAware* subscriber) {
     m_subscriptions.removeIf([subscriber](const auto& entry) { return entry.first == subscriber; });
 }
 
+void AppRouteObserver::followPage(AppRouteAware* subscriber, const QString& location) {
+    unsubscribe(subscriber);
+    if (!location.isEmpty()) {
+        subscribe(subscriber, {AppObservedRoute::Kind::page, location});
+    }
+}
+
 }  // namespace corvanta

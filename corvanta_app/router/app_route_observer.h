@@ -56,6 +56,8 @@ public:
 
     void subscribe(AppRouteAware* subscriber, const AppObservedRoute& route);
     void unsubscribe(AppRouteAware* subscriber);
+    // The subscriber follows the page at `location` from now on, and nothing for an empty one.
+    void followPage(AppRouteAware* subscriber, const QString& location);
 
     // The route whose push or pop is being reported; set only while subscribers hear of it.
     const std::optional<AppObservedRoute>& transitionRoute() const { return m_transitionRoute; }

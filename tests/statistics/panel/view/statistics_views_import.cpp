@@ -1,0 +1,14 @@
+// Links the QML modules the statistics panel and page stand on into the test program.
+#include "qml_module_import.h"
+
+CORVANTA_IMPORT_QML_MODULE(Tessera)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_Shell)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_Router)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_Startup)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_Corpus)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationNavigator)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationChapterMenu)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_WrongWords)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_LearningPlan)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_ReviewPlan)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_LearningStatistics)
