@@ -144,10 +144,7 @@ void HistoryPageController::setRouteName(const QString& name) {
         return;
     }
     m_routeName = name;
-    appRouteObserver().unsubscribe(this);
-    if (!name.isEmpty()) {
-        appRouteObserver().subscribe(this, {AppObservedRoute::Kind::page, name});
-    }
+    appRouteObserver().followPage(this, name);
     Q_EMIT changed();
 }
 
@@ -628,10 +625,7 @@ QCoro::Task<> HistoryPageController::play(WordData word) {
             co_await m_deps.loadPlayer(player.get(), jsTrim(word.audioSrc));
         if (current() && !loaded.superseded) {
             const auto duration = loaded.duration ? loaded.duration : player->duration();
-            // Awaited beside the play: a Qt player's play lasts until it stops.
-            QCoro::Task<> waiting = waitForPlayerCompletion(player.get(), generation, duration);
-            co_await player->play();
-            co_await std::move(waiting);
+            co_await playUntilEnd(player.get(), playbackEndWait(generation, duration));
         }
     } catch (...) {
         if (current()) {
@@ -644,9 +638,8 @@ QCoro::Task<> HistoryPageController::play(WordData word) {
     }
 }
 
-QCoro::Task<> HistoryPageController::waitForPlayerCompletion(AudioPlayer* player,
-                                                             quint64 generation,
-                                                             std::optional<milliseconds> duration) {
+PlaybackEndWait HistoryPageController::playbackEndWait(quint64 generation,
+                                                       std::optional<milliseconds> duration) {
     QPointer<HistoryPageController> self(this);
     PlaybackEndWait wait;
     wait.limit = playbackCompletionLimit(duration);
@@ -654,7 +647,7 @@ QCoro::Task<> HistoryPageController::waitForPlayerCompletion(AudioPlayer* player
     wait.stillWanted = [self, generation] {
         return self && !self->m_disposed && self->m_audioGeneration.isCurrent(generation);
     };
-    co_await awaitPlaybackEnd(player, std::move(wait));
+    return wait;
 }
 
 // ---- what the view shows --------------------------------------------------------------------

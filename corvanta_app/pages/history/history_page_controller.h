@@ -3,6 +3,7 @@
 #include "models/dictation_catalog.h"
 #include "models/dictation_selection.h"
 #include "router/app_route_observer.h"
+#include "services/audio/audio_playback_completion.h"
 #include "services/statistics/history/history_row.h"
 #include "services/statistics/history/history_selection_memory.h"
 #include "services/utils/generation_counter.h"
@@ -178,8 +179,8 @@ private:
     void rebuildRows();
     void resetPagination();
     QCoro::Task<> addSelected(QQuickItem* context);
-    QCoro::Task<> waitForPlayerCompletion(AudioPlayer* player, quint64 generation,
-                                          std::optional<std::chrono::milliseconds> duration);
+    PlaybackEndWait playbackEndWait(quint64 generation,
+                                    std::optional<std::chrono::milliseconds> duration);
     void replacePlayer(std::shared_ptr<AudioPlayer> next);
 
     HistoryPageDependencies m_deps;

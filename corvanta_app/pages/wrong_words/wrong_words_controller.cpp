@@ -750,10 +750,7 @@ QCoro::Task<> WrongWordsController::play(WordData word, WrongWordsMessage onErro
                 co_await m_deps.loadPlayer(player.get(), word.audioSrc);
             if (self && m_playGeneration.isCurrent(generation) && !loaded.superseded) {
                 const auto duration = loaded.duration ? loaded.duration : player->duration();
-                // Awaited beside the play: a Qt player's play lasts until it stops.
-                QCoro::Task<> waiting = waitForPlayerCompletion(player.get(), generation, duration);
-                co_await player->play();
-                co_await std::move(waiting);
+                co_await playUntilEnd(player.get(), playbackEndWait(generation, duration));
             }
         } catch (...) {
             const std::exception_ptr failure = std::current_exception();
@@ -769,8 +766,8 @@ QCoro::Task<> WrongWordsController::play(WordData word, WrongWordsMessage onErro
     }
 }
 
-QCoro::Task<> WrongWordsController::waitForPlayerCompletion(
-    AudioPlayer* player, quint64 generation, std::optional<milliseconds> duration) {
+PlaybackEndWait WrongWordsController::playbackEndWait(quint64 generation,
+                                                      std::optional<milliseconds> duration) {
     QPointer<WrongWordsController> self(this);
     PlaybackEndWait wait;
     wait.limit = playbackCompletionLimit(duration);
@@ -778,7 +775,7 @@ QCoro::Task<> WrongWordsController::waitForPlayerCompletion(
     wait.stillWanted = [self, generation] {
         return self && self->m_playGeneration.isCurrent(generation);
     };
-    co_await awaitPlaybackEnd(player, std::move(wait));
+    return wait;
 }
 
 QCoro::Task<> WrongWordsController::removeWordsFromPlan(QList<WordData> words,

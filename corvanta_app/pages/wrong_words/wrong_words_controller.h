@@ -2,6 +2,7 @@
 
 #include "models/login_user.h"
 #include "models/word_data.h"
+#include "services/audio/audio_playback_completion.h"
 #include "services/audio/reliable_audio_service.h"
 #include "services/utils/generation_counter.h"
 #include "services/utils/json.h"
@@ -205,8 +206,8 @@ private:
     void queueVisibleWordsUpdate();
     QCoro::Task<> updateVisibleWords(quint64 generation);
     QCoro::Task<> attachImagesToSection(SharedSectionContext context);
-    QCoro::Task<> waitForPlayerCompletion(AudioPlayer* player, quint64 generation,
-                                          std::optional<std::chrono::milliseconds> duration);
+    PlaybackEndWait playbackEndWait(quint64 generation,
+                                    std::optional<std::chrono::milliseconds> duration);
     std::optional<WordData> wordByKey(const QString& rowKey) const;
     void replacePlayer(std::shared_ptr<AudioPlayer> next);
     bool isCurrentLoad(quint64 generation) const { return m_loadGeneration.isCurrent(generation); }

@@ -35,11 +35,16 @@ QCoro::Task<> awaitPlaybackEnd(AudioPlayer* player, PlaybackEndWait wait) {
     const TimerFactory timers = wait.timers ? wait.timers : qtTimerFactory();
     std::unique_ptr<Timer> timer = timers();
     timer->start(static_cast<int>(wait.limit.count()), false, [done]() mutable { done.open(); });
-    player->subscribe(&context, [stillWanted = wait.stillWanted,
+    auto played = std::make_shared<bool>(false);
+    player->subscribe(&context, [stillWanted = wait.stillWanted, played,
+                                 idleOnlyAfterPlaying = wait.idleOnlyAfterPlaying,
                                  done](const AudioPlayerState& state) mutable {
+        *played = *played ||
+                  (state.playing && state.processingState != AudioProcessingState::idle);
+        const bool idle = state.processingState == AudioProcessingState::idle &&
+                          (!idleOnlyAfterPlaying || *played);
         if ((stillWanted && !stillWanted()) ||
-            state.processingState == AudioProcessingState::completed ||
-            state.processingState == AudioProcessingState::idle) {
+            state.processingState == AudioProcessingState::completed || idle) {
             done.open();
         }
     });
@@ -48,6 +53,17 @@ QCoro::Task<> awaitPlaybackEnd(AudioPlayer* player, PlaybackEndWait wait) {
     auto waiting = done.wait();
     co_await std::move(waiting);
     timer->stop();
+}
+
+QCoro::Task<> playUntilEnd(AudioPlayer* player, PlaybackEndWait wait) {
+    if (!player) {
+        co_return;
+    }
+    wait.idleOnlyAfterPlaying = true;
+    // Awaited beside the play: a Qt player's play lasts until it stops.
+    QCoro::Task<> waiting = awaitPlaybackEnd(player, std::move(wait));
+    co_await player->play();
+    co_await std::move(waiting);
 }
 
 }  // namespace corvanta

@@ -29,10 +29,17 @@ struct PlaybackEndWait {
     CompletionLatch cancel;
     // Asked on every state change; false ends the wait (the play was superseded).
     std::function<bool()> stillWanted;
+    // Idle ends the wait only once the player has reported playing something: a player still
+    // idle when its play starts (no media yet) does not end it.
+    bool idleOnlyAfterPlaying = false;
 };
 
 // Completes when the player reports completed or idle, reports an error, the wait is cancelled
 // or the limit passes. Start it before `play()`: a Qt player's play lasts until it stops.
 QCoro::Task<> awaitPlaybackEnd(AudioPlayer* player, PlaybackEndWait wait);
+
+// A loaded clip played once to its end, as a list's word is: the wait starts beside the play,
+// and idle counts only after playback began. Fails as the play fails.
+QCoro::Task<> playUntilEnd(AudioPlayer* player, PlaybackEndWait wait);
 
 }  // namespace corvanta

@@ -78,5 +78,28 @@ TEST(PlaybackEnd, theLimitAnErrorOrASupersededPlayEndTheWait) {
     EXPECT_EVENTUALLY(*superseded.ended, 1000);
 }
 
+TEST(PlaybackEnd, aPlayUntilTheEndIgnoresIdleBeforeThePlayBeganAndEndsOnIdleAfter) {
+    // GIVEN a player that still reports idle (no media yet) when its play starts
+    FakeTimers timers;
+    RecordingAudioPlayer player;
+    QCoro::Task<> clearing = player.clearSources();
+    auto ended = std::make_shared<bool>(false);
+    QCoro::Task<> playing = [](AudioPlayer* p, PlaybackEndWait w,
+                               std::shared_ptr<bool> done) -> QCoro::Task<> {
+        co_await playUntilEnd(p, std::move(w));
+        *done = true;
+    }(&player, {milliseconds(5000), timers.timers(), {}, {}}, ended);
+    // WHEN it plays THEN the idle states before its media is ready do not end the wait
+    QCoreApplication::processEvents();
+    EXPECT_EQ(player.plays, 1);
+    EXPECT_FALSE(*ended);
+    player.finishLoading();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(*ended);
+    // AND idle after it has played ends it.
+    QCoro::Task<> stopping = player.clearSources();
+    EXPECT_EVENTUALLY(*ended, 1000);
+}
+
 }  // namespace
 }  // namespace corvanta
