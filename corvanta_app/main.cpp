@@ -41,6 +41,7 @@
 #include "router/app_route_pages.h"
 #include "pages/dictation/page/practice_drill.h"
 #include "pages/learning_plan/learning_plan_language.h"
+#include "pages/learning_plan/active/active_plan_home_model.h"
 #include "pages/learning_plan/calendar/learning_plan_calendar_data_service.h"
 #include "pages/learning_plan/session/learning_plan_controller.h"
 #include "pages/learning_plan/session/learning_plan_statistics_refresh.h"
@@ -167,6 +168,8 @@ void installLearningStatisticsService() {
         LearningStatisticsService service;
         co_await service.load(QSet<QString>(corpusIds.begin(), corpusIds.end()));
     });
+    corvanta::ActivePlanHomeModel::setStatisticsPanelSource(
+        QUrl(QStringLiteral("qrc:/Corvanta/LearningStatistics/LearningStatisticsPanel.qml")));
 }
 
 // The home tools' three review routes show one page; each opens on its own tab (guide 0,
@@ -399,6 +402,9 @@ extern "C" Q_DECL_EXPORT int velo_module_main(velo::Engine* engine, int argc,
         corvanta::AppRoutePages::registerPage(
             QStringLiteral("/home/article-listening"),
             QUrl(QStringLiteral("qrc:/Corvanta/ArticleListening/ArticleListeningPage.qml")));
+        corvanta::AppRoutePages::registerPage(
+            QStringLiteral("/home/learning-statistics"),
+            QUrl(QStringLiteral("qrc:/Corvanta/LearningStatistics/LearningStatisticsPage.qml")));
         corvanta::AppRoutePages::registerPage(
             QStringLiteral("/home/history"),
             QUrl(QStringLiteral("qrc:/Corvanta/History/HistoryPage.qml")));

@@ -66,7 +66,7 @@ TEST_F(HomeOverviewEndToEnd, startAndDemoLoginLandOnTheOverviewWhoseShortcutsOpe
     const std::pair<D, const char*> pages[] = {
         {D::Overview, "home-page"},
         {D::ArticleListening, "article-listening-page"},
-        {D::LearningStatistics, "app-pending-page"},
+        {D::LearningStatistics, "learning-statistics-page"},
         {D::ReviewManager, "review-plan-page"},
         {D::ReviewCalendar, "review-plan-page"},
         {D::ReviewGuide, "review-plan-page"},

@@ -276,12 +276,14 @@ TEST_F(PlanScreenViews, everySectionActionOfTheHeroCardReachesThePlanPage) {
     }
 }
 
-TEST_F(PlanScreenViews, activeHomeShowsTheHeroCardAndTheCalendar) {
+// The statistics panel with the calendar comes from the statistics module above the plan pages;
+// without it installed, the home shows the hero card alone.
+TEST_F(PlanScreenViews, activeHomeShowsTheHeroCardAndNoPanelWithoutTheStatisticsModule) {
     for (int width : {1200, 420}) {
         SCOPED_TRACE(width);
         testing::QmlWarningCollector warnings(&engine);
         ASSERT_NO_FATAL_FAILURE(open("ActivePlanHome", width, "active-plan-hero-card"));
-        EXPECT_TRUE(shown("calendar-day-hit-area-1"));
+        EXPECT_FALSE(item("active-plan-learning-statistics-cet4"));
         EXPECT_EQ(text("active-plan-progress-percent"), "33.33%");
         EXPECT_TRUE(text("active-plan-position").contains("S1")) << text("active-plan-position").toStdString();
         testing::saveScreenshot(*window, QStringLiteral("active_plan_%1.png").arg(width), 300);

@@ -18,6 +18,8 @@ PlanScaffold {
         id: homeModel
         pageController: root.pageController
     }
+    // Changes only with the book, so the panel below is made again only for another book.
+    readonly property string panelBookId: homeModel.bookId
 
     body: Flickable {
         id: scroller
@@ -43,19 +45,45 @@ PlanScaffold {
                 pageController: root.pageController
             }
 
-            LearningStatisticsPanel {
-                objectName: "active-plan-learning-statistics-" + homeModel.bookId
-                width: parent.width
-                planController: root.pageController ? root.pageController.planController : null
-                corpusIds: homeModel.bookId !== "" ? [homeModel.bookId] : undefined
-                studyCalendarLabel: UiTexts.tr("plan.calendar")
-                selectedDateCallback: function(date) { homeModel.selectDate(date) }
-                dayTappedCallback: function(date, dayItem) {
-                    homeModel.selectDate(date)
-                    if (!dayItem || dayItem.width <= 0)
-                        return
-                    dayPlanPopup.anchorItem = dayItem
-                    dayPlanPopup.open()
+            // The statistics panel of the plan's book, a fresh one for each book. Its module
+            // sits above the plan pages, so it is loaded by the file the shell names.
+            Repeater {
+                model: homeModel.statisticsPanelSource.toString() !== "" ? [root.panelBookId] : []
+                delegate: Loader {
+                    id: panelLoader
+                    required property string modelData
+                    objectName: "active-plan-learning-statistics-" + modelData
+                    width: column.width
+                    Component.onCompleted: setSource(homeModel.statisticsPanelSource, {
+                        learningPlanController: root.pageController ? root.pageController.planController : null,
+                        corpusIds: [modelData],
+                        showReviewCalendar: true,
+                        loadData: true,
+                        calendarTabLabel: UiTexts.tr("plan.calendar"),
+                        reviewCorpusId: modelData,
+                        onStartReview: function(record, index) { homeModel.startReview(panelLoader, record, index) },
+                        onSelectDate: function(date) { homeModel.selectDate(date) },
+                        onShowDatePlan: function(date, dayItem) {
+                            homeModel.selectDate(date)
+                            if (!dayItem || dayItem.width <= 0)
+                                return
+                            dayPlanPopup.anchorItem = dayItem
+                            dayPlanPopup.open()
+                        }
+                    })
+                    Binding {
+                        target: panelLoader.item
+                        when: panelLoader.item !== null
+                        property: "refreshRevision"
+                        value: root.pageController && root.pageController.planController
+                               ? root.pageController.planController.planDataRevision : 0
+                    }
+                    Binding {
+                        target: panelLoader.item
+                        when: panelLoader.item !== null
+                        property: "width"
+                        value: panelLoader.width
+                    }
                 }
             }
         }

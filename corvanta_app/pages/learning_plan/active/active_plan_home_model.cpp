@@ -1,6 +1,7 @@
 #include "pages/learning_plan/active/active_plan_home_model.h"
 
 #include <QColor>
+#include <QJsonDocument>
 
 #include <algorithm>
 
@@ -9,6 +10,7 @@
 #include "pages/learning_plan/page/learning_plan_page_controller.h"
 #include "pages/learning_plan/session/learning_plan_controller.h"
 #include "services/utils/detached_task.h"
+#include "services/utils/json_parse.h"
 
 namespace corvanta {
 
@@ -140,6 +142,29 @@ void ActivePlanHomeModel::viewBook(QObject* context) {
     if (plan()) {
         ActivePlanController::handleViewBook(context, plan()->currentBook());
     }
+}
+
+namespace {
+QUrl& statisticsPanelUrl() {
+    static QUrl url;
+    return url;
+}
+}  // namespace
+
+QUrl ActivePlanHomeModel::statisticsPanelSource() {
+    return statisticsPanelUrl();
+}
+
+void ActivePlanHomeModel::setStatisticsPanelSource(const QUrl& source) {
+    statisticsPanelUrl() = source;
+}
+
+void ActivePlanHomeModel::startReview(QObject* context, const QVariantMap& record, int index) {
+    ReviewCalendarRow row;
+    row.index = index;
+    row.record =
+        jsonParse(QJsonDocument::fromVariant(record).toJson(QJsonDocument::Compact).toStdString());
+    ActivePlanController::handlePracticeReviewRow(context, row);
 }
 
 void ActivePlanHomeModel::startEntry(int index, QObject* context) {

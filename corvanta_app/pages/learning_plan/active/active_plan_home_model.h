@@ -2,7 +2,9 @@
 
 #include <QtQml/qqmlregistration.h>
 #include <QDate>
+#include <QUrl>
 #include <QVariantList>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -32,6 +34,8 @@ class ActivePlanHomeModel : public LearningPlanPageModel {
     Q_PROPERTY(bool dateSelected READ dateSelected NOTIFY changed)
     Q_PROPERTY(QString todayTitle READ todayTitle NOTIFY changed)
     Q_PROPERTY(QVariantList todayEntries READ todayEntries NOTIFY changed)
+    // The statistics panel's file; empty until the statistics module is installed above.
+    Q_PROPERTY(QUrl statisticsPanelSource READ statisticsPanelSource CONSTANT)
 
 public:
     explicit ActivePlanHomeModel(QObject* parent = nullptr);
@@ -56,6 +60,12 @@ public:
     Q_INVOKABLE void selectDate(const QDate& date) { m_active.selectDate(date); }
     Q_INVOKABLE void startEntry(int index, QObject* context);
     Q_INVOKABLE void listenEntry(int index, QObject* context);
+    // A row of the panel's review calendar, as the calendar hands it over.
+    Q_INVOKABLE void startReview(QObject* context, const QVariantMap& record, int index);
+
+    // The statistics module lives above the plan pages; the shell names its panel here.
+    static QUrl statisticsPanelSource();
+    static void setStatisticsPanelSource(const QUrl& source);
 
 protected:
     void pageControllerReplaced() override;
