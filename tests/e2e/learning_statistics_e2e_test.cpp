@@ -1,7 +1,11 @@
 // The module's entry against the stand-in backend: the demo account dictates a section of
-// "Everyday English Words" with two wrong answers, and its active plan's study calendar shows
-// today's words and minutes from the learning statistics, before and after a restart.
+// "Everyday English Words" with two wrong answers; its active plan's statistics panel and study
+// calendar show today's words and minutes from the learning statistics, the statistics page
+// opens through the tools' navigation, the practice history lists the section's wrong words, and
+// the figures and the history's picked section stay after a restart.
 #include "app_end_to_end.h"
+#include "pages/home/tool_destination.h"
+#include "pages/learning_statistics/panel/learning_statistics_panel_controller.h"
 #include "services/statistics/service/learning_statistics_service.h"
 
 namespace corvanta {
@@ -35,6 +39,123 @@ protected:
         }
         return {};
     }
+    LearningStatisticsPanelController* panel() const {
+        QQuickItem* card = shownOne(QStringLiteral("tools-learning-statistics-card"));
+        return card ? qobject_cast<LearningStatisticsPanelController*>(
+                          card->property("controller").value<QObject*>())
+                    : nullptr;
+    }
+    // The panel's tab at a position: a tab of the wide header, or the compact menu's choice.
+    void selectPanelTab(int position) {
+        if (!panel()->compact()) {
+            clickShown(QStringLiteral("tools-learning-statistics-tab-%1").arg(position));
+        } else {
+            panel()->chooseMetric(QString::number(position));
+        }
+    }
+    // The active plan's statistics panel: today's words on the words tab, the accuracy and time
+    // tabs, and a month back and forward. The plan's pane is narrower than the window: the
+    // panel's own width decides between tabs and the compact menu.
+    void expectPanelFigures(qint64 words, const QString& shot) {
+        go(QStringLiteral("/study/plan/active"));
+        ASSERT_TRUE(waitFor([&] { return panel() != nullptr; }, 30000)) << location().toStdString();
+        const auto allWords = [&] {
+            QQuickItem* cell = shownOne(QStringLiteral("tools-learning-statistics-summary-all"));
+            QQuickItem* value =
+                cell ? testing::findItem(cell, QStringLiteral("learning-statistics-summary-value"))
+                     : nullptr;
+            return value ? value->property("text").toString() : QString();
+        };
+        EXPECT_TRUE(waitFor([&] { return allWords() == QString::number(words); }, 30000))
+            << allWords().toStdString();
+        EXPECT_EQ(shown(QStringLiteral("tools-learning-statistics-tab-0")), !panel()->compact());
+        EXPECT_EQ(shown(QStringLiteral("tools-learning-statistics-metric-button")),
+                  panel()->compact());
+        screenshot(shot.arg(QStringLiteral("words")));
+        selectPanelTab(2);
+        EXPECT_TRUE(waitFor(
+            [&] { return shown(QStringLiteral("tools-learning-statistics-accuracy-chart")); }));
+        selectPanelTab(3);
+        EXPECT_TRUE(waitFor(
+            [&] { return shown(QStringLiteral("tools-learning-statistics-duration-chart")); }));
+        screenshot(shot.arg(QStringLiteral("time")));
+        const QString month = panel()->monthIdText();
+        clickShown(QStringLiteral("tools-learning-statistics-previous-month"));
+        EXPECT_TRUE(waitFor([&] { return panel()->monthIdText() != month; }))
+            << month.toStdString();
+        clickShown(QStringLiteral("tools-learning-statistics-next-month"));
+        EXPECT_TRUE(waitFor([&] { return panel()->monthIdText() == month; }));
+        selectPanelTab(0);
+    }
+    // The statistics page, through the tools' navigation the rail's items call (the overview
+    // shows no rail of its own yet).
+    void expectStatisticsPage(qint64 words, const QString& shot) {
+        goToTool(ToolDestination::LearningStatistics);
+        ASSERT_TRUE(waitFor([&] {
+            return location() == QStringLiteral("/home/learning-statistics");
+        })) << location().toStdString();
+        ASSERT_TRUE(
+            waitFor([&] { return shown(QStringLiteral("learning-statistics-metric-0")); }, 30000));
+        const auto firstValue = [&] {
+            QQuickItem* tile = shownOne(QStringLiteral("learning-statistics-metric-0"));
+            QQuickItem* value =
+                tile ? testing::findItem(tile, QStringLiteral("learning-statistics-metric-value"))
+                     : nullptr;
+            return value ? value->property("text").toString() : QString();
+        };
+        const LearningStatisticsDay day = today();
+        EXPECT_TRUE(waitFor([&] {
+            return firstValue() == UiI18n::tr(QStringLiteral("common.value.words.text"),
+                                              {QString::number(day.learnedWords)});
+        })) << firstValue().toStdString();
+        EXPECT_GE(day.learnedWords + day.reviewedWords, words);
+        EXPECT_TRUE(shown(QStringLiteral("learning-statistics-duration-chart")));
+        screenshot(shot);
+    }
+    // The history page's word-book data picker, once it shows.
+    QObject* pickerState() const {
+        QQuickItem* panel = shownOne(QStringLiteral("word-book-data-selector-dialog"));
+        if (!panel) {
+            panel = shownOne(QStringLiteral("word-book-data-selector-sheet-content"));
+        }
+        return panel ? panel->property("selectorState").value<QObject*>() : nullptr;
+    }
+    // The practice history: the picker (on the remembered section after a restart) applies the
+    // dictated section, and the wrong-words range lists the two wrong answers.
+    void expectHistory(qint64 wrongAnswers, bool afterRestart, const QString& shot) {
+        go(QStringLiteral("/home/history"));
+        ASSERT_TRUE(
+            waitFor([&] { return shown(QStringLiteral("history-primary-toolbar")); }, 30000))
+            << location().toStdString();
+        QQuickItem* page = shownOne(QStringLiteral("history-page"));
+        ASSERT_TRUE(page);
+        QObject* history = page->property("controller").value<QObject*>();
+        ASSERT_TRUE(history);
+        ASSERT_TRUE(waitFor([&] { return history->property("status").toInt() != 0; }, 30000));
+        QMetaObject::invokeMethod(history, "openPicker", Q_ARG(QQuickItem*, page));
+        ASSERT_TRUE(waitFor([&] { return pickerState() != nullptr; }, 30000));
+        QObject* picker = pickerState();
+        const QStringList books = picker->property("bookLabels").toStringList();
+        const int book = books.indexOf(QStringLiteral("Everyday English Words"));
+        ASSERT_GE(book, 0) << books.join(u',').toStdString();
+        if (afterRestart) {
+            EXPECT_EQ(picker->property("bookIndex").toInt(), book);
+            EXPECT_EQ(picker->property("chapterIndex").toInt(), 0);
+            EXPECT_EQ(picker->property("sectionIndex").toInt(), 0);
+        } else if (picker->property("bookIndex").toInt() != book) {
+            QMetaObject::invokeMethod(picker, "pickBook", Q_ARG(int, book));
+        }
+        screenshot(shot.arg(QStringLiteral("picker")));
+        clickShown(QStringLiteral("word-book-data-selector-confirm"));
+        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("history-table-header")); }, 30000));
+        if (!history->property("wrongOnly").toBool()) {
+            QMetaObject::invokeMethod(history, "toggleWordRange");
+        }
+        EXPECT_TRUE(waitFor([&] {
+            return history->property("totalCount").toInt() == wrongAnswers;
+        })) << history->property("totalCount").toInt();
+        screenshot(shot.arg(QStringLiteral("wrong_words")));
+    }
     // The active plan's calendar page opens on today; its tiles show the day's words and minutes.
     void expectTodaysFigures(qint64 words, const QString& shot) {
         go(QStringLiteral("/study/plan/calendar"));
@@ -57,9 +178,12 @@ protected:
 
 // GIVEN a fresh start and the demo account on the study branch WHEN it creates the plan of
 // "Everyday English Words" and dictates its first section with two wrong answers THEN the
-// active plan's study calendar shows today's words and minutes, and after a restart the same
-// figures, read from the stored statistics; wide and narrow.
-TEST_P(LearningStatisticsEndToEnd, theStudyCalendarShowsTodaysPracticeAndKeepsItOverARestart) {
+// active plan's statistics panel shows today's words on its tabs and steps a month back and
+// forth, the study calendar shows today's words and minutes, the statistics page shows today's
+// tiles, the history picks the section and lists its two wrong words, and after a restart the
+// same figures, read from the stored statistics, and the picker on the remembered section; wide
+// and narrow.
+TEST_P(LearningStatisticsEndToEnd, thePanelCalendarAndPageShowTodaysPracticeAndKeepItOverARestart) {
     const int width = GetParam();
     const QString tag = width >= 700 ? QStringLiteral("wide") : QStringLiteral("narrow");
     const QString shot = QStringLiteral("learning_statistics_e2e_%1_%2.png");
@@ -90,7 +214,13 @@ TEST_P(LearningStatisticsEndToEnd, theStudyCalendarShowsTodaysPracticeAndKeepsIt
     ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/study/plan/active"); }, 30000))
         << location().toStdString();
     ASSERT_NO_FATAL_FAILURE(
-        expectTodaysFigures(words.size(), shot.arg(QStringLiteral("3_calendar"), tag)));
+        expectPanelFigures(words.size(), shot.arg(QStringLiteral("3_panel_%1"), tag)));
+    ASSERT_NO_FATAL_FAILURE(
+        expectTodaysFigures(words.size(), shot.arg(QStringLiteral("4_calendar"), tag)));
+    ASSERT_NO_FATAL_FAILURE(
+        expectStatisticsPage(words.size(), shot.arg(QStringLiteral("5_statistics_page"), tag)));
+    ASSERT_NO_FATAL_FAILURE(
+        expectHistory(wrong.size(), false, shot.arg(QStringLiteral("6_history_%1"), tag)));
 
     ASSERT_NO_FATAL_FAILURE(restart());
     window->resize(width, 800);
@@ -107,7 +237,11 @@ TEST_P(LearningStatisticsEndToEnd, theStudyCalendarShowsTodaysPracticeAndKeepsIt
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("active-plan-start-button")); }, 30000))
         << location().toStdString();
     ASSERT_NO_FATAL_FAILURE(expectTodaysFigures(
-        words.size(), shot.arg(QStringLiteral("4_calendar_after_restart"), tag)));
+        words.size(), shot.arg(QStringLiteral("7_calendar_after_restart"), tag)));
+    ASSERT_NO_FATAL_FAILURE(expectStatisticsPage(
+        words.size(), shot.arg(QStringLiteral("8_statistics_page_after_restart"), tag)));
+    ASSERT_NO_FATAL_FAILURE(expectHistory(
+        wrong.size(), true, shot.arg(QStringLiteral("9_history_after_restart_%1"), tag)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, LearningStatisticsEndToEnd, ::testing::Values(1280, 600));
