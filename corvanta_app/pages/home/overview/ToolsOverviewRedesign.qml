@@ -15,15 +15,21 @@ Rectangle {
     readonly property var session: root.router ? root.router.authSession : null
     readonly property bool signedIn: root.session !== null && root.session.isAuthenticated
     readonly property string email: root.signedIn ? root.session.currentEmail : ""
-    // The learning data of the shown summary; empty until its loaders land.
-    property var learningData: ({})
-    readonly property bool loading: false
+    readonly property var learningData: summaryState.learningData
+    readonly property bool loading: summaryState.loading
     readonly property alias reloadState: reloadState
+    readonly property alias summaryState: summaryState
 
     color: AppDesignTheme.isDark ? AppDesignTheme.canvas : "#F3F6FA"
 
+    ToolsOverviewSummaryState {
+        id: summaryState
+        session: root.session
+    }
+
     ToolsOverviewReloadState {
         id: reloadState
+        onSummaryLoadRequested: summaryState.reload()
         accountIdentity: root.email
         homeVisible: root.visible && (!root.router || root.router.location === "/")
         Component.onCompleted: {
