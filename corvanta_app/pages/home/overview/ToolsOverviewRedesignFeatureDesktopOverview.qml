@@ -43,6 +43,10 @@ Flickable {
                     objectName: "tools-home-greeting-strip"
                     width: Math.max(0, parent.width - 36 - actions.width)
                     height: parent.height
+                    ToolsOverviewRedesignFeatureHeaderCarousel {
+                        compact: false
+                        width: Math.min(720, Math.max(0, parent.width - 24))
+                    }
                 }
                 ToolsOverviewRedesignFeatureHeaderActions {
                     id: actions

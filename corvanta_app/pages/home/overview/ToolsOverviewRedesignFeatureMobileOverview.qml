@@ -26,6 +26,10 @@ Flickable {
             width: parent.width
             height: ToolsOverviewLayout.mobileHeaderHeight(root.windowWidth)
             color: AppDesignTheme.primarySoft
+            ToolsOverviewRedesignFeatureHeaderCarousel {
+                anchors.fill: parent
+                compact: true
+            }
             ToolsOverviewRedesignFeatureHeaderActions {
                 anchors.right: parent.right
                 anchors.rightMargin: 20
