@@ -4,6 +4,7 @@ import Corvanta.Shell
 import Corvanta.Router
 import Corvanta.AppUpdate
 import Corvanta.Home
+import Corvanta.LearningPlan
 
 // The overview: keeps its summary fresh by the reload rules and feeds the layout the window
 // calls for. A tool goes through its destination's route, replacing the location.
@@ -67,6 +68,56 @@ Rectangle {
         }
     }
 
+    Component {
+        id: learningDataCardComponent
+        ToolsOverviewRedesignFeatureLearningDataCard {
+            learningData: root.learningData
+            completedSections: summaryState.completedSections
+            targetSections: summaryState.targetSections
+            progress: summaryState.progress
+            compact: responsive.isMobileNav
+            onOpen: AppShellNavigation.go("/study")
+            onPractise: AppShellNavigation.go("/study")
+            onPractisedWords: AppShellNavigation.go("/study")
+            onVocabulary: AppShellNavigation.go("/vocabulary")
+            onTool: destination => root.openTool(destination)
+        }
+    }
+
+    Component {
+        id: practiceZoneComponent
+        ToolsOverviewRedesignFeatureLifeFitMealsSection {
+            // No counts while a signed-in learner's summary loads: the cards show "???".
+            wordCount: root.loading ? undefined : root.learningData.studyWordTotal
+            articleCount: root.loading ? undefined : root.learningData.articleCount
+            bookCount: root.loading ? undefined : root.learningData.bookCount
+            onWordDictation: AppShellNavigation.go("/study")
+            onArticleListening: root.openTool(ToolDestination.ArticleListening)
+            onPlayback: root.startFloatingPlayback()
+        }
+    }
+
+    // Where the statistics panel goes; the study calendar stands in for it until it lands.
+    property Component statisticsPanel: Component {
+        LearningStatisticsPanel {
+            practiceActivityMode: true
+        }
+    }
+
+    function startFloatingPlayback() {
+        playback.start(root)
+    }
+    // The statistics panel's way into a review section; its text is not used.
+    function startReviewPlanDictation(row, text) {
+        playback.startReviewPlanDictation(root, row, text || "")
+    }
+
+    ToolsOverviewFloatingPlayback {
+        id: playback
+        session: root.session
+        onLoginRequired: AppShellNavigation.go("/login")
+    }
+
     Loader {
         anchors.fill: parent
         sourceComponent: responsive.isMobileNav ? mobileLayout : desktopLayout
@@ -79,6 +130,9 @@ Rectangle {
             signedIn: root.signedIn
             windowWidth: responsive.width
             modulesCard: modulesCardComponent
+            learningDataCard: learningDataCardComponent
+            practiceZone: practiceZoneComponent
+            statisticsPanel: root.statisticsPanel
             onAccountAction: action => accountActions.handle(action, root)
             onGuestProfile: accountActions.openAccountCentreForGuest()
         }
@@ -89,6 +143,9 @@ Rectangle {
         ToolsOverviewRedesignFeatureMobileOverview {
             windowWidth: responsive.width
             modulesCard: modulesCardComponent
+            learningDataCard: learningDataCardComponent
+            practiceZone: practiceZoneComponent
+            statisticsPanel: root.statisticsPanel
         }
     }
 }
