@@ -252,6 +252,7 @@ Item {
                 spacing: 4
                 Text {
                     id: valueText
+                    objectName: pair.objectName + "-value"
                     text: pair.value
                     textFormat: Text.PlainText
                     font.pixelSize: AppFontSizes.s20
@@ -301,6 +302,7 @@ Item {
             }
         }
         Text {
+            objectName: metric.objectName + "-value"
             width: parent.width
             text: metric.value
             textFormat: Text.PlainText
