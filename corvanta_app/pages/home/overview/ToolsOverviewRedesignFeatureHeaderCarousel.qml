@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Tessera
 import Corvanta.Shell
 import Corvanta.Home
@@ -171,7 +172,6 @@ Item {
                                      || (root.currentBanner.subtitle || "") !== ""
     HoverHandler {
         id: stripHover
-        target: box
         enabled: !root.compact
     }
     Popup {
