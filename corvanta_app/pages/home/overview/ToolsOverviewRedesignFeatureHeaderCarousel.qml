@@ -88,9 +88,15 @@ Item {
                                          && picture.sourceIndex + 1 < page.modelData.sources.length)
                         picture.sourceIndex += 1
                 }
-                AppImageLoadingFrame {
-                    anchors.fill: parent
+                AppImageLoadingIndicator {
+                    anchors.centerIn: parent
                     visible: picture.status === Image.Loading
+                    size: 24
+                    strokeWidth: 2
+                }
+                // The banner's own tap; the dots and the next button above it take theirs.
+                TapHandler {
+                    onTapped: carousel.openCurrentBanner()
                 }
             }
         }
@@ -101,9 +107,6 @@ Item {
             color: "#33000000"
         }
 
-        TapHandler {
-            onTapped: carousel.openCurrentBanner()
-        }
 
         Row {
             objectName: "tools-home-announcement-carousel-indicators"
@@ -134,6 +137,7 @@ Item {
                     Accessible.name: UiTexts.tr("common.switch.to.announcement", [dot.index + 1])
                     TapHandler {
                         margin: 6
+                        gesturePolicy: TapHandler.ReleaseWithinBounds
                         onTapped: carousel.goTo(dot.index)
                     }
                 }
@@ -160,6 +164,7 @@ Item {
                 color: "#FFFFFF"
             }
             TapHandler {
+                gesturePolicy: TapHandler.ReleaseWithinBounds
                 onTapped: carousel.nextPage()
             }
         }

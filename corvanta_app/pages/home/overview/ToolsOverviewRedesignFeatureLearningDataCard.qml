@@ -53,7 +53,7 @@ Item {
             radius: 20
             color: AppDesignTheme.isDark ? "#111827" : "#FFFFFF"
             border.color: AppDesignTheme.isDark ? "#1F2937" : "#EEF2F7"
-            TapHandler { onTapped: root.open() }
+            TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: root.open() }
 
             Column {
                 id: content
@@ -208,7 +208,7 @@ Item {
                     color: AppDesignTheme.primary
                 }
                 PIcon { glyph: "arrow_forward"; size: 14; color: AppDesignTheme.primary; anchors.verticalCenter: parent.verticalCenter }
-                TapHandler { onTapped: root.practise() }
+                TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: root.practise() }
             }
         }
     }
@@ -268,7 +268,7 @@ Item {
                 }
             }
         }
-        TapHandler { onTapped: pair.tapped() }
+        TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: pair.tapped() }
     }
 
     component Metric: Column {
@@ -311,6 +311,6 @@ Item {
             font.bold: true
             color: root.textColor
         }
-        TapHandler { onTapped: metric.tapped() }
+        TapHandler { gesturePolicy: TapHandler.ReleaseWithinBounds; onTapped: metric.tapped() }
     }
 }
