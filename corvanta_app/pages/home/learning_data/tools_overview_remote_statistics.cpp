@@ -85,7 +85,10 @@ ToolsOverviewFeatureRemoteStatisticsLoader& ToolsOverviewFeatureRemoteStatistics
         Sources{
             .onlineCorpusBooks = [](QString type, QString language) -> QCoro::Task<Json> {
                 const std::unique_ptr<BackendApi, void (*)(BackendApi*)> api(
-                    new BackendApi(), [](BackendApi* owned) { owned->dispose(); });
+                    new BackendApi(), [](BackendApi* owned) {
+                        owned->dispose();
+                        owned->deleteLater();
+                    });
                 co_return co_await api->getOnlineCorpusBooks(language, type);
             },
             .noteCount = [](LoginUser user) -> QCoro::Task<qint64> {
