@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <QPainterPath>
 #include <QVariantMap>
 
@@ -88,21 +87,6 @@ TEST(HomePracticeZoneRules, theOutlineHasRoundedCornersAndTheNotchArcAtTheTopRig
     EXPECT_EQ(Cards::notchArcRadius(6), 4);
     EXPECT_EQ(Cards::notchArcRadius(35.5), 16);
     EXPECT_EQ(Cards::notchArcRadius(36), 55);
-}
-
-TEST(HomePracticeZoneRules, theBlurSoftensAnEdgeWithinThreeSigmas) {
-    QImage image(61, 61, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    for (int y = 20; y <= 40; ++y) {
-        for (int x = 20; x <= 40; ++x) {
-            image.setPixel(x, y, qRgba(255, 255, 255, 255));
-        }
-    }
-    blurImage(image, 4);
-    EXPECT_GT(qAlpha(image.pixel(17, 30)), 0);
-    EXPECT_LT(qAlpha(image.pixel(21, 30)), 255);
-    EXPECT_GT(qAlpha(image.pixel(30, 30)), 240);
-    EXPECT_EQ(qAlpha(image.pixel(2, 2)), 0);
 }
 
 TEST(HomeFloatingPlayback, listsOnlyBooksAndChaptersThatHaveSections) {

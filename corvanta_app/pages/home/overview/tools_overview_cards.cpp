@@ -1,5 +1,7 @@
 #include "tools_overview_cards.h"
 
+#include "pages/dictation/study/view/dictation_study_painters.h"
+
 #include <QConicalGradient>
 #include <QLinearGradient>
 #include <QPainter>
@@ -8,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <vector>
 
 namespace corvanta {
 namespace {
@@ -25,62 +26,7 @@ QString countOrUnknown(const QVariant& count) {
     return count.isValid() && !count.isNull() ? QString::number(count.toLongLong()) : kUnknownCount;
 }
 
-// One box pass along rows (horizontal) or columns, over premultiplied ARGB.
-void boxPass(QImage& image, int radius, bool horizontal) {
-    const int width = image.width();
-    const int height = image.height();
-    const int lines = horizontal ? height : width;
-    const int length = horizontal ? width : height;
-    const int span = 2 * radius + 1;
-    std::vector<QRgb> line(static_cast<size_t>(length));
-    for (int l = 0; l < lines; ++l) {
-        const auto at = [&](int i) -> QRgb* {
-            return horizontal ? reinterpret_cast<QRgb*>(image.scanLine(l)) + i
-                              : reinterpret_cast<QRgb*>(image.scanLine(i)) + l;
-        };
-        for (int i = 0; i < length; ++i) {
-            line[static_cast<size_t>(i)] = *at(i);
-        }
-        int sums[4] = {0, 0, 0, 0};
-        const auto add = [&](int i, int sign) {
-            if (i < 0 || i >= length) {
-                return;
-            }
-            const QRgb p = line[static_cast<size_t>(i)];
-            sums[0] += sign * qAlpha(p);
-            sums[1] += sign * qRed(p);
-            sums[2] += sign * qGreen(p);
-            sums[3] += sign * qBlue(p);
-        };
-        for (int i = -radius; i <= radius; ++i) {
-            add(i, 1);
-        }
-        for (int i = 0; i < length; ++i) {
-            const auto mean = [span](int sum) { return (sum + span / 2) / span; };
-            *at(i) = qRgba(mean(sums[1]), mean(sums[2]), mean(sums[3]), mean(sums[0]));
-            add(i - radius, -1);
-            add(i + radius + 1, 1);
-        }
-    }
-}
-
 }  // namespace
-
-void blurImage(QImage& image, double sigma) {
-    if (sigma <= 0 || image.isNull()) {
-        return;
-    }
-    if (image.format() != QImage::Format_ARGB32_Premultiplied) {
-        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    }
-    // Three box passes of this width approach a Gaussian of the given sigma.
-    const double boxWidth = std::sqrt(4.0 * sigma * sigma + 1.0);
-    const int radius = std::max(1, static_cast<int>(std::lround((boxWidth - 1.0) / 2.0)));
-    for (int pass = 0; pass < 3; ++pass) {
-        boxPass(image, radius, true);
-        boxPass(image, radius, false);
-    }
-}
 
 ToolsOverviewCards* ToolsOverviewCards::create(QQmlEngine*, QJSEngine*) {
     return new ToolsOverviewCards;

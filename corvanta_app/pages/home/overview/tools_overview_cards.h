@@ -57,10 +57,8 @@ private:
     ToolsOverviewCards() = default;
 };
 
-// A Gaussian-looking blur of an image in place (three box passes).
-void blurImage(QImage& image, double sigma);
-
-// The learning-data card's ring: a track, a blurred glow under a swept gradient arc from the
+// The learning-data card's ring (its glow and knob shadow blurred offscreen by the study
+// painters' blurImage): a track, a blurred glow under a swept gradient arc from the
 // top, and a knob with its soft shadow at the arc's end.
 class ToolsOverviewLearningDataRing : public QQuickPaintedItem {
     Q_OBJECT
