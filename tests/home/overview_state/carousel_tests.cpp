@@ -144,14 +144,23 @@ struct LinkCase {
     bool opens;
 };
 
-class HomeCarouselLinks : public HomeCarouselTest, public ::testing::WithParamInterface<LinkCase> {};
+class HomeCarouselLinks : public ::testing::TestWithParam<LinkCase> {};
 
+// The banner reader already keeps only web links; the carousel refuses on its own as well.
 TEST_P(HomeCarouselLinks, opensOnlyValidLinksOutsideTheRefusedSchemes) {
-    Json row = bannerRow(1, {"english"});
-    row["data"][0]["link"] = GetParam().link;
-    auto carousel = make(Json::array({row}));
-    EXPECT_EQ(carousel->openCurrentBanner(), GetParam().opens);
-    EXPECT_EQ(opened.size(), GetParam().opens ? 1 : 0);
+    EXPECT_EQ(Carousel::opensLink(QString::fromUtf8(GetParam().link)), GetParam().opens);
+}
+
+TEST_F(HomeCarouselTest, aTapOpensTheCurrentBannersWebLinkAndNothingWithoutOne) {
+    Json rows = Json::array({bannerRow(1, {"english"}), bannerRow(2, {"english"})});
+    rows[1]["data"][0]["link"] = "javascript:alert(1)";
+    auto carousel = make(rows);
+    EXPECT_TRUE(carousel->openCurrentBanner());
+    EXPECT_EQ(opened, QList<QUrl>({QUrl("https://example.com/1")}));
+    carousel->goTo(1);
+    finishAnimation(*carousel);
+    EXPECT_FALSE(carousel->openCurrentBanner());
+    EXPECT_EQ(opened.size(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -243,11 +243,12 @@ bool ToolsOverviewHeaderCarouselState::openCurrentBanner() {
     if (!currentHasValidLink() || !m_opener) {
         return false;
     }
-    const QUrl url(jsTrim(m_banners.at(m_currentIndex).link));
-    if (isRefusedLinkScheme(url.scheme())) {
-        return false;
-    }
-    return m_opener(url);
+    const QString link = m_banners.at(m_currentIndex).link;
+    return opensLink(link) && m_opener(QUrl(jsTrim(link)));
+}
+
+bool ToolsOverviewHeaderCarouselState::opensLink(const QString& text) {
+    return hasValidBannerUrl(text) && !isRefusedLinkScheme(QUrl(jsTrim(text)).scheme());
 }
 
 QList<CarouselBanner> ToolsOverviewHeaderCarouselState::fallbackItems() {

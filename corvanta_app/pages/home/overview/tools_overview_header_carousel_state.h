@@ -84,6 +84,8 @@ public:
     static bool hasValidBannerUrl(const QString& text);
     // Links that reach local files or run script are never handed to the system.
     static bool isRefusedLinkScheme(const QString& scheme);
+    // Whether a tap hands this link to the system: valid and not refused.
+    static bool opensLink(const QString& text);
     static std::optional<QString> assetPath(const QString& image);
     static std::optional<QUrl> remoteAssetUrl(const QString& image, const QString& apiBaseUrl);
     static std::optional<QUrl> networkImageUrl(const QString& image);
