@@ -156,6 +156,9 @@ TEST_F(HomeOverviewEndToEnd, aSectionDictatedFromThePracticeZoneCountsOnTheHomeA
         waitFor([&] { return shown(QStringLiteral("dictation-completion-retry")); }, 60000));
     click(QStringLiteral("dictation-completion-close"));
     ASSERT_TRUE(waitFor([&] { return !item(QStringLiteral("dictation-completion-retry")); }));
+    click(QStringLiteral("dictation-back-button"));
+    ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/study/plan/active"); }, 30000))
+        << location().toStdString();
 
     // Back on "/", the figures count the section.
     go(QStringLiteral("/"));
