@@ -117,6 +117,8 @@ TEST_F(HomeOverviewEndToEnd, startAndDemoLoginLandOnTheOverviewWhoseShortcutsOpe
 TEST_F(HomeOverviewEndToEnd, aSectionDictatedFromThePracticeZoneCountsOnTheHomeAndAfterARestart) {
     constexpr const char* kBook = "everyday-english-words";
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+    // Tall enough for the practice zone below the learning-data card.
+    window->resize(1280, 1300);
     ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/"); }, 30000))
         << location().toStdString();
     ASSERT_NO_FATAL_FAILURE(waitForHome());
@@ -135,20 +137,15 @@ TEST_F(HomeOverviewEndToEnd, aSectionDictatedFromThePracticeZoneCountsOnTheHomeA
     const int practisedBefore = practisedWords().toInt();
     const int wrongBefore = wrongWords().toInt();
 
-    // The word card leads to the study section, where a plan's first section is dictated with
-    // two wrong answers.
+    // The word card leads to the study section; a section of the demo book is dictated there
+    // with two wrong answers.
     clickSettled(QStringLiteral("tools-lifefit-meal-card-word-card-start"));
     ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/study"); }, 30000))
         << location().toStdString();
-    ASSERT_NO_FATAL_FAILURE(createPlanFromTheHub(QLatin1String(kBook)));
-    click(QStringLiteral("active-plan-start-button"));
-    ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/dictation"); }, 30000))
-        << location().toStdString();
-    ASSERT_TRUE(waitFor([&] { return state() && !state()->isLoading; }, 60000));
+    ASSERT_NO_FATAL_FAILURE(
+        openSection(QLatin1String(kBook), QStringLiteral("Everyday English Words"), 1280, 0));
     const QList<WordData> words = state()->wordList();
     ASSERT_GT(words.size(), 2);
-    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("focusModeInput")); }));
-    ASSERT_NO_FATAL_FAILURE(startPractice(QStringLiteral("dictation-bottom-play-button")));
     QStringList wrong;
     ASSERT_NO_FATAL_FAILURE(answerFirstWordsWrong(2, wrong));
     ASSERT_NO_FATAL_FAILURE(answerTheRestRight(2));
@@ -156,9 +153,7 @@ TEST_F(HomeOverviewEndToEnd, aSectionDictatedFromThePracticeZoneCountsOnTheHomeA
         waitFor([&] { return shown(QStringLiteral("dictation-completion-retry")); }, 60000));
     click(QStringLiteral("dictation-completion-close"));
     ASSERT_TRUE(waitFor([&] { return !item(QStringLiteral("dictation-completion-retry")); }));
-    click(QStringLiteral("dictation-back-button"));
-    ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/study/plan/active"); }, 30000))
-        << location().toStdString();
+    window->resize(1280, 1300);
 
     // Back on "/", the figures count the section.
     go(QStringLiteral("/"));
@@ -174,7 +169,7 @@ TEST_F(HomeOverviewEndToEnd, aSectionDictatedFromThePracticeZoneCountsOnTheHomeA
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("tools-mobile-overview")); }));
     ASSERT_TRUE(waitFor([&] { return practisedWords() == practisedAfter; }));
     screenshot(QStringLiteral("home_overview_e2e_counted_narrow.png"));
-    window->resize(1280, 800);
+    window->resize(1280, 1300);
 
     // The playback card opens the picker; the picked section opens listen-only.
     clickSettled(QStringLiteral("tools-lifefit-meal-card-playback-start"));
@@ -196,6 +191,7 @@ TEST_F(HomeOverviewEndToEnd, aSectionDictatedFromThePracticeZoneCountsOnTheHomeA
 
     // Quit and start again: the figures are read back from the stored data.
     ASSERT_NO_FATAL_FAILURE(restart());
+    window->resize(1280, 1300);
     ASSERT_TRUE(waitFor([&] {
         return AuthSessionController::instance() &&
                AuthSessionController::instance()->isAuthenticated();

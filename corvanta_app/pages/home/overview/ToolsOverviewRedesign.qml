@@ -31,7 +31,7 @@ Rectangle {
     ToolsOverviewReloadState {
         id: reloadState
         onSummaryLoadRequested: summaryState.reload()
-        accountIdentity: root.email
+        accountIdentity: summaryState.accountIdentity
         homeVisible: root.visible && (!root.router || root.router.location === "/")
         Component.onCompleted: {
             watchPracticeData()

@@ -29,13 +29,31 @@ void ToolsOverviewSummaryState::setSession(QObject* session) {
     if (m_session == controller) {
         return;
     }
+    QObject::disconnect(m_sessionConnection);
     m_session = controller;
+    if (controller) {
+        m_sessionConnection = connect(controller, &AuthSessionController::changed, this,
+                                      &ToolsOverviewSummaryState::updateAccountIdentity);
+    }
     Q_EMIT sessionChanged();
+    updateAccountIdentity();
+}
+
+QString ToolsOverviewSummaryState::accountIdentity() const { return m_accountIdentity; }
+
+void ToolsOverviewSummaryState::updateAccountIdentity() {
+    const std::optional<LoginUser> learner = currentLearner();
+    const QString identity = learner ? learner->accountIdentity() : QString();
+    if (identity != m_accountIdentity) {
+        m_accountIdentity = identity;
+        Q_EMIT accountIdentityChanged();
+    }
 }
 
 void ToolsOverviewSummaryState::setLearner(std::optional<LoginUser> learner) {
     m_learner = std::move(learner);
     m_learnerGiven = true;
+    updateAccountIdentity();
 }
 
 std::optional<LoginUser> ToolsOverviewSummaryState::currentLearner() const {

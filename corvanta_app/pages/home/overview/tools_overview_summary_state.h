@@ -25,6 +25,9 @@ class ToolsOverviewSummaryState : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QObject* session READ session WRITE setSession NOTIFY sessionChanged)
+    // The signed-in learner the next load is for; the reload rules follow it, so a load never
+    // starts before this state sees the same learner.
+    Q_PROPERTY(QString accountIdentity READ accountIdentity NOTIFY accountIdentityChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(QVariantMap learningData READ learningData NOTIFY summaryChanged)
     Q_PROPERTY(int completedSections READ completedSections NOTIFY summaryChanged)
@@ -48,6 +51,7 @@ public:
     // Without a session object (tests, previews) the learner is given directly.
     void setLearner(std::optional<LoginUser> learner);
 
+    QString accountIdentity() const;
     bool loading() const { return m_loading; }
     const ToolsOverviewRedesignFeatureDailySummary& summary() const { return m_summary; }
     QVariantMap learningData() const { return m_summary.learningData.toVariantMap(); }
@@ -66,6 +70,7 @@ public:
 
 Q_SIGNALS:
     void sessionChanged();
+    void accountIdentityChanged();
     void loadingChanged();
     void summaryChanged();
 
@@ -75,12 +80,15 @@ private:
         std::optional<LoginUser> learner);
     QCoro::Task<> runLoad(GenerationCounter::Value generation, std::optional<LoginUser> learner);
     void setLoading(bool loading);
+    void updateAccountIdentity();
 
     StatisticsLoad m_statistics;
     LearningDataLoad m_learningDataLoad;
     QPointer<AuthSessionController> m_session;
     std::optional<LoginUser> m_learner;
     bool m_learnerGiven = false;
+    QString m_accountIdentity;
+    QMetaObject::Connection m_sessionConnection;
     GenerationCounter m_generation;
     ToolsOverviewRedesignFeatureDailySummary m_summary;
     bool m_loading = false;
