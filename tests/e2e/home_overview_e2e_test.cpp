@@ -1,9 +1,13 @@
 // The module's entry against the stand-in backend: a fresh start and the demo login land on the
 // home page, whose feature shortcuts open their tool pages, every tool destination shows its page
-// (or the pending one), and the account pill shows the demo's letter; wide and narrow screenshots.
+// (or the pending one), and the account pill shows the demo's letter; a section dictated from the
+// practice zone counts on the home and still does after a restart, and the playback card opens a
+// listen-only dictation of the picked section; wide and narrow screenshots.
 #include "app_end_to_end.h"
 
+#include "pages/dictation/page/dictation_page_scope.h"
 #include "pages/home/tool_destination.h"
+#include "tools_overview_header_carousel_state.h"
 
 namespace corvanta {
 namespace {
@@ -20,6 +24,21 @@ protected:
     QString shownText(const QString& name) const {
         QQuickItem* found = shownOne(name);
         return found ? found->property("text").toString() : QString();
+    }
+
+    // The home's learning-data figures as the learner reads them.
+    QString practisedWords() const {
+        return shownText(QStringLiteral("tools-learning-data-stat-practiced-words-value"));
+    }
+    QString wrongWords() const {
+        return shownText(QStringLiteral("tools-learning-data-metric-wrong-words-value"));
+    }
+
+    void waitForHome() {
+        ASSERT_TRUE(waitFor([&] {
+            return shown(QStringLiteral("tools-desktop-overview")) ||
+                   shown(QStringLiteral("tools-mobile-overview"));
+        }, 30000)) << location().toStdString();
     }
 };
 
@@ -93,6 +112,96 @@ TEST_F(HomeOverviewEndToEnd, startAndDemoLoginLandOnTheOverviewWhoseShortcutsOpe
     EXPECT_TRUE(shown(QStringLiteral("tools-feature-modules-card")));
     screenshot(QStringLiteral("home_overview_e2e_narrow.png"));
     window->resize(1280, 800);
+}
+
+TEST_F(HomeOverviewEndToEnd, aSectionDictatedFromThePracticeZoneCountsOnTheHomeAndAfterARestart) {
+    constexpr const char* kBook = "everyday-english-words";
+    ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+    // Tall enough for the practice zone below the learning-data card.
+    window->resize(1280, 1300);
+    ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/"); }, 30000))
+        << location().toStdString();
+    ASSERT_NO_FATAL_FAILURE(waitForHome());
+
+    // The header's banners: the stand-in's three, with dots and the next button.
+    QQuickItem* carousel = shownOne(QStringLiteral("tools-home-announcement-carousel"));
+    ASSERT_TRUE(carousel);
+    auto* banners = carousel->property("carouselState").value<ToolsOverviewHeaderCarouselState*>();
+    ASSERT_TRUE(banners);
+    ASSERT_TRUE(waitFor([&] { return banners->count() == 3; }));
+    EXPECT_TRUE(shown(QStringLiteral("tools-home-announcement-carousel-dot-2")));
+    clickSettled(QStringLiteral("tools-home-announcement-carousel-next"));
+    EXPECT_TRUE(waitFor([&] { return banners->currentIndex() == 1 && !banners->animating(); }));
+
+    ASSERT_TRUE(waitFor([&] { return !practisedWords().isEmpty(); }));
+    const int practisedBefore = practisedWords().toInt();
+    const int wrongBefore = wrongWords().toInt();
+
+    // The word card leads to the study section; a section of the demo book is dictated there
+    // with two wrong answers.
+    clickSettled(QStringLiteral("tools-lifefit-meal-card-word-card-start"));
+    ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/study"); }, 30000))
+        << location().toStdString();
+    ASSERT_NO_FATAL_FAILURE(
+        openSection(QLatin1String(kBook), QStringLiteral("Everyday English Words"), 1280, 0));
+    const QList<WordData> words = state()->wordList();
+    ASSERT_GT(words.size(), 2);
+    QStringList wrong;
+    ASSERT_NO_FATAL_FAILURE(answerFirstWordsWrong(2, wrong));
+    ASSERT_NO_FATAL_FAILURE(answerTheRestRight(2));
+    ASSERT_TRUE(
+        waitFor([&] { return shown(QStringLiteral("dictation-completion-retry")); }, 60000));
+    click(QStringLiteral("dictation-completion-close"));
+    ASSERT_TRUE(waitFor([&] { return !item(QStringLiteral("dictation-completion-retry")); }));
+    window->resize(1280, 1300);
+
+    // Back on "/", the figures count the section.
+    go(QStringLiteral("/"));
+    ASSERT_NO_FATAL_FAILURE(waitForHome());
+    const QString practisedAfter = QString::number(practisedBefore + words.size());
+    ASSERT_TRUE(waitFor([&] { return practisedWords() == practisedAfter; }, 30000))
+        << practisedWords().toStdString() << " not " << practisedAfter.toStdString();
+    EXPECT_TRUE(waitFor([&] { return wrongWords().toInt() >= wrongBefore + 2; }))
+        << wrongWords().toStdString();
+    const QString wrongAfter = wrongWords();
+    screenshot(QStringLiteral("home_overview_e2e_counted_wide.png"));
+    window->resize(700, 900);
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("tools-mobile-overview")); }));
+    ASSERT_TRUE(waitFor([&] { return practisedWords() == practisedAfter; }));
+    screenshot(QStringLiteral("home_overview_e2e_counted_narrow.png"));
+    window->resize(1280, 1300);
+
+    // The playback card opens the picker; the picked section opens listen-only.
+    clickSettled(QStringLiteral("tools-lifefit-meal-card-playback-start"));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("word-book-data-selector-confirm")); },
+                        30000));
+    QQuickItem* picker = shownOne(QStringLiteral("word-book-data-selector-dialog"));
+    ASSERT_TRUE(picker);
+    QObject* choice = picker->property("selectorState").value<QObject*>();
+    ASSERT_TRUE(choice);
+    for (const char* level : {"pickBook", "pickChapter", "pickSection"}) {
+        QMetaObject::invokeMethod(choice, level, Q_ARG(int, 0));
+    }
+    screenshot(QStringLiteral("home_overview_e2e_playback_picker_wide.png"));
+    clickSettled(QStringLiteral("word-book-data-selector-confirm"));
+    ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/dictation"); }, 30000))
+        << location().toStdString();
+    ASSERT_TRUE(waitFor([&] { return scope() && scope()->listenOnly(); }, 60000));
+    screenshot(QStringLiteral("home_overview_e2e_playback_wide.png"));
+
+    // Quit and start again: the figures are read back from the stored data.
+    ASSERT_NO_FATAL_FAILURE(restart());
+    window->resize(1280, 1300);
+    ASSERT_TRUE(waitFor([&] {
+        return AuthSessionController::instance() &&
+               AuthSessionController::instance()->isAuthenticated();
+    }, 60000));
+    go(QStringLiteral("/"));
+    ASSERT_NO_FATAL_FAILURE(waitForHome());
+    ASSERT_TRUE(waitFor([&] { return practisedWords() == practisedAfter; }, 30000))
+        << practisedWords().toStdString();
+    EXPECT_EQ(wrongWords(), wrongAfter);
+    screenshot(QStringLiteral("home_overview_e2e_restarted_wide.png"));
 }
 
 }  // namespace

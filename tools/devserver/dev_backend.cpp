@@ -407,6 +407,19 @@ void DevBackend::registerRoutes() {
             }
             responder.write(file.readAll(), "image/svg+xml");
         });
+    // Banner pictures the backend names by "asset://<name>" without the app bundling them.
+    m_server.route(
+        QStringLiteral("/media/banners/<arg>"), QHttpServerRequest::Method::Get,
+        [this](const QString& name, QHttpServerResponder&& responder) {
+            const QString leaf = safeLeafName(name);
+            QFile file(QDir(m_options.demoDir).filePath(QStringLiteral("banners/") + leaf));
+            if (leaf != name || !leaf.endsWith(QLatin1String(".png")) ||
+                !file.open(QIODevice::ReadOnly)) {
+                responder.write(QHttpServerResponder::StatusCode::NotFound);
+                return;
+            }
+            responder.write(file.readAll(), "image/png");
+        });
     m_server.route(
         QStringLiteral("/static/<arg>"), QHttpServerRequest::Method::Get,
         [this](const QString& name, QHttpServerResponder&& responder) {
@@ -1288,7 +1301,10 @@ DevReply DevBackend::carouselBanners(const DevRequest&) {
     if (!banners.contains("items")) {
         banners = DevJson{{"items", DevJson::array()}};
     }
-    return DevReply{kCodeOk, QString(), banners};
+    // "{origin}" in a banner's text stands for this server, whose port is chosen at start.
+    const QString text = QString::fromStdString(banners.dump())
+                             .replace(QStringLiteral("{origin}"), origin());
+    return DevReply{kCodeOk, QString(), DevJson::parse(text.toStdString())};
 }
 
 std::vector<DevJson> DevBackend::loadBooks() const {
@@ -1387,6 +1403,9 @@ DevReply DevBackend::onlineBooks(const DevRequest& request) {
                                {"trans_languages", book.value("trans_languages", DevJson::array())},
                                {"chapter_count", book["chapters"].size()},
                                {"section_count", sections},
+                               // The home counts listening sections by this key.
+                               {"sections", sections},
+                               {"status", 1},
                                {"words_number", bookWordCount(book)},
                                {"update_time", bookUpdateTime(book)}});
         // The catalogue's own fields, where the demo book has them.

@@ -13,6 +13,9 @@ Flickable {
     property bool signedIn: false
     property string email: ""
     property Component modulesCard: null
+    property Component learningDataCard: null
+    property Component practiceZone: null
+    property Component statisticsPanel: null
     signal accountAction(int action)
     signal guestProfile()
 
@@ -43,6 +46,10 @@ Flickable {
                     objectName: "tools-home-greeting-strip"
                     width: Math.max(0, parent.width - 36 - actions.width)
                     height: parent.height
+                    ToolsOverviewRedesignFeatureHeaderCarousel {
+                        compact: false
+                        width: Math.min(720, Math.max(0, parent.width - 24))
+                    }
                 }
                 ToolsOverviewRedesignFeatureHeaderActions {
                     id: actions
@@ -58,13 +65,50 @@ Flickable {
         Item { width: 1; height: 26 }
 
         Column {
+            id: grid
             objectName: "tools-desktop-grid"
             x: root.margin
             width: root.bodyWidth
             bottomPadding: 40
+            readonly property bool sideBySide: ToolsOverviewLayout.primarySectionsSideBySide(width)
             Loader {
                 width: parent.width
                 sourceComponent: root.modulesCard
+            }
+            Item { width: 1; height: 26 }
+            Row {
+                visible: grid.sideBySide
+                width: parent.width
+                spacing: 40
+                Loader {
+                    objectName: "tools-learning-data-column"
+                    width: 500
+                    sourceComponent: grid.sideBySide ? root.learningDataCard : null
+                }
+                Loader {
+                    objectName: "tools-lifefit-meals-column"
+                    width: Math.max(0, parent.width - 500 - 40)
+                    sourceComponent: grid.sideBySide ? root.practiceZone : null
+                }
+            }
+            Column {
+                visible: !grid.sideBySide
+                width: parent.width
+                spacing: 26
+                Loader {
+                    width: parent.width
+                    sourceComponent: grid.sideBySide ? null : root.learningDataCard
+                }
+                Loader {
+                    width: parent.width
+                    sourceComponent: grid.sideBySide ? null : root.practiceZone
+                }
+            }
+            Item { width: 1; height: grid.sideBySide ? 40 : 26 }
+            Loader {
+                objectName: "tools-statistics-panel-slot"
+                width: parent.width
+                sourceComponent: root.statisticsPanel
             }
         }
     }

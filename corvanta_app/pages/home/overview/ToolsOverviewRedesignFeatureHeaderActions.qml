@@ -16,15 +16,52 @@ Row {
 
     spacing: 12
 
-    PButton {
-        objectName: "home-client-download-button"
+    // The button anchors its own popup, opened by a press only: the download choices in their
+    // in-popup form, narrower over the mobile banner.
+    AppAnchoredPopupMenu {
+        id: downloadMenu
+        objectName: "home-client-download-popup"
+        width: downloadButton.implicitWidth
         height: 36
-        label: UiTexts.tr("common.download.app")
-        icon: "computer"
-        iconOnly: root.compact
-        tooltip: root.compact ? UiTexts.tr("common.download.app") : ""
-        severity: PSeverity.Secondary
-        onPressed: ClientDownloadDialogs.show(root)
+        label: "common.download.app"
+        openOnTap: false
+        openOnHover: false
+        popupWidth: root.compact ? 360 : 500
+        maxHeight: 640
+        screenMargin: 12
+        controller: AppAnchoredPopupMenuController { id: downloadController }
+        // Opaque over the banner, so that the button reads on any picture.
+        Rectangle {
+            anchors.fill: parent
+            visible: root.compact
+            z: -1
+            radius: height / 2
+            color: AppDesignTheme.isDark ? "#1F2937" : "#FFFFFF"
+        }
+        child: PButton {
+            id: downloadButton
+            objectName: "home-client-download-button"
+            height: 36
+            label: UiTexts.tr("common.download.app")
+            icon: "computer"
+            iconOnly: root.compact
+            tooltip: root.compact ? UiTexts.tr("common.download.app") : ""
+            severity: PSeverity.Secondary
+            onPressed: downloadController.open()
+        }
+        items: [
+            AppPopupMenuContent {
+                objectName: "home-client-download-popup-content"
+                content: downloadContent
+            }
+        ]
+    }
+
+    Component {
+        id: downloadContent
+        ClientDownloadDialogContent {
+            compact: root.compact ? true : undefined
+        }
     }
 
     ToolsOverviewRedesignFeatureProfileControl {

@@ -11,6 +11,9 @@ Flickable {
 
     property real windowWidth: width
     property Component modulesCard: null
+    property Component learningDataCard: null
+    property Component practiceZone: null
+    property Component statisticsPanel: null
 
     contentWidth: width
     contentHeight: column.implicitHeight
@@ -26,6 +29,10 @@ Flickable {
             width: parent.width
             height: ToolsOverviewLayout.mobileHeaderHeight(root.windowWidth)
             color: AppDesignTheme.primarySoft
+            ToolsOverviewRedesignFeatureHeaderCarousel {
+                anchors.fill: parent
+                compact: true
+            }
             ToolsOverviewRedesignFeatureHeaderActions {
                 anchors.right: parent.right
                 anchors.rightMargin: 20
@@ -40,5 +47,19 @@ Flickable {
             sourceComponent: root.modulesCard
         }
         Item { width: 1; height: 6 }
+        Column {
+            x: 20
+            width: parent.width - 40
+            bottomPadding: 24
+            Loader { width: parent.width; sourceComponent: root.learningDataCard }
+            Item { width: 1; height: 40 }
+            Loader { width: parent.width; sourceComponent: root.practiceZone }
+            Item { width: 1; height: 30 }
+            Loader {
+                objectName: "tools-statistics-panel-slot"
+                width: parent.width
+                sourceComponent: root.statisticsPanel
+            }
+        }
     }
 }

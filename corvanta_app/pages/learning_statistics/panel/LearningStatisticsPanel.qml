@@ -20,6 +20,7 @@ Rectangle {
     property bool practiceDaysCalendar: false
     property string reviewCorpusId: ""
     property bool loadData: false
+    property var statistics: null
     property real refreshRevision: 0
     // Callbacks: (record, index, dateId), (date), (date, anchor item), ().
     property var onStartReview: null
@@ -49,6 +50,7 @@ Rectangle {
         practiceDaysCalendar: panel.practiceDaysCalendar
         reviewCorpusId: panel.reviewCorpusId
         loadData: panel.givenController ? false : panel.loadData
+        statistics: panel.statistics
         refreshRevision: panel.refreshRevision
         onMetricChanged: if (panel.onMetricChanged) panel.onMetricChanged()
         Component.onCompleted: if (!panel.givenController) start()

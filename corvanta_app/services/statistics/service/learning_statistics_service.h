@@ -3,12 +3,14 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -47,6 +49,13 @@ struct LearningStatisticsState {
 
     // The window day of the current local date; none once the state is more than three days old.
     std::optional<LearningStatisticsDay> today() const;
+};
+
+// A loaded state as QML hosts hand it on (the home to its statistics panel), shared, not copied.
+struct LearningStatisticsStateHandle {
+    Q_GADGET
+public:
+    std::shared_ptr<const LearningStatisticsState> state;
 };
 
 // Day key to day, in the order the keys were first met.

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <QPainterPath>
+#include <QVariantMap>
+
+#include <cmath>
+#include <numbers>
+
+#include "tools_overview_cards.h"
+#include "tools_overview_floating_playback.h"
+
+namespace corvanta {
+namespace {
+
+using Cards = ToolsOverviewCards;
+
+TEST(HomeLearningDataCardRules, theKnobOfAThirdStandsOneHundredTwentyDegreesClockwiseFromTheTop) {
+    const double side = 140;
+    const double radius = side / 2 - 7 - 4;
+    const QPointF knob = Cards::ringKnob(1.0 / 3.0, side);
+    const double angle = 30 * std::numbers::pi / 180;
+    EXPECT_NEAR(knob.x(), 70 + radius * std::cos(angle), 1e-9);
+    EXPECT_NEAR(knob.y(), 70 + radius * std::sin(angle), 1e-9);
+    // Nothing done and everything done both stand at the top.
+    EXPECT_NEAR(Cards::ringKnob(0, side).y(), 70 - radius, 1e-9);
+    EXPECT_NEAR(Cards::ringKnob(1.5, side).x(), 70, 1e-9);
+}
+
+TEST(HomeLearningDataCardRules, figuresStackBelowTheirWidthAndBarsNarrowTheirGaps) {
+    EXPECT_FALSE(Cards::statsSideBySide(400));
+    EXPECT_TRUE(Cards::statsSideBySide(416));
+    EXPECT_EQ(Cards::metricGap(540), 34);
+    EXPECT_EQ(Cards::metricGap(539), 12);
+    EXPECT_EQ(Cards::metricGap(-1), 34);
+
+    // The history figure falls back to all practised words, and none reads as the time text.
+    EXPECT_EQ(Cards::historyValueText({{"studyWordCount", 4}, {"practicedStudyWordCount", 3}}),
+              QStringLiteral("3"));
+    EXPECT_EQ(Cards::historyValueText({{"studyWordCount", 0}, {"allPracticedWordCount", 9}}),
+              QStringLiteral("9"));
+    EXPECT_EQ(Cards::historyValueText({}), QString());
+}
+
+TEST(HomePracticeZoneRules, sizesTheBandAndPlacesTheThreeCards) {
+    const QVariantMap narrow = Cards::practiceZone(300, -1);
+    EXPECT_DOUBLE_EQ(narrow.value("canvasWidth").toDouble(), 465.4);
+    EXPECT_NEAR(narrow.value("cardWidth").toDouble(), 140, 1e-9);
+    const QVariantList lefts = narrow.value("lefts").toList();
+    EXPECT_NEAR(lefts.at(1).toDouble(), 162.7, 1e-9);
+    EXPECT_NEAR(lefts.at(2).toDouble(), 325.4, 1e-9);
+    EXPECT_DOUBLE_EQ(narrow.value("height").toDouble(), 301);
+    EXPECT_DOUBLE_EQ(narrow.value("cardHeight").toDouble(), 205);
+
+    const QVariantMap wide = Cards::practiceZone(1000, 400);
+    EXPECT_DOUBLE_EQ(wide.value("cardWidth").toDouble(), 150);
+    EXPECT_NEAR(wide.value("lefts").toList().at(2).toDouble() + 150, 495.4, 1e-9);
+    EXPECT_DOUBLE_EQ(wide.value("canvasWidth").toDouble(), 1000);
+    EXPECT_DOUBLE_EQ(wide.value("cardHeight").toDouble(), 304);
+
+    EXPECT_DOUBLE_EQ(Cards::practiceZone(0, -1).value("width").toDouble(), 0);
+}
+
+TEST(HomePracticeZoneRules, countsShowUnknownPartsAsQuestionMarks) {
+    EXPECT_EQ(Cards::articlePracticeCount({}, {}), QStringLiteral("???"));
+    EXPECT_EQ(Cards::articlePracticeCount(0, {}), QStringLiteral("0+???"));
+    EXPECT_EQ(Cards::articlePracticeCount(12, 30), QStringLiteral("12+30"));
+    EXPECT_EQ(Cards::articlePracticeCount({}, 30), QStringLiteral("???+30"));
+    EXPECT_EQ(Cards::wordCountText({}), QStringLiteral("???"));
+    EXPECT_EQ(Cards::wordCountText(147), QStringLiteral("147"));
+}
+
+TEST(HomePracticeZoneRules, theOutlineHasRoundedCornersAndTheNotchArcAtTheTopRight) {
+    const double w = 140;
+    const double h = 205;
+    const QPainterPath path = Cards::cardOutline(w, h);
+    EXPECT_EQ(path.boundingRect(), QRectF(0, 0, w, h));
+    // The arc runs from (w - 55, 0) to (w, 55) around (w - 55, 55).
+    const double diagonal = 55 * std::numbers::sqrt2 / 2;
+    EXPECT_TRUE(path.contains(QPointF(w - 55 + diagonal - 1, 55 - diagonal + 1)));
+    EXPECT_FALSE(path.contains(QPointF(w - 55 + diagonal + 1, 55 - diagonal - 1)));
+    EXPECT_TRUE(path.contains(QPointF(w - 56, 1)));
+    // The other corners are rounded by 16.
+    EXPECT_FALSE(path.contains(QPointF(1, 1)));
+    EXPECT_FALSE(path.contains(QPointF(w - 1, h - 1)));
+    EXPECT_TRUE(path.contains(QPointF(16, 1)));
+    EXPECT_EQ(Cards::notchArcRadius(0), 0);
+    EXPECT_EQ(Cards::notchArcRadius(6), 4);
+    EXPECT_EQ(Cards::notchArcRadius(35.5), 16);
+    EXPECT_EQ(Cards::notchArcRadius(36), 55);
+}
+
+TEST(HomeFloatingPlayback, listsOnlyBooksAndChaptersThatHaveSections) {
+    DictationCorpusCatalog empty;
+    empty.corpusName = QStringLiteral("Empty");
+    empty.chapters.append(DictationChapterCatalog{});
+    DictationCorpusCatalog book;
+    book.corpusName = QStringLiteral("Everyday");
+    book.corpusLabel = QStringLiteral("Everyday words");
+    DictationChapterCatalog none;
+    none.chapterIndex = 0;
+    DictationChapterCatalog two;
+    two.chapterIndex = 1;
+    two.chapter.chapterName = QStringLiteral("Food");
+    DictationSectionCatalog section;
+    section.test.name = QStringLiteral("Fruit");
+    two.sections = {section, section};
+    book.chapters = {none, two};
+
+    const FloatingPlaybackTree tree = ToolsOverviewFloatingPlayback::tree({empty, book});
+    ASSERT_EQ(tree.size(), 1u);
+    EXPECT_EQ(tree[0].value, 1);
+    ASSERT_EQ(tree[0].chapters.size(), 1u);
+    EXPECT_EQ(tree[0].chapters[0].value, 1);
+    EXPECT_EQ(tree[0].chapters[0].label, QStringLiteral("Food"));
+    EXPECT_EQ(tree[0].chapters[0].sections.size(), 2u);
+}
+
+}  // namespace
+}  // namespace corvanta
