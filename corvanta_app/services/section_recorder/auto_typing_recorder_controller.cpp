@@ -260,6 +260,15 @@ QCoro::Task<> AutoTypingRecorderController::runWordLoop(qint64 charDelayMs,
     }
 }
 
+QCoro::Task<> AutoTypingRecorderController::cancelListeningSynthesis(
+    QPointer<RecorderTypingTarget> page) {
+    QPointer<AutoTypingRecorderController> self(this);
+    auto cancelling = AppleAvAssetWriterBridge::cancelSession();
+    co_await std::move(cancelling);
+    if (self && page && page->isMounted() && m_hooks.showWarn)
+        m_hooks.showWarn(QStringLiteral("已停止随身听录制"));
+}
+
 void AutoTypingRecorderController::closeProgressDialog() {
     if (m_hooks.closeProgressDialog)
         m_hooks.closeProgressDialog();
@@ -284,14 +293,9 @@ QCoro::Task<> AutoTypingRecorderController::startOffscreenListeningSynthesis(
         m_progress->deleteLater();
     m_progress = progress;
     const QPointer<ListeningSynthesisProgress> guard(progress);
-    connect(progress, &ListeningSynthesisProgress::stopRequested, this, [this, mounted]() {
+    connect(progress, &ListeningSynthesisProgress::stopRequested, this, [this, page]() {
         closeProgressDialog();
-        startDetached([](QPointer<AutoTypingRecorderController> self,
-                         std::function<bool()> mounted) -> QCoro::Task<> {
-            co_await AppleAvAssetWriterBridge::cancelSession();
-            if (self && mounted() && self->m_hooks.showWarn)
-                self->m_hooks.showWarn(QStringLiteral("已停止随身听录制"));
-        }(QPointer<AutoTypingRecorderController>(this), mounted));
+        startDetached(cancelListeningSynthesis(page));
     });
     if (m_hooks.openProgressDialog)
         m_hooks.openProgressDialog(progress);

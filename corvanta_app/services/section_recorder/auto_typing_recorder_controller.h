@@ -176,6 +176,8 @@ private:
                                   const WordData& word);
 
     void closeProgressDialog();
+    // The progress dialog's stop: the writer's session is cancelled, then the page is told.
+    QCoro::Task<> cancelListeningSynthesis(QPointer<RecorderTypingTarget> page);
 
     TimerFactory m_timers;
     RecorderViewHooks m_hooks;

@@ -4,9 +4,9 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
-namespace corvanta {
+#include "services/section_recorder/auto_typing_recorder_controller.h"
 
-class AutoTypingRecorderController;
+namespace corvanta {
 
 // Whether the section recorder is typing into one answer field now: it records, it is typing a
 // word, and the page it drives fills this field (or names none). Follows the recorder's changes.

@@ -10,14 +10,11 @@
 #include <functional>
 
 #include "models/dictation_selection.h"
+#include "pages/dictation/main_controller/dictation_session_controller.h"
+#include "services/section_recorder/auto_typing_recorder_controller.h"
 #include "services/utils/timers.h"
 
-class QQuickItem;
-
 namespace corvanta {
-
-class DictationSessionController;
-class AutoTypingRecorderController;
 
 // The section recorder's configuration dialog: the mode, the accuracy and speed inputs, the two
 // switches, and the start that prepares the words' audio, closes the dialog and starts a typing

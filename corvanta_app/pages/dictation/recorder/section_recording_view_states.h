@@ -6,11 +6,10 @@
 
 #include <optional>
 
+#include "services/section_recorder/auto_typing_recorder_controller.h"
 #include "services/section_recorder/section_video_recording_result.h"
 
 namespace corvanta {
-
-class AutoTypingRecorderController;
 
 // The recording overlay's pill: what it shows of the running typing run, and its pause, resume
 // and stop. It keeps no run state of its own.

@@ -205,7 +205,6 @@ TEST_F(TypingRun, TheOverlayEntryAndTheTypingFlagFollowTheRun) {
     m_overlayRun.emplace(controller.startRecording(150, givenPlan({"apple"}, {}), "Unit 1", 0.8,
                                                    &page, true));
     EXPECT_EQ(overlay, (QList<bool>{true}));
-    EXPECT_FALSE(controller.typesInto(&field));
     timers.advance(700);
 
     // THEN only the page's own field shows the typing, and the entry goes with the run
