@@ -107,6 +107,7 @@ Item {
                 font.letterSpacing: 0.8
             }
             PText {
+                id: timeLabel
                 objectName: "section-recording-overlay-time"
                 anchors.verticalCenter: parent.verticalCenter
                 text: overlayState.timeText
@@ -118,7 +119,7 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 TextMetrics {
                     id: widest
-                    font: parent.font
+                    font: timeLabel.font
                     text: overlayState.timeText.replace(/[0-9]/g, "8")
                 }
             }

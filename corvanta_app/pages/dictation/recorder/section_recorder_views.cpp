@@ -40,7 +40,13 @@ Views& views() {
 void setOverlayShown(bool shown) {
     Views& v = views();
     if (!shown) {
-        delete v.overlay.data();
+        // Gone from the window at once; deleted later, as the stop may come from its own button.
+        if (QQuickItem* entry = v.overlay) {
+            v.overlay = nullptr;
+            entry->setVisible(false);
+            entry->setParentItem(nullptr);
+            entry->deleteLater();
+        }
         return;
     }
     if (v.overlay || !v.host) {
@@ -54,6 +60,9 @@ void setOverlayShown(bool shown) {
         return;
     }
     created.release();
+    if (auto* state = item->property("overlayState").value<QObject*>()) {
+        state->setProperty("recorder", QVariant::fromValue<QObject*>(v.recorder.data()));
+    }
     item->setParent(v.host);
     item->setParentItem(v.host);
     // Above the routed page and its chrome; popups still open on the window's overlay.
@@ -129,13 +138,19 @@ void SectionRecorderViews::uninstall() {
     if (v.recorder) {
         v.recorder->setViewHooks({});
     }
-    delete v.overlay.data();
+    if (v.overlay) {
+        v.overlay->deleteLater();
+    }
     v = Views{};
     DictationStudySeams::current().showSectionRecordingConfigDialog = nullptr;
 }
 
 QQuickItem* SectionRecorderViews::host() {
     return views().host.data();
+}
+
+AutoTypingRecorderController* SectionRecorderViews::recorder() {
+    return views().recorder.data();
 }
 
 QQuickItem* SectionRecorderViews::overlayEntry() {

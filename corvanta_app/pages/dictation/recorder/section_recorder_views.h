@@ -21,6 +21,8 @@ public:
                         AutoTypingRecorderController* recorder = nullptr);
     static void uninstall();
     static QQuickItem* host();
+    // The recorder the views show and the configuration dialog starts.
+    static AutoTypingRecorderController* recorder();
     // The recording overlay's entry on the root view, while a run shows it.
     static QQuickItem* overlayEntry();
 

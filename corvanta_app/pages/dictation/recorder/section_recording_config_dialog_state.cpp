@@ -254,6 +254,9 @@ QCoro::Task<> showSectionRecordingConfigDialog(DictationSelection selection,
     }
     auto* state = new SectionRecordingConfigDialogState(std::move(selection), dictation,
                                                         std::move(beforeRecording), host);
+    if (AutoTypingRecorderController* recorder = SectionRecorderViews::recorder()) {
+        state->setRecorder(recorder);
+    }
     const QPointer<SectionRecordingConfigDialogState> guard(state);
     auto showing = showAppCustomDialogWithState(
         host, QUrl(QStringLiteral("qrc:/Corvanta/SectionRecorder/SectionRecordingConfigDialog.qml")),
