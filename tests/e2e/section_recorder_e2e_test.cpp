@@ -121,8 +121,10 @@ TEST_F(SectionRecorderEndToEnd, anAdministratorRecordsASectionAsAnAutoTypedRun) 
     EXPECT_FALSE(field->property("autoTyping").toBool());
     QQuickItem* reason = item(QStringLiteral("section-recording-completed-reason"));
     ASSERT_TRUE(reason);
-    EXPECT_EQ(reason->property("text").toString(),
-              QStringLiteral("原因：当前桌面平台暂未适配系统硬件录像器"));
+    // The exporter's reason stays in its own words in every interface language.
+    EXPECT_TRUE(reason->property("text").toString().endsWith(
+        QStringLiteral("当前桌面平台暂未适配系统硬件录像器")))
+        << reason->property("text").toString().toStdString();
     EXPECT_GE(recorder->currentIndex(), 2);
     screenshot(QStringLiteral("section_recorder_e2e_completed_1280.png"));
     click(QStringLiteral("section-recording-completed-done"));

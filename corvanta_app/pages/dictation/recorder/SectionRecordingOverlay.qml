@@ -46,6 +46,7 @@ Item {
             color: "#33000000"
         }
         Item {
+            id: frost
             objectName: "section-recording-overlay-blur"
             anchors.fill: parent
             readonly property bool active: !root.softwareScene && root.backdrop !== null
@@ -72,7 +73,9 @@ Item {
         Rectangle {
             anchors.fill: parent
             radius: 24
-            color: AppDesignTheme.isDark ? Qt.rgba(0.1, 0.1, 0.12, 0.72) : Qt.rgba(1, 1, 1, 0.72)
+            // Without the blur (the software renderer) the fill alone keeps the pill legible.
+            readonly property real fillAlpha: frost.active ? 0.72 : 0.95
+            color: AppDesignTheme.isDark ? Qt.rgba(0.1, 0.1, 0.12, fillAlpha) : Qt.rgba(1, 1, 1, fillAlpha)
             border.color: AppDesignTheme.border
         }
 
