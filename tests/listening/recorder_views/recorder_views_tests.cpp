@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "chinese_texts.h"
+#include "coroutine_gate.h"
 #include "eventually.h"
 #include "fake_timers.h"
 #include "no_frames.h"
@@ -325,6 +326,36 @@ TEST_F(RecorderViews, TheCompletedDialogSaysWhyNoVideoWasMadeOrWhatFailed) {
         view.close();
     }
     EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
+}
+
+TEST_F(RecorderViews, TheSynthesisProgressDialogShowsItsStatusAndItsStopClosesIt) {
+    // GIVEN a listening synthesis that is still running
+    ASSERT_NO_FATAL_FAILURE(openRoot(1280));
+    testing::CoroutineGate gate;
+    recorder.setListeningSynthesis([&](QString, QString, QString, QList<WordData>,
+                                       std::function<bool()>,
+                                       std::function<void(double, QString)> onProgress)
+                                       -> QCoro::Task<SectionVideoRecordingResult> {
+        onProgress(0.4, QStringLiteral("正在合成第 4 / 10 个单词"));
+        auto wait = gate.wait();
+        co_await wait;
+        co_return SectionVideoRecordingResult::failure("a.mp4", "用户已取消");
+    });
+    auto* page = new DictationRecorderTypingTarget(session.get());
+    startDetached(recorder.startOffscreenListeningSynthesis(
+        "Unit 1", "Everyday English", "Lesson 1", givenSection(10).test.wordsData, page));
+    ASSERT_EVENTUALLY(view.shown("listening-synthesis-progress-dialog"), 3000);
+    EXPECT_EQ(view.text("listening-synthesis-status"), QStringLiteral("正在合成第 4 / 10 个单词"));
+    testing::saveScreenshot(*view.window(), QStringLiteral("listening_synthesis_progress.png"), 300);
+
+    // WHEN its stop is pressed THEN it closes, the stop is confirmed, and no error follows
+    testing::clickCentre(view.window(), view.item("listening-synthesis-stop"));
+    ASSERT_EVENTUALLY(!view.shown("listening-synthesis-progress-dialog"), 3000);
+    ASSERT_EVENTUALLY(testing::toastTexts().contains(QStringLiteral("已停止随身听录制")), 3000);
+    gate.release();
+    QTest::qWait(50);
+    EXPECT_FALSE(testing::toastTexts().contains(QStringLiteral("用户已取消")));
+    EXPECT_FALSE(view.shown("section-recording-completed-dialog"));
 }
 
 TEST(SectionRecordingCompleted, ReadsTheCountsAndPicksTheOutcomeCard) {
