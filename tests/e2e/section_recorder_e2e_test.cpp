@@ -10,6 +10,8 @@
 #include "pages/dictation/recorder/section_recording_config_dialog_state.h"
 #include "pages/dictation/study/dictation_study_controller.h"
 #include "services/section_recorder/auto_typing_recorder_controller.h"
+#include "services/storage/app_directories.h"
+#include "toast_texts.h"
 
 namespace corvanta {
 namespace {
@@ -54,6 +56,19 @@ protected:
     }
 
     QString typedAnswer() const { return state()->inputState->answerController->text(); }
+
+    // The configuration dialog opened from the open section's "record section" action.
+    SectionRecordingConfigDialogState* openTheRecordingDialog() {
+        clickShown(sectionActions());
+        clickSettled(QStringLiteral("dictation-section-action-recordSection"));
+        if (!waitFor([&] { return shown(QStringLiteral("section-recording-start-button")); })) {
+            return nullptr;
+        }
+        return qobject_cast<SectionRecordingConfigDialogState*>(
+            item(QStringLiteral("section-recording-config-dialog"))
+                ->property("dialogState")
+                .value<QObject*>());
+    }
 };
 
 // GIVEN the demo administrator on a demo section's dictation WHEN "record section" is chosen in
@@ -67,14 +82,7 @@ TEST_F(SectionRecorderEndToEnd, anAdministratorRecordsASectionAsAnAutoTypedRun) 
     ASSERT_NO_FATAL_FAILURE(startPractice(QStringLiteral("dictation-bottom-play-button")));
     ASSERT_NO_FATAL_FAILURE(openTheWordListTab());
 
-    clickShown(sectionActions());
-    ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("dictation-section-action-recordSection")));
-    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("section-recording-config-dialog")); }));
-    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("section-recording-start-button")); }));
-    auto* dialogState = qobject_cast<SectionRecordingConfigDialogState*>(
-        item(QStringLiteral("section-recording-config-dialog"))
-            ->property("dialogState")
-            .value<QObject*>());
+    SectionRecordingConfigDialogState* dialogState = openTheRecordingDialog();
     ASSERT_TRUE(dialogState);
     EXPECT_FALSE(dialogState->listeningMode());
     ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("section-recording-overlay-switch")));
@@ -129,6 +137,38 @@ TEST_F(SectionRecorderEndToEnd, anAdministratorRecordsASectionAsAnAutoTypedRun) 
     screenshot(QStringLiteral("section_recorder_e2e_completed_1280.png"));
     click(QStringLiteral("section-recording-completed-done"));
     ASSERT_TRUE(waitFor([&] { return !shown(QStringLiteral("section-recording-completed-dialog")); }));
+}
+
+// GIVEN the demo administrator's recording dialog WHEN portable listening is chosen and started
+// THEN the words' audio is prepared, the dialog closes, and the synthesis ends with the
+// platform's not-supported text as an error message: no completed dialog and no video file.
+TEST_F(SectionRecorderEndToEnd, aListeningRecordingSaysThisPlatformCannotMakeTheVideo) {
+    ASSERT_NO_FATAL_FAILURE(signInAsDemo(QStringLiteral("admin@corvanta.test")));
+    ASSERT_NO_FATAL_FAILURE(openDemoSection(1280));
+    ASSERT_NO_FATAL_FAILURE(startPractice(QStringLiteral("dictation-bottom-play-button")));
+    ASSERT_NO_FATAL_FAILURE(openTheWordListTab());
+    SectionRecordingConfigDialogState* dialogState = openTheRecordingDialog();
+    ASSERT_TRUE(dialogState);
+    dialogState->setListeningMode(true);
+    ASSERT_TRUE(waitFor([&] {
+        QQuickItem* start = item(QStringLiteral("section-recording-start-button"));
+        return start && start->property("label").toString() == QStringLiteral("开始随身听录制");
+    }, 5000));
+    testing::clearToasts();
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("section-recording-start-button")));
+    const QString notSupported =
+        QStringLiteral("当前系统环境暂不支持 Apple AVAssetWriter 硬件编码管道");
+    ASSERT_TRUE(waitFor([&] { return testing::toastTexts().contains(notSupported); }, 60000))
+        << testing::toastTexts().toStdString();
+    screenshot(QStringLiteral("section_recorder_e2e_listening_1280.png"));
+    EXPECT_FALSE(shown(QStringLiteral("section-recording-config-dialog")));
+    EXPECT_FALSE(shown(QStringLiteral("listening-synthesis-progress-dialog")));
+    EXPECT_FALSE(shown(QStringLiteral("section-recording-completed-dialog")));
+    EXPECT_FALSE(AutoTypingRecorderController::instance()->isRecording());
+    const QString documents = AppDirectories::documents();
+    if (!documents.isEmpty()) {
+        EXPECT_TRUE(QDir(documents).entryList({QStringLiteral("*.mp4")}, QDir::Files).isEmpty());
+    }
 }
 
 }  // namespace

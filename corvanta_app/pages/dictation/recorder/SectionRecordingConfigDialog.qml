@@ -85,7 +85,8 @@ Item {
 
         component StartButton: PButton {
             property bool narrow: false
-            label: root.dialogState ? root.dialogState.startLabel(narrow) : ""
+            label: !root.dialogState ? "" : narrow ? root.dialogState.startLabelNarrow
+                                               : root.dialogState.startLabelWide
             severity: PSeverity.Help
             disabled: !root.dialogState || root.dialogState.preparing
             onPressed: if (root.dialogState) root.dialogState.start()

@@ -44,6 +44,9 @@ class SectionRecordingConfigDialogState : public QObject {
     Q_PROPERTY(QString summaryWordsText READ summaryWordsText NOTIFY changed)
     Q_PROPERTY(QString accuracyBreakdownText READ accuracyBreakdownText NOTIFY changed)
     Q_PROPERTY(QString vocabularyTitleText READ vocabularyTitleText CONSTANT)
+    // The start control's label in the wide and in the narrow layout.
+    Q_PROPERTY(QString startLabelWide READ startLabelWide NOTIFY changed)
+    Q_PROPERTY(QString startLabelNarrow READ startLabelNarrow NOTIFY changed)
 
 public:
     static constexpr int kStartWaitMs = 300;
@@ -84,7 +87,9 @@ public:
     QString accuracyBreakdownText() const;
     QString vocabularyTitleText() const;
     // The start control's label, first match wins: preparing, listening, export, practice.
-    Q_INVOKABLE QString startLabel(bool narrow) const;
+    QString startLabel(bool narrow) const;
+    QString startLabelWide() const { return startLabel(false); }
+    QString startLabelNarrow() const { return startLabel(true); }
 
     Q_INVOKABLE void onAccuracyInput(const QString& text);
     Q_INVOKABLE void onSpeedInput(const QString& text);
