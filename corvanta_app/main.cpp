@@ -48,6 +48,7 @@
 #include "services/statistics/service/learning_statistics_service.h"
 #include "pages/main/main_page_learning_plan_scope.h"
 #include "pages/wrong_words/wrong_words_page_binding.h"
+#include "pages/dictation/recorder/section_recorder_views.h"
 #include "theme_controller.h"
 #include "widgets/word_card_popup.h"
 
@@ -85,6 +86,7 @@ CORVANTA_IMPORT_QML_MODULE(Corvanta_WordErrorReport)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_DataBackup)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_LearningNotes)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_Home)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_SectionRecorder)
 
 namespace {
 
@@ -293,6 +295,8 @@ int mountRootView(velo::Engine* engine) {
     component.completeCreate();
     // File dialogs and word-card pop-ups show over the root view.
     corvanta::QuickFileDialogs::setHost(root);
+    // The section recorder's dialogs and overlay, and the dictation page's record action.
+    corvanta::SectionRecorderViews::install(root);
     installWordCardTaps(engine->window(), root);
     corvanta::startPracticeDrillIfFlagged(engine->window(), root);
     // Damaged stored data is shown once the loading page, which covers the messages, is gone;

@@ -181,16 +181,16 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    // The demo account, signed in by the code the stand-in sends.
-    void signInAsDemo() {
+    // The demo account (or another of the stand-in's accounts), signed in by the code the
+    // stand-in sends.
+    void signInAsDemo(const QString& email = QStringLiteral("demo@corvanta.test")) {
         ASSERT_NO_FATAL_FAILURE(openLoginPage());
-        ASSERT_NO_FATAL_FAILURE(signInOnTheLoginPage());
+        ASSERT_NO_FATAL_FAILURE(signInOnTheLoginPage(email));
     }
 
-    // The demo account signs in on the login page already shown, through its own controls.
-    void signInOnTheLoginPage() {
+    // The account signs in on the login page already shown, through its own controls.
+    void signInOnTheLoginPage(const QString& email = QStringLiteral("demo@corvanta.test")) {
         ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("login-email-field")); }));
-        const QString email = QStringLiteral("demo@corvanta.test");
         type(QStringLiteral("login-email-field"), email);
         const qsizetype seen = server.outputLines().size();
         click(QStringLiteral("login-get-code-button"));

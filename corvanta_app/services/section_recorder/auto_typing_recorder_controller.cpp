@@ -5,10 +5,42 @@
 
 #include <algorithm>
 
+#include "services/section_recorder/apple_av_asset_writer_bridge.h"
+#include "services/section_recorder/offscreen_video_synthesizer.h"
+#include "services/utils/detached_task.h"
+#include "services/utils/user_facing_error_message.h"
+
 namespace corvanta {
 
+void ListeningSynthesisProgress::update(double progress, const QString& status) {
+    m_progress = progress;
+    m_status = status;
+    emit changed();
+}
+
+void ListeningSynthesisProgress::stop() {
+    if (m_cancelled)
+        return;
+    m_cancelled = true;
+    emit stopRequested();
+}
+
 AutoTypingRecorderController::AutoTypingRecorderController(TimerFactory timers, QObject* parent)
-    : QObject(parent), m_timers(std::move(timers)) {}
+    : QObject(parent), m_timers(std::move(timers)) {
+    setListeningSynthesis({});
+}
+
+void AutoTypingRecorderController::setListeningSynthesis(ListeningSynthesis synthesis) {
+    m_synthesis = synthesis ? std::move(synthesis) : ListeningSynthesis(
+        &OffscreenVideoSynthesizer::synthesizeListening);
+}
+
+bool AutoTypingRecorderController::typesInto(QObject* field) const {
+    if (!m_isRecording || !m_isTyping)
+        return false;
+    QObject* target = m_target ? m_target->answerField() : nullptr;
+    return !m_target || (target != nullptr && target == field);
+}
 
 AutoTypingRecorderController::~AutoTypingRecorderController() {
     if (qApp)
@@ -52,6 +84,11 @@ void AutoTypingRecorderController::stop() {
     if (m_clock)
         m_clock->stop();
     m_target.clear();
+    if (m_overlayShown) {
+        m_overlayShown = false;
+        if (m_hooks.setOverlayShown)
+            m_hooks.setOverlayShown(false);
+    }
     emit changed();
 }
 
@@ -105,7 +142,8 @@ QCoro::Task<> AutoTypingRecorderController::startRecording(qint64 charDelayMs,
                                                            QList<TypingPlanWord> plan,
                                                            QString sectionName,
                                                            double targetAccuracy,
-                                                           RecorderTypingTarget* target) {
+                                                           RecorderTypingTarget* target,
+                                                           bool showOverlay) {
     if (m_isRecording)
         co_return;
     QPointer<AutoTypingRecorderController> self(this);
@@ -118,10 +156,15 @@ QCoro::Task<> AutoTypingRecorderController::startRecording(qint64 charDelayMs,
     m_correctCount = m_typoCount = 0;
     m_targetAccuracy = targetAccuracy;
     m_elapsedSeconds = 0;
+    m_lastResult.reset();
     m_target = page;
     emit changed();
     if (qApp)
         qApp->installEventFilter(this);
+    if (showOverlay && m_hooks.setOverlayShown) {
+        m_overlayShown = true;
+        m_hooks.setOverlayShown(true);
+    }
     m_clock = m_timers();
     m_clock->start(1000, true, [this] {
         if (m_isPaused || m_stopRequested)
@@ -140,8 +183,11 @@ QCoro::Task<> AutoTypingRecorderController::startRecording(qint64 charDelayMs,
     if (!self)
         co_return;
     stop();
-    if (m_currentIndex >= 1 && page && page->isMounted())
+    if (m_currentIndex >= 1 && page && page->isMounted()) {
         emit completedDialogRequested(sectionName);
+        if (m_hooks.showCompletedDialog)
+            m_hooks.showCompletedDialog(sectionName, m_lastResult);
+    }
     if (error)
         std::rethrow_exception(error);
 }
@@ -212,6 +258,89 @@ QCoro::Task<> AutoTypingRecorderController::runWordLoop(qint64 charDelayMs,
                 co_return;
         }
     }
+}
+
+QCoro::Task<> AutoTypingRecorderController::cancelListeningSynthesis(
+    QPointer<RecorderTypingTarget> page) {
+    QPointer<AutoTypingRecorderController> self(this);
+    auto cancelling = AppleAvAssetWriterBridge::cancelSession();
+    co_await std::move(cancelling);
+    if (self && page && page->isMounted() && m_hooks.showWarn)
+        m_hooks.showWarn(QStringLiteral("已停止随身听录制"));
+}
+
+void AutoTypingRecorderController::closeProgressDialog() {
+    if (m_hooks.closeProgressDialog)
+        m_hooks.closeProgressDialog();
+}
+
+QCoro::Task<> AutoTypingRecorderController::startOffscreenListeningSynthesis(
+    QString chapterName, QString corpusLabel, QString sectionName, QList<WordData> words,
+    RecorderTypingTarget* context) {
+    QPointer<AutoTypingRecorderController> self(this);
+    const QPointer<RecorderTypingTarget> page(context);
+    const auto mounted = [page] { return page && page->isMounted(); };
+    m_totalWords = m_correctCount = m_currentIndex = words.size();
+    m_typoCount = 0;
+    m_targetAccuracy = 1;
+    m_elapsedSeconds = 0;
+    emit changed();
+
+    // One dialog at a time: a second synthesis takes over the first one's dialog.
+    auto* progress = new ListeningSynthesisProgress(this);
+    progress->update(0.04, QStringLiteral("正在解析随身听音频与启动硬件通道..."));
+    if (m_progress)
+        m_progress->deleteLater();
+    m_progress = progress;
+    const QPointer<ListeningSynthesisProgress> guard(progress);
+    connect(progress, &ListeningSynthesisProgress::stopRequested, this, [this, page]() {
+        closeProgressDialog();
+        startDetached(cancelListeningSynthesis(page));
+    });
+    if (m_hooks.openProgressDialog)
+        m_hooks.openProgressDialog(progress);
+    const auto cancelled = [guard] { return !guard || guard->isCancelled(); };
+
+    std::exception_ptr error;
+    SectionVideoRecordingResult result;
+    try {
+        auto synthesis = m_synthesis(sectionName, chapterName, corpusLabel, words, cancelled,
+                                     [guard](double value, QString status) {
+                                         if (guard)
+                                             guard->update(value, status);
+                                     });
+        result = co_await std::move(synthesis);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    // Closed whenever it is still open and was not stopped, whether or not the page is there:
+    // nothing else would close a dialog the back action cannot dismiss.
+    const bool stopped = cancelled();
+    if (!stopped)
+        closeProgressDialog();
+    // The progress stays until the next synthesis: the closing dialog still reads it.
+    if (error) {
+        if (!stopped && mounted() && m_hooks.showError && m_hooks.synthesisErrorText)
+            m_hooks.showError(m_hooks.synthesisErrorText(UserFacingErrorMessage::from(error)));
+        co_return;
+    }
+    m_lastResult = result;
+    m_elapsedSeconds = result.durationSeconds;
+    emit changed();
+    if (stopped || !mounted())
+        co_return;
+    if (!result.success) {
+        const QString message = result.errorMessage && !result.errorMessage->isEmpty()
+                                    ? UserFacingErrorMessage::from(*result.errorMessage)
+                                    : QStringLiteral("随身听合成失败");
+        if (!message.contains(QStringLiteral("用户已取消")) && m_hooks.showError)
+            m_hooks.showError(message);
+        co_return;
+    }
+    if (m_hooks.showCompletedDialog)
+        m_hooks.showCompletedDialog(sectionName, result);
 }
 
 }  // namespace corvanta

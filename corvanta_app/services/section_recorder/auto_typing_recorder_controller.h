@@ -6,9 +6,12 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "services/section_recorder/auto_typing_typo_generator.h"
+#include "services/section_recorder/section_video_recording_result.h"
 #include "services/utils/timers.h"
 
 namespace corvanta {
@@ -35,7 +38,59 @@ public:
     virtual void submit() = 0;
     virtual bool isReviewInProgress() const = 0;
     virtual void stopReview() = 0;
+    // The answer field this page's focus input fills; the field's own view compares it with its
+    // own to tell whether the recorder types into it.
+    virtual QObject* answerField() const { return nullptr; }
 };
+
+// The listening synthesis's progress dialog: the value it shows and the cancel flag its stop
+// button sets.
+class ListeningSynthesisProgress : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(double progress READ progress NOTIFY changed)
+    Q_PROPERTY(QString status READ status NOTIFY changed)
+
+public:
+    using QObject::QObject;
+
+    double progress() const { return m_progress; }
+    QString status() const { return m_status; }
+    bool isCancelled() const { return m_cancelled; }
+    void update(double progress, const QString& status);
+    // The stop button: sets the flag; the controller closes the dialog and cancels the writer.
+    Q_INVOKABLE void stop();
+
+Q_SIGNALS:
+    void changed();
+    void stopRequested();
+    // The dialog showing this progress is to close.
+    void closeRequested();
+
+private:
+    double m_progress = 0.04;
+    QString m_status;
+    bool m_cancelled = false;
+};
+
+// What a run and a synthesis show, installed by the recorder's views: the overlay entry, the
+// completed dialog, the synthesis's progress dialog and the messages.
+struct RecorderViewHooks {
+    std::function<void(bool shown)> setOverlayShown;
+    std::function<void(QString sectionName, std::optional<SectionVideoRecordingResult> result)>
+        showCompletedDialog;
+    std::function<void(ListeningSynthesisProgress* progress)> openProgressDialog;
+    std::function<void()> closeProgressDialog;
+    std::function<void(QString message)> showError;
+    std::function<void(QString message)> showWarn;
+    // "sectionRecorder.synthesis.error" with the learner-facing error text as {0}.
+    std::function<QString(QString error)> synthesisErrorText;
+};
+
+// The synthesis itself, replaceable so that tests can make it throw or succeed.
+using ListeningSynthesis = std::function<QCoro::Task<SectionVideoRecordingResult>(
+    QString sectionName, QString chapterName, QString corpusLabel, QList<WordData> words,
+    std::function<bool()> isCancelled,
+    std::function<void(double progress, QString status)> onProgress)>;
 
 // Types a section's words into the live dictation session as a learner would, at a human pace,
 // with a planned share of typos. One instance for the process; the overlay and the dialogs read
@@ -53,6 +108,8 @@ class AutoTypingRecorderController : public QObject {
     Q_PROPERTY(qint64 typoCount READ typoCount NOTIFY changed)
     Q_PROPERTY(double targetAccuracy READ targetAccuracy NOTIFY changed)
     Q_PROPERTY(qint64 elapsedSeconds READ elapsedSeconds NOTIFY changed)
+    // The page being driven; null once stopped.
+    Q_PROPERTY(QObject* session READ session NOTIFY changed)
 
 public:
     static constexpr int kSliceMs = 50;
@@ -67,13 +124,25 @@ public:
     // Completes when the run has ended; ignored while one is running.
     QCoro::Task<> startRecording(qint64 charDelayMs, QList<TypingPlanWord> plan,
                                  QString sectionName, double targetAccuracy,
-                                 RecorderTypingTarget* target);
+                                 RecorderTypingTarget* target, bool showOverlay = false);
+    // Completes once the synthesis has ended and its outcome was shown. `context` is the page;
+    // messages and the completed dialog need it still mounted.
+    QCoro::Task<> startOffscreenListeningSynthesis(QString chapterName, QString corpusLabel,
+                                                   QString sectionName, QList<WordData> words,
+                                                   RecorderTypingTarget* context);
     Q_INVOKABLE void pause();
     Q_INVOKABLE void resume();
     Q_INVOKABLE void stop();
 
     // The delay before one typed character, from the run's base delay and a draw of 0–40.
     static int keystrokeDelayMs(QChar c, qint64 charDelayMs, int jitter);
+
+    void setViewHooks(RecorderViewHooks hooks) { m_hooks = std::move(hooks); }
+    void setListeningSynthesis(ListeningSynthesis synthesis);
+    // Whether the recorder is typing a word into `field` now (any field while it drives a page
+    // that names none).
+    Q_INVOKABLE bool typesInto(QObject* field) const;
+    ListeningSynthesisProgress* synthesisProgress() const { return m_progress; }
 
     bool isRecording() const { return m_isRecording; }
     bool isPaused() const { return m_isPaused; }
@@ -86,6 +155,8 @@ public:
     qint64 typoCount() const { return m_typoCount; }
     double targetAccuracy() const { return m_targetAccuracy; }
     qint64 elapsedSeconds() const { return m_elapsedSeconds; }
+    QObject* session() const { return m_target.data(); }
+    const std::optional<SectionVideoRecordingResult>& lastResult() const { return m_lastResult; }
 
 Q_SIGNALS:
     void changed();
@@ -104,7 +175,16 @@ private:
     static qsizetype planPosition(const QList<WordData>& words, qsizetype index,
                                   const WordData& word);
 
+    void closeProgressDialog();
+    // The progress dialog's stop: the writer's session is cancelled, then the page is told.
+    QCoro::Task<> cancelListeningSynthesis(QPointer<RecorderTypingTarget> page);
+
     TimerFactory m_timers;
+    RecorderViewHooks m_hooks;
+    ListeningSynthesis m_synthesis;
+    QPointer<ListeningSynthesisProgress> m_progress;
+    std::optional<SectionVideoRecordingResult> m_lastResult;
+    bool m_overlayShown = false;
     std::unique_ptr<Timer> m_clock;
     QPointer<RecorderTypingTarget> m_target;
     QRandomGenerator m_random;

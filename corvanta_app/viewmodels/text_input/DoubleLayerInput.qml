@@ -32,8 +32,10 @@ FocusScope {
     property var tapRegionGroup: null
     // function() run on a press outside the group while focused; unset: the field unfocuses.
     property var tapOutsideAction: null
-    // The section recorder is typing into this field.
-    property bool autoTyping: false
+    // The text controller the owner fills this field from: the section recorder types into
+    // the session's answer field, and this field shows it while that is this field's.
+    property QtObject answerField: null
+    readonly property bool autoTyping: autoTypingWatch.active
 
     signal changed(string text)
     signal submitted(string text)
@@ -65,6 +67,11 @@ FocusScope {
 
     // A disabled field gives its focus up.
     onEnabledChanged: if (!enabled) editor.focus = false
+
+    AutoTypingWatch {
+        id: autoTypingWatch
+        field: root.answerField
+    }
 
     DoubleLayerInputState {
         id: inputState

@@ -11,6 +11,7 @@
 
 #include "qml_module_import.h"
 #include "qml_test_helpers.h"
+#include "services/section_recorder/auto_typing_recorder_controller.h"
 #include "viewmodels/text_input/double_layer_display.h"
 
 CORVANTA_IMPORT_QML_MODULE(Tessera)
@@ -18,6 +19,25 @@ CORVANTA_IMPORT_QML_MODULE(Corvanta_AnswerInput)
 
 namespace corvanta {
 namespace {
+
+// A page whose focus answer field is `field`; the run never gets past its first wait here.
+class FieldPage : public RecorderTypingTarget {
+public:
+    explicit FieldPage(QObject* field) : m_field(field) {}
+    bool isMounted() const override { return true; }
+    QList<WordData> wordList() const override { return {}; }
+    qsizetype currentWordIndex() const override { return 0; }
+    QString targetWord() const override { return QStringLiteral("apple"); }
+    void jumpToWord(qsizetype) override {}
+    void setAnswerText(const QString&) override {}
+    void submit() override {}
+    bool isReviewInProgress() const override { return false; }
+    void stopReview() override {}
+    QObject* answerField() const override { return m_field; }
+
+private:
+    QObject* m_field;
+};
 
 // The real answer field in an offscreen window, fed by input-method events.
 class DoubleLayerInputOnScreen : public ::testing::Test {
@@ -167,7 +187,22 @@ TEST_F(DoubleLayerInputOnScreen, whileTheRecorderTypesThereIsNoHintAndABlinkingC
     window.contentItem()->forceActiveFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->hasActiveFocus(); }, 2000));
     ASSERT_TRUE(display->hintShown());
-    input->setProperty("autoTyping", true);
+    // GIVEN the process's recorder typing its first word into the page's field
+    QObject pageField;
+    QObject otherField;
+    FieldPage page(&pageField);
+    AutoTypingRecorderController* recorder = AutoTypingRecorderController::instance();
+    WordData word;
+    word.word = QStringLiteral("apple");
+    QCoro::Task<> run = recorder->startRecording(150, {{word, true, word.word}},
+                                                 QStringLiteral("Unit"), 1.0, &page);
+    ASSERT_TRUE(recorder->isTyping());
+    // THEN a field filled from another controller shows nothing of it, the page's own does
+    input->setProperty("answerField", QVariant::fromValue(&otherField));
+    EXPECT_FALSE(input->property("autoTyping").toBool());
+    EXPECT_TRUE(display->hintShown());
+    input->setProperty("answerField", QVariant::fromValue(&pageField));
+    EXPECT_TRUE(input->property("autoTyping").toBool());
     EXPECT_FALSE(display->hintShown());
     EXPECT_DOUBLE_EQ(display->property("endPadding").toReal(), 0);
     // 40 x 0.82 = 32.8 high, 3 wide from size 36 on.
@@ -182,6 +217,11 @@ TEST_F(DoubleLayerInputOnScreen, whileTheRecorderTypesThereIsNoHintAndABlinkingC
     EXPECT_GT(end.x(), display->width() / 2);
     EXPECT_NEAR(caret->parentItem()->y() + caret->parentItem()->height() / 2, end.y(), 1);
     testing::saveScreenshot(window, QStringLiteral("double_layer_input_auto_typing.png"), 50);
+
+    // WHEN the run stops THEN the field is the learner's again
+    recorder->stop();
+    EXPECT_FALSE(input->property("autoTyping").toBool());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return run.isReady(); }, 2000));
 }
 
 TEST_F(DoubleLayerInputOnScreen, disablingAFocusedFieldTakesItsFocusAway) {

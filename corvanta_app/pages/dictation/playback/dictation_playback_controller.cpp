@@ -517,6 +517,17 @@ void DictationPlaybackController::setAudioPlaybackError(const QString& message, 
     m_inputs.showError(message, milliseconds(visibleForMs));
 }
 
+QCoro::Task<bool> DictationPlaybackController::preloadAllForRecording(
+    std::function<bool()> isCancelled, std::function<void(int, int)> onProgress,
+    QList<WordData> words) {
+    QPointer<PreloadManager> preload = m_inputs.preloadManager;
+    if (!preload) {
+        co_return false;
+    }
+    co_return co_await preload->preloadAllForRecording(std::move(isCancelled),
+                                                      std::move(onProgress), std::move(words));
+}
+
 void DictationPlaybackController::prioritizeCurrentWordAudioPreload() {
     if (m_inputs.preloadManager) {
         m_inputs.preloadManager->prioritizeCurrentWordAudioPreload();

@@ -106,6 +106,9 @@ public:
     void refreshPortableListeningPlaybackParameters();
     void setAudioPlaybackError(const QString& message, int visibleForMs) override;
     void prioritizeCurrentWordAudioPreload() override;
+    QCoro::Task<bool> preloadAllForRecording(std::function<bool()> isCancelled,
+                                             std::function<void(int, int)> onProgress,
+                                             QList<WordData> words) override;
     void preloadPracticeRangeFrom(int index) override;
     void configurePortableListeningNavigation(std::function<void()> next,
                                               std::function<void()> previous,

@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QSignalSpy>
 
+#include "coroutine_gate.h"
 #include "fake_timers.h"
 #include "services/section_recorder/auto_typing_recorder_controller.h"
 
@@ -34,8 +36,10 @@ public:
     void submit() override { submitted.append(answer); }
     bool isReviewInProgress() const override { return false; }
     void stopReview() override {}
+    QObject* answerField() const override { return field; }
 
     bool mounted = true;
+    QObject* field = nullptr;
     qsizetype current = 0;
     QString answer;
     QList<qsizetype> jumps;
@@ -67,6 +71,8 @@ protected:
     testing::FakeTimers timers;
     AutoTypingRecorderController controller{timers.timers()};
     QSignalSpy completed{&controller, &AutoTypingRecorderController::completedDialogRequested};
+
+    std::optional<QCoro::Task<>> m_overlayRun;
 
 private:
     std::optional<QCoro::Task<>> m_run;
@@ -177,6 +183,186 @@ TEST_F(TypingRun, AnEmptyPlanOpensNoDialogAndASecondStartIsIgnored) {
     EXPECT_DOUBLE_EQ(controller.targetAccuracy(), 0.5);
     controller.stop();
     timers.advance(100);
+}
+
+TEST_F(TypingRun, TheOverlayEntryAndTheTypingFlagFollowTheRun) {
+    // GIVEN views that record the overlay entry and the completed dialog
+    QList<bool> overlay;
+    QStringList dialogs;
+    RecorderViewHooks hooks;
+    hooks.setOverlayShown = [&](bool shown) { overlay.append(shown); };
+    hooks.showCompletedDialog = [&](QString name, std::optional<SectionVideoRecordingResult> r) {
+        dialogs.append(name);
+        EXPECT_FALSE(r.has_value());
+    };
+    controller.setViewHooks(hooks);
+    QObject field;
+    QObject otherField;
+    FakeTypingPage page({"apple"});
+    page.field = &field;
+
+    // WHEN a run with the overlay types its word
+    m_overlayRun.emplace(controller.startRecording(150, givenPlan({"apple"}, {}), "Unit 1", 0.8,
+                                                   &page, true));
+    EXPECT_EQ(overlay, (QList<bool>{true}));
+    timers.advance(700);
+
+    // THEN only the page's own field shows the typing, and the entry goes with the run
+    EXPECT_TRUE(controller.typesInto(&field));
+    EXPECT_FALSE(controller.typesInto(&otherField));
+    EXPECT_FALSE(controller.typesInto(nullptr));
+    EXPECT_EQ(controller.session(), &page);
+    timers.advance(60'000);
+    EXPECT_FALSE(controller.typesInto(&field));
+    EXPECT_EQ(controller.session(), nullptr);
+    EXPECT_EQ(overlay, (QList<bool>{true, false}));
+    EXPECT_EQ(dialogs, QStringList{"Unit 1"});
+}
+
+// A listening synthesis against views that record what they were asked to show.
+class ListeningSynthesisRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RecorderViewHooks hooks;
+        hooks.openProgressDialog = [this](ListeningSynthesisProgress* progress) {
+            ++opened;
+            shownProgress = progress;
+        };
+        hooks.closeProgressDialog = [this] { ++closed; };
+        hooks.showError = [this](QString message) { errors.append(message); };
+        hooks.showWarn = [this](QString message) { warnings.append(message); };
+        hooks.showCompletedDialog = [this](QString name, std::optional<SectionVideoRecordingResult>) {
+            completed.append(name);
+        };
+        hooks.synthesisErrorText = [](QString error) { return "failed: " + error; };
+        controller.setViewHooks(hooks);
+    }
+
+    QList<WordData> givenWords(int count) {
+        QList<WordData> words;
+        for (int i = 0; i < count; ++i) {
+            WordData word;
+            word.word = QStringLiteral("w%1").arg(i);
+            words.append(word);
+        }
+        return words;
+    }
+
+    void synthesize(FakeTypingPage* page, int wordCount = 12) {
+        m_run.emplace(controller.startOffscreenListeningSynthesis("Chapter", "Book", "Unit 1",
+                                                                  givenWords(wordCount), page));
+    }
+    bool finished() {
+        QCoreApplication::processEvents();
+        return m_run && m_run->isReady();
+    }
+
+    testing::FakeTimers timers;
+    AutoTypingRecorderController controller{timers.timers()};
+    int opened = 0;
+    int closed = 0;
+    QPointer<ListeningSynthesisProgress> shownProgress;
+    QStringList errors;
+    QStringList warnings;
+    QStringList completed;
+
+private:
+    std::optional<QCoro::Task<>> m_run;
+};
+
+TEST_F(ListeningSynthesisRun, EndsWithTheNotSupportedTextAsAnErrorAndNoDialog) {
+    FakeTypingPage page({});
+    synthesize(&page);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(errors, QStringList{QStringLiteral("当前系统环境暂不支持 Apple AVAssetWriter 硬件编码管道")});
+    EXPECT_TRUE(completed.isEmpty());
+    // The counts read the whole section as correct, and nothing records.
+    EXPECT_EQ(controller.totalWords(), 12);
+    EXPECT_EQ(controller.correctCount(), 12);
+    EXPECT_DOUBLE_EQ(controller.targetAccuracy(), 1.0);
+    EXPECT_FALSE(controller.isRecording());
+    ASSERT_TRUE(controller.lastResult().has_value());
+    EXPECT_FALSE(controller.lastResult()->success);
+}
+
+TEST_F(ListeningSynthesisRun, ClosesTheProgressDialogEvenWhenThePageHasGone) {
+    // GIVEN a synthesis that is still running when its page is closed
+    testing::CoroutineGate gate;
+    controller.setListeningSynthesis([&](QString, QString, QString, QList<WordData>,
+                                         std::function<bool()>,
+                                         std::function<void(double, QString)> onProgress)
+                                         -> QCoro::Task<SectionVideoRecordingResult> {
+        onProgress(0.5, "half");
+        auto wait = gate.wait();
+        co_await wait;
+        co_return SectionVideoRecordingResult{true, "/videos/a.mp4", "a.mp4", 10, 7, {}};
+    });
+    FakeTypingPage page({});
+    synthesize(&page);
+    ASSERT_TRUE(shownProgress);
+    EXPECT_DOUBLE_EQ(shownProgress->progress(), 0.5);
+    EXPECT_EQ(shownProgress->status(), "half");
+    page.mounted = false;
+
+    // WHEN it ends, THEN the dialog nothing else could close is closed, and nothing is shown
+    gate.release();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_TRUE(completed.isEmpty());
+    EXPECT_EQ(controller.elapsedSeconds(), 7);
+}
+
+TEST_F(ListeningSynthesisRun, AThrownErrorIsShownCleanedAndASuccessOpensTheCompletedDialog) {
+    controller.setListeningSynthesis([](QString, QString, QString, QList<WordData>,
+                                        std::function<bool()>, std::function<void(double, QString)>)
+                                         -> QCoro::Task<SectionVideoRecordingResult> {
+        throw std::runtime_error("write failed at https://files.example.test:8443/x");
+        co_return SectionVideoRecordingResult{};
+    });
+    FakeTypingPage page({});
+    synthesize(&page);
+    ASSERT_TRUE(finished());
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.at(0).startsWith("failed: write failed")) << errors.at(0).toStdString();
+    EXPECT_FALSE(errors.at(0).contains("example.test")) << errors.at(0).toStdString();
+    EXPECT_EQ(closed, 1);
+
+    controller.setListeningSynthesis([](QString, QString, QString, QList<WordData>,
+                                        std::function<bool()>, std::function<void(double, QString)>)
+                                         -> QCoro::Task<SectionVideoRecordingResult> {
+        co_return SectionVideoRecordingResult{true, "/videos/a.mp4", "a.mp4", 10, 7, {}};
+    });
+    synthesize(&page);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(completed, QStringList{"Unit 1"});
+}
+
+TEST_F(ListeningSynthesisRun, TheStopButtonClosesCancelsAndWarnsOnce) {
+    testing::CoroutineGate gate;
+    controller.setListeningSynthesis([&](QString, QString, QString, QList<WordData>,
+                                         std::function<bool()> isCancelled,
+                                         std::function<void(double, QString)>)
+                                         -> QCoro::Task<SectionVideoRecordingResult> {
+        auto wait = gate.wait();
+        co_await wait;
+        EXPECT_TRUE(isCancelled());
+        co_return SectionVideoRecordingResult::failure("a.mp4", "用户已取消");
+    });
+    FakeTypingPage page({});
+    synthesize(&page);
+    ASSERT_TRUE(shownProgress);
+    shownProgress->stop();
+    EXPECT_EQ(closed, 1);
+    gate.release();
+    ASSERT_TRUE(finished());
+    QCoreApplication::processEvents();
+    // Closed by the stop button alone; the learner's cancel is no error.
+    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(warnings, QStringList{QStringLiteral("已停止随身听录制")});
 }
 
 TEST(KeystrokeDelay, IsClampedTo40To350) {

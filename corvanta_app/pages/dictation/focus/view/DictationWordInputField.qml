@@ -12,6 +12,7 @@ DoubleLayerInput {
     property real availableWidth: 400
 
     targetText: model ? model.targetText : ""
+    answerField: model && model.answerField ? model.answerField : null
     hintText: UiTexts.tr("common.enter.heard.word")
     showComparison: model ? model.showComparison : true
     fontSize: (docked ? 26 : 48) * AppFontSizes.scale

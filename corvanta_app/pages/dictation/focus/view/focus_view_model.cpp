@@ -167,6 +167,10 @@ bool FocusViewModel::showComparison() const {
     return !m_session || dictationDisplaySettingsOf(*m_session).showErrorCompare;
 }
 
+QObject* FocusViewModel::answerField() const {
+    return m_session ? m_session->state().inputState->answerController : nullptr;
+}
+
 QString FocusViewModel::answerText() const {
     return m_session ? m_session->state().inputState->answerController->text() : QString();
 }

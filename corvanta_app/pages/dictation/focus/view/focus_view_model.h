@@ -23,6 +23,8 @@ class FocusViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QObject* session READ session WRITE setSession NOTIFY sessionChanged)
+    // The session's answer field, which the section recorder fills while it types.
+    Q_PROPERTY(QObject* answerField READ answerField NOTIFY sessionChanged)
     Q_PROPERTY(double windowWidth READ windowWidth WRITE setWindowWidth NOTIFY layoutChanged)
     // The layout scope's width; negative when there is none.
     Q_PROPERTY(double scopeWidth READ scopeWidth WRITE setScopeWidth NOTIFY layoutChanged)
@@ -78,6 +80,7 @@ public:
     explicit FocusViewModel(QObject* parent = nullptr);
 
     QObject* session() const;
+    QObject* answerField() const;
     void setSession(QObject* session);
     double windowWidth() const { return m_windowWidth; }
     void setWindowWidth(double width);

@@ -170,6 +170,16 @@ public:
     // Its preload manager's two calls of the practice loop.
     virtual void prioritizeCurrentWordAudioPreload() {}
     virtual void preloadPracticeRangeFrom(int index) { Q_UNUSED(index); }
+    // Every word's audio into the cache before a recording; false once cancelled, or when the
+    // session is no longer current.
+    virtual QCoro::Task<bool> preloadAllForRecording(std::function<bool()> isCancelled,
+                                                     std::function<void(int, int)> onProgress,
+                                                     QList<WordData> words) {
+        Q_UNUSED(isCancelled);
+        Q_UNUSED(onProgress);
+        Q_UNUSED(words);
+        co_return false;
+    }
     virtual void configurePortableListeningNavigation(std::function<void()> next,
                                                       std::function<void()> previous,
                                                       std::function<void(int, qint64)> seek) {

@@ -1,0 +1,175 @@
+// The module's entry against the stand-in backend: the demo administrator opens a demo section,
+// picks "record section" in the word-list tab of the study panel, starts a typing run from the
+// configuration dialog, sees its words typed into the answer field with the recording overlay on
+// top, stops it with Escape and sees the completed dialog say why no video was made.
+#include "app_end_to_end.h"
+
+#include <QKeyEvent>
+
+#include "pages/dictation/recorder/section_recorder_views.h"
+#include "pages/dictation/recorder/section_recording_config_dialog_state.h"
+#include "pages/dictation/study/dictation_study_controller.h"
+#include "services/section_recorder/auto_typing_recorder_controller.h"
+#include "services/storage/app_directories.h"
+#include "toast_texts.h"
+
+namespace corvanta {
+namespace {
+
+constexpr const char* kBook = "everyday-english-words";
+
+class SectionRecorderEndToEnd : public AppEndToEnd {
+protected:
+    void openDemoSection(int width) {
+        window->resize(width, 800);
+        auto* launcher = new DictationLauncher(window->contentItem());
+        launcher->open(QString::fromLatin1(kBook), QStringLiteral("Everyday English Words"),
+                       {{QStringLiteral("chapterIndex"), 0}, {QStringLiteral("testIndex"), 0}});
+        ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/dictation"); }));
+        ASSERT_TRUE(waitFor([&] { return state() && !state()->isLoading; }, 60000));
+        ASSERT_TRUE(scope()->loadError().isEmpty()) << scope()->loadError().toStdString();
+        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("focusModeInput")); }));
+    }
+
+    // The word-list tab of the study panel, with the open section's row shown.
+    void openTheWordListTab() {
+        DictationStudyController* study = scope()->studyController();
+        ASSERT_TRUE(study);
+        study->chooseTab(0);
+        if (!shown(QStringLiteral("dictation-study-panel"))) {
+            click(QStringLiteral("dictation-wide-panel-action"));
+        }
+        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("dictation-word-list-header")); },
+                            30000));
+        const QString actions = sectionActions();
+        if (!shown(actions)) {
+            const QString header =
+                QStringLiteral("dictation-chapter-header-") + QString::fromLatin1(kBook);
+            ASSERT_TRUE(waitFor([&] { return shown(header + QStringLiteral("-0")); }));
+            click(header + QStringLiteral("-0"));
+        }
+        ASSERT_TRUE(waitFor([&] { return shown(actions); }, 30000)) << actions.toStdString();
+    }
+
+    QString sectionActions() const {
+        return QStringLiteral("dictation-section-actions-") + state()->currentTest->id;
+    }
+
+    QString typedAnswer() const { return state()->inputState->answerController->text(); }
+
+    // The configuration dialog opened from the open section's "record section" action.
+    SectionRecordingConfigDialogState* openTheRecordingDialog() {
+        clickShown(sectionActions());
+        clickSettled(QStringLiteral("dictation-section-action-recordSection"));
+        if (!waitFor([&] { return shown(QStringLiteral("section-recording-start-button")); })) {
+            return nullptr;
+        }
+        return qobject_cast<SectionRecordingConfigDialogState*>(
+            item(QStringLiteral("section-recording-config-dialog"))
+                ->property("dialogState")
+                .value<QObject*>());
+    }
+};
+
+// GIVEN the demo administrator on a demo section's dictation WHEN "record section" is chosen in
+// the word-list tab and the configuration dialog starts a typing run with the overlay THEN the
+// words are typed into the answer field by themselves (the field shows the recorder's caret),
+// the overlay counts them, Escape stops the run and the completed dialog gives the reason no
+// video was made; screenshots of the dialog, the run and the result.
+TEST_F(SectionRecorderEndToEnd, anAdministratorRecordsASectionAsAnAutoTypedRun) {
+    ASSERT_NO_FATAL_FAILURE(signInAsDemo(QStringLiteral("admin@corvanta.test")));
+    ASSERT_NO_FATAL_FAILURE(openDemoSection(1280));
+    ASSERT_NO_FATAL_FAILURE(startPractice(QStringLiteral("dictation-bottom-play-button")));
+    ASSERT_NO_FATAL_FAILURE(openTheWordListTab());
+
+    SectionRecordingConfigDialogState* dialogState = openTheRecordingDialog();
+    ASSERT_TRUE(dialogState);
+    EXPECT_FALSE(dialogState->listeningMode());
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("section-recording-overlay-switch")));
+    ASSERT_TRUE(waitFor([&] { return dialogState->showOverlay(); }, 5000));
+    dialogState->onSpeedInput(QStringLiteral("100 ms"));
+    screenshot(QStringLiteral("section_recorder_e2e_config_1280.png"));
+
+    AutoTypingRecorderController* recorder = AutoTypingRecorderController::instance();
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("section-recording-start-button")));
+    ASSERT_TRUE(waitFor([&] { return recorder->isRecording(); }, 60000));
+    EXPECT_FALSE(shown(QStringLiteral("section-recording-config-dialog")));
+    EXPECT_EQ(recorder->totalWords(), state()->wordList().size());
+
+    // The answer field fills letter by letter and shows the recorder's caret while it does.
+    QQuickItem* box = item(QStringLiteral("focusModeInput"));
+    ASSERT_TRUE(box);
+    QQuickItem* field = nullptr;
+    for (QQuickItem* at = testing::findItem(box, QStringLiteral("double-layer-editor")); at;
+         at = at->parentItem()) {
+        if (at->property("autoTyping").isValid()) {
+            field = at;
+            break;
+        }
+    }
+    ASSERT_TRUE(field);
+    const QString firstWord = state()->wordList().value(0).word;
+    ASSERT_TRUE(waitFor([&] { return typedAnswer().size() >= 2; }, 30000));
+    EXPECT_TRUE(firstWord.startsWith(typedAnswer().left(1), Qt::CaseInsensitive))
+        << typedAnswer().toStdString() << " for " << firstWord.toStdString();
+    EXPECT_TRUE(field->property("autoTyping").toBool());
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("section-recording-overlay-pill")); }));
+    screenshot(QStringLiteral("section_recorder_e2e_typing_1280.png"));
+
+    // Two words submitted, then Escape.
+    ASSERT_TRUE(waitFor([&] { return recorder->correctCount() + recorder->typoCount() >= 2; },
+                        60000));
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(window.get(), &escape);
+    ASSERT_TRUE(waitFor([&] { return !recorder->isRecording(); }, 5000));
+    EXPECT_FALSE(SectionRecorderViews::overlayEntry());
+    ASSERT_TRUE(waitFor(
+        [&] { return shown(QStringLiteral("section-recording-completed-outcome-unsupported")); },
+        10000));
+    EXPECT_FALSE(field->property("autoTyping").toBool());
+    QQuickItem* reason = item(QStringLiteral("section-recording-completed-reason"));
+    ASSERT_TRUE(reason);
+    // The exporter's reason stays in its own words in every interface language.
+    EXPECT_TRUE(reason->property("text").toString().endsWith(
+        QStringLiteral("当前桌面平台暂未适配系统硬件录像器")))
+        << reason->property("text").toString().toStdString();
+    EXPECT_GE(recorder->currentIndex(), 2);
+    screenshot(QStringLiteral("section_recorder_e2e_completed_1280.png"));
+    click(QStringLiteral("section-recording-completed-done"));
+    ASSERT_TRUE(waitFor([&] { return !shown(QStringLiteral("section-recording-completed-dialog")); }));
+}
+
+// GIVEN the demo administrator's recording dialog WHEN portable listening is chosen and started
+// THEN the words' audio is prepared, the dialog closes, and the synthesis ends with the
+// platform's not-supported text as an error message: no completed dialog and no video file.
+TEST_F(SectionRecorderEndToEnd, aListeningRecordingSaysThisPlatformCannotMakeTheVideo) {
+    ASSERT_NO_FATAL_FAILURE(signInAsDemo(QStringLiteral("admin@corvanta.test")));
+    ASSERT_NO_FATAL_FAILURE(openDemoSection(1280));
+    ASSERT_NO_FATAL_FAILURE(startPractice(QStringLiteral("dictation-bottom-play-button")));
+    ASSERT_NO_FATAL_FAILURE(openTheWordListTab());
+    SectionRecordingConfigDialogState* dialogState = openTheRecordingDialog();
+    ASSERT_TRUE(dialogState);
+    dialogState->setListeningMode(true);
+    ASSERT_TRUE(waitFor([&] {
+        QQuickItem* start = item(QStringLiteral("section-recording-start-button"));
+        return start && start->property("label").toString() == QStringLiteral("开始随身听录制");
+    }, 5000));
+    testing::clearToasts();
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("section-recording-start-button")));
+    const QString notSupported =
+        QStringLiteral("当前系统环境暂不支持 Apple AVAssetWriter 硬件编码管道");
+    ASSERT_TRUE(waitFor([&] { return testing::toastTexts().contains(notSupported); }, 60000))
+        << testing::toastTexts().toStdString();
+    screenshot(QStringLiteral("section_recorder_e2e_listening_1280.png"));
+    EXPECT_FALSE(shown(QStringLiteral("section-recording-config-dialog")));
+    EXPECT_FALSE(shown(QStringLiteral("listening-synthesis-progress-dialog")));
+    EXPECT_FALSE(shown(QStringLiteral("section-recording-completed-dialog")));
+    EXPECT_FALSE(AutoTypingRecorderController::instance()->isRecording());
+    const QString documents = AppDirectories::documents();
+    if (!documents.isEmpty()) {
+        EXPECT_TRUE(QDir(documents).entryList({QStringLiteral("*.mp4")}, QDir::Files).isEmpty());
+    }
+}
+
+}  // namespace
+}  // namespace corvanta
