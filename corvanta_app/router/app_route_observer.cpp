@@ -131,6 +131,13 @@ void AppRouteObserver::reportRouteChange(const AppObservedRoute& route) {
     didReplace(route, std::nullopt);
 }
 
+void AppRouteObserver::followPage(AppRouteAware* subscriber, const QString& location) {
+    unsubscribe(subscriber);
+    if (!location.isEmpty()) {
+        subscribe(subscriber, {AppObservedRoute::Kind::page, location});
+    }
+}
+
 void AppRouteObserver::subscribe(AppRouteAware* subscriber, const AppObservedRoute& route) {
     for (const auto& entry : m_subscriptions) {
         if (entry.first == subscriber && entry.second == route) {

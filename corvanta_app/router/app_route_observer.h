@@ -56,6 +56,8 @@ public:
 
     void subscribe(AppRouteAware* subscriber, const AppObservedRoute& route);
     void unsubscribe(AppRouteAware* subscriber);
+    // Moves the subscriber to the page at this location; an empty one only unsubscribes.
+    void followPage(AppRouteAware* subscriber, const QString& location);
 
     // The route whose push or pop is being reported; set only while subscribers hear of it.
     const std::optional<AppObservedRoute>& transitionRoute() const { return m_transitionRoute; }
