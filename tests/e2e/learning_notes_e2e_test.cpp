@@ -229,7 +229,7 @@ TEST_F(LearningNotesEndToEnd, myNotesFromTheHomeOverviewSearchEditGuardAndDelete
     screenshot(QStringLiteral("learning_notes_e2e_my_notes_wide.png"));
 
     // 2. A search typed into the bar keeps the matching note only.
-    ASSERT_NO_FATAL_FAILURE(type(QStringLiteral("learning-notes-search-field"), QStringLiteral("pear")));
+    ASSERT_NO_FATAL_FAILURE(search(QStringLiteral("learning-notes-search-field"), QStringLiteral("pear")));
     QTest::keyClick(window.get(), Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return cardOf(QStringLiteral("pear")) == 1 && !shownOne(QStringLiteral("learning-note-card-2")); }));
     screenshot(QStringLiteral("learning_notes_e2e_search_wide.png"));
