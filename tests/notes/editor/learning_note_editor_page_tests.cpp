@@ -250,11 +250,13 @@ TEST_F(LearningNoteEditorPageView, anUnsavedEditAsksBeforeLeavingAndDoNotSaveClo
     testing::clickCentre(view.window(), view.item(QStringLiteral("learning-note-editor-back-button")));
     // THEN the dialog asks; cancel stays
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.shown(QStringLiteral("learning-note-unsaved-cancel")); }, 3000));
-    EXPECT_TRUE(testing::visibleTexts(*view.window()).contains(QStringLiteral("有未保存的修改，是否保存？")));
+    const QStringList texts = testing::visibleTexts(*view.window());
+    EXPECT_TRUE(texts.contains(QStringLiteral("保存修改"))) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("有未保存的修改，是否保存？")));
     testing::saveScreenshot(*view.window(), QStringLiteral("learning_note_editor_page_dialog.png"), 100);
     testing::clickCentre(view.window(), view.item(QStringLiteral("learning-note-unsaved-cancel")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.shown(QStringLiteral("learning-note-unsaved-cancel")); }, 3000));
-    settle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pageStateOf()->closeDialogOpen(); }, 3000));
+    EXPECT_FALSE(view.shown(QStringLiteral("learning-note-unsaved-cancel")));
     EXPECT_EQ(view.window()->property("closed").toInt(), 0);
     // WHEN back again and do not save
     testing::clickCentre(view.window(), view.item(QStringLiteral("learning-note-editor-back-button")));

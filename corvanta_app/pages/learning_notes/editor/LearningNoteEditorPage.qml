@@ -57,7 +57,9 @@ FocusScope {
         ToolNavigationShell {
             anchors.fill: parent
             destination: ToolDestination.Notes
-            mobileNavigation: !page.embedded
+            // The shell's floating back button pops without asking, so it goes while edits
+            // are unsaved and the bar's guarded back button stays.
+            mobileNavigation: !page.embedded && !pageState.unsavedChanges
 
             Rectangle {
                 anchors.fill: parent

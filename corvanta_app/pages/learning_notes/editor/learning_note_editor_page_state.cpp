@@ -1,6 +1,7 @@
 #include "learning_note_editor_page_state.h"
 
 #include "tiptap_learning_note_editor_state.h"
+#include "l10n/uii18n.h"
 #include "widgets/app_dialogs.h"
 #include "widgets/qml_object_creation.h"
 
@@ -24,7 +25,7 @@ QCoro::Task<std::optional<bool>> askToSaveLearningNote(QQuickItem* context) {
         co_return std::nullopt;
     }
     AppDialogOptions options;
-    options.title = QStringLiteral("common.save.modification");
+    options.title = UiI18n::tr(QStringLiteral("common.save.modification"));
     options.content = host->property("content").value<QQmlComponent*>();
     options.actions = host->property("actions").value<QQmlComponent*>();
     const QVariant result = co_await showAppDialog(context, options);
