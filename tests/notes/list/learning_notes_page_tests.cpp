@@ -445,6 +445,14 @@ TEST_F(LearningNotesPageView, showsTheNotesAsPlainTextCardsAndOpensOneInTheSplit
         [&] { return view.shown(QStringLiteral("learning-note-editor-desktop-w2-w002")); }, 3000));
     EXPECT_TRUE(view.shown(QStringLiteral("learning-notes-split-toolbar")));
     EXPECT_FALSE(view.shown(QStringLiteral("learning-notes-desktop-toolbar")));
+    // A reload of the list (a dialog closing above the page reloads it) keeps the open editor.
+    QQuickItem* editor = view.item(QStringLiteral("learning-note-editor-desktop-w2-w002"));
+    auto* pageState = view.item(QStringLiteral("learning-notes-page"))
+                          ->property("pageState").value<LearningNotesPageState*>();
+    ASSERT_TRUE(pageState);
+    pageState->load();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pageState->loading(); }, 3000));
+    EXPECT_EQ(view.item(QStringLiteral("learning-note-editor-desktop-w2-w002")), editor);
     testing::saveScreenshot(*view.window(), QStringLiteral("learning_notes_page_split.png"), 100);
     testing::clickCentre(view.window(), view.item(QStringLiteral("learning-note-editor-back-button")));
     ASSERT_TRUE(QTest::qWaitFor(

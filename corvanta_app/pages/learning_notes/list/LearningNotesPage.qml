@@ -18,8 +18,6 @@ Rectangle {
     readonly property alias pageState: notesState
     property string pushedEditorKey: ""
     property var pushedNote: null
-    // Only a change of note rebuilds the split's editor.
-    readonly property string splitKey: notesState.splitShown ? notesState.selectedEditorKey : ""
 
     color: AppDesignTheme.canvas
 
@@ -215,22 +213,33 @@ Rectangle {
                 width: scaffold.width - scaffold.listWidth
                 height: scaffold.height
                 visible: notesState.splitShown
-                // A new key builds a fresh editor for another note.
-                Repeater {
-                    model: page.splitKey !== "" ? [page.splitKey] : []
-                    delegate: LearningNoteEditorPage {
-                        required property string modelData
-                        objectName: modelData
-                        width: parent ? parent.width : 0
-                        height: parent ? parent.height : 0
-                        user: notesState.user
-                        note: notesState.selectedNote
-                        embedded: true
-                        closeAction: () => notesState.closeDesktopEditor()
-                        onSaved: notesState.refreshAfterEditorSave()
+                Loader {
+                    id: splitEditorLoader
+                    anchors.fill: parent
+                    active: false
+                    sourceComponent: splitEditor
+                }
+                // A new key builds a fresh editor for another note; reloads of the list keep it.
+                Connections {
+                    target: notesState
+                    function onSelectedEditorKeyChanged() {
+                        splitEditorLoader.active = false
+                        splitEditorLoader.active = notesState.selectedEditorKey !== ""
                     }
                 }
             }
+        }
+    }
+
+    Component {
+        id: splitEditor
+        LearningNoteEditorPage {
+            objectName: notesState.selectedEditorKey
+            user: notesState.user
+            note: notesState.selectedNote
+            embedded: true
+            closeAction: () => notesState.closeDesktopEditor()
+            onSaved: notesState.refreshAfterEditorSave()
         }
     }
 }

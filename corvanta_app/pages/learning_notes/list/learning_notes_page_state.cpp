@@ -73,6 +73,13 @@ LearningNotesPageState::LearningNotesPageState(QObject* parent)
         client->dispose();
         delete client;
     });
+    connect(this, &LearningNotesPageState::changed, this, [this] {
+        const QString key = selectedEditorKey();
+        if (key != m_shownEditorKey) {
+            m_shownEditorKey = key;
+            emit selectedEditorKeyChanged();
+        }
+    });
 }
 
 LearningNotesPageState::~LearningNotesPageState() {

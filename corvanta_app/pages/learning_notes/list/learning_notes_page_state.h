@@ -52,7 +52,9 @@ class LearningNotesPageState : public QObject, public QQmlParserStatus, private 
     Q_PROPERTY(QVariantList cards READ cards NOTIFY changed)
     // {id, word} of the note open in the split, or null.
     Q_PROPERTY(QVariant selectedNote READ selectedNoteValue NOTIFY changed)
-    Q_PROPERTY(QString selectedEditorKey READ selectedEditorKey NOTIFY changed)
+    // Changes only when another note opens or the split closes, so the split's editor is built
+    // anew exactly then.
+    Q_PROPERTY(QString selectedEditorKey READ selectedEditorKey NOTIFY selectedEditorKeyChanged)
 
 public:
     enum class Screen { Loading, EmptyHero, Content };
@@ -139,6 +141,7 @@ Q_SIGNALS:
     void routeNameChanged();
     void layoutChanged();
     void changed();
+    void selectedEditorKeyChanged();
     // The page pushes the editor page for this note ({id, word}) and the account.
     void pushEditorRequested(const QVariant& note);
     // The search field is emptied.
@@ -175,6 +178,7 @@ private:
     bool m_loadInFlight = false;
     int m_loadId = 0;
     QString m_keyword;
+    QString m_shownEditorKey;
     bool m_reloadPending = false;
     int m_generation = 0;
     AppRouteObserver::ListenerId m_navigationListener = 0;
