@@ -85,6 +85,7 @@ CORVANTA_IMPORT_QML_MODULE(Corvanta_SectionEditor)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_WordErrorReport)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_DataBackup)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_LearningNotes)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_LearningNotesList)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_Home)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_SectionRecorder)
 
@@ -412,6 +413,9 @@ extern "C" Q_DECL_EXPORT int velo_module_main(velo::Engine* engine, int argc,
         corvanta::AppRoutePages::registerPage(
             QStringLiteral("/home/history"),
             QUrl(QStringLiteral("qrc:/Corvanta/History/HistoryPage.qml")));
+        corvanta::AppRoutePages::registerPage(
+            QStringLiteral("/home/notes"),
+            QUrl(QStringLiteral("qrc:/Corvanta/LearningNotesList/LearningNotesPage.qml")));
         corvanta::AppThemeBuilder::attach(corvanta::ThemeController::instance());
         corvanta::UiI18n::setRemoteCatalogLoader(
             corvanta::UiI18nRemoteCatalog::createDefault(engine)->loader());

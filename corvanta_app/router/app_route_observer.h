@@ -56,7 +56,7 @@ public:
 
     void subscribe(AppRouteAware* subscriber, const AppObservedRoute& route);
     void unsubscribe(AppRouteAware* subscriber);
-    // The subscriber follows the page at `location` from now on, and nothing for an empty one.
+    // Moves the subscriber to the page at this location; an empty one only unsubscribes.
     void followPage(AppRouteAware* subscriber, const QString& location);
 
     // The route whose push or pop is being reported; set only while subscribers hear of it.

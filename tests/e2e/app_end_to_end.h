@@ -140,6 +140,22 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // Replaces the text of a kit search field (its field key) with real key events.
+    void search(const QString& fieldName, const QString& text) {
+        QQuickItem* box = item(fieldName);
+        ASSERT_TRUE(box) << fieldName.toStdString();
+        QQuickItem* field = testing::findItem(box, QStringLiteral("p-search-field-input"));
+        ASSERT_TRUE(field);
+        field->forceActiveFocus();
+        ASSERT_TRUE(waitFor([&] { return field->hasActiveFocus(); }));
+        QTest::keySequence(window.get(), QKeySequence::SelectAll);
+        QTest::keyClick(window.get(), Qt::Key_Backspace);
+        for (const QChar ch : text) {
+            QTest::keyClick(window.get(), ch.toLatin1());
+        }
+        QCoreApplication::processEvents();
+    }
+
     void startApp() {
         window = std::make_unique<QQuickWindow>();
         window->resize(1280, 800);

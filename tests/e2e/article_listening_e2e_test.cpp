@@ -40,18 +40,7 @@ protected:
     }
 
     void search(const QString& text) {
-        QQuickItem* box = item(QStringLiteral("article-listening-search-field"));
-        ASSERT_TRUE(box);
-        QQuickItem* field = testing::findItem(box, QStringLiteral("p-search-field-input"));
-        ASSERT_TRUE(field);
-        field->forceActiveFocus();
-        ASSERT_TRUE(waitFor([&] { return field->hasActiveFocus(); }));
-        QTest::keySequence(window.get(), QKeySequence::SelectAll);
-        QTest::keyClick(window.get(), Qt::Key_Backspace);
-        for (const QChar ch : text) {
-            QTest::keyClick(window.get(), ch.toLatin1());
-        }
-        QCoreApplication::processEvents();
+        AppEndToEnd::search(QStringLiteral("article-listening-search-field"), text);
     }
 
     // Types a sentence from its first word's field, a space moving on to the next word, and

@@ -93,7 +93,7 @@ TEST_F(HomeOverviewEndToEnd, startAndDemoLoginLandOnTheOverviewWhoseShortcutsOpe
         {D::PdfWordBook, "app-pending-page"},
         {D::WrongWords, "wrong-words-page"},
         {D::WrongWordExport, "wrong-word-export-page"},
-        {D::Notes, "app-pending-page"},
+        {D::Notes, "learning-notes-page"},
         {D::DataBackup, "data-backup-page"},
     };
     for (const auto& [destination, page] : pages) {

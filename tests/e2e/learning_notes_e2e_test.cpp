@@ -1,13 +1,20 @@
 // The learning notes in the running application against the stand-in: on the demo account's
 // "Everyday English Words" the notes tab takes a note typed with real key events and bolded, the
 // note reaches the backend; the classmates' tab likes the demo classmate's shared note and
-// switches sharing off; after a restart the note, the like and the switch are as left.
+// switches sharing off; after a restart the note, the like and the switch are as left. From the
+// home overview the my-notes page searches the learner's notes, opens one in the split editor
+// (asking before an unsaved edit is left), deletes another, and on a narrow window opens the
+// editor as its own page.
 #include "app_end_to_end.h"
 
 #include <memory>
 
 #include "pages/dictation/study/dictation_study_controller.h"
+#include "pages/learning_notes/editor/learning_note_editor_page_state.h"
 #include "pages/learning_notes/editor/learning_note_tiptap_web_view_state.h"
+#include "services/backend/backend_api.h"
+#include "services/learning_notes/learning_note_text.h"
+#include "services/learning_notes/learning_notes_api.h"
 #include "qt_web_engine_view_platform.h"
 #include "web_view_platform.h"
 #include "web_engine_setup.h"
@@ -73,6 +80,42 @@ protected:
                                   Q_ARG(QJSValue, callback));
         waitFor([&] { return box.hasProperty(QStringLiteral("result")); }, 10000);
         return box.property(QStringLiteral("result")).toString();
+    }
+
+    // Adds a paragraph through the page's own update path, as a paste does (the first case
+    // types with real key events).
+    void editTheNote(const QString& text) {
+        runInPage(QStringLiteral("window.learningNoteTiptap.setContent("
+                                 "window.learningNoteTiptap.getHTML() + '<p>%1</p>', true); 1")
+                      .arg(text));
+        ASSERT_TRUE(waitFor([&] {
+            return runInPage(QStringLiteral("window.learningNoteTiptap.getHTML()")).contains(text);
+        }, 10000));
+    }
+
+    // Taps the editor page's back button until the unsaved-changes dialog shows.
+    void askToLeave() {
+        for (int attempt = 0; attempt < 5 && !shownOne(QStringLiteral("learning-note-unsaved-save")); ++attempt) {
+            ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("learning-note-editor-back-button")));
+            waitFor([&] { return shownOne(QStringLiteral("learning-note-unsaved-save")) != nullptr; }, 3000);
+        }
+        ASSERT_TRUE(shownOne(QStringLiteral("learning-note-unsaved-save")));
+    }
+
+    LearningNoteEditorPageState* editorPage(const QString& name) const {
+        QQuickItem* page = shownOne(name);
+        return page ? page->property("pageState").value<LearningNoteEditorPageState*>() : nullptr;
+    }
+
+    // The number of the shown card of this word, or 0.
+    int cardOf(const QString& word) const {
+        for (int number = 1; number <= 5; ++number) {
+            QQuickItem* shownWord = shownOne(QStringLiteral("learning-note-word-%1").arg(number));
+            if (shownWord && shownWord->property("text").toString() == word) {
+                return number;
+            }
+        }
+        return 0;
     }
 
     QJsonArray storedNotes() {
@@ -166,6 +209,106 @@ TEST_F(LearningNotesEndToEnd, aTypedNoteALikeAndTheSharingSwitchSurviveARestart)
     EXPECT_TRUE(storedNote(QStringLiteral("lin@corvanta.test"), QStringLiteral("apple"))
                     [QStringLiteral("thumbed_by")].toArray().contains(QStringLiteral("demo@corvanta.test")));
     screenshot(QStringLiteral("learning_notes_e2e_after_restart.png"));
+}
+
+TEST_F(LearningNotesEndToEnd, myNotesFromTheHomeOverviewSearchEditGuardAndDelete) {
+    ASSERT_TRUE(kWebEngineInitialised);
+    ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+    // Wide enough for the split beside the rail: the page itself is above 1100.
+    window->resize(1600, 900);
+    // GIVEN two notes of the demo account on the stand-in
+    ASSERT_TRUE(AuthSessionController::instance() && AuthSessionController::instance()->currentUser());
+    const LoginUser demo = *AuthSessionController::instance()->currentUser();
+    {
+        LearningNotesApi api(new BackendApi());
+        for (const auto& [word, html] : {std::pair{"apple", "<p>a red <b>apple</b></p>"},
+                                         std::pair{"pear", "<p>a green pear</p>"}}) {
+            const QString text = QString::fromUtf8(html);
+            const auto saved = test::awaitOutcome(api.saveWordNote(
+                learningNoteCharacterCount(text), std::nullopt, text, demo, QString::fromUtf8(word)));
+            ASSERT_FALSE(saved.error) << word;
+        }
+        api.dispose();
+    }
+
+    // 1. The home overview's notes shortcut opens the my-notes page with both cards.
+    go(QStringLiteral("/"));
+    ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("tools-feature-module-notes")));
+    ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/home/notes"); }))
+        << location().toStdString();
+    ASSERT_TRUE(waitFor([&] { return cardOf(QStringLiteral("apple")) && cardOf(QStringLiteral("pear")); }, 30000));
+    screenshot(QStringLiteral("learning_notes_e2e_my_notes_wide.png"));
+
+    // 2. A search typed into the bar keeps the matching note only.
+    ASSERT_NO_FATAL_FAILURE(search(QStringLiteral("learning-notes-search-field"), QStringLiteral("pear")));
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return cardOf(QStringLiteral("pear")) == 1 && !shownOne(QStringLiteral("learning-note-card-2")); }));
+    screenshot(QStringLiteral("learning_notes_e2e_search_wide.png"));
+    QQuickItem* notesPage = shownOne(QStringLiteral("learning-notes-page"));
+    ASSERT_TRUE(notesPage);
+    QMetaObject::invokeMethod(notesPage->property("pageState").value<QObject*>(), "clearSearch");
+    ASSERT_TRUE(waitFor([&] { return cardOf(QStringLiteral("apple")) && cardOf(QStringLiteral("pear")); }));
+
+    // 3. The apple note opens in the split; an unsaved edit asks before leaving.
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("learning-note-edit-%1").arg(cardOf(QStringLiteral("apple")))));
+    const QString splitKey = QStringLiteral("learning-note-editor-desktop-");
+    const bool splitReady = waitFor([&] {
+        return shown(QStringLiteral("learning-notes-split")) && editorView() && editorView()->ready();
+    }, 60000);
+    if (!splitReady) {
+        screenshot(QStringLiteral("learning_notes_e2e_split_missing.png"));
+    }
+    ASSERT_TRUE(splitReady) << shown(QStringLiteral("learning-notes-split")) << " " << (editorView() != nullptr);
+    // The split's editor page is named by its identity key.
+    QQuickItem* splitEditor = nullptr;
+    for (QQuickItem* at = item(QStringLiteral("learning-note-editor-card")); at; at = at->parentItem()) {
+        if (at->objectName().startsWith(splitKey)) {
+            splitEditor = at;
+        }
+    }
+    ASSERT_TRUE(splitEditor);
+    const QString splitName = splitEditor->objectName();
+    ASSERT_NO_FATAL_FAILURE(editTheNote(QStringLiteral("sweet")));
+    LearningNoteEditorPageState* firstPage = editorPage(splitName);
+    ASSERT_TRUE(waitFor([&] { return editorPage(splitName) && editorPage(splitName)->unsavedChanges(); }, 10000));
+    ASSERT_NO_FATAL_FAILURE(askToLeave());
+    screenshot(QStringLiteral("learning_notes_e2e_unsaved_dialog_wide.png"));
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("learning-note-unsaved-cancel")));
+    ASSERT_TRUE(waitFor([&] { return !editorPage(splitName)->closeDialogOpen(); }));
+    EXPECT_FALSE(shown(QStringLiteral("learning-note-unsaved-cancel")));
+    EXPECT_TRUE(shown(QStringLiteral("learning-notes-split")));
+    EXPECT_EQ(editorPage(splitName), firstPage);
+    // Leaving again without saving closes the split; the server keeps the note as it was.
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("learning-note-editor-back-button")));
+    if (waitFor([&] { return shownOne(QStringLiteral("learning-note-unsaved-discard")) != nullptr; }, 3000)) {
+        ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("learning-note-unsaved-discard")));
+    }
+    ASSERT_TRUE(waitFor([&] { return !shown(QStringLiteral("learning-notes-split")); }));
+    EXPECT_FALSE(storedNote(QStringLiteral("demo@corvanta.test"), QStringLiteral("apple"))
+                     [QStringLiteral("note")].toString().contains(QStringLiteral("sweet")));
+
+    // 4. Deleting the pear note asks first, then removes it here and on the server.
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("learning-note-delete-%1").arg(cardOf(QStringLiteral("pear")))));
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("app-confirm-confirm")));
+    ASSERT_TRUE(waitFor([&] { return cardOf(QStringLiteral("apple")) == 1 && !cardOf(QStringLiteral("pear")); }, 30000));
+    EXPECT_TRUE(storedNote(QStringLiteral("demo@corvanta.test"), QStringLiteral("pear")).isEmpty());
+    screenshot(QStringLiteral("learning_notes_e2e_after_delete_wide.png"));
+
+    // 5. Narrow: the editor opens as its own page, and leaving it unsaved asks again.
+    window->resize(700, 800);
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("learning-notes-mobile-toolbar")); }));
+    screenshot(QStringLiteral("learning_notes_e2e_my_notes_narrow.png"));
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("learning-note-edit-1")));
+    ASSERT_TRUE(waitFor([&] { return location().contains(QStringLiteral("learning-note-editor")) && editorView() && editorView()->ready(); }, 60000))
+        << location().toStdString();
+    screenshot(QStringLiteral("learning_notes_e2e_editor_narrow.png"));
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("learning-note-editor-back-button")));
+    if (waitFor([&] { return shownOne(QStringLiteral("learning-note-unsaved-discard")) != nullptr; }, 3000)) {
+        ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("learning-note-unsaved-discard")));
+    }
+    ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/home/notes") && cardOf(QStringLiteral("apple")) == 1; }))
+        << location().toStdString();
+    screenshot(QStringLiteral("learning_notes_e2e_back_narrow.png"));
 }
 
 }  // namespace

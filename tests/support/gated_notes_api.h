@@ -24,7 +24,30 @@ public:
     std::map<QString, std::vector<LearningNote>> classmateNotes;
     // The learner's own notes by word, as the server holds them.
     std::map<QString, LearningNote> ownNotes;
+    // The my-notes list of each account, in the server's order; a delete removes by id.
+    std::map<QString, std::vector<LearningNote>> notesByAccount;
     int nextId = 100;
+
+    // Recorded as "mine:<page>:<page size>:<keyword>:<e-mail>"; a keyword keeps the notes whose
+    // word holds it.
+    QCoro::Task<LearningNotePageData> getMyNotes(int page, int pageSize, LoginUser user,
+                                                 QString keyword) override {
+        calls << QStringLiteral("mine:%1:%2:%3:%4").arg(page).arg(pageSize).arg(keyword, user.email);
+        co_await pass(QStringLiteral("mine"));
+        std::vector<LearningNote> matching;
+        for (const LearningNote& note : notesByAccount[user.email]) {
+            if (keyword.isEmpty() || note.word.contains(keyword)) {
+                matching.push_back(note);
+            }
+        }
+        LearningNotePageData data;
+        data.total = static_cast<qint64>(matching.size());
+        const size_t first = static_cast<size_t>((page - 1) * pageSize);
+        for (size_t i = first; i < matching.size() && i < first + static_cast<size_t>(pageSize); ++i) {
+            data.notes.push_back(matching[i]);
+        }
+        co_return data;
+    }
 
     QCoro::Task<std::optional<LearningNote>> getWordNote(LoginUser, QString word) override {
         calls << QStringLiteral("get:") + word;
@@ -53,6 +76,9 @@ public:
         calls << QStringLiteral("delete:") + note.word;
         co_await pass(QStringLiteral("delete"));
         ownNotes.erase(note.word);
+        for (auto& [email, notes] : notesByAccount) {
+            std::erase_if(notes, [&](const LearningNote& kept) { return kept.id == note.id; });
+        }
         co_return QStringLiteral("deleted");
     }
 

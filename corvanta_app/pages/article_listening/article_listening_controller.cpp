@@ -259,10 +259,7 @@ void ArticleListeningController::setRouteName(const QString& name) {
         return;
     }
     m_routeName = name;
-    appRouteObserver().unsubscribe(this);
-    if (!name.isEmpty()) {
-        appRouteObserver().subscribe(this, {AppObservedRoute::Kind::page, name});
-    }
+    appRouteObserver().followPage(this, name);
     Q_EMIT viewChanged();
 }
 

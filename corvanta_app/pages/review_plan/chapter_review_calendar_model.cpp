@@ -175,10 +175,7 @@ void ChapterReviewCalendarModel::setRouteName(const QString& name) {
         return;
     }
     m_routeName = name;
-    appRouteObserver().unsubscribe(this);
-    if (!name.isEmpty()) {
-        appRouteObserver().subscribe(this, {AppObservedRoute::Kind::page, name});
-    }
+    appRouteObserver().followPage(this, name);
     Q_EMIT inputsChanged();
 }
 

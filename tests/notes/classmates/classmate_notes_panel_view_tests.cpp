@@ -101,5 +101,36 @@ TEST_F(ClassmateNotesPanelView, offersSharingWithTheWordWhenTheAccountDoesNotSha
     EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join('\n').toStdString();
 }
 
+TEST_F(ClassmateNotesPanelView, aReportAsksFirstAndRemovesTheNoteOnceTheServerAccepted) {
+    LoginUser user;
+    user.email = QStringLiteral("view-reporter@example.com");
+    user.shareNote = QStringLiteral("1");
+    engine.rootContext()->setContextProperty(QStringLiteral("givenUser"), QVariant::fromValue(user));
+    testing::QmlWarningCollector warnings(&engine);
+    ASSERT_TRUE(view.open(engine, panelWindow(), 420, QStringLiteral("classmate-note-card-0"), 640));
+    // WHEN the learner reports the note and cancels the dialog
+    testing::clickCentre(view.window(), view.item(QStringLiteral("classmate-note-report-0")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.shown(QStringLiteral("app-confirm-cancel")); }, 3000));
+    EXPECT_EQ(view.text(QStringLiteral("app-confirm-message")),
+              QStringLiteral("举报提交后无法撤销，核实违规的账号将被封禁。确定举报吗？"));
+    testing::clickCentre(view.window(), view.item(QStringLiteral("app-confirm-cancel")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.shown(QStringLiteral("app-confirm-cancel")); }, 3000));
+    // THEN nothing is sent and the note stays
+    EXPECT_FALSE(client->calls.join(' ').contains(QStringLiteral("operate:1:1")));
+    EXPECT_TRUE(view.shown(QStringLiteral("classmate-note-card-0")));
+    // WHEN the report is confirmed while the server has not answered yet
+    client->held << QStringLiteral("operate");
+    testing::clickCentre(view.window(), view.item(QStringLiteral("classmate-note-report-0")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.shown(QStringLiteral("app-confirm-confirm")); }, 3000));
+    testing::clickCentre(view.window(), view.item(QStringLiteral("app-confirm-confirm")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client->gates[QStringLiteral("operate")].parked() == 1; }, 3000));
+    // THEN the note stays until the server accepts the report, then goes
+    EXPECT_TRUE(client->calls.contains(QStringLiteral("operate:1:1:0")));
+    EXPECT_TRUE(view.shown(QStringLiteral("classmate-note-card-0")));
+    client->gates[QStringLiteral("operate")].release();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.shown(QStringLiteral("classmate-notes-empty")); }, 3000));
+    EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join('\n').toStdString();
+}
+
 }  // namespace
 }  // namespace corvanta
