@@ -224,7 +224,11 @@ TEST_F(VocabularyPageEndToEnd, aChapterBuiltOnTheTabSurvivesExportImportAndARest
     // Its tag, typed into the tag dialog.
     ASSERT_NO_FATAL_FAILURE(chapterMenu(QStringLiteral("Travel"), QStringLiteral("edit_tags")));
     ASSERT_TRUE(waitFor([&] { return shownOne(QStringLiteral("personal-vocabulary-tag-field")); }));
-    QQuickItem* tagField = shownOne(QStringLiteral("personal-vocabulary-tag-field"));
+    // The tag field is an autocomplete with chips: the learner types into its chip input.
+    QQuickItem* tagField =
+        testing::findItem(shownOne(QStringLiteral("personal-vocabulary-tag-field")),
+                          QStringLiteral("p-auto-complete-chip-input"));
+    ASSERT_NE(tagField, nullptr);
     tagField->forceActiveFocus();
     ASSERT_TRUE(waitFor([&] { return tagField->hasActiveFocus(); }));
     for (const QChar ch : QStringLiteral("trip")) {
