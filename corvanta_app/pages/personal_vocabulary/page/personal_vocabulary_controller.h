@@ -3,7 +3,7 @@
 #include "models/login_user.h"
 #include "models/personal_corpus.h"
 #include "pages/home/tool_destination.h"
-#include "pages/personal_vocabulary/page/personal_vocabulary_import_drafts.h"
+#include "pages/personal_vocabulary/editor/personal_vocabulary_import_draft_store.h"
 #include "router/app_router.h"
 #include "services/utils/json.h"
 #include "services/wrong_words/wrong_word_export_data.h"
