@@ -191,10 +191,9 @@ void PersonalVocabularyEditorWordEditingController::setSpeakerForRow(
         return;
     }
     m_speakerByRowId.insert_or_assign(m_rowIds[static_cast<size_t>(index)], speaker);
-    PersonalWord& word = m_words[static_cast<size_t>(index)];
-    if (!word.audioSrc.isEmpty()) {
+    if (!m_words[static_cast<size_t>(index)].audioSrc.isEmpty()) {
         // Audio of the old voice no longer fits the row.
-        word = word.copyWith({.audioSrc = QString()});
+        writeRowAudio(index, QString());
     }
     markUnsavedChanges();
     notify();
@@ -377,8 +376,21 @@ QCoro::Task<> PersonalVocabularyEditorWordEditingController::confirmRemoveWordAt
     removeWordAt(index);
 }
 
+void PersonalVocabularyEditorWordEditingController::writeRowAudio(int index,
+                                                                  const QString& audioSource) {
+    if (index < 0 || index >= static_cast<int>(m_words.size())) {
+        return;
+    }
+    PersonalWord& word = m_words[static_cast<size_t>(index)];
+    word = word.copyWith({.audioSrc = audioSource});
+    if (index < static_cast<int>(m_rowIds.size())) {
+        ++m_audioWritesByRowId[m_rowIds[static_cast<size_t>(index)]];
+    }
+}
+
 void PersonalVocabularyEditorWordEditingController::releaseRowState(RowId rowId) {
     m_speakerByRowId.erase(rowId);
+    m_audioWritesByRowId.erase(rowId);
     m_translatingRowIds.erase(rowId);
     m_generatingAudioRowIds.erase(rowId);
     for (auto& controllers : m_textControllers) {

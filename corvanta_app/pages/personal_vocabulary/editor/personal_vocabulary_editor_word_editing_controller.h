@@ -168,6 +168,13 @@ protected:
     virtual void stopPlayer() = 0;
 
     RowId nextRowId() { return m_rowIdCounter++; }
+    // Every write of a row's audio source goes through here, so a later restore can tell
+    // whether another operation wrote the row since it looked.
+    void writeRowAudio(int index, const QString& audioSource);
+    quint64 audioWritesOf(RowId rowId) const {
+        const auto found = m_audioWritesByRowId.find(rowId);
+        return found == m_audioWritesByRowId.end() ? 0 : found->second;
+    }
     void releaseRowState(RowId rowId);
     void appendWordToLastSection(int index);
     void setImportSections(std::vector<BatchImportSectionDraft> sections) {
@@ -209,6 +216,7 @@ private:
     bool m_isBlockingMessageVisible = false;
     RowId m_rowIdCounter = 0;
     QString m_wordSearchQuery;
+    std::map<RowId, quint64> m_audioWritesByRowId;
     std::map<RowId, std::unique_ptr<tessera::PTextController>> m_textControllers[3];
 };
 
