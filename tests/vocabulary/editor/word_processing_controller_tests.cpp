@@ -135,5 +135,67 @@ TEST_F(WordProcessingTest, NewVoicesClearEveryRowsAudio) {
               300);
 }
 
+TEST_F(WordProcessingTest, ABatchRunVoicesWhatHasNoAudioAndRetriesWhatItLeftOut) {
+    // GIVEN a batch that answers "cat" only, and "dog" voiced alone afterwards.
+    api->batchSources = {{QStringLiteral("cat"), QStringLiteral("cat.mp3")}};
+    api->singleSources = {{QStringLiteral("dog"), QStringLiteral("dog.mp3")}};
+    ASSERT_TRUE(test::awaitOutcome(editor->generateAllAudio()).value);
+    ASSERT_EQ(api->batches.size(), 1);
+    EXPECT_EQ(api->batches[0].model, QStringLiteral("studio"));
+    QStringList sent;
+    for (const auto& item : api->batches[0].items) {
+        sent << item.word;
+    }
+    // The row with audio and the blank row are not sent.
+    EXPECT_EQ(sent, (QStringList{QStringLiteral("cat"), QStringLiteral("dog")}));
+    ASSERT_EQ(api->singles.size(), 1);
+    EXPECT_EQ(api->singles[0].first, QStringLiteral("dog"));
+    EXPECT_EQ(audioOf(0), QStringLiteral("cat.mp3"));
+    EXPECT_EQ(audioOf(1), QStringLiteral("dog.mp3"));
+    EXPECT_EQ(audioOf(2), QStringLiteral("cow-old.mp3"));
+    EXPECT_EQ(editor->audioGenerationTotal(), 3);
+    EXPECT_EQ(editor->audioGenerationCompleted(), 3);
+    EXPECT_FALSE(editor->isGeneratingAllAudio());
+    EXPECT_TRUE(editor->generatingAudioRowIds().empty());
+}
+
+TEST_F(WordProcessingTest, ABatchAnswerForARetypedRowIsDroppedAndTheRetryVoicesTheNewText) {
+    api->batchSources = {{QStringLiteral("cat"), QStringLiteral("cat.mp3")},
+                         {QStringLiteral("dog"), QStringLiteral("dog.mp3")}};
+    api->singleSources = {{QStringLiteral("kitten"), QStringLiteral("kitten.mp3")}};
+    api->holdBatches = true;
+    QCoro::Task<> run = editor->generateAllAudio();
+    ASSERT_TRUE(editor->isGeneratingAllAudio());
+    // A second run while one runs is ignored.
+    ASSERT_TRUE(test::awaitOutcome(editor->generateAllAudio()).value);
+    editor->wordTextControllerForRow(editor->rowIds()[0], QStringLiteral("cat"))
+        ->edit(QStringLiteral("kitten"), 6);
+    api->releaseBatches();
+    ASSERT_TRUE(test::awaitOutcome(std::move(run)).value);
+    EXPECT_EQ(api->batches.size(), 1);
+    EXPECT_EQ(audioOf(0), QStringLiteral("kitten.mp3"));
+    EXPECT_EQ(audioOf(1), QStringLiteral("dog.mp3"));
+}
+
+TEST_F(WordProcessingTest, AFailedOrCancelledBatchLeavesNoRowBusy) {
+    api->failBatches = true;
+    ASSERT_TRUE(test::awaitOutcome(editor->generateAllAudio()).value);
+    // A failed batch is not retried word by word.
+    EXPECT_TRUE(api->singles.isEmpty());
+    EXPECT_EQ(audioOf(0), QString());
+    EXPECT_FALSE(editor->isGeneratingAllAudio());
+
+    api->failBatches = false;
+    api->batchSources = {{QStringLiteral("cat"), QStringLiteral("cat.mp3")}};
+    api->holdBatches = true;
+    QCoro::Task<> run = editor->generateAllAudio();
+    editor->cancelPageOperations();
+    EXPECT_FALSE(editor->isGeneratingAllAudio());
+    EXPECT_TRUE(editor->generatingAudioRowIds().empty());
+    api->releaseBatches();
+    ASSERT_TRUE(test::awaitOutcome(std::move(run)).value);
+    EXPECT_EQ(audioOf(0), QString());
+}
+
 }  // namespace
 }  // namespace corvanta

@@ -8,6 +8,8 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
+
 namespace corvanta {
 
 PersonalVocabularyEditorWordProcessingController::PersonalVocabularyEditorWordProcessingController(
@@ -76,12 +78,12 @@ PersonalVocabularyEditorWordProcessingController::audioSnapshotByRowId() const {
 }
 
 void PersonalVocabularyEditorWordProcessingController::restoreSnapshotAudio(
-    const AudioSnapshot& snapshot, std::optional<RowId> except) {
+    const AudioSnapshot& snapshot, const std::set<RowId>& except) {
     for (int i = 0; i < static_cast<int>(m_words.size()) && i < static_cast<int>(m_rowIds.size());
          ++i) {
         const RowId rowId = m_rowIds[static_cast<size_t>(i)];
         const auto entry = snapshot.find(rowId);
-        if (rowId == except || entry == snapshot.end()) {
+        if (except.count(rowId) > 0 || entry == snapshot.end()) {
             continue;  // rows added since the snapshot keep what they have
         }
         const PersonalWord& word = m_words[static_cast<size_t>(i)];
@@ -105,24 +107,199 @@ bool PersonalVocabularyEditorWordProcessingController::writeGeneratedAudioForRow
     writeRowAudio(*index, audioSource);
     m_speakerByRowId.insert_or_assign(rowId, speaker);
     markUnsavedChanges();
-    restoreSnapshotAudio(snapshot, rowId);
+    restoreSnapshotAudio(snapshot, {rowId});
     notify();
     return true;
 }
 
-void PersonalVocabularyEditorWordProcessingController::showFailure(
+QString PersonalVocabularyEditorWordProcessingController::errorText(
     const std::exception_ptr& error) {
-    QString text;
     try {
         std::rethrow_exception(error);
     } catch (const AppException& failure) {
-        text = failure.userMessage();
+        return failure.userMessage();
     } catch (const std::exception& failure) {
-        text = QString::fromUtf8(failure.what());
+        return QString::fromUtf8(failure.what());
     } catch (...) {
     }
-    showMessage(UiI18n::tr(QStringLiteral("login.operation.failed"), {text}),
+    return {};
+}
+
+void PersonalVocabularyEditorWordProcessingController::showFailure(
+    const std::exception_ptr& error) {
+    showMessage(UiI18n::tr(QStringLiteral("login.operation.failed"), {errorText(error)}),
                 static_cast<int>(AppInfoMessageType::error));
+}
+
+int PersonalVocabularyEditorWordProcessingController::wordsWithText() const {
+    return static_cast<int>(
+        std::count_if(m_words.begin(), m_words.end(),
+                      [](const PersonalWord& w) { return !jsTrim(w.word).isEmpty(); }));
+}
+
+PersonalVocabularyEditorWordProcessingController::PendingAudioBatch
+PersonalVocabularyEditorWordProcessingController::collectPendingAudioBatch() {
+    PendingAudioBatch batch;
+    for (int i = 0; i < static_cast<int>(m_words.size()) && i < static_cast<int>(m_rowIds.size());
+         ++i) {
+        const QString text = jsTrim(m_words[static_cast<size_t>(i)].word);
+        if (text.isEmpty() || !m_words[static_cast<size_t>(i)].audioSrc.isEmpty()) {
+            continue;
+        }
+        const RowId rowId = m_rowIds[static_cast<size_t>(i)];
+        const VocabularySpeaker speaker = speakerForRow(i);
+        batch.items.append(PersonalVocabularyAudioBatchItem{i, text, speaker});
+        batch.rowIdByIndex.emplace(i, rowId);
+        batch.sentSpeakerByRowId.insert_or_assign(rowId, speaker);
+        batch.sentWordByRowId.insert_or_assign(rowId, text);
+    }
+    return batch;
+}
+
+std::set<PersonalVocabularyEditorWordProcessingController::RowId>
+PersonalVocabularyEditorWordProcessingController::applyBatchAudio(const QMap<int, QString>& sources,
+                                                                  const PendingAudioBatch& batch) {
+    std::set<RowId> applied;
+    for (auto it = sources.begin(); it != sources.end(); ++it) {
+        const auto row = batch.rowIdByIndex.find(it.key());
+        if (row == batch.rowIdByIndex.end()) {
+            continue;
+        }
+        const RowId rowId = row->second;
+        const std::optional<int> index = indexForRowId(rowId);
+        const auto speaker = batch.sentSpeakerByRowId.find(rowId);
+        if (!index || speaker == batch.sentSpeakerByRowId.end()) {
+            continue;  // the row went while the batch ran
+        }
+        // A row retyped meanwhile keeps what it has; the retry voices its new text.
+        if (jsTrim(m_words[static_cast<size_t>(*index)].word) != batch.sentWordByRowId.at(rowId)) {
+            continue;
+        }
+        writeRowAudio(*index, it.value());
+        m_speakerByRowId.insert_or_assign(rowId, speaker->second);
+        applied.insert(rowId);
+        m_generatingAudioRowIds.erase(rowId);
+    }
+    return applied;
+}
+
+QCoro::Task<> PersonalVocabularyEditorWordProcessingController::retryMissingAudioSequentially(
+    std::vector<RowId> rowIds, qint64 generation) {
+    QPointer<PersonalVocabularyEditorWordProcessingController> self(this);
+    std::vector<RowId> missing;
+    for (RowId rowId : rowIds) {
+        const std::optional<int> index = indexForRowId(rowId);
+        if (index && !jsTrim(m_words[static_cast<size_t>(*index)].word).isEmpty() &&
+            m_words[static_cast<size_t>(*index)].audioSrc.isEmpty()) {
+            missing.push_back(rowId);
+        }
+    }
+    for (RowId rowId : missing) {
+        if (!self || isDisposed() || m_pageOperationGeneration != generation) {
+            co_return;
+        }
+        const std::optional<int> index = indexForRowId(rowId);
+        if (!index) {
+            continue;
+        }
+        QCoro::Task<> single = generateAudio(*index, rowId);
+        co_await std::move(single);
+    }
+}
+
+QCoro::Task<> PersonalVocabularyEditorWordProcessingController::generateAllAudio() {
+    if (m_isGeneratingAllAudio || isDisposed()) {
+        co_return;
+    }
+    const PendingAudioBatch batch = collectPendingAudioBatch();
+    const int total = wordsWithText();
+    if (total == 0) {
+        showMessage(UiI18n::tr(QStringLiteral("common.add.word.first")));
+        co_return;
+    }
+    m_audioGenerationTotal = total;
+    m_audioGenerationCompleted = completedAudioCount();
+    notify();
+    if (batch.items.isEmpty()) {
+        showMessage(UiI18n::tr(QStringLiteral("audio.done")),
+                    static_cast<int>(AppInfoMessageType::success));
+        co_return;
+    }
+    QPointer<PersonalVocabularyEditorWordProcessingController> self(this);
+    const AudioSnapshot snapshot = audioSnapshotByRowId();
+    const qint64 generation = m_pageOperationGeneration;
+    std::vector<RowId> batchRows;
+    for (const auto& [index, rowId] : batch.rowIdByIndex) {
+        batchRows.push_back(rowId);
+        m_generatingAudioRowIds.insert(rowId);
+    }
+    m_isGeneratingAllAudio = true;
+    notify();
+    const auto current = [self, generation] {
+        return self && !self->isDisposed() && self->m_pageOperationGeneration == generation;
+    };
+    try {
+        std::shared_ptr<PersonalVocabularyApi> api = m_vocabularyApi;
+        PersonalVocabularyBatchProgress progress =
+            [self, current, batch](const PersonalVocabularyBatchSources& added, int, int) {
+                if (!current()) {
+                    return;
+                }
+                if (!self->applyBatchAudio(added, batch).empty()) {
+                    self->markUnsavedChanges();
+                    self->refreshAudioProgress();
+                }
+            };
+        PersonalVocabularyBatchSources sources;
+        std::exception_ptr failure;
+        try {
+            QCoro::Task<PersonalVocabularyBatchSources> request =
+                api->generateBatchAudio(batch.items, QStringLiteral("studio"), progress);
+            sources = co_await std::move(request);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (current()) {
+            if (!failure) {
+                const std::set<RowId> applied = applyBatchAudio(sources, batch);
+                if (!applied.empty()) {
+                    markUnsavedChanges();
+                }
+                restoreSnapshotAudio(snapshot, applied);
+                refreshAudioProgress();
+                QCoro::Task<> retry = retryMissingAudioSequentially(batchRows, generation);
+                co_await std::move(retry);
+            } else {
+                refreshAudioProgress();
+            }
+        }
+        if (current()) {
+            refreshAudioProgress();
+            const int missing = static_cast<int>(
+                std::count_if(m_words.begin(), m_words.end(), [](const PersonalWord& w) {
+                    return !jsTrim(w.word).isEmpty() && jsTrim(w.audioSrc).isEmpty();
+                }));
+            if (missing > 0) {
+                const QString reason =
+                    failure ? QString(QChar(0xFF1A)) + errorText(failure) : QString();
+                showMessage(
+                    UiI18n::tr(QStringLiteral("common.automatically.generated.missingAudio"),
+                               {missing, reason}));
+            } else {
+                showMessage(UiI18n::tr(QStringLiteral("audio.done")),
+                            static_cast<int>(AppInfoMessageType::success));
+            }
+        }
+    } catch (...) {
+        // The run ends below whatever went wrong on the way.
+    }
+    if (current()) {
+        m_isGeneratingAllAudio = false;
+        for (RowId rowId : batchRows) {
+            m_generatingAudioRowIds.erase(rowId);
+        }
+        notify();
+    }
 }
 
 QCoro::Task<> PersonalVocabularyEditorWordProcessingController::generateAudio(int index,

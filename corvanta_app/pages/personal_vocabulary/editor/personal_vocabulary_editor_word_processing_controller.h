@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pages/personal_vocabulary/editor/personal_vocabulary_editor_word_editing_controller.h"
+#include "services/personal_vocabulary/personal_vocabulary_api.h"
 
 #include <QString>
 
@@ -11,8 +12,6 @@
 #include <random>
 
 namespace corvanta {
-
-class PersonalVocabularyApi;
 
 // The second layer of the editor's chain: speech for one row, translation, the random voice
 // picks and the progress of the audio popup. A result is matched to its row by row id and by
@@ -31,6 +30,9 @@ public:
     };
     using AudioSnapshot = std::map<RowId, AudioSnapshotEntry>;
 
+    // Every row with text and no audio in one batch request (partial answers land as they come),
+    // then one by one what the batch left out; the last message says what is still missing.
+    QCoro::Task<> generateAllAudio();
     QCoro::Task<> generateAudio(int index, RowId rowId);
     QCoro::Task<> translateWord(int index, RowId rowId, VocabularyLanguage source,
                                 VocabularyLanguage target);
@@ -58,13 +60,28 @@ public:
     void setRandomSeed(unsigned seed) { m_random.seed(seed); }
 
 protected:
+    // What one batch run sent: the items, and per item and row what the answer must match.
+    struct PendingAudioBatch {
+        QList<PersonalVocabularyAudioBatchItem> items;
+        std::map<int, RowId> rowIdByIndex;
+        std::map<RowId, VocabularySpeaker> sentSpeakerByRowId;
+        std::map<RowId, QString> sentWordByRowId;
+    };
+
     PersonalVocabularyEditorWordProcessingController(PersonalVocabularyEditorArguments arguments,
                                                      std::shared_ptr<PersonalVocabularyApi> api,
                                                      QObject* parent = nullptr);
 
     // Nothing plays until the editor's playback is built; there is no player to stop yet.
     void stopPlayer() override {}
-    void restoreSnapshotAudio(const AudioSnapshot& snapshot, std::optional<RowId> except);
+    void restoreSnapshotAudio(const AudioSnapshot& snapshot, const std::set<RowId>& except);
+    PendingAudioBatch collectPendingAudioBatch();
+    // The rows the answer landed on.
+    std::set<RowId> applyBatchAudio(const QMap<int, QString>& sources,
+                                    const PendingAudioBatch& batch);
+    QCoro::Task<> retryMissingAudioSequentially(std::vector<RowId> rowIds, qint64 generation);
+    int wordsWithText() const;
+    static QString errorText(const std::exception_ptr& error);
     void showFailure(const std::exception_ptr& error);
 
     std::shared_ptr<PersonalVocabularyApi> m_vocabularyApi;
