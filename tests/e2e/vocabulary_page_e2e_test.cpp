@@ -229,11 +229,14 @@ TEST_F(VocabularyPageEndToEnd, aChapterBuiltOnTheTabSurvivesExportImportAndARest
         testing::findItem(shownOne(QStringLiteral("personal-vocabulary-tag-field")),
                           QStringLiteral("p-auto-complete-chip-input"));
     ASSERT_NE(tagField, nullptr);
-    tagField->forceActiveFocus();
+    testing::clickCentre(window.get(), tagField);
     ASSERT_TRUE(waitFor([&] { return tagField->hasActiveFocus(); }));
     for (const QChar ch : QStringLiteral("trip")) {
         QTest::keyClick(window.get(), ch.toLatin1());
     }
+    // The suggestion list hangs over the footer; Escape folds it and keeps the typed text,
+    // which Save adds.
+    QTest::keyClick(window.get(), Qt::Key_Escape);
     ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("personal-vocabulary-tag-save")));
     ASSERT_TRUE(waitFor([&] {
         return vocabulary()->manager().chapters()[0].tags == QStringList{QStringLiteral("trip")};

@@ -24,6 +24,7 @@
 #include "widgets/qml_object_creation.h"
 
 #include <QFile>
+#include <QJSValue>
 #include <QQmlComponent>
 #include <QRegularExpression>
 
@@ -252,7 +253,10 @@ QCoro::Task<> PersonalVocabularyController::showEditChapterTagsDialog(int chapte
                 m_view, std::move(properties), "tagContent", "tagActions",
                 QVariant(UiI18n::tr(QStringLiteral("common.editing.label"))));
             if (result.isValid() && !result.isNull()) {
-                const QVariantMap answer = result.toMap();
+                // A JS object may come back wrapped.
+                const QVariantMap answer = result.metaType() == QMetaType::fromType<QJSValue>()
+                                               ? result.value<QJSValue>().toVariant().toMap()
+                                               : result.toMap();
                 tags = appendTypedChapterTags(answer.value(QStringLiteral("tags")).toStringList(),
                                               answer.value(QStringLiteral("typed")).toString());
             }
