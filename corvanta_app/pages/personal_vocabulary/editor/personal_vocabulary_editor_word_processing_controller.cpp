@@ -2,7 +2,6 @@
 
 #include "l10n/uii18n.h"
 #include "services/personal_vocabulary/personal_vocabulary_api.h"
-#include "services/utils/app_exception.h"
 #include "services/utils/text_semantics.h"
 #include "widgets/app_info_message.h"
 
@@ -112,22 +111,25 @@ bool PersonalVocabularyEditorWordProcessingController::writeGeneratedAudioForRow
     return true;
 }
 
-QString PersonalVocabularyEditorWordProcessingController::errorText(
-    const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const AppException& failure) {
-        return failure.userMessage();
-    } catch (const std::exception& failure) {
-        return QString::fromUtf8(failure.what());
-    } catch (...) {
+std::optional<QString> PersonalVocabularyEditorWordProcessingController::textToSend(int index,
+                                                                                    RowId rowId) {
+    if (isDisposed() || index < 0 || index >= static_cast<int>(m_words.size()) ||
+        index >= static_cast<int>(m_rowIds.size()) ||
+        m_rowIds[static_cast<size_t>(index)] != rowId) {
+        return std::nullopt;
     }
-    return {};
+    const QString text = jsTrim(m_words[static_cast<size_t>(index)].word);
+    if (text.isEmpty()) {
+        // Nothing to send: the row stays as it is.
+        showMessage(UiI18n::tr(QStringLiteral("vocabularyEditor.word.required")));
+        return std::nullopt;
+    }
+    return text;
 }
 
 void PersonalVocabularyEditorWordProcessingController::showFailure(
     const std::exception_ptr& error) {
-    showMessage(UiI18n::tr(QStringLiteral("login.operation.failed"), {errorText(error)}),
+    showMessage(UiI18n::tr(QStringLiteral("login.operation.failed"), {UiI18nArg(error)}),
                 static_cast<int>(AppInfoMessageType::error));
 }
 
@@ -281,7 +283,7 @@ QCoro::Task<> PersonalVocabularyEditorWordProcessingController::generateAllAudio
                 }));
             if (missing > 0) {
                 const QString reason =
-                    failure ? QString(QChar(0xFF1A)) + errorText(failure) : QString();
+                    failure ? QString(QChar(0xFF1A)) + UiI18nArg(failure).text() : QString();
                 showMessage(
                     UiI18n::tr(QStringLiteral("common.automatically.generated.missingAudio"),
                                {missing, reason}));
@@ -305,17 +307,11 @@ QCoro::Task<> PersonalVocabularyEditorWordProcessingController::generateAllAudio
 QCoro::Task<> PersonalVocabularyEditorWordProcessingController::generateAudio(int index,
                                                                               RowId rowId) {
     const qint64 generation = m_pageOperationGeneration;
-    if (isDisposed() || index < 0 || index >= static_cast<int>(m_words.size()) ||
-        index >= static_cast<int>(m_rowIds.size()) ||
-        m_rowIds[static_cast<size_t>(index)] != rowId) {
+    const std::optional<QString> sent = textToSend(index, rowId);
+    if (!sent) {
         co_return;
     }
-    const QString text = jsTrim(m_words[static_cast<size_t>(index)].word);
-    if (text.isEmpty()) {
-        // Nothing to voice: the row stays as it is.
-        showMessage(UiI18n::tr(QStringLiteral("vocabularyEditor.word.required")));
-        co_return;
-    }
+    const QString text = *sent;
     QPointer<PersonalVocabularyEditorWordProcessingController> self(this);
     const AudioSnapshot snapshot = audioSnapshotByRowId();
     m_generatingAudioRowIds.insert(rowId);
@@ -345,16 +341,11 @@ QCoro::Task<> PersonalVocabularyEditorWordProcessingController::generateAudio(in
 QCoro::Task<> PersonalVocabularyEditorWordProcessingController::translateWord(
     int index, RowId rowId, VocabularyLanguage source, VocabularyLanguage target) {
     const qint64 generation = m_pageOperationGeneration;
-    if (isDisposed() || index < 0 || index >= static_cast<int>(m_words.size()) ||
-        index >= static_cast<int>(m_rowIds.size()) ||
-        m_rowIds[static_cast<size_t>(index)] != rowId) {
+    const std::optional<QString> sent = textToSend(index, rowId);
+    if (!sent) {
         co_return;
     }
-    const QString text = jsTrim(m_words[static_cast<size_t>(index)].word);
-    if (text.isEmpty()) {
-        showMessage(UiI18n::tr(QStringLiteral("vocabularyEditor.word.required")));
-        co_return;
-    }
+    const QString text = *sent;
     QPointer<PersonalVocabularyEditorWordProcessingController> self(this);
     m_translatingRowIds.insert(rowId);
     notify();

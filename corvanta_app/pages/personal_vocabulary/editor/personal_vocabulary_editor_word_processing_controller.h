@@ -81,7 +81,9 @@ protected:
                                     const PendingAudioBatch& batch);
     QCoro::Task<> retryMissingAudioSequentially(std::vector<RowId> rowIds, qint64 generation);
     int wordsWithText() const;
-    static QString errorText(const std::exception_ptr& error);
+    // The row's trimmed word when the index still holds the row and the word is not blank
+    // (which is said); none otherwise.
+    std::optional<QString> textToSend(int index, RowId rowId);
     void showFailure(const std::exception_ptr& error);
 
     std::shared_ptr<PersonalVocabularyApi> m_vocabularyApi;
