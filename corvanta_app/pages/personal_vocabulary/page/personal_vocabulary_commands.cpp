@@ -54,20 +54,6 @@ QCoro::Task<QVariant> showHostDialog(QQuickItem* view, QVariantMap properties, c
     co_return co_await showAppDialog(view, options);
 }
 
-// A file over the import limit is refused before it is read.
-QByteArray readPickedFile(const QString& path) {
-    QFile file(path);
-    if (file.size() > PersonalChapterFileService::kMaxImportFileBytes) {
-        throw PersonalChapterFileException(UiI18n::tr(
-            QStringLiteral("chapter.file.tooLarge"),
-            {QStringLiteral("%1 MB").arg(PersonalChapterFileService::kMaxImportFileBytes >> 20)}));
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        return QByteArray();
-    }
-    return file.readAll();
-}
-
 }  // namespace
 
 void PersonalVocabularyController::showSuccess(const QString& key, const QStringList& args) const {
@@ -334,7 +320,7 @@ QCoro::Task<std::vector<PersonalChapter>> PersonalVocabularyController::pickAndD
         const QString path = co_await fileDialogs()->chooseOpenFile(
             UiI18n::tr(QStringLiteral("personalVocabulary.batch.import")), filters);
         if (!path.isEmpty()) {
-            bytes = readPickedFile(path);
+            bytes = readPersonalChapterImportFile(path);
         }
     }
     if (!bytes) {
