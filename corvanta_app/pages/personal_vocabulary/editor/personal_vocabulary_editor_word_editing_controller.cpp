@@ -361,19 +361,22 @@ QCoro::Task<> PersonalVocabularyEditorWordEditingController::confirmRemoveWordAt
     const QString title = QStringLiteral("common.delete.word");
     const QString message = QStringLiteral("common.remove.word.afterDeleteConfirmation");
     const QString confirmLabel = QStringLiteral("common.delete");
-    bool confirmed = false;
-    try {
-        confirmed = m_dialogs.confirm
-                        ? co_await m_dialogs.confirm(title, message, confirmLabel)
-                        : co_await showAppConfirm(m_view, AppDialogText(title),
-                                                  AppDialogText(message), confirmLabel);
-    } catch (...) {
-        confirmed = false;
-    }
+    const bool confirmed = co_await confirmDialog(title, message, confirmLabel);
     if (!self || m_isDisposed || !confirmed) {
         co_return;
     }
     removeWordAt(index);
+}
+
+QCoro::Task<bool> PersonalVocabularyEditorWordEditingController::confirmDialog(
+    QString title, QString message, QString confirmLabel) {
+    try {
+        co_return m_dialogs.confirm ? co_await m_dialogs.confirm(title, message, confirmLabel)
+                                    : co_await showAppConfirm(m_view, AppDialogText(title),
+                                                              AppDialogText(message), confirmLabel);
+    } catch (...) {
+        co_return false;
+    }
 }
 
 void PersonalVocabularyEditorWordEditingController::writeRowAudio(int index,

@@ -168,6 +168,8 @@ protected:
     virtual void stopPlayer() = 0;
 
     RowId nextRowId() { return m_rowIdCounter++; }
+    // True only when the learner confirmed; a dialog that fails reads as declined.
+    QCoro::Task<bool> confirmDialog(QString title, QString message, QString confirmLabel);
     // Every write of a row's audio source goes through here, so a later restore can tell
     // whether another operation wrote the row since it looked.
     void writeRowAudio(int index, const QString& audioSource);
