@@ -348,7 +348,9 @@ QCoro::Task<> PersonalVocabularyEditorImportController::showBatchAddDialog() {
         bool needsSplit = false;
     };
     auto outcome = std::make_shared<Outcome>();
-    auto onSubmit = [self, outcome](BatchVocabularyImportResult result) -> QCoro::Task<bool> {
+    // Typed: a lambda turned into a function inside co_await is destroyed twice by this compiler.
+    PersonalVocabularyEditorImportEnvironment::BatchSubmit onSubmit =
+        [self, outcome](BatchVocabularyImportResult result) -> QCoro::Task<bool> {
         if (!self || !self->isMounted()) {
             co_return false;
         }
