@@ -661,18 +661,24 @@ QCoro::Task<> PersonalVocabularyEditorImportController::showRenameSectionDialog(
     }
 }
 
+std::vector<PersonalWord> PersonalVocabularyEditorImportController::wordsOfImportSection(
+    const BatchImportSectionDraft& section) const {
+    const int rows = static_cast<int>(m_words.size());
+    std::vector<PersonalWord> words;
+    for (int row : section.wordIndexes) {
+        if (row >= 0 && row < rows && !jsTrim(m_words[static_cast<size_t>(row)].word).isEmpty()) {
+            words.push_back(m_words[static_cast<size_t>(row)]);
+        }
+    }
+    return words;
+}
+
 std::vector<PersonalTest> PersonalVocabularyEditorImportController::buildTestsFromImportSections()
     const {
     std::vector<PersonalTest> tests;
-    const int rows = static_cast<int>(m_words.size());
     for (int position = 1; position <= static_cast<int>(m_importSections.size()); ++position) {
         const BatchImportSectionDraft& section = m_importSections[static_cast<size_t>(position - 1)];
-        std::vector<PersonalWord> words;
-        for (int row : section.wordIndexes) {
-            if (row >= 0 && row < rows && !jsTrim(m_words[static_cast<size_t>(row)].word).isEmpty()) {
-                words.push_back(m_words[static_cast<size_t>(row)]);
-            }
-        }
+        std::vector<PersonalWord> words = wordsOfImportSection(section);
         if (words.empty()) {
             continue;
         }
@@ -721,14 +727,18 @@ QCoro::Task<> PersonalVocabularyEditorImportController::saveImportedChapter() {
         co_return;
     }
     co_await completeImportDraft();
-    if (!self) {
-        co_return;
+    if (self) {
+        finishSave(onVocabularyChanged);
     }
+}
+
+void PersonalVocabularyEditorImportController::finishSave(
+    const std::function<void()>& onVocabularyChanged) {
     markChangesSaved();
     if (onVocabularyChanged) {
         onVocabularyChanged();
     }
-    if (self && !isDisposed() && isMounted()) {
+    if (!isDisposed() && isMounted()) {
         closePage(true);
     }
 }

@@ -124,6 +124,10 @@ protected:
     // An immediate save whose failure stays quiet: the draft stays dirty and is tried again.
     QCoro::Task<> saveImportDraftNow();
 
+    // The rows of an import section that a save writes: in range and with text, in its order.
+    std::vector<PersonalWord> wordsOfImportSection(const BatchImportSectionDraft& section) const;
+    // After a successful write: the changes are saved, the vocabulary told, the page closed.
+    void finishSave(const std::function<void()>& onVocabularyChanged);
     bool isMounted() const {
         return !m_importEnvironment.isMounted || m_importEnvironment.isMounted();
     }

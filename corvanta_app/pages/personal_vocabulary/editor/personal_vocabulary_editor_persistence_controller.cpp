@@ -42,15 +42,8 @@ std::vector<PersonalTest> PersonalVocabularyEditorPersistenceController::buildTe
     }
     std::vector<PersonalTest> tests;
     int suffix = 0;
-    const int rows = static_cast<int>(m_words.size());
     for (const BatchImportSectionDraft& section : m_importSections) {
-        std::vector<PersonalWord> words;
-        for (int row : section.wordIndexes) {
-            if (row >= 0 && row < rows &&
-                !jsTrim(m_words[static_cast<size_t>(row)].word).isEmpty()) {
-                words.push_back(m_words[static_cast<size_t>(row)]);
-            }
-        }
+        std::vector<PersonalWord> words = wordsOfImportSection(section);
         if (words.empty()) {
             continue;
         }
@@ -169,15 +162,8 @@ QCoro::Task<> PersonalVocabularyEditorPersistenceController::saveWords() {
         };
     }
     co_await runProcessing(std::move(write));
-    if (!self || !*saved) {
-        co_return;
-    }
-    markChangesSaved();
-    if (onVocabularyChanged) {
-        onVocabularyChanged();
-    }
-    if (self && !isDisposed() && isMounted()) {
-        closePage(true);
+    if (self && *saved) {
+        finishSave(onVocabularyChanged);
     }
 }
 
