@@ -72,6 +72,8 @@ AppDialogFrame {
             spacing: 16
             PButton {
                 objectName: "app-confirm-cancel"
+                // A message with one button passes no cancel label.
+                visible: root.cancelLabel !== ""
                 label: root.cancelLabel
                 severity: PSeverity.Primary
                 text: true

@@ -224,12 +224,19 @@ TEST_F(VocabularyPageEndToEnd, aChapterBuiltOnTheTabSurvivesExportImportAndARest
     // Its tag, typed into the tag dialog.
     ASSERT_NO_FATAL_FAILURE(chapterMenu(QStringLiteral("Travel"), QStringLiteral("edit_tags")));
     ASSERT_TRUE(waitFor([&] { return shownOne(QStringLiteral("personal-vocabulary-tag-field")); }));
-    QQuickItem* tagField = shownOne(QStringLiteral("personal-vocabulary-tag-field"));
-    tagField->forceActiveFocus();
+    // The tag field is an autocomplete with chips: the learner types into its chip input.
+    QQuickItem* tagField =
+        testing::findItem(shownOne(QStringLiteral("personal-vocabulary-tag-field")),
+                          QStringLiteral("p-auto-complete-chip-input"));
+    ASSERT_NE(tagField, nullptr);
+    testing::clickCentre(window.get(), tagField);
     ASSERT_TRUE(waitFor([&] { return tagField->hasActiveFocus(); }));
     for (const QChar ch : QStringLiteral("trip")) {
         QTest::keyClick(window.get(), ch.toLatin1());
     }
+    // The suggestion list hangs over the footer; Escape folds it and keeps the typed text,
+    // which Save adds.
+    QTest::keyClick(window.get(), Qt::Key_Escape);
     ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("personal-vocabulary-tag-save")));
     ASSERT_TRUE(waitFor([&] {
         return vocabulary()->manager().chapters()[0].tags == QStringList{QStringLiteral("trip")};

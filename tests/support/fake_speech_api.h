@@ -15,7 +15,8 @@ namespace corvanta::testing {
 class FakeAudioNetwork;
 
 // A speech client that answers from tables and records every call. With `holdBatches` a batch
-// generation waits for `releaseBatches()`; with `holdSingles` a single word waits too.
+// generation waits for `releaseBatches()`; with `holdSingles` a single word or a translation
+// waits too.
 class FakeSpeechApi : public PersonalVocabularyApi {
 public:
     explicit FakeSpeechApi(std::shared_ptr<NetworkClient> unusedNetwork)
@@ -74,6 +75,19 @@ public:
         co_return sources;
     }
 
+    QCoro::Task<QString> translateWord(VocabularyLanguage language, QString text,
+                                       std::optional<VocabularyLanguage> target) override {
+        translated.append(text);
+        if (holdSingles) {
+            auto wait = m_singleGate.wait();
+            co_await wait;
+        }
+        if (!translations.contains(text)) {
+            throw PersonalVocabularyApiException(QStringLiteral("Translation failed"));
+        }
+        co_return translations.value(text);
+    }
+
     void releaseBatches() { m_batchGate.release(); }
     void releaseSingles() { m_singleGate.release(); }
     int heldSingles() const { return m_singleGate.parked(); }
@@ -81,6 +95,7 @@ public:
     // Text to source.
     QHash<QString, QString> singleSources;
     QHash<QString, QString> batchSources;
+    QHash<QString, QString> translations;
     // Model to (text to source).
     QHash<QString, QHash<QString, QString>> existingSources;
     bool holdBatches = false;
@@ -88,6 +103,7 @@ public:
     bool failBatches = false;
 
     QList<std::pair<QString, QString>> singles;  // text, voice name
+    QStringList translated;
     QList<BatchCall> batches;
     QList<BatchCall> queries;
 

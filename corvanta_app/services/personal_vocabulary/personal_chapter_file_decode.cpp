@@ -5,6 +5,8 @@
 #include "services/backend/imported_json_text.h"
 #include "services/utils/text_semantics.h"
 
+#include <QFile>
+
 // Reading a picked file apart from the dialogs and folders around it: the text is outside input,
 // and this much builds on its own for the fuzz targets.
 
@@ -195,6 +197,19 @@ QCoro::Task<std::vector<PersonalChapter>> decodePersonalChapterContent(
         chapters.push_back(PersonalChapter::fromJson(unmarked));
     }
     co_return chapters;
+}
+
+QByteArray readPersonalChapterImportFile(const QString& path) {
+    QFile file(path);
+    if (file.size() > PersonalChapterFileService::kMaxImportFileBytes) {
+        throw PersonalChapterFileException(UiI18n::tr(
+            QStringLiteral("chapter.file.tooLarge"),
+            {QStringLiteral("%1 MB").arg(PersonalChapterFileService::kMaxImportFileBytes >> 20)}));
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        return QByteArray();
+    }
+    return file.readAll();
 }
 
 }  // namespace corvanta

@@ -80,6 +80,10 @@ private:
     Options m_options;
 };
 
+// The bytes of a picked file; null when it cannot be opened. A file over the import limit is
+// refused (PersonalChapterFileException) before it is read.
+QByteArray readPersonalChapterImportFile(const QString& path);
+
 // The chapters a picked file's text holds (see decodeChapterContent), over `api`'s codecs.
 QCoro::Task<std::vector<PersonalChapter>> decodePersonalChapterContent(
     BackendApi& api, QString content, PersonalVocabularyJsonType expectedType);

@@ -51,7 +51,8 @@ protected:
         environment.readWrongWordPayloads = [this]() -> QCoro::Task<std::optional<Json>> {
             co_return wrongWords;
         };
-        environment.confirm = [this](QString, QString, QString) -> QCoro::Task<bool> {
+        environment.confirm = [this](QString title, QString message, QString) -> QCoro::Task<bool> {
+            confirmTexts << title + u'|' + message;
             if (holdConfirm) {
                 co_await confirmGate.wait();
             }
@@ -93,6 +94,7 @@ protected:
     std::optional<Json> wrongWords;
     bool confirmAnswer = true;
     bool holdConfirm = false;
+    QStringList confirmTexts;
     test::TaskGate confirmGate;
     QStringList openedPages;
     QStringList backups;
@@ -124,6 +126,16 @@ TEST(VocabularyFilter, MatchesNamesSectionsAndEveryTag) {
         EXPECT_EQ(filterChapterIndicesInBackground(request), c.expected) << c.query;
     }
     EXPECT_EQ(filterChapterIndicesInBackground(Json{{"chapters", 3}}), Json::array());
+}
+
+TEST(VocabularyFilter, TheTagDialogAppendsWhatIsStillTyped) {
+    const QStringList chips{QStringLiteral("trip")};
+    // Both commas split; blanks and empty parts go; nothing is deduplicated yet.
+    EXPECT_EQ(appendTypedChapterTags(chips, QStringLiteral(" easy，hard , ,trip")),
+              (QStringList{QStringLiteral("trip"), QStringLiteral("easy"), QStringLiteral("hard"),
+                           QStringLiteral("trip")}));
+    EXPECT_EQ(appendTypedChapterTags(chips, QStringLiteral("\u3000")), chips);
+    EXPECT_EQ(appendTypedChapterTags({}, QString()), QStringList());
 }
 
 TEST(VocabularyFilter, TagsKeepTheFirstSpelling) {
@@ -177,10 +189,22 @@ TEST_F(VocabularyControllerTest, DeletingRepairsTheSelection) {
         ASSERT_NE(controller->selectedChapter(), nullptr);
         EXPECT_EQ(controller->selectedChapter()->chapterName, c.expectedName);
     }
+    EXPECT_EQ(confirmTexts.last(), QStringLiteral("personalVocabulary.delete.chapter.title|"
+                                                  "personalVocabulary.delete.chapter.confirm"));
     auto only = make(Json::array({chapter("A", {})}));
     only->openChapter(0);
     ASSERT_TRUE(test::awaitOutcome(only->showDeleteChapterDialog(0)).value);
     EXPECT_FALSE(only->selectedChapterIndex().has_value());
+}
+
+TEST_F(VocabularyControllerTest, ASectionDeleteAsksAboutTheSectionAndRemovesOnlyIt) {
+    auto controller = make(Json::array({chapter("A", {"one", "two"})}));
+    ASSERT_TRUE(test::awaitOutcome(controller->showDeleteSectionDialog(0, 0)).value);
+    EXPECT_EQ(confirmTexts,
+              QStringList{QStringLiteral("common.delete.section|"
+                                         "personalVocabulary.delete.section.confirm")});
+    ASSERT_EVENTUALLY(controller->manager().chapters()[0].chapterData.size() == 1, 5000);
+    EXPECT_EQ(controller->manager().chapters()[0].chapterData[0].name, QStringLiteral("two"));
 }
 
 TEST_F(VocabularyControllerTest, AReloadDuringTheDeleteConfirmationDeletesNothing) {

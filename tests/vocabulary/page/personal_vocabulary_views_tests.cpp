@@ -2,6 +2,7 @@
 // warning, wide and narrow, and shows the chapters and sections the store holds.
 #include "pages/personal_vocabulary/page/personal_vocabulary_controller.h"
 
+#include <QJSValue>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -56,7 +57,9 @@ protected:
             {"chapter_name":"Travel","tags":["trip"],"chapter_data":[
                 {"name":"Airport","words_data":[{"word":"gate"},{"word":"<b>visa</b>"}]},
                 {"name":"Hotel","words_data":[]}]},
-            {"chapter_name":"<i>Food</i>","chapter_data":[]}])");
+            {"chapter_name":"<i>Food</i>","chapter_data":[]},
+            {"chapter_name":"common.delete","chapter_words_number":1,"chapter_data":[
+                {"name":"Words","words_data":[{"word":"one"}]}]}])");
         PersonalVocabularyEnvironment environment;
         environment.repository = std::make_shared<InMemoryPersonalCorpusRepository>(stored);
         environment.readWrongWordPayloads = []() -> QCoro::Task<std::optional<Json>> {
@@ -130,9 +133,100 @@ TEST_F(PersonalVocabularyViews, theSectionGridShowsTheChaptersSections) {
     testing::QmlWarningCollector warnings(&engine);
     ASSERT_NO_FATAL_FAILURE(
         open("PersonalVocabularyDetailContent { width: 800; height: 600; "
-             "controller: given; chapterIndex: 2 }",
+             "controller: given; chapterIndex: 3 }",
              800, "personal-vocabulary-detail-content"));
     EXPECT_FALSE(view.shown(QStringLiteral("personal-vocabulary-add-section")));
+    EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
+}
+
+// The phone's chapter page names the chapter in its bar as the rename button, with its counts
+// beneath; the name is data even when it reads like a text key.
+TEST_F(PersonalVocabularyViews, thePhoneChapterBarShowsTheNameAsTypedWithItsCounts) {
+    testing::QmlWarningCollector warnings(&engine);
+    ASSERT_NO_FATAL_FAILURE(
+        open("PersonalVocabularyMobileChapterView { width: 420; height: 700; "
+             "controller: given; Component.onCompleted: chapterIndex = 2 }",
+             420, "personal-vocabulary-chapter-title"));
+    const QStringList texts = testing::visibleTexts(*view.window());
+    EXPECT_TRUE(texts.contains(QStringLiteral("common.delete"))) << texts.join(u'|').toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral("删除"))) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("1 个小节 · 1 词")))
+        << texts.join(u'|').toStdString();
+    testing::saveScreenshot(*view.window(), QStringLiteral("personal_vocabulary_phone_chapter.png"),
+                            100);
+    EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
+}
+
+// The voice popup's row: the owner's answer decides what shows, so a refused deselection keeps
+// the tick, and a rebuild with the same `checked` keeps the last answer.
+TEST(SpeakerCheckboxMenuItem, ShowsWhatTheOwnerAnswers) {
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    testing::QmlWarningCollector warnings(&engine);
+    testing::QmlSourceWindow view;
+    ASSERT_TRUE(view.open(engine, R"(
+import QtQuick
+import Corvanta.PersonalVocabulary
+Window {
+    id: w
+    width: 300
+    height: 200
+    visible: true
+    property var requests: []
+    Column {
+        width: 240
+        SpeakerCheckboxMenuItem {
+            objectName: "last-voice"
+            label: "Ava"
+            checked: true
+            // The editor keeps its last voice.
+            changeCallback: requested => { w.requests = w.requests.concat(["Ava:" + requested]); return true }
+        }
+        SpeakerCheckboxMenuItem {
+            objectName: "other-voice"
+            label: "Ben"
+            changeCallback: requested => { w.requests = w.requests.concat(["Ben:" + requested]); return requested }
+        }
+        SpeakerCheckboxMenuItem {
+            objectName: "busy-voice"
+            label: "Cy"
+            enabled: false
+            changeCallback: requested => { w.requests = w.requests.concat(["Cy:" + requested]); return requested }
+        }
+    }
+}
+)",
+                          300, QStringLiteral("other-voice"), 200));
+    QQuickItem* last = view.item(QStringLiteral("last-voice"));
+    QQuickItem* other = view.item(QStringLiteral("other-voice"));
+    QQuickItem* busy = view.item(QStringLiteral("busy-voice"));
+    const auto shown = [](QQuickItem* row) { return row->property("shownChecked").toBool(); };
+    const auto requests = [&] {
+        return view.window()->property("requests").value<QJSValue>().toVariant().toStringList();
+    };
+
+    // GIVEN the last selected voice WHEN the learner unticks it THEN it stays ticked.
+    testing::clickCentre(view.window(), last);
+    EXPECT_TRUE(shown(last));
+    // A click on the checkbox itself asks for the box's new value.
+    testing::clickCentre(view.window(), other);
+    ASSERT_TRUE(shown(other));
+    testing::clickCentre(view.window(),
+                         testing::findItem(other, QStringLiteral("speaker-checkbox")));
+    EXPECT_FALSE(shown(other));
+    testing::clickCentre(view.window(), busy);
+    EXPECT_EQ(requests(), (QStringList{QStringLiteral("Ava:false"), QStringLiteral("Ben:true"),
+                                       QStringLiteral("Ben:false")}));
+    EXPECT_FALSE(shown(busy));
+
+    // A rebuild with the same value keeps the row's own state; a new value replaces it.
+    testing::clickCentre(view.window(), other);
+    ASSERT_TRUE(shown(other));
+    other->setProperty("checked", false);
+    EXPECT_TRUE(shown(other));
+    other->setProperty("checked", true);
+    other->setProperty("checked", false);
+    EXPECT_FALSE(shown(other));
     EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
 }
 

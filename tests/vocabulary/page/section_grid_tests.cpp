@@ -35,6 +35,26 @@ TEST(SectionCovers, GridColumnsFollowTheWidths) {
     EXPECT_NEAR(wide.tileHeight, 261.48, 0.01);
 }
 
+TEST(ChapterDragScroll, TheListFollowsACardPastItsEdges) {
+    struct Case {
+        double cardTop, cardBottom, expected;
+    };
+    // The view spans 100 … 500.
+    const Case cases[] = {
+        {120, 200, 0},                   // inside: no scroll
+        {100, 500, 0},                   // touching both edges is still inside
+        {95, 175, -5},                   // over the top by 5
+        {40, 120, -20},                  // far over the top: at most 20 a step
+        {430, 510, 10},                  // over the bottom by 10
+        {480, 600, 20}, {50, 600, -20},  // taller than the view: the top wins
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(personalVocabularyDragScrollStep(c.cardTop, c.cardBottom, 100, 500),
+                         c.expected)
+            << c.cardTop << " " << c.cardBottom;
+    }
+}
+
 class SectionDragTest : public ::testing::Test {
 protected:
     SectionDragTest() {

@@ -1,4 +1,7 @@
 import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
+import Qt5Compat.GraphicalEffects
 import Tessera
 import Corvanta.Shell
 import Corvanta.PersonalVocabulary
@@ -28,6 +31,32 @@ Column {
     }
 
     signal mobileChapterRequested(int chapterIndex)
+
+    // The scroll view the list stands in: a drag near its edges scrolls it.
+    property Flickable scroller: null
+    // The card being dragged, where it was grabbed and where the pointer is (scene coordinates).
+    property Item draggedCard: null
+    property point grabOffset: Qt.point(0, 0)
+    property point dragScenePoint: Qt.point(0, 0)
+    readonly property int dropPosition: list.draggedCard ? list.insertionAt(list.dragScenePoint) : -1
+
+    function beginDrag(cardItem, scenePress) {
+        const origin = cardItem.mapToItem(null, 0, 0)
+        list.grabOffset = Qt.point(scenePress.x - origin.x, scenePress.y - origin.y)
+        list.dragScenePoint = scenePress
+        list.draggedCard = cardItem
+        list.controller.chapterDragStarted(cardItem.index)
+    }
+    function moveDrag(scenePosition) {
+        if (list.draggedCard)
+            list.dragScenePoint = scenePosition
+    }
+    function endDrag(scenePosition) {
+        if (!list.draggedCard)
+            return
+        list.draggedCard = null
+        list.controller.chapterDragEnded(list.insertionAt(scenePosition))
+    }
 
     spacing: 14
     leftPadding: 16
@@ -96,8 +125,9 @@ Column {
             message: UiTexts.tr("common.drag.to.reorder")
             width: list.width - 32
             height: Math.max(82, card.implicitHeight)
-            onDragRequested: position => list.controller.chapterDragStarted(position)
-            onDragReleased: scenePosition => list.controller.chapterDragEnded(list.insertionAt(scenePosition))
+            onDragRequested: (position, scenePosition) => list.beginDrag(cardItem, scenePosition)
+            onDragMoved: scenePosition => list.moveDrag(scenePosition)
+            onDragReleased: scenePosition => list.endDrag(scenePosition)
 
             Row {
                 id: chipRow
@@ -168,14 +198,86 @@ Column {
                     dragThreshold: 0
                     property point lastScenePosition
                     onActiveChanged: {
-                        if (active)
-                            list.controller.chapterDragStarted(cardItem.index)
-                        else
-                            list.controller.chapterDragEnded(list.insertionAt(lastScenePosition))
+                        if (active) {
+                            lastScenePosition = centroid.scenePressPosition
+                            list.beginDrag(cardItem, centroid.scenePressPosition)
+                        } else {
+                            list.endDrag(lastScenePosition)
+                        }
                     }
-                    onCentroidChanged: if (active) lastScenePosition = centroid.scenePosition
+                    onCentroidChanged: if (active) {
+                        lastScenePosition = centroid.scenePosition
+                        list.moveDrag(centroid.scenePosition)
+                    }
                 }
             }
+        }
+    }
+
+    // Where the dragged chapter would land (on the overlay: the column places its own children).
+    Rectangle {
+        objectName: "personal-vocabulary-chapter-drop-marker"
+        readonly property Item anchorCard: list.dropPosition >= 0
+                                           ? chapters.itemAt(Math.min(list.dropPosition, chapters.count - 1)) : null
+        readonly property point anchorOrigin: {
+            void list.dragScenePoint
+            void (list.scroller ? list.scroller.contentY : 0)
+            return anchorCard ? anchorCard.mapToItem(null, 0, 0) : Qt.point(0, 0)
+        }
+        parent: T.Overlay.overlay
+        visible: anchorCard !== null
+        x: anchorOrigin.x
+        y: list.dropPosition < chapters.count ? anchorOrigin.y - 8 : anchorOrigin.y + (anchorCard ? anchorCard.height : 0) + 6
+        width: anchorCard ? anchorCard.width : 0
+        height: 2
+        radius: 1
+        color: AppDesignTheme.primary
+    }
+
+    // The lifted copy of the dragged card follows the pointer; its shadow grows as it lifts.
+    Item {
+        id: dragProxy
+        objectName: "personal-vocabulary-chapter-drag-proxy"
+        parent: T.Overlay.overlay
+        visible: list.draggedCard !== null
+        readonly property point listOrigin: visible ? list.mapToItem(null, 0, 0) : Qt.point(0, 0)
+        x: visible ? list.draggedCard.mapToItem(null, 0, 0).x : 0
+        y: list.dragScenePoint.y - list.grabOffset.y
+        width: visible ? list.draggedCard.width : 0
+        height: visible ? list.draggedCard.height : 0
+        property real lift: visible ? 1 : 0
+        Behavior on lift { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
+        scale: 1 + 0.02 * lift
+        DropShadow {
+            anchors.fill: snapshot
+            source: snapshot
+            verticalOffset: 8 * dragProxy.lift
+            radius: 20 * dragProxy.lift
+            samples: 41
+            color: AppDesignTheme.shadow
+        }
+        ShaderEffectSource {
+            id: snapshot
+            anchors.fill: parent
+            sourceItem: list.draggedCard
+            live: true
+            // The card leaves its place empty while its copy is lifted.
+            hideSource: true
+        }
+    }
+
+    // While a chapter is dragged near the scroll view's edges, the view follows.
+    Timer {
+        interval: 20
+        repeat: true
+        running: list.draggedCard !== null && list.scroller !== null
+        onTriggered: {
+            const view = list.scroller
+            const top = view.mapToItem(null, 0, 0).y
+            const step = list.controller.chapterDragScrollStep(
+                dragProxy.y, dragProxy.y + dragProxy.height, top, top + view.height)
+            if (step !== 0)
+                view.contentY = Math.max(0, Math.min(view.contentHeight - view.height, view.contentY + step))
         }
     }
 }

@@ -1,5 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
+import Qt5Compat.GraphicalEffects
 import Tessera
 import Corvanta.Shell
 import Corvanta.PersonalVocabularyPage
@@ -51,6 +53,89 @@ Item {
         return dragState.previewOrder.length >= 0 ? dragState.testsInSectionDragOrder(shown) : shown
     }
 
+    // Where the dragged card was grabbed and where the pointer is now, in scene coordinates:
+    // the floating copy keeps the grab point under the pointer.
+    property var dragTile: null
+    property point grabOffset: Qt.point(0, 0)
+    property point dragScenePoint: Qt.point(0, 0)
+    function startDrag(tileItem, scenePress, longPressed) {
+        const origin = tileItem.mapToItem(null, 0, 0)
+        content.grabOffset = Qt.point(scenePress.x - origin.x, scenePress.y - origin.y)
+        content.dragScenePoint = scenePress
+        content.pointerOverCard = true
+        tileItem.longPressed = longPressed
+        dragState.beginSectionDrag(content.order, tileItem.sectionIndex)
+        if (dragState.draggedSectionIndex === tileItem.sectionIndex)
+            content.dragTile = tileItem.modelData
+    }
+
+    // The look of a section card, shared by the tiles and the copy that follows a drag.
+    component SectionCardFace: Rectangle {
+        id: face
+        property var tileData: ({})
+        radius: 18
+        color: AppDesignTheme.surface
+        clip: true
+        Image {
+            width: parent.width
+            height: parent.height - 132
+            source: face.tileData.cover ? "qrc:/" + face.tileData.cover : ""
+            fillMode: Image.PreserveAspectCrop
+            asynchronous: true
+        }
+        Column {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 132
+            padding: 15
+            spacing: 10
+            Text {
+                width: parent.width - 30
+                text: face.tileData.name || ""
+                textFormat: Text.PlainText
+                font.pixelSize: 15
+                font.bold: true
+                lineHeight: 1.25
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                wrapMode: Text.Wrap
+                color: AppDesignTheme.textPrimary
+            }
+            Text {
+                text: UiTexts.tr("personalVocabulary.words.count", [face.tileData.wordCount || 0])
+                textFormat: Text.PlainText
+                font.pixelSize: 14
+                font.weight: Font.Medium
+                color: AppDesignTheme.textSecondary
+            }
+        }
+        // The bottom row: the grip at the left, the more-actions sign at the right; neither
+        // takes input of its own (the tile's handlers do).
+        PIcon {
+            anchors.left: parent.left
+            anchors.bottom: parent.bottom
+            anchors.leftMargin: 15
+            anchors.bottomMargin: 20
+            width: 28
+            height: 28
+            glyph: "drag_indicator"
+            size: 21
+            color: AppDesignTheme.textSecondary
+        }
+        PIcon {
+            objectName: "personal-vocabulary-section-more-" + (face.tileData.identity || 0)
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.rightMargin: 15
+            anchors.bottomMargin: 20
+            width: 28
+            height: 28
+            glyph: "more_horiz"
+            size: 21
+            color: AppDesignTheme.textSecondary
+        }
+    }
+
     PersonalVocabularySectionDragState {
         id: dragState
         controller: content.controller
@@ -68,27 +153,14 @@ Item {
         visible: content.validChapter && content.windowWidth >= 600
         width: parent.width
         height: visible ? 56 : 0
-        Row {
+        PersonalVocabularyChapterTitle {
             anchors.verticalCenter: parent.verticalCenter
-            anchors.left: parent.left
-            anchors.leftMargin: 20
-            spacing: 10
-            PButton {
-                objectName: "personal-vocabulary-chapter-title"
-                text: true
-                label: content.summary.name || ""
-                icon: "edit"
-                iconPos: 1
-                tooltip: UiTexts.tr("personalVocabulary.rename.chapter")
-                onPressed: content.controller.runChapterAction(content.chapterIndex, "rename", true)
-            }
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                text: UiTexts.tr("common.value.lists.valueWords", [content.summary.sectionCount || 0, content.summary.wordCount || 0])
-                textFormat: Text.PlainText
-                color: AppDesignTheme.textSecondary
-                font.pixelSize: AppFontSizes.s16
-            }
+            x: 20
+            maximumWidth: parent.width - 40
+            name: content.summary.name || ""
+            sectionCount: content.summary.sectionCount || 0
+            wordCount: content.summary.wordCount || 0
+            onRenameRequested: content.controller.runChapterAction(content.chapterIndex, "rename", true)
         }
         Rectangle {
             visible: content.windowWidth < 1050
@@ -185,69 +257,34 @@ Item {
                 opacity: dragState.draggedSectionIndex === tile.sectionIndex && tile.longPressed ? 0.28 : 1
                 property bool longPressed: false
 
-                Rectangle {
+                SectionCardFace {
                     id: card
                     objectName: "personal-vocabulary-section-card-" + tile.modelData.identity
                     anchors.fill: parent
-                    radius: 18
-                    color: AppDesignTheme.surface
+                    tileData: tile.modelData
                     border.width: drop.containsDrag && dragState.draggedSectionIndex !== tile.sectionIndex ? 2 : 0
                     border.color: AppDesignTheme.primary
-                    clip: true
-                    Image {
-                        width: parent.width
-                        height: parent.height - 132
-                        source: "qrc:/" + tile.modelData.cover
-                        fillMode: Image.PreserveAspectCrop
-                        asynchronous: true
-                    }
-                    Column {
-                        anchors.bottom: parent.bottom
-                        width: parent.width
-                        height: 132
-                        padding: 15
-                        spacing: 10
-                        Text {
-                            width: parent.width - 30
-                            text: tile.modelData.name
-                            textFormat: Text.PlainText
-                            font.pixelSize: 15
-                            font.bold: true
-                            maximumLineCount: 2
-                            elide: Text.ElideRight
-                            wrapMode: Text.Wrap
-                            color: AppDesignTheme.textPrimary
-                        }
-                        Text {
-                            text: UiTexts.tr("personalVocabulary.words.count", [tile.modelData.wordCount])
-                            textFormat: Text.PlainText
-                            font.pixelSize: 14
-                            font.weight: Font.Medium
-                            color: AppDesignTheme.textSecondary
-                        }
-                    }
-                    PIcon {
+                    Behavior on border.width { NumberAnimation { duration: 120 } }
+                    Item {
                         id: handle
                         objectName: "personal-vocabulary-section-handle-" + tile.modelData.identity
                         anchors.left: parent.left
                         anchors.bottom: parent.bottom
-                        anchors.margins: 15
-                        glyph: "drag_indicator"
-                        size: 21
-                        color: AppDesignTheme.textSecondary
+                        anchors.leftMargin: 15
+                        anchors.bottomMargin: 20
+                        width: 28
+                        height: 28
                         Accessible.name: UiTexts.tr("common.drag.to.reorder")
+                        HoverHandler { cursorShape: Qt.OpenHandCursor }
                         DragHandler {
                             id: handleDrag
                             enabled: content.reorderable
                             target: null
                             onActiveChanged: {
-                                if (active) {
-                                    tile.longPressed = false
-                                    content.pointerOverCard = true
-                                    dragState.beginSectionDrag(content.order, tile.sectionIndex)
-                                } else {
+                                if (active)
+                                    content.startDrag(tile, centroid.scenePressPosition, false)
+                                else
                                     tile.endDrag()
-                                }
                             }
                             onCentroidChanged: if (active) tile.hoverAt(centroid.scenePosition)
                         }
@@ -277,11 +314,8 @@ Item {
                     TapHandler {
                         onTapped: sectionMenu.open()
                         longPressThreshold: 0.5
-                        onLongPressed: if (content.reorderable) {
-                            tile.longPressed = true
-                            content.pointerOverCard = true
-                            dragState.beginSectionDrag(content.order, tile.sectionIndex)
-                        }
+                        onLongPressed: if (content.reorderable)
+                            content.startDrag(tile, point.scenePressPosition, true)
                     }
                     // After a hold the card follows the pointer until it is lifted.
                     PointHandler {
@@ -299,6 +333,7 @@ Item {
                 }
 
                 function hoverAt(scenePoint) {
+                    content.dragScenePoint = scenePoint
                     const local = grid.contentItem.mapFromItem(null, scenePoint.x, scenePoint.y)
                     const column = Math.floor(local.x / (content.tileWidth + 30))
                     const row = Math.floor(local.y / (content.tileHeight + 30))
@@ -318,6 +353,33 @@ Item {
                         dragState.handleSectionDragEnd(false)
                 }
             }
+        }
+    }
+
+    // The dragged card's lifted copy follows the pointer above everything else.
+    Item {
+        id: dragProxy
+        objectName: "personal-vocabulary-section-drag-proxy"
+        parent: T.Overlay.overlay
+        visible: dragState.draggedSectionIndex >= 0 && content.dragTile !== null
+        x: content.dragScenePoint.x - content.grabOffset.x
+        y: content.dragScenePoint.y - content.grabOffset.y
+        width: content.tileWidth
+        height: content.tileHeight
+        scale: 1.03
+        onVisibleChanged: if (!visible) content.dragTile = null
+        DropShadow {
+            anchors.fill: proxyFace
+            source: proxyFace
+            verticalOffset: 12
+            radius: 24
+            samples: 49
+            color: AppDesignTheme.shadow
+        }
+        SectionCardFace {
+            id: proxyFace
+            anchors.fill: parent
+            tileData: content.dragTile || ({})
         }
     }
 

@@ -5,8 +5,8 @@ import Tessera
 import Corvanta.Shell
 
 // The vocabulary's name and tag dialogs: contents and actions for showAppDialog. A name is
-// confirmed only when it is not blank; the tag dialog adds what is still typed, split at "," and
-// "，".
+// confirmed only when it is not blank; the tag dialog answers its chips and the text still typed,
+// which the controller splits and appends.
 QtObject {
     id: host
 
@@ -14,10 +14,7 @@ QtObject {
     property string initialValue: ""
     property var tags: []
     property var suggestions: []
-
-    function splitTags(text) {
-        return text.split(/[,，]/).map(part => part.trim()).filter(part => part.length > 0)
-    }
+    property var tagField: null
 
     readonly property Component nameContent: Component {
         TextField {
@@ -56,42 +53,19 @@ QtObject {
     }
 
     readonly property Component tagContent: Component {
-        ColumnLayout {
+        PAutoComplete {
+            id: tagAuto
             property var dialog: null
-            spacing: 8
-            Flow {
-                Layout.preferredWidth: 320
-                spacing: 6
-                Repeater {
-                    model: host.tags
-                    PTag {
-                        required property var modelData
-                        required property int index
-                        objectName: "personal-vocabulary-tag-chip-" + index
-                        text: modelData
-                    }
-                }
-            }
-            TextField {
-                objectName: "personal-vocabulary-tag-field"
-                Layout.preferredWidth: 320
-                placeholderText: UiTexts.tr("common.enter.select.search")
-                onTextChanged: host.initialValue = text
-            }
-            Flow {
-                Layout.preferredWidth: 320
-                spacing: 6
-                Repeater {
-                    model: host.suggestions
-                    PButton {
-                        required property var modelData
-                        label: modelData
-                        size: PSize.Small
-                        severity: PSeverity.Secondary
-                        onPressed: if (host.tags.indexOf(modelData) < 0) host.tags = host.tags.concat([modelData])
-                    }
-                }
-            }
+            objectName: "personal-vocabulary-tag-field"
+            implicitWidth: 320
+            multiple: true
+            values: host.tags
+            suggestions: host.suggestions
+            itemLabel: v => v
+            placeholder: UiTexts.tr("common.enter.select.search")
+            onSelectionChanged: values => host.tags = values
+            Component.onCompleted: host.tagField = tagAuto
+            Component.onDestruction: if (host.tagField === tagAuto) host.tagField = null
         }
     }
     readonly property Component tagActions: Component {
@@ -102,12 +76,25 @@ QtObject {
                 objectName: "personal-vocabulary-tag-cancel"
                 label: UiTexts.tr("common.cancel")
                 severity: PSeverity.Secondary
-                onPressed: if (parent.dialog) parent.dialog.done(undefined)
+                onPressed: {
+                    if (host.tagField)
+                        host.tagField.hideOverlay()
+                    if (parent.dialog)
+                        parent.dialog.done(undefined)
+                }
             }
             PButton {
                 objectName: "personal-vocabulary-tag-save"
                 label: UiTexts.tr("common.save.action")
-                onPressed: if (parent.dialog) parent.dialog.done(host.tags.concat(host.splitTags(host.initialValue)))
+                onPressed: {
+                    const dialog = parent.dialog
+                    const answer = { tags: host.tags,
+                                     typed: host.tagField ? host.tagField.textController.text : "" }
+                    if (host.tagField)
+                        host.tagField.hideOverlay()
+                    // The suggestion list closes first; the dialog closes after that turn.
+                    Qt.callLater(() => { if (dialog) dialog.done(answer) })
+                }
             }
         }
     }

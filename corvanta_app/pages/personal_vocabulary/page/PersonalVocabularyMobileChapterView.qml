@@ -19,8 +19,24 @@ Rectangle {
     ToolPageAppBar {
         id: bar
         width: parent.width
-        title: view.exists ? view.controller.chapterSummary(view.chapterIndex).name : UiTexts.tr("common.my.vocabulary")
+        // The chapter's name is data, so it stands in a view of its own rather than in the
+        // bar's title, which is a text key.
+        title: view.exists ? "" : "common.my.vocabulary"
+        titleView: view.exists ? chapterTitle : null
         onBack: if (view.router) view.router.maybePopAppPage()
+    }
+    Component {
+        id: chapterTitle
+        PersonalVocabularyChapterTitle {
+            readonly property var summary: view.controller.revision >= 0
+                                           ? view.controller.chapterSummary(view.chapterIndex) : ({})
+            stacked: true
+            maximumWidth: view.width - 140
+            name: summary.name || ""
+            sectionCount: summary.sectionCount || 0
+            wordCount: summary.wordCount || 0
+            onRenameRequested: view.controller.runChapterAction(view.chapterIndex, "rename", false)
+        }
     }
     Text {
         anchors.centerIn: parent

@@ -72,6 +72,7 @@ Rectangle {
         Row {
             readonly property real masterWidth: responsive.rightPaneMasterPaneWidth
             Flickable {
+                id: masterScroll
                 objectName: "personal-vocabulary-master-pane"
                 width: parent.masterWidth
                 height: parent.height
@@ -87,6 +88,7 @@ Rectangle {
                         width: parent.width
                         controller: vocabulary
                         masterPane: true
+                        scroller: masterScroll
                         onMobileChapterRequested: index => page.openMobileChapter(index)
                     }
                 }
@@ -120,6 +122,7 @@ Rectangle {
     Component {
         id: mobileSurface
         Flickable {
+            id: pageScroll
             objectName: "personal-vocabulary-page-scroll"
             contentHeight: mobileColumn.implicitHeight
             clip: true
@@ -132,6 +135,7 @@ Rectangle {
                     width: parent.width
                     controller: vocabulary
                     masterPane: false
+                    scroller: pageScroll
                     onMobileChapterRequested: index => page.openMobileChapter(index)
                 }
             }

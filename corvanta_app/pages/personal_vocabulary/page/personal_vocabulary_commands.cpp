@@ -24,6 +24,7 @@
 #include "widgets/qml_object_creation.h"
 
 #include <QFile>
+#include <QJSValue>
 #include <QQmlComponent>
 #include <QRegularExpression>
 
@@ -51,20 +52,6 @@ QCoro::Task<QVariant> showHostDialog(QQuickItem* view, QVariantMap properties, c
     options.content = host->property(content).value<QQmlComponent*>();
     options.actions = host->property(actions).value<QQmlComponent*>();
     co_return co_await showAppDialog(view, options);
-}
-
-// A file over the import limit is refused before it is read.
-QByteArray readPickedFile(const QString& path) {
-    QFile file(path);
-    if (file.size() > PersonalChapterFileService::kMaxImportFileBytes) {
-        throw PersonalChapterFileException(UiI18n::tr(
-            QStringLiteral("chapter.file.tooLarge"),
-            {QStringLiteral("%1 MB").arg(PersonalChapterFileService::kMaxImportFileBytes >> 20)}));
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        return QByteArray();
-    }
-    return file.readAll();
 }
 
 }  // namespace
@@ -102,15 +89,14 @@ QCoro::Task<bool> PersonalVocabularyController::askConfirm(QString title, QStrin
                                       warning ? QStringLiteral("warning") : QString());
 }
 
-QCoro::Task<bool> PersonalVocabularyController::showDeleteConfirm(QString title) {
+QCoro::Task<bool> PersonalVocabularyController::showDeleteConfirm(QString title, QString message) {
     // One delete confirmation at a time, for chapters and sections together; the callers
     // checked the flag before.
     QPointer<PersonalVocabularyController> self(this);
     m_deleteInProgress = true;
     bool confirmed = false;
     try {
-        confirmed = co_await askConfirm(title, QStringLiteral("personalVocabulary.delete.confirm"),
-                                        QStringLiteral("common.delete"), true);
+        confirmed = co_await askConfirm(title, message, QStringLiteral("common.delete"), true);
     } catch (...) {
         confirmed = false;
     }
@@ -206,7 +192,8 @@ QCoro::Task<> PersonalVocabularyController::showDeleteChapterDialog(int chapterI
     QPointer<PersonalVocabularyController> self(this);
     const int identity = m_manager->chapters()[static_cast<size_t>(chapterIndex)].screenIdentity();
     const bool confirmed =
-        co_await showDeleteConfirm(QStringLiteral("personalVocabulary.delete.chapter.title"));
+        co_await showDeleteConfirm(QStringLiteral("personalVocabulary.delete.chapter.title"),
+                                   QStringLiteral("personalVocabulary.delete.chapter.confirm"));
     if (!self || m_isDisposed || !confirmed) {
         co_return;
     }
@@ -252,7 +239,12 @@ QCoro::Task<> PersonalVocabularyController::showEditChapterTagsDialog(int chapte
                 m_view, std::move(properties), "tagContent", "tagActions",
                 QVariant(UiI18n::tr(QStringLiteral("common.editing.label"))));
             if (result.isValid() && !result.isNull()) {
-                tags = result.toStringList();
+                // A JS object may come back wrapped.
+                const QVariantMap answer = result.metaType() == QMetaType::fromType<QJSValue>()
+                                               ? result.value<QJSValue>().toVariant().toMap()
+                                               : result.toMap();
+                tags = appendTypedChapterTags(answer.value(QStringLiteral("tags")).toStringList(),
+                                              answer.value(QStringLiteral("typed")).toString());
             }
         }
         if (self && !m_isDisposed && tags) {
@@ -328,7 +320,7 @@ QCoro::Task<std::vector<PersonalChapter>> PersonalVocabularyController::pickAndD
         const QString path = co_await fileDialogs()->chooseOpenFile(
             UiI18n::tr(QStringLiteral("personalVocabulary.batch.import")), filters);
         if (!path.isEmpty()) {
-            bytes = readPickedFile(path);
+            bytes = readPersonalChapterImportFile(path);
         }
     }
     if (!bytes) {
@@ -651,7 +643,9 @@ QCoro::Task<> PersonalVocabularyController::showDeleteSectionDialog(int chapterI
     const int chapterIdentity = chapter.screenIdentity();
     const int sectionIdentity =
         chapter.chapterData[static_cast<size_t>(sectionIndex)].screenIdentity();
-    const bool confirmed = co_await showDeleteConfirm(QStringLiteral("common.delete.section"));
+    const bool confirmed =
+        co_await showDeleteConfirm(QStringLiteral("common.delete.section"),
+                                   QStringLiteral("personalVocabulary.delete.section.confirm"));
     if (!self || m_isDisposed || !confirmed) {
         co_return;
     }
@@ -913,6 +907,17 @@ QVariantList PersonalVocabularyController::sectionDraftTiles(int chapterIndex) c
         });
     }
     return tiles;
+}
+
+QStringList appendTypedChapterTags(QStringList chips, const QString& typed) {
+    static const QRegularExpression separators(QStringLiteral("[,\uFF0C]"));
+    for (const QString& part : typed.split(separators)) {
+        const QString tag = jsTrim(part);
+        if (!tag.isEmpty()) {
+            chips << tag;
+        }
+    }
+    return chips;
 }
 
 }  // namespace corvanta

@@ -984,6 +984,12 @@ void PersonalVocabularyController::chapterDragEnded(int position) {
     }
 }
 
+double PersonalVocabularyController::chapterDragScrollStep(double cardTop, double cardBottom,
+                                                           double viewTop,
+                                                           double viewBottom) const {
+    return personalVocabularyDragScrollStep(cardTop, cardBottom, viewTop, viewBottom);
+}
+
 void PersonalVocabularyController::chapterReorderNotice(int fromPosition, int toPosition) {
     if (m_chapterDragStartIndex) {
         return;

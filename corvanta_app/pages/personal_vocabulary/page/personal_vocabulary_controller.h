@@ -3,7 +3,7 @@
 #include "models/login_user.h"
 #include "models/personal_corpus.h"
 #include "pages/home/tool_destination.h"
-#include "pages/personal_vocabulary/page/personal_vocabulary_import_drafts.h"
+#include "pages/personal_vocabulary/editor/personal_vocabulary_import_draft_store.h"
 #include "router/app_router.h"
 #include "services/utils/json.h"
 #include "services/wrong_words/wrong_word_export_data.h"
@@ -254,6 +254,8 @@ public:
     // The chapter list's drag protocol: the drop applies once, when the drag ends.
     Q_INVOKABLE void chapterDragStarted(int position);
     Q_INVOKABLE void chapterDragEnded(int position);
+    Q_INVOKABLE double chapterDragScrollStep(double cardTop, double cardBottom, double viewTop,
+                                             double viewBottom) const;
     Q_INVOKABLE void chapterReorderNotice(int fromPosition, int toPosition);
 
     // Commands.
@@ -264,7 +266,8 @@ public:
     QCoro::Task<> showRenameChapterDialog(int chapterIndex);
     QCoro::Task<> showDeleteChapterDialog(int chapterIndex);
     // True only when the learner confirmed.
-    QCoro::Task<bool> showDeleteConfirm(QString title);
+    // The message names what goes: the chapter with its sections, or the section with its words.
+    QCoro::Task<bool> showDeleteConfirm(QString title, QString message);
     QCoro::Task<> showEditChapterTagsDialog(int chapterIndex);
     QCoro::Task<> exportChapterJson(int chapterIndex);
     QCoro::Task<> showImportDialog();
@@ -370,6 +373,9 @@ private:
 // The background passes of the display lists, plain data in and out.
 Json filterChapterIndicesInBackground(Json request);
 Json uniqueChapterTagsInBackground(Json tags);
+// The tag dialog's answer: its chips, then the text still typed, split at "," and "，", each part
+// trimmed and the empty ones dropped (the manager deduplicates when it saves).
+QStringList appendTypedChapterTags(QStringList chips, const QString& typed);
 // The stored practice data's wrong words outside the personal vocabulary, as projection maps.
 std::optional<Json> extractWrongWordEntryPayloadsFromStoredPayload(QString text);
 

@@ -40,6 +40,18 @@ int positionOf(const std::vector<int>& order, int value) {
 
 }  // namespace
 
+double personalVocabularyDragScrollStep(double cardTop, double cardBottom, double viewTop,
+                                        double viewBottom) {
+    constexpr double kMaxStep = 20;
+    if (cardTop < viewTop) {
+        return -std::min(viewTop - cardTop, kMaxStep);
+    }
+    if (cardBottom > viewBottom) {
+        return std::min(cardBottom - viewBottom, kMaxStep);
+    }
+    return 0;
+}
+
 QString personalVocabularySectionCoverAssetFor(qint64 seed) {
     const qint64 magnitude = seed < 0 ? -seed : seed;
     const qint64 row = ((magnitude % 26) * 17 + 7) % 26;

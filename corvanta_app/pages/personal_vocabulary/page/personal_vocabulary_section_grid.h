@@ -20,6 +20,11 @@ QString personalVocabularySectionCoverAssetFor(qint64 seed);
 // at least.
 QString personalVocabularyEpisodeLabel(std::optional<int> index, int sectionIndex);
 
+// How far a reorder drag scrolls its list in one 20 ms step (the list's velocity scalar of 50):
+// by the lifted card's overlap with the view's top or bottom edge, at most 20, upward negative.
+double personalVocabularyDragScrollStep(double cardTop, double cardBottom, double viewTop,
+                                        double viewBottom);
+
 // The section grid's geometry for a window width and the grid's own width.
 struct PersonalVocabularySectionGridGeometry {
     int columns = 1;

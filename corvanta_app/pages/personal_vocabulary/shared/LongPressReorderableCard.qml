@@ -17,7 +17,8 @@ Item {
 
     // After a long press the card follows the pointer until it is lifted.
     property bool dragging: false
-    signal dragRequested(int index)
+    // The scene position is where the pointer went down, so a lifted copy can keep its grab point.
+    signal dragRequested(int index, point scenePosition)
     signal dragMoved(point scenePosition)
     signal dragReleased(point scenePosition)
 
@@ -37,8 +38,11 @@ Item {
         acceptedButtons: Qt.LeftButton
         grabPermissions: PointerHandler.ApprovesTakeOverByAnything
         property point lastScenePosition
+        property point pressScenePosition
         onActiveChanged: {
             if (active) {
+                pressScenePosition = point.scenePosition
+                lastScenePosition = point.scenePosition
                 hint.pointerDown(point.id, point.scenePosition.x, point.scenePosition.y)
             } else {
                 hint.pointerFinished(point.id)
@@ -62,7 +66,7 @@ Item {
         grabPermissions: PointerHandler.ApprovesTakeOverByAnything
         onLongPressed: if (root.reorderIndex >= 0) {
             root.dragging = true
-            root.dragRequested(root.reorderIndex)
+            root.dragRequested(root.reorderIndex, pointer.pressScenePosition)
         }
     }
 

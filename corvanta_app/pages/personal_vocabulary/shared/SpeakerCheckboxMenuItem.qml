@@ -11,7 +11,7 @@ Rectangle {
     property bool checked: false
     property bool enabled: true
     // function(bool requested) -> bool shown
-    property var onChangeRequested: null
+    property var changeCallback: null
     property bool shownChecked: checked
 
     onCheckedChanged: row.shownChecked = row.checked
@@ -19,7 +19,7 @@ Rectangle {
     function toggle(requested) {
         if (!row.enabled)
             return
-        row.shownChecked = row.onChangeRequested ? !!row.onChangeRequested(requested) : requested
+        row.shownChecked = row.changeCallback ? !!row.changeCallback(requested) : requested
     }
 
     implicitHeight: Math.max(35, content.implicitHeight)

@@ -1,0 +1,162 @@
+// The editor's save and exit guard over managers in memory: each mode writes its sections with
+// their ids, a check stops the save with nothing written, and leaving asks once.
+#include "pages/personal_vocabulary/editor/personal_vocabulary_editor_persistence_controller.h"
+
+#include "l10n/uii18n.h"
+#include "models/personal_corpus_repository.h"
+#include "viewmodels/personal_word_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "recording_draft_store.h"
+#include "task_gate.h"
+#include "task_outcome.h"
+#include "toast_texts.h"
+
+namespace corvanta {
+namespace {
+
+Json wordsOf(std::vector<std::pair<const char*, const char*>> words) {
+    Json list = Json::array();
+    for (const auto& [word, audio] : words) {
+        list.push_back(Json{{"word", word}, {"audio_src", audio}});
+    }
+    return list;
+}
+
+class PersistenceTest : public ::testing::Test {
+protected:
+    void SetUp() override { testing::clearToasts(); }
+
+    // Chapter "Animals" with the edited section "Pets" (id "s") and a sibling.
+    std::unique_ptr<PersonalVocabularyEditorController> make(
+        std::vector<std::pair<const char*, const char*>> words, const char* siblingId = "t") {
+        manager = std::make_shared<PersonalWordManager>(
+            std::make_shared<InMemoryPersonalCorpusRepository>(Json::array({Json{
+                {"chapter_name", "Animals"},
+                {"chapter_data",
+                 Json::array({Json{{"name", "Pets"}, {"id", "s"}, {"words_data", wordsOf(words)}},
+                              Json{{"name", "Farm"},
+                                   {"id", siblingId},
+                                   {"words_data", wordsOf({{"ox", "ox.mp3"}})}}})}}})));
+        EXPECT_TRUE(test::awaitOutcome(manager->loadCorpus()).value);
+        PersonalVocabularyEditorArguments arguments;
+        arguments.manager = manager;
+        arguments.onVocabularyChanged = [this] { ++vocabularyChanges; };
+        auto editor = std::make_unique<PersonalVocabularyEditorController>(std::move(arguments));
+        editor->setImportEnvironment({.closePage = [this](bool result) { closedWith << result; },
+                                      .isMounted = [] { return true; },
+                                      .draftStore = drafts});
+        editor->setPersistenceEnvironment(
+            {.exitChoice = [this](QString title, QString) -> QCoro::Task<std::optional<bool>> {
+                 prompts << title;
+                 co_await exitGate.wait();
+                 co_return exitAnswer;
+             },
+             .runProcessing = [](std::function<QCoro::Task<>()> write) -> QCoro::Task<> {
+                 co_await write();
+             },
+             .openAudioPopup = [this] { ++audioPopups; }});
+        editor->init();
+        return editor;
+    }
+    const std::vector<PersonalTest>& sections() const {
+        return manager->chapters()[0].chapterData;
+    }
+
+    std::shared_ptr<PersonalWordManager> manager;
+    std::shared_ptr<testing::RecordingDraftStore> drafts =
+        std::make_shared<testing::RecordingDraftStore>();
+    int vocabularyChanges = 0;
+    int audioPopups = 0;
+    QList<bool> closedWith;
+    QStringList prompts;
+    std::optional<bool> exitAnswer;
+    test::TaskGate exitGate;
+};
+
+TEST_F(PersistenceTest, OneSectionIsUpdatedInPlace) {
+    auto editor = make({{"cat", "cat.mp3"}, {" ", ""}, {"dog", "dog.mp3"}});
+    editor->markUnsavedChanges();
+    ASSERT_TRUE(test::awaitOutcome(editor->saveWords()).value);
+    ASSERT_EQ(sections().size(), 2u);
+    EXPECT_EQ(sections()[0].id, QStringLiteral("s"));
+    EXPECT_EQ(sections()[0].wordsNumber, 2);
+    EXPECT_EQ(sections()[0].wordsData.size(), 2u);
+    EXPECT_FALSE(editor->hasUnsavedChanges());
+    EXPECT_EQ(vocabularyChanges, 1);
+    EXPECT_EQ(closedWith, QList<bool>{true});
+}
+
+TEST_F(PersistenceTest, ChecksStopTheSaveWithNothingWritten) {
+    auto blank = make({{" ", ""}});
+    ASSERT_TRUE(test::awaitOutcome(blank->saveWords()).value);
+    EXPECT_EQ(testing::toastTexts(), UiI18n::tr("common.add.word.first"));
+
+    testing::clearToasts();
+    auto silent = make({{"cat", ""}, {"dog", " "}, {"emu", "emu.mp3"}});
+    ASSERT_TRUE(test::awaitOutcome(silent->saveWords()).value);
+    EXPECT_EQ(testing::toastTexts(),
+              UiI18n::tr("common.there.still.wordMissingAudio", {QStringLiteral("2")}));
+    EXPECT_EQ(audioPopups, 1);
+    EXPECT_EQ(sections()[0].wordsData[0].audioSrc, QString());
+    EXPECT_TRUE(closedWith.isEmpty());
+}
+
+TEST_F(PersistenceTest, ASplitSectionTakesIdsTheChapterDoesNotUse) {
+    struct Case {
+        const char* label;
+        const char* siblingId;
+        QStringList ids;
+    };
+    // A first split gives s, s_1, s_2; when s_1 is taken (an earlier split), the next free.
+    for (const Case& c : {Case{"first split", "t", {"s", "s_1", "s_2"}},
+                          Case{"re-split", "s_1", {"s", "s_2", "s_3"}}}) {
+        auto editor = make({{"a", "a.mp3"}, {"b", "b.mp3"}, {"c", "c.mp3"}, {"d", "d.mp3"},
+                            {"e", "e.mp3"}},
+                           c.siblingId);
+        editor->setSectionSizeText(QStringLiteral("2"));
+        ASSERT_TRUE(test::awaitOutcome(editor->splitChapterWords()).value);
+        ASSERT_EQ(editor->importSections().size(), 3u) << c.label;
+        ASSERT_TRUE(test::awaitOutcome(editor->saveWords()).value) << c.label;
+        QStringList ids;
+        for (const PersonalTest& section : sections()) {
+            ids << section.id.value_or(QStringLiteral("-"));
+        }
+        EXPECT_EQ(ids.mid(0, 3), c.ids) << c.label;
+        EXPECT_EQ(sections()[2].wordsNumber, 1) << c.label;
+        EXPECT_EQ(sections().size(), 4u) << c.label;
+    }
+}
+
+TEST_F(PersistenceTest, LeavingAsksOnceAndKeepsTheStoredSection) {
+    auto editor = make({{"cat", "cat.mp3"}});
+    editor->wordTextControllerForRow(editor->rowIds()[0], QStringLiteral("cat"));
+    editor->removeWordAt(0);
+    ASSERT_TRUE(editor->hasUnsavedChanges());
+
+    // Back twice quickly: one dialog.
+    QCoro::Task<> first = editor->requestExit();
+    QCoro::Task<> second = editor->requestExit();
+    EXPECT_TRUE(editor->isExitPromptOpen());
+    EXPECT_EQ(prompts, QStringList{"common.save.modification"});
+
+    // Cancel stays.
+    exitAnswer.reset();
+    exitGate.release();
+    ASSERT_TRUE(test::awaitOutcome(std::move(first)).value);
+    ASSERT_TRUE(test::awaitOutcome(std::move(second)).value);
+    EXPECT_FALSE(editor->isExitPromptOpen());
+    EXPECT_TRUE(closedWith.isEmpty());
+
+    // "Do not save" leaves the stored section as it was and closes.
+    exitAnswer = false;
+    exitGate.release();
+    ASSERT_TRUE(test::awaitOutcome(editor->requestExit()).value);
+    EXPECT_EQ(closedWith, QList<bool>{false});
+    EXPECT_EQ(sections()[0].wordsData.size(), 1u);
+    EXPECT_FALSE(editor->hasUnsavedChanges());
+}
+
+}  // namespace
+}  // namespace corvanta
