@@ -84,10 +84,8 @@ protected:
     QQuickItem* item(const QString& name) const {
         return testing::findItem(window->contentItem(), name);
     }
-    bool shown(const QString& name) const {
-        QQuickItem* found = item(name);
-        return found && found->isVisible() && found->width() > 0;
-    }
+    // Any item of that name on screen: pages kept alive in a stack hold hidden copies.
+    bool shown(const QString& name) const { return shownOne(name) != nullptr; }
 
     void click(const QString& name) {
         QQuickItem* target = item(name);

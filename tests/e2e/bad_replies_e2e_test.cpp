@@ -94,7 +94,8 @@ TEST_F(BadRepliesEndToEnd, theBookListShowsItsLoadFailureForEachBadReplyAndLoads
         EXPECT_EQ(errorStateMessage(QStringLiteral("book-selection-error")),
                   UiI18n::tr(QStringLiteral("client.list.load.failed")));
         EXPECT_EQ(location(), QStringLiteral("/study/plan/book-selection"));
-        EXPECT_EQ(testing::changedFiles(before, stored()), QStringList());
+        EXPECT_EQ(testing::changedFiles(before, stored()), QStringList())
+            << testing::changedFiles(before, stored()).join(QStringLiteral(", ")).toStdString();
         if (i == 0) {
             screenshot(QStringLiteral("bad_replies_e2e_book_list.png"));
         }
@@ -154,6 +155,23 @@ QStringList demoSectionWords(int chapter, int section) {
 // section's word file.
 TEST_F(BadRepliesEndToEnd, badSectionRepliesNeverReachThePageAndABadIndexShowsTheLoadError) {
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+    // The home's statistics store their first rebuild after the login; nothing stored may
+    // change after that.
+    ASSERT_TRUE(waitFor(
+        [&] {
+            bool statistics = false;
+            for (const auto& [path, bytes] : stored()) {
+                if (path.contains(QLatin1String(".json."))) {
+                    return false;  // a write still in flight
+                }
+                statistics =
+                    statistics ||
+                    (path.contains(QLatin1String("corvanta_corpus_shard_learning_statistics")) &&
+                     path.endsWith(QLatin1String(".json")));
+            }
+            return statistics;
+        },
+        30000));
     const QStringList sectionPaths = {QStringLiteral("/corpus/get-corpus-by-id"),
                                       QStringLiteral("/corpus/v2/section")};
     const QString indexPath = QStringLiteral("/corpus/v2/book-index");
@@ -189,7 +207,8 @@ TEST_F(BadRepliesEndToEnd, badSectionRepliesNeverReachThePageAndABadIndexShowsTh
             << serverLog(seen).toStdString();
         ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("dictation-load-error")); }));
         EXPECT_FALSE(errorStateMessage(QStringLiteral("dictation-load-error")).isEmpty());
-        EXPECT_EQ(testing::changedFiles(before, stored()), QStringList());
+        EXPECT_EQ(testing::changedFiles(before, stored()), QStringList())
+            << testing::changedFiles(before, stored()).join(QStringLiteral(", ")).toStdString();
         screenshot(QStringLiteral("bad_replies_e2e_section.png"));
         ASSERT_TRUE(server.serveBadReplies(indexPath, {}));
         QMetaObject::invokeMethod(scope(), "reloadChapter");
@@ -256,7 +275,8 @@ TEST_F(BadRepliesEndToEnd, badCatalogueRepliesLeaveTheBuiltInTextsOfEachLanguage
             << serverLog(seen).toStdString();
         EXPECT_EQ(UiI18n::tr(QStringLiteral("client.list.load.failed")),
                   builtInText(languages.at(i), QStringLiteral("client.list.load.failed")));
-        EXPECT_EQ(testing::changedFiles(before, stored()), QStringList());
+        EXPECT_EQ(testing::changedFiles(before, stored()), QStringList())
+            << testing::changedFiles(before, stored()).join(QStringLiteral(", ")).toStdString();
     }
     screenshot(QStringLiteral("bad_replies_e2e_catalogue.png"));
     go(QStringLiteral("/login"));

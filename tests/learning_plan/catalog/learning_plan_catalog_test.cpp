@@ -336,9 +336,9 @@ TEST_F(PlanCatalog, aDeletedBookIsNotPutBackByItsIndex) {
 }
 
 TEST_F(PlanCatalog, anAddedBookTakesItsIndexedCountsAndStoresItsChapters) {
-    // GIVEN the catalogue's demo book, without sections
-    const PlanBook book = catalogueBook();
-    ASSERT_EQ(book.sectionCount, 0);
+    // GIVEN the catalogue's demo book as a list without section counts gives it
+    PlanBook book = catalogueBook();
+    book.sectionCount = 0;
 
     // WHEN it is added to the learner's books
     ASSERT_FALSE(awaitOutcome(controller->addBooksToPersonalData({book})).error);

@@ -6,23 +6,25 @@
 namespace corvanta {
 
 ToolsOverviewSummaryState::ToolsOverviewSummaryState(QObject* parent)
-    : ToolsOverviewSummaryState(&ToolsOverviewSummaryState::loadStatistics,
-                                [](LoginUser user) {
-                                    return ToolsOverviewRedesignFeatureLearningDataLoader::shared()
-                                        .load(false, std::move(user));
-                                },
-                                parent) {}
+    : ToolsOverviewSummaryState(
+          &ToolsOverviewSummaryState::loadStatistics,
+          [](LoginUser user) {
+              return ToolsOverviewRedesignFeatureLearningDataLoader::shared().load(false,
+                                                                                   std::move(user));
+          },
+          parent) {}
 
 ToolsOverviewSummaryState::ToolsOverviewSummaryState(StatisticsLoad statistics,
-                                                     LearningDataLoad learningData,
-                                                     QObject* parent)
+                                                     LearningDataLoad learningData, QObject* parent)
     : QObject(parent),
       m_statistics(std::move(statistics)),
       m_learningDataLoad(std::move(learningData)) {}
 
 ToolsOverviewSummaryState::~ToolsOverviewSummaryState() = default;
 
-QObject* ToolsOverviewSummaryState::session() const { return m_session.data(); }
+QObject* ToolsOverviewSummaryState::session() const {
+    return m_session.data();
+}
 
 void ToolsOverviewSummaryState::setSession(QObject* session) {
     auto* controller = qobject_cast<AuthSessionController*>(session);
@@ -39,7 +41,9 @@ void ToolsOverviewSummaryState::setSession(QObject* session) {
     updateAccountIdentity();
 }
 
-QString ToolsOverviewSummaryState::accountIdentity() const { return m_accountIdentity; }
+QString ToolsOverviewSummaryState::accountIdentity() const {
+    return m_accountIdentity;
+}
 
 void ToolsOverviewSummaryState::updateAccountIdentity() {
     const std::optional<LoginUser> learner = currentLearner();
@@ -89,9 +93,10 @@ QCoro::Task<> ToolsOverviewSummaryState::runLoad(GenerationCounter::Value genera
     }
     m_summary = loaded.value_or(ToolsOverviewRedesignFeatureDailySummary{});
     // A new handle per load, so the panel sees each load as new statistics.
-    m_statisticsState = m_summary.statisticsState
-        ? std::make_shared<const LearningStatisticsState>(*m_summary.statisticsState)
-        : nullptr;
+    m_statisticsState =
+        m_summary.statisticsState
+            ? std::make_shared<const LearningStatisticsState>(*m_summary.statisticsState)
+            : nullptr;
     ++m_loadCount;
     setLoading(false);
     Q_EMIT summaryChanged();

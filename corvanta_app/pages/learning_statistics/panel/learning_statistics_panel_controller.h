@@ -59,7 +59,8 @@ class LearningStatisticsPanelController : public QObject {
         QString reviewCorpusId READ reviewCorpusId WRITE setReviewCorpusId NOTIFY inputsChanged)
     Q_PROPERTY(bool loadData READ loadData WRITE setLoadData NOTIFY inputsChanged)
     // The host's statistics as a `LearningStatisticsStateHandle`; anything else means none.
-    Q_PROPERTY(QVariant statistics READ statisticsValue WRITE setStatisticsValue NOTIFY inputsChanged)
+    Q_PROPERTY(
+        QVariant statistics READ statisticsValue WRITE setStatisticsValue NOTIFY inputsChanged)
     Q_PROPERTY(double refreshRevision READ refreshRevisionValue WRITE setRefreshRevisionValue NOTIFY
                    inputsChanged)
     // True while the panel sits in a hidden region; data changes then wait for it to show.
@@ -145,8 +146,9 @@ public:
     // pointer counts as another object.
     void setStatistics(std::shared_ptr<const LearningStatisticsState> statistics);
     QVariant statisticsValue() const {
-        return m_statisticsInput ? QVariant::fromValue(LearningStatisticsStateHandle{m_statisticsInput})
-                                 : QVariant();
+        return m_statisticsInput
+                   ? QVariant::fromValue(LearningStatisticsStateHandle{m_statisticsInput})
+                   : QVariant();
     }
     void setStatisticsValue(const QVariant& value) {
         setStatistics(value.canConvert<LearningStatisticsStateHandle>()
