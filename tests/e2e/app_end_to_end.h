@@ -87,8 +87,12 @@ protected:
     // Any item of that name on screen: pages kept alive in a stack hold hidden copies.
     bool shown(const QString& name) const { return shownOne(name) != nullptr; }
 
+    // The copy on screen, as `shown` finds it; else the first one.
     void click(const QString& name) {
-        QQuickItem* target = item(name);
+        QQuickItem* target = shownOne(name);
+        if (!target) {
+            target = item(name);
+        }
         ASSERT_TRUE(target) << name.toStdString();
         testing::clickCentre(window.get(), target);
         QCoreApplication::processEvents();

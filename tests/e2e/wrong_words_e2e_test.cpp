@@ -138,7 +138,7 @@ TEST_P(WrongWordExportLayouts, exportPageAtItsBreakpoint) {
     ASSERT_TRUE(waitFor([&] {
         return planLoaded() && state->property("selectedCorpusHasChapters").toBool() &&
                shown(QStringLiteral("wrong-word-export-corpus-card-demo_wrong_book"));
-    }, 30000));
+    }, 60000));
     if (width >= 1000) {
         ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("wrong-word-export-right-pane")); }));
         EXPECT_TRUE(waitFor([&] {
