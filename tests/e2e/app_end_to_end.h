@@ -14,6 +14,7 @@
 #include "audio_player_plugin.h"
 #include "devserver_fixture.h"
 #include "engine.h"
+#include "folder_snapshot.h"
 #include "l10n/uii18n.h"
 #include "locale_controller.h"
 #include "memory_preference_store.h"
@@ -29,10 +30,11 @@
 #include "services/auth/auth_session_controller.h"
 #include "services/backend/corvanta_authorization.h"
 #include "services/practice_data/practice_data_storage.h"
+#include "services/storage/app_directories.h"
 #include "services/storage/app_preferences.h"
 #include "services/utils/detached_task.h"
-#include "widgets/app_processing_controller.h"
 #include "task_outcome.h"
+#include "widgets/app_processing_controller.h"
 
 extern "C" int velo_module_main(velo::Engine* engine, int argc, const char* const* argv);
 
@@ -61,8 +63,7 @@ protected:
     }
 
     QObject* router() const {
-        auto* root =
-            testing::findItem(window->contentItem(), QStringLiteral("corvanta-root-view"));
+        auto* root = testing::findItem(window->contentItem(), QStringLiteral("corvanta-root-view"));
         QObject* controller = root ? root->property("routerController").value<QObject*>() : nullptr;
         return controller ? controller->property("router").value<QObject*>() : nullptr;
     }
@@ -164,8 +165,10 @@ protected:
         engine = std::make_unique<velo::Engine>(velo::Project(QDir::tempPath()), window.get());
         // The host publishes its players before the module starts; here they are the real Qt
         // players, so the word audio comes from the stand-in.
-        registerAudioPlayerPlugin(engine->registrarForPlugin(QLatin1String(kAudioPlayerPluginName)));
-        registerMediaPlayerPlugin(engine->registrarForPlugin(QLatin1String(kMediaPlayerPluginName)));
+        registerAudioPlayerPlugin(
+            engine->registrarForPlugin(QLatin1String(kAudioPlayerPluginName)));
+        registerMediaPlayerPlugin(
+            engine->registrarForPlugin(QLatin1String(kMediaPlayerPluginName)));
         ASSERT_EQ(velo_module_main(engine.get(), 0, nullptr), 0);
         window->show();
         ASSERT_TRUE(waitFor([&] { return router() != nullptr; }));
@@ -231,27 +234,51 @@ protected:
         if (waitFor([&] { return shown(QStringLiteral("wechat-binding-skip")); }, 10000)) {
             click(QStringLiteral("wechat-binding-skip"));
         }
-        const bool signedIn = waitFor([&] {
-            return AuthSessionController::instance()
-                   && AuthSessionController::instance()->isAuthenticated();
-        }, 30000);
+        const bool signedIn = waitFor(
+            [&] {
+                return AuthSessionController::instance() &&
+                       AuthSessionController::instance()->isAuthenticated();
+            },
+            30000);
         if (!signedIn) {
             screenshot(QStringLiteral("e2e_login_stuck.png"));
         }
-        ASSERT_TRUE(signedIn) << server.outputLines().mid(seen).join(QLatin1Char('\n')).toStdString();
+        ASSERT_TRUE(signedIn)
+            << server.outputLines().mid(seen).join(QLatin1Char('\n')).toStdString();
     }
 
     // A book of the learner's own, "demo_wrong_book": three words of one section, each
     // answered wrong at least once.
+    // The home's statistics store their first rebuild after the login; a step that writes or
+    // compares stored files waits for it.
+    void waitForStoredStatistics() {
+        ASSERT_TRUE(waitFor(
+            [&] {
+                bool statistics = false;
+                for (const auto& [path, bytes] :
+                     testing::snapshotFolder(AppDirectories::applicationSupport())) {
+                    if (path.contains(QLatin1String(".json."))) {
+                        return false;  // a write still in flight
+                    }
+                    statistics = statistics || (path.contains(QLatin1String(
+                                                    "corvanta_corpus_shard_learning_statistics")) &&
+                                                path.endsWith(QLatin1String(".json")));
+                }
+                return statistics;
+            },
+            30000));
+    }
+
     void givenWrongAnswers() {
+        ASSERT_NO_FATAL_FAILURE(waitForStoredStatistics());
         const qint64 now = QDateTime::currentSecsSinceEpoch();
         Json words = Json::array();
         for (const char* word : {"library", "pilot", "baggage"}) {
             Json entry = Json::object();
             entry["word"] = word;
             entry["trans_str"] = "n. 示例";
-            entry["audio_src"] = server.baseUrl().toStdString() + "/audios/en-US/en-US-Standard-C/" +
-                                 word + ".mp3";
+            entry["audio_src"] =
+                server.baseUrl().toStdString() + "/audios/en-US/en-US-Standard-C/" + word + ".mp3";
             entry["input_history"] = Json::array();
             entry["input_history"].push_back({{"t", now - 60}, {"v", std::string(word) + "x"}});
             words.push_back(entry);
@@ -274,13 +301,13 @@ protected:
         row["type"] = "word";
         row["language"] = "english";
         row["words_number"] = 3;
-        ASSERT_TRUE(test::awaitOutcome(storage.saveField(QStringLiteral("corpus_info"),
-                                                         Json::array({row}), true))
+        ASSERT_TRUE(test::awaitOutcome(
+                        storage.saveField(QStringLiteral("corpus_info"), Json::array({row}), true))
                         .value.value_or(false));
         Json ids = Json::array({"demo_wrong_book"});
-        ASSERT_TRUE(test::awaitOutcome(storage.saveField(QStringLiteral("personal_book_ids"), ids,
-                                                         true))
-                        .value.value_or(false));
+        ASSERT_TRUE(
+            test::awaitOutcome(storage.saveField(QStringLiteral("personal_book_ids"), ids, true))
+                .value.value_or(false));
         PracticeDataStorage::notifyCorpusDataReplaced();
     }
 
@@ -307,7 +334,8 @@ protected:
         DictationSectionControllerApi& sections = scope()->session()->sections();
         EXPECT_TRUE(sections.canOpenEditor());
         startDetached(sections.openEditor(selection));
-        EXPECT_TRUE(waitFor([&] { return shown(QStringLiteral("dictation-section-editor-page")); }));
+        EXPECT_TRUE(
+            waitFor([&] { return shown(QStringLiteral("dictation-section-editor-page")); }));
         return selection;
     }
 
@@ -318,9 +346,9 @@ protected:
     void openSection(const QString& book, const QString& label, int width, int testIndex) {
         window->resize(width, 800);
         auto* launcher = new DictationLauncher(window->contentItem());
-        launcher->open(book, label,
-                       {{QStringLiteral("chapterIndex"), 0},
-                        {QStringLiteral("testIndex"), testIndex}});
+        launcher->open(
+            book, label,
+            {{QStringLiteral("chapterIndex"), 0}, {QStringLiteral("testIndex"), testIndex}});
         ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/dictation"); }))
             << location().toStdString();
         ASSERT_TRUE(waitFor([&] { return state() && !state()->isLoading; }, 60000));
@@ -340,12 +368,14 @@ protected:
     // Starting the practice prepares its audio behind the section's blocking overlay, which
     // takes the clicks meant for the page until the first words have loaded.
     void waitForPracticeAudioPrepared() {
-        ASSERT_TRUE(waitFor([&] {
-            const auto& section = state()->sectionState;
-            const auto& task = section.processingTask;
-            return section.practiceAudioPreloadStarted && (!task || task->isClosed()) &&
-                   !AppProcessingController::instance()->showsBarrier();
-        }, 60000));
+        ASSERT_TRUE(waitFor(
+            [&] {
+                const auto& section = state()->sectionState;
+                const auto& task = section.processingTask;
+                return section.practiceAudioPreloadStarted && (!task || task->isClosed()) &&
+                       !AppProcessingController::instance()->showsBarrier();
+            },
+            60000));
     }
 
     // The first of the items with the name that is shown with a width.
@@ -387,7 +417,8 @@ protected:
         const bool panelShown =
             waitFor([&] { return shown(QStringLiteral("dictation-settings-start-button")); }, 5000);
         click(panelShown ? QStringLiteral("dictation-settings-start-button") : playButton);
-        ASSERT_TRUE(waitFor([&] { return !shown(QStringLiteral("dictation-settings-start-button")); }));
+        ASSERT_TRUE(
+            waitFor([&] { return !shown(QStringLiteral("dictation-settings-start-button")); }));
         if (waitForAudio) {
             ASSERT_NO_FATAL_FAILURE(waitForPracticeAudioPrepared());
         }
@@ -424,9 +455,8 @@ protected:
         for (int i = 0; i < count; ++i) {
             ASSERT_TRUE(waitFor([&] { return state()->currentIndex == i; }, 30000));
             words << state()->wordList().value(i).word;
-            ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("zzq"), [&] {
-                return review->wordsFor(key).size() >= i + 1;
-            }));
+            ASSERT_NO_FATAL_FAILURE(answer(QStringLiteral("zzq"),
+                                           [&] { return review->wordsFor(key).size() >= i + 1; }));
         }
     }
 
@@ -452,28 +482,30 @@ protected:
         ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("book-selection-add")); }));
         step("book_selection");
         click(QStringLiteral("book-selection-add"));
-        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("book-added-ribbon-") + bookId); },
-                            30000));
+        ASSERT_TRUE(
+            waitFor([&] { return shown(QStringLiteral("book-added-ribbon-") + bookId); }, 30000));
         go(QStringLiteral("/study"));
         const QString card = QStringLiteral("word-book-grid-card-") + bookId;
         ASSERT_TRUE(waitFor([&] { return shown(card); }, 30000)) << location().toStdString();
         step("hub");
         click(card);
-        ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/study/plan/target"); },
-                            30000))
+        ASSERT_TRUE(
+            waitFor([&] { return location() == QStringLiteral("/study/plan/target"); }, 30000))
             << location().toStdString();
         const QString primary = QStringLiteral("daily-target-primary-action");
-        ASSERT_TRUE(waitFor([&] {
-            QQuickItem* button = item(primary);
-            return button && button->isVisible() && !button->property("disabled").toBool();
-        }, 30000));
+        ASSERT_TRUE(waitFor(
+            [&] {
+                QQuickItem* button = item(primary);
+                return button && button->isVisible() && !button->property("disabled").toBool();
+            },
+            30000));
         step("settings");
         click(primary);
-        ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/study/plan/active"); },
-                            30000))
+        ASSERT_TRUE(
+            waitFor([&] { return location() == QStringLiteral("/study/plan/active"); }, 30000))
             << location().toStdString();
-        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("active-plan-start-button")); },
-                            30000));
+        ASSERT_TRUE(
+            waitFor([&] { return shown(QStringLiteral("active-plan-start-button")); }, 30000));
         step("active");
     }
 

@@ -155,23 +155,7 @@ QStringList demoSectionWords(int chapter, int section) {
 // section's word file.
 TEST_F(BadRepliesEndToEnd, badSectionRepliesNeverReachThePageAndABadIndexShowsTheLoadError) {
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
-    // The home's statistics store their first rebuild after the login; nothing stored may
-    // change after that.
-    ASSERT_TRUE(waitFor(
-        [&] {
-            bool statistics = false;
-            for (const auto& [path, bytes] : stored()) {
-                if (path.contains(QLatin1String(".json."))) {
-                    return false;  // a write still in flight
-                }
-                statistics =
-                    statistics ||
-                    (path.contains(QLatin1String("corvanta_corpus_shard_learning_statistics")) &&
-                     path.endsWith(QLatin1String(".json")));
-            }
-            return statistics;
-        },
-        30000));
+    ASSERT_NO_FATAL_FAILURE(waitForStoredStatistics());
     const QStringList sectionPaths = {QStringLiteral("/corpus/get-corpus-by-id"),
                                       QStringLiteral("/corpus/v2/section")};
     const QString indexPath = QStringLiteral("/corpus/v2/book-index");
