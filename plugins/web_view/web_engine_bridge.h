@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QSslCertificate>
+#include <QString>
 #include <QUrl>
 #include <QVariant>
+
+#include <functional>
 
 namespace corvanta {
 
@@ -21,6 +25,11 @@ struct WebEngineBridge {
     // False when `error` holds no certificate error.
     bool (*readCertificateError)(const QVariant& error, WebEngineCertificateErrorFacts& facts);
     void (*answerCertificateError)(const QVariant& error, bool accept);
+    // Loads the local HTML file with scripts off into a page of its own and prints it as A4
+    // portrait with no margins once the load has ended; `done` gets the bytes, or empty bytes
+    // and the reason. Called and answered on the UI thread.
+    void (*printHtmlFileToPdf)(const QString& path,
+                               std::function<void(QByteArray pdf, QString error)> done);
 };
 
 inline constexpr char kWebEngineBridgeLibrary[] = "corvanta_web_engine_bridge";

@@ -380,6 +380,11 @@ QByteArray DevServer::notesState() {
     return postHookForBody(QStringLiteral("/__devserver/notes/state"), "{}").value_or(QByteArray());
 }
 
+QByteArray DevServer::configureWordBookPdf(const QByteArray& options) {
+    return postHookForBody(QStringLiteral("/__devserver/wordbook/configure"), options)
+        .value_or(QByteArray());
+}
+
 QString DevServer::probeUrl(const QString& name) const {
     return origin() + QStringLiteral("/__devserver/probe/") + name;
 }

@@ -97,6 +97,12 @@ public:
     // "fields"}], "notes": [...]}), empty on failure.
     bool failNextNoteCalls(const QString& path, int code, int count = 1);
     QByteArray notesState();
+    // The word book's PDF export, as a JSON object: "mode" ("pdf", "short" for a 4-byte "%PDF",
+    // "error" for a 500 with "msg", "stall" for the head and half the body), "msg". Answers the
+    // export calls so far as JSON text ({"calls": [{"keys" in the order sent, "filename",
+    // "html_length", "content_type", "accept", "signed_in"}]}), empty on failure; "{}" only
+    // reads them.
+    QByteArray configureWordBookPdf(const QByteArray& options);
     // A picture link the stand-in counts requests of; `name` such as "probe.png".
     QString probeUrl(const QString& name) const;
     // Requests of each probe name so far as JSON text ({"probe.png": 1}); empty on failure.

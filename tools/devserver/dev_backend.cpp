@@ -390,6 +390,7 @@ void DevBackend::registerRoutes() {
             });
     }
     registerSpeechToText();
+    registerWordBookPdf();
     m_devices.registerPublicRoutes(m_server);
     // Section word files, on whichever host name the audio hosts use.
     m_server.route(QStringLiteral("/brimwell/corpus_files/<arg>"), QHttpServerRequest::Method::Get,
@@ -504,6 +505,7 @@ void DevBackend::registerTestHooks() {
     });
     m_devices.registerTestHooks(hook);
     registerNoteTestHooks(hook);
+    registerWordBookPdfTestHooks(hook);
     // A login of an account (the demo account unless "email" names one) without the code
     // exchange: {"authorization": "<email>#<token>"}.
     hook(QStringLiteral("/__devserver/login/token"), [this](const DevJson& input) {

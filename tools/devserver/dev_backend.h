@@ -145,6 +145,12 @@ private:
     void registerNoteTestHooks(const std::function<void(const QString&,
                                    std::function<QHttpServerResponse(const DevJson&)>)>& hook);
 
+    // The word book's PDF export and its test hook.
+    void registerWordBookPdf();
+    void registerWordBookPdfTestHooks(
+        const std::function<void(const QString&,
+                                 std::function<QHttpServerResponse(const DevJson&)>)>& hook);
+
     // Devices: registrations, sessions, device QR logins and the region report.
     DevReply deviceRequest(const DevRequest& request);
 
@@ -170,6 +176,11 @@ private:
     // path, for the test hooks.
     DevJson m_noteCalls = DevJson::array();
     std::map<QString, std::deque<int>> m_noteFailures;
+    // The word book's PDF export: how it answers ("pdf", "short", "error", "stall"), the message
+    // of its error, and the calls so far.
+    QString m_wordBookPdfMode = QStringLiteral("pdf");
+    QString m_wordBookPdfMessage = QStringLiteral("render failed");
+    DevJson m_wordBookPdfCalls = DevJson::array();
     // Requests of "/__devserver/probe/<name>" by name.
     std::map<QString, int> m_probeRequests;
     QSocketNotifier* m_stdinNotifier = nullptr;

@@ -15,6 +15,7 @@
 #include "models/test_data.h"
 #include "models/word_data.h"
 #include "services/review_plan/review_plan_service.h"
+#include "services/pdf_word_book/pdf_word_book_types.h"
 #include "services/wrong_words/wrong_words_section_context.h"
 #include "pages/dictation/navigator/dictation_word_list_types.h"
 #include "pages/home/tool_destination.h"
@@ -28,15 +29,6 @@ namespace corvanta {
 
 // The actions of the plan hub's today rows.
 enum class PlanHubTodaySectionAction { dictation, playWords, editSection };
-
-struct PdfWordBookSelection {
-    QString corpusName;
-    int chapterIndex = 0;
-    int sectionIndex = 0;
-    bool operator==(const PdfWordBookSelection&) const = default;
-};
-
-enum class PdfWordBookLayout { dictationTable, wordCard };
 
 // Opens a tool of the tools area from a page the plan pushed.
 using LearningPlanToolNavigation = std::function<void(QObject* context, ToolDestination tool)>;
@@ -63,6 +55,10 @@ struct PdfWordBookPageArguments {
     QList<PdfWordBookSelection> selections;
     bool wrongWordsOnly = true;
     PdfWordBookLayout layout = PdfWordBookLayout::dictationTable;
+
+    PdfWordBookOpening opening() const {
+        return {user, initialSelection, selections, wrongWordsOnly, std::nullopt, layout};
+    }
 };
 
 using LearningPlanPageArguments = std::variant<std::monostate, SectionEditPageArguments,
