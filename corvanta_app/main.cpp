@@ -48,6 +48,7 @@
 #include "services/statistics/service/learning_statistics_service.h"
 #include "pages/main/main_page_learning_plan_scope.h"
 #include "pages/wrong_words/wrong_words_page_binding.h"
+#include "pages/pdf_word_book/pdf_word_book_page_installer.h"
 #include "pages/dictation/recorder/section_recorder_views.h"
 #include "theme_controller.h"
 #include "widgets/word_card_popup.h"
@@ -86,6 +87,7 @@ CORVANTA_IMPORT_QML_MODULE(Corvanta_WordErrorReport)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_DataBackup)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_LearningNotes)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_LearningNotesList)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_PdfWordBook)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_Home)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_SectionRecorder)
 
@@ -400,6 +402,7 @@ extern "C" Q_DECL_EXPORT int velo_module_main(velo::Engine* engine, int argc,
             QStringLiteral("page:client-download"),
             QUrl(QStringLiteral("qrc:/Corvanta/Profile/ClientDownloadPage.qml")));
         corvanta::installWordsCardPage();
+        corvanta::installPdfWordBookPage();
         corvanta::AppRoutePages::registerPage(
             QStringLiteral("/vocabulary"),
             QUrl(QStringLiteral("qrc:/Corvanta/PersonalVocabularyPage/PersonalVocabularyView.qml")));

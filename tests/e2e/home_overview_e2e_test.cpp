@@ -90,7 +90,7 @@ TEST_F(HomeOverviewEndToEnd, startAndDemoLoginLandOnTheOverviewWhoseShortcutsOpe
         {D::ReviewCalendar, "review-plan-page"},
         {D::ReviewGuide, "review-plan-page"},
         {D::History, "history-page"},
-        {D::PdfWordBook, "app-pending-page"},
+        {D::PdfWordBook, "pdf-word-book-scaffold"},
         {D::WrongWords, "wrong-words-page"},
         {D::WrongWordExport, "wrong-word-export-page"},
         {D::Notes, "learning-notes-page"},

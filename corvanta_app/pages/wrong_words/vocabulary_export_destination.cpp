@@ -3,6 +3,7 @@
 #include "pages/main/main_page_learning_plan_scope.h"
 #include "router/app_page_closed.h"
 #include "router/app_router.h"
+#include "services/pdf_word_book/pdf_word_book_page_opener.h"
 
 #include <memory>
 
@@ -22,7 +23,7 @@ VocabularyExportDestinationRequest vocabularyExportDestinationRequest(
     request.user = user;
     switch (destination) {
     case ToolDestination::PdfWordBook: {
-        request.page = QUrl(QStringLiteral("qrc:/Corvanta/Router/AppPendingPage.qml"));
+        request.page = QUrl(QStringLiteral("qrc:/Corvanta/PdfWordBook/PdfWordBookPage.qml"));
         PdfWordBookPageArguments pdf;
         pdf.user = std::move(user);
         pdf.navigateToTool = [](QObject*, ToolDestination tool) { goToTool(tool); };
@@ -60,6 +61,11 @@ QCoro::Task<> openChapterExportDestination(QObject* context, ToolDestination des
     auto request = std::make_shared<const VocabularyExportDestinationRequest>(
         vocabularyExportDestinationRequest(destination, std::move(user),
                                            MainPageLearningPlanScope::maybeOf(context)));
+    // The printable book opens through its own page's opener, with its arguments.
+    if (request->pdfWordBook) {
+        co_await openPdfWordBookPage(kPageId, request->pdfWordBook->opening());
+        co_return;
+    }
     VocabularyExportDestinationRequests& requests = VocabularyExportDestinationRequests::instance();
     requests.setPending(request);
     const QString key = guarded->pushSecondaryPage(QVariant(request->page), kPageId);

@@ -27,7 +27,7 @@ struct VocabularyExportDestinationRequest {
     // The export page's book chosen first and its plan, when one was in scope.
     QString initialCorpusName;
     QPointer<QObject> planController;
-    // Kept for the printable word book's page; until it is built the pending page shows.
+    // The printable word book's arguments: that page opens through the word book's opener.
     std::optional<PdfWordBookPageArguments> pdfWordBook;
 };
 

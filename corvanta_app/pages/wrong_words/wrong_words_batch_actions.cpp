@@ -3,6 +3,8 @@
 
 #include "l10n/uii18n.h"
 #include "pages/wrong_words/wrong_words_page_binding.h"
+#include "services/auth/auth_session_controller.h"
+#include "services/pdf_word_book/pdf_word_book_page_opener.h"
 #include "services/utils/detached_task.h"
 #include "services/utils/user_facing_error_message.h"
 #include "widgets/app_dialogs.h"
@@ -29,9 +31,20 @@ WrongWordsBatchDependencies withDefaults(WrongWordsBatchDependencies deps) {
         deps.addToPersonal = &collectWrongWordsIntoPersonalVocabulary;
     }
     if (!deps.openPdfWordBook) {
-        // The printable word book is not built: its page is the pending page.
-        deps.openPdfWordBook = [](QList<WordData>) {
-            return openPendingAppPageUntilClosed(QStringLiteral("wrong-word-pdf-export"));
+        // The listed words as one ready book of word cards.
+        deps.openPdfWordBook = [](QList<WordData> words) {
+            const QString title = UiI18n::tr(QStringLiteral("study.wrong.words.summary"));
+            PdfWordBookOpening opening;
+            if (AuthSessionController* session = AuthSessionController::instance()) {
+                opening.user = session->currentUser();
+            }
+            opening.wrongOnly = true;
+            opening.layout = PdfWordBookLayout::wordCards;
+            opening.initialContent =
+                PdfWordBookInitialContent{words, title, title,
+                                          UiI18n::tr(QStringLiteral("common.n.wrong.words"),
+                                                     {static_cast<int>(words.size())})};
+            return openPdfWordBookPage(QStringLiteral("wrong-word-pdf-export"), std::move(opening));
         };
     }
     if (!deps.showInfo) {

@@ -9,10 +9,12 @@
 #include "fake_timers.h"
 #include "no_frames.h"
 #include "pages/dictation/route_page/dictation_route_page_state.h"
+#include "pages/dictation/wrong_words_summary/dictation_wrong_words_controller.h"
 #include "router/app_router.h"
 #include "router/dictation_route_request.h"
 #include "router/dictation_route_request_store.h"
 #include "services/auth/auth_session_controller.h"
+#include "services/pdf_word_book/pdf_word_book_page_opener.h"
 #include "task_outcome.h"
 #include "widgets/app_processing_controller.h"
 
@@ -251,6 +253,48 @@ TEST_F(RoutePage, aFailedLeaveIsReportedAndTheNextAttemptLeaves) {
     const auto retried = test::awaitOutcome(configuration.onLeave());
     EXPECT_FALSE(retried.error);
     EXPECT_TRUE(waitFor([&] { return router->location() == QStringLiteral("/"); }));
+}
+
+// GIVEN a signed-in page WHEN the summary's PDF opens through the configuration's wrong-words
+// entry THEN the word book's opener gets the current section, or every chosen one, wrong words
+// only in the table, under the summary's page ids.
+TEST_F(RoutePage, theSummarysPdfOpensTheWordBookWithItsSections) {
+    givenSignedIn();
+    givenPage(requestFor(QStringLiteral("book")).toVariant());
+    QStringList pageIds;
+    QList<PdfWordBookOpening> openings;
+    installPdfWordBookPageOpener([&](QString pageId, PdfWordBookOpening opening) -> QCoro::Task<> {
+        pageIds.append(pageId);
+        openings.append(opening);
+        co_return;
+    });
+    const QVariant entryValue = page->configuration().wrongWords;
+    ASSERT_TRUE(entryValue.canConvert<DictationWrongWordsEntry>());
+    const DictationWrongWordsEntry entry = entryValue.value<DictationWrongWordsEntry>();
+    ASSERT_TRUE(entry.openSection && entry.openSelections);
+    EXPECT_TRUE(test::awaitOutcome(entry.openSection("book", "Book", 2, 3)).value.value_or(false));
+    DictationSelection first;
+    first.corpusName = QStringLiteral("book");
+    first.chapterIndex = 0;
+    first.testIndex = 1;
+    DictationSelection second = first;
+    second.testIndex = 4;
+    EXPECT_TRUE(test::awaitOutcome(entry.openSelections({first, second})).value.value_or(false));
+    installPdfWordBookPageOpener({});
+
+    EXPECT_EQ(pageIds,
+              (QStringList{"dictation-wrong-word-pdf", "dictation-wrong-words-pdf-selection"}));
+    ASSERT_EQ(openings.size(), 2);
+    EXPECT_EQ(openings[0].initialSelection, (PdfWordBookSelection{"book", 2, 3}));
+    EXPECT_TRUE(openings[0].initialSelections.isEmpty());
+    EXPECT_EQ(openings[1].initialSelection, (PdfWordBookSelection{"book", 0, 1}));
+    EXPECT_EQ(openings[1].initialSelections,
+              (QList<PdfWordBookSelection>{{"book", 0, 1}, {"book", 0, 4}}));
+    for (const PdfWordBookOpening& opening : openings) {
+        EXPECT_TRUE(opening.wrongOnly);
+        EXPECT_TRUE(opening.user.has_value());
+        EXPECT_EQ(opening.layout, PdfWordBookLayout::dictationTable);
+    }
 }
 
 TEST_F(RoutePage, theWrongWordsPdfOfNoSelectionsOpensNothing) {

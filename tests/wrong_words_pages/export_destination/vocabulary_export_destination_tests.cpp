@@ -13,6 +13,7 @@
 #include "router/app_router.h"
 #include "router/secondary_page_registry.h"
 #include "services/dictation/dictation_corpus_loader.h"
+#include "services/pdf_word_book/pdf_word_book_page_opener.h"
 #include "task_outcome.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,6 @@ struct DestinationCase {
     ToolDestination shown;
     const char* initialCorpus;
     bool takesPlan;
-    bool pdfArguments;
 };
 
 class VocabularyExportDestinationTest : public ::testing::Test {
@@ -79,18 +79,7 @@ TEST_P(VocabularyExportDestinationTable, pushesThePageOfTheDestinationWithItsArg
     EXPECT_EQ(request->user, user());
     EXPECT_EQ(request->initialCorpusName, QString::fromLatin1(c.initialCorpus));
     EXPECT_EQ(request->planController.data(), c.takesPlan ? scope->notifier() : nullptr);
-    ASSERT_EQ(request->pdfWordBook.has_value(), c.pdfArguments);
-    if (c.pdfArguments) {
-        // Always the vocabulary's first section, whichever menu opened it.
-        const PdfWordBookPageArguments& pdf = *request->pdfWordBook;
-        EXPECT_EQ(pdf.initialSelection,
-                  (PdfWordBookSelection{QStringLiteral("personal_corpus"), 0, 0}));
-        EXPECT_TRUE(pdf.selections.isEmpty());
-        EXPECT_FALSE(pdf.wrongWordsOnly);
-        EXPECT_EQ(pdf.layout, PdfWordBookLayout::dictationTable);
-        EXPECT_EQ(pdf.user, user());
-        EXPECT_TRUE(pdf.navigateToTool);
-    }
+    EXPECT_FALSE(request->pdfWordBook.has_value());
 
     // WHEN the page is popped THEN the opening ends and the request is gone
     const QString key = top->pageKey;
@@ -101,21 +90,47 @@ TEST_P(VocabularyExportDestinationTable, pushesThePageOfTheDestinationWithItsArg
 
 INSTANTIATE_TEST_SUITE_P(
     Destinations, VocabularyExportDestinationTable,
-    ::testing::Values(
-        DestinationCase{"pdfWordBook", ToolDestination::PdfWordBook,
-                        "qrc:/Corvanta/Router/AppPendingPage.qml", ToolDestination::PdfWordBook,
-                        "", false, true},
-        DestinationCase{"wrongWords", ToolDestination::WrongWords,
-                        "qrc:/Corvanta/WrongWords/WrongWordsPage.qml", ToolDestination::WrongWords,
-                        "", false, false},
-        DestinationCase{"wrongWordExport", ToolDestination::WrongWordExport,
-                        "qrc:/Corvanta/WrongWords/WrongWordExportPage.qml",
-                        ToolDestination::WrongWordExport, "personal_corpus", true, false},
-        // Any other tool is the export page too.
-        DestinationCase{"otherTool", ToolDestination::Notes,
-                        "qrc:/Corvanta/WrongWords/WrongWordExportPage.qml",
-                        ToolDestination::WrongWordExport, "personal_corpus", true, false}),
+    ::testing::Values(DestinationCase{"wrongWords", ToolDestination::WrongWords,
+                                      "qrc:/Corvanta/WrongWords/WrongWordsPage.qml",
+                                      ToolDestination::WrongWords, "", false},
+                      DestinationCase{"wrongWordExport", ToolDestination::WrongWordExport,
+                                      "qrc:/Corvanta/WrongWords/WrongWordExportPage.qml",
+                                      ToolDestination::WrongWordExport, "personal_corpus", true},
+                      // Any other tool is the export page too.
+                      DestinationCase{"otherTool", ToolDestination::Notes,
+                                      "qrc:/Corvanta/WrongWords/WrongWordExportPage.qml",
+                                      ToolDestination::WrongWordExport, "personal_corpus", true}),
     testing::NameOfCase{});
+
+// GIVEN the word book's opener WHEN the vocabulary opens the printable book THEN that opener gets
+// the page id and the vocabulary's first section, all words, the table.
+TEST_F(VocabularyExportDestinationTest, thePrintableBookOpensThroughTheWordBookOpener) {
+    const auto request =
+        vocabularyExportDestinationRequest(ToolDestination::PdfWordBook, user(), nullptr);
+    EXPECT_EQ(request.page, QUrl("qrc:/Corvanta/PdfWordBook/PdfWordBookPage.qml"));
+    ASSERT_TRUE(request.pdfWordBook);
+    EXPECT_TRUE(request.pdfWordBook->navigateToTool);
+    QStringList pageIds;
+    QList<PdfWordBookOpening> openings;
+    installPdfWordBookPageOpener([&](QString pageId, PdfWordBookOpening opening) -> QCoro::Task<> {
+        pageIds.append(pageId);
+        openings.append(opening);
+        co_return;
+    });
+    EXPECT_TRUE(
+        test::awaitOutcome(openChapterExportDestination(
+                               &vocabularyView, ToolDestination::PdfWordBook, user(), router.get()))
+            .value.value_or(false));
+    installPdfWordBookPageOpener({});
+    EXPECT_EQ(pageIds, QStringList{"vocabulary-export-destination"});
+    ASSERT_EQ(openings.size(), 1);
+    EXPECT_EQ(openings[0].initialSelection,
+              (PdfWordBookSelection{QStringLiteral("personal_corpus"), 0, 0}));
+    EXPECT_TRUE(openings[0].initialSelections.isEmpty());
+    EXPECT_FALSE(openings[0].wrongOnly);
+    EXPECT_EQ(openings[0].layout, PdfWordBookLayout::dictationTable);
+    EXPECT_EQ(openings[0].user, user());
+}
 
 TEST_F(VocabularyExportDestinationTest, aGuestOpensNothing) {
     const QString before = router->location();

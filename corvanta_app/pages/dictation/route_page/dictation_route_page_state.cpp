@@ -2,8 +2,10 @@
 
 #include <qcoro/qcorosignal.h>
 
+#include "pages/dictation/wrong_words_summary/dictation_wrong_words_controller.h"
 #include "router/dictation_route_request.h"
 #include "services/dictation/dictation_processing.h"
+#include "services/pdf_word_book/pdf_word_book_page_opener.h"
 #include "services/utils/detached_task.h"
 #include "widgets/app_processing_controller.h"
 
@@ -11,7 +13,9 @@ namespace corvanta {
 
 namespace {
 
-const QUrl kDefaultPdfPage(QStringLiteral("qrc:/Corvanta/DictationPage/PdfWordBookPage.qml"));
+QCoro::Task<> nothingToOpen() {
+    co_return;
+}
 
 // The session's onLeave. A coroutine of its own, holding its handle by value: the session keeps
 // copies of the callback that outlive the page.
@@ -30,8 +34,7 @@ QCoro::Task<> leaveReportingFailure(LifetimeGuarded<DictationRoutePageState> pag
 
 DictationLeaveFailed::DictationLeaveFailed() : AppException(QString()) {}
 
-DictationRoutePageState::DictationRoutePageState(QObject* parent)
-    : QObject(parent), m_pdfPageUrl(kDefaultPdfPage) {}
+DictationRoutePageState::DictationRoutePageState(QObject* parent) : QObject(parent) {}
 
 DictationRoutePageState::~DictationRoutePageState() {
     processing()->cancelOwner(processingOwner());
@@ -237,7 +240,18 @@ DictationPageConfiguration DictationRoutePageState::configuration() {
         configuration.article.description = request.articleDescription;
         configuration.article.isArticle = request.isArticle;
     }
-    configuration.wrongWords = QVariant::fromValue<QObject*>(this);
+    // The summary's PDF opens the word book with the current section or the chosen ones.
+    DictationWrongWordsEntry wrongWords;
+    wrongWords.openSelections = [self](QList<DictationSelection> selections) {
+        return self ? self->openWrongWordsPdfSelections(std::move(selections)) : nothingToOpen();
+    };
+    wrongWords.openSection = [self](QString corpusName, QString corpusLabel, int chapterIndex,
+                                    int testIndex) {
+        return self ? self->openWrongWordsPdf(std::move(corpusName), std::move(corpusLabel),
+                                              chapterIndex, testIndex)
+                    : nothingToOpen();
+    };
+    configuration.wrongWords = QVariant::fromValue(wrongWords);
     return configuration;
 }
 
@@ -294,47 +308,48 @@ void DictationRoutePageState::backToPreviousPage() {
     }
 }
 
-QCoro::Task<> DictationRoutePageState::pushPdfPage(QString slug) {
-    if (!m_router) {
-        co_return;
-    }
-    QPointer<AppRouter> router = m_router;
-    const QString pageKey = router->pushAppPage(QVariant(m_pdfPageUrl), slug);
-    if (pageKey.isEmpty()) {
-        co_return;
-    }
-    // Ends when the pushed page closes.
-    while (router) {
-        auto poppedSignal = qCoro(router.data(), &AppRouter::popped);
-        const auto popped = co_await std::move(poppedSignal);
-        if (!router || std::get<0>(popped) == pageKey || !router->containsPage(pageKey)) {
-            co_return;
-        }
-    }
+PdfWordBookOpening DictationRoutePageState::pdfOpening() const {
+    PdfWordBookOpening opening;
+    opening.user = m_authSession ? m_authSession->currentUser() : std::nullopt;
+    opening.wrongOnly = true;
+    opening.layout = PdfWordBookLayout::dictationTable;
+    return opening;
 }
 
-// The PDF word book is not built yet: its page is a stand-in that takes no selection.
 QCoro::Task<> DictationRoutePageState::openWrongWordsPdf(QString corpusName,
                                                          std::optional<QString> corpusLabel,
                                                          std::optional<qint64> chapterIndex,
                                                          std::optional<qint64> testIndex) {
-    Q_UNUSED(corpusName);
     Q_UNUSED(corpusLabel);
-    Q_UNUSED(chapterIndex);
-    Q_UNUSED(testIndex);
     if (!hasUser()) {
         co_return;
     }
-    QCoro::Task<> pushing = pushPdfPage(QStringLiteral("dictation-wrong-word-pdf"));
-    co_await std::move(pushing);
+    PdfWordBookOpening opening = pdfOpening();
+    opening.initialSelection =
+        PdfWordBookSelection{corpusName, static_cast<int>(chapterIndex.value_or(0)),
+                             static_cast<int>(testIndex.value_or(0))};
+    co_await openPdfWordBookPage(QStringLiteral("dictation-wrong-word-pdf"), std::move(opening));
 }
 
-QCoro::Task<> DictationRoutePageState::openWrongWordsPdfSelections(QList<QVariantMap> selections) {
+QCoro::Task<> DictationRoutePageState::openWrongWordsPdfSelections(
+    QList<DictationSelection> selections) {
     if (selections.isEmpty() || !hasUser()) {
         co_return;
     }
-    QCoro::Task<> pushing = pushPdfPage(QStringLiteral("dictation-wrong-words-pdf-selection"));
-    co_await std::move(pushing);
+    if (selections.size() == 1) {
+        const DictationSelection& only = selections.first();
+        co_await openWrongWordsPdf(only.corpusName, only.corpusLabel, only.chapterIndex,
+                                   only.testIndex);
+        co_return;
+    }
+    PdfWordBookOpening opening = pdfOpening();
+    for (const DictationSelection& selection : selections) {
+        opening.initialSelections.append(PdfWordBookSelection{
+            selection.corpusName, selection.chapterIndex, selection.testIndex});
+    }
+    opening.initialSelection = opening.initialSelections.first();
+    co_await openPdfWordBookPage(QStringLiteral("dictation-wrong-words-pdf-selection"),
+                                 std::move(opening));
 }
 
 }  // namespace corvanta

@@ -12,10 +12,12 @@
 #include <memory>
 #include <optional>
 
+#include "models/dictation_selection.h"
 #include "pages/dictation/main_controller/dictation_page_configuration.h"
 #include "router/app_router.h"
 #include "router/dictation_route_request_store.h"
 #include "services/auth/auth_session_controller.h"
+#include "services/pdf_word_book/pdf_word_book_types.h"
 #include "services/utils/app_exception.h"
 #include "services/utils/lifetime_token.h"
 
@@ -63,8 +65,6 @@ public:
     // Tests give their own; the process's store and overlay otherwise.
     void setStore(DictationRouteRequestStore* store) { m_store = store; }
     void setProcessing(AppProcessingController* processing) { m_processing = processing; }
-    // The secondary page the wrong-words PDF opens in.
-    void setPdfPageUrl(const QUrl& url) { m_pdfPageUrl = url; }
 
     View view() const;
     bool isLeaving() const { return m_isLeaving; }
@@ -84,7 +84,7 @@ public:
     QCoro::Task<> openWrongWordsPdf(QString corpusName, std::optional<QString> corpusLabel,
                                     std::optional<qint64> chapterIndex,
                                     std::optional<qint64> testIndex);
-    QCoro::Task<> openWrongWordsPdfSelections(QList<QVariantMap> selections);
+    QCoro::Task<> openWrongWordsPdfSelections(QList<DictationSelection> selections);
 
 Q_SIGNALS:
     void routeStateChanged();
@@ -98,7 +98,7 @@ private:
     void restoreRequest();
     QCoro::Task<> runRestore();
     QCoro::Task<> rememberBehindOverlay(DictationRouteRequest request);
-    QCoro::Task<> pushPdfPage(QString slug);
+    PdfWordBookOpening pdfOpening() const;
     bool hasUser() const;
     DictationRouteRequestStore& store() const;
     AppProcessingController* processing() const;
@@ -109,7 +109,6 @@ private:
     QMetaObject::Connection m_authConnection;
     DictationRouteRequestStore* m_store = nullptr;
     AppProcessingController* m_processing = nullptr;
-    QUrl m_pdfPageUrl;
     bool m_started = false;
     std::optional<DictationRouteRequest> m_request;
     bool m_restoreStoredRequest = false;

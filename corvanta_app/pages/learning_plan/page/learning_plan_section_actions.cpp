@@ -10,6 +10,7 @@
 #include "l10n/special_corpus_localization.h"
 #include "l10n/uii18n.h"
 #include "router/app_router.h"
+#include "services/pdf_word_book/pdf_word_book_page_opener.h"
 #include "services/dictation/dictation_corpus_loader.h"
 #include "services/dictation/dictation_section_service.h"
 #include "services/utils/detached_task.h"
@@ -37,6 +38,10 @@ void LearningPlanPageController::pushPage(QObject* context, const QString& pageI
                                           LearningPlanPageArguments arguments) {
     if (m_pushPage) {
         m_pushPage(context, pageId, std::move(arguments));
+        return;
+    }
+    if (const auto* pdf = std::get_if<PdfWordBookPageArguments>(&arguments)) {
+        startDetached(openPdfWordBookPage(pageId, pdf->opening()));
         return;
     }
     if (AppRouter* router = AppRouter::current()) {

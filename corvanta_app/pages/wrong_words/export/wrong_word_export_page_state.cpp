@@ -5,8 +5,10 @@
 #include "l10n/uii18n.h"
 #include "pages/learning_plan/session/learning_plan_controller.h"
 #include "pages/wrong_words/wrong_words_page_binding.h"
+#include "services/auth/auth_session_controller.h"
 #include "services/dictation/corpus_book_index_service.h"
 #include "services/dictation/dictation_corpus_loader.h"
+#include "services/pdf_word_book/pdf_word_book_page_opener.h"
 #include "services/utils/detached_task.h"
 #include "services/utils/text_semantics.h"
 #include "services/utils/user_facing_error_message.h"
@@ -57,8 +59,22 @@ WrongWordExportPageDependencies withDefaults(WrongWordExportPageDependencies dep
         deps.addToPersonal = &collectWrongWordsIntoPersonalVocabulary;
     }
     if (!deps.openPdfWordBook) {
-        deps.openPdfWordBook = [](WrongWordExportSelection) {
-            return openPendingAppPageUntilClosed(QStringLiteral("wrong-word-pdf-export"));
+        // The chosen sections, their wrong words in the table.
+        deps.openPdfWordBook = [](WrongWordExportSelection selection) {
+            PdfWordBookOpening opening;
+            if (AuthSessionController* session = AuthSessionController::instance()) {
+                opening.user = session->currentUser();
+            }
+            for (const WrongWordExportSection& section : selection.sections) {
+                opening.initialSelections.append(
+                    PdfWordBookSelection{section.corpusName, static_cast<int>(section.chapterIndex),
+                                         static_cast<int>(section.testIndex)});
+            }
+            if (!opening.initialSelections.isEmpty()) {
+                opening.initialSelection = opening.initialSelections.first();
+            }
+            opening.wrongOnly = true;
+            return openPdfWordBookPage(QStringLiteral("wrong-word-pdf-export"), std::move(opening));
         };
     }
     if (!deps.showError) {

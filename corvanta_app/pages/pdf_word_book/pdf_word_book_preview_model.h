@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QList>
+#include <QVariantList>
+
+#include "models/word_data.h"
+#include "services/pdf_word_book/pdf_word_book_types.h"
+
+namespace corvanta {
+
+// The printed pages in logical pixels for the on-screen preview: the same pagination as the
+// document, its page frame and its type sizes, as plain maps the preview's views draw.
+class PdfWordBookPreviewModel {
+public:
+    static constexpr double kPixelsPerMm = 96.0 / 25.4;
+    static constexpr double kPageWidth = 210 * kPixelsPerMm;
+    static constexpr double kPageHeight = 297 * kPixelsPerMm;
+    static constexpr double kPageGap = 22;
+    // From this many pages on, the pages are built lazily.
+    static constexpr int kLazyFromPages = 3;
+
+    // Table pages: {"kind": "table", "rows": [{"number", "word", "phonetic", "meaning",
+    // "longContent", "wordMm", "phoneticMm", "meaningMm"}]}; card pages: {"kind": "cards",
+    // "rows": [{"left", "right"}]}, each card {"number", "word", "phonetic", "meaning",
+    // "background", "titleMm", "textMm"} or null.
+    static QVariantList pages(PdfWordBookLayout layout, const QList<WordData>& words);
+
+    static double contentWidth(double availableWidth);
+    // The eager column's height for one or two pages.
+    static double eagerHeight(int pageCount);
+};
+
+}  // namespace corvanta
