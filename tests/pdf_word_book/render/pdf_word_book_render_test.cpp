@@ -147,5 +147,19 @@ TEST_F(PdfWordBookRender, theCardBookHasThePaginationsPagesAndWords) {
     }
 }
 
+// GIVEN a document whose script would replace its text WHEN it is rendered locally THEN the
+// script never runs: the printed page keeps the document's own text.
+TEST_F(PdfWordBookRender, scriptsInTheDocumentDoNotRun) {
+    ASSERT_TRUE(kWebEngineInitialised);
+    Rendered rendered = render(QStringLiteral(
+        "<!doctype html><html><body><p id=\"t\">STATICTEXT</p><script>"
+        "document.getElementById('t').textContent='SCRIPTRAN';</script></body></html>"));
+    ASSERT_TRUE(rendered.document);
+    ASSERT_EQ(rendered.document->status(), QPdfDocument::Status::Ready);
+    const QString text = pageText(*rendered.document, 0);
+    EXPECT_TRUE(text.contains(QStringLiteral("STATICTEXT")));
+    EXPECT_FALSE(text.contains(QStringLiteral("SCRIPTRAN")));
+}
+
 }  // namespace
 }  // namespace corvanta
