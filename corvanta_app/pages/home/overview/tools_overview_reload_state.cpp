@@ -1,5 +1,6 @@
 #include "tools_overview_reload_state.h"
 
+#include "pages/learning_plan/session/learning_plan_controller.h"
 #include "services/practice_data/practice_data_storage.h"
 
 namespace corvanta {
@@ -41,6 +42,20 @@ void ToolsOverviewReloadState::setAccountIdentity(const QString& identity) {
     Q_EMIT accountIdentityChanged();
     bumpRevision();
     requestLoad();
+}
+
+void ToolsOverviewReloadState::setLearningPlanController(QObject* controller) {
+    if (m_learningPlan == controller) {
+        return;
+    }
+    QObject::disconnect(m_learningPlanConnection);
+    m_learningPlan = controller;
+    if (auto* plan = qobject_cast<LearningPlanController*>(controller)) {
+        m_learningPlanConnection = connect(plan, &LearningPlanController::changed, this,
+                                           &ToolsOverviewReloadState::handleLocalDataChanged);
+    }
+    Q_EMIT learningPlanControllerChanged();
+    handleLocalDataChanged();
 }
 
 void ToolsOverviewReloadState::start() {
