@@ -475,7 +475,13 @@ protected:
         ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("plan-empty-books-hero")); }, 30000))
             << location().toStdString();
         step("empty_hub");
-        click(QStringLiteral("empty-plan-tap-area"));
+        // A tap while the branch still settles can be lost: tap until the book selection opens.
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            click(QStringLiteral("empty-plan-tap-area"));
+            if (waitFor([&] { return location() != QStringLiteral("/study"); }, 5000)) {
+                break;
+            }
+        }
         const QString book = QStringLiteral("book-selection-card-") + bookId;
         ASSERT_TRUE(waitFor([&] { return shown(book); }, 30000)) << location().toStdString();
         click(book);
