@@ -7,6 +7,7 @@
 #include "fake_timers.h"
 #include "pages/learning_plan/session/learning_plan_controller.h"
 #include "services/practice_data/practice_data_storage.h"
+#include "services/statistics/learning_statistics_storage.h"
 #include "tools_overview_layout.h"
 #include "tools_overview_reload_state.h"
 
@@ -38,15 +39,16 @@ TEST_F(OverviewReloadTest, tenChangesInOneTurnStartOneLoadAndGrowTheRevisionByEl
     EXPECT_EQ(state.summaryLoadCount(), 2);
 }
 
-TEST_F(OverviewReloadTest, practiceDataSavesAndReplacementsReloadOnceATurn) {
+TEST_F(OverviewReloadTest, practiceDataSavesReplacementsAndStatisticsReloadOnceATurn) {
     state.watchPracticeData();
     for (int i = 0; i < 5; ++i) {
         PracticeDataRevisions::instance().bumpPracticeData();
     }
     PracticeDataRevisions::instance().bumpReplacement();
+    LearningStatisticsStorage::revision().bump();
     timers.advance(0);
     EXPECT_EQ(state.summaryLoadCount(), 1);
-    EXPECT_EQ(state.dataRevision(), 7);
+    EXPECT_EQ(state.dataRevision(), 8);
 }
 
 // GIVEN the home following one plan controller

@@ -2,6 +2,7 @@
 
 #include "pages/learning_plan/session/learning_plan_controller.h"
 #include "services/practice_data/practice_data_storage.h"
+#include "services/statistics/learning_statistics_storage.h"
 
 namespace corvanta {
 
@@ -67,6 +68,8 @@ void ToolsOverviewReloadState::watchPracticeData() {
     connect(&revisions, &PracticeDataRevisions::practiceDataRevisionChanged, this,
             &ToolsOverviewReloadState::handleLocalDataChanged, Qt::UniqueConnection);
     connect(&revisions, &PracticeDataRevisions::replacementRevisionChanged, this,
+            &ToolsOverviewReloadState::handleLocalDataChanged, Qt::UniqueConnection);
+    connect(&LearningStatisticsStorage::revision(), &RevisionCounter::valueChanged, this,
             &ToolsOverviewReloadState::handleLocalDataChanged, Qt::UniqueConnection);
 }
 

@@ -55,8 +55,8 @@ public:
 
     // The first load of a new page.
     Q_INVOKABLE void start();
-    // Listens to the practice data's revision and replacement revision; the connections end
-    // with this object.
+    // Listens to the practice data's revision and replacement revision and to the statistics
+    // store's revision; the connections end with this object.
     Q_INVOKABLE void watchPracticeData();
     // The stores' and the plan's change entry: cheap and safe at any time.
     Q_INVOKABLE void handleLocalDataChanged();
