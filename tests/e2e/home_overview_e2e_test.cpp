@@ -160,6 +160,36 @@ TEST_F(HomeOverviewEndToEnd, startAndDemoLoginLandOnTheOverviewWhoseShortcutsOpe
     goToTool(D::Overview);
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("tools-desktop-overview")); }));
 
+    // Each feature module reaches its destination, and the overview returns; wide enough for
+    // the whole row.
+    window->resize(1920, 800);
+    const std::pair<const char*, const char*> modules[] = {
+        {"more-word-dictation", "/study"},
+        {"more-article-listening", "/home/article-listening"},
+        {"review-plan", "/home/review-manager"},
+        {"notes", "/home/notes"},
+        {"pdf-word-book", "/home/pdf-word-book"},
+        {"more-history", "/home/history"},
+        {"more-wrong-words", "/home/words-card"},
+        {"wrong-word-export", "/home/wrong-word-export"},
+        {"data-backup", "/home/data-backup"},
+        {"more-personal-vocabulary", "/vocabulary"},
+    };
+    for (const auto& [module, route] : modules) {
+        goToTool(D::Overview);
+        ASSERT_TRUE(waitFor([&] {
+            return location() == QStringLiteral("/") &&
+                   shown(QStringLiteral("tools-desktop-overview"));
+        })) << location().toStdString();
+        ASSERT_NO_FATAL_FAILURE(
+            clickSettled(QStringLiteral("tools-feature-module-") + QLatin1String(module)));
+        EXPECT_TRUE(waitFor([&] { return location() == QLatin1String(route); }))
+            << module << " at " << location().toStdString();
+    }
+    goToTool(D::Overview);
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("tools-desktop-overview")); }));
+    window->resize(1280, 800);
+
     // Narrow: the banner header with the icon-only download button and no account pill.
     window->resize(700, 800);
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("tools-mobile-overview")); }));
