@@ -42,6 +42,7 @@ constexpr int kCodeUnauthorized = 401;
 constexpr int kCodeForbidden = 403;
 constexpr int kCodeNotFound = 404;
 constexpr int kCodeConflict = 409;
+constexpr int kCodeServerError = 500;
 
 constexpr qint64 kLoginCodeLifeSeconds = 600;
 constexpr qint64 kWeChatQrLifeSeconds = 60;
@@ -533,6 +534,11 @@ void DevBackend::registerTestHooks() {
         }
         storePracticeFile(email, content, stamp, text(input, "source"));
         printLine(QStringLiteral("hook practice seed %1.json").arg(stamp));
+        return QHttpServerResponse(Status::Ok);
+    });
+    // The next account deletions fail on the server: {"count": 1}.
+    hook(QStringLiteral("/__devserver/account/fail-deletion"), [this](const DevJson& input) {
+        m_accountDeletionFailures = input.is_object() ? input.value("count", 1) : 1;
         return QHttpServerResponse(Status::Ok);
     });
     hook(QStringLiteral("/__devserver/practice/fail-next"), [this](const DevJson& input) {
@@ -1081,6 +1087,10 @@ DevReply DevBackend::deleteAccount(const DevRequest& request) {
     const QString email = authorizedEmail(request);
     if (email.isEmpty()) {
         return fail(kCodeUnauthorized, QStringLiteral("账号身份校验失败"));
+    }
+    if (m_accountDeletionFailures > 0) {
+        --m_accountDeletionFailures;
+        return fail(kCodeServerError, QStringLiteral("注销服务暂时不可用"));
     }
     DevJson accounts = loadAccounts();
     const DevJson account = accounts["accounts"][utf8(email)];
