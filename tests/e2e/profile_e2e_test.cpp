@@ -6,12 +6,16 @@
 #include "app_end_to_end.h"
 
 #include "l10n/uii18n.h"
-#include "services/auth/app_secure_store.h"
 #include "services/auth/login_storage.h"
 #include "services/learning_notes/learning_note_local_cache.h"
 #include "services/secure_image/profile_avatar_preferences.h"
+#include "services/storage/app_directories.h"
 #include "services/storage/app_preferences.h"
 #include "theme_controller.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace corvanta {
 namespace {
@@ -48,10 +52,10 @@ protected:
         ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("profile-menu-") + id, shownName));
     }
 
+    // Read as the login does (a fresh handle: an older one ends silently after a logout).
     static bool autoLoginStored() {
-        return test::awaitOutcome(appSecureStore().read(LoginStorage::kAutoLoginKey))
-            .value.value_or(std::nullopt)
-            .has_value();
+        LoginStorage storage;
+        return test::awaitOutcome(storage.readAutoLoginRecord()).value.value_or(std::nullopt).has_value();
     }
 
     QString shownText(const QString& name) const {
@@ -87,6 +91,36 @@ TEST_F(ProfileEndToEnd, theAccountMenuOpensTheHubWhoseDestinationsShowWideAndNar
     // Its back brings the placeholder back.
     ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("profile-secondary-page-back")));
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("app-startup-static-placeholder")); }));
+
+    // WHEN the devices are shown THEN this computer and the demo's browser are listed, and the
+    // browser can be signed out
+    ASSERT_NO_FATAL_FAILURE(openEntry(QStringLiteral("devices"),
+                                      QStringLiteral("device-card-demo-web-browser")));
+    EXPECT_EQ(testing::findItems(window->contentItem(), QStringLiteral("device-name")).size(), 2);
+    screenshot(QStringLiteral("e2e_profile_devices_wide.png"));
+    ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("device-revoke-demo-web-browser"),
+                                     QStringLiteral("app-confirm-confirm")));
+    ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("app-confirm-confirm")));
+    ASSERT_TRUE(waitFor([&] { return !shown(QStringLiteral("device-card-demo-web-browser")); }));
+    EXPECT_TRUE(shown(QStringLiteral("device-name")));
+
+    // WHEN the cache page empties the word-audio cache THEN it reads 0 B at once
+    const QString audioCache =
+        QDir(AppDirectories::applicationSupport()).filePath(QStringLiteral("corvanta_audio_cache_v4"));
+    ASSERT_TRUE(QDir().mkpath(audioCache));
+    QFile cached(QDir(audioCache).filePath(QStringLiteral("apple.mp3")));
+    ASSERT_TRUE(cached.open(QIODevice::WriteOnly));
+    cached.write(QByteArray(1536, 'a'));
+    cached.close();
+    ASSERT_NO_FATAL_FAILURE(openEntry(QStringLiteral("cache"), QStringLiteral("audio-cache-size")));
+    ASSERT_TRUE(waitFor([&] { return shownText(QStringLiteral("audio-cache-size")) == QStringLiteral("1.5 KB"); }))
+        << shownText(QStringLiteral("audio-cache-size")).toStdString();
+    ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("clear-audio-cache"),
+                                     QStringLiteral("app-confirm-confirm")));
+    ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("app-confirm-confirm")));
+    ASSERT_TRUE(waitFor([&] { return shownText(QStringLiteral("audio-cache-size")) == QStringLiteral("0 B"); }));
+    EXPECT_FALSE(QFileInfo::exists(cached.fileName()));
+    screenshot(QStringLiteral("e2e_profile_cache_wide.png"));
 
     // WHEN English is chosen in the language destination THEN the whole interface reads English
     ASSERT_NO_FATAL_FAILURE(openEntry(QStringLiteral("language.label"),
@@ -136,6 +170,12 @@ TEST_F(ProfileEndToEnd, theAccountMenuOpensTheHubWhoseDestinationsShowWideAndNar
                                        QStringLiteral("account-menu-color-config")));
     ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("account-menu-color-config")));
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("tessera-configuration-drawer")); }));
+    // At the right edge, 350 wide, once it has slid in.
+    ASSERT_TRUE(waitFor([&] {
+        QQuickItem* drawer = shownOne(QStringLiteral("tessera-configuration-drawer"));
+        const QRectF area = drawer->mapRectToScene(QRectF(0, 0, drawer->width(), drawer->height()));
+        return qFuzzyCompare(area.right(), qreal(window->width())) && qFuzzyCompare(area.width(), 350.0);
+    }, 5000));
     screenshot(QStringLiteral("e2e_profile_theme_drawer_wide.png"));
     ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("tessera-configuration-close")));
     ASSERT_TRUE(waitFor([&] { return !shown(QStringLiteral("tessera-configuration-drawer")); }));
@@ -187,6 +227,13 @@ TEST_F(ProfileEndToEnd, anAvatarStaysAcrossARestartAndADeletedAccountLeavesNothi
     other.email = QStringLiteral("someone.else@corvanta.test");
     ASSERT_TRUE(drafts.saveNow(4, "<p>note</p>", std::nullopt, true, demo, "apple"));
     ASSERT_TRUE(drafts.saveNow(4, "<p>note</p>", std::nullopt, true, other, "apple"));
+    // The login of this run declined the auto-login; the record is kept as an accepting one is.
+    {
+        LoginStorage storage;
+        ASSERT_FALSE(test::awaitOutcome(storage.saveLogin(
+                         true, QStringLiteral("email_login"),
+                         *AuthSessionController::instance()->currentUser())).error);
+    }
     ASSERT_TRUE(autoLoginStored());
 
     // WHEN the account is deleted with the code the stand-in sends
@@ -204,8 +251,9 @@ TEST_F(ProfileEndToEnd, anAvatarStaysAcrossARestartAndADeletedAccountLeavesNothi
     // THEN the learner is back at the login with nothing of the account left
     ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/login"); }, 30000))
         << location().toStdString();
-    ASSERT_TRUE(waitFor([&] { return !autoLoginStored(); }));
-    EXPECT_FALSE(drafts.readNow(demo, "apple"));
+    // The clean-up follows the logout.
+    ASSERT_TRUE(waitFor([&] { return !drafts.readNow(demo, "apple"); }, 20000));
+    EXPECT_FALSE(autoLoginStored());
     EXPECT_TRUE(drafts.readNow(other, "apple"));
     screenshot(QStringLiteral("e2e_profile_deleted_account_login.png"));
 }

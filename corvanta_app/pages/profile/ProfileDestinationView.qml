@@ -21,6 +21,7 @@ Item {
         "wechat-binding": wechatBinding,
         "data-backup": dataBackup,
         "cache": cache,
+        "devices": devicesPage,
         "language.label": language,
         "configuration": configuration,
         "software-update": softwareUpdate,
@@ -61,6 +62,14 @@ Item {
     Component {
         id: cache
         CacheManagementPage {}
+    }
+    Component {
+        id: devicesPage
+        DeviceManagementPage {
+            user: root.hub.user
+            session: AppNavigation.router ? AppNavigation.router.authSession : null
+            onReloginRequested: root.hub.requestLogin()
+        }
     }
     Component {
         id: language

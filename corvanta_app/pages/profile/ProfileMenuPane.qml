@@ -118,7 +118,7 @@ Rectangle {
                         width: parent.width
                         spacing: 0
                         Repeater {
-                            model: card.modelData
+                            model: card.modelData.entries
                             delegate: ColumnLayout {
                                 id: entry
                                 required property var modelData

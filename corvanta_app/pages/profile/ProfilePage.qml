@@ -16,7 +16,7 @@ Rectangle {
     color: AppDesignTheme.canvas
 
     ProfilePageState {
-        id: hub
+        id: hubState
         router: page.router
         width: page.width
         narrowPageBuilder: narrowPage
@@ -29,18 +29,18 @@ Rectangle {
 
     Component {
         id: narrowPage
-        ProfileNarrowDestinationPage { hub: hub }
+        ProfileNarrowDestinationPage { hub: hubState }
     }
 
     Loader {
         anchors.fill: parent
-        sourceComponent: hub.wide ? wideLayout : narrowLayout
+        sourceComponent: hubState.wide ? wideLayout : narrowLayout
     }
 
     Component {
         id: narrowLayout
         ProfileMenuPane {
-            hub: hub
+            hub: hubState
             contextItem: page
         }
     }
@@ -52,7 +52,7 @@ Rectangle {
             ProfileMenuPane {
                 Layout.preferredWidth: responsive.rightPaneMasterPaneWidth
                 Layout.fillHeight: true
-                hub: hub
+                hub: hubState
                 contextItem: page
             }
             Rectangle {
@@ -66,12 +66,12 @@ Rectangle {
                 Layout.fillHeight: true
                 AppStartupStaticPlaceholder {
                     anchors.fill: parent
-                    visible: hub.selectedId === ""
+                    visible: hubState.selectedId === ""
                 }
                 Loader {
                     anchors.fill: parent
-                    active: hub.selectedId !== ""
-                    sourceComponent: hub.framedInWide(hub.selectedId) ? framed : unframed
+                    active: hubState.selectedId !== ""
+                    sourceComponent: hubState.framedInWide(hubState.selectedId) ? framed : unframed
                 }
             }
         }
@@ -80,14 +80,14 @@ Rectangle {
     Component {
         id: framed
         ProfileSecondaryPageFrame {
-            title: hub.wideTitle(hub.selectedId)
-            backAction: () => hub.clearSelection()
+            title: hubState.wideTitle(hubState.selectedId)
+            backAction: () => hubState.clearSelection()
             content: Component {
                 ProfileDestinationView {
-                    hub: hub
-                    destinationId: hub.selectedId
+                    hub: hubState
+                    destinationId: hubState.selectedId
                     narrow: false
-                    backAction: () => hub.clearSelection()
+                    backAction: () => hubState.clearSelection()
                 }
             }
         }
@@ -95,10 +95,10 @@ Rectangle {
     Component {
         id: unframed
         ProfileDestinationView {
-            hub: hub
-            destinationId: hub.selectedId
+            hub: hubState
+            destinationId: hubState.selectedId
             narrow: false
-            backAction: () => hub.clearSelection()
+            backAction: () => hubState.clearSelection()
         }
     }
 }

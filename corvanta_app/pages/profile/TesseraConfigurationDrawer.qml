@@ -28,14 +28,21 @@ Item {
         objectName: "tessera-configuration-drawer"
         width: TesseraConfigurationSidebar.drawerWidthFor(root.width)
         height: root.height
+        anchors.right: parent.right
         color: AppDesignTheme.canvas
 
-        NumberAnimation on x {
-            from: root.width
-            to: root.width - drawer.width
+        // Slides in from beyond the right edge.
+        transform: Translate { id: slide }
+        NumberAnimation {
+            id: slideIn
+            target: slide
+            property: "x"
+            from: drawer.width
+            to: 0
             duration: 300
             easing.type: Easing.InOutQuad
         }
+        Component.onCompleted: slideIn.start()
 
         Rectangle {
             width: 1

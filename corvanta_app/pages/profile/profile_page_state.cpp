@@ -129,22 +129,26 @@ QUrl ProfilePageState::avatarUrl() const {
 }
 
 QVariantList ProfilePageState::menuCards() const {
+    // Each card as {entries: [{id, label, icon}, ...]}, in menu order.
     QVariantList cards;
     QVariantList current;
     int card = 0;
-    for (const ProfileMenuEntry& entry : menuEntries()) {
-        if (entry.card != card && !current.isEmpty()) {
-            cards.append(QVariant(current));
+    const auto close = [&] {
+        if (!current.isEmpty()) {
+            cards.append(QVariantMap{{QStringLiteral("entries"), current}});
             current.clear();
+        }
+    };
+    for (const ProfileMenuEntry& entry : menuEntries()) {
+        if (entry.card != card) {
+            close();
         }
         card = entry.card;
         current.append(QVariantMap{{QStringLiteral("id"), entry.id},
                                    {QStringLiteral("label"), entry.label},
                                    {QStringLiteral("icon"), entry.icon}});
     }
-    if (!current.isEmpty()) {
-        cards.append(QVariant(current));
-    }
+    close();
     return cards;
 }
 

@@ -19,7 +19,7 @@ Item {
         id: grid
         objectName: "language-picker-card"
         width: root.width
-        columns: SettingsFeatureLanguagePickerState.columnsFor(root.width)
+        columns: picker.columnsFor(root.width)
         rowSpacing: 16
         columnSpacing: 16
         Repeater {

@@ -21,16 +21,18 @@ ColumnLayout {
         Layout.preferredWidth: 72
         Layout.preferredHeight: 160
         visibleItemCount: 5
-        delegate: Text {
-            required property int index
-            textFormat: Text.PlainText
-            text: String(index).padStart(2, "0")
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            opacity: 1.0 - Math.abs(Tumbler.displacement) / (wheel.visibleItemCount / 2)
-            color: AppDesignTheme.textPrimary
-            font.pixelSize: AppFontSizes.s20
-            font.bold: Tumbler.displacement === 0
+        delegate: Component {
+            Text {
+                required property int index
+                textFormat: Text.PlainText
+                text: String(index).padStart(2, "0")
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                opacity: 1.0 - Math.abs(Tumbler.displacement) / (wheel.visibleItemCount / 2)
+                color: AppDesignTheme.textPrimary
+                font.pixelSize: AppFontSizes.s20
+                font.bold: Tumbler.displacement === 0
+            }
         }
     }
 

@@ -41,9 +41,12 @@ TEST(ProfileHubRules, theMenuListsTheDestinationsInOrder) {
     ProfilePageState state;
     const QVariantList cards = state.menuCards();
     ASSERT_EQ(cards.size(), 3);
-    EXPECT_EQ(cards.at(0).toList().size(), 1);
-    EXPECT_EQ(cards.at(1).toList().size(), 5);
-    EXPECT_EQ(cards.at(2).toList().size(), 4);
+    const auto entriesOf = [&](int card) {
+        return cards.at(card).toMap().value(QStringLiteral("entries")).toList().size();
+    };
+    EXPECT_EQ(entriesOf(0), 1);
+    EXPECT_EQ(entriesOf(1), 5);
+    EXPECT_EQ(entriesOf(2), 4);
 }
 
 // The destination table: which need an account, the narrow bar's title (none for the views
