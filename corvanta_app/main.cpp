@@ -396,10 +396,13 @@ extern "C" Q_DECL_EXPORT int velo_module_main(velo::Engine* engine, int argc,
         // The profile branch's hub, built from the session scope the router carries.
         corvanta::AppRoutePages::registerPage(
             QStringLiteral("/profile"), QUrl(QStringLiteral("qrc:/Corvanta/Profile/ProfilePage.qml")));
-        // The account menu's settings page and its theme-colour panel.
+        // The account menu's settings page, help centre and theme-colour panel.
         corvanta::AppRoutePages::registerPage(
             QStringLiteral("page:settings"),
             QUrl(QStringLiteral("qrc:/Corvanta/Profile/SettingsPage.qml")));
+        corvanta::AppRoutePages::registerPage(
+            QStringLiteral("page:help-center"),
+            QUrl(QStringLiteral("qrc:/Corvanta/Profile/HelpCenterPage.qml")));
         corvanta::MainPageAccountActions::setColorConfigOpener(
             [](QQuickItem* context) { corvanta::TesseraConfigurationSidebar::show(context); });
         // The update and download pages, for the settings page, the about page and the

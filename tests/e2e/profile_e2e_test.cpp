@@ -161,9 +161,25 @@ TEST_F(ProfileEndToEnd, theAccountMenuOpensTheHubWhoseDestinationsShowWideAndNar
     ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/profile"); }));
     screenshot(QStringLiteral("e2e_profile_hub_narrow.png"));
 
-    // The account menu's theme panel opens as a bottom sheet on a narrow window, a drawer on
-    // a wide one.
     window->resize(1280, 800);
+    // The account menu's help centre: the stand-in's group picture (an https address) and the
+    // Telegram one (a data URL).
+    ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("main-page-account-button"),
+                                       QStringLiteral("account-menu-help")));
+    ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("account-menu-help")));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("help-center-page")); }));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("help-qr-web-image")); }));
+    screenshot(QStringLiteral("e2e_profile_help_centre_group_wide.png"));
+    ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("help-support-tab-telegram"),
+                                     QStringLiteral("help-telegram-default-image")));
+    ASSERT_TRUE(waitFor([&] {
+        QQuickItem* image = shownOne(QStringLiteral("help-telegram-default-image"));
+        return image && image->property("source").toUrl().scheme() == QStringLiteral("data");
+    }));
+    screenshot(QStringLiteral("e2e_profile_help_centre_wide.png"));
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("help-center-back")));
+
+    // The account menu's theme panel opens as a drawer on a wide window.
     ThemeController::instance()->setThemeMode(ThemeController::ThemeMode::Light);
     ThemeController::instance()->setScale(1.0);
     ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("main-page-account-button"),

@@ -953,14 +953,20 @@ DevReply DevBackend::checkLoginToken(const DevRequest& request) {
     return DevReply{kCodeOk, QStringLiteral("登录成功"), accountPayload(email, cookie)};
 }
 
+// The help group's picture is an https address of the stand-in (a QR code it draws), with blanks
+// around it as a careless backend sends them; the Telegram group's is a data URL.
 DevReply DevBackend::helpGroupImage(const DevRequest&) {
     return DevReply{kCodeOk, QString(),
-                    DevJson{{"help_group_src", "static/banner-welcome-narrow.svg"}}};
+                    DevJson{{"help_group_src",
+                             utf8(QStringLiteral("  ") + origin() +
+                                  QStringLiteral("/wechat/qr/help-group "))}}};
 }
 
 DevReply DevBackend::telegramGroupImage(const DevRequest&) {
+    const QByteArray svg = qrCodeSvg("https://t.me/corvanta_demo_group");
     return DevReply{kCodeOk, QString(),
-                    DevJson{{"telegram_group_src", "static/banner-welcome-narrow.svg"}}};
+                    DevJson{{"telegram_group_src",
+                             "data:image/svg+xml;base64," + svg.toBase64().toStdString()}}};
 }
 
 DevReply DevBackend::wechatQrCode(const DevRequest& request) {

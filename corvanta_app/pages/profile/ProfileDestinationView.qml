@@ -25,7 +25,8 @@ Item {
         "language.label": language,
         "configuration": configuration,
         "software-update": softwareUpdate,
-        "client-download": clientDownload
+        "client-download": clientDownload,
+        "help": helpCentre
     })
 
     Loader {
@@ -88,6 +89,10 @@ Item {
             router: AppNavigation.router
             embedded: true
         }
+    }
+    Component {
+        id: helpCentre
+        HelpCenterContent {}
     }
     Component {
         id: clientDownload

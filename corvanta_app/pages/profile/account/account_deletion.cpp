@@ -90,8 +90,11 @@ QCoro::Task<AccountDeletionOutcome> runAccountDeletion(LoginUser user,
     outcome.started = true;
     const bool guestOrigin = user.isGuestOrigin();
     try {
-        outcome.confirmed = guestOrigin ? co_await services.confirmGuestDeletion(user)
-                                        : co_await services.verifyAndDelete(user);
+        if (guestOrigin) {
+            outcome.confirmed = co_await services.confirmGuestDeletion(user);
+        } else {
+            outcome.confirmed = co_await services.verifyAndDelete(user);
+        }
     } catch (...) {
         outcome.failure = std::current_exception();
         co_return outcome;
