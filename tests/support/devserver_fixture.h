@@ -96,6 +96,8 @@ public:
     // far and the stored notes as JSON text ({"calls": [{"path", "keys" in the order sent,
     // "fields"}], "notes": [...]}), empty on failure.
     bool failNextNoteCalls(const QString& path, int code, int count = 1);
+    // The next `count` account deletions fail on the server and keep the account.
+    bool failNextAccountDeletions(int count = 1);
     QByteArray notesState();
     // A picture link the stand-in counts requests of; `name` such as "probe.png".
     QString probeUrl(const QString& name) const;

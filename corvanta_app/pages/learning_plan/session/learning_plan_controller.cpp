@@ -90,13 +90,19 @@ QCoro::Task<> LearningPlanController::load(bool guest) {
     if (!m_pendingLoad || m_pendingLoad->guest != guest ||
         m_pendingLoad->accountScopeRevision != scope) {
         struct Job {
+            // The queued load may run after the controller has gone (a logout ends the page).
+            static QCoro::Task<> loadIfAlive(QPointer<LearningPlanController> self, bool guest) {
+                if (self) {
+                    co_await self->runLoad(guest);
+                }
+            }
             static QCoro::Task<bool> run(QPointer<LearningPlanController> self, bool guest,
                                          quint64 serial) {
                 if (!self) {
                     co_return false;
                 }
                 std::exception_ptr failure;
-                Action action = [self, guest]() -> QCoro::Task<> { return self->runLoad(guest); };
+                Action action = [self, guest]() -> QCoro::Task<> { return loadIfAlive(self, guest); };
                 try {
                     co_await self->runSerializedMutation(std::move(action));
                 } catch (...) {
