@@ -52,6 +52,8 @@
 #include "pages/dictation/recorder/section_recorder_views.h"
 #include "theme_controller.h"
 #include "widgets/word_card_popup.h"
+#include "pages/main/main_page_account_actions.h"
+#include "pages/profile/tessera_configuration_sidebar.h"
 
 CORVANTA_IMPORT_QML_MODULE(Corvanta_App)
 CORVANTA_IMPORT_QML_MODULE(Tessera)
@@ -393,6 +395,18 @@ extern "C" Q_DECL_EXPORT int velo_module_main(velo::Engine* engine, int argc,
         corvanta::AppRoutePages::registerPage(
             QStringLiteral("/home/wrong-word-export"),
             QUrl(QStringLiteral("qrc:/Corvanta/WrongWords/WrongWordExportPage.qml")));
+        // The profile branch's hub, built from the session scope the router carries.
+        corvanta::AppRoutePages::registerPage(
+            QStringLiteral("/profile"), QUrl(QStringLiteral("qrc:/Corvanta/Profile/ProfilePage.qml")));
+        // The account menu's settings page, help centre and theme-colour panel.
+        corvanta::AppRoutePages::registerPage(
+            QStringLiteral("page:settings"),
+            QUrl(QStringLiteral("qrc:/Corvanta/Profile/SettingsPage.qml")));
+        corvanta::AppRoutePages::registerPage(
+            QStringLiteral("page:help-center"),
+            QUrl(QStringLiteral("qrc:/Corvanta/Profile/HelpCenterPage.qml")));
+        corvanta::MainPageAccountActions::setColorConfigOpener(
+            [](QQuickItem* context) { corvanta::TesseraConfigurationSidebar::show(context); });
         // The update and download pages, for the settings page, the about page and the
         // profile hub to push.
         corvanta::AppRoutePages::registerPage(

@@ -184,6 +184,16 @@ protected:
         ASSERT_NO_FATAL_FAILURE(startApp());
     }
 
+    // As restart, on a window of that size, once the kept session is signed in again.
+    void restartSignedIn(int width, int height) {
+        ASSERT_NO_FATAL_FAILURE(restart());
+        window->resize(width, height);
+        ASSERT_TRUE(waitFor([&] {
+            return AuthSessionController::instance() &&
+                   AuthSessionController::instance()->isAuthenticated();
+        }, 60000));
+    }
+
     // A fresh start, then the login as the login button opens it.
     void openLoginPage() {
         startApp();
@@ -388,6 +398,12 @@ protected:
         return nullptr;
     }
 
+    // The text of the shown item of that name, or "".
+    QString shownText(const QString& name) const {
+        QQuickItem* found = shownOne(name);
+        return found ? found->property("text").toString() : QString();
+    }
+
     void clickShown(const QString& name) {
         QQuickItem* target = nullptr;
         ASSERT_TRUE(waitFor([&] { return (target = shownOne(name)) != nullptr; }))
@@ -475,7 +491,13 @@ protected:
         ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("plan-empty-books-hero")); }, 30000))
             << location().toStdString();
         step("empty_hub");
-        click(QStringLiteral("empty-plan-tap-area"));
+        // A tap while the branch still settles can be lost: tap until the book selection opens.
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            click(QStringLiteral("empty-plan-tap-area"));
+            if (waitFor([&] { return location() != QStringLiteral("/study"); }, 5000)) {
+                break;
+            }
+        }
         const QString book = QStringLiteral("book-selection-card-") + bookId;
         ASSERT_TRUE(waitFor([&] { return shown(book); }, 30000)) << location().toStdString();
         click(book);
@@ -521,6 +543,62 @@ protected:
                 return last ? state()->modeState->sectionCompleted : state()->currentIndex > i;
             }));
         }
+    }
+
+    // The history page's word-book data picker, once it shows.
+    QObject* historyPickerState() const {
+        QQuickItem* panel = shownOne(QStringLiteral("word-book-data-selector-dialog"));
+        if (!panel) {
+            panel = shownOne(QStringLiteral("word-book-data-selector-sheet-content"));
+        }
+        return panel ? panel->property("selectorState").value<QObject*>() : nullptr;
+    }
+
+    // The practice history of the first section of the book `bookLabel` on its wrong-words
+    // range: the picker (on that section already when `remembered`) applies it. `history` gets
+    // the page's controller; `shot` takes "picker" for the picker's screenshot.
+    void openHistoryWrongWords(const QString& bookLabel, bool remembered, const QString& shot,
+                               QObject*& history) {
+        go(QStringLiteral("/home/history"));
+        ASSERT_TRUE(
+            waitFor([&] { return shown(QStringLiteral("history-primary-toolbar")); }, 30000))
+            << location().toStdString();
+        QQuickItem* page = shownOne(QStringLiteral("history-page"));
+        ASSERT_TRUE(page);
+        history = page->property("controller").value<QObject*>();
+        ASSERT_TRUE(history);
+        ASSERT_TRUE(waitFor([&] { return history->property("status").toInt() != 0; }, 30000));
+        QMetaObject::invokeMethod(history, "openPicker", Q_ARG(QQuickItem*, page));
+        ASSERT_TRUE(waitFor([&] { return historyPickerState() != nullptr; }, 30000));
+        QObject* picker = historyPickerState();
+        const QStringList books = picker->property("bookLabels").toStringList();
+        const int book = books.indexOf(bookLabel);
+        ASSERT_GE(book, 0) << books.join(u',').toStdString();
+        if (remembered) {
+            EXPECT_EQ(picker->property("bookIndex").toInt(), book);
+            EXPECT_EQ(picker->property("chapterIndex").toInt(), 0);
+            EXPECT_EQ(picker->property("sectionIndex").toInt(), 0);
+        } else if (picker->property("bookIndex").toInt() != book) {
+            QMetaObject::invokeMethod(picker, "pickBook", Q_ARG(int, book));
+        }
+        screenshot(shot.arg(QStringLiteral("picker")));
+        clickShown(QStringLiteral("word-book-data-selector-confirm"));
+        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("history-table-header")); }, 30000));
+        if (!history->property("wrongOnly").toBool()) {
+            QMetaObject::invokeMethod(history, "toggleWordRange");
+        }
+    }
+
+    // As openHistoryWrongWords, on a completed section: its wrong-words range lists the
+    // `wrongAnswers` words answered wrong.
+    void expectHistoryWrongWords(const QString& bookLabel, qint64 wrongAnswers, bool remembered,
+                                 const QString& shot) {
+        QObject* history = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openHistoryWrongWords(bookLabel, remembered, shot, history));
+        EXPECT_TRUE(waitFor([&] {
+            return history->property("totalCount").toInt() == wrongAnswers;
+        })) << history->property("totalCount").toInt();
+        screenshot(shot.arg(QStringLiteral("wrong_words")));
     }
 
     void screenshot(const QString& fileName) {

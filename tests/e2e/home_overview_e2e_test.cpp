@@ -1,10 +1,12 @@
 // The module's entry against the stand-in backend: a fresh start and the demo login land on the
-// home page, whose feature shortcuts open their tool pages, every tool destination shows its page
-// (or the pending one), and the account pill shows the demo's letter; a section dictated from the
-// practice zone counts on the home and still does after a restart, and the playback card opens a
-// listen-only dictation of the picked section; wide and narrow screenshots.
+// home page, whose banners turn and open only their web link, whose feature shortcuts open their
+// tool pages, every tool destination shows its page (or the pending one), and the account pill
+// shows the demo's letter; today's plan section dictated from the practice zone counts in the
+// ring and the figures on the home and still does after a restart, and the playback card opens
+// a listen-only dictation of the picked section; wide and narrow screenshots.
 #include "app_end_to_end.h"
 
+#include "fake_url_launcher.h"
 #include "pages/dictation/page/dictation_page_scope.h"
 #include "pages/home/tool_destination.h"
 #include "tools_overview_header_carousel_state.h"
@@ -19,6 +21,30 @@ protected:
             GTEST_SKIP() << "run one case per process (as CTest does)";
         }
         AppEndToEnd::SetUp();
+        // No browser here: the launcher records the links it is handed.
+        installUrlLauncher(launcher);
+    }
+    void TearDown() override {
+        installUrlLauncher(nullptr);
+        AppEndToEnd::TearDown();
+    }
+
+    QStringList launchedUrls() const {
+        QStringList urls;
+        for (const FakeUrlLauncher::Launch& launch : launcher->launches) {
+            urls.append(launch.url.toString());
+        }
+        return urls;
+    }
+
+    // Turns the carousel to banner `index` as its dot does, then taps the banner's picture.
+    void tapBanner(ToolsOverviewHeaderCarouselState* banners, int index) {
+        ASSERT_TRUE(waitFor([&] { return !banners->animating(); }));
+        banners->goTo(index);
+        ASSERT_TRUE(
+            waitFor([&] { return banners->currentIndex() == index && !banners->animating(); }));
+        ASSERT_NO_FATAL_FAILURE(
+            clickSettled(QStringLiteral("tools-home-announcement-carousel-image-%1").arg(index)));
     }
 
     QString shownText(const QString& name) const {
@@ -30,6 +56,9 @@ protected:
     QString practisedWords() const {
         return shownText(QStringLiteral("tools-learning-data-stat-practiced-words-value"));
     }
+    QString ringSections() const {
+        return shownText(QStringLiteral("tools-learning-data-ring-sections"));
+    }
     QString wrongWords() const {
         return shownText(QStringLiteral("tools-learning-data-metric-wrong-words-value"));
     }
@@ -40,6 +69,8 @@ protected:
                    shown(QStringLiteral("tools-mobile-overview"));
         }, 30000)) << location().toStdString();
     }
+
+    std::shared_ptr<FakeUrlLauncher> launcher = std::make_shared<FakeUrlLauncher>();
 };
 
 TEST_F(HomeOverviewEndToEnd, startAndDemoLoginLandOnTheOverviewWhoseShortcutsOpenTheirTools) {
@@ -50,6 +81,30 @@ TEST_F(HomeOverviewEndToEnd, startAndDemoLoginLandOnTheOverviewWhoseShortcutsOpe
               QStringLiteral("0"));
     EXPECT_TRUE(shown(QStringLiteral("home-client-download-button")));
     screenshot(QStringLiteral("home_overview_e2e_guest_wide.png"));
+
+    // The banners: next turns the page; the first one's https link reaches the URL launcher,
+    // the third one's "javascript:" link nothing.
+    QQuickItem* carousel = shownOne(QStringLiteral("tools-home-announcement-carousel"));
+    ASSERT_TRUE(carousel);
+    auto* banners = carousel->property("carouselState").value<ToolsOverviewHeaderCarouselState*>();
+    ASSERT_TRUE(banners);
+    ASSERT_TRUE(waitFor([&] { return banners->count() == 3; }));
+    clickSettled(QStringLiteral("tools-home-announcement-carousel-next"));
+    EXPECT_TRUE(waitFor([&] { return banners->currentIndex() == 1 && !banners->animating(); }));
+    ASSERT_NO_FATAL_FAILURE(tapBanner(banners, 0));
+    ASSERT_TRUE(waitFor([&] { return !launcher->launches.isEmpty(); }));
+    EXPECT_EQ(launchedUrls(), QStringList{QStringLiteral("https://example.com/corvanta/welcome")});
+    EXPECT_EQ(launcher->launches.first().mode, UrlLaunchMode::externalApplication);
+    ASSERT_NO_FATAL_FAILURE(tapBanner(banners, 2));
+    // The refused link is dropped at once: a tap on the first banner after it is the next launch.
+    ASSERT_NO_FATAL_FAILURE(tapBanner(banners, 0));
+    ASSERT_TRUE(waitFor([&] { return launcher->launches.size() == 2; }));
+    EXPECT_EQ(launchedUrls(), QStringList(2, QStringLiteral("https://example.com/corvanta/welcome")));
+    window->resize(800, 800);
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("tools-mobile-overview")); }));
+    screenshot(QStringLiteral("home_overview_e2e_guest_narrow.png"));
+    window->resize(1280, 800);
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("tools-desktop-overview")); }));
 
     // A guest's pill leads to the account centre, or to the login while that page is missing.
     clickSettled(QStringLiteral("home-profile-account-button"));
@@ -105,6 +160,36 @@ TEST_F(HomeOverviewEndToEnd, startAndDemoLoginLandOnTheOverviewWhoseShortcutsOpe
     goToTool(D::Overview);
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("tools-desktop-overview")); }));
 
+    // Each feature module reaches its destination, and the overview returns; wide enough for
+    // the whole row.
+    window->resize(1920, 800);
+    const std::pair<const char*, const char*> modules[] = {
+        {"more-word-dictation", "/study"},
+        {"more-article-listening", "/home/article-listening"},
+        {"review-plan", "/home/review-manager"},
+        {"notes", "/home/notes"},
+        {"pdf-word-book", "/home/pdf-word-book"},
+        {"more-history", "/home/history"},
+        {"more-wrong-words", "/home/words-card"},
+        {"wrong-word-export", "/home/wrong-word-export"},
+        {"data-backup", "/home/data-backup"},
+        {"more-personal-vocabulary", "/vocabulary"},
+    };
+    for (const auto& [module, route] : modules) {
+        goToTool(D::Overview);
+        ASSERT_TRUE(waitFor([&] {
+            return location() == QStringLiteral("/") &&
+                   shown(QStringLiteral("tools-desktop-overview"));
+        })) << location().toStdString();
+        ASSERT_NO_FATAL_FAILURE(
+            clickSettled(QStringLiteral("tools-feature-module-") + QLatin1String(module)));
+        EXPECT_TRUE(waitFor([&] { return location() == QLatin1String(route); }))
+            << module << " at " << location().toStdString();
+    }
+    goToTool(D::Overview);
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("tools-desktop-overview")); }));
+    window->resize(1280, 800);
+
     // Narrow: the banner header with the icon-only download button and no account pill.
     window->resize(700, 800);
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("tools-mobile-overview")); }));
@@ -137,15 +222,23 @@ TEST_F(HomeOverviewEndToEnd, aSectionDictatedFromThePracticeZoneCountsOnTheHomeA
     const int practisedBefore = practisedWords().toInt();
     const int wrongBefore = wrongWords().toInt();
 
-    // The word card leads to the study section; a section of the demo book is dictated there
-    // with two wrong answers.
+    // Without a plan, today's ring has no section.
+    EXPECT_EQ(ringSections(), QStringLiteral("0/0"));
+
+    // The word card leads to the study section; there a plan over the demo book is made and
+    // today's section dictated with two wrong answers.
     clickSettled(QStringLiteral("tools-lifefit-meal-card-word-card-start"));
     ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/study"); }, 30000))
         << location().toStdString();
-    ASSERT_NO_FATAL_FAILURE(
-        openSection(QLatin1String(kBook), QStringLiteral("Everyday English Words"), 1280, 0));
+    ASSERT_NO_FATAL_FAILURE(createPlanFromTheHub(QLatin1String(kBook)));
+    click(QStringLiteral("active-plan-start-button"));
+    ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/dictation"); }, 30000))
+        << location().toStdString();
+    ASSERT_TRUE(waitFor([&] { return state() && !state()->isLoading; }, 60000));
     const QList<WordData> words = state()->wordList();
     ASSERT_GT(words.size(), 2);
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("focusModeInput")); }));
+    ASSERT_NO_FATAL_FAILURE(startPractice(QStringLiteral("dictation-bottom-play-button")));
     QStringList wrong;
     ASSERT_NO_FATAL_FAILURE(answerFirstWordsWrong(2, wrong));
     ASSERT_NO_FATAL_FAILURE(answerTheRestRight(2));
@@ -155,12 +248,14 @@ TEST_F(HomeOverviewEndToEnd, aSectionDictatedFromThePracticeZoneCountsOnTheHomeA
     ASSERT_TRUE(waitFor([&] { return !item(QStringLiteral("dictation-completion-retry")); }));
     window->resize(1280, 1300);
 
-    // Back on "/", the figures count the section.
+    // Back on "/", today's ring and the figures count the section.
     go(QStringLiteral("/"));
     ASSERT_NO_FATAL_FAILURE(waitForHome());
     const QString practisedAfter = QString::number(practisedBefore + words.size());
     ASSERT_TRUE(waitFor([&] { return practisedWords() == practisedAfter; }, 30000))
         << practisedWords().toStdString() << " not " << practisedAfter.toStdString();
+    EXPECT_TRUE(waitFor([&] { return ringSections() == QStringLiteral("1/1"); }, 30000))
+        << ringSections().toStdString();
     EXPECT_TRUE(waitFor([&] { return wrongWords().toInt() >= wrongBefore + 2; }))
         << wrongWords().toStdString();
     const QString wrongAfter = wrongWords();
@@ -179,14 +274,24 @@ TEST_F(HomeOverviewEndToEnd, aSectionDictatedFromThePracticeZoneCountsOnTheHomeA
     ASSERT_TRUE(picker);
     QObject* choice = picker->property("selectorState").value<QObject*>();
     ASSERT_TRUE(choice);
-    for (const char* level : {"pickBook", "pickChapter", "pickSection"}) {
+    // The demo book's first section (the review plan may be listed before it).
+    const int book =
+        choice->property("bookLabels").toStringList().indexOf(QStringLiteral("Everyday English Words"));
+    ASSERT_GE(book, 0) << choice->property("bookLabels").toStringList().join(',').toStdString();
+    QMetaObject::invokeMethod(choice, "pickBook", Q_ARG(int, book));
+    for (const char* level : {"pickChapter", "pickSection"}) {
         QMetaObject::invokeMethod(choice, level, Q_ARG(int, 0));
     }
     screenshot(QStringLiteral("home_overview_e2e_playback_picker_wide.png"));
     clickSettled(QStringLiteral("word-book-data-selector-confirm"));
     ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/dictation"); }, 30000))
         << location().toStdString();
-    ASSERT_TRUE(waitFor([&] { return scope() && scope()->listenOnly(); }, 60000));
+    // The plan's dictation page may still be held by the study branch: the one shown counts.
+    const auto shownScope = [&]() -> DictationPageScope* {
+        QQuickItem* page = shownOne(QStringLiteral("dictation-page"));
+        return page ? page->property("scope").value<DictationPageScope*>() : nullptr;
+    };
+    ASSERT_TRUE(waitFor([&] { return shownScope() && shownScope()->listenOnly(); }, 60000));
     screenshot(QStringLiteral("home_overview_e2e_playback_wide.png"));
 
     // Quit and start again: the figures are read back from the stored data.
@@ -201,6 +306,8 @@ TEST_F(HomeOverviewEndToEnd, aSectionDictatedFromThePracticeZoneCountsOnTheHomeA
     ASSERT_TRUE(waitFor([&] { return practisedWords() == practisedAfter; }, 30000))
         << practisedWords().toStdString();
     EXPECT_EQ(wrongWords(), wrongAfter);
+    EXPECT_TRUE(waitFor([&] { return ringSections() == QStringLiteral("1/1"); }, 30000))
+        << ringSections().toStdString();
     screenshot(QStringLiteral("home_overview_e2e_restarted_wide.png"));
 }
 

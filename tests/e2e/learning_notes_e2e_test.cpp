@@ -1,10 +1,11 @@
 // The learning notes in the running application against the stand-in: on the demo account's
 // "Everyday English Words" the notes tab takes a note typed with real key events and bolded, the
 // note reaches the backend; the classmates' tab likes the demo classmate's shared note and
-// switches sharing off; after a restart the note, the like and the switch are as left. From the
-// home overview the my-notes page searches the learner's notes, opens one in the split editor
-// (asking before an unsaved edit is left), deletes another, and on a narrow window opens the
-// editor as its own page.
+// switches sharing off; the my-notes page finds the note, takes an edit typed into its split
+// editor and saved through the unsaved-changes dialog, and deletes another note; after a restart
+// the note, the like and the switch are as left. From the home overview the my-notes page
+// searches the learner's notes, opens one in the split editor (asking before an unsaved edit is
+// left), deletes another, and on a narrow window opens the editor as its own page.
 #include "app_end_to_end.h"
 
 #include <memory>
@@ -60,14 +61,20 @@ protected:
         }
     }
 
+    // The editor's web view on screen; pages kept in a stack may hold hidden ones.
+    QQuickItem* editorWebView() const {
+        QQuickItem* shownView = shownOne(QStringLiteral("learning-note-tiptap-webview"));
+        return shownView ? shownView : item(QStringLiteral("learning-note-tiptap-webview"));
+    }
+
     LearningNoteTiptapWebViewState* editorView() const {
-        QQuickItem* webView = item(QStringLiteral("learning-note-tiptap-webview"));
+        QQuickItem* webView = editorWebView();
         return webView ? webView->property("viewState").value<LearningNoteTiptapWebViewState*>()
                        : nullptr;
     }
 
     QString runInPage(const QString& script) {
-        QQuickItem* webView = item(QStringLiteral("learning-note-tiptap-webview"));
+        QQuickItem* webView = editorWebView();
         QJSEngine* js = qjsEngine(webView);
         if (!webView || !js) {
             return {};
@@ -91,6 +98,62 @@ protected:
         ASSERT_TRUE(waitFor([&] {
             return runInPage(QStringLiteral("window.learningNoteTiptap.getHTML()")).contains(text);
         }, 10000));
+    }
+
+    // Types at the start of the note in the shown editor with real key events (its first word
+    // is plain, so the typed text is too).
+    void typeAtTheStart(const std::string& text) {
+        testing::clickCentre(window.get(), editorWebView());
+        runInPage(QStringLiteral("document.querySelector('.ProseMirror').focus(); 1"));
+        QTest::keyClick(window.get(), Qt::Key_Home, Qt::ControlModifier);
+        for (const char ch : text) {
+            QTest::keyClick(window.get(), ch);
+        }
+        ASSERT_TRUE(waitFor([&] {
+            return runInPage(QStringLiteral("window.learningNoteTiptap.getHTML()"))
+                .contains(QString::fromStdString(text).trimmed());
+        }, 10000)) << runInPage(QStringLiteral("window.learningNoteTiptap.getHTML()")).toStdString();
+    }
+
+    // Taps the edit button of card `number` until the split shows: a tap while the list
+    // reloads after a search is lost.
+    void openInTheSplit(int number) {
+        for (int attempt = 0; attempt < 5 && !shown(QStringLiteral("learning-notes-split")); ++attempt) {
+            ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("learning-note-edit-%1").arg(number)));
+            waitFor([&] { return shown(QStringLiteral("learning-notes-split")); }, 3000);
+        }
+        ASSERT_TRUE(shown(QStringLiteral("learning-notes-split")));
+    }
+
+    // The split's editor page, named by its identity key, once its editor is ready.
+    QString openedSplitEditor() {
+        const bool splitReady = waitFor([&] {
+            return shown(QStringLiteral("learning-notes-split")) && editorView() && editorView()->ready();
+        }, 60000);
+        if (!splitReady) {
+            screenshot(QStringLiteral("learning_notes_e2e_split_missing.png"));
+            return {};
+        }
+        for (QQuickItem* at = shownOne(QStringLiteral("learning-note-editor-card")); at; at = at->parentItem()) {
+            if (at->objectName().startsWith(QStringLiteral("learning-note-editor-desktop-"))) {
+                return at->objectName();
+            }
+        }
+        return {};
+    }
+
+    // Gives the demo account these notes on the stand-in.
+    void givenNotes(const std::vector<std::pair<const char*, const char*>>& notes) {
+        ASSERT_TRUE(AuthSessionController::instance() && AuthSessionController::instance()->currentUser());
+        const LoginUser demo = *AuthSessionController::instance()->currentUser();
+        LearningNotesApi api(new BackendApi());
+        for (const auto& [word, html] : notes) {
+            const QString text = QString::fromUtf8(html);
+            const auto saved = test::awaitOutcome(api.saveWordNote(
+                learningNoteCharacterCount(text), std::nullopt, text, demo, QString::fromUtf8(word)));
+            ASSERT_FALSE(saved.error) << word;
+        }
+        api.dispose();
     }
 
     // Taps the editor page's back button until the unsaved-changes dialog shows.
@@ -136,6 +199,7 @@ protected:
 TEST_F(LearningNotesEndToEnd, aTypedNoteALikeAndTheSharingSwitchSurviveARestart) {
     ASSERT_TRUE(kWebEngineInitialised);
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+    ASSERT_NO_FATAL_FAILURE(givenNotes({{"pear", "<p>a green pear</p>"}}));
     window->resize(1280, 800);
     ASSERT_NO_FATAL_FAILURE(openTheFruitSection());
     DictationStudyController* study = scope()->studyController();
@@ -192,6 +256,41 @@ TEST_F(LearningNotesEndToEnd, aTypedNoteALikeAndTheSharingSwitchSurviveARestart)
     window->resize(560, 800);
     screenshot(QStringLiteral("learning_notes_e2e_classmates_narrow.png"));
 
+    // 4. My notes: the search finds the note; the split editor takes an edit typed as soon as
+    // it is ready, which the unsaved-changes dialog's save keeps; the pear note is deleted.
+    window->resize(1600, 900);
+    go(QStringLiteral("/home/notes"));
+    ASSERT_TRUE(waitFor([&] { return cardOf(QStringLiteral("apple")) && cardOf(QStringLiteral("pear")); }, 30000));
+    ASSERT_NO_FATAL_FAILURE(search(QStringLiteral("learning-notes-search-field"), QStringLiteral("apple")));
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return cardOf(QStringLiteral("apple")) == 1 && !shownOne(QStringLiteral("learning-note-card-2")); }));
+    ASSERT_NO_FATAL_FAILURE(openInTheSplit(1));
+    const QString splitName = openedSplitEditor();
+    ASSERT_FALSE(splitName.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(typeAtTheStart("sweet "));
+    ASSERT_TRUE(waitFor([&] { return editorPage(splitName) && editorPage(splitName)->unsavedChanges(); }, 10000));
+    screenshot(QStringLiteral("learning_notes_e2e_split_edit_wide.png"));
+    ASSERT_NO_FATAL_FAILURE(askToLeave());
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("learning-note-unsaved-save")));
+    ASSERT_TRUE(waitFor([&] { return !shown(QStringLiteral("learning-notes-split")); }, 30000));
+    const QString savedNote =
+        storedNote(QStringLiteral("demo@corvanta.test"), QStringLiteral("apple"))[QStringLiteral("note")].toString();
+    EXPECT_TRUE(savedNote.contains(QStringLiteral("sweet"))) << savedNote.toStdString();
+    EXPECT_TRUE(savedNote.contains(QStringLiteral("<strong>apple</strong>"))) << savedNote.toStdString();
+    // The list shows the saved text.
+    ASSERT_TRUE(waitFor([&] {
+        return shownOne(QStringLiteral("learning-note-text-1")) &&
+               shownOne(QStringLiteral("learning-note-text-1"))->property("text").toString().contains(QStringLiteral("sweet"));
+    }, 30000));
+    QMetaObject::invokeMethod(shownOne(QStringLiteral("learning-notes-page"))->property("pageState").value<QObject*>(),
+                              "clearSearch");
+    ASSERT_TRUE(waitFor([&] { return cardOf(QStringLiteral("apple")) && cardOf(QStringLiteral("pear")); }, 30000));
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("learning-note-delete-%1").arg(cardOf(QStringLiteral("pear")))));
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("app-confirm-confirm")));
+    ASSERT_TRUE(waitFor([&] { return cardOf(QStringLiteral("apple")) == 1 && !cardOf(QStringLiteral("pear")); }, 30000));
+    EXPECT_TRUE(storedNote(QStringLiteral("demo@corvanta.test"), QStringLiteral("pear")).isEmpty());
+    screenshot(QStringLiteral("learning_notes_e2e_my_notes_saved_wide.png"));
+
     // 5. Quit and start again: the note, the like and the switch are as left.
     // The sign-in stays across the restart.
     ASSERT_NO_FATAL_FAILURE(restart());
@@ -200,15 +299,25 @@ TEST_F(LearningNotesEndToEnd, aTypedNoteALikeAndTheSharingSwitchSurviveARestart)
     study = scope()->studyController();
     study->chooseTab(2);
     ASSERT_TRUE(waitFor([&] {
-        return editorView() && editorView()->ready() &&
-               runInPage(QStringLiteral("window.learningNoteTiptap.getHTML()"))
-                   .contains(QStringLiteral("<strong>apple</strong>"));
-    }, 60000));
+        const QString html = editorView() && editorView()->ready()
+                                 ? runInPage(QStringLiteral("window.learningNoteTiptap.getHTML()"))
+                                 : QString();
+        return html.contains(QStringLiteral("<strong>apple</strong>")) && html.contains(QStringLiteral("sweet"));
+    }, 60000)) << runInPage(QStringLiteral("window.learningNoteTiptap.getHTML()")).toStdString();
     study->chooseTab(3);
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("classmate-notes-enable-sharing")); }, 30000));
     EXPECT_TRUE(storedNote(QStringLiteral("lin@corvanta.test"), QStringLiteral("apple"))
                     [QStringLiteral("thumbed_by")].toArray().contains(QStringLiteral("demo@corvanta.test")));
     screenshot(QStringLiteral("learning_notes_e2e_after_restart.png"));
+    // My notes lists the edited note alone, on a narrow window too.
+    go(QStringLiteral("/home/notes"));
+    ASSERT_TRUE(waitFor([&] { return cardOf(QStringLiteral("apple")) == 1; }, 30000));
+    EXPECT_FALSE(cardOf(QStringLiteral("pear")));
+    EXPECT_TRUE(shownOne(QStringLiteral("learning-note-text-1"))->property("text").toString().contains(QStringLiteral("sweet")));
+    screenshot(QStringLiteral("learning_notes_e2e_my_notes_after_restart_wide.png"));
+    window->resize(700, 800);
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("learning-notes-mobile-toolbar")) && cardOf(QStringLiteral("apple")) == 1; }));
+    screenshot(QStringLiteral("learning_notes_e2e_my_notes_after_restart_narrow.png"));
 }
 
 TEST_F(LearningNotesEndToEnd, myNotesFromTheHomeOverviewSearchEditGuardAndDelete) {
@@ -217,19 +326,7 @@ TEST_F(LearningNotesEndToEnd, myNotesFromTheHomeOverviewSearchEditGuardAndDelete
     // Wide enough for the split beside the rail: the page itself is above 1100.
     window->resize(1600, 900);
     // GIVEN two notes of the demo account on the stand-in
-    ASSERT_TRUE(AuthSessionController::instance() && AuthSessionController::instance()->currentUser());
-    const LoginUser demo = *AuthSessionController::instance()->currentUser();
-    {
-        LearningNotesApi api(new BackendApi());
-        for (const auto& [word, html] : {std::pair{"apple", "<p>a red <b>apple</b></p>"},
-                                         std::pair{"pear", "<p>a green pear</p>"}}) {
-            const QString text = QString::fromUtf8(html);
-            const auto saved = test::awaitOutcome(api.saveWordNote(
-                learningNoteCharacterCount(text), std::nullopt, text, demo, QString::fromUtf8(word)));
-            ASSERT_FALSE(saved.error) << word;
-        }
-        api.dispose();
-    }
+    ASSERT_NO_FATAL_FAILURE(givenNotes({{"apple", "<p>a red <b>apple</b></p>"}, {"pear", "<p>a green pear</p>"}}));
 
     // 1. The home overview's notes shortcut opens the my-notes page with both cards.
     go(QStringLiteral("/"));
@@ -251,23 +348,8 @@ TEST_F(LearningNotesEndToEnd, myNotesFromTheHomeOverviewSearchEditGuardAndDelete
 
     // 3. The apple note opens in the split; an unsaved edit asks before leaving.
     ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("learning-note-edit-%1").arg(cardOf(QStringLiteral("apple")))));
-    const QString splitKey = QStringLiteral("learning-note-editor-desktop-");
-    const bool splitReady = waitFor([&] {
-        return shown(QStringLiteral("learning-notes-split")) && editorView() && editorView()->ready();
-    }, 60000);
-    if (!splitReady) {
-        screenshot(QStringLiteral("learning_notes_e2e_split_missing.png"));
-    }
-    ASSERT_TRUE(splitReady) << shown(QStringLiteral("learning-notes-split")) << " " << (editorView() != nullptr);
-    // The split's editor page is named by its identity key.
-    QQuickItem* splitEditor = nullptr;
-    for (QQuickItem* at = item(QStringLiteral("learning-note-editor-card")); at; at = at->parentItem()) {
-        if (at->objectName().startsWith(splitKey)) {
-            splitEditor = at;
-        }
-    }
-    ASSERT_TRUE(splitEditor);
-    const QString splitName = splitEditor->objectName();
+    const QString splitName = openedSplitEditor();
+    ASSERT_FALSE(splitName.isEmpty());
     ASSERT_NO_FATAL_FAILURE(editTheNote(QStringLiteral("sweet")));
     LearningNoteEditorPageState* firstPage = editorPage(splitName);
     ASSERT_TRUE(waitFor([&] { return editorPage(splitName) && editorPage(splitName)->unsavedChanges(); }, 10000));

@@ -22,10 +22,6 @@ protected:
         AppEndToEnd::SetUp();
     }
 
-    QString shownText(const QString& name) {
-        QQuickItem* text = shownOne(name);
-        return text ? text->property("text").toString() : QString();
-    }
     // Today's figures as the statistics service counts them for the book.
     LearningStatisticsDay today() {
         LearningStatisticsService service;
@@ -112,50 +108,6 @@ protected:
         EXPECT_TRUE(shown(QStringLiteral("learning-statistics-duration-chart")));
         screenshot(shot);
     }
-    // The history page's word-book data picker, once it shows.
-    QObject* pickerState() const {
-        QQuickItem* panel = shownOne(QStringLiteral("word-book-data-selector-dialog"));
-        if (!panel) {
-            panel = shownOne(QStringLiteral("word-book-data-selector-sheet-content"));
-        }
-        return panel ? panel->property("selectorState").value<QObject*>() : nullptr;
-    }
-    // The practice history: the picker (on the remembered section after a restart) applies the
-    // dictated section, and the wrong-words range lists the two wrong answers.
-    void expectHistory(qint64 wrongAnswers, bool afterRestart, const QString& shot) {
-        go(QStringLiteral("/home/history"));
-        ASSERT_TRUE(
-            waitFor([&] { return shown(QStringLiteral("history-primary-toolbar")); }, 30000))
-            << location().toStdString();
-        QQuickItem* page = shownOne(QStringLiteral("history-page"));
-        ASSERT_TRUE(page);
-        QObject* history = page->property("controller").value<QObject*>();
-        ASSERT_TRUE(history);
-        ASSERT_TRUE(waitFor([&] { return history->property("status").toInt() != 0; }, 30000));
-        QMetaObject::invokeMethod(history, "openPicker", Q_ARG(QQuickItem*, page));
-        ASSERT_TRUE(waitFor([&] { return pickerState() != nullptr; }, 30000));
-        QObject* picker = pickerState();
-        const QStringList books = picker->property("bookLabels").toStringList();
-        const int book = books.indexOf(QStringLiteral("Everyday English Words"));
-        ASSERT_GE(book, 0) << books.join(u',').toStdString();
-        if (afterRestart) {
-            EXPECT_EQ(picker->property("bookIndex").toInt(), book);
-            EXPECT_EQ(picker->property("chapterIndex").toInt(), 0);
-            EXPECT_EQ(picker->property("sectionIndex").toInt(), 0);
-        } else if (picker->property("bookIndex").toInt() != book) {
-            QMetaObject::invokeMethod(picker, "pickBook", Q_ARG(int, book));
-        }
-        screenshot(shot.arg(QStringLiteral("picker")));
-        clickShown(QStringLiteral("word-book-data-selector-confirm"));
-        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("history-table-header")); }, 30000));
-        if (!history->property("wrongOnly").toBool()) {
-            QMetaObject::invokeMethod(history, "toggleWordRange");
-        }
-        EXPECT_TRUE(waitFor([&] {
-            return history->property("totalCount").toInt() == wrongAnswers;
-        })) << history->property("totalCount").toInt();
-        screenshot(shot.arg(QStringLiteral("wrong_words")));
-    }
     // The active plan's calendar page opens on today; its tiles show the day's words and minutes.
     void expectTodaysFigures(qint64 words, const QString& shot) {
         go(QStringLiteral("/study/plan/calendar"));
@@ -220,16 +172,10 @@ TEST_P(LearningStatisticsEndToEnd, thePanelCalendarAndPageShowTodaysPracticeAndK
     ASSERT_NO_FATAL_FAILURE(
         expectStatisticsPage(words.size(), shot.arg(QStringLiteral("5_statistics_page"), tag)));
     ASSERT_NO_FATAL_FAILURE(
-        expectHistory(wrong.size(), false, shot.arg(QStringLiteral("6_history_%1"), tag)));
+        expectHistoryWrongWords(QStringLiteral("Everyday English Words"), wrong.size(), false,
+                                shot.arg(QStringLiteral("6_history_%1"), tag)));
 
-    ASSERT_NO_FATAL_FAILURE(restart());
-    window->resize(width, 800);
-    ASSERT_TRUE(waitFor(
-        [&] {
-            return AuthSessionController::instance() &&
-                   AuthSessionController::instance()->isAuthenticated();
-        },
-        60000));
+    ASSERT_NO_FATAL_FAILURE(restartSignedIn(width, 800));
     // The plan loads with the hub's cards; the active stage holds only for a saved plan.
     go(QStringLiteral("/study"));
     ASSERT_TRUE(waitFor([&] { return shown(card); }, 30000)) << location().toStdString();
@@ -240,8 +186,9 @@ TEST_P(LearningStatisticsEndToEnd, thePanelCalendarAndPageShowTodaysPracticeAndK
         words.size(), shot.arg(QStringLiteral("7_calendar_after_restart"), tag)));
     ASSERT_NO_FATAL_FAILURE(expectStatisticsPage(
         words.size(), shot.arg(QStringLiteral("8_statistics_page_after_restart"), tag)));
-    ASSERT_NO_FATAL_FAILURE(expectHistory(
-        wrong.size(), true, shot.arg(QStringLiteral("9_history_after_restart_%1"), tag)));
+    ASSERT_NO_FATAL_FAILURE(expectHistoryWrongWords(
+        QStringLiteral("Everyday English Words"), wrong.size(), true,
+        shot.arg(QStringLiteral("9_history_after_restart_%1"), tag)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, LearningStatisticsEndToEnd, ::testing::Values(1280, 600));

@@ -1,7 +1,8 @@
 // The module's entry against the stand-in backend: the demo administrator opens a demo section,
 // picks "record section" in the word-list tab of the study panel, starts a typing run from the
 // configuration dialog, sees its words typed into the answer field with the recording overlay on
-// top, stops it with Escape and sees the completed dialog say why no video was made.
+// top, pauses and resumes it on the overlay, stops it with Escape and sees the completed dialog
+// say why no video was made; after a restart the practice history lists the run's typos.
 #include "app_end_to_end.h"
 
 #include <QKeyEvent>
@@ -57,6 +58,25 @@ protected:
 
     QString typedAnswer() const { return state()->inputState->answerController->text(); }
 
+    // The focus surface's answer field as shown now: a window resize builds the surface anew.
+    QQuickItem* answerField() const {
+        QQuickItem* box = shownOne(QStringLiteral("focusModeInput"));
+        for (QQuickItem* at = box ? testing::findItem(box, QStringLiteral("double-layer-editor")) : nullptr;
+             at; at = at->parentItem()) {
+            if (at->property("autoTyping").isValid()) {
+                return at;
+            }
+        }
+        return nullptr;
+    }
+
+    // Runs `step` on a window 560 wide, then gives the window its 1280 back.
+    void atNarrowWidth(const std::function<void()>& step) {
+        window->resize(560, 800);
+        step();
+        window->resize(1280, 800);
+    }
+
     // The configuration dialog opened from the open section's "record section" action.
     SectionRecordingConfigDialogState* openTheRecordingDialog() {
         clickShown(sectionActions());
@@ -74,8 +94,9 @@ protected:
 // GIVEN the demo administrator on a demo section's dictation WHEN "record section" is chosen in
 // the word-list tab and the configuration dialog starts a typing run with the overlay THEN the
 // words are typed into the answer field by themselves (the field shows the recorder's caret),
-// the overlay counts them, Escape stops the run and the completed dialog gives the reason no
-// video was made; screenshots of the dialog, the run and the result.
+// the overlay counts them, its pause holds the run and its resume goes on, Escape stops the run
+// and the completed dialog gives the reason no video was made; after a restart the practice
+// history lists the typos as the section's wrong words. Screenshots wide and narrow.
 TEST_F(SectionRecorderEndToEnd, anAdministratorRecordsASectionAsAnAutoTypedRun) {
     ASSERT_NO_FATAL_FAILURE(signInAsDemo(QStringLiteral("admin@corvanta.test")));
     ASSERT_NO_FATAL_FAILURE(openDemoSection(1280));
@@ -87,8 +108,13 @@ TEST_F(SectionRecorderEndToEnd, anAdministratorRecordsASectionAsAnAutoTypedRun) 
     EXPECT_FALSE(dialogState->listeningMode());
     ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("section-recording-overlay-switch")));
     ASSERT_TRUE(waitFor([&] { return dialogState->showOverlay(); }, 5000));
-    dialogState->onSpeedInput(QStringLiteral("100 ms"));
+    dialogState->onSpeedInput(QStringLiteral("30 ms"));
     screenshot(QStringLiteral("section_recorder_e2e_config_1280.png"));
+    ASSERT_NO_FATAL_FAILURE(atNarrowWidth([&] {
+        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("section-recording-mobile-start-button")); }));
+        screenshot(QStringLiteral("section_recorder_e2e_config_560.png"));
+    }));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("section-recording-start-button")); }));
 
     AutoTypingRecorderController* recorder = AutoTypingRecorderController::instance();
     ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("section-recording-start-button")));
@@ -97,28 +123,41 @@ TEST_F(SectionRecorderEndToEnd, anAdministratorRecordsASectionAsAnAutoTypedRun) 
     EXPECT_EQ(recorder->totalWords(), state()->wordList().size());
 
     // The answer field fills letter by letter and shows the recorder's caret while it does.
-    QQuickItem* box = item(QStringLiteral("focusModeInput"));
-    ASSERT_TRUE(box);
-    QQuickItem* field = nullptr;
-    for (QQuickItem* at = testing::findItem(box, QStringLiteral("double-layer-editor")); at;
-         at = at->parentItem()) {
-        if (at->property("autoTyping").isValid()) {
-            field = at;
-            break;
-        }
-    }
-    ASSERT_TRUE(field);
+    ASSERT_TRUE(answerField());
     const QString firstWord = state()->wordList().value(0).word;
     ASSERT_TRUE(waitFor([&] { return typedAnswer().size() >= 2; }, 30000));
     EXPECT_TRUE(firstWord.startsWith(typedAnswer().left(1), Qt::CaseInsensitive))
         << typedAnswer().toStdString() << " for " << firstWord.toStdString();
-    EXPECT_TRUE(field->property("autoTyping").toBool());
+    EXPECT_TRUE(answerField()->property("autoTyping").toBool());
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("section-recording-overlay-pill")); }));
     screenshot(QStringLiteral("section_recorder_e2e_typing_1280.png"));
 
-    // Two words submitted, then Escape.
-    ASSERT_TRUE(waitFor([&] { return recorder->correctCount() + recorder->typoCount() >= 2; },
-                        60000));
+    // The overlay's pause holds the run and says so; its resume goes on with the next words.
+    const QString status = QStringLiteral("section-recording-overlay-status");
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("section-recording-overlay-pause")));
+    ASSERT_TRUE(waitFor([&] {
+        return recorder->isPaused() &&
+               shownText(status) == UiI18n::tr(QStringLiteral("sectionRecorder.overlay.paused"));
+    }, 5000)) << shownText(status).toStdString();
+    screenshot(QStringLiteral("section_recorder_e2e_paused_1280.png"));
+    ASSERT_NO_FATAL_FAILURE(atNarrowWidth([&] {
+        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("section-recording-overlay-pill")); }));
+        screenshot(QStringLiteral("section_recorder_e2e_paused_560.png"));
+    }));
+    const qint64 submittedAtPause = recorder->correctCount() + recorder->typoCount();
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("section-recording-overlay-pause")));
+    ASSERT_TRUE(waitFor([&] {
+        return !recorder->isPaused() &&
+               shownText(status) == UiI18n::tr(QStringLiteral("sectionRecorder.overlay.practice"));
+    }, 5000)) << shownText(status).toStdString();
+    ASSERT_TRUE(waitFor([&] {
+        return recorder->correctCount() + recorder->typoCount() > submittedAtPause;
+    }, 60000));
+
+    // Once a typo and one more word are in, Escape.
+    ASSERT_TRUE(waitFor([&] {
+        return recorder->typoCount() >= 1 && recorder->correctCount() + recorder->typoCount() >= 2;
+    }, 180000)) << recorder->correctCount() << " correct, " << recorder->typoCount() << " typos";
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(window.get(), &escape);
     ASSERT_TRUE(waitFor([&] { return !recorder->isRecording(); }, 5000));
@@ -126,7 +165,8 @@ TEST_F(SectionRecorderEndToEnd, anAdministratorRecordsASectionAsAnAutoTypedRun) 
     ASSERT_TRUE(waitFor(
         [&] { return shown(QStringLiteral("section-recording-completed-outcome-unsupported")); },
         10000));
-    EXPECT_FALSE(field->property("autoTyping").toBool());
+    ASSERT_TRUE(answerField());
+    EXPECT_FALSE(answerField()->property("autoTyping").toBool());
     QQuickItem* reason = item(QStringLiteral("section-recording-completed-reason"));
     ASSERT_TRUE(reason);
     // The exporter's reason stays in its own words in every interface language.
@@ -134,9 +174,37 @@ TEST_F(SectionRecorderEndToEnd, anAdministratorRecordsASectionAsAnAutoTypedRun) 
         QStringLiteral("当前桌面平台暂未适配系统硬件录像器")))
         << reason->property("text").toString().toStdString();
     EXPECT_GE(recorder->currentIndex(), 2);
+    const qint64 typos = recorder->typoCount();
     screenshot(QStringLiteral("section_recorder_e2e_completed_1280.png"));
+    ASSERT_NO_FATAL_FAILURE(atNarrowWidth([&] {
+        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("section-recording-completed-done")); }));
+        screenshot(QStringLiteral("section_recorder_e2e_completed_560.png"));
+    }));
     click(QStringLiteral("section-recording-completed-done"));
     ASSERT_TRUE(waitFor([&] { return !shown(QStringLiteral("section-recording-completed-dialog")); }));
+
+    // Quit and start again: the run's typos are the section's wrong words in the history.
+    ASSERT_NO_FATAL_FAILURE(waitForStoredStatistics());
+    ASSERT_NO_FATAL_FAILURE(restartSignedIn(1280, 800));
+    // The administrator's catalogue never got the book's name (the section was opened straight
+    // through the launcher), so the picker lists it by its key. The range also holds the words
+    // the stopped run never reached; the typos are the rows whose answer is not the word.
+    QObject* history = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openHistoryWrongWords(
+        QString::fromLatin1(kBook), false, QStringLiteral("section_recorder_e2e_history_%1_1280.png"),
+        history));
+    const auto typedWrong = [&] {
+        int rows = 0;
+        for (const QVariant& row : history->property("pageRows").toList()) {
+            const QVariantMap fields = row.toMap();
+            const QString typed = fields.value(QStringLiteral("latestInput")).toString();
+            rows += !typed.isEmpty() &&
+                    typed.compare(fields.value(QStringLiteral("word")).toString(), Qt::CaseInsensitive) != 0;
+        }
+        return rows;
+    };
+    EXPECT_TRUE(waitFor([&] { return typedWrong() == typos; })) << typedWrong() << " of " << typos;
+    screenshot(QStringLiteral("section_recorder_e2e_history_wrong_words_1280.png"));
 }
 
 // GIVEN the demo administrator's recording dialog WHEN portable listening is chosen and started

@@ -376,6 +376,12 @@ bool DevServer::failNextNoteCalls(const QString& path, int code, int count) {
                     QJsonDocument(input).toJson(QJsonDocument::Compact));
 }
 
+bool DevServer::failNextAccountDeletions(int count) {
+    const QJsonObject input{{QStringLiteral("count"), count}};
+    return postHook(QStringLiteral("/__devserver/account/fail-deletion"),
+                    QJsonDocument(input).toJson(QJsonDocument::Compact));
+}
+
 QByteArray DevServer::notesState() {
     return postHookForBody(QStringLiteral("/__devserver/notes/state"), "{}").value_or(QByteArray());
 }

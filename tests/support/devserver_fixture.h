@@ -96,6 +96,8 @@ public:
     // far and the stored notes as JSON text ({"calls": [{"path", "keys" in the order sent,
     // "fields"}], "notes": [...]}), empty on failure.
     bool failNextNoteCalls(const QString& path, int code, int count = 1);
+    // The next `count` account deletions fail on the server and keep the account.
+    bool failNextAccountDeletions(int count = 1);
     QByteArray notesState();
     // The word book's PDF export, as a JSON object: "mode" ("pdf", "short" for a 4-byte "%PDF",
     // "error" for a 500 with "msg", "stall" for the head and half the body), "msg". Answers the

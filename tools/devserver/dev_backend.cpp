@@ -42,6 +42,7 @@ constexpr int kCodeUnauthorized = 401;
 constexpr int kCodeForbidden = 403;
 constexpr int kCodeNotFound = 404;
 constexpr int kCodeConflict = 409;
+constexpr int kCodeServerError = 500;
 
 constexpr qint64 kLoginCodeLifeSeconds = 600;
 constexpr qint64 kWeChatQrLifeSeconds = 60;
@@ -537,6 +538,11 @@ void DevBackend::registerTestHooks() {
         printLine(QStringLiteral("hook practice seed %1.json").arg(stamp));
         return QHttpServerResponse(Status::Ok);
     });
+    // The next account deletions fail on the server: {"count": 1}.
+    hook(QStringLiteral("/__devserver/account/fail-deletion"), [this](const DevJson& input) {
+        m_accountDeletionFailures = input.is_object() ? input.value("count", 1) : 1;
+        return QHttpServerResponse(Status::Ok);
+    });
     hook(QStringLiteral("/__devserver/practice/fail-next"), [this](const DevJson& input) {
         const QString path = text(input, "path");
         const int code = input.is_object() ? input.value("code", 500) : 500;
@@ -949,14 +955,20 @@ DevReply DevBackend::checkLoginToken(const DevRequest& request) {
     return DevReply{kCodeOk, QStringLiteral("登录成功"), accountPayload(email, cookie)};
 }
 
+// The help group's picture is an https address of the stand-in (a QR code it draws), with blanks
+// around it as a careless backend sends them; the Telegram group's is a data URL.
 DevReply DevBackend::helpGroupImage(const DevRequest&) {
     return DevReply{kCodeOk, QString(),
-                    DevJson{{"help_group_src", "static/banner-welcome-narrow.svg"}}};
+                    DevJson{{"help_group_src",
+                             utf8(QStringLiteral("  ") + origin() +
+                                  QStringLiteral("/wechat/qr/help-group "))}}};
 }
 
 DevReply DevBackend::telegramGroupImage(const DevRequest&) {
+    const QByteArray svg = qrCodeSvg("https://t.me/corvanta_demo_group");
     return DevReply{kCodeOk, QString(),
-                    DevJson{{"telegram_group_src", "static/banner-welcome-narrow.svg"}}};
+                    DevJson{{"telegram_group_src",
+                             "data:image/svg+xml;base64," + svg.toBase64().toStdString()}}};
 }
 
 DevReply DevBackend::wechatQrCode(const DevRequest& request) {
@@ -1083,6 +1095,10 @@ DevReply DevBackend::deleteAccount(const DevRequest& request) {
     const QString email = authorizedEmail(request);
     if (email.isEmpty()) {
         return fail(kCodeUnauthorized, QStringLiteral("账号身份校验失败"));
+    }
+    if (m_accountDeletionFailures > 0) {
+        --m_accountDeletionFailures;
+        return fail(kCodeServerError, QStringLiteral("注销服务暂时不可用"));
     }
     DevJson accounts = loadAccounts();
     const DevJson account = accounts["accounts"][utf8(email)];

@@ -172,6 +172,8 @@ private:
     // Practice-data calls so far, and failure codes queued per path, for the test hooks.
     DevJson m_practiceCalls = DevJson::array();
     std::map<QString, std::deque<int>> m_practiceFailures;
+    // Account deletions still to refuse with a server error (the account is kept).
+    int m_accountDeletionFailures = 0;
     // Notes calls so far ({"path", "keys" in the order sent, "fields"}) and failures queued per
     // path, for the test hooks.
     DevJson m_noteCalls = DevJson::array();

@@ -140,6 +140,29 @@ QString DevDevices::issueDeviceToken(DevJson& state, const QString& email, const
     return token;
 }
 
+// The demo account is also signed in on a browser elsewhere, so that its device list has another
+// device to sign out. Its token is never handed out.
+void DevDevices::addDemoBrowserDevice(DevJson& state, const QString& email) const {
+    static const std::string kDemoBrowser = "demo-web-browser";
+    if (email != QStringLiteral("demo@corvanta.test") ||
+        state["accounts"][utf8(email)].contains(kDemoBrowser)) {
+        return;
+    }
+    state["accounts"][utf8(email)][kDemoBrowser] =
+        DevJson{{"device_id", kDemoBrowser},
+                {"device_type", "Web"},
+                {"environment", "Chrome 120 on Windows 11"},
+                {"device_name", "Chrome"},
+                {"login_type", "email_login"},
+                {"country", "China"},
+                {"region", "Shanghai"},
+                {"city", "Shanghai"},
+                {"token_hash", utf8(sha256Hex(randomHex(32)))},
+                {"registered_at", m_now() - 86400},
+                {"last_seen_at", m_now() - 3600},
+                {"revoked", false}};
+}
+
 DevReply DevDevices::registerDevice(const DevRequest& request) {
     DevJson state = load();
     const std::string presented = utf8(sha256Hex(request.authorization));
@@ -160,6 +183,7 @@ DevReply DevDevices::registerDevice(const DevRequest& request) {
     // The session hands this login back on validation, so a device token alone restores it.
     state["accounts"][utf8(email)][utf8(text(request.fields, "device_id").trimmed())]["login"] =
         utf8(request.authorization);
+    addDemoBrowserDevice(state, email);
     save(state);
     return DevReply{kCodeOk, QStringLiteral("设备已登记"), DevJson{{"device_token", utf8(token)}}};
 }

@@ -63,6 +63,7 @@ private:
     // that exists but was revoked.
     DevJson* findDevice(DevJson& state, const QString& email, const QString& deviceId,
                         const QString& token, bool* revoked) const;
+    void addDemoBrowserDevice(DevJson& state, const QString& email) const;
     QString issueDeviceToken(DevJson& state, const QString& email, const DevJson& fields,
                              const QString& loginType);
 

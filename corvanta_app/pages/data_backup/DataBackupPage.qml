@@ -19,6 +19,8 @@ Rectangle {
     // A state made elsewhere (the view tests); else the page's own.
     property var givenState: null
     readonly property var pageState: page.givenState ? page.givenState : ownState
+    // The wide profile hub's: back clears its selection instead of leaving the page.
+    property var backAction: null
 
     color: AppDesignTheme.canvas
 
@@ -34,7 +36,9 @@ Rectangle {
     }
 
     function handleBack() {
-        if (page.router && page.router.canPopAppPage())
+        if (page.backAction)
+            page.backAction()
+        else if (page.router && page.router.canPopAppPage())
             page.router.popAppPage()
         else if (page.router)
             page.router.go("/home")

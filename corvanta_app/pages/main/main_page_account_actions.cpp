@@ -19,7 +19,16 @@ QVariant secondaryPage(const QString& name) {
     return QUrl(QStringLiteral("qrc:/Corvanta/Router/AppPendingPage.qml"));
 }
 
+MainPageAccountActions::ColorConfigOpener& colorConfigOpener() {
+    static MainPageAccountActions::ColorConfigOpener opener;
+    return opener;
+}
+
 }  // namespace
+
+void MainPageAccountActions::setColorConfigOpener(ColorConfigOpener opener) {
+    colorConfigOpener() = std::move(opener);
+}
 
 MainPageAccountActions::MainPageAccountActions(QObject* parent) : QObject(parent) {}
 
@@ -59,6 +68,9 @@ QCoro::Task<> MainPageAccountActions::handleAction(int action, QPointer<QQuickIt
             break;
         case AccountMenuAction::ColorConfig:
             emit colorConfigRequested();
+            if (colorConfigOpener()) {
+                colorConfigOpener()(context.data());
+            }
             break;
         case AccountMenuAction::ClientDownload:
             emit clientDownloadRequested();

@@ -9,6 +9,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
+
 namespace corvanta {
 
 // Carries out what the learner chose in the account menu of the main page.
@@ -26,6 +28,11 @@ public:
     // The visitor's login button: the account centre once the profile hub is there (its last
     // row leads to the login page), until then the login page itself.
     Q_INVOKABLE void openAccountCentreForGuest();
+
+    // The theme-colour panel lives with the profile pages, above this library; the module's
+    // entry installs what opens it over `context`.
+    using ColorConfigOpener = std::function<void(QQuickItem* context)>;
+    static void setColorConfigOpener(ColorConfigOpener opener);
 
     // Nothing without a signed-in user or once `context` is gone.
     Q_INVOKABLE void handle(int action, QQuickItem* context);

@@ -72,6 +72,14 @@ QCoro::Task<> WechatBindingPreferences::setSuppressed(QString email) {
     co_return;
 }
 
+QCoro::Task<> WechatBindingPreferences::clearSuppressed(QString email) {
+    const QString key = keyFor(email);
+    if (!key.isEmpty()) {
+        m_store.remove(key);
+    }
+    co_return;
+}
+
 QCoro::Task<bool> WechatBindingPreferences::isSuppressed(QString email) {
     const QString key = keyFor(email);
     if (key.isEmpty()) {

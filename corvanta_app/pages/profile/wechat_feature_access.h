@@ -32,6 +32,8 @@ public:
     // Both ignore a blank e-mail and swallow storage errors.
     QCoro::Task<> setSuppressed(QString email);
     QCoro::Task<bool> isSuppressed(QString email);
+    // The account's entry goes with the account's deletion.
+    QCoro::Task<> clearSuppressed(QString email);
 
 private:
     PreferenceStore& m_store;

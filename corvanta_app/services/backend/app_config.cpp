@@ -65,6 +65,9 @@ void applyConfigFile(AppConfig& config, const QString& path) {
     if (const QString region = text("region_lookup_url"); !region.isEmpty()) {
         config.regionLookupUrl = region;
     }
+    if (const QString email = text("support_email"); !email.isEmpty()) {
+        config.supportEmail = email;
+    }
     if (const QString domain = text("guest_email_domain"); !domain.isEmpty()) {
         config.guestEmailDomain = domain;
     }
@@ -126,6 +129,7 @@ AppConfig AppConfig::defaults() {
     config.fallbackAssetHostBaseUrl = QStringLiteral("https://127.0.0.1:8443");
     config.regionLookupUrl = standInRegionLookupUrl(config.backendBaseUrl);
     config.guestEmailDomain = QStringLiteral("guest.corvanta.app");
+    config.supportEmail = QStringLiteral("support@corvanta.app");
     config.webAppOrigin = originOf(config.backendBaseUrl);
     config.speechApiBaseUrl = config.backendBaseUrl;
     config.dictionaryApiBaseUrl = config.backendBaseUrl;

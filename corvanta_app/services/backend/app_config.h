@@ -83,6 +83,9 @@ public:
     // The product website's origin ("product_website_origin", CORVANTA_PRODUCT_WEBSITE_ORIGIN),
     // whose "/download.html" is the official download page. Unless set, the web app's origin.
     QString productWebsiteOrigin;
+    // The support e-mail address the help centre shows and copies ("support_email" in the
+    // config file).
+    QString supportEmail;
     // The App Store's web hosts, lower-case; an iOS store link elsewhere is not offered.
     QStringList appStoreWebHosts;
 

@@ -8,13 +8,20 @@ namespace corvanta {
 
 namespace {
 
+// 1 MB of base64 and its header.
+constexpr qsizetype kMaxImageDataUrlLength = 1024 * 1024 / 3 * 4 + 256;
+
 QCoro::Task<QString> groupImage(BackendHttpClient& client, QString path, const char* key) {
     BackendCall call;
     call.path = std::move(path);
     const Json reply = co_await backendPost(client, std::move(call));
     const QString source = backend_reply::textAt(backendData(reply), key);
-    // The page shows this picture; it may only come from the web or the app's own assets.
-    co_return backend_reply::isAllowedImageReference(source) ? source : QString();
+    // The page shows this picture; it may only come from the web, the app's own assets, or an
+    // image data URL of at most about 1 MB (the help centre decodes and checks it itself).
+    const QString head = source.left(40).trimmed().toLower();
+    const bool dataImage = head.startsWith(QStringLiteral("data:image/")) &&
+                           source.size() <= kMaxImageDataUrlLength;
+    co_return backend_reply::isAllowedImageReference(source) || dataImage ? source : QString();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "services/learning_notes/learning_note_local_cache.h"
 
+#include <QSet>
+
 #include "models/json_value_utils.h"
 #include "preference_store.h"
 #include "services/learning_notes/learning_note_text.h"
@@ -162,6 +164,39 @@ QCoro::Task<bool> LearningNoteLocalCache::save(qint64 charNumber, QString html,
 QCoro::Task<> LearningNoteLocalCache::remove(LoginUser user, QString word) const {
     removeNow(user, word);
     co_return;
+}
+
+QCoro::Task<> LearningNoteLocalCache::removeForAccounts(QStringList emails) const {
+    QSet<QString> accounts;
+    for (const QString& email : emails) {
+        const QString account = jsToLowerCase(jsTrim(email));
+        if (!account.isEmpty()) {
+            accounts.insert(account);
+        }
+    }
+    if (accounts.isEmpty()) {
+        co_return;
+    }
+    PreferenceStore& preferences = store();
+    for (const QString& key : preferences.keys()) {
+        if (!key.startsWith(kKeyPrefix)) {
+            continue;
+        }
+        try {
+            const std::optional<QString> stored = preferences.getString(key);
+            if (!stored) {
+                continue;
+            }
+            const Json record = jsonParse(stored->toStdString());
+            const Json* email = record.is_object() ? jsonFind(record, "user_email") : nullptr;
+            if (email != nullptr && email->is_string() &&
+                accounts.contains(jsToLowerCase(jsTrim(jsonString(*email))))) {
+                preferences.remove(key);
+            }
+        } catch (...) {
+            // An unreadable record names no account.
+        }
+    }
 }
 
 }  // namespace corvanta

@@ -4,6 +4,7 @@
 #include "services/learning_notes/learning_note.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <qcoro/qcorotask.h>
 
@@ -33,6 +34,9 @@ public:
     QCoro::Task<bool> save(qint64 charNumber, QString html, std::optional<LearningNote> note,
                            bool pendingUpload, LoginUser user, QString word) const;
     QCoro::Task<> remove(LoginUser user, QString word) const;
+    // Every record whose "user_email" names one of the accounts (trimmed, any case): an
+    // account's drafts go with its deletion.
+    QCoro::Task<> removeForAccounts(QStringList emails) const;
 
     std::optional<LearningNoteLocalSnapshot> readNow(const LoginUser& user,
                                                      const QString& word) const;

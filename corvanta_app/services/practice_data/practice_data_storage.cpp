@@ -60,12 +60,14 @@ QCoro::Task<std::optional<QString>> readFile(QString key) {
 QCoro::Task<bool> writeFile(const Step& step, QString key, QString text) {
     requireCurrent(step);
     const std::shared_ptr<PracticeDataFiles> files = PracticeDataFiles::current();
+    const FileWriteMark writing;
     co_return co_await files->write(std::move(key), std::move(text));
 }
 
 QCoro::Task<> removeFile(const Step& step, QString key) {
     requireCurrent(step);
     const std::shared_ptr<PracticeDataFiles> files = PracticeDataFiles::current();
+    const FileWriteMark writing;
     co_await files->remove(std::move(key));
 }
 
@@ -133,6 +135,7 @@ QCoro::Task<qsizetype> applyBatch(const Step& step, FileBatch batch) {
         co_return 0;
     }
     const std::shared_ptr<PracticeDataFiles> files = PracticeDataFiles::current();
+    const FileWriteMark writing;
     co_return co_await files->apply(std::move(batch.changes), batch.together);
 }
 

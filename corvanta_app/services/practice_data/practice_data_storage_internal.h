@@ -48,6 +48,9 @@ struct StoreState {
     // Moves when the memory state is dropped, so running work stops writing.
     quint64 generation = 0;
     quint64 nextReadId = 0;
+    // Writes to the stored files under way, and a count that moves as each starts and ends.
+    int writesInFlight = 0;
+    quint64 writeSerial = 0;
     SerialQueue queue;
     PracticeDataStorageHooks hooks;
     std::function<qint64()> clock;
@@ -77,6 +80,34 @@ inline void requireCurrent(const Step& step) {
 }
 
 QCoro::Task<std::optional<QString>> readFile(QString key);
+
+// Held around every write to the stored files.
+class FileWriteMark {
+public:
+    FileWriteMark() {
+        ++store().writesInFlight;
+        ++store().writeSerial;
+    }
+    ~FileWriteMark() {
+        --store().writesInFlight;
+        ++store().writeSerial;
+    }
+    FileWriteMark(const FileWriteMark&) = delete;
+    FileWriteMark& operator=(const FileWriteMark&) = delete;
+};
+
+// Taken when a read of several files starts: `overlapped` tells whether a write ran during any
+// part of it, so that what it read may mix files from before and after that write.
+class FileWriteWatch {
+public:
+    FileWriteWatch() : m_quiet(store().writesInFlight == 0), m_serial(store().writeSerial) {}
+    bool overlapped() const { return !m_quiet || store().writeSerial != m_serial; }
+
+private:
+    bool m_quiet;
+    quint64 m_serial;
+};
+
 // Checks the step before writing; false when the file store refused the write.
 QCoro::Task<bool> writeFile(const Step& step, QString key, QString text);
 QCoro::Task<> removeFile(const Step& step, QString key);

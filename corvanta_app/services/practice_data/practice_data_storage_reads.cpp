@@ -187,6 +187,7 @@ struct ShardedRead {
 
 QCoro::Task<ShardedRead> readShardedMap(Step step, QString manifestText, Json manifest,
                                         bool recordHashes) {
+    const practice_store::FileWriteWatch watch;
     RawRead read = co_await readRawTexts(step, manifestText, namesOf(manifest));
     const bool anyText = !read.raw.empty();
     std::vector<std::pair<std::string, QString>> shards = read.shards;
@@ -205,7 +206,8 @@ QCoro::Task<ShardedRead> readShardedMap(Step step, QString manifestText, Json ma
     if (damaged) {
         reportStoredDataDamage(StoredDataDamage::practiceData);
     }
-    if (recordHashes && step.isCurrent()) {
+    // Digests of texts a write replaced meanwhile would let a later save skip a real change.
+    if (recordHashes && step.isCurrent() && !watch.overlapped()) {
         AccountState& account = step.account();
         if (metadataText) {
             account.metadataHash = contentDigest(*metadataText);
@@ -295,17 +297,30 @@ QCoro::Task<bool> migrateToShardedStorage(Step step, std::shared_ptr<Json> map) 
     }
 }
 
-// Runs the uncached read and caches its map when the binding held.
+// Runs the uncached read and caches its map when the binding held. The read is not on the write
+// queue: a save that lands while it runs makes it read again, since its map may predate the
+// save (or hold part of it), and cached it would hide the save from every later reader and be
+// written back whole by the next update.
 QCoro::Task<std::shared_ptr<Json>> runRead(Step step) {
-    const UncachedRead result = co_await practice_store::readCorpusDataUncached(step);
-    std::shared_ptr<Json> value;
-    if (step.isCurrent()) {
-        value = result.map;
-        if (result.map) {
+    constexpr int kAttempts = 4;
+    constexpr int kSettleTurns = 500;
+    for (int attempt = 1;; ++attempt) {
+        for (int turn = 0; store().writesInFlight > 0 && turn < kSettleTurns; ++turn) {
+            co_await yieldToUiIdle();
+        }
+        const practice_store::FileWriteWatch watch;
+        const UncachedRead result = co_await practice_store::readCorpusDataUncached(step);
+        if (!step.isCurrent()) {
+            co_return std::shared_ptr<Json>();
+        }
+        const bool overlapped = watch.overlapped();
+        if (!overlapped && result.map) {
             step.account().cache = result.map;
         }
+        if (!overlapped || attempt == kAttempts) {
+            co_return result.map;
+        }
     }
-    co_return value;
 }
 
 QCoro::Task<std::shared_ptr<Json>> readCorpusDataShared() {

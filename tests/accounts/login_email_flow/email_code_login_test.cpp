@@ -220,11 +220,11 @@ INSTANTIATE_TEST_SUITE_P(
         BindingCase{"bound", QStringLiteral("bound@corvanta.test"), true, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(EmailCodeLoginTest, helpDialogKeepsTheBuiltInPictureForAnAddressWithoutScheme) {
+TEST_F(EmailCodeLoginTest, helpDialogShowsTheGroupPictureTheBackendNames) {
     LoginController& login = openPage();
     m_prompts.compact = true;
 
-    // WHEN the help is asked for and the stand-in answers a relative path
+    // WHEN the help is asked for and the stand-in answers its https address with blanks around
     ASSERT_FALSE(awaitOutcome(login.showHelpDialog()).error);
 
     ASSERT_EQ(m_prompts.helpDialogs.size(), 1u);
@@ -232,8 +232,9 @@ TEST_F(EmailCodeLoginTest, helpDialogKeepsTheBuiltInPictureForAnAddressWithoutSc
     // Keys, which the open dialog resolves in the language of the moment.
     EXPECT_EQ(shown.title, QStringLiteral("login.help.title"));
     EXPECT_EQ(shown.description, QStringLiteral("login.help.description"));
-    EXPECT_EQ(shown.groupImageUrl,
-              QStringLiteral("assets/app_images/help_center/wechat_group.webp"));
+    // THEN the trimmed address replaces the built-in picture (no scheme keeps it: the rules'
+    // table)
+    EXPECT_EQ(shown.groupImageUrl, m_server.origin() + QStringLiteral("/wechat/qr/help-group"));
     EXPECT_EQ(shown.personalImageAsset,
               QStringLiteral("assets/app_images/help_center/wechat_personal.webp"));
     EXPECT_TRUE(shown.compact);

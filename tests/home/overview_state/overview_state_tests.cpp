@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 #include <optional>
 
 #include "fake_timers.h"
+#include "pages/learning_plan/session/learning_plan_controller.h"
 #include "services/practice_data/practice_data_storage.h"
+#include "services/statistics/learning_statistics_storage.h"
 #include "tools_overview_layout.h"
 #include "tools_overview_reload_state.h"
 
@@ -35,15 +39,41 @@ TEST_F(OverviewReloadTest, tenChangesInOneTurnStartOneLoadAndGrowTheRevisionByEl
     EXPECT_EQ(state.summaryLoadCount(), 2);
 }
 
-TEST_F(OverviewReloadTest, practiceDataSavesAndReplacementsReloadOnceATurn) {
+TEST_F(OverviewReloadTest, practiceDataSavesReplacementsAndStatisticsReloadOnceATurn) {
     state.watchPracticeData();
     for (int i = 0; i < 5; ++i) {
         PracticeDataRevisions::instance().bumpPracticeData();
     }
     PracticeDataRevisions::instance().bumpReplacement();
+    LearningStatisticsStorage::revision().bump();
     timers.advance(0);
     EXPECT_EQ(state.summaryLoadCount(), 1);
-    EXPECT_EQ(state.dataRevision(), 7);
+    EXPECT_EQ(state.dataRevision(), 8);
+}
+
+// GIVEN the home following one plan controller
+// WHEN that controller notifies, and later another controller takes its place
+// THEN each notification and the switch reload once, and the old controller is no longer heard
+TEST_F(OverviewReloadTest, thePlansNotificationsReloadAndASwitchedControllerIsHeardInstead) {
+    LearningPlanController first;
+    LearningPlanController second;
+    state.setLearningPlanController(&first);
+    timers.advance(0);
+    EXPECT_EQ(state.summaryLoadCount(), 1);
+
+    QSignalSpy firstChanged(&first, &LearningPlanController::changed);
+    first.notifyListeners();
+    ASSERT_TRUE(firstChanged.wait(5000));
+    timers.advance(0);
+    EXPECT_EQ(state.summaryLoadCount(), 2);
+
+    state.setLearningPlanController(&second);
+    timers.advance(0);
+    EXPECT_EQ(state.summaryLoadCount(), 3);
+    first.notifyListeners();
+    ASSERT_TRUE(firstChanged.wait(5000));
+    timers.advance(0);
+    EXPECT_EQ(state.summaryLoadCount(), 3);
 }
 
 TEST_F(OverviewReloadTest, changesWhileHiddenOnlyMarkStaleAndShowingAgainLoadsOnce) {

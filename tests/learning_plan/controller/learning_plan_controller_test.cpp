@@ -16,6 +16,7 @@
 #include "services/practice_data/learning_plan_progress_storage.h"
 #include "services/practice_data/practice_data_storage.h"
 #include "services/utils/background_task.h"
+#include "task_gate.h"
 #include "task_outcome.h"
 #include "widgets/app_processing_controller.h"
 #include "eventually.h"
@@ -454,6 +455,34 @@ TEST_F(PlanController, aSaveSkippedByAnEditIsRetried) {
         ids << QString::fromStdString(plan.value("book_id", std::string()));
     }
     EXPECT_EQ(ids, (QStringList{"cet4", "toefl"}));
+}
+
+// GIVEN a plan save under way WHEN another part of the application saves a field of its own
+// after the plan's data was read THEN that field is still stored beside the saved plan
+TEST_F(PlanController, aPlanSaveKeepsAFieldSavedWhileItRuns) {
+    loaded();
+    test::TaskGate gate;
+    bool read = false;
+    // A read of the plan's own hands out the data from before the other save.
+    controller->setCorpusDataReader([&]() -> QCoro::Task<std::shared_ptr<const Json>> {
+        const std::shared_ptr<const Json> cached = co_await PracticeDataStorage::readCorpusData();
+        auto before = std::make_shared<const Json>(cached ? *cached : Json::object());
+        read = true;
+        co_await gate.wait();
+        co_return before;
+    });
+    controller->selectBook(planBooks()[1]);
+    TaskProbe creating(controller->createPlan());
+    ASSERT_EVENTUALLY(read || creating.done(), 10000);
+    const Json review = {{"wrong_words", Json::array({"pilot"})}};
+    ASSERT_TRUE(awaitOutcome(PracticeDataStorage().saveField("review_data", review, true))
+                    .value.value_or(false));
+    gate.release();
+    ASSERT_EVENTUALLY(creating.done(), 10000);
+    EXPECT_FALSE(creating.error() != nullptr) << test::errorText(creating.error());
+    const Json data = stored();
+    EXPECT_EQ(data.value("review_data", Json()), review);
+    EXPECT_EQ(data["learning_plans"]["plans"].size(), 2u);
 }
 
 TEST_F(PlanController, progressChangesCostOneRefreshAfterTheDelay) {

@@ -62,11 +62,17 @@ public:
         if (held) {
             co_return false;
         }
+        if (gate) {
+            auto wait = gate->wait();
+            co_await wait;
+        }
         onProgress(static_cast<int>(words.size()), static_cast<int>(words.size()));
         co_return !isCancelled();
     }
     QList<qsizetype> prepared;
     bool held = false;
+    // Holds the preparation until released.
+    testing::CoroutineGate* gate = nullptr;
 };
 
 class RecordingSections : public DictationSectionControllerApi {
@@ -264,6 +270,30 @@ TEST_F(RecorderViews, AStartWithoutWordsSaysSoAndAClosedPreparationStartsNothing
     EXPECT_TRUE(held->preparing());
     EXPECT_FALSE(recorder.isRecording());
     held->close();
+    timers.advance(1000);
+    EXPECT_EQ(started, 0);
+    EXPECT_FALSE(recorder.isRecording());
+}
+
+// GIVEN automatic export on and the audio still being prepared WHEN the dialog is closed and
+// gone before the preparation answers THEN the exporter's recording is cancelled all the same,
+// and no run starts.
+TEST_F(RecorderViews, ClosingWhilePreparingWithAutomaticExportCancelsTheExportersRecording) {
+    ASSERT_NO_FATAL_FAILURE(openRoot(1280));
+    testing::CoroutineGate preparation;
+    factory->playbackMade->gate = &preparation;
+    QPointer<SectionRecordingConfigDialogState> state = openDialog(givenSection(3));
+    ASSERT_TRUE(state);
+    int cancels = 0;
+    state->setExportCancel([&] { ++cancels; });
+    state->setAutoExport(true);
+    state->start();
+    ASSERT_EVENTUALLY(preparation.parked() == 1, 3000);
+    state->close();
+    ASSERT_EVENTUALLY(!state, 3000);
+    EXPECT_EQ(cancels, 0);
+    preparation.release();
+    ASSERT_EVENTUALLY(cancels == 1, 3000);
     timers.advance(1000);
     EXPECT_EQ(started, 0);
     EXPECT_FALSE(recorder.isRecording());

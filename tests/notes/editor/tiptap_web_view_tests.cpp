@@ -12,13 +12,15 @@ namespace corvanta {
 namespace {
 
 // The editor page as scripts see it: answers the readiness poll, setContent and getHTML as told,
-// and records every script it was sent.
+// holds the content setContent gives it, and records every script it was sent.
 class FakeTiptapPage : public LearningNoteTiptapPage {
 public:
     QStringList scripts;
     bool ready = true;
     QVariant setContentResult = true;
     QString pageHtml;
+    // Runs once the page has taken a setContent's HTML, before it answers.
+    std::function<void()> afterSetContent;
 
     QCoro::Task<QVariant> evaluate(QString script) override {
         scripts << script;
@@ -26,6 +28,12 @@ public:
             co_return ready;
         }
         if (script.contains(QLatin1String("setContent("))) {
+            const qsizetype from = script.indexOf(QLatin1Char('(')) + 1;
+            const QString literal = script.mid(from, script.lastIndexOf(QLatin1String(", true)")) - from);
+            pageHtml = QString::fromStdString(Json::parse(literal.toStdString()).get<std::string>());
+            if (afterSetContent) {
+                afterSetContent();
+            }
             co_return setContentResult;
         }
         if (script.contains(QLatin1String("getHTML()"))) {
@@ -69,19 +77,32 @@ protected:
     RecordingHost host;
 };
 
-TEST_F(TiptapWebViewTest, buildsTheDocumentAndPushesTheHostsHtmlOnceReady) {
+TEST_F(TiptapWebViewTest, startsThePageWithTheHostsHtmlAndPushesOnlyANewerInput) {
+    // GIVEN a page built and ready with the host's HTML
     auto view = givenReadyView(QStringLiteral("<p>word</p>"));
     EXPECT_TRUE(view->document().contains(QStringLiteral("<html lang=\"zh-CN\" data-theme=\"light\"")));
+    EXPECT_TRUE(view->document().contains(QStringLiteral("\\u003cp\\u003eword")));
     EXPECT_TRUE(view->ready());
-    EXPECT_EQ(page->count(QStringLiteral("setContent(\"\\u003cp\\u003eword")), 1);
-    EXPECT_FALSE(view->pendingHtml());
     EXPECT_EQ(page->count(QStringLiteral("setSaving(false)")), 1);
+    // THEN the text it started with is not sent again
+    EXPECT_FALSE(view->pendingHtml());
+    EXPECT_EQ(page->count(QStringLiteral("setContent(")), 0);
+    // WHEN the host then gives another text THEN that one goes to the page once
+    view->setHtml(QStringLiteral("<p>other</p>"));
+    settle();
+    EXPECT_EQ(page->count(QStringLiteral("setContent(\"\\u003cp\\u003eother")), 1);
+    EXPECT_EQ(page->pageHtml, QStringLiteral("<p>other</p>"));
+    EXPECT_FALSE(view->pendingHtml());
 }
 
 TEST_F(TiptapWebViewTest, ignoresAnEmptyReportWhileTheHostsTextIsStillPending) {
-    // GIVEN a page that has not confirmed the host's text
+    // GIVEN a page that has not confirmed the host's newer text
+    auto view = givenReadyView(QStringLiteral("<p>start</p>"));
     page->setContentResult = false;
-    auto view = givenReadyView(QStringLiteral("<p>word</p>"));
+    page->pageHtml = QStringLiteral("<p></p>");
+    page->afterSetContent = [&] { page->pageHtml = QStringLiteral("<p></p>"); };
+    view->setHtml(QStringLiteral("<p>word</p>"));
+    settle();
     ASSERT_TRUE(view->pendingHtml());
     // WHEN it reports an empty text THEN nothing reaches the editor
     for (const char* empty : {"", "<p></p>"}) {
@@ -90,6 +111,62 @@ TEST_F(TiptapWebViewTest, ignoresAnEmptyReportWhileTheHostsTextIsStillPending) {
                          .error);
     }
     EXPECT_TRUE(host.changes.isEmpty());
+}
+
+// The learner types into the page before the host has noticed that it is ready: the page
+// started with the host's text, so nothing may put that text back over the edit.
+TEST_F(TiptapWebViewTest, anEditMadeBeforeTheHostSawTheReadyPageIsNeverReplaced) {
+    // GIVEN a page loading the saved note
+    auto view = std::make_unique<LearningNoteTiptapWebViewState>();
+    view->setHost(&host);
+    view->setHtml(QStringLiteral("<p>saved</p>"));
+    view->componentComplete();
+    view->pageCreated(page);
+    page->pageHtml = QStringLiteral("<p>saved</p>");
+    // WHEN the learner edits it at once, then the host's poll finds the page ready
+    page->pageHtml = QStringLiteral("<p>saved and typed</p>");
+    ASSERT_FALSE(test::awaitOutcome(view->handle(QStringLiteral("learningNoteChanged"),
+                                                 {page->pageHtml}))
+                     .error);
+    view->loadFinished();
+    settle();
+    ASSERT_TRUE(view->ready());
+    // AND later syncs run, a save starting and ending among them
+    view->setSaving(true);
+    view->setSaving(false);
+    for (int i = 0; i < 40; ++i) {
+        timers.advance(100);
+        settle();
+    }
+    // THEN the page keeps the edit, and the host reads and saves it
+    EXPECT_EQ(page->count(QStringLiteral("setContent(")), 0);
+    EXPECT_EQ(page->pageHtml, QStringLiteral("<p>saved and typed</p>"));
+    EXPECT_EQ(host.changes, QStringList({"<p>saved and typed</p>"}));
+    const auto html = test::awaitOutcome(view->getHtml());
+    ASSERT_FALSE(html.error);
+    EXPECT_EQ(*html.value, QStringLiteral("<p>saved and typed</p>"));
+}
+
+// A page that applies the host's text without confirming it: its own report of that text is
+// the confirmation, and the retries stop before they could undo the learner's next edit.
+TEST_F(TiptapWebViewTest, thePagesReportOfThePendingTextEndsTheRetriesBeforeTheLearnersEdit) {
+    auto view = givenReadyView(QStringLiteral("<p>start</p>"));
+    page->setContentResult = false;
+    page->afterSetContent = [&] {
+        // The page reports the content it took (its markup rewritten), then the learner types.
+        view->handle(QStringLiteral("learningNoteChanged"), {QStringLiteral("<p><strong>x</strong></p>")});
+        page->pageHtml = QStringLiteral("<p><strong>x</strong> typed</p>");
+        view->handle(QStringLiteral("learningNoteChanged"), {page->pageHtml});
+    };
+    view->setHtml(QStringLiteral("<p><b>x</b></p>"));
+    for (int i = 0; i < 40; ++i) {
+        timers.advance(100);
+        settle();
+    }
+    EXPECT_EQ(page->count(QStringLiteral("setContent(")), 1);
+    EXPECT_FALSE(view->pendingHtml());
+    EXPECT_EQ(page->pageHtml, QStringLiteral("<p><strong>x</strong> typed</p>"));
+    EXPECT_EQ(host.changes.last(), QStringLiteral("<p><strong>x</strong> typed</p>"));
 }
 
 TEST_F(TiptapWebViewTest, doesNotPushBackTheTextThePageJustReported) {
@@ -115,9 +192,12 @@ class TiptapContentConfirmation : public TiptapWebViewTest,
                                   public ::testing::WithParamInterface<AppliedCase> {};
 
 TEST_P(TiptapContentConfirmation, countsTheContentAsAppliedOnlyWhenThePageSaysOrShowsIt) {
+    auto view = givenReadyView(QStringLiteral("<p>start</p>"));
     page->setContentResult = GetParam().setContentResult;
-    page->pageHtml = QString::fromUtf8(GetParam().pageHtml);
-    auto view = givenReadyView(QStringLiteral("<p><b>x</b></p>"));
+    // What the page shows whatever it was sent.
+    page->afterSetContent = [&] { page->pageHtml = QString::fromUtf8(GetParam().pageHtml); };
+    view->setHtml(QStringLiteral("<p><b>x</b></p>"));
+    settle();
     if (!GetParam().applied) {
         // Thirty attempts a tenth of a second apart, then the text stays pending.
         for (int i = 0; i < 40; ++i) {

@@ -3,6 +3,7 @@
 // interface text smuggles in.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include "chinese_texts.h"
+#include "services/utils/json.h"
 #include "pages/learning_notes/editor/learning_note_tiptap_web_view_state.h"
 #include "qml_test_helpers.h"
 #include "qt_web_engine_view_platform.h"
@@ -62,14 +64,36 @@ Window {
 }
 )";
 
+// The packaged Chinese catalogue, its editor placeholder replaced by a text that tries to close
+// the page's script and run one of its own.
+void givenASmugglingPlaceholder() {
+    UiI18n::setAssetReader([](const QString& path) -> std::optional<QByteArray> {
+        QFile file(QStringLiteral(":/") + path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            return std::nullopt;
+        }
+        const QByteArray bytes = file.readAll();
+        if (!path.endsWith(QLatin1String("ui_zh.json"))) {
+            return bytes;
+        }
+        Json catalogue = Json::parse(bytes.toStdString());
+        catalogue["note.editor.placeholder"] = "</script><script>window.__injected = 3</script>";
+        return QByteArray::fromStdString(catalogue.dump());
+    });
+}
+
 TEST(LearningNoteTiptapPageInAWebView, getsReadyShowsTheNoteSavesAndRunsNothingSmuggledIn) {
     ASSERT_TRUE(kWebEngineInitialised);
+    givenASmugglingPlaceholder();
     ASSERT_FALSE(test::awaitOutcome(test::loadChineseTexts()).error);
+    ASSERT_EQ(UiI18n::tr(QStringLiteral("note.editor.placeholder")),
+              QStringLiteral("</script><script>window.__injected = 3</script>"));
     installWebViewPlatform(std::make_shared<QtWebEngineViewPlatform>());
     RecordingHost host;
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
-    // GIVEN a note that tries to close the page's script and run one of its own
+    // GIVEN a note that tries to close the page's script and run one of its own, and such an
+    // interface text
     const QString note = QStringLiteral(
         "<p>apple</p><p>&lt;/script&gt;&lt;script&gt;window.__injected = 1&lt;/script&gt;</p>"
         "</script><script>window.__injected = 2</script>\u2028");
@@ -103,6 +127,9 @@ TEST(LearningNoteTiptapPageInAWebView, getsReadyShowsTheNoteSavesAndRunsNothingS
               QStringLiteral("undefined"));
     EXPECT_EQ(runInPage(engine, window, QStringLiteral("document.querySelectorAll('script').length")),
               QStringLiteral("2"));
+    EXPECT_EQ(runInPage(engine, window,
+                        QStringLiteral("window.__learningNoteI18n['note.editor.placeholder']")),
+              QStringLiteral("</script><script>window.__injected = 3</script>"));
     EXPECT_TRUE(state->errorMessage().isEmpty()) << state->errorMessage().toStdString();
     // AND the page's save button hands the page's HTML to the host over the channel
     runInPage(engine, window, QStringLiteral("document.getElementById('note-save').click(); 1"));
@@ -110,6 +137,7 @@ TEST(LearningNoteTiptapPageInAWebView, getsReadyShowsTheNoteSavesAndRunsNothingS
     EXPECT_TRUE(host.saves.first().contains(QStringLiteral("apple")));
     testing::saveScreenshot(*window, QStringLiteral("learning_note_tiptap_page.png"), 500);
     object.reset();
+    UiI18n::setAssetReader({});
     installWebViewPlatform(nullptr);
 }
 

@@ -5,6 +5,7 @@
 #include "services/practice_data/practice_data_layout.h"
 #include "services/practice_data/practice_data_sanitizer.h"
 
+#include "eventually.h"
 #include "preference_store.h"
 
 #include <QSignalSpy>
@@ -296,6 +297,41 @@ TEST_F(PracticeDataStorageTest, ConcurrentReadsShareOneLoad) {
     EXPECT_EQ(first.get(), third.get());
     EXPECT_EQ(files->reads[PracticeDataAccountScope::keyFor(kManifestKey)], 1);
     EXPECT_EQ(files->reads[PracticeDataAccountScope::keyFor(shardBase("b1"))], 1);
+}
+
+// GIVEN stored data with no copy in memory, as right after a login
+// WHEN a whole read runs (held after the metadata, at the book's shard) while a metadata field
+// and a shard are saved, and a whole update follows it
+// THEN later readers see both saves and the update writes neither back over
+TEST_F(PracticeDataStorageTest, SavesDuringAColdReadStayVisibleAndAreNotWrittenBackOver) {
+    ASSERT_TRUE(run(storage.saveCorpusData(sampleData())));
+    PracticeDataStorage::clearMemoryCacheOnly();
+
+    files->holdNextReadOf = PracticeDataAccountScope::keyFor(shardBase("b1"));
+    test::TaskProbe read([]() -> QCoro::Task<> { co_await PracticeDataStorage::readCorpusData(); }());
+    ASSERT_EVENTUALLY(files->readHeld, 5000);
+    const Json books = Json::array({"b1"});
+    const Json review = {{"wrong_words", Json::array({"pilot"})}};
+    ASSERT_TRUE(run(storage.saveField("personal_book_ids", books, true)));
+    ASSERT_TRUE(run(storage.saveField("review_data", review, true)));
+    files->readHeld = false;
+    ASSERT_EVENTUALLY(read.done(), 5000);
+
+    const std::shared_ptr<const Json> seen = run(PracticeDataStorage::readCorpusData());
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->value("personal_book_ids", Json()), books);
+    EXPECT_EQ(seen->value("review_data", Json()), review);
+
+    ASSERT_TRUE(run(storage.updateCorpusData([](Json data) -> std::optional<Json> {
+        data["selected_corpus_name"] = "b1";
+        return data;
+    })));
+    PracticeDataStorage::clearMemoryCacheOnly();
+    const std::shared_ptr<const Json> reread = run(PracticeDataStorage::readCorpusData());
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(reread->value("personal_book_ids", Json()), books);
+    EXPECT_EQ(reread->value("review_data", Json()), review);
+    EXPECT_EQ(reread->value("selected_corpus_name", Json()), "b1");
 }
 
 TEST_F(PracticeDataStorageTest, ReadSpanningASwitchYieldsNothingAndCachesNothing) {

@@ -30,6 +30,13 @@ class RecordingFiles : public PracticeDataFiles {
 public:
     QCoro::Task<std::optional<QString>> read(QString key) override {
         ++reads[key];
+        if (holdNextReadOf && key == *holdNextReadOf) {
+            holdNextReadOf.reset();
+            readHeld = true;
+            while (readHeld) {
+                co_await QCoro::sleepFor(std::chrono::milliseconds(2));
+            }
+        }
         co_return co_await PracticeDataFiles::read(std::move(key));
     }
     QCoro::Task<bool> write(QString key, QString text) override {
@@ -78,6 +85,9 @@ public:
     QStringList writes;
     int batches = 0;
     bool holdWrites = false;
+    // The next read of this key waits, with `readHeld` set, until the test clears `readHeld`.
+    std::optional<QString> holdNextReadOf;
+    bool readHeld = false;
     std::function<bool(const QString&)> failWrite;
     std::function<void(const QString&)> beforeWrite;
 };

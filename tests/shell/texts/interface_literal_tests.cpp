@@ -26,6 +26,8 @@ struct AllowedLiteral {
 const AllowedLiteral kAllowed[] = {
     {"tessera_kit/src/status/p_splash_logic.h", "曜衡集", "the product name in every language"},
     {"corvanta_app/l10n/app_locale.cpp", "", "each language names itself in its own script"},
+    {"corvanta_app/pages/settings/settings_language_table.cpp", "",
+     "the Chinese badges of the language picker name their script in every language"},
     {"corvanta_app/pages/learning_plan/learning_plan_language.cpp", "",
      "matches the language names that book data carries"},
     {"corvanta_app/pages/learning_plan/shared/learning_plan_book_styles.cpp", "",

@@ -29,7 +29,8 @@ SectionRecordingConfigDialogState::SectionRecordingConfigDialogState(
       m_selection(std::move(selection)),
       m_session(session),
       m_onStart(std::move(onStart)),
-      m_recorder(AutoTypingRecorderController::instance()) {
+      m_recorder(AutoTypingRecorderController::instance()),
+      m_exportCancel([] { SectionVideoExporter::instance().cancelRecording(); }) {
     m_listeningMode = session && session->state().modeState->listenOnlyActive;
     m_totalCount = static_cast<int>(m_selection.test.wordsData.size());
     m_accuracyText = recordingAccuracyText(m_accuracy);
@@ -52,8 +53,8 @@ void SectionRecordingConfigDialogState::setListeningMode(bool listening) {
 }
 
 void SectionRecordingConfigDialogState::setAutoExport(bool on) {
-    if (on != m_autoExport) {
-        m_autoExport = on;
+    if (on != *m_autoExport) {
+        *m_autoExport = on;
         emit changed();
     }
 }
@@ -121,7 +122,7 @@ QString SectionRecordingConfigDialogState::startLabel(bool narrow) const {
     if (m_listeningMode) {
         return QStringLiteral("开始随身听录制");
     }
-    return UiI18n::tr(m_autoExport ? QStringLiteral("sectionRecorder.button.startRecording")
+    return UiI18n::tr(*m_autoExport ? QStringLiteral("sectionRecorder.button.startRecording")
                                    : QStringLiteral("sectionRecorder.button.startPractice"));
 }
 
@@ -191,13 +192,13 @@ QCoro::Task<> SectionRecordingConfigDialogState::startPreloadAndRecord() {
             }
         },
         m_session, words);
+    // The dialog may close and go while the audio is prepared: the cancel does not need it.
+    const std::shared_ptr<const bool> autoExport = m_autoExport;
+    const std::function<void()> exportCancel = m_exportCancel;
     const bool prepared = co_await std::move(preparing);
-    if (!self) {
-        co_return;
-    }
-    if (!active() || !prepared) {
-        if (m_autoExport) {
-            SectionVideoExporter::instance().cancelRecording();
+    if (!self || !self->active() || !prepared) {
+        if (*autoExport && exportCancel) {
+            exportCancel();
         }
         co_return;
     }

@@ -8,6 +8,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 
 #include "models/dictation_selection.h"
 #include "pages/dictation/main_controller/dictation_session_controller.h"
@@ -59,6 +60,8 @@ public:
     void setTimers(TimerFactory timers) { m_timers = std::move(timers); }
     // The recorder the start drives; the process-wide one unless a test hands its own.
     void setRecorder(AutoTypingRecorderController* recorder) { m_recorder = recorder; }
+    // What cancels the platform exporter's recording; the process-wide exporter's by default.
+    void setExportCancel(std::function<void()> cancel) { m_exportCancel = std::move(cancel); }
 
     int selectedTab() const { return m_selectedTab; }
     void setSelectedTab(int tab);
@@ -68,7 +71,7 @@ public:
     qint64 speedMs() const { return m_speedMs; }
     QString accuracyText() const { return m_accuracyText; }
     QString speedText() const { return m_speedText; }
-    bool autoExport() const { return m_autoExport; }
+    bool autoExport() const { return *m_autoExport; }
     void setAutoExport(bool on);
     bool showOverlay() const { return m_showOverlay; }
     void setShowOverlay(bool on);
@@ -119,7 +122,10 @@ private:
     qint64 m_speedMs = 150;
     QString m_accuracyText;
     QString m_speedText;
-    bool m_autoExport = false;
+    // Shared with a preparation in flight, which outlives a dialog closed meanwhile and must
+    // still cancel the exporter's recording.
+    std::shared_ptr<bool> m_autoExport = std::make_shared<bool>(false);
+    std::function<void()> m_exportCancel;
     bool m_showOverlay = false;
     bool m_preparing = false;
     int m_preparedCount = 0;

@@ -27,12 +27,14 @@ Rectangle {
     ToolsOverviewSummaryState {
         id: summaryState
         session: root.session
+        anchor: root
     }
 
     ToolsOverviewReloadState {
         id: reloadState
         onSummaryLoadRequested: summaryState.reload()
         accountIdentity: summaryState.accountIdentity
+        learningPlanController: summaryState.learningPlanController
         homeVisible: root.visible && (!root.router || root.router.location === "/")
         Component.onCompleted: {
             watchPracticeData()

@@ -1,6 +1,8 @@
 #include "tools_overview_reload_state.h"
 
+#include "pages/learning_plan/session/learning_plan_controller.h"
 #include "services/practice_data/practice_data_storage.h"
+#include "services/statistics/learning_statistics_storage.h"
 
 namespace corvanta {
 
@@ -43,6 +45,20 @@ void ToolsOverviewReloadState::setAccountIdentity(const QString& identity) {
     requestLoad();
 }
 
+void ToolsOverviewReloadState::setLearningPlanController(QObject* controller) {
+    if (m_learningPlan == controller) {
+        return;
+    }
+    QObject::disconnect(m_learningPlanConnection);
+    m_learningPlan = controller;
+    if (auto* plan = qobject_cast<LearningPlanController*>(controller)) {
+        m_learningPlanConnection = connect(plan, &LearningPlanController::changed, this,
+                                           &ToolsOverviewReloadState::handleLocalDataChanged);
+    }
+    Q_EMIT learningPlanControllerChanged();
+    handleLocalDataChanged();
+}
+
 void ToolsOverviewReloadState::start() {
     requestLoad();
 }
@@ -52,6 +68,8 @@ void ToolsOverviewReloadState::watchPracticeData() {
     connect(&revisions, &PracticeDataRevisions::practiceDataRevisionChanged, this,
             &ToolsOverviewReloadState::handleLocalDataChanged, Qt::UniqueConnection);
     connect(&revisions, &PracticeDataRevisions::replacementRevisionChanged, this,
+            &ToolsOverviewReloadState::handleLocalDataChanged, Qt::UniqueConnection);
+    connect(&LearningStatisticsStorage::revision(), &RevisionCounter::valueChanged, this,
             &ToolsOverviewReloadState::handleLocalDataChanged, Qt::UniqueConnection);
 }
 

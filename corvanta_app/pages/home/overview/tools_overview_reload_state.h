@@ -2,6 +2,7 @@
 
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -23,6 +24,9 @@ class ToolsOverviewReloadState : public QObject {
     Q_PROPERTY(QString accountIdentity READ accountIdentity WRITE setAccountIdentity NOTIFY
                    accountIdentityChanged)
     Q_PROPERTY(int summaryLoadCount READ summaryLoadCount NOTIFY summaryLoadRequested)
+    // The main page's plan controller, whose every notification is a data change.
+    Q_PROPERTY(QObject* learningPlanController READ learningPlanController WRITE
+                   setLearningPlanController NOTIFY learningPlanControllerChanged)
 
 public:
     explicit ToolsOverviewReloadState(QObject* parent = nullptr);
@@ -45,11 +49,14 @@ public:
     // A different account (none included) reloads at once, not on the next turn.
     void setAccountIdentity(const QString& identity);
     int summaryLoadCount() const { return m_summaryLoadCount; }
+    QObject* learningPlanController() const { return m_learningPlan.data(); }
+    // Moves the listener to the new controller and counts the switch as one data change.
+    void setLearningPlanController(QObject* controller);
 
     // The first load of a new page.
     Q_INVOKABLE void start();
-    // Listens to the practice data's revision and replacement revision; the connections end
-    // with this object.
+    // Listens to the practice data's revision and replacement revision and to the statistics
+    // store's revision; the connections end with this object.
     Q_INVOKABLE void watchPracticeData();
     // The stores' and the plan's change entry: cheap and safe at any time.
     Q_INVOKABLE void handleLocalDataChanged();
@@ -63,6 +70,7 @@ Q_SIGNALS:
     void homeVisibleChanged();
     void accountIdentityChanged();
     void summaryLoadRequested();
+    void learningPlanControllerChanged();
 
 private:
     void bumpRevision();
@@ -77,6 +85,8 @@ private:
     bool m_stale = false;
     bool m_homeVisible = true;
     QString m_accountIdentity;
+    QPointer<QObject> m_learningPlan;
+    QMetaObject::Connection m_learningPlanConnection;
 };
 
 }  // namespace corvanta

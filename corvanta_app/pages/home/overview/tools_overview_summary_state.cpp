@@ -1,5 +1,9 @@
 #include "tools_overview_summary_state.h"
 
+#include <QQuickWindow>
+
+#include "pages/learning_plan/session/learning_plan_controller.h"
+#include "pages/main/main_page_learning_plan_scope.h"
 #include "services/auth/auth_session_controller.h"
 #include "services/utils/shared_task.h"
 
@@ -67,6 +71,43 @@ std::optional<LoginUser> ToolsOverviewSummaryState::currentLearner() const {
     return m_session ? m_session->currentUser() : std::nullopt;
 }
 
+void ToolsOverviewSummaryState::setAnchor(QQuickItem* anchor) {
+    if (m_anchor == anchor) {
+        return;
+    }
+    QObject::disconnect(m_anchorWindowConnection);
+    m_anchor = anchor;
+    if (anchor) {
+        m_anchorWindowConnection = connect(anchor, &QQuickItem::windowChanged, this,
+                                           &ToolsOverviewSummaryState::lookUpLearningPlanController);
+    }
+    Q_EMIT anchorChanged();
+    lookUpLearningPlanController();
+}
+
+void ToolsOverviewSummaryState::lookUpLearningPlanController() {
+    if (m_anchor && m_anchor->window()) {
+        setLearningPlanController(qobject_cast<LearningPlanController*>(
+            MainPageLearningPlanScope::maybeOf(m_anchor.data())));
+    }
+}
+
+LearningPlanController* ToolsOverviewSummaryState::learningPlanController() const {
+    return m_learningPlan.data();
+}
+
+QObject* ToolsOverviewSummaryState::learningPlanControllerObject() const {
+    return m_learningPlan.data();
+}
+
+void ToolsOverviewSummaryState::setLearningPlanController(LearningPlanController* controller) {
+    if (m_learningPlan == controller) {
+        return;
+    }
+    m_learningPlan = controller;
+    Q_EMIT learningPlanControllerChanged();
+}
+
 QCoro::Task<std::optional<LearningStatisticsState>> ToolsOverviewSummaryState::loadStatistics() {
     try {
         LearningStatisticsService service(PracticeDataStorage{}, LearningStatisticsStorage{}, true);
@@ -86,12 +127,21 @@ void ToolsOverviewSummaryState::reload() {
 QCoro::Task<> ToolsOverviewSummaryState::runLoad(GenerationCounter::Value generation,
                                                  std::optional<LoginUser> learner) {
     QPointer self(this);
+    const bool learnerPresent = learner.has_value();
     const std::optional<ToolsOverviewRedesignFeatureDailySummary> loaded =
         co_await loadSummarySafely(std::move(learner));
     if (!self || !m_generation.isCurrent(generation)) {
         co_return;
     }
     m_summary = loaded.value_or(ToolsOverviewRedesignFeatureDailySummary{});
+    // Today's plan as the controller sees it when the load ends; a visitor has none.
+    if (loaded && learnerPresent && m_learningPlan) {
+        const LearningPlanTodaySummary today = m_learningPlan->buildTodayPracticeSummary();
+        m_summary.completedSectionCount = today.completedSections();
+        m_summary.targetSectionCount = static_cast<int>(today.sections.size());
+        m_summary.todaySummary =
+            std::pair<int, int>{m_summary.completedSectionCount, m_summary.targetSectionCount};
+    }
     // A new handle per load, so the panel sees each load as new statistics.
     m_statisticsState =
         m_summary.statisticsState

@@ -3,6 +3,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPointer>
+#include <QQuickItem>
 #include <QVariantMap>
 
 #include <qcoro/qcorotask.h>
@@ -17,6 +18,7 @@
 namespace corvanta {
 
 class AuthSessionController;
+class LearningPlanController;
 
 // The overview's daily summary: each load reads the statistics and the learning data side by
 // side for the signed-in learner; only the newest load's result is shown, the last completed one
@@ -25,6 +27,10 @@ class ToolsOverviewSummaryState : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QObject* session READ session WRITE setSession NOTIFY sessionChanged)
+    // The page item: inside the main page, its learning-plan controller gives today's plan.
+    Q_PROPERTY(QQuickItem* anchor READ anchor WRITE setAnchor NOTIFY anchorChanged)
+    Q_PROPERTY(QObject* learningPlanController READ learningPlanControllerObject NOTIFY
+                   learningPlanControllerChanged)
     // The signed-in learner the next load is for; the reload rules follow it, so a load never
     // starts before this state sees the same learner.
     Q_PROPERTY(QString accountIdentity READ accountIdentity NOTIFY accountIdentityChanged)
@@ -54,6 +60,15 @@ public:
     // Without a session object (tests, previews) the learner is given directly.
     void setLearner(std::optional<LoginUser> learner);
 
+    QQuickItem* anchor() const { return m_anchor.data(); }
+    // The main page's plan controller is looked up once the item is in a window: a route's page
+    // is made before its stack places it.
+    void setAnchor(QQuickItem* anchor);
+    LearningPlanController* learningPlanController() const;
+    QObject* learningPlanControllerObject() const;
+    // Today's plan counts come from this controller; none gives 0 / 0.
+    void setLearningPlanController(LearningPlanController* controller);
+
     QString accountIdentity() const;
     bool loading() const { return m_loading; }
     const ToolsOverviewRedesignFeatureDailySummary& summary() const { return m_summary; }
@@ -74,6 +89,8 @@ public:
 
 Q_SIGNALS:
     void sessionChanged();
+    void anchorChanged();
+    void learningPlanControllerChanged();
     void accountIdentityChanged();
     void loadingChanged();
     void summaryChanged();
@@ -85,6 +102,7 @@ private:
     QCoro::Task<> runLoad(GenerationCounter::Value generation, std::optional<LoginUser> learner);
     void setLoading(bool loading);
     void updateAccountIdentity();
+    void lookUpLearningPlanController();
 
     StatisticsLoad m_statistics;
     LearningDataLoad m_learningDataLoad;
@@ -93,6 +111,9 @@ private:
     bool m_learnerGiven = false;
     QString m_accountIdentity;
     QMetaObject::Connection m_sessionConnection;
+    QPointer<QQuickItem> m_anchor;
+    QMetaObject::Connection m_anchorWindowConnection;
+    QPointer<LearningPlanController> m_learningPlan;
     GenerationCounter m_generation;
     ToolsOverviewRedesignFeatureDailySummary m_summary;
     std::shared_ptr<const LearningStatisticsState> m_statisticsState;

@@ -219,6 +219,11 @@ void LearningNoteTiptapWebViewState::setReady(bool ready) {
         return;
     }
     m_ready = ready;
+    // A page that gets ready on a document built with the pending HTML already shows it:
+    // pushing it again would replace whatever the learner typed before the host noticed.
+    if (ready && m_pendingHtml && m_documentHtml && *m_pendingHtml == *m_documentHtml) {
+        m_pendingHtml.reset();
+    }
     emit readyChanged();
 }
 
@@ -244,6 +249,7 @@ void LearningNoteTiptapWebViewState::buildDocument() {
         if (!m_pendingHtml) {
             m_pendingHtml = !m_lastKnownHtml.isEmpty() ? m_lastKnownHtml : m_html;
         }
+        m_documentHtml = parts.initialHtml;
         m_document = document;
         emit documentChanged();
     } catch (...) {
@@ -456,6 +462,11 @@ void LearningNoteTiptapWebViewState::handleChanged(const QVariantList& args) {
     if (m_pendingHtml && learningNoteHasVisibleText(*m_pendingHtml) &&
         !learningNoteHasVisibleText(html)) {
         return;
+    }
+    // The page reporting the pending HTML has applied it: from here on its content is the
+    // learner's, and no retry or later sync may put the pending text back over an edit.
+    if (m_pendingHtml && learningNoteMatchesExpectedHtml(html, *m_pendingHtml)) {
+        m_pendingHtml.reset();
     }
     m_lastKnownHtml = html;
     if (m_host) {

@@ -155,6 +155,8 @@ private:
     QString m_document;
     QString m_errorMessage;
     std::optional<QString> m_pendingHtml;
+    // The HTML the current document starts its editor with.
+    std::optional<QString> m_documentHtml;
     QString m_lastKnownHtml;
     std::optional<bool> m_documentDark;
     bool m_ready = false;

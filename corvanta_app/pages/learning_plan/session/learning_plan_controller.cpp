@@ -90,13 +90,19 @@ QCoro::Task<> LearningPlanController::load(bool guest) {
     if (!m_pendingLoad || m_pendingLoad->guest != guest ||
         m_pendingLoad->accountScopeRevision != scope) {
         struct Job {
+            // The queued load may run after the controller has gone (a logout ends the page).
+            static QCoro::Task<> loadIfAlive(QPointer<LearningPlanController> self, bool guest) {
+                if (self) {
+                    co_await self->runLoad(guest);
+                }
+            }
             static QCoro::Task<bool> run(QPointer<LearningPlanController> self, bool guest,
                                          quint64 serial) {
                 if (!self) {
                     co_return false;
                 }
                 std::exception_ptr failure;
-                Action action = [self, guest]() -> QCoro::Task<> { return self->runLoad(guest); };
+                Action action = [self, guest]() -> QCoro::Task<> { return loadIfAlive(self, guest); };
                 try {
                     co_await self->runSerializedMutation(std::move(action));
                 } catch (...) {
@@ -517,25 +523,55 @@ QCoro::Task<LearningPlanSaveResult> LearningPlanController::saveNow(QStringList 
     QPointer self(this);
     learningPlanFeatureSortListsByBookOrder(m_state);
     const GenerationCounter::Value generation = m_mutationGeneration.current();
-    Json data = co_await learningPlanFeatureReadCorpusData();
-    if (!self || !m_mutationGeneration.isCurrent(generation)) {
-        co_return LearningPlanSaveResult::skipped;
-    }
-    // Written under another account's binding, the map would replace that account's data.
-    if (PracticeDataAccountScope::revision() != binding) {
-        co_return LearningPlanSaveResult::accountChanged;
-    }
-    const QSet<QString> sectionIds = learningPlanFeatureApplySave(m_state, data, removedCorpusIds);
+    // The plan's fields are laid over the data as the store's write queue reads it, so a save
+    // that landed since any earlier read of ours (answers, statistics) is written back with it.
+    struct Merge {
+        QPointer<LearningPlanController> self;
+        GenerationCounter::Value generation;
+        int binding;
+        QStringList removed;
+        std::optional<LearningPlanSaveResult> refused;
+        QSet<QString> sectionIds;
+        Json saved;
+    } merge{self, generation, binding, removedCorpusIds, std::nullopt, {}, Json()};
     PracticeDataSaveOptions options;
     options.touchTimestamp = true;
-    const bool written = co_await PracticeDataStorage().saveCorpusData(data, options);
+    // Only a pointer is captured: the job runs while this frame waits for it.
+    QCoro::Task<bool> saving = PracticeDataStorage().updateCorpusData(
+        [context = &merge](Json data) -> std::optional<Json> {
+            LearningPlanController* plan = context->self.data();
+            if (!plan || !plan->m_mutationGeneration.isCurrent(context->generation)) {
+                context->refused = LearningPlanSaveResult::skipped;
+                return std::nullopt;
+            }
+            // Written under another account's binding, the map would replace that account's data.
+            if (PracticeDataAccountScope::revision() != context->binding) {
+                context->refused = LearningPlanSaveResult::accountChanged;
+                return std::nullopt;
+            }
+            context->sectionIds =
+                learningPlanFeatureApplySave(plan->m_state, data, context->removed);
+            context->saved = data;
+            return data;
+        },
+        options);
+    const bool written = co_await std::move(saving);
+    const std::optional<LearningPlanSaveResult> refused = merge.refused;
+    const QSet<QString> sectionIds = merge.sectionIds;
+    if (refused) {
+        co_return *refused;
+    }
+    // The store refuses a step whose binding moved before it ran.
+    if (!written && PracticeDataAccountScope::revision() != binding) {
+        co_return LearningPlanSaveResult::accountChanged;
+    }
     if (!written) {
         throw std::runtime_error("the practice data could not be written");
     }
     if (!self) {
         co_return LearningPlanSaveResult::saved;
     }
-    m_state.corpusData = data;
+    m_state.corpusData = merge.saved;
     if (!removedCorpusIds.isEmpty()) {
         DictationCorpusLoader::clearCache();
         for (const QString& id : removedCorpusIds) {

@@ -1,9 +1,13 @@
 import QtQuick
 import QtQuick.Layouts
+import Corvanta.Profile
 
-// The app's theme configuration (interface scale, dark mode, primary colour) comes with the
-// theme configuration page; until it is built this tab holds only its body.
+// The app's theme configuration (interface scale, dark mode, primary colour), as the profile
+// hub and the account menu's panel show it.
 SettingsBody {
     objectName: "dictation-settings-appearance-view"
-    Item { objectName: "dictation-settings-appearance-configuration-slot"; Layout.fillWidth: true }
+    TesseraConfigurationPage {
+        objectName: "dictation-settings-appearance-configuration-slot"
+        Layout.fillWidth: true
+    }
 }

@@ -1,0 +1,278 @@
+// The module's entry against the stand-in backend on the offscreen platform: the account menu
+// leads to the profile hub, whose wide layout shows its destinations beside the menu (the
+// interface language, the colour configuration, the WeChat binding) and whose narrow layout
+// pushes them as pages; the account menu's theme panel and settings page. Screenshots wide and
+// narrow.
+#include "app_end_to_end.h"
+
+#include "l10n/uii18n.h"
+#include "services/auth/login_storage.h"
+#include "services/learning_notes/learning_note_local_cache.h"
+#include "services/secure_image/profile_avatar_preferences.h"
+#include "services/storage/app_directories.h"
+#include "services/storage/app_preferences.h"
+#include "theme_controller.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace corvanta {
+namespace {
+
+class ProfileEndToEnd : public AppEndToEnd {
+protected:
+    void SetUp() override {
+        if (!isFirstServerOfProcess()) {
+            GTEST_SKIP() << "run one case per process (as CTest does)";
+        }
+        AppEndToEnd::SetUp();
+    }
+
+    void openProfileFromTheAccountMenu() {
+        ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("main-page-account-button"),
+                                           QStringLiteral("account-menu-profile")));
+        ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("account-menu-profile")));
+        ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/profile"); }))
+            << location().toStdString();
+        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("profile-menu-pane")); }));
+    }
+
+    // Taps `name` until `shownName` shows: a tap during the layout's settling is lost.
+    void tapUntil(const QString& name, const QString& shownName) {
+        for (int attempt = 0; attempt < 5 && !shown(shownName); ++attempt) {
+            ASSERT_NO_FATAL_FAILURE(clickShown(name));
+            if (waitFor([&] { return shown(shownName); }, 3000)) {
+                break;
+            }
+        }
+        ASSERT_TRUE(shown(shownName)) << shownName.toStdString();
+    }
+    void openEntry(const QString& id, const QString& shownName) {
+        ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("profile-menu-") + id, shownName));
+    }
+
+    // Read as the login does (a fresh handle: an older one ends silently after a logout).
+    static bool autoLoginStored() {
+        LoginStorage storage;
+        return test::awaitOutcome(storage.readAutoLoginRecord()).value.value_or(std::nullopt).has_value();
+    }
+
+    QString shownText(const QString& name) const {
+        QQuickItem* target = shownOne(name);
+        return target ? target->property("text").toString() : QString();
+    }
+};
+
+TEST_F(ProfileEndToEnd, theAccountMenuOpensTheHubWhoseDestinationsShowWideAndNarrow) {
+    // GIVEN a fresh start and the demo login WHEN the account menu's profile is chosen
+    ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+    ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/"); }, 30000));
+    ASSERT_NO_FATAL_FAILURE(waitForStoredStatistics());
+    ASSERT_NO_FATAL_FAILURE(openProfileFromTheAccountMenu());
+
+    // THEN the hub shows the account, the placeholder beside the menu and the logout row
+    EXPECT_EQ(shownText(QStringLiteral("profile-mobile-name")), QStringLiteral("demo@corvanta.test"));
+    EXPECT_TRUE(shown(QStringLiteral("app-startup-static-placeholder")));
+    EXPECT_EQ(shownText(QStringLiteral("profile-login-row-label")),
+              UiI18n::tr(QStringLiteral("account.main.logout")));
+    for (const char* id : {"wechat-binding", "data-backup", "cache", "devices", "language.label",
+                           "configuration", "software-update", "client-download", "help",
+                           "about-agreements"}) {
+        EXPECT_TRUE(shown(QStringLiteral("profile-menu-") + QLatin1String(id))) << id;
+    }
+    screenshot(QStringLiteral("e2e_profile_hub_wide.png"));
+
+    // WHEN the WeChat binding is chosen THEN the built binding page shows framed beside the menu
+    ASSERT_NO_FATAL_FAILURE(openEntry(QStringLiteral("wechat-binding"),
+                                      QStringLiteral("wechat-binding-page")));
+    EXPECT_TRUE(shown(QStringLiteral("profile-secondary-page-frame")));
+    screenshot(QStringLiteral("e2e_profile_wechat_binding_wide.png"));
+    // Its back brings the placeholder back.
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("profile-secondary-page-back")));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("app-startup-static-placeholder")); }));
+
+    // WHEN the devices are shown THEN this computer and the demo's browser are listed, and the
+    // browser can be signed out
+    ASSERT_NO_FATAL_FAILURE(openEntry(QStringLiteral("devices"),
+                                      QStringLiteral("device-card-demo-web-browser")));
+    EXPECT_EQ(testing::findItems(window->contentItem(), QStringLiteral("device-name")).size(), 2);
+    screenshot(QStringLiteral("e2e_profile_devices_wide.png"));
+    ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("device-revoke-demo-web-browser"),
+                                     QStringLiteral("app-confirm-confirm")));
+    ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("app-confirm-confirm")));
+    ASSERT_TRUE(waitFor([&] { return !shown(QStringLiteral("device-card-demo-web-browser")); }));
+    EXPECT_TRUE(shown(QStringLiteral("device-name")));
+
+    // WHEN the cache page empties the word-audio cache THEN it reads 0 B at once
+    const QString audioCache =
+        QDir(AppDirectories::applicationSupport()).filePath(QStringLiteral("corvanta_audio_cache_v4"));
+    ASSERT_TRUE(QDir().mkpath(audioCache));
+    QFile cached(QDir(audioCache).filePath(QStringLiteral("apple.mp3")));
+    ASSERT_TRUE(cached.open(QIODevice::WriteOnly));
+    cached.write(QByteArray(1536, 'a'));
+    cached.close();
+    ASSERT_NO_FATAL_FAILURE(openEntry(QStringLiteral("cache"), QStringLiteral("audio-cache-size")));
+    ASSERT_TRUE(waitFor([&] { return shownText(QStringLiteral("audio-cache-size")) == QStringLiteral("1.5 KB"); }))
+        << shownText(QStringLiteral("audio-cache-size")).toStdString();
+    ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("clear-audio-cache"),
+                                     QStringLiteral("app-confirm-confirm")));
+    ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("app-confirm-confirm")));
+    ASSERT_TRUE(waitFor([&] { return shownText(QStringLiteral("audio-cache-size")) == QStringLiteral("0 B"); }));
+    EXPECT_FALSE(QFileInfo::exists(cached.fileName()));
+    screenshot(QStringLiteral("e2e_profile_cache_wide.png"));
+
+    // WHEN English is chosen in the language destination THEN the whole interface reads English
+    ASSERT_NO_FATAL_FAILURE(openEntry(QStringLiteral("language.label"),
+                                      QStringLiteral("language-option-en")));
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("language-option-en")));
+    ASSERT_TRUE(waitFor([&] { return UiI18n::currentCatalogueName() == QStringLiteral("en"); }));
+    ASSERT_TRUE(waitFor([&] {
+        return shownText(QStringLiteral("profile-login-row-label")) == QStringLiteral("Log out") ||
+               shownText(QStringLiteral("profile-login-row-label")) ==
+                   UiI18n::tr(QStringLiteral("account.main.logout"));
+    }));
+    EXPECT_NE(UiI18n::tr(QStringLiteral("account.main.logout")), QStringLiteral("退出登录"));
+    EXPECT_TRUE(shown(QStringLiteral("language-selected-indicator")));
+
+    // WHEN dark mode and the largest text scale are set in the colour configuration
+    ASSERT_NO_FATAL_FAILURE(openEntry(QStringLiteral("configuration"),
+                                      QStringLiteral("tessera-configuration-dark-mode-switch")));
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("tessera-configuration-dark-mode-switch")));
+    ASSERT_TRUE(waitFor([&] { return ThemeController::instance()->isDark(); }));
+    for (int step = 0; step < 8 && ThemeController::instance()->scale() < 17.0 / 14.0 - 1e-6;
+         ++step) {
+        const double before = ThemeController::instance()->scale();
+        ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("p-scale-selector-plus")));
+        waitFor([&] { return ThemeController::instance()->scale() > before; }, 3000);
+    }
+    // THEN the theme follows at once
+    EXPECT_DOUBLE_EQ(ThemeController::instance()->scale(), 17.0 / 14.0);
+    screenshot(QStringLiteral("e2e_profile_configuration_wide.png"));
+
+    // WHEN the window narrows THEN the menu shows alone and a destination is pushed as a page
+    window->resize(600, 800);
+    ASSERT_TRUE(waitFor([&] { return !shown(QStringLiteral("profile-detail-pane")); }));
+    ASSERT_NO_FATAL_FAILURE(openEntry(QStringLiteral("configuration"),
+                                      QStringLiteral("profile-destination-page-configuration")));
+    EXPECT_EQ(location(), QStringLiteral("/profile/secondary/profile-configuration"));
+    screenshot(QStringLiteral("e2e_profile_configuration_narrow.png"));
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("profile-destination-back")));
+    ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/profile"); }));
+    screenshot(QStringLiteral("e2e_profile_hub_narrow.png"));
+
+    window->resize(1280, 800);
+    // The account menu's help centre: the stand-in's group picture (an https address) and the
+    // Telegram one (a data URL).
+    ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("main-page-account-button"),
+                                       QStringLiteral("account-menu-help")));
+    ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("account-menu-help")));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("help-center-page")); }));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("help-qr-web-image")); }));
+    screenshot(QStringLiteral("e2e_profile_help_centre_group_wide.png"));
+    ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("help-support-tab-telegram"),
+                                     QStringLiteral("help-telegram-default-image")));
+    ASSERT_TRUE(waitFor([&] {
+        QQuickItem* image = shownOne(QStringLiteral("help-telegram-default-image"));
+        return image && image->property("source").toUrl().scheme() == QStringLiteral("data");
+    }));
+    screenshot(QStringLiteral("e2e_profile_help_centre_wide.png"));
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("help-center-back")));
+
+    // The account menu's theme panel opens as a drawer on a wide window.
+    ThemeController::instance()->setThemeMode(ThemeController::ThemeMode::Light);
+    ThemeController::instance()->setScale(1.0);
+    ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("main-page-account-button"),
+                                       QStringLiteral("account-menu-color-config")));
+    ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("account-menu-color-config")));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("tessera-configuration-drawer")); }));
+    // At the right edge, 350 wide, once it has slid in.
+    ASSERT_TRUE(waitFor([&] {
+        QQuickItem* drawer = shownOne(QStringLiteral("tessera-configuration-drawer"));
+        const QRectF area = drawer->mapRectToScene(QRectF(0, 0, drawer->width(), drawer->height()));
+        return qFuzzyCompare(area.right(), qreal(window->width())) && qFuzzyCompare(area.width(), 350.0);
+    }, 5000));
+    screenshot(QStringLiteral("e2e_profile_theme_drawer_wide.png"));
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("tessera-configuration-close")));
+    ASSERT_TRUE(waitFor([&] { return !shown(QStringLiteral("tessera-configuration-drawer")); }));
+}
+
+// GIVEN the demo signed in WHEN an avatar is picked in the account centre THEN it shows in the
+// hub and after a restart; WHEN the account is deleted with the stand-in's code THEN the learner
+// is back at the login, and the auto-login record and the account's note drafts are gone while
+// another account's stay.
+TEST_F(ProfileEndToEnd, anAvatarStaysAcrossARestartAndADeletedAccountLeavesNothingBehind) {
+    const QString email = QStringLiteral("demo@corvanta.test");
+    ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+    ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/"); }, 30000));
+    ASSERT_NO_FATAL_FAILURE(waitForStoredStatistics());
+    ASSERT_NO_FATAL_FAILURE(openProfileFromTheAccountMenu());
+
+    // The account centre from the identity card; the picker; the fourth avatar.
+    ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("profile-avatar-edit"),
+                                     QStringLiteral("account-header-card")));
+    ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("account-avatar-button"),
+                                     QStringLiteral("account-avatar-picker")));
+    screenshot(QStringLiteral("e2e_profile_avatar_picker_wide.png"));
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("account-avatar-option-3")));
+    ASSERT_TRUE(waitFor([&] {
+        return test::awaitOutcome(ProfileAvatarPreferences::load(email)).value.value_or(0) == 3;
+    }));
+    const auto showsAvatar = [&] {
+        QQuickItem* avatar = shownOne(QStringLiteral("profile-mobile-avatar"));
+        return avatar && avatar->property("source").toUrl().toString().contains(
+                             QStringLiteral("l_exclamation_blue"));
+    };
+    ASSERT_TRUE(waitFor(showsAvatar));
+    screenshot(QStringLiteral("e2e_profile_account_centre_wide.png"));
+
+    // Quit and start again: the session and the avatar stay.
+    ASSERT_NO_FATAL_FAILURE(restart());
+    ASSERT_TRUE(waitFor([&] {
+        return AuthSessionController::instance() && AuthSessionController::instance()->isAuthenticated();
+    }, 30000));
+    go(QStringLiteral("/profile"));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("profile-menu-pane")); }));
+    ASSERT_TRUE(waitFor(showsAvatar));
+
+    // Drafts of this account and of another one.
+    LearningNoteLocalCache drafts;
+    LoginUser demo;
+    demo.email = email;
+    LoginUser other;
+    other.email = QStringLiteral("someone.else@corvanta.test");
+    ASSERT_TRUE(drafts.saveNow(4, "<p>note</p>", std::nullopt, true, demo, "apple"));
+    ASSERT_TRUE(drafts.saveNow(4, "<p>note</p>", std::nullopt, true, other, "apple"));
+    // The login of this run declined the auto-login; the record is kept as an accepting one is.
+    {
+        LoginStorage storage;
+        ASSERT_FALSE(test::awaitOutcome(storage.saveLogin(
+                         true, QStringLiteral("email_login"),
+                         *AuthSessionController::instance()->currentUser())).error);
+    }
+    ASSERT_TRUE(autoLoginStored());
+
+    // WHEN the account is deleted with the code the stand-in sends
+    ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("profile-avatar-edit"),
+                                     QStringLiteral("settings-delete-account-entry")));
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("settings-delete-account-entry")));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("settings-delete-account-dialog")); }));
+    const qsizetype seen = server.outputLines().size();
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("settings-request-delete-account-code")));
+    ASSERT_TRUE(waitFor([&] { return !server.lastLoginCode(email, seen).isEmpty(); }));
+    type(QStringLiteral("settings-delete-account-verification-code"), server.lastLoginCode(email, seen));
+    screenshot(QStringLiteral("e2e_profile_delete_account_dialog_wide.png"));
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("settings-confirm-delete-account")));
+
+    // THEN the learner is back at the login with nothing of the account left
+    ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/login"); }, 30000))
+        << location().toStdString();
+    // The clean-up follows the logout.
+    ASSERT_TRUE(waitFor([&] { return !drafts.readNow(demo, "apple"); }, 20000));
+    EXPECT_FALSE(autoLoginStored());
+    EXPECT_TRUE(drafts.readNow(other, "apple"));
+    screenshot(QStringLiteral("e2e_profile_deleted_account_login.png"));
+}
+
+}  // namespace
+}  // namespace corvanta

@@ -1,0 +1,115 @@
+#include "chinese_texts.h"
+#include "device_management_page_state.h"
+#include "l10n/uii18n.h"
+#include "services/utils/app_exception.h"
+#include "task_outcome.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+namespace corvanta {
+namespace {
+
+using test::awaitOutcome;
+
+ManagedDevice deviceOf(const char* type, const char* environment) {
+    ManagedDevice device;
+    device.deviceType = QString::fromUtf8(type);
+    device.environment = QString::fromUtf8(environment);
+    return device;
+}
+
+class DeviceManagementRules : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(awaitOutcome(test::loadChineseTexts()).error); }
+};
+
+// The first rule that matches wins: the browser rule comes before the computer rule.
+TEST_F(DeviceManagementRules, theIconFollowsTheFirstMatchingRule) {
+    const struct {
+        const char* type;
+        const char* environment;
+        const char* icon;
+    } rows[] = {
+        {"WINDOWS", "10", "computer"},      {"Windows", "Chrome 120", "language"},
+        {"Web", "", "language"},            {"iPad", "iPadOS 17", "tablet"},
+        {"平板", "", "tablet"},             {"电脑", "", "computer"},
+        {"Android", "14", "smartphone"},    {"", "", "smartphone"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(DeviceManagementPageState::iconFor(deviceOf(row.type, row.environment)),
+                  QString::fromLatin1(row.icon))
+            << row.type << " " << row.environment;
+    }
+}
+
+TEST_F(DeviceManagementRules, theLastSeenTimeIsLocalMinutesOrUnknown) {
+    const char* zone = std::getenv("TZ");
+    const std::string saved = zone ? zone : "";
+    setenv("TZ", "UTC", 1);
+    tzset();
+    EXPECT_EQ(DeviceManagementPageState::lastSeenText(1704067201), "2024-01-01 00:00");
+    EXPECT_EQ(DeviceManagementPageState::lastSeenText(0), UiI18n::tr("common.unknown"));
+    zone ? setenv("TZ", saved.c_str(), 1) : unsetenv("TZ");
+    tzset();
+}
+
+// F17: the re-login button follows the credential's code 401, and still the text test.
+TEST_F(DeviceManagementRules, reloginShowsForCode401OrTheReloginText) {
+    const QString relogin = UiI18n::tr(QStringLiteral("common.re.login.action"));
+    EXPECT_TRUE(DeviceManagementPageState::offersReloginFor(QStringLiteral("expired"), 401));
+    EXPECT_TRUE(DeviceManagementPageState::offersReloginFor(QStringLiteral("请") + relogin,
+                                                            std::nullopt));
+    EXPECT_FALSE(DeviceManagementPageState::offersReloginFor(QStringLiteral("timeout"), 500));
+    EXPECT_FALSE(DeviceManagementPageState::offersReloginFor(QStringLiteral("timeout"), std::nullopt));
+}
+
+// A page over a fake client: a failed reload shows the error panel, not the old list; the
+// current device cannot be signed out and one sign-out runs at a time.
+TEST_F(DeviceManagementRules, aFailedReloadShowsTheErrorAndRevokesRunOneAtATime) {
+    DeviceManagementPageState page;
+    bool fail = false;
+    std::optional<int> code;
+    QStringList revoked;
+    std::vector<ManagedDevice> listed(2);
+    listed[0].deviceId = QStringLiteral("here");
+    listed[0].isCurrent = true;
+    listed[1].deviceId = QStringLiteral("there");
+    listed[1].deviceType = QStringLiteral("Web");
+    page.setClient({
+        [&](LoginUser) -> QCoro::Task<std::vector<ManagedDevice>> {
+            if (fail) {
+                throw AppException(QStringLiteral("expired"), code);
+            }
+            co_return listed;
+        },
+        [&](LoginUser, QString id) -> QCoro::Task<> {
+            revoked << id;
+            co_return;
+        },
+        [](QString) -> QCoro::Task<bool> { co_return true; },
+    });
+    ASSERT_FALSE(awaitOutcome(page.loadDevices()).error);
+    ASSERT_EQ(page.deviceRows().size(), 2);
+    EXPECT_EQ(page.deviceRows().at(1).toMap().value("name").toString(), "Web");
+
+    ASSERT_FALSE(awaitOutcome(page.revokeTask(QStringLiteral("here"))).error);
+    EXPECT_TRUE(revoked.isEmpty());
+    ASSERT_FALSE(awaitOutcome(page.revokeTask(QStringLiteral("there"))).error);
+    EXPECT_EQ(revoked, QStringList({"there"}));
+    EXPECT_TRUE(page.revokingId().isEmpty());
+
+    fail = true;
+    code = 401;
+    ASSERT_FALSE(awaitOutcome(page.loadDevices()).error);
+    EXPECT_TRUE(page.failed());
+    EXPECT_TRUE(page.offersRelogin());
+    code = 503;
+    ASSERT_FALSE(awaitOutcome(page.loadDevices()).error);
+    EXPECT_FALSE(page.offersRelogin());
+}
+
+}  // namespace
+}  // namespace corvanta
