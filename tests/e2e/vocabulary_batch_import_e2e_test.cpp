@@ -99,6 +99,13 @@ TEST_F(VocabularyBatchImportEndToEnd, picksFilesInTheirEncodingAsADialogAndAsAPa
     QMetaObject::invokeMethod(router(), "maybePop");
     ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/vocabulary"); }))
         << location().toStdString();
+    // The editor's controller took the three words; until its page is there they wait as the
+    // chapter's import draft.
+    ASSERT_TRUE(waitFor([&] {
+        const auto& drafts = vocabulary()->importDrafts();
+        return drafts.size() == 1 && drafts.front().chapterName == QStringLiteral("Fruit") &&
+               drafts.front().words.size() == 3;
+    }));
 
     // Narrow: the batch import is a page; one UTF-16LE file under "utf-16le".
     window->resize(480, 800);

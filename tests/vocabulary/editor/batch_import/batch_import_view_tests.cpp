@@ -5,6 +5,7 @@
 
 #include "l10n/uii18n.h"
 #include "p_text_controller.h"
+#include "router/app_route_observer.h"
 #include "widgets/app_processing_controller.h"
 
 #include <QFile>
@@ -74,6 +75,7 @@ protected:
                     auto wait = submitGate.wait();
                     co_await wait;
                 }
+                ++answers;
                 co_return true;
             },
             std::move(environment));
@@ -102,6 +104,7 @@ protected:
     std::optional<QString> clipboard;
     int submits = 0;
     int lastWordCount = 0;
+    int answers = 0;
     bool holdSubmit = false;
     testing::CoroutineGate submitGate;
     QStringList alerts;
@@ -145,14 +148,19 @@ TEST_F(BatchImportViewTest, AFailedReDecodeIsSaidAndATakenListClosesTheView) {
     EXPECT_TRUE(closed[0][0].toBool());
     EXPECT_EQ(lastWordCount, 2);
 
-    // A view that went while the editor still answered closes nothing.
+    // A navigation, or the view going, while the editor still answers closes nothing.
     holdSubmit = true;
+    state.generate();
+    ASSERT_EVENTUALLY(controller->isGenerating(), 2000);
+    appRouteObserver().notifyNavigationChanged();
+    EXPECT_FALSE(controller->isGenerating());
     state.generate();
     ASSERT_EVENTUALLY(controller->isGenerating(), 2000);
     state.release();
     EXPECT_FALSE(controller->isGenerating());
     submitGate.release();
-    QTest::qWait(20);
+    // Both late answers have come back, and the step that asked has ended.
+    ASSERT_EVENTUALLY(answers == 3, 2000);
     EXPECT_EQ(closed.size(), 1);
 }
 
