@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/responsive_breakpoints.h"
 #include "pages/personal_vocabulary/batch_import/batch_vocabulary_import_controller.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -37,7 +38,6 @@ class BatchVocabularyImportViewState : public QObject {
     Q_PROPERTY(bool closeInWorkflowRow READ closeInWorkflowRow NOTIFY changed)
 
 public:
-    static constexpr double kPageBelowWidth = 600;
     static constexpr double kCompactBelowWidth = 620;
 
     // An alert with the title "common.tip" and one button; completes when it has closed.
@@ -46,8 +46,10 @@ public:
     explicit BatchVocabularyImportViewState(QObject* parent = nullptr);
     ~BatchVocabularyImportViewState() override;
 
-    // Narrower windows show the import as a page.
-    static bool showsAsPage(double windowWidth) { return windowWidth < kPageBelowWidth; }
+    // Phone-wide windows show the import as a page.
+    static bool showsAsPage(double windowWidth) {
+        return AppResponsiveContext::isPhoneWidth(windowWidth);
+    }
     // The dialog's card in a window of that size, less an on-screen keyboard's height.
     static QSizeF dialogSize(double windowWidth, double windowHeight, double keyboardHeight);
     Q_INVOKABLE static double dialogWidth(double windowWidth) {
