@@ -13,6 +13,7 @@
 #include "stored_learner.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -103,6 +104,56 @@ void BM_Floor_ParsePracticeData(benchmark::State& state) {
     corvanta::bench::parsePracticeDataFloor(state, learner().text);
 }
 
+// A digest of what a load derives (books, plans, section facts, counts, progress, the kept data),
+// so that a faster build can show it gives the same state as the one before it.
+QByteArray stateDigest(const LearningPlanController& controller) {
+    const corvanta::LearningPlanState& state = controller.state();
+    QString text;
+    for (const corvanta::PlanBook& book : state.books) {
+        text += book.id + u'|' + book.label + u'|' + QString::number(book.sectionCount) + u'|' +
+                QString::number(book.wordCount) + u'|' + book.kind + u'|' + book.tags.join(u',') +
+                u'\n';
+    }
+    for (const corvanta::SavedPlan& plan : state.plans) {
+        text += QString::fromStdString(corvanta::jsonDump(plan.toJson())) + u'\n';
+    }
+    QStringList ids = state.sectionPracticesByBook.keys();
+    ids.sort();  // hash order changes from run to run
+    for (const QString& id : ids) {
+        text += id + u':';
+        for (const corvanta::LearningPlanSectionPractice& fact : state.sectionPracticesByBook[id]) {
+            text += QStringLiteral("%1.%2.%3.%4.%5.%6;")
+                        .arg(fact.chapterIndex)
+                        .arg(fact.sectionIndex)
+                        .arg(fact.wordCount)
+                        .arg(fact.studying)
+                        .arg(fact.completed)
+                        .arg(fact.completedAt ? fact.completedAt->toString(Qt::ISODateWithMs)
+                                              : QString());
+        }
+        text += QString::number(state.accuracyByBook.value(id).practicedCount) + u'\n';
+    }
+    for (const auto& [id, progress] : state.progressByBook) {
+        text += id + QStringLiteral(" %1 %2\n").arg(progress.chapterIndex()).arg(
+                         progress.completedSections().size());
+    }
+    for (const corvanta::PlanDictationEntry& entry : state.priorityDictationEntries) {
+        text += entry.book.id + QStringLiteral(" %1 %2\n").arg(entry.chapterIndex).arg(
+                                    entry.sectionIndex);
+    }
+    text += QString::fromStdString(corvanta::jsonDump(state.corpusData));
+    return QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+}
+
+void printStateDigest() {
+    LearningPlanController controller;
+    await(loaded(controller));
+    const QByteArray afterLoad = stateDigest(controller);
+    await(refreshed(controller));
+    std::printf("state digest: after load %s, after a refresh %s\n", afterLoad.constData(),
+                stateDigest(controller).constData());
+}
+
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProgressRefresh)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Floor_ParsePracticeData)->Unit(benchmark::kMillisecond);
@@ -117,5 +168,6 @@ int main(int argc, char** argv) {
                                "BM_Floor_ParsePracticeData", 0);
     reporter.printAgainstFloor("progress refresh", "BM_ProgressRefresh",
                                "one parse of the practice data", "BM_Floor_ParsePracticeData", 0);
+    printStateDigest();
     return 0;
 }

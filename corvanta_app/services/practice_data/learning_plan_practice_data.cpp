@@ -19,19 +19,32 @@ int intValue(const Json& value) {
 }
 
 
-std::optional<Json> bookChapters(const Json& practiceData, const QString& corpusName) {
-    return jsonListIfAny(jsonValueAt(practiceData, corpusName.toStdString()));
+// The readers below look at lists where they are; only a list stored as text (older data) is
+// decoded, into the caller's `decoded`. Copying every book's chapters on each read cost more
+// than parsing the whole practice data.
+const Json& emptyList() {
+    static const Json list = Json::array();
+    return list;
 }
 
-Json chapterSections(const Json& chapter) {
-    return jsonListIfAny(jsonFirstPresentOrNull(chapter, {"chapter_data", "chapterData", "chapters"}))
-        .value_or(Json::array());
+const Json& listOrEmpty(const Json& value, std::optional<Json>& decoded) {
+    const Json* list = jsonListRefIfAny(value, decoded);
+    return list ? *list : emptyList();
 }
 
-Json testWords(const Json& section) {
-    return jsonListIfAny(
-               jsonFirstPresentOrNull(section, {"words_data", "wordsData", "word_data", "words"}))
-        .value_or(Json::array());
+const Json* bookChapters(const Json& practiceData, const QString& corpusName,
+                         std::optional<Json>& decoded) {
+    return jsonListRefIfAny(jsonValueAt(practiceData, corpusName.toStdString()), decoded);
+}
+
+const Json& chapterSections(const Json& chapter, std::optional<Json>& decoded) {
+    return listOrEmpty(jsonFirstPresentOrNull(chapter, {"chapter_data", "chapterData", "chapters"}),
+                       decoded);
+}
+
+const Json& testWords(const Json& section, std::optional<Json>& decoded) {
+    return listOrEmpty(
+        jsonFirstPresentOrNull(section, {"words_data", "wordsData", "word_data", "words"}), decoded);
 }
 
 int storedWordNumber(const Json& section) {
@@ -50,7 +63,8 @@ bool wordHasPractice(const Json& word) {
         LearningPlanPracticeData::asBool(jsonValueAt(word, "is_practiced"))) {
         return true;
     }
-    const std::optional<Json> history = jsonListIfAny(jsonValueAt(word, "input_history"));
+    std::optional<Json> decoded;
+    const Json* history = jsonListRefIfAny(jsonValueAt(word, "input_history"), decoded);
     return history && !history->empty();
 }
 
@@ -202,7 +216,8 @@ bool LearningPlanPracticeData::asBool(const Json& value) {
 
 LearningPlanSectionStats LearningPlanPracticeData::sectionStats(const Json& section) {
     LearningPlanSectionStats stats;
-    const Json words = testWords(section);
+    std::optional<Json> decodedWords;
+    const Json& words = testWords(section, decodedWords);
     std::optional<QDateTime> latest = parsePracticeTime(jsonValueAt(section, "record_time"));
     for (const Json& word : words) {
         if (!word.is_object()) {
@@ -237,7 +252,8 @@ QList<LearningPlanSectionPractice> LearningPlanPracticeData::sectionPractices(
     const QHash<QString, QDateTime>& completedSectionDates,
     const QSet<QString>& enteredSectionKeys) {
     QList<LearningPlanSectionPractice> practices;
-    const std::optional<Json> chapters = bookChapters(practiceData, corpusName);
+    std::optional<Json> decodedChapters;
+    const Json* chapters = bookChapters(practiceData, corpusName, decodedChapters);
     if (!chapters) {
         return practices;
     }
@@ -246,14 +262,16 @@ QList<LearningPlanSectionPractice> LearningPlanPracticeData::sectionPractices(
         if (!chapter.is_object()) {
             continue;
         }
-        const Json sections = chapterSections(chapter);
+        std::optional<Json> decodedSections;
+        const Json& sections = chapterSections(chapter, decodedSections);
         for (std::size_t t = 0; t < sections.size(); ++t) {
             const Json& section = sections[t];
             if (!section.is_object()) {
                 continue;
             }
             const QString key = sectionKeyOf(c, t);
-            const Json words = testWords(section);
+            std::optional<Json> decodedWords;
+            const Json& words = testWords(section, decodedWords);
             LearningPlanSectionPractice practice;
             practice.chapterIndex = static_cast<int>(c);
             practice.sectionIndex = static_cast<int>(t);
@@ -274,7 +292,8 @@ QList<LearningPlanSectionPractice> LearningPlanPracticeData::sectionPractices(
 
 std::optional<LearningPlanPracticePosition> LearningPlanPracticeData::mostRecentPosition(
     const Json& practiceData, const QString& corpusName) {
-    const std::optional<Json> chapters = bookChapters(practiceData, corpusName);
+    std::optional<Json> decodedChapters;
+    const Json* chapters = bookChapters(practiceData, corpusName, decodedChapters);
     if (!chapters) {
         return std::nullopt;
     }
@@ -284,13 +303,15 @@ std::optional<LearningPlanPracticePosition> LearningPlanPracticeData::mostRecent
         if (!chapter.is_object()) {
             continue;
         }
-        const Json sections = chapterSections(chapter);
+        std::optional<Json> decodedSections;
+        const Json& sections = chapterSections(chapter, decodedSections);
         for (std::size_t t = 0; t < sections.size(); ++t) {
             const Json& section = sections[t];
             if (!section.is_object()) {
                 continue;
             }
-            const Json words = testWords(section);
+            std::optional<Json> decodedWords;
+            const Json& words = testWords(section, decodedWords);
             if (!testHasPractice(section, words)) {
                 continue;
             }
@@ -329,7 +350,8 @@ std::optional<LearningPlanPracticePosition> LearningPlanPracticeData::mostRecent
 LearningPlanDictationAccuracy LearningPlanPracticeData::dictationAccuracy(
     const Json& practiceData, const QString& corpusName) {
     LearningPlanDictationAccuracy accuracy;
-    const std::optional<Json> chapters = bookChapters(practiceData, corpusName);
+    std::optional<Json> decodedChapters;
+    const Json* chapters = bookChapters(practiceData, corpusName, decodedChapters);
     if (!chapters) {
         return accuracy;
     }
@@ -337,11 +359,13 @@ LearningPlanDictationAccuracy LearningPlanPracticeData::dictationAccuracy(
         if (!chapter.is_object()) {
             continue;
         }
-        for (const Json& section : chapterSections(chapter)) {
+        std::optional<Json> decodedSections;
+        for (const Json& section : chapterSections(chapter, decodedSections)) {
             if (!section.is_object()) {
                 continue;
             }
-            const Json words = testWords(section);
+            std::optional<Json> decodedWords;
+            const Json& words = testWords(section, decodedWords);
             accuracy.practicedCount +=
                 static_cast<int>(std::count_if(words.begin(), words.end(), wordHasPractice));
         }

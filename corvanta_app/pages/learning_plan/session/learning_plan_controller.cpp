@@ -187,10 +187,13 @@ QCoro::Task<> LearningPlanController::runLoad(bool guest) {
     notifyListeners();
 }
 
-QCoro::Task<bool> LearningPlanController::rebuildInto(LearningPlanState& next, Json data,
+QCoro::Task<bool> LearningPlanController::rebuildInto(LearningPlanState& next, Json input,
                                                       QString preferredCorpusName,
                                                       GenerationCounter::Value generation) {
     QPointer self(this);
+    // The state keeps the data it was built from; it is read there rather than copied.
+    next.corpusData = std::move(input);
+    const Json& data = next.corpusData;
     auto stillHeld = [&] { return self && !m_disposed && m_mutationGeneration.isCurrent(generation); };
     co_await yieldToUiIdle();
     if (!stillHeld()) {
@@ -213,7 +216,6 @@ QCoro::Task<bool> LearningPlanController::rebuildInto(LearningPlanState& next, J
     }
     next.progressByBook = std::move(progress);
     const QSet<QString> deleted = next.deletedCorpusIds;
-    next.corpusData = data;
     next.priorityDictationEntries = learningPlanFeaturePriorityDictationEntries(data);
     const QStringList tracked = learningPlanFeatureTrackedCorpusIds(next);
     int added = 0;

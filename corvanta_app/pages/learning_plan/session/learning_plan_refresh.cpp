@@ -62,7 +62,8 @@ QCoro::Task<> LearningPlanController::learningPlanFeatureRefreshProgressMetadata
             } else {
                 practiceRevision = PracticeDataStorage::revisions().practiceDataRevision();
                 progressRevision = LearningPlanProgressStorage::revision().value();
-                Json data = m_state.corpusData;
+                // Only a rebuild reads the data; the marks-only path works on the state.
+                Json data;
                 if (rebuildCorpus) {
                     data = co_await learningPlanFeatureReadCorpusData();
                     practiceRevision = PracticeDataStorage::revisions().practiceDataRevision();

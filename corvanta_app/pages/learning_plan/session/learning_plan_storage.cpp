@@ -208,6 +208,16 @@ void appendConfiguredRow(QList<PlanBook>& books, const Json& data, const Json& r
     *existing = book;
 }
 
+// The list in place, or the one decoded from older text into `decoded`: the special books'
+// lists are read, never changed, so they are not copied.
+const Json* rawListRef(const Json* value, std::optional<Json>& decoded) {
+    if (value && value->is_array()) {
+        return value;
+    }
+    decoded = learningPlanFeatureRawList(value);
+    return decoded ? &*decoded : nullptr;
+}
+
 int priorityTestWordCount(const Json& section, bool isReviewCorpus) {
     const int words = learningPlanFeatureNonEmptyWordCount(
         learningPlanFirstPresent(&section, {"words_data", "wordsData", "word_data", "words"}));
@@ -222,7 +232,8 @@ int priorityTestWordCount(const Json& section, bool isReviewCorpus) {
 
 std::optional<PlanDictationEntry> priorityEntry(ColorSeed colour, const QString& id,
                                                 const Json* raw) {
-    const std::optional<Json> chapters = learningPlanFeatureRawList(raw);
+    std::optional<Json> decodedChapters;
+    const Json* chapters = rawListRef(raw, decodedChapters);
     if (!chapters) {
         return std::nullopt;
     }
@@ -234,8 +245,10 @@ std::optional<PlanDictationEntry> priorityEntry(ColorSeed colour, const QString&
         if (!chapter.is_object()) {
             continue;
         }
-        const std::optional<Json> list = learningPlanFeatureRawList(
-            learningPlanFirstPresent(&chapter, {"chapter_data", "chapterData", "chapters"}));
+        std::optional<Json> decodedList;
+        const Json* list = rawListRef(
+            learningPlanFirstPresent(&chapter, {"chapter_data", "chapterData", "chapters"}),
+            decodedList);
         if (!list) {
             continue;
         }
@@ -693,7 +706,8 @@ QList<PlanDictationEntry> learningPlanFeaturePriorityDictationEntries(const Json
 }
 
 int learningPlanFeatureNonEmptyWordCount(const Json* words) {
-    const std::optional<Json> list = learningPlanFeatureRawList(words);
+    std::optional<Json> decoded;
+    const Json* list = rawListRef(words, decoded);
     if (!list) {
         return 0;
     }
