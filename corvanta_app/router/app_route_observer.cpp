@@ -38,8 +38,14 @@ AppRouteObserver& AppRouteObserver::instance() {
     return observer;
 }
 
-void AppRouteObserver::addLifecycleListener(Listener listener) {
-    m_lifecycleListeners.append(std::make_shared<Listener>(std::move(listener)));
+AppRouteObserver::ListenerId AppRouteObserver::addLifecycleListener(Listener listener) {
+    const ListenerId id = m_nextListenerId++;
+    m_lifecycleListeners.append({id, std::make_shared<Listener>(std::move(listener))});
+    return id;
+}
+
+void AppRouteObserver::removeLifecycleListener(ListenerId id) {
+    m_lifecycleListeners.removeIf([id](const auto& entry) { return entry.first == id; });
 }
 
 AppRouteObserver::ListenerId AppRouteObserver::addNavigationListener(Listener listener) {
@@ -59,8 +65,8 @@ void AppRouteObserver::notifyNavigationChanged() {
 
 void AppRouteObserver::callLifecycleListeners() {
     const auto listeners = m_lifecycleListeners;  // listeners may change the set
-    for (const auto& listener : listeners) {
-        callSafely(*listener);
+    for (const auto& entry : listeners) {
+        callSafely(*entry.second);
     }
 }
 
@@ -81,8 +87,33 @@ QList<AppRouteAware*> AppRouteObserver::subscribersOf(const AppObservedRoute& ro
     return result;
 }
 
+std::optional<AppObservedRoute> AppRouteObserver::topmostRoute() const {
+    if (!m_openDialogs.isEmpty()) {
+        return m_openDialogs.last();
+    }
+    return m_topPage;
+}
+
+void AppRouteObserver::trackTopmost(const AppObservedRoute& route, bool opened,
+                                    const std::optional<AppObservedRoute>& previous) {
+    if (route.isDialogOrSheet()) {
+        if (opened) {
+            m_openDialogs.append(route);
+        } else {
+            // The newest of that name: dialogs close from the top.
+            const qsizetype at = m_openDialogs.lastIndexOf(route);
+            if (at >= 0) {
+                m_openDialogs.remove(at);
+            }
+        }
+        return;
+    }
+    m_topPage = opened ? std::optional(route) : previous;
+}
+
 void AppRouteObserver::didPush(const AppObservedRoute& route,
                                const std::optional<AppObservedRoute>& previous) {
+    trackTopmost(route, true, previous);
     {
         TransitionScope scope(m_transitionRoute, route);
         if (previous) {
@@ -99,6 +130,7 @@ void AppRouteObserver::didPush(const AppObservedRoute& route,
 
 void AppRouteObserver::didPop(const AppObservedRoute& route,
                               const std::optional<AppObservedRoute>& previous) {
+    trackTopmost(route, false, previous);
     {
         TransitionScope scope(m_transitionRoute, route);
         if (previous) {
@@ -114,21 +146,31 @@ void AppRouteObserver::didPop(const AppObservedRoute& route,
 }
 
 void AppRouteObserver::didRemove(const AppObservedRoute& route,
-                                 const std::optional<AppObservedRoute>&) {
+                                 const std::optional<AppObservedRoute>& previous) {
+    if (previous && !route.isDialogOrSheet()) {
+        m_topPage = previous;
+    }
     reportRouteChange(route);
 }
 
 void AppRouteObserver::didReplace(const std::optional<AppObservedRoute>& newRoute,
                                   const std::optional<AppObservedRoute>&) {
-    callLifecycleListeners();
-    if (newRoute && newRoute->isDialogOrSheet()) {
-        return;
+    if (newRoute && !newRoute->isDialogOrSheet()) {
+        m_topPage = newRoute;
     }
-    callNavigationListeners();
+    announce(newRoute);
 }
 
 void AppRouteObserver::reportRouteChange(const AppObservedRoute& route) {
-    didReplace(route, std::nullopt);
+    announce(route);
+}
+
+void AppRouteObserver::announce(const std::optional<AppObservedRoute>& route) {
+    callLifecycleListeners();
+    if (route && route->isDialogOrSheet()) {
+        return;
+    }
+    callNavigationListeners();
 }
 
 void AppRouteObserver::subscribe(AppRouteAware* subscriber, const AppObservedRoute& route) {

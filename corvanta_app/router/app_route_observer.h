@@ -41,7 +41,8 @@ public:
 
     static AppRouteObserver& instance();
 
-    void addLifecycleListener(Listener listener);
+    ListenerId addLifecycleListener(Listener listener);
+    void removeLifecycleListener(ListenerId id);
     ListenerId addNavigationListener(Listener listener);
     void removeNavigationListener(ListenerId id);
 
@@ -61,18 +62,27 @@ public:
 
     // The route whose push or pop is being reported; set only while subscribers hear of it.
     const std::optional<AppObservedRoute>& transitionRoute() const { return m_transitionRoute; }
+    // The route on top of everything: the last dialog or sheet still open, else the page last
+    // reported on top; none before any report. Listeners already see the new value.
+    std::optional<AppObservedRoute> topmostRoute() const;
 
 private:
     void callLifecycleListeners();
     void callNavigationListeners();
     void reportRouteChange(const AppObservedRoute& route);
+    void announce(const std::optional<AppObservedRoute>& route);
     QList<AppRouteAware*> subscribersOf(const AppObservedRoute& route) const;
 
-    QList<std::shared_ptr<Listener>> m_lifecycleListeners;
+    void trackTopmost(const AppObservedRoute& route, bool opened,
+                      const std::optional<AppObservedRoute>& previous);
+
+    QList<std::pair<ListenerId, std::shared_ptr<Listener>>> m_lifecycleListeners;
     QList<std::pair<ListenerId, std::shared_ptr<Listener>>> m_navigationListeners;
     ListenerId m_nextListenerId = 1;
     QList<std::pair<AppRouteAware*, AppObservedRoute>> m_subscriptions;
     std::optional<AppObservedRoute> m_transitionRoute;
+    QList<AppObservedRoute> m_openDialogs;
+    std::optional<AppObservedRoute> m_topPage;
 };
 
 inline AppRouteObserver& appRouteObserver() {

@@ -80,6 +80,17 @@ TEST_F(HomeOverviewEndToEnd, startAndDemoLoginLandOnTheOverviewWhoseShortcutsOpe
     EXPECT_EQ(shownText(QStringLiteral("tools-feature-module-subtitle-more-wrong-words")),
               QStringLiteral("0"));
     EXPECT_TRUE(shown(QStringLiteral("home-client-download-button")));
+    // A banner still loading shows its ring inside the strip, never beside the header's controls.
+    const QQuickItem* strip = shownOne(QStringLiteral("tools-home-announcement-carousel-page-view"));
+    ASSERT_TRUE(strip);
+    const QRectF stripArea = strip->mapRectToScene(QRectF(0, 0, strip->width(), strip->height()));
+    for (QQuickItem* ring :
+         testing::findItems(window->contentItem(), QStringLiteral("app-image-loading-indicator"))) {
+        if (ring->isVisible()) {
+            const QPointF centre = ring->mapToScene(QPointF(ring->width() / 2, ring->height() / 2));
+            EXPECT_TRUE(stripArea.contains(centre)) << centre.x() << "," << centre.y();
+        }
+    }
     screenshot(QStringLiteral("home_overview_e2e_guest_wide.png"));
 
     // The banners: next turns the page; the first one's https link reaches the URL launcher,

@@ -6,6 +6,7 @@
 
 #include "fake_timers.h"
 #include "pages/learning_plan/session/learning_plan_controller.h"
+#include "router/app_route_observer.h"
 #include "services/practice_data/practice_data_storage.h"
 #include "services/statistics/learning_statistics_storage.h"
 #include "tools_overview_layout.h"
@@ -77,7 +78,7 @@ TEST_F(OverviewReloadTest, thePlansNotificationsReloadAndASwitchedControllerIsHe
 }
 
 TEST_F(OverviewReloadTest, changesWhileHiddenOnlyMarkStaleAndShowingAgainLoadsOnce) {
-    state.setHomeVisible(false);
+    state.setShown(false);
     for (int i = 0; i < 3; ++i) {
         state.handleLocalDataChanged();
     }
@@ -87,10 +88,84 @@ TEST_F(OverviewReloadTest, changesWhileHiddenOnlyMarkStaleAndShowingAgainLoadsOn
     EXPECT_TRUE(state.stale());
     EXPECT_EQ(state.dataRevision(), 3);
 
-    // Back on "/": the route observer and the visibility both report it; one load follows.
-    state.setHomeVisible(true);
+    // Back in the branch: one load follows, also when the route observer reports it too.
+    state.setShown(true);
     state.handleNavigationChanged();
     EXPECT_FALSE(state.stale());
+    timers.advance(0);
+    EXPECT_EQ(state.summaryLoadCount(), 1);
+}
+
+// What the route observer reports decides: a page pushed over "/" hides the home until it is
+// popped, and a dialog over it hides it without a reload of its own.
+class OverviewRouteTest : public OverviewReloadTest {
+protected:
+    OverviewRouteTest() {
+        state.setLocationReader([this] { return std::optional(location); });
+    }
+    ~OverviewRouteTest() override {
+        // The observer is the application's one: leave no dialog open for the next test.
+        while (open > 0) {
+            closeDialog();
+        }
+    }
+    void openDialog() {
+        ++open;
+        appRouteObserver().didPush(dialog, home);
+    }
+    void closeDialog() {
+        --open;
+        appRouteObserver().didPop(dialog, home);
+    }
+
+    QString location = QStringLiteral("/");
+    const AppObservedRoute home{AppObservedRoute::Kind::page, QStringLiteral("/")};
+    const AppObservedRoute dialog{AppObservedRoute::Kind::dialog, QStringLiteral("confirm")};
+    int open = 0;
+};
+
+TEST_F(OverviewRouteTest, aPushedPageHidesTheHomeAndPoppingItReloadsOnce) {
+    const AppObservedRoute tool{AppObservedRoute::Kind::page, QStringLiteral("/home/history")};
+    location = tool.name;
+    appRouteObserver().didPush(tool, home);
+    timers.advance(0);
+    EXPECT_TRUE(state.stale());
+    EXPECT_FALSE(state.isHomeVisible());
+    state.handleLocalDataChanged();
+    state.handleLocalDataChanged();
+    timers.advance(0);
+    EXPECT_EQ(state.summaryLoadCount(), 0);
+
+    location = home.name;
+    appRouteObserver().didPop(tool, home);
+    EXPECT_EQ(state.summaryLoadCount(), 0);  // only after the turn
+    timers.advance(0);
+    EXPECT_FALSE(state.stale());
+    EXPECT_EQ(state.summaryLoadCount(), 1);
+}
+
+TEST_F(OverviewRouteTest, aDialogOverTheHomeCausesNoReloadButAChangeUnderItLoadsWhenItCloses) {
+    openDialog();
+    closeDialog();
+    timers.advance(1000);
+    EXPECT_EQ(state.summaryLoadCount(), 0);
+    EXPECT_FALSE(state.stale());
+
+    openDialog();
+    EXPECT_FALSE(state.isHomeVisible());
+    state.handleLocalDataChanged();
+    timers.advance(0);
+    EXPECT_TRUE(state.stale());
+    EXPECT_EQ(state.summaryLoadCount(), 0);
+    closeDialog();
+    timers.advance(0);
+    EXPECT_FALSE(state.stale());
+    EXPECT_EQ(state.summaryLoadCount(), 1);
+}
+
+TEST_F(OverviewRouteTest, aStateThatIsGoneHearsNoMoreNavigation) {
+    { ToolsOverviewReloadState gone{timers.timers()}; }
+    appRouteObserver().notifyNavigationChanged();
     timers.advance(0);
     EXPECT_EQ(state.summaryLoadCount(), 1);
 }

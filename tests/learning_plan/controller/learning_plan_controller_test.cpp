@@ -16,6 +16,7 @@
 #include "services/practice_data/learning_plan_progress_storage.h"
 #include "services/practice_data/practice_data_storage.h"
 #include "services/utils/background_task.h"
+#include "pages/learning_plan/session/learning_plan_statistics_refresh.h"
 #include "task_gate.h"
 #include "task_outcome.h"
 #include "widgets/app_processing_controller.h"
@@ -367,6 +368,32 @@ TEST_F(PlanController, clearingABookDropsItsAnswersAndPlanButKeepsItsWords) {
     EXPECT_TRUE(controller->state().plans.isEmpty());
     EXPECT_EQ(controller->stage(), PlanStage::target);
     EXPECT_EQ(controller->editValues().dailySections, 1);
+}
+
+// GIVEN a book clear under way WHEN another part of the application queues a save of its own
+// after the clear read the data THEN that field is still stored beside the cleared book
+TEST_F(PlanController, aBookClearKeepsAFieldSavedWhileItRuns) {
+    loaded();
+    controller->go(PlanStage::active);
+    const Json review = {{"wrong_words", Json::array({"pilot"})}};
+    std::optional<TaskProbe> otherSave;
+    // The statistics refresh runs after the clear's first read; the other save is queued there
+    // and not awaited, so it lands while the clear still works from what it read.
+    setLearningPlanStatisticsRefresh([&](QStringList) -> QCoro::Task<> {
+        otherSave.emplace([](Json value) -> QCoro::Task<> {
+            co_await PracticeDataStorage().saveField("review_data", value, true);
+        }(review));
+        co_return;
+    });
+    const auto cleared = awaitOutcome(controller->clearCurrentBookPracticeRecords());
+    setLearningPlanStatisticsRefresh({});
+    ASSERT_FALSE(cleared.error) << test::errorText(cleared);
+    ASSERT_TRUE(otherSave.has_value());
+    ASSERT_EVENTUALLY(otherSave->done(), 10000);
+    EXPECT_EQ(cleared.value.value_or(0), 3);
+    const Json after = stored();
+    EXPECT_EQ(jsonDump(after["review_data"]["wrong_words"]), R"(["pilot"])");
+    EXPECT_EQ(jsonDump(after["personal_book_ids"]), R"(["toefl","cet4"])");
 }
 
 TEST_F(PlanController, aFailingMutationDoesNotStopTheQueue) {

@@ -35,7 +35,7 @@ Rectangle {
         onSummaryLoadRequested: summaryState.reload()
         accountIdentity: summaryState.accountIdentity
         learningPlanController: summaryState.learningPlanController
-        homeVisible: root.visible && (!root.router || root.router.location === "/")
+        shown: root.visible
         Component.onCompleted: {
             watchPracticeData()
             start()

@@ -90,7 +90,11 @@ Item {
                 }
                 AppImageLoadingIndicator {
                     anchors.centerIn: parent
+                    // Only on a page in view: the ring of a cached neighbour page otherwise spun
+                    // beside the header's controls.
                     visible: picture.status === Image.Loading
+                             && page.x + page.width > pager.contentX
+                             && page.x < pager.contentX + pager.width
                     size: 24
                     strokeWidth: 2
                 }

@@ -1,8 +1,14 @@
 #include "tools_overview_reload_state.h"
 
 #include "pages/learning_plan/session/learning_plan_controller.h"
+#include "router/app_route_observer.h"
+#include "router/app_router.h"
 #include "services/practice_data/practice_data_storage.h"
 #include "services/statistics/learning_statistics_storage.h"
+
+#include <QUrl>
+
+#include <utility>
 
 namespace corvanta {
 
@@ -10,9 +16,24 @@ ToolsOverviewReloadState::ToolsOverviewReloadState(QObject* parent)
     : ToolsOverviewReloadState(qtTimerFactory(), parent) {}
 
 ToolsOverviewReloadState::ToolsOverviewReloadState(TimerFactory timers, QObject* parent)
-    : QObject(parent), m_timers(std::move(timers)) {}
+    : QObject(parent), m_timers(std::move(timers)), m_readLocation([]() -> std::optional<QString> {
+          if (const AppRouter* router = AppRouter::current()) {
+              return QUrl(router->location()).path();
+          }
+          return std::nullopt;
+      }) {
+    // The listeners end with this object, so they never reach a page that is gone.
+    m_navigationListener =
+        appRouteObserver().addNavigationListener([this] { settleAfterRouteChange(true); });
+    // Every report, dialogs included: closing one over a stale home owes its reload.
+    m_lifecycleListener =
+        appRouteObserver().addLifecycleListener([this] { settleAfterRouteChange(false); });
+}
 
-ToolsOverviewReloadState::~ToolsOverviewReloadState() = default;
+ToolsOverviewReloadState::~ToolsOverviewReloadState() {
+    appRouteObserver().removeNavigationListener(m_navigationListener);
+    appRouteObserver().removeLifecycleListener(m_lifecycleListener);
+}
 
 bool ToolsOverviewReloadState::isHomeVisible(bool pageAlive, bool hiddenByAncestor,
                                              bool topmostRoute,
@@ -23,13 +44,25 @@ bool ToolsOverviewReloadState::isHomeVisible(bool pageAlive, bool hiddenByAncest
     return !locationPath || *locationPath == QStringLiteral("/");
 }
 
-void ToolsOverviewReloadState::setHomeVisible(bool visible) {
-    if (m_homeVisible == visible) {
+bool ToolsOverviewReloadState::isHomeVisible() const {
+    const std::optional<AppObservedRoute> topmost = appRouteObserver().topmostRoute();
+    return isHomeVisible(true, !m_shown, !topmost || !topmost->isDialogOrSheet(),
+                         m_readLocation ? m_readLocation() : std::nullopt);
+}
+
+void ToolsOverviewReloadState::setShown(bool shown) {
+    if (m_shown == shown) {
         return;
     }
-    m_homeVisible = visible;
-    Q_EMIT homeVisibleChanged();
-    if (visible && m_stale) {
+    m_shown = shown;
+    Q_EMIT shownChanged();
+    if (shown) {
+        reloadIfStaleAndVisible();
+    }
+}
+
+void ToolsOverviewReloadState::reloadIfStaleAndVisible() {
+    if (m_stale && isHomeVisible()) {
         setStale(false);
         scheduleSummaryReload();
     }
@@ -75,7 +108,7 @@ void ToolsOverviewReloadState::watchPracticeData() {
 
 void ToolsOverviewReloadState::handleLocalDataChanged() {
     bumpRevision();
-    if (m_homeVisible) {
+    if (isHomeVisible()) {
         scheduleSummaryReload();
     } else {
         setStale(true);
@@ -83,12 +116,29 @@ void ToolsOverviewReloadState::handleLocalDataChanged() {
 }
 
 void ToolsOverviewReloadState::handleNavigationChanged() {
-    if (m_homeVisible) {
-        setStale(false);
-        scheduleSummaryReload();
-    } else {
-        setStale(true);
+    settleAfterRouteChange(true);
+}
+
+void ToolsOverviewReloadState::settleAfterRouteChange(bool navigation) {
+    m_navigationPending = m_navigationPending || navigation;
+    if (!m_routeTimer) {
+        m_routeTimer = m_timers();
     }
+    if (m_routeTimer->isActive()) {
+        return;
+    }
+    // The router's location and the branch's visibility settle within this turn.
+    m_routeTimer->start(0, false, [this] {
+        const bool navigation = std::exchange(m_navigationPending, false);
+        if (!navigation) {
+            reloadIfStaleAndVisible();
+        } else if (isHomeVisible()) {
+            setStale(false);
+            scheduleSummaryReload();
+        } else {
+            setStale(true);
+        }
+    });
 }
 
 void ToolsOverviewReloadState::scheduleSummaryReload() {

@@ -53,7 +53,7 @@ void learningPlanFeatureDropPracticeMarks(Json& section) {
 }
 
 PlanBook learningPlanFeatureMergeIndexedBookMetadata(const PlanBook& indexed,
-                                                    const std::optional<PlanBook>& fallback) {
+                                                     const std::optional<PlanBook>& fallback) {
     if (!fallback) {
         return indexed;
     }
@@ -64,9 +64,8 @@ PlanBook learningPlanFeatureMergeIndexedBookMetadata(const PlanBook& indexed,
         (fallbackKind == QLatin1String("article") || fallbackKind == QLatin1String("book"))) {
         merged.kind = fallback->kind;
     }
-    merged.label = indexed.title() == indexed.id && !fallback->title().isEmpty()
-                       ? fallback->title()
-                       : indexed.title();
+    merged.label = indexed.title() == indexed.id && !fallback->title().isEmpty() ? fallback->title()
+                                                                                 : indexed.title();
     merged.wordCount = indexed.wordCount >= 1 ? indexed.wordCount : fallback->wordCount;
     merged.charCount = indexed.charCount >= 1 ? indexed.charCount : fallback->charCount;
     merged.language =
@@ -236,7 +235,7 @@ QCoro::Task<> LearningPlanController::addBooksNow(QList<PlanBook> books,
 // Deletion.
 
 QCoro::Task<bool> LearningPlanController::deletePersonalBookAndPracticeData(QString id,
-                                                                           bool returnToHub) {
+                                                                            bool returnToHub) {
     auto result = std::make_shared<bool>(false);
     MutationBody body = [id, returnToHub, result](LearningPlanController& c) {
         return c.deleteBookNow(id, returnToHub, result);
@@ -364,83 +363,113 @@ QCoro::Task<> LearningPlanController::clearBookNow(std::shared_ptr<int> result) 
     }
     QStringList statisticsCorpora{id};
     co_await refreshLearningStatisticsForCorpora(std::move(statisticsCorpora));
-    const std::shared_ptr<const Json> second = co_await PracticeDataStorage::readCorpusData();
     if (!self) {
         co_return;
     }
-    Json data = second ? *second : *first;
-    if (!data.is_object()) {
-        data = Json::object();
-    }
-    const std::optional<Json> chapters =
-        learningPlanFeatureRawList(data.contains(key) ? &data[key] : nullptr);
-    if (!chapters) {
-        throw AppException(UiI18n::tr(QStringLiteral("common.i.t.findWordUpdated")));
-    }
-    Json nextChapters = *chapters;
-    int cleared = 0;
-    for (Json& chapter : nextChapters) {
-        if (!chapter.is_object()) {
-            continue;
-        }
-        const Json* listValue = nullptr;
-        for (const char* name : {"chapter_data", "chapterData", "chapters"}) {
-            if (chapter.contains(name)) {
-                listValue = &chapter[name];
-                break;
-            }
-        }
-        std::optional<Json> sections = learningPlanFeatureRawList(listValue);
-        if (!sections) {
-            continue;
-        }
-        bool replaced = false;
-        for (Json& section : *sections) {
-            if (section.is_object()) {
-                section = clearedSection(section);
-                replaced = true;
-                ++cleared;
-            }
-        }
-        if (replaced) {
-            chapter["chapter_data"] = std::move(*sections);
-        }
-    }
-    LearningPlanPracticeData::clearCorpusPracticeData(data, id);
-    data[key] = std::move(nextChapters);
-
+    // The clear is laid over the data as the store's write queue reads it, so a save that landed
+    // since the reads above (the statistics refresh's among them) is written back with it.
+    struct Clear {
+        QPointer<LearningPlanController> self;
+        QString id;
+        std::string key;
+        int binding;
+        bool accountChanged = false;
+        int cleared = 0;
+        Json saved;
+    } clear{self, id, key, binding};
     const PlanListSnapshot snapshot = snapshotPlanLists();
     const LearningPlanEditValues editBefore = m_edit;
-    learningPlanFeatureEnsureCurrentBookOrder(m_state);
-    m_state.plans = learningPlanFeatureMergePlans(
-        m_state, data, [&](const QString& bookId) { return bookId != id; });
-    if (!learningPlanFeatureIsSpecialCorpusId(id) &&
-        std::none_of(m_state.personalBooks.begin(), m_state.personalBooks.end(),
-                     [&](const PlanBook& b) { return b.id == id; })) {
-        const std::optional<PlanBook> book = learningPlanFeatureBookById(id);
-        m_state.personalBooks.append(book ? *book : m_state.currentBook);
-    }
-    const QStringList personalIds = learningPlanFeatureCollectPersonalBookIds(
-        m_state, data, [](const QString&) { return true; });
-    learningPlanFeatureSortListsByBookOrder(m_state);
-    resetEditValuesForNewPlan();
-    m_state.progressByBook.erase(id);
-    m_state.sectionPracticesByBook.insert(id, LearningPlanPracticeData::sectionPractices(data, id));
-    m_state.accuracyByBook.insert(id, LearningPlanPracticeData::dictationAccuracy(data, id));
-    learningPlanFeatureWriteLearningPlans(m_state, data);
-    learningPlanFeatureWritePersonalBookIds(data, personalIds);
-    learningPlanFeatureWriteVueCorpusConfiguration(m_state, data, {});
-
-    // Written under another account's binding, the map would replace that account's data.
-    if (PracticeDataAccountScope::revision() != binding) {
-        throw std::runtime_error("the account changed before the cleared book was saved");
-    }
     PracticeDataSaveOptions options;
     options.touchTimestamp = true;
     options.notifyCloudSync = false;
-    const bool saved = co_await PracticeDataStorage().saveCorpusData(data, options);
+    // Only a pointer is captured: the job runs while this frame waits for it.
+    QCoro::Task<bool> saving = PracticeDataStorage().updateCorpusData(
+        [context = &clear](Json data) -> std::optional<Json> {
+            LearningPlanController* plan = context->self.data();
+            if (!plan) {
+                return std::nullopt;
+            }
+            // Written under another account's binding, the map would replace that account's data.
+            if (PracticeDataAccountScope::revision() != context->binding) {
+                context->accountChanged = true;
+                return std::nullopt;
+            }
+            context->cleared = 0;
+            const QString& id = context->id;
+            const std::string& key = context->key;
+            if (!data.is_object()) {
+                data = Json::object();
+            }
+            const std::optional<Json> chapters =
+                learningPlanFeatureRawList(data.contains(key) ? &data[key] : nullptr);
+            if (!chapters) {
+                throw AppException(UiI18n::tr(QStringLiteral("common.i.t.findWordUpdated")));
+            }
+            Json nextChapters = *chapters;
+            for (Json& chapter : nextChapters) {
+                if (!chapter.is_object()) {
+                    continue;
+                }
+                const Json* listValue = nullptr;
+                for (const char* name : {"chapter_data", "chapterData", "chapters"}) {
+                    if (chapter.contains(name)) {
+                        listValue = &chapter[name];
+                        break;
+                    }
+                }
+                std::optional<Json> sections = learningPlanFeatureRawList(listValue);
+                if (!sections) {
+                    continue;
+                }
+                bool replaced = false;
+                for (Json& section : *sections) {
+                    if (section.is_object()) {
+                        section = clearedSection(section);
+                        replaced = true;
+                        ++context->cleared;
+                    }
+                }
+                if (replaced) {
+                    chapter["chapter_data"] = std::move(*sections);
+                }
+            }
+            LearningPlanPracticeData::clearCorpusPracticeData(data, id);
+            data[key] = std::move(nextChapters);
+
+            learningPlanFeatureEnsureCurrentBookOrder(plan->m_state);
+            plan->m_state.plans = learningPlanFeatureMergePlans(
+                plan->m_state, data, [&](const QString& bookId) { return bookId != id; });
+            if (!learningPlanFeatureIsSpecialCorpusId(id) &&
+                std::none_of(plan->m_state.personalBooks.begin(), plan->m_state.personalBooks.end(),
+                             [&](const PlanBook& b) { return b.id == id; })) {
+                const std::optional<PlanBook> book = plan->learningPlanFeatureBookById(id);
+                plan->m_state.personalBooks.append(book ? *book : plan->m_state.currentBook);
+            }
+            const QStringList personalIds = learningPlanFeatureCollectPersonalBookIds(
+                plan->m_state, data, [](const QString&) { return true; });
+            learningPlanFeatureSortListsByBookOrder(plan->m_state);
+            plan->resetEditValuesForNewPlan();
+            plan->m_state.progressByBook.erase(id);
+            plan->m_state.sectionPracticesByBook.insert(
+                id, LearningPlanPracticeData::sectionPractices(data, id));
+            plan->m_state.accuracyByBook.insert(
+                id, LearningPlanPracticeData::dictationAccuracy(data, id));
+            learningPlanFeatureWriteLearningPlans(plan->m_state, data);
+            learningPlanFeatureWritePersonalBookIds(data, personalIds);
+            learningPlanFeatureWriteVueCorpusConfiguration(plan->m_state, data, {});
+
+            context->saved = data;
+            return data;
+        },
+        options);
+    const bool saved = co_await std::move(saving);
     if (!self) {
         co_return;
+    }
+    if (clear.accountChanged || (!saved && PracticeDataAccountScope::revision() != binding)) {
+        m_edit = editBefore;
+        restorePlanLists(snapshot, false);
+        throw std::runtime_error("the account changed before the cleared book was saved");
     }
     if (!saved) {
         // Nothing was cleared on disk: memory keeps the plan it had.
@@ -448,6 +477,8 @@ QCoro::Task<> LearningPlanController::clearBookNow(std::shared_ptr<int> result) 
         restorePlanLists(snapshot, false);
         throw std::runtime_error("the cleared book could not be saved");
     }
+    const int cleared = clear.cleared;
+    const Json data = std::move(clear.saved);
     std::exception_ptr cleanupFailure;
     try {
         co_await LearningPlanProgressStorage::deleteCorpus(id);
