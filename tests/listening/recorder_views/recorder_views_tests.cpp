@@ -77,11 +77,14 @@ public:
 
 class RecordingSections : public DictationSectionControllerApi {
 public:
-    QCoro::Task<> applySelection(DictationSelection selection, bool, bool, bool) override {
+    QCoro::Task<> applySelectionWith(DictationSelection selection,
+                                     DictationSelectionApplyOptions options) override {
         applied.append(selection.test.name);
+        appliedOptions.append(options);
         co_return;
     }
     QStringList applied;
+    QList<DictationSelectionApplyOptions> appliedOptions;
 };
 
 class RecorderFactory : public DictationCollaboratorFactory {
@@ -247,6 +250,39 @@ TEST_F(RecorderViews, StartPreparesTheAudioClosesAndStartsTheTypingRun) {
     ASSERT_EVENTUALLY(!view.shown("section-recording-config-dialog"), 3000);
     ASSERT_TRUE(SectionRecorderViews::overlayEntry());
     ASSERT_EVENTUALLY(view.shown("section-recording-overlay-pill"), 3000);
+}
+
+// GIVEN the wrong-word mode off, then on WHEN a typing run starts THEN the section is loaded
+// quietly from its first word, with the passed words only while the mode is off: the run types
+// the words whose audio was prepared.
+TEST_F(RecorderViews, TheTypingRunLoadsTheSectionWithPassedWordsOnlyOutsideTheWrongWordMode) {
+    for (const bool wrongWordMode : {false, true}) {
+        SCOPED_TRACE(wrongWordMode);
+        ASSERT_NO_FATAL_FAILURE(openRoot(1280));
+        const DictationSelection selection = givenSection(4);
+        session->state().modeState->wrongWordMode = wrongWordMode;
+        session->state().setWordList(wrongWordMode ? selection.test.wordsData : QList<WordData>{});
+        SectionRecordingConfigDialogState* state = openDialog(selection);
+        ASSERT_TRUE(state);
+        state->start();
+        ASSERT_EVENTUALLY(state->preparing(), 3000);
+        timers.advance(SectionRecordingConfigDialogState::kStartWaitMs);
+        ASSERT_EVENTUALLY(recorder.isRecording(), 3000);
+
+        ASSERT_EQ(factory->sectionsMade->appliedOptions.size(), 1);
+        const DictationSelectionApplyOptions options =
+            factory->sectionsMade->appliedOptions.takeLast();
+        EXPECT_EQ(options.includePassedWords, !wrongWordMode);
+        EXPECT_EQ(options.resumeWordIndex, std::optional<qint64>(0));
+        EXPECT_FALSE(options.showMessage);
+        EXPECT_FALSE(options.requestModeSettings);
+        EXPECT_TRUE(options.checkOnlineSection);
+
+        SectionRecorderViews::uninstall();
+        recorder.stop();
+        timers.advance(3000);
+        view.close();
+    }
 }
 
 TEST_F(RecorderViews, AStartWithoutWordsSaysSoAndAClosedPreparationStartsNothing) {
