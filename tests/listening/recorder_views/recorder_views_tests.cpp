@@ -200,7 +200,20 @@ TEST_F(RecorderViews, TheConfigurationDialogShowsItsTabsInBothLayouts) {
             *view.window(), QStringLiteral("section_recording_vocabulary_%1.png").arg(width), 300);
         state->setSelectedTab(1);
         ASSERT_EVENTUALLY(view.shown("section-recording-typo-rules-view"), 3000);
-        state->close();
+        if (wide) {
+            state->close();
+        } else {
+            // Narrow, the panel has come in at the bottom of the screen, 88 % of it high, and a
+            // tap above it, on the barrier, closes the dialog.
+            QQuickItem* body = view.item(QStringLiteral("section-recording-config-dialog"));
+            QQuickItem* panel = view.item(QStringLiteral("section-recording-panel"));
+            ASSERT_TRUE(body && panel);
+            ASSERT_EVENTUALLY(qFuzzyCompare(body->opacity(), 1.0), 3000);
+            const QRectF onScreen = panel->mapRectToScene(panel->boundingRect());
+            EXPECT_NEAR(onScreen.height(), 0.88 * 800, 0.5);
+            EXPECT_NEAR(onScreen.bottom(), 800, 0.5);
+            QTest::mouseClick(view.window(), Qt::LeftButton, {}, QPoint(width / 2, 40));
+        }
         ASSERT_EVENTUALLY(!view.shown("section-recording-config-dialog"), 3000);
         SectionRecorderViews::uninstall();
         view.close();
