@@ -1,8 +1,11 @@
 // The section recorder's views on a root view: the configuration dialog in both layouts and its
 // start on a session of fakes, the recording overlay during a run, and the completed dialog.
+#include <QFile>
+#include <QImage>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -14,6 +17,7 @@
 #include "eventually.h"
 #include "fake_timers.h"
 #include "no_frames.h"
+#include "pages/dictation/images/dictation_image_loading.h"
 #include "pages/dictation/main_controller/dictation_session_controller.h"
 #include "pages/dictation/recorder/dictation_recorder_typing_target.h"
 #include "pages/dictation/recorder/section_preload_helpers.h"
@@ -503,6 +507,55 @@ TEST(SectionImagePreload, WarmsEightWordsAtATimeAndStopsBetweenBatchesWhenCancel
     reports.clear();
     EXPECT_EQ(run([] { return false; }).value, std::optional<bool>(true));
     EXPECT_EQ(reports, (QList<QPair<int, int>>{{0, 0}}));
+}
+
+// GIVEN a picture on this machine (a file host set up as a folder) WHEN the section's pictures
+// are warmed THEN it is decoded at its own size into the image cache while the page is open,
+// and a closed page, a missing file or a file that is no picture leaves nothing behind.
+TEST(SectionImagePreload, WarmsALocalPictureAtItsOwnSizeOnlyWhileThePageIsOpen) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString picture = folder.filePath(QStringLiteral("apple.png"));
+    QImage image(1600, 900, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(picture));
+    const QString notAPicture = folder.filePath(QStringLiteral("notes.png"));
+    QFile text(notAPicture);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a picture");
+    text.close();
+    const auto fileProvider = [](const QString& path) {
+        DictationImageProvider provider;
+        provider.kind = DictationImageProvider::Kind::File;
+        provider.source = path;
+        provider.decodeWidth = 0;
+        return provider;
+    };
+    const auto warm = [](const QString& source, bool mounted) {
+        return test::awaitOutcome(
+            SectionImagePreloadHelper::warmSource(source, [mounted] { return mounted; }));
+    };
+    DictationImageCache& cache = DictationImageCache::shared();
+    cache.clear();
+
+    ASSERT_TRUE(SectionImagePreloadHelper::isLocalFileSource(picture));
+    EXPECT_TRUE(warm(picture, false).value);
+    EXPECT_EQ(cache.count(), 0);
+
+    EXPECT_TRUE(warm(picture, true).value);
+    const std::optional<QImage> warmed = cache.cached(fileProvider(picture));
+    ASSERT_TRUE(warmed);
+    EXPECT_EQ(warmed->size(), QSize(1600, 900));
+
+    for (const QString& broken : {folder.filePath(QStringLiteral("missing.png")), notAPicture}) {
+        SCOPED_TRACE(broken.toStdString());
+        const auto outcome = warm(broken, true);
+        EXPECT_TRUE(outcome.value);
+        EXPECT_FALSE(outcome.error);
+        EXPECT_FALSE(cache.contains(fileProvider(broken)));
+    }
+    EXPECT_EQ(cache.count(), 1);
+    cache.clear();
 }
 
 }  // namespace
