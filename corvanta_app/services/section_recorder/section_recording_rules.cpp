@@ -17,6 +17,11 @@ std::optional<double> parseRecordingAccuracy(const QString& text) {
     return std::clamp(value, 0.0, 1.0);
 }
 
+double sectionRecordingNarrowPanelHeight(double screenHeight, double keyboardHeight) {
+    return std::min(std::max(0.88 * screenHeight, 480.0),
+                    std::max(screenHeight - std::max(keyboardHeight, 0.0), 0.0));
+}
+
 std::optional<qint64> parseRecordingSpeedMs(const QString& text) {
     QString digits;
     for (QChar c : text)

@@ -17,6 +17,10 @@ std::optional<qint64> parseRecordingSpeedMs(const QString& text);
 // The accuracy input's first text: the integer part of accuracy × 100 and "%".
 QString recordingAccuracyText(double accuracy);
 
+// The configuration dialog's bottom panel below 600 px: 88 % of the screen, at least 480, and
+// never taller than the space above the on-screen keyboard.
+double sectionRecordingNarrowPanelHeight(double screenHeight, double keyboardHeight);
+
 // MM:SS, minutes not capped at 59.
 QString formatRecordingSeconds(qint64 seconds);
 // "" below 1 byte, then B, KB and MB with one decimal.

@@ -1,8 +1,11 @@
 // The section recorder's views on a root view: the configuration dialog in both layouts and its
 // start on a session of fakes, the recording overlay during a run, and the completed dialog.
+#include <QFile>
+#include <QImage>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -14,6 +17,7 @@
 #include "eventually.h"
 #include "fake_timers.h"
 #include "no_frames.h"
+#include "pages/dictation/images/dictation_image_loading.h"
 #include "pages/dictation/main_controller/dictation_session_controller.h"
 #include "pages/dictation/recorder/dictation_recorder_typing_target.h"
 #include "pages/dictation/recorder/section_preload_helpers.h"
@@ -77,11 +81,14 @@ public:
 
 class RecordingSections : public DictationSectionControllerApi {
 public:
-    QCoro::Task<> applySelection(DictationSelection selection, bool, bool, bool) override {
+    QCoro::Task<> applySelectionWith(DictationSelection selection,
+                                     DictationSelectionApplyOptions options) override {
         applied.append(selection.test.name);
+        appliedOptions.append(options);
         co_return;
     }
     QStringList applied;
+    QList<DictationSelectionApplyOptions> appliedOptions;
 };
 
 class RecorderFactory : public DictationCollaboratorFactory {
@@ -197,7 +204,20 @@ TEST_F(RecorderViews, TheConfigurationDialogShowsItsTabsInBothLayouts) {
             *view.window(), QStringLiteral("section_recording_vocabulary_%1.png").arg(width), 300);
         state->setSelectedTab(1);
         ASSERT_EVENTUALLY(view.shown("section-recording-typo-rules-view"), 3000);
-        state->close();
+        if (wide) {
+            state->close();
+        } else {
+            // Narrow, the panel has come in at the bottom of the screen, 88 % of it high, and a
+            // tap above it, on the barrier, closes the dialog.
+            QQuickItem* body = view.item(QStringLiteral("section-recording-config-dialog"));
+            QQuickItem* panel = view.item(QStringLiteral("section-recording-panel"));
+            ASSERT_TRUE(body && panel);
+            ASSERT_EVENTUALLY(qFuzzyCompare(body->opacity(), 1.0), 3000);
+            const QRectF onScreen = panel->mapRectToScene(panel->boundingRect());
+            EXPECT_NEAR(onScreen.height(), 0.88 * 800, 0.5);
+            EXPECT_NEAR(onScreen.bottom(), 800, 0.5);
+            QTest::mouseClick(view.window(), Qt::LeftButton, {}, QPoint(width / 2, 40));
+        }
         ASSERT_EVENTUALLY(!view.shown("section-recording-config-dialog"), 3000);
         SectionRecorderViews::uninstall();
         view.close();
@@ -247,6 +267,39 @@ TEST_F(RecorderViews, StartPreparesTheAudioClosesAndStartsTheTypingRun) {
     ASSERT_EVENTUALLY(!view.shown("section-recording-config-dialog"), 3000);
     ASSERT_TRUE(SectionRecorderViews::overlayEntry());
     ASSERT_EVENTUALLY(view.shown("section-recording-overlay-pill"), 3000);
+}
+
+// GIVEN the wrong-word mode off, then on WHEN a typing run starts THEN the section is loaded
+// quietly from its first word, with the passed words only while the mode is off: the run types
+// the words whose audio was prepared.
+TEST_F(RecorderViews, TheTypingRunLoadsTheSectionWithPassedWordsOnlyOutsideTheWrongWordMode) {
+    for (const bool wrongWordMode : {false, true}) {
+        SCOPED_TRACE(wrongWordMode);
+        ASSERT_NO_FATAL_FAILURE(openRoot(1280));
+        const DictationSelection selection = givenSection(4);
+        session->state().modeState->wrongWordMode = wrongWordMode;
+        session->state().setWordList(wrongWordMode ? selection.test.wordsData : QList<WordData>{});
+        SectionRecordingConfigDialogState* state = openDialog(selection);
+        ASSERT_TRUE(state);
+        state->start();
+        ASSERT_EVENTUALLY(state->preparing(), 3000);
+        timers.advance(SectionRecordingConfigDialogState::kStartWaitMs);
+        ASSERT_EVENTUALLY(recorder.isRecording(), 3000);
+
+        ASSERT_EQ(factory->sectionsMade->appliedOptions.size(), 1);
+        const DictationSelectionApplyOptions options =
+            factory->sectionsMade->appliedOptions.takeLast();
+        EXPECT_EQ(options.includePassedWords, !wrongWordMode);
+        EXPECT_EQ(options.resumeWordIndex, std::optional<qint64>(0));
+        EXPECT_FALSE(options.showMessage);
+        EXPECT_FALSE(options.requestModeSettings);
+        EXPECT_TRUE(options.checkOnlineSection);
+
+        SectionRecorderViews::uninstall();
+        recorder.stop();
+        timers.advance(3000);
+        view.close();
+    }
 }
 
 TEST_F(RecorderViews, AStartWithoutWordsSaysSoAndAClosedPreparationStartsNothing) {
@@ -454,6 +507,55 @@ TEST(SectionImagePreload, WarmsEightWordsAtATimeAndStopsBetweenBatchesWhenCancel
     reports.clear();
     EXPECT_EQ(run([] { return false; }).value, std::optional<bool>(true));
     EXPECT_EQ(reports, (QList<QPair<int, int>>{{0, 0}}));
+}
+
+// GIVEN a picture on this machine (a file host set up as a folder) WHEN the section's pictures
+// are warmed THEN it is decoded at its own size into the image cache while the page is open,
+// and a closed page, a missing file or a file that is no picture leaves nothing behind.
+TEST(SectionImagePreload, WarmsALocalPictureAtItsOwnSizeOnlyWhileThePageIsOpen) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString picture = folder.filePath(QStringLiteral("apple.png"));
+    QImage image(1600, 900, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(picture));
+    const QString notAPicture = folder.filePath(QStringLiteral("notes.png"));
+    QFile text(notAPicture);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a picture");
+    text.close();
+    const auto fileProvider = [](const QString& path) {
+        DictationImageProvider provider;
+        provider.kind = DictationImageProvider::Kind::File;
+        provider.source = path;
+        provider.decodeWidth = 0;
+        return provider;
+    };
+    const auto warm = [](const QString& source, bool mounted) {
+        return test::awaitOutcome(
+            SectionImagePreloadHelper::warmSource(source, [mounted] { return mounted; }));
+    };
+    DictationImageCache& cache = DictationImageCache::shared();
+    cache.clear();
+
+    ASSERT_TRUE(SectionImagePreloadHelper::isLocalFileSource(picture));
+    EXPECT_TRUE(warm(picture, false).value);
+    EXPECT_EQ(cache.count(), 0);
+
+    EXPECT_TRUE(warm(picture, true).value);
+    const std::optional<QImage> warmed = cache.cached(fileProvider(picture));
+    ASSERT_TRUE(warmed);
+    EXPECT_EQ(warmed->size(), QSize(1600, 900));
+
+    for (const QString& broken : {folder.filePath(QStringLiteral("missing.png")), notAPicture}) {
+        SCOPED_TRACE(broken.toStdString());
+        const auto outcome = warm(broken, true);
+        EXPECT_TRUE(outcome.value);
+        EXPECT_FALSE(outcome.error);
+        EXPECT_FALSE(cache.contains(fileProvider(broken)));
+    }
+    EXPECT_EQ(cache.count(), 1);
+    cache.clear();
 }
 
 }  // namespace

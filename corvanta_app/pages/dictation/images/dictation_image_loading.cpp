@@ -52,6 +52,22 @@ QCoro::Task<bool> replyFinished(std::shared_ptr<QNetworkReply> reply) {
     co_return true;
 }
 
+struct LocalPictureRead {
+    QString path;
+    qint64 maxBytes = 0;
+};
+
+QByteArray readLocalPicture(LocalPictureRead read) {
+    QFile file(read.path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw std::runtime_error("local picture not readable");
+    }
+    if (file.size() > read.maxBytes) {
+        throw std::runtime_error("local picture over the size cap");
+    }
+    return file.read(read.maxBytes);
+}
+
 QImage decodeOnWorker(DecodeWork work) {
     QString error;
     QImage image = readScaledImage(work.bytes, work.width, &error);
@@ -262,6 +278,10 @@ QCoro::Task<QByteArray> DictationImageCache::fetch(DictationImageProvider provid
             throw std::runtime_error("packaged picture missing");
         }
         co_return file.readAll();
+    }
+    if (provider.kind == DictationImageProvider::Kind::File) {
+        LocalPictureRead read{provider.source, m_limits.maxBytes};
+        co_return co_await runBackgroundTask(&readLocalPicture, std::move(read));
     }
     QNetworkRequest request{QUrl(provider.source)};
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,

@@ -32,7 +32,9 @@ int dictationImageDecodeWidth(double devicePixelRatio, double width);
 
 // What loads one picture at one decode width. The key of the image cache.
 struct DictationImageProvider {
-    enum class Kind { Asset, Network, Secure };
+    // File: a picture on this machine, which only the section recorder's preparation asks for;
+    // no source text and no provider id ever makes one.
+    enum class Kind { Asset, Network, Secure, File };
     Kind kind = Kind::Network;
     QString source;   // resolved
     QString imageId;  // secure pictures only

@@ -18,6 +18,10 @@ Item {
     readonly property real screenWidth: root.window ? root.window.width : 900
     readonly property real screenHeight: root.window ? root.window.height : 700
     readonly property bool wide: root.screenWidth >= 600
+    readonly property real keyboardHeight: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0
+    // Narrow, the dialog is a full-screen route that fades in while rising from 8 % of its
+    // height below.
+    property real enterProgress: 1
     readonly property var tabKeys: ["sectionRecorder.tab.configuration",
                                     "sectionRecorder.tab.typoRules",
                                     "sectionRecorder.tab.vocabulary"]
@@ -28,11 +32,34 @@ Item {
     width: root.wide ? Math.min(root.screenWidth - 40, 820) : root.screenWidth
     height: root.wide ? Math.min(root.screenHeight - 40, 650) : root.screenHeight
 
-    onDialogChanged: if (root.dialog) root.dialog.barrierColor = Qt.rgba(0, 0, 0, 0.2)
+    opacity: root.enterProgress
+    transform: Translate { y: (1 - root.enterProgress) * 0.08 * root.height }
+
+    // The window is known once the dialog is: only then can the layout be told.
+    onDialogChanged: {
+        if (!root.dialog)
+            return
+        root.dialog.barrierColor = Qt.rgba(0, 0, 0, 0.2)
+        if (!root.wide)
+            enterAnimation.restart()
+    }
+
+    NumberAnimation {
+        id: enterAnimation
+        target: root
+        property: "enterProgress"
+        from: 0
+        to: 1
+        duration: 180
+        easing.type: Easing.OutCubic
+    }
 
     MouseArea {
+        objectName: "section-recording-barrier"
         anchors.fill: parent
         enabled: !root.wide
+        Accessible.role: Accessible.Button
+        Accessible.name: UiTexts.tr("common.close")
         onClicked: if (root.dialogState) root.dialogState.close()
     }
 
@@ -46,17 +73,17 @@ Item {
         function onClosed() { if (root.dialogState) root.dialogState.dismissed() }
     }
 
-    // The panel: the dialog itself when wide, the bottom panel sliding in from 8 % below when
+    // The panel: the dialog itself when wide, the bottom panel above the on-screen keyboard when
     // narrow.
     Item {
         id: sheet
+        objectName: "section-recording-panel"
         width: parent.width
-        height: root.wide ? parent.height
-                          : Math.min(Math.max(0.88 * root.screenHeight, 480), root.screenHeight)
-        y: root.wide ? 0 : parent.height - height + slide
-        property real slide: root.wide ? 0 : height * 0.08
-        Component.onCompleted: slide = 0
-        Behavior on slide { NumberAnimation { duration: 180; easing.type: Easing.OutCubic } }
+        height: root.wide || !root.dialogState
+                ? parent.height : root.dialogState.narrowPanelHeight(root.screenHeight, root.keyboardHeight)
+        y: root.wide ? 0 : parent.height - height - keyboardShift
+        property real keyboardShift: root.wide ? 0 : root.keyboardHeight
+        Behavior on keyboardShift { NumberAnimation { duration: 180; easing.type: Easing.OutCubic } }
         // Presses on the panel stay on the panel.
         MouseArea { anchors.fill: parent }
 

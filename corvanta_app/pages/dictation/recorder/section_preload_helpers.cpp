@@ -1,5 +1,6 @@
 #include "section_preload_helpers.h"
 
+#include <QFileInfo>
 #include <QPointer>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "pages/dictation/images/dictation_image_loading.h"
 #include "pages/dictation/images/dictation_image_sources.h"
 #include "pages/dictation/main_controller/dictation_session_controller.h"
+#include "services/secure_image/secure_image_reference.h"
 #include "services/secure_image/secure_image_repository.h"
 #include "services/secure_image/secure_image_service.h"
 
@@ -23,6 +25,12 @@ QCoro::Task<bool> SectionAudioPreloadHelper::preloadAllSectionAudio(
     auto preloading = session->playback().preloadAllForRecording(
         std::move(isCancelled), std::move(onProgress), std::move(words));
     co_return co_await std::move(preloading);
+}
+
+bool SectionImagePreloadHelper::isLocalFileSource(const QString& source) {
+    return !SecureImageReference::tryParse(source) && !source.startsWith(QLatin1String("assets/")) &&
+           !source.startsWith(QLatin1String("http://")) &&
+           !source.startsWith(QLatin1String("https://"));
 }
 
 QStringList SectionImagePreloadHelper::wordImageSources(const WordData& word) {
@@ -43,6 +51,16 @@ QStringList SectionImagePreloadHelper::wordImageSources(const WordData& word) {
 QCoro::Task<> SectionImagePreloadHelper::warmSource(QString source,
                                                     std::function<bool()> mounted) {
     try {
+        if (isLocalFileSource(source)) {
+            if (QFileInfo::exists(source) && mounted()) {
+                DictationImageProvider file;
+                file.kind = DictationImageProvider::Kind::File;
+                file.source = source;
+                file.decodeWidth = 0;  // scale 1: the picture's own size
+                co_await DictationImageCache::shared().load(file);
+            }
+            co_return;
+        }
         const std::optional<DictationImageProvider> provider =
             dictationImageProviderForSource(source, kDecodeWidth);
         if (provider && provider->kind == DictationImageProvider::Kind::Secure) {
@@ -54,8 +72,6 @@ QCoro::Task<> SectionImagePreloadHelper::warmSource(QString source,
             }
             co_return;
         }
-        // Every resolved source is an asset, a secure picture or a web address: word data
-        // never names a local file.
         if (provider && mounted()) {
             co_await DictationImageCache::shared().load(*provider);
         }

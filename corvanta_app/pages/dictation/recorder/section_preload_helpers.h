@@ -43,8 +43,11 @@ public:
 
     // The word's sources as the dictation's pictures resolve them: at most nine.
     static QStringList wordImageSources(const WordData& word);
+    // A resolved source that is neither a secure picture, an asset nor a web address is a path
+    // on this machine: the file host may be set up as a folder.
+    static bool isLocalFileSource(const QString& source);
     // Secure pictures reach the repository even for a closed page; the rest only decode into
-    // the image cache while it is mounted.
+    // the image cache while it is mounted, a local file only when it exists.
     static QCoro::Task<> warmSource(QString source, std::function<bool()> mounted);
 };
 

@@ -224,7 +224,14 @@ QCoro::Task<> SectionRecordingConfigDialogState::startPreloadAndRecord() {
     }
     auto* page = new DictationRecorderTypingTarget(session);
     if (!listening) {
-        auto applying = session->sections().applySelection(selection, false, true, false);
+        // Outside the wrong-word mode the run types every word prepared, passed ones too, from
+        // the first.
+        DictationSelectionApplyOptions options;
+        options.showMessage = false;
+        options.requestModeSettings = false;
+        options.includePassedWords = !wrongWordMode;
+        options.resumeWordIndex = 0;
+        auto applying = session->sections().applySelectionWith(selection, options);
         co_await std::move(applying);
         if (!session || !recorder || !page->isMounted()) {
             co_return;

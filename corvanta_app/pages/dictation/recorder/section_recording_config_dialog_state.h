@@ -13,6 +13,7 @@
 #include "models/dictation_selection.h"
 #include "pages/dictation/main_controller/dictation_session_controller.h"
 #include "services/section_recorder/auto_typing_recorder_controller.h"
+#include "services/section_recorder/section_recording_rules.h"
 #include "services/utils/timers.h"
 
 namespace corvanta {
@@ -93,6 +94,10 @@ public:
     QString startLabel(bool narrow) const;
     QString startLabelWide() const { return startLabel(false); }
     QString startLabelNarrow() const { return startLabel(true); }
+
+    Q_INVOKABLE static double narrowPanelHeight(double screenHeight, double keyboardHeight) {
+        return sectionRecordingNarrowPanelHeight(screenHeight, keyboardHeight);
+    }
 
     Q_INVOKABLE void onAccuracyInput(const QString& text);
     Q_INVOKABLE void onSpeedInput(const QString& text);

@@ -112,14 +112,7 @@ public:
         Editor editor;
     };
 
-    struct ApplyOptions {
-        bool checkOnlineSection = true;
-        bool continueCurrentLoad = false;
-        bool includePassedWords = false;
-        bool requestModeSettings = false;
-        std::optional<qint64> resumeWordIndex = std::nullopt;
-        bool showMessage = true;
-    };
+    using ApplyOptions = DictationSelectionApplyOptions;
 
     explicit DictationSectionController(Inputs inputs, QObject* parent = nullptr);
     ~DictationSectionController() override;
@@ -129,7 +122,7 @@ public:
     QCoro::Task<> loadChapterData() override;
     QCoro::Task<> applySelection(DictationSelection selection, bool showMessage,
                                  bool checkOnlineSection, bool requestModeSettings) override;
-    QCoro::Task<> applySelectionWith(DictationSelection selection, ApplyOptions options);
+    QCoro::Task<> applySelectionWith(DictationSelection selection, ApplyOptions options) override;
     QList<WordData> practiceWordsFor(const TestData& test) override;
     QList<WordData> practiceWordsFor(const TestData& test, bool includePassedWords);
     QCoro::Task<std::optional<DictationSelection>> loadNextSelection(int chapterIndex,

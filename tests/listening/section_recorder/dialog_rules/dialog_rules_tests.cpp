@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "services/section_recorder/section_recording_rules.h"
 #include "services/section_recorder/section_video_exporter.h"
 
@@ -37,6 +39,20 @@ TEST(RecordingInputs, SpeedTexts) {
     };
     for (const auto& [text, speed] : cases)
         EXPECT_EQ(parseRecordingSpeedMs(QString::fromUtf8(text)), speed) << text;
+}
+
+TEST(RecordingDialogLayout, NarrowPanelKeepsAboveTheKeyboard) {
+    // screen height, keyboard height, panel height
+    const std::tuple<double, double, double> cases[] = {
+        {800, 0, 704},    // 88 %
+        {500, 0, 480},    // at least 480
+        {400, 0, 400},    // but never taller than the screen
+        {800, 300, 500},  // the space above the keyboard
+        {800, 900, 0},
+    };
+    for (const auto& [screen, keyboard, panel] : cases)
+        EXPECT_DOUBLE_EQ(sectionRecordingNarrowPanelHeight(screen, keyboard), panel)
+            << screen << " " << keyboard;
 }
 
 TEST(RecordingFormats, SecondsAndBytes) {

@@ -68,6 +68,19 @@ public:
     virtual QCoro::Task<> toggleLongSentenceFirstLetterHint() { co_return; }
 };
 
+// How a selection is loaded into the session.
+struct DictationSelectionApplyOptions {
+    bool checkOnlineSection = true;
+    bool continueCurrentLoad = false;
+    // All the section's words, passed ones too, whatever the wrong-word mode leaves.
+    bool includePassedWords = false;
+    bool requestModeSettings = false;
+    // The word to start on: the one of that original index, else that position; the first when
+    // unset.
+    std::optional<qint64> resumeWordIndex = std::nullopt;
+    bool showMessage = true;
+};
+
 class DictationSectionControllerApi : public DictationCollaborator {
 public:
     virtual QCoro::Task<> loadChapterData() { co_return; }
@@ -92,6 +105,11 @@ public:
         Q_UNUSED(checkOnlineSection);
         Q_UNUSED(requestModeSettings);
         co_return;
+    }
+    virtual QCoro::Task<> applySelectionWith(DictationSelection selection,
+                                             DictationSelectionApplyOptions options) {
+        return applySelection(std::move(selection), options.showMessage,
+                              options.checkOnlineSection, options.requestModeSettings);
     }
     virtual void replaceWordAudioSource(const WordData&, const QString&) {}
     virtual void replaceWordTranslationAudioSource(const WordData&, const QString&,
