@@ -12,11 +12,13 @@ Rectangle {
 
     property var router: null
     property var routeState: null
-    property string versionText: ""
+    // The version row's text; a page opened on its own reads the version itself.
+    property string versionText: about.versionText
 
     color: AppDesignTheme.canvas
 
     AboutAgreementsContentState { id: about }
+    Component.onCompleted: about.start()
 
     ToolPageAppBar {
         id: bar
