@@ -136,6 +136,14 @@ TEST_F(ProfileEndToEnd, theAccountMenuOpensTheHubWhoseDestinationsShowWideAndNar
         EXPECT_TRUE(shown(QLatin1String(row))) << row;
     }
     screenshot(QStringLiteral("e2e_profile_about_wide.png"));
+    // The notice opens in its dialog, whose close control closes it
+    ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("about-row-ip-statement"),
+                                     QStringLiteral("about-ip-notice-text")));
+    EXPECT_EQ(shownText(QStringLiteral("p-dialog-title")),
+              UiI18n::tr(QStringLiteral("common.intellectual.property.statement")));
+    screenshot(QStringLiteral("e2e_profile_ip_notice_wide.png"));
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("p-dialog-close")));
+    ASSERT_TRUE(waitFor([&] { return !shown(QStringLiteral("about-ip-notice-text")); }));
     ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("about-row-open-source-licenses"),
                                      QStringLiteral("open-source-license-1")));
     screenshot(QStringLiteral("e2e_profile_open_source_licenses_wide.png"));
