@@ -6,6 +6,7 @@
 #include "app_end_to_end.h"
 
 #include "l10n/uii18n.h"
+#include "services/app_update/app_version.h"
 #include "services/auth/login_storage.h"
 #include "services/learning_notes/learning_note_local_cache.h"
 #include "services/secure_image/profile_avatar_preferences.h"
@@ -121,6 +122,33 @@ TEST_F(ProfileEndToEnd, theAccountMenuOpensTheHubWhoseDestinationsShowWideAndNar
     ASSERT_TRUE(waitFor([&] { return shownText(QStringLiteral("audio-cache-size")) == QStringLiteral("0 B"); }));
     EXPECT_FALSE(QFileInfo::exists(cached.fileName()));
     screenshot(QStringLiteral("e2e_profile_cache_wide.png"));
+
+    // WHEN about is chosen THEN its rows show with the running version, and the licence row
+    // opens the bundled components' licences
+    ASSERT_NO_FATAL_FAILURE(openEntry(QStringLiteral("about-agreements"),
+                                      QStringLiteral("about-row-version-info")));
+    ASSERT_TRUE(waitFor([&] {
+        return shownText(QStringLiteral("about-row-version-info-trailing")) ==
+               QStringLiteral("v") + currentAppPackageInfo().version;
+    })) << shownText(QStringLiteral("about-row-version-info-trailing")).toStdString();
+    for (const char* row : {"about-row-privacy-policy", "about-row-user-agreement",
+                            "about-row-ip-statement", "about-row-open-source-licenses"}) {
+        EXPECT_TRUE(shown(QLatin1String(row))) << row;
+    }
+    screenshot(QStringLiteral("e2e_profile_about_wide.png"));
+    // The notice opens in its dialog, whose close control closes it
+    ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("about-row-ip-statement"),
+                                     QStringLiteral("about-ip-notice-text")));
+    EXPECT_EQ(shownText(QStringLiteral("p-dialog-title")),
+              UiI18n::tr(QStringLiteral("common.intellectual.property.statement")));
+    screenshot(QStringLiteral("e2e_profile_ip_notice_wide.png"));
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("p-dialog-close")));
+    ASSERT_TRUE(waitFor([&] { return !shown(QStringLiteral("about-ip-notice-text")); }));
+    ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("about-row-open-source-licenses"),
+                                     QStringLiteral("open-source-license-1")));
+    screenshot(QStringLiteral("e2e_profile_open_source_licenses_wide.png"));
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("open-source-licenses-back")));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("about-row-version-info")); }));
 
     // WHEN English is chosen in the language destination THEN the whole interface reads English
     ASSERT_NO_FATAL_FAILURE(openEntry(QStringLiteral("language.label"),

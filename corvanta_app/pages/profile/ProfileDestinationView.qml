@@ -26,7 +26,8 @@ Item {
         "configuration": configuration,
         "software-update": softwareUpdate,
         "client-download": clientDownload,
-        "help": helpCentre
+        "help": helpCentre,
+        "about-agreements": aboutAgreements
     })
 
     Loader {
@@ -93,6 +94,10 @@ Item {
     Component {
         id: helpCentre
         HelpCenterContent {}
+    }
+    Component {
+        id: aboutAgreements
+        AboutAgreementsContent {}
     }
     Component {
         id: clientDownload

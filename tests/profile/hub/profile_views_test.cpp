@@ -80,7 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
         std::make_tuple("LanguageSettingsPage", 900, "language-selected-indicator"),
         std::make_tuple("ProfileConfigurationView", 700, "tessera-theme-color-7"),
         std::make_tuple("CacheManagementPage", 700, "audio-cache-size"),
-        std::make_tuple("MyAccountContent", 700, "settings-delete-account-entry")));
+        std::make_tuple("MyAccountContent", 700, "settings-delete-account-entry"),
+        std::make_tuple("AboutAgreementsContent", 700, "about-row-version-info"),
+        std::make_tuple("OpenSourceLicensesPage", 700, "open-source-license-1")));
 
 }  // namespace
 }  // namespace corvanta
