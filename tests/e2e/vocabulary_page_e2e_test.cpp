@@ -4,12 +4,15 @@
 // first section, and finds everything again after a restart. Screenshots wide and narrow.
 #include "app_end_to_end.h"
 
+#include "pages/personal_vocabulary/editor/view/personal_vocabulary_editor_page_state.h"
 #include "pages/personal_vocabulary/page/personal_vocabulary_controller.h"
 #include "scripted_file_dialogs.h"
 #include "services/backup/file_dialogs.h"
 #include "services/personal_vocabulary/stored_personal_corpus_repository.h"
 
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace corvanta {
 namespace {
@@ -116,7 +119,7 @@ protected:
     }
 
     // Adds a section through the floating button's menu; the new section opens in the editor,
-    // whose page is still pending, and the test goes back from it.
+    // and the test goes back from it.
     void addSection(const QString& name) {
         const int before = vocabulary()->manager().chapters()[0].chapterData.size();
         ASSERT_NO_FATAL_FAILURE(
@@ -353,6 +356,106 @@ TEST_F(VocabularyPageEndToEnd, aChapterBuiltOnTheTabSurvivesExportImportAndARest
     EXPECT_EQ(words, collected);
     EXPECT_EQ(storedChapters().size(), 1u);
     screenshot(QStringLiteral("vocabulary_page_e2e_restarted_wide.png"));
+}
+
+// The editor in the running application: a new section of a new chapter opens in it empty, takes
+// three words typed into rows the creation popup adds, gets their audio from the stand-in's
+// speech, saves, and opens again with the words and their audio; narrow, the rows are cards.
+TEST_F(VocabularyPageEndToEnd, theEditorAddsWordsVoicesThemSavesAndReopensTheSection) {
+    ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+    window->resize(1280, 800);
+    ASSERT_NO_FATAL_FAILURE(openVocabularyTab());
+    ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("personal-vocabulary-add-chapter-action"),
+                                       QStringLiteral("personal-vocabulary-add-new_empty")));
+    ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("personal-vocabulary-add-new_empty")));
+    ASSERT_NO_FATAL_FAILURE(answerNameDialog(QStringLiteral("Travel")));
+    ASSERT_TRUE(waitFor([&] { return vocabulary()->chapterCount() == 1; }));
+
+    // A new empty section opens in the editor, on its empty state.
+    ASSERT_NO_FATAL_FAILURE(
+        openMenuTo(QStringLiteral("personal-vocabulary-add-section"),
+                   QStringLiteral("personal-add-section-new_empty_section")));
+    ASSERT_NO_FATAL_FAILURE(
+        clickSettled(QStringLiteral("personal-add-section-new_empty_section")));
+    ASSERT_NO_FATAL_FAILURE(answerNameDialog(QStringLiteral("Airport")));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("personal-vocabulary-editor-empty-state")); }))
+        << location().toStdString();
+    EXPECT_TRUE(location().contains(QStringLiteral("/immersive/vocabulary-editor")))
+        << location().toStdString();
+    const auto editor = [&]() -> PersonalVocabularyEditorPageState* {
+        QQuickItem* page = shownOne(QStringLiteral("personal-vocabulary-editor-page"));
+        return page ? page->property("pageState").value<PersonalVocabularyEditorPageState*>()
+                    : nullptr;
+    };
+    ASSERT_TRUE(waitFor([&] { return editor() && editor()->isReady(); }));
+
+    // Three rows through the toolbar's creation popup, each focused to be typed into.
+    const QStringList words{QStringLiteral("gate"), QStringLiteral("visa"), QStringLiteral("hotel")};
+    for (int i = 0; i < words.size(); ++i) {
+        ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("editor-workflow-import-button"),
+                                           QStringLiteral("editor-word-creation-add_word")));
+        ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("editor-word-creation-add_word")));
+        ASSERT_TRUE(waitFor([&] { return editor()->rowCount() == i + 1; }));
+        const qint64 rowId = editor()->controller()->rowIds()[static_cast<size_t>(i)];
+        const QString field = QStringLiteral("word-%1").arg(rowId);
+        ASSERT_TRUE(waitFor([&] { return shownOne(field) && shownOne(field)->hasActiveFocus(); }))
+            << field.toStdString();
+        for (const QChar ch : words[i]) {
+            QTest::keyClick(window.get(), ch.toLatin1());
+        }
+        ASSERT_TRUE(waitFor([&] { return editor()->controller()->words()[static_cast<size_t>(i)].word == words[i]; }));
+    }
+    EXPECT_TRUE(shown(QStringLiteral("personal-vocabulary-editor-table-header")));
+    screenshot(QStringLiteral("vocabulary_editor_e2e_rows_wide.png"));
+
+    // All audio from the stand-in's batch speech.
+    ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("editor-workflow-audio-button"),
+                                       QStringLiteral("editor-confirm-generate-audio")));
+    ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("editor-confirm-generate-audio")));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const auto& rows = editor()->controller()->words();
+            return !editor()->isGeneratingAllAudio() &&
+                   std::all_of(rows.begin(), rows.end(),
+                               [](const PersonalWord& w) { return !w.audioSrc.isEmpty(); });
+        },
+        120000));
+    EXPECT_TRUE(shown(QStringLiteral("personal-vocabulary-editor-audio-progress")));
+    EXPECT_EQ(editor()->audioProgressDone(), 3);
+    screenshot(QStringLiteral("vocabulary_editor_e2e_audio_wide.png"));
+
+    // Saving closes the page; the section holds the words with their audio.
+    ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("editor-workflow-save-button")));
+    ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/vocabulary"); }))
+        << location().toStdString();
+    const auto savedWords = [&] {
+        QStringList out;
+        for (const PersonalWord& w : vocabulary()->manager().chapters()[0].chapterData[0].wordsData) {
+            out << (w.audioSrc.isEmpty() ? QString() : w.word);
+        }
+        return out;
+    };
+    ASSERT_TRUE(waitFor([&] { return savedWords() == words; })) << savedWords().join(u',').toStdString();
+
+    // Reopened, then narrow: the rows come back as cards.
+    ASSERT_NO_FATAL_FAILURE(sectionMenu(0, QStringLiteral("edit_test")));
+    ASSERT_TRUE(waitFor([&] { return editor() && editor()->isReady() && editor()->rowCount() == 3; }));
+    window->resize(500, 800);
+    ASSERT_TRUE(waitFor([&] { return editor()->isNarrow(); }));
+    const qint64 firstRow = editor()->controller()->rowIds()[0];
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("personal-word-row-%1").arg(firstRow)); }));
+    EXPECT_FALSE(shown(QStringLiteral("personal-vocabulary-editor-table-header")));
+    EXPECT_FALSE(shown(QStringLiteral("editor-workflow-import-button")));
+    EXPECT_TRUE(shown(QStringLiteral("personal-vocabulary-editor-add-word-button")));
+    const QStringList texts = testing::visibleTexts(*window);
+    EXPECT_TRUE(texts.contains(QStringLiteral("gate"))) << texts.join(u'|').toStdString();
+    screenshot(QStringLiteral("vocabulary_editor_e2e_cards_narrow.png"));
+
+    // Nothing changed: Escape leaves at once.
+    shownOne(QStringLiteral("personal-vocabulary-editor-page"))->forceActiveFocus();
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/vocabulary"); }))
+        << location().toStdString();
 }
 
 }  // namespace

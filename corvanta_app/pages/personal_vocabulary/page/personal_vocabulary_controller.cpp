@@ -325,16 +325,52 @@ void PersonalVocabularyController::fillDefaults() {
         };
     }
     if (!m_environment.openEditor) {
-        // The vocabulary editor comes with its own issue: until then its pages are pending.
         m_environment.openEditor =
-            [](PersonalVocabularyEditorRequest request) -> QCoro::Task<bool> {
-            co_await openPendingAppPageUntilClosed(request.pageId);
-            co_return false;
+            [self = QPointer(this)](PersonalVocabularyEditorRequest request) -> QCoro::Task<bool> {
+            PersonalVocabularyEditorPageRequest page;
+            if (self) {
+                page = self->editorPageRequest(std::move(request));
+            }
+            // Named: this compiler destroys a temporary operand of co_await twice.
+            QCoro::Task<bool> opening = openPersonalVocabularyEditorPage(std::move(page));
+            co_return co_await std::move(opening);
         };
     }
     if (!m_environment.fileService) {
         m_environment.fileService = [] { return std::make_unique<PersonalChapterFileService>(); };
     }
+}
+
+PersonalVocabularyEditorPageRequest PersonalVocabularyController::editorPageRequest(
+    PersonalVocabularyEditorRequest request) {
+    PersonalVocabularyEditorPageRequest page;
+    page.pageId = request.pageId;
+    page.openBatchAddOnStart = request.openBatchAddDialog;
+    PersonalVocabularyEditorArguments& arguments = page.arguments;
+    arguments.manager = std::move(request.manager);
+    arguments.chapterIndex = request.chapterIndex;
+    arguments.testIndex = request.testIndex;
+    // A destination without a chapter takes a new chapter, one with a chapter new sections.
+    if (request.destination && request.destinationChapterIndex) {
+        arguments.sectionImportManager = request.destination;
+        arguments.targetChapterIndex = request.destinationChapterIndex;
+    } else if (request.destination) {
+        arguments.chapterImportManager = request.destination;
+    }
+    arguments.importDraft = std::move(request.draft);
+    arguments.user = std::move(request.user);
+    QPointer<PersonalVocabularyController> self(this);
+    arguments.onImportDraftsChanged = [self] {
+        if (self && !self->m_isDisposed) {
+            startDetached(self->loadImportDrafts());
+        }
+    };
+    arguments.onVocabularyChanged = [self] {
+        if (self && !self->m_isDisposed) {
+            self->notifyListeners();
+        }
+    };
+    return page;
 }
 
 void PersonalVocabularyController::setRouter(AppRouter* router) {
