@@ -408,6 +408,22 @@ TEST_F(VocabularyPageEndToEnd, theEditorAddsWordsVoicesThemSavesAndReopensTheSec
     EXPECT_TRUE(shown(QStringLiteral("personal-vocabulary-editor-table-header")));
     screenshot(QStringLiteral("vocabulary_editor_e2e_rows_wide.png"));
 
+    // The title renames the section in the vocabulary at once.
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("personal-vocabulary-editor-title-button")));
+    ASSERT_TRUE(waitFor(
+        [&] { return shownOne(QStringLiteral("personal-vocabulary-editor-section-name-field")); }));
+    QQuickItem* name = shownOne(QStringLiteral("personal-vocabulary-editor-section-name-field"));
+    name->forceActiveFocus();
+    ASSERT_TRUE(waitFor([&] { return name->hasActiveFocus(); }));
+    QTest::keySequence(window.get(), QKeySequence::SelectAll);
+    for (const QChar ch : QStringLiteral("Gates")) {
+        QTest::keyClick(window.get(), ch.toLatin1());
+    }
+    ASSERT_NO_FATAL_FAILURE(
+        clickSettled(QStringLiteral("personal-vocabulary-editor-section-name-confirm")));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("tool-page-title-Gates")); }));
+    EXPECT_EQ(vocabulary()->manager().chapters()[0].chapterData[0].name, QStringLiteral("Gates"));
+
     // All audio from the stand-in's batch speech.
     ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("editor-workflow-audio-button"),
                                        QStringLiteral("editor-confirm-generate-audio")));

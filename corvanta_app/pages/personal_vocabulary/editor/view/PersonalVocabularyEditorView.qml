@@ -143,6 +143,7 @@ FocusScope {
         // The button takes no press: the menu around it does.
         child: PButton {
             objectName: "personal-vocabulary-editor-add-word-button"
+            constraints: ({ minWidth: 60, minHeight: 60, maxWidth: 60, maxHeight: 60 })
             rounded: true
             raised: true
             severity: PSeverity.Primary

@@ -342,7 +342,9 @@ QString PersonalVocabularyEditorPageState::languageId() const {
 }
 
 QString PersonalVocabularyEditorPageState::languageLabel() const {
-    return m_controller ? m_controller->language().label() : QString();
+    // From a fresh table: labels follow the interface language.
+    const auto language = m_controller ? languageWithId(m_controller->language().id()) : std::nullopt;
+    return language ? language->label() : QString();
 }
 
 QString PersonalVocabularyEditorPageState::speakerSummary() const {
@@ -391,6 +393,8 @@ QVariantMap PersonalVocabularyEditorPageState::row(int index) {
     const PersonalWord& word = m_controller->words()[static_cast<size_t>(index)];
     const qint64 rowId = m_controller->rowIds()[static_cast<size_t>(index)];
     const VocabularySpeaker speaker = m_controller->speakerForRow(index);
+    const auto language = languageWithId(m_controller->language().id());
+    const auto shown = language ? speakerNamed(*language, speaker.name()) : std::nullopt;
     return {
         {QStringLiteral("index"), index},
         {QStringLiteral("rowId"), rowId},
@@ -403,7 +407,7 @@ QVariantMap PersonalVocabularyEditorPageState::row(int index) {
         {QStringLiteral("generating"), m_controller->generatingAudioRowIds().count(rowId) > 0},
         {QStringLiteral("playing"), m_controller->playingRowId() == rowId},
         {QStringLiteral("speakerName"), speaker.name()},
-        {QStringLiteral("speakerLabel"), speaker.label()},
+        {QStringLiteral("speakerLabel"), shown ? shown->label() : speaker.label()},
     };
 }
 
@@ -461,7 +465,9 @@ QVariantList PersonalVocabularyEditorPageState::speakers() const {
     if (!m_controller) {
         return out;
     }
-    for (const VocabularySpeaker& speaker : m_controller->language().speakers()) {
+    const auto language = languageWithId(m_controller->language().id());
+    for (const VocabularySpeaker& speaker :
+         language ? language->speakers() : m_controller->language().speakers()) {
         out.append(QVariantMap{
             {QStringLiteral("name"), speaker.name()},
             {QStringLiteral("label"), speaker.label()},
