@@ -474,5 +474,109 @@ TEST_F(VocabularyPageEndToEnd, theEditorAddsWordsVoicesThemSavesAndReopensTheSec
         << location().toStdString();
 }
 
+// A section import into an existing chapter: rows added and typed in the editor, split into
+// sections of two through the split popup, shown as the import section list, voiced by the
+// stand-in and saved as new sections of the chapter, which a restart finds with their audio.
+TEST_F(VocabularyPageEndToEnd, aSectionImportSplitsVoicesAndSavesNewSectionsThatARestartKeeps) {
+    ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+    window->resize(1280, 800);
+    ASSERT_NO_FATAL_FAILURE(openVocabularyTab());
+    ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("personal-vocabulary-add-chapter-action"),
+                                       QStringLiteral("personal-vocabulary-add-new_empty")));
+    ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("personal-vocabulary-add-new_empty")));
+    ASSERT_NO_FATAL_FAILURE(answerNameDialog(QStringLiteral("Travel")));
+    ASSERT_TRUE(waitFor([&] { return vocabulary()->chapterCount() == 1; }));
+
+    ASSERT_NO_FATAL_FAILURE(
+        openMenuTo(QStringLiteral("personal-vocabulary-add-section"),
+                   QStringLiteral("personal-add-section-batch_import_section_words")));
+    ASSERT_NO_FATAL_FAILURE(
+        clickSettled(QStringLiteral("personal-add-section-batch_import_section_words")));
+    const auto editor = [&]() -> PersonalVocabularyEditorPageState* {
+        QQuickItem* page = shownOne(QStringLiteral("personal-vocabulary-editor-page"));
+        return page ? page->property("pageState").value<PersonalVocabularyEditorPageState*>()
+                    : nullptr;
+    };
+    ASSERT_TRUE(waitFor([&] { return editor() && editor()->isReady(); })) << location().toStdString();
+    EXPECT_TRUE(location().contains(QStringLiteral("/immersive/vocabulary-section-import")))
+        << location().toStdString();
+    EXPECT_TRUE(editor()->isSectionImportMode());
+
+    const QStringList words{QStringLiteral("pilot"), QStringLiteral("ticket"),
+                            QStringLiteral("baggage")};
+    for (int i = 0; i < words.size(); ++i) {
+        ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("editor-workflow-import-button"),
+                                           QStringLiteral("editor-word-creation-add_word")));
+        ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("editor-word-creation-add_word")));
+        ASSERT_TRUE(waitFor([&] { return editor()->rowCount() == i + 1; }));
+        const QString field =
+            QStringLiteral("word-%1").arg(editor()->controller()->rowIds()[static_cast<size_t>(i)]);
+        ASSERT_TRUE(waitFor([&] { return shownOne(field) && shownOne(field)->hasActiveFocus(); }))
+            << field.toStdString();
+        for (const QChar ch : words[i]) {
+            QTest::keyClick(window.get(), ch.toLatin1());
+        }
+    }
+
+    // Sections of two: the section list replaces the rows, the first section open.
+    ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("editor-workflow-split-button"),
+                                       QStringLiteral("editor-import-section-size")));
+    QQuickItem* size = testing::findItem(shownOne(QStringLiteral("editor-import-section-size")),
+                                         QStringLiteral("p-input-text-field"));
+    ASSERT_NE(size, nullptr);
+    size->forceActiveFocus();
+    ASSERT_TRUE(waitFor([&] { return size->hasActiveFocus(); }));
+    QTest::keySequence(window.get(), QKeySequence::SelectAll);
+    QTest::keyClick(window.get(), '2');
+    ASSERT_TRUE(waitFor([&] { return editor()->sectionSizeText() == QStringLiteral("2"); }));
+    ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("editor-confirm-chapter-split")));
+    ASSERT_TRUE(waitFor([&] { return editor()->importSectionCount() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("editor-import-section-header-1")); }));
+    EXPECT_TRUE(shown(QStringLiteral("editor-import-desktop-word-0")));
+    EXPECT_FALSE(shown(QStringLiteral("editor-import-desktop-word-2")));
+    screenshot(QStringLiteral("vocabulary_editor_e2e_sections_wide.png"));
+
+    ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("editor-workflow-audio-button"),
+                                       QStringLiteral("editor-confirm-generate-audio")));
+    ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("editor-confirm-generate-audio")));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const auto& rows = editor()->controller()->words();
+            return !editor()->isGeneratingAllAudio() &&
+                   std::all_of(rows.begin(), rows.end(),
+                               [](const PersonalWord& w) { return !w.audioSrc.isEmpty(); });
+        },
+        120000));
+    ASSERT_TRUE(waitFor([&] {
+        return shownOne(QStringLiteral("editor-import-section-audio-0")) &&
+               shownOne(QStringLiteral("editor-import-section-audio-0"))->property("text") ==
+                   QStringLiteral("100 %");
+    }));
+    ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("editor-workflow-save-button")));
+    ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/vocabulary"); }))
+        << location().toStdString();
+    const auto sections = [&] {
+        QStringList out;
+        for (const PersonalTest& test : vocabulary()->manager().chapters()[0].chapterData) {
+            QStringList voiced;
+            for (const PersonalWord& w : test.wordsData) {
+                voiced << (w.audioSrc.isEmpty() ? QString() : w.word);
+            }
+            out << voiced.join(u'+');
+        }
+        return out;
+    };
+    ASSERT_TRUE(waitFor([&] {
+        return sections() == QStringList{QStringLiteral("pilot+ticket"), QStringLiteral("baggage")};
+    })) << sections().join(u',').toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(waitForStoredStatistics());
+    ASSERT_NO_FATAL_FAILURE(restart());
+    ASSERT_NO_FATAL_FAILURE(openVocabularyTab());
+    ASSERT_TRUE(waitFor([&] {
+        return sections() == QStringList{QStringLiteral("pilot+ticket"), QStringLiteral("baggage")};
+    })) << sections().join(u',').toStdString();
+}
+
 }  // namespace
 }  // namespace corvanta

@@ -14,6 +14,7 @@
 #include "p_text_controller.h"
 
 #include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickWindow>
 
 #include <type_traits>
@@ -414,9 +415,14 @@ QVariantMap PersonalVocabularyEditorPageState::row(int index) {
 tessera::PTextController* PersonalVocabularyEditorPageState::rowTextController(
     qint64 rowId, RowTextController made, QString PersonalWord::*field) {
     const std::optional<int> index = m_controller ? m_controller->indexForRowId(rowId) : std::nullopt;
-    return index ? (m_controller.get()->*made)(
-                       rowId, m_controller->words()[static_cast<size_t>(*index)].*field)
-                 : nullptr;
+    if (!index) {
+        return nullptr;
+    }
+    tessera::PTextController* text = (m_controller.get()->*made)(
+        rowId, m_controller->words()[static_cast<size_t>(*index)].*field);
+    // The controller owns it: handed to QML without a parent, the collector would take it.
+    QQmlEngine::setObjectOwnership(text, QQmlEngine::CppOwnership);
+    return text;
 }
 
 tessera::PTextController* PersonalVocabularyEditorPageState::wordTextController(qint64 rowId) {
