@@ -372,14 +372,13 @@ TEST_F(VocabularyPageEndToEnd, theEditorAddsWordsVoicesThemSavesAndReopensTheSec
     ASSERT_TRUE(waitFor([&] { return vocabulary()->chapterCount() == 1; }));
 
     // A new empty section opens in the editor, on its empty state.
-    ASSERT_NO_FATAL_FAILURE(
-        openMenuTo(QStringLiteral("personal-vocabulary-add-section"),
-                   QStringLiteral("personal-add-section-new_empty_section")));
-    ASSERT_NO_FATAL_FAILURE(
-        clickSettled(QStringLiteral("personal-add-section-new_empty_section")));
+    ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("personal-vocabulary-add-section"),
+                                       QStringLiteral("personal-add-section-new_empty_section")));
+    ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("personal-add-section-new_empty_section")));
     ASSERT_NO_FATAL_FAILURE(answerNameDialog(QStringLiteral("Airport")));
-    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("personal-vocabulary-editor-empty-state")); }))
-        << location().toStdString();
+    ASSERT_TRUE(waitFor([&] {
+        return shown(QStringLiteral("personal-vocabulary-editor-empty-state"));
+    })) << location().toStdString();
     EXPECT_TRUE(location().contains(QStringLiteral("/immersive/vocabulary-editor")))
         << location().toStdString();
     const auto editor = [&]() -> PersonalVocabularyEditorPageState* {
@@ -390,7 +389,8 @@ TEST_F(VocabularyPageEndToEnd, theEditorAddsWordsVoicesThemSavesAndReopensTheSec
     ASSERT_TRUE(waitFor([&] { return editor() && editor()->isReady(); }));
 
     // Three rows through the toolbar's creation popup, each focused to be typed into.
-    const QStringList words{QStringLiteral("gate"), QStringLiteral("visa"), QStringLiteral("hotel")};
+    const QStringList words{QStringLiteral("gate"), QStringLiteral("visa"),
+                            QStringLiteral("hotel")};
     for (int i = 0; i < words.size(); ++i) {
         ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("editor-workflow-import-button"),
                                            QStringLiteral("editor-word-creation-add_word")));
@@ -403,7 +403,9 @@ TEST_F(VocabularyPageEndToEnd, theEditorAddsWordsVoicesThemSavesAndReopensTheSec
         for (const QChar ch : words[i]) {
             QTest::keyClick(window.get(), ch.toLatin1());
         }
-        ASSERT_TRUE(waitFor([&] { return editor()->controller()->words()[static_cast<size_t>(i)].word == words[i]; }));
+        ASSERT_TRUE(waitFor([&] {
+            return editor()->controller()->words()[static_cast<size_t>(i)].word == words[i];
+        }));
     }
     EXPECT_TRUE(shown(QStringLiteral("personal-vocabulary-editor-table-header")));
     screenshot(QStringLiteral("vocabulary_editor_e2e_rows_wide.png"));
@@ -446,20 +448,24 @@ TEST_F(VocabularyPageEndToEnd, theEditorAddsWordsVoicesThemSavesAndReopensTheSec
         << location().toStdString();
     const auto savedWords = [&] {
         QStringList out;
-        for (const PersonalWord& w : vocabulary()->manager().chapters()[0].chapterData[0].wordsData) {
+        for (const PersonalWord& w :
+             vocabulary()->manager().chapters()[0].chapterData[0].wordsData) {
             out << (w.audioSrc.isEmpty() ? QString() : w.word);
         }
         return out;
     };
-    ASSERT_TRUE(waitFor([&] { return savedWords() == words; })) << savedWords().join(u',').toStdString();
+    ASSERT_TRUE(waitFor([&] { return savedWords() == words; }))
+        << savedWords().join(u',').toStdString();
 
     // Reopened, then narrow: the rows come back as cards.
     ASSERT_NO_FATAL_FAILURE(sectionMenu(0, QStringLiteral("edit_test")));
-    ASSERT_TRUE(waitFor([&] { return editor() && editor()->isReady() && editor()->rowCount() == 3; }));
+    ASSERT_TRUE(
+        waitFor([&] { return editor() && editor()->isReady() && editor()->rowCount() == 3; }));
     window->resize(500, 800);
     ASSERT_TRUE(waitFor([&] { return editor()->isNarrow(); }));
     const qint64 firstRow = editor()->controller()->rowIds()[0];
-    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("personal-word-row-%1").arg(firstRow)); }));
+    ASSERT_TRUE(
+        waitFor([&] { return shown(QStringLiteral("personal-word-row-%1").arg(firstRow)); }));
     EXPECT_FALSE(shown(QStringLiteral("personal-vocabulary-editor-table-header")));
     EXPECT_FALSE(shown(QStringLiteral("editor-workflow-import-button")));
     EXPECT_TRUE(shown(QStringLiteral("personal-vocabulary-editor-add-word-button")));
@@ -497,7 +503,8 @@ TEST_F(VocabularyPageEndToEnd, aSectionImportSplitsVoicesAndSavesNewSectionsThat
         return page ? page->property("pageState").value<PersonalVocabularyEditorPageState*>()
                     : nullptr;
     };
-    ASSERT_TRUE(waitFor([&] { return editor() && editor()->isReady(); })) << location().toStdString();
+    ASSERT_TRUE(waitFor([&] { return editor() && editor()->isReady(); }))
+        << location().toStdString();
     EXPECT_TRUE(location().contains(QStringLiteral("/immersive/vocabulary-section-import")))
         << location().toStdString();
     EXPECT_TRUE(editor()->isSectionImportMode());

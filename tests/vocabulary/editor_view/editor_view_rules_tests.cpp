@@ -34,26 +34,38 @@ INSTANTIATE_TEST_SUITE_P(
         // A new section with no words.
         MainContentCase{"NoRows", {.rowCount = 0, .wideWindow = true}, Content::emptyState, false},
         // Rows added to a new chapter before any split still show the empty state.
-        MainContentCase{"ChapterImportWithoutSections",
-                        {.rowCount = 3, .chapterImportMode = true, .visibleCount = 3,
-                         .wideWindow = true},
-                        Content::emptyState, false},
+        MainContentCase{
+            "ChapterImportWithoutSections",
+            {.rowCount = 3, .chapterImportMode = true, .visibleCount = 3, .wideWindow = true},
+            Content::emptyState,
+            false},
         MainContentCase{"SearchWithoutMatch",
                         {.rowCount = 3, .searching = true, .visibleCount = 0, .wideWindow = true},
-                        Content::noResults, true},
-        MainContentCase{"PlainRows", {.rowCount = 3, .visibleCount = 3, .wideWindow = true},
-                        Content::flatList, true},
-        MainContentCase{"PlainRowsNarrow", {.rowCount = 3, .visibleCount = 3},
-                        Content::flatList, false},
+                        Content::noResults,
+                        true},
+        MainContentCase{"PlainRows",
+                        {.rowCount = 3, .visibleCount = 3, .wideWindow = true},
+                        Content::flatList,
+                        true},
+        MainContentCase{
+            "PlainRowsNarrow", {.rowCount = 3, .visibleCount = 3}, Content::flatList, false},
         MainContentCase{"Sections",
-                        {.rowCount = 3, .chapterImportMode = true, .hasImportSections = true,
-                         .visibleCount = 0, .wideWindow = true},
-                        Content::sectionList, false},
+                        {.rowCount = 3,
+                         .chapterImportMode = true,
+                         .hasImportSections = true,
+                         .visibleCount = 0,
+                         .wideWindow = true},
+                        Content::sectionList,
+                        false},
         // A search of blanks matches every row and still replaces the section list.
         MainContentCase{"SectionsWhileSearching",
-                        {.rowCount = 3, .hasImportSections = true, .searching = true,
-                         .visibleCount = 3, .wideWindow = true},
-                        Content::flatList, true}),
+                        {.rowCount = 3,
+                         .hasImportSections = true,
+                         .searching = true,
+                         .visibleCount = 3,
+                         .wideWindow = true},
+                        Content::flatList,
+                        true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FlatListRows, FixedTableRowsNeedSixHundredAfterTheMargins) {
@@ -78,8 +90,8 @@ BatchImportSectionDraft section(const char* name, std::vector<int> indexes) {
 
 TEST(ImportSectionEntries, OnlyOpenSectionsListTheirRowsInRange) {
     // GIVEN three sections, the second holding a row that no longer exists and a repeat
-    const std::vector<BatchImportSectionDraft> sections{
-        section("A", {0, 1}), section("B", {2, 9, 2}), section("C", {3})};
+    const std::vector<BatchImportSectionDraft> sections{section("A", {0, 1}),
+                                                        section("B", {2, 9, 2}), section("C", {3})};
     // WHEN the list is new (only section 0 open) on the wide layout
     const auto wide = buildPersonalVocabularyImportSectionEntries(sections, 4, {0}, false);
     // THEN section 0 shows its column header and rows, the others a header and a gap each

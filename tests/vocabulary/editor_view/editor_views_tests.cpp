@@ -4,6 +4,7 @@
 #include "pages/personal_vocabulary/editor/view/personal_vocabulary_editor_page_state.h"
 
 #include "models/personal_corpus_repository.h"
+#include "router/app_route_observer.h"
 #include "viewmodels/personal_word_manager.h"
 
 #include <QQmlEngine>
@@ -98,9 +99,9 @@ protected:
     PersonalVocabularyEditorPageRequest chapterImport() const {
         PersonalVocabularyEditorPageRequest request;
         request.pageId = QStringLiteral("vocabulary-chapter-import-draft");
-        auto scratch = std::make_shared<PersonalWordManager>(
-            std::make_shared<InMemoryPersonalCorpusRepository>(Json::parse(
-                R"([{"chapter_name":"Trip","chapter_data":[{"name":"Imported","words_data":[]}]}])")));
+        auto scratch = std::make_shared<
+            PersonalWordManager>(std::make_shared<InMemoryPersonalCorpusRepository>(Json::parse(
+            R"([{"chapter_name":"Trip","chapter_data":[{"name":"Imported","words_data":[]}]}])")));
         EXPECT_TRUE(test::awaitOutcome(scratch->loadCorpus()).value);
         request.arguments.manager = scratch;
         request.arguments.chapterImportManager = importTarget.get();
@@ -191,8 +192,7 @@ TEST_F(PersonalVocabularyEditorViews, theSectionListSwitchesToTheTableAtSevenHun
     for (int width : {799, 800}) {
         SCOPED_TRACE(width);
         testing::QmlWarningCollector warnings(&engine);
-        ASSERT_NO_FATAL_FAILURE(
-            open(chapterImport(), width, "editor-import-section-header-0"));
+        ASSERT_NO_FATAL_FAILURE(open(chapterImport(), width, "editor-import-section-header-0"));
         const bool table = width == 800;
         EXPECT_EQ(view.shown(QStringLiteral("editor-import-table-header-0")), table);
         EXPECT_EQ(view.shown(QStringLiteral("editor-import-desktop-word-0")), table);
@@ -205,9 +205,8 @@ TEST_F(PersonalVocabularyEditorViews, theSectionListSwitchesToTheTableAtSevenHun
                   QStringLiteral("50 %"));
         // A new chapter's title is its name, not a button.
         EXPECT_FALSE(pageState()->titleTappable());
-        testing::saveScreenshot(*view.window(),
-                                QStringLiteral("vocabulary_editor_sections_%1.png").arg(width),
-                                100);
+        testing::saveScreenshot(
+            *view.window(), QStringLiteral("vocabulary_editor_sections_%1.png").arg(width), 100);
         EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
         view.close();
     }
@@ -234,7 +233,8 @@ TEST_F(PersonalVocabularyEditorViews, thePopupsAndTheExitDialogOpenOverThePage) 
     EXPECT_EQ(size->property("text").toString(), QStringLiteral("7"));
     // Editing the size alone is a change.
     EXPECT_TRUE(state->hasUnsavedChanges());
-    testing::saveScreenshot(*view.window(), QStringLiteral("vocabulary_editor_split_popup.png"), 100);
+    testing::saveScreenshot(*view.window(), QStringLiteral("vocabulary_editor_split_popup.png"),
+                            100);
     state->splitPopupController()->close();
 
     state->openAudioGeneration();
@@ -248,7 +248,8 @@ TEST_F(PersonalVocabularyEditorViews, thePopupsAndTheExitDialogOpenOverThePage) 
     testing::saveScreenshot(*view.window(), QStringLiteral("vocabulary_editor_language_grid.png"),
                             100);
     // Choosing the current language changes nothing and closes the grid.
-    testing::clickCentre(view.window(), view.item(QStringLiteral("editor-language-option-english")));
+    testing::clickCentre(view.window(),
+                         view.item(QStringLiteral("editor-language-option-english")));
     ASSERT_EVENTUALLY(!view.shown(QStringLiteral("editor-language-option-english")), 5000);
     EXPECT_EQ(state->languageId(), QStringLiteral("english"));
     state->audioGenerationPopupController()->close();
@@ -258,10 +259,46 @@ TEST_F(PersonalVocabularyEditorViews, thePopupsAndTheExitDialogOpenOverThePage) 
     state->popInvoked();
     ASSERT_EVENTUALLY(view.shown(QStringLiteral("personal-vocabulary-editor-exit-message")), 5000);
     EXPECT_TRUE(state->isExitPromptOpen());
-    testing::clickCentre(view.window(), view.item(QStringLiteral("personal-vocabulary-editor-exit-cancel")));
+    testing::clickCentre(view.window(),
+                         view.item(QStringLiteral("personal-vocabulary-editor-exit-cancel")));
     ASSERT_EVENTUALLY(!state->isExitPromptOpen(), 5000);
     EXPECT_TRUE(view.shown(QStringLiteral("personal-word-row-0")));
     EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
+}
+
+// Every announced navigation cancels the editor's running work; the listener goes with the page.
+TEST_F(PersonalVocabularyEditorViews, anAnnouncedNavigationCancelsThePagesOperations) {
+    ASSERT_NO_FATAL_FAILURE(open(editSection(0), 1200, "personal-word-row-0"));
+    PersonalVocabularyEditorPageState* state = pageState();
+    const qint64 before = state->controller()->pageOperationGeneration();
+    appRouteObserver().notifyNavigationChanged();
+    EXPECT_EQ(state->controller()->pageOperationGeneration(), before + 1);
+    view.close();
+    appRouteObserver().notifyNavigationChanged();
+}
+
+// Below 600 px the page's own edge swipe asks before leaving unsaved changes; from 600 on
+// there is no swipe.
+TEST_F(PersonalVocabularyEditorViews, theNarrowEdgeSwipeGoesThroughTheExitGuard) {
+    for (int width : {599, 600}) {
+        SCOPED_TRACE(width);
+        ASSERT_NO_FATAL_FAILURE(open(editSection(0), width, "word-0"));
+        PersonalVocabularyEditorPageState* state = pageState();
+        state->controller()->markUnsavedChanges();
+        QQuickWindow* window = view.window();
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, QPoint(8, 500));
+        for (int x = 20; x <= 200; x += 20) {
+            QTest::mouseMove(window, QPoint(x, 502), 10);
+        }
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, QPoint(200, 502), 10);
+        // The guard sets its flag before the dialog is shown.
+        EXPECT_EQ(state->isExitPromptOpen(), width < 600);
+        if (width < 600) {
+            ASSERT_EVENTUALLY(view.shown(QStringLiteral("personal-vocabulary-editor-exit-message")),
+                              5000);
+        }
+        view.close();
+    }
 }
 
 }  // namespace

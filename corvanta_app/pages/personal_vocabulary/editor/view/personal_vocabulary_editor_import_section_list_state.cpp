@@ -8,14 +8,14 @@ namespace {
 
 QString kindName(PersonalVocabularyImportSectionEntry::Kind kind) {
     switch (kind) {
-    case PersonalVocabularyImportSectionEntry::Kind::header:
-        return QStringLiteral("header");
-    case PersonalVocabularyImportSectionEntry::Kind::tableHeader:
-        return QStringLiteral("tableHeader");
-    case PersonalVocabularyImportSectionEntry::Kind::wordRow:
-        return QStringLiteral("wordRow");
-    case PersonalVocabularyImportSectionEntry::Kind::spacing:
-        return QStringLiteral("spacing");
+        case PersonalVocabularyImportSectionEntry::Kind::header:
+            return QStringLiteral("header");
+        case PersonalVocabularyImportSectionEntry::Kind::tableHeader:
+            return QStringLiteral("tableHeader");
+        case PersonalVocabularyImportSectionEntry::Kind::wordRow:
+            return QStringLiteral("wordRow");
+        case PersonalVocabularyImportSectionEntry::Kind::spacing:
+            return QStringLiteral("spacing");
     }
     return {};
 }
@@ -71,7 +71,7 @@ void PersonalVocabularyEditorImportSectionListState::refresh(bool force) {
     // Sections beyond the current ones are no longer open.
     for (auto it = m_expanded.begin(); it != m_expanded.end();) {
         it = *it >= static_cast<int>(sections.size()) && !sections.empty() ? m_expanded.erase(it)
-                                                                            : std::next(it);
+                                                                           : std::next(it);
     }
     if (!force && m_cachedSections && *m_cachedSections == sections &&
         m_cachedWordCount == wordCount && m_cachedCompact == compact()) {

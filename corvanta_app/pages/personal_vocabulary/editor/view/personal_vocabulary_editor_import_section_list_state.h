@@ -20,8 +20,8 @@ namespace corvanta {
 class PersonalVocabularyEditorImportSectionListState : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(PersonalVocabularyEditorPageState* pageState READ pageState WRITE setPageState
-                   NOTIFY entriesChanged)
+    Q_PROPERTY(PersonalVocabularyEditorPageState* pageState READ pageState WRITE setPageState NOTIFY
+                   entriesChanged)
     Q_PROPERTY(double width READ width WRITE setWidth NOTIFY entriesChanged)
     Q_PROPERTY(bool compact READ compact NOTIFY entriesChanged)
     // {kind: "header" | "tableHeader" | "wordRow" | "spacing", sectionIndex, wordIndex,

@@ -344,7 +344,8 @@ QString PersonalVocabularyEditorPageState::languageId() const {
 
 QString PersonalVocabularyEditorPageState::languageLabel() const {
     // From a fresh table: labels follow the interface language.
-    const auto language = m_controller ? languageWithId(m_controller->language().id()) : std::nullopt;
+    const auto language =
+        m_controller ? languageWithId(m_controller->language().id()) : std::nullopt;
     return language ? language->label() : QString();
 }
 
@@ -414,7 +415,8 @@ QVariantMap PersonalVocabularyEditorPageState::row(int index) {
 
 tessera::PTextController* PersonalVocabularyEditorPageState::rowTextController(
     qint64 rowId, RowTextController made, QString PersonalWord::*field) {
-    const std::optional<int> index = m_controller ? m_controller->indexForRowId(rowId) : std::nullopt;
+    const std::optional<int> index =
+        m_controller ? m_controller->indexForRowId(rowId) : std::nullopt;
     if (!index) {
         return nullptr;
     }
@@ -432,16 +434,15 @@ tessera::PTextController* PersonalVocabularyEditorPageState::wordTextController(
 
 tessera::PTextController* PersonalVocabularyEditorPageState::translationTextController(
     qint64 rowId) {
-    return rowTextController(
-        rowId, &PersonalVocabularyEditorController::translationTextControllerForRow,
-        &PersonalWord::trans);
+    return rowTextController(rowId,
+                             &PersonalVocabularyEditorController::translationTextControllerForRow,
+                             &PersonalWord::trans);
 }
 
-tessera::PTextController* PersonalVocabularyEditorPageState::phoneticTextController(
-    qint64 rowId) {
-    return rowTextController(
-        rowId, &PersonalVocabularyEditorController::phoneticTextControllerForRow,
-        &PersonalWord::phonetic);
+tessera::PTextController* PersonalVocabularyEditorPageState::phoneticTextController(qint64 rowId) {
+    return rowTextController(rowId,
+                             &PersonalVocabularyEditorController::phoneticTextControllerForRow,
+                             &PersonalWord::phonetic);
 }
 
 QVariantList PersonalVocabularyEditorPageState::languages() const {
@@ -486,7 +487,8 @@ QVariantMap PersonalVocabularyEditorPageState::importSection(int index) const {
     if (!m_controller || index < 0 || index >= importSectionCount()) {
         return {};
     }
-    const BatchImportSectionDraft& section = m_controller->importSections()[static_cast<size_t>(index)];
+    const BatchImportSectionDraft& section =
+        m_controller->importSections()[static_cast<size_t>(index)];
     const int total = static_cast<int>(section.wordIndexes.size());
     int withAudio = 0;
     for (int row : section.wordIndexes) {
@@ -495,11 +497,11 @@ QVariantMap PersonalVocabularyEditorPageState::importSection(int index) const {
             ++withAudio;
         }
     }
-    return {{QStringLiteral("name"), section.name},
-            {QStringLiteral("totalWords"), total},
-            {QStringLiteral("wordsWithAudio"), withAudio},
-            {QStringLiteral("percent"),
-             personalVocabularyImportSectionAudioPercent(total, withAudio)}};
+    return {
+        {QStringLiteral("name"), section.name},
+        {QStringLiteral("totalWords"), total},
+        {QStringLiteral("wordsWithAudio"), withAudio},
+        {QStringLiteral("percent"), personalVocabularyImportSectionAudioPercent(total, withAudio)}};
 }
 
 void PersonalVocabularyEditorPageState::setWordSearchQuery(const QString& text) {
