@@ -54,6 +54,7 @@ ColumnLayout {
                                         height: 44
                                         text: true
                                         severity: PSeverity.Secondary
+                                        contentAlignment: Qt.AlignLeft | Qt.AlignVCenter
                                         label: modelData.label
                                         Accessible.name: modelData.label
                                         onPressed: AppPopupMenuLayoutScope.choose(modelData.id)
