@@ -140,6 +140,61 @@ protected:
             << location().toStdString();
     }
 
+    // The editor page on screen, once it stands.
+    PersonalVocabularyEditorPageState* editor() const {
+        QQuickItem* page = shownOne(QStringLiteral("personal-vocabulary-editor-page"));
+        return page ? page->property("pageState").value<PersonalVocabularyEditorPageState*>()
+                    : nullptr;
+    }
+
+    // A new empty chapter through the add-chapter menu and the name dialog.
+    void addChapter(const QString& name) {
+        const int before = vocabulary()->chapterCount();
+        ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("personal-vocabulary-add-chapter-action"),
+                                           QStringLiteral("personal-vocabulary-add-new_empty")));
+        ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("personal-vocabulary-add-new_empty")));
+        ASSERT_NO_FATAL_FAILURE(answerNameDialog(name));
+        ASSERT_TRUE(waitFor([&] { return vocabulary()->chapterCount() == before + 1; }));
+    }
+
+    // One editor row per word through the toolbar's creation popup, each focused and typed into.
+    void addEditorRows(const QStringList& words) {
+        const int before = editor()->rowCount();
+        for (int i = 0; i < words.size(); ++i) {
+            ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("editor-workflow-import-button"),
+                                               QStringLiteral("editor-word-creation-add_word")));
+            ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("editor-word-creation-add_word")));
+            const int row = before + i;
+            ASSERT_TRUE(waitFor([&] { return editor()->rowCount() == row + 1; }));
+            const QString field = QStringLiteral("word-%1").arg(
+                editor()->controller()->rowIds()[static_cast<size_t>(row)]);
+            ASSERT_TRUE(waitFor([&] {
+                return shownOne(field) && shownOne(field)->hasActiveFocus();
+            })) << field.toStdString();
+            for (const QChar ch : words[i]) {
+                QTest::keyClick(window.get(), ch.toLatin1());
+            }
+            ASSERT_TRUE(waitFor([&] {
+                return editor()->controller()->words()[static_cast<size_t>(row)].word == words[i];
+            }));
+        }
+    }
+
+    // The audio popup's batch run, until every row has audio from the stand-in's speech.
+    void generateAllEditorAudio() {
+        ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("editor-workflow-audio-button"),
+                                           QStringLiteral("editor-confirm-generate-audio")));
+        ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("editor-confirm-generate-audio")));
+        ASSERT_TRUE(waitFor(
+            [&] {
+                const auto& rows = editor()->controller()->words();
+                return !editor()->isGeneratingAllAudio() &&
+                       std::all_of(rows.begin(), rows.end(),
+                                   [](const PersonalWord& w) { return !w.audioSrc.isEmpty(); });
+            },
+            120000));
+    }
+
     // Drags a section card by its handle onto another card.
     void dragSection(int from, int onto) {
         QQuickItem* handle = shownOne(QStringLiteral("personal-vocabulary-section-handle-") +
@@ -365,11 +420,7 @@ TEST_F(VocabularyPageEndToEnd, theEditorAddsWordsVoicesThemSavesAndReopensTheSec
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
     window->resize(1280, 800);
     ASSERT_NO_FATAL_FAILURE(openVocabularyTab());
-    ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("personal-vocabulary-add-chapter-action"),
-                                       QStringLiteral("personal-vocabulary-add-new_empty")));
-    ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("personal-vocabulary-add-new_empty")));
-    ASSERT_NO_FATAL_FAILURE(answerNameDialog(QStringLiteral("Travel")));
-    ASSERT_TRUE(waitFor([&] { return vocabulary()->chapterCount() == 1; }));
+    ASSERT_NO_FATAL_FAILURE(addChapter(QStringLiteral("Travel")));
 
     // A new empty section opens in the editor, on its empty state.
     ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("personal-vocabulary-add-section"),
@@ -381,32 +432,12 @@ TEST_F(VocabularyPageEndToEnd, theEditorAddsWordsVoicesThemSavesAndReopensTheSec
     })) << location().toStdString();
     EXPECT_TRUE(location().contains(QStringLiteral("/immersive/vocabulary-editor")))
         << location().toStdString();
-    const auto editor = [&]() -> PersonalVocabularyEditorPageState* {
-        QQuickItem* page = shownOne(QStringLiteral("personal-vocabulary-editor-page"));
-        return page ? page->property("pageState").value<PersonalVocabularyEditorPageState*>()
-                    : nullptr;
-    };
     ASSERT_TRUE(waitFor([&] { return editor() && editor()->isReady(); }));
 
     // Three rows through the toolbar's creation popup, each focused to be typed into.
     const QStringList words{QStringLiteral("gate"), QStringLiteral("visa"),
                             QStringLiteral("hotel")};
-    for (int i = 0; i < words.size(); ++i) {
-        ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("editor-workflow-import-button"),
-                                           QStringLiteral("editor-word-creation-add_word")));
-        ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("editor-word-creation-add_word")));
-        ASSERT_TRUE(waitFor([&] { return editor()->rowCount() == i + 1; }));
-        const qint64 rowId = editor()->controller()->rowIds()[static_cast<size_t>(i)];
-        const QString field = QStringLiteral("word-%1").arg(rowId);
-        ASSERT_TRUE(waitFor([&] { return shownOne(field) && shownOne(field)->hasActiveFocus(); }))
-            << field.toStdString();
-        for (const QChar ch : words[i]) {
-            QTest::keyClick(window.get(), ch.toLatin1());
-        }
-        ASSERT_TRUE(waitFor([&] {
-            return editor()->controller()->words()[static_cast<size_t>(i)].word == words[i];
-        }));
-    }
+    ASSERT_NO_FATAL_FAILURE(addEditorRows(words));
     EXPECT_TRUE(shown(QStringLiteral("personal-vocabulary-editor-table-header")));
     screenshot(QStringLiteral("vocabulary_editor_e2e_rows_wide.png"));
 
@@ -427,17 +458,7 @@ TEST_F(VocabularyPageEndToEnd, theEditorAddsWordsVoicesThemSavesAndReopensTheSec
     EXPECT_EQ(vocabulary()->manager().chapters()[0].chapterData[0].name, QStringLiteral("Gates"));
 
     // All audio from the stand-in's batch speech.
-    ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("editor-workflow-audio-button"),
-                                       QStringLiteral("editor-confirm-generate-audio")));
-    ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("editor-confirm-generate-audio")));
-    ASSERT_TRUE(waitFor(
-        [&] {
-            const auto& rows = editor()->controller()->words();
-            return !editor()->isGeneratingAllAudio() &&
-                   std::all_of(rows.begin(), rows.end(),
-                               [](const PersonalWord& w) { return !w.audioSrc.isEmpty(); });
-        },
-        120000));
+    ASSERT_NO_FATAL_FAILURE(generateAllEditorAudio());
     EXPECT_TRUE(shown(QStringLiteral("personal-vocabulary-editor-audio-progress")));
     EXPECT_EQ(editor()->audioProgressDone(), 3);
     screenshot(QStringLiteral("vocabulary_editor_e2e_audio_wide.png"));
@@ -487,22 +508,13 @@ TEST_F(VocabularyPageEndToEnd, aSectionImportSplitsVoicesAndSavesNewSectionsThat
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
     window->resize(1280, 800);
     ASSERT_NO_FATAL_FAILURE(openVocabularyTab());
-    ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("personal-vocabulary-add-chapter-action"),
-                                       QStringLiteral("personal-vocabulary-add-new_empty")));
-    ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("personal-vocabulary-add-new_empty")));
-    ASSERT_NO_FATAL_FAILURE(answerNameDialog(QStringLiteral("Travel")));
-    ASSERT_TRUE(waitFor([&] { return vocabulary()->chapterCount() == 1; }));
+    ASSERT_NO_FATAL_FAILURE(addChapter(QStringLiteral("Travel")));
 
     ASSERT_NO_FATAL_FAILURE(
         openMenuTo(QStringLiteral("personal-vocabulary-add-section"),
                    QStringLiteral("personal-add-section-batch_import_section_words")));
     ASSERT_NO_FATAL_FAILURE(
         clickSettled(QStringLiteral("personal-add-section-batch_import_section_words")));
-    const auto editor = [&]() -> PersonalVocabularyEditorPageState* {
-        QQuickItem* page = shownOne(QStringLiteral("personal-vocabulary-editor-page"));
-        return page ? page->property("pageState").value<PersonalVocabularyEditorPageState*>()
-                    : nullptr;
-    };
     ASSERT_TRUE(waitFor([&] { return editor() && editor()->isReady(); }))
         << location().toStdString();
     EXPECT_TRUE(location().contains(QStringLiteral("/immersive/vocabulary-section-import")))
@@ -511,19 +523,7 @@ TEST_F(VocabularyPageEndToEnd, aSectionImportSplitsVoicesAndSavesNewSectionsThat
 
     const QStringList words{QStringLiteral("pilot"), QStringLiteral("ticket"),
                             QStringLiteral("baggage")};
-    for (int i = 0; i < words.size(); ++i) {
-        ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("editor-workflow-import-button"),
-                                           QStringLiteral("editor-word-creation-add_word")));
-        ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("editor-word-creation-add_word")));
-        ASSERT_TRUE(waitFor([&] { return editor()->rowCount() == i + 1; }));
-        const QString field =
-            QStringLiteral("word-%1").arg(editor()->controller()->rowIds()[static_cast<size_t>(i)]);
-        ASSERT_TRUE(waitFor([&] { return shownOne(field) && shownOne(field)->hasActiveFocus(); }))
-            << field.toStdString();
-        for (const QChar ch : words[i]) {
-            QTest::keyClick(window.get(), ch.toLatin1());
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(addEditorRows(words));
 
     // Sections of two: the section list replaces the rows, the first section open.
     ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("editor-workflow-split-button"),
@@ -543,17 +543,7 @@ TEST_F(VocabularyPageEndToEnd, aSectionImportSplitsVoicesAndSavesNewSectionsThat
     EXPECT_FALSE(shown(QStringLiteral("editor-import-desktop-word-2")));
     screenshot(QStringLiteral("vocabulary_editor_e2e_sections_wide.png"));
 
-    ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("editor-workflow-audio-button"),
-                                       QStringLiteral("editor-confirm-generate-audio")));
-    ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("editor-confirm-generate-audio")));
-    ASSERT_TRUE(waitFor(
-        [&] {
-            const auto& rows = editor()->controller()->words();
-            return !editor()->isGeneratingAllAudio() &&
-                   std::all_of(rows.begin(), rows.end(),
-                               [](const PersonalWord& w) { return !w.audioSrc.isEmpty(); });
-        },
-        120000));
+    ASSERT_NO_FATAL_FAILURE(generateAllEditorAudio());
     ASSERT_TRUE(waitFor([&] {
         return shownOne(QStringLiteral("editor-import-section-audio-0")) &&
                shownOne(QStringLiteral("editor-import-section-audio-0"))->property("text") ==
