@@ -16,4 +16,8 @@ namespace corvanta {
 std::unique_ptr<QObject> createQmlObjectFor(QQuickItem* context, const QUrl& url,
                                             const QVariantMap& properties);
 
+// For callers without a view of their own: the root view of the largest shown window, so that a
+// popup or tooltip window is never taken; null when no window shows one.
+QQuickItem* applicationWindowItem();
+
 }  // namespace corvanta

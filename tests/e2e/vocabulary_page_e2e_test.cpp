@@ -2,15 +2,10 @@
 // builds a chapter on the vocabulary tab through its menus and dialogs, collects words into it
 // from a dictation, exports, deletes and imports it back, filters and searches it, dictates its
 // first section, and finds everything again after a restart. Screenshots wide and narrow.
-#include "app_end_to_end.h"
+#include "vocabulary_end_to_end.h"
 
 #include "pages/personal_vocabulary/editor/view/personal_vocabulary_editor_page_state.h"
-#include "pages/personal_vocabulary/page/personal_vocabulary_controller.h"
-#include "scripted_file_dialogs.h"
-#include "services/backup/file_dialogs.h"
 #include "services/personal_vocabulary/stored_personal_corpus_repository.h"
-
-#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -19,55 +14,8 @@ namespace {
 
 constexpr const char* kBook = "everyday-english-words";
 
-class VocabularyPageEndToEnd : public AppEndToEnd {
+class VocabularyPageEndToEnd : public VocabularyEndToEnd {
 protected:
-    void SetUp() override {
-        if (!isFirstServerOfProcess()) {
-            GTEST_SKIP() << "run one case per process (as CTest does)";
-        }
-        AppEndToEnd::SetUp();
-        ASSERT_TRUE(files.isValid());
-        dialogs = std::make_shared<testing::ScriptedFileDialogs>();
-        setFileDialogs(dialogs);
-    }
-    void TearDown() override {
-        setFileDialogs(nullptr);
-        AppEndToEnd::TearDown();
-    }
-
-    PersonalVocabularyController* vocabulary() const {
-        QQuickItem* page = item(QStringLiteral("personal-vocabulary-page"));
-        return page ? page->property("controller").value<PersonalVocabularyController*>() : nullptr;
-    }
-
-    void openVocabularyTab() {
-        go(QStringLiteral("/vocabulary"));
-        ASSERT_TRUE(waitFor(
-            [&] {
-                return vocabulary() && vocabulary()->isLoaded() && !vocabulary()->showsLoading() &&
-                       shown(QStringLiteral("personal-vocabulary-hero"));
-            },
-            30000))
-            << location().toStdString();
-    }
-
-    // Types into the name dialog's field (clearing what it holds) and confirms it.
-    void answerNameDialog(const QString& text) {
-        ASSERT_TRUE(
-            waitFor([&] { return shownOne(QStringLiteral("personal-vocabulary-name-field")); }));
-        QQuickItem* field = shownOne(QStringLiteral("personal-vocabulary-name-field"));
-        field->forceActiveFocus();
-        ASSERT_TRUE(waitFor([&] { return field->hasActiveFocus(); }));
-        field->setProperty("text", QString());
-        for (const QChar ch : text) {
-            QTest::keyClick(window.get(), ch.toLatin1());
-        }
-        ASSERT_TRUE(waitFor([&] { return field->property("text").toString() == text; }));
-        ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("personal-vocabulary-name-confirm")));
-        ASSERT_TRUE(
-            waitFor([&] { return !shownOne(QStringLiteral("personal-vocabulary-name-field")); }));
-    }
-
     // The card of the first chapter named `name`.
     QQuickItem* chapterCard(const QString& name) {
         PersonalVocabularyController* controller = vocabulary();
@@ -254,9 +202,6 @@ protected:
         return test::awaitOutcome(repository.readChapters())
             .value.value_or(std::vector<PersonalChapter>{});
     }
-
-    QTemporaryDir files;
-    std::shared_ptr<testing::ScriptedFileDialogs> dialogs;
 };
 
 // GIVEN a fresh start and the demo login WHEN the learner builds the chapter "Travel" with a tag

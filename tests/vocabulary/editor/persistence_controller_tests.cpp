@@ -4,6 +4,7 @@
 
 #include "l10n/uii18n.h"
 #include "models/personal_corpus_repository.h"
+#include "services/utils/app_exception.h"
 #include "viewmodels/personal_word_manager.h"
 
 #include <gtest/gtest.h>
@@ -53,16 +54,17 @@ protected:
                  co_await exitGate.wait();
                  co_return exitAnswer;
              },
-             .runProcessing = [](std::function<QCoro::Task<>()> write) -> QCoro::Task<> {
+             .runProcessing = [this](std::function<QCoro::Task<>()> write) -> QCoro::Task<> {
+                 if (writeFailure) {
+                     throw AppException(*writeFailure);
+                 }
                  co_await write();
              },
              .openAudioPopup = [this] { ++audioPopups; }});
         editor->init();
         return editor;
     }
-    const std::vector<PersonalTest>& sections() const {
-        return manager->chapters()[0].chapterData;
-    }
+    const std::vector<PersonalTest>& sections() const { return manager->chapters()[0].chapterData; }
 
     std::shared_ptr<PersonalWordManager> manager;
     std::shared_ptr<testing::RecordingDraftStore> drafts =
@@ -73,6 +75,7 @@ protected:
     QStringList prompts;
     std::optional<bool> exitAnswer;
     test::TaskGate exitGate;
+    std::optional<QString> writeFailure;
 };
 
 TEST_F(PersistenceTest, OneSectionIsUpdatedInPlace) {
@@ -103,6 +106,29 @@ TEST_F(PersistenceTest, ChecksStopTheSaveWithNothingWritten) {
     EXPECT_TRUE(closedWith.isEmpty());
 }
 
+TEST_F(PersistenceTest, AFailedWriteIsSaidAndLeavesThePageOpenAndUnsaved) {
+    // GIVEN a write that fails, from the save button and from the exit dialog's save.
+    writeFailure = QStringLiteral("disk full");
+    auto editor = make({{"cat", "cat.mp3"}});
+    editor->markUnsavedChanges();
+    ASSERT_TRUE(test::awaitOutcome(editor->saveWords()).value);
+    EXPECT_EQ(testing::toastTexts(),
+              UiI18n::tr("login.operation.failed", {QStringLiteral("disk full")}));
+    EXPECT_TRUE(editor->hasUnsavedChanges());
+    EXPECT_TRUE(closedWith.isEmpty());
+    EXPECT_EQ(vocabularyChanges, 0);
+
+    testing::clearToasts();
+    exitAnswer = true;
+    exitGate.release();
+    ASSERT_TRUE(test::awaitOutcome(editor->requestExit()).value);
+    // Said once, and the dialog can open again.
+    EXPECT_EQ(testing::toastTexts(),
+              UiI18n::tr("login.operation.failed", {QStringLiteral("disk full")}));
+    EXPECT_FALSE(editor->isExitPromptOpen());
+    EXPECT_TRUE(closedWith.isEmpty());
+}
+
 TEST_F(PersistenceTest, ASplitSectionTakesIdsTheChapterDoesNotUse) {
     struct Case {
         const char* label;
@@ -112,9 +138,9 @@ TEST_F(PersistenceTest, ASplitSectionTakesIdsTheChapterDoesNotUse) {
     // A first split gives s, s_1, s_2; when s_1 is taken (an earlier split), the next free.
     for (const Case& c : {Case{"first split", "t", {"s", "s_1", "s_2"}},
                           Case{"re-split", "s_1", {"s", "s_2", "s_3"}}}) {
-        auto editor = make({{"a", "a.mp3"}, {"b", "b.mp3"}, {"c", "c.mp3"}, {"d", "d.mp3"},
-                            {"e", "e.mp3"}},
-                           c.siblingId);
+        auto editor =
+            make({{"a", "a.mp3"}, {"b", "b.mp3"}, {"c", "c.mp3"}, {"d", "d.mp3"}, {"e", "e.mp3"}},
+                 c.siblingId);
         editor->setSectionSizeText(QStringLiteral("2"));
         ASSERT_TRUE(test::awaitOutcome(editor->splitChapterWords()).value);
         ASSERT_EQ(editor->importSections().size(), 3u) << c.label;

@@ -1,17 +1,23 @@
-// The editor's word-processing layer over a fake speech client: one row's speech and translation
-// land on their row only while it still reads as sent, and an earlier snapshot gives back only
-// what nothing else wrote since.
+// The editor's word-processing layer over a fake speech client and a recording player: one row's
+// speech and translation land on their row only while it still reads as sent, an earlier snapshot
+// gives back only what nothing else wrote since, and a playback ends at its clip's end or limit.
 #include "pages/personal_vocabulary/editor/personal_vocabulary_editor_word_processing_controller.h"
 
 #include "fake_speech_api.h"
+#include "l10n/uii18n.h"
 #include "models/personal_corpus_repository.h"
 #include "p_text_controller.h"
+#include "services/audio/reliable_audio_service.h"
 #include "viewmodels/personal_word_manager.h"
 
 #include <gtest/gtest.h>
 
+#include "chinese_texts.h"
 #include "eventually.h"
+#include "fake_timers.h"
+#include "recording_audio_player.h"
 #include "task_outcome.h"
+#include "toast_texts.h"
 
 namespace corvanta {
 namespace {
@@ -195,6 +201,100 @@ TEST_F(WordProcessingTest, AFailedOrCancelledBatchLeavesNoRowBusy) {
     api->releaseBatches();
     ASSERT_TRUE(test::awaitOutcome(std::move(run)).value);
     EXPECT_EQ(audioOf(0), QString());
+}
+
+// Each playback gets a fresh recording player, loaded by a stand-in for the audio service.
+class WordPlaybackTest : public WordProcessingTest {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(test::awaitOutcome(test::loadChineseTexts()).error);
+        WordProcessingTest::SetUp();
+        testing::clearToasts();
+        editor->setPlayback({.createPlayer = [this]() -> std::shared_ptr<AudioPlayer> {
+                                 auto player = std::make_shared<testing::RecordingAudioPlayer>();
+                                 player->reportedDuration = nextDuration;
+                                 player->failure = nextFailure;
+                                 players.push_back(player);
+                                 return player;
+                             },
+                             .loadPlayer = [this](AudioPlayer* player, QString source)
+                                 -> QCoro::Task<ReliableAudioLoadResult> {
+                                 loaded << source;
+                                 const auto duration = co_await player->setUriSource(QUrl(source));
+                                 co_return ReliableAudioLoadResult{duration, false};
+                             },
+                             .timers = timers.timers()});
+    }
+    qint64 row(int index) const { return editor->rowIds()[static_cast<size_t>(index)]; }
+
+    testing::FakeTimers timers;
+    std::vector<std::shared_ptr<testing::RecordingAudioPlayer>> players;
+    std::optional<std::chrono::milliseconds> nextDuration = std::chrono::milliseconds(2400);
+    QString nextFailure;
+    QStringList loaded;
+};
+
+TEST_F(WordPlaybackTest, APlaybackEndsWhenItsClipEndsOrItsLimitPasses) {
+    // GIVEN a clip of 2.4 s whose end is never reported.
+    QCoro::Task<> playing = editor->playWordAudioAt(row(2));
+    ASSERT_EQ(players.size(), 1u);
+    EXPECT_EQ(loaded, QStringList{QStringLiteral("cow-old.mp3")});
+    EXPECT_EQ(players[0]->plays, 1);
+    EXPECT_EQ(editor->playingRowId(), row(2));
+
+    // THEN the wait gives up 5.4 s after it started, and the row no longer shows as playing.
+    timers.advance(5399);
+    EXPECT_EQ(editor->playingRowId(), row(2));
+    timers.advance(1);
+    ASSERT_TRUE(test::awaitOutcome(std::move(playing)).value);
+    EXPECT_FALSE(editor->playingRowId().has_value());
+
+    // A clip without a duration is awaited 30 s; one that reports its end stops the wait at once.
+    nextDuration.reset();
+    playing = editor->playWordAudioAt(row(2));
+    timers.advance(29999);
+    EXPECT_EQ(editor->playingRowId(), row(2));
+    players.back()->finishPlayback();
+    ASSERT_TRUE(test::awaitOutcome(std::move(playing)).value);
+    EXPECT_FALSE(editor->playingRowId().has_value());
+    // A row without audio plays nothing.
+    ASSERT_TRUE(test::awaitOutcome(editor->playWordAudioAt(row(0))).value);
+    EXPECT_EQ(players.size(), 2u);
+}
+
+TEST_F(WordPlaybackTest, ANewerPlaybackStopsTheOlderOneAndKeepsItsIndicator) {
+    api->singleSources = {{QStringLiteral("cat"), QStringLiteral("cat.mp3")}};
+    ASSERT_TRUE(test::awaitOutcome(editor->generateAudio(0, row(0))).value);
+
+    QCoro::Task<> first = editor->playWordAudioAt(row(2));
+    QCoro::Task<> second = editor->playWordAudioAt(row(0));
+    ASSERT_EQ(players.size(), 2u);
+    EXPECT_TRUE(players[0]->calls.contains(QStringLiteral("stop")));
+    ASSERT_TRUE(test::awaitOutcome(std::move(first)).value);
+    // The first playback's end leaves the second one's indicator alone.
+    EXPECT_EQ(editor->playingRowId(), row(0));
+    players[1]->finishPlayback();
+    ASSERT_TRUE(test::awaitOutcome(std::move(second)).value);
+    EXPECT_FALSE(editor->playingRowId().has_value());
+}
+
+TEST_F(WordPlaybackTest, AFailedOrCancelledPlaybackClearsItsRow) {
+    // A source that cannot be loaded is said, and the row is free again.
+    nextFailure = QStringLiteral("unreadable");
+    ASSERT_TRUE(test::awaitOutcome(editor->playWordAudioAt(row(2))).value);
+    EXPECT_FALSE(editor->playingRowId().has_value());
+    EXPECT_TRUE(testing::toastTexts().contains(QStringLiteral("unreadable")))
+        << testing::toastTexts().toStdString();
+
+    // A navigation during a playback stops its player without a message.
+    testing::clearToasts();
+    nextFailure.clear();
+    QCoro::Task<> playing = editor->playWordAudioAt(row(2));
+    editor->cancelPageOperations();
+    EXPECT_FALSE(editor->playingRowId().has_value());
+    EXPECT_TRUE(players.back()->calls.contains(QStringLiteral("stop")));
+    ASSERT_TRUE(test::awaitOutcome(std::move(playing)).value);
+    EXPECT_EQ(testing::toastTexts(), QString());
 }
 
 }  // namespace

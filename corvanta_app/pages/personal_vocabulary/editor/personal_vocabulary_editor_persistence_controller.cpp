@@ -110,9 +110,9 @@ QCoro::Task<> PersonalVocabularyEditorPersistenceController::saveWords() {
         showMessage(UiI18n::tr(QStringLiteral("common.add.word.first")));
         co_return;
     }
-    const int missing = static_cast<int>(std::count_if(
-        nonBlank.begin(), nonBlank.end(),
-        [](const PersonalWord& word) { return jsTrim(word.audioSrc).isEmpty(); }));
+    const int missing = static_cast<int>(
+        std::count_if(nonBlank.begin(), nonBlank.end(),
+                      [](const PersonalWord& word) { return jsTrim(word.audioSrc).isEmpty(); }));
     if (missing > 0) {
         co_await promptAudioGeneration(missing);
         co_return;
@@ -126,7 +126,7 @@ QCoro::Task<> PersonalVocabularyEditorPersistenceController::saveWords() {
                 co_await self->saveImportedChapter();
             }
         };
-        co_await runProcessing(std::move(write));
+        co_await runProcessingSaying(std::move(write));
         co_return;
     }
     auto sections = std::make_shared<std::vector<PersonalTest>>(buildTestsToSave(nonBlank));
@@ -155,16 +155,31 @@ QCoro::Task<> PersonalVocabularyEditorPersistenceController::saveWords() {
             if (sections->size() == 1) {
                 co_await manager->updateTest(chapter, testIndex, std::move(sections->front()));
             } else {
-                co_await manager->replaceTestWithMultiple(chapter, testIndex,
-                                                          std::move(*sections));
+                co_await manager->replaceTestWithMultiple(chapter, testIndex, std::move(*sections));
             }
             *saved = true;
         };
     }
-    co_await runProcessing(std::move(write));
-    if (self && *saved) {
+    const bool written = co_await runProcessingSaying(std::move(write));
+    if (self && written && *saved) {
         finishSave(onVocabularyChanged);
     }
+}
+
+QCoro::Task<bool> PersonalVocabularyEditorPersistenceController::runProcessingSaying(
+    std::function<QCoro::Task<>()> write) {
+    QPointer<PersonalVocabularyEditorPersistenceController> self(this);
+    try {
+        QCoro::Task<> writing = runProcessing(std::move(write));
+        co_await std::move(writing);
+        co_return true;
+    } catch (...) {
+        // The page stays open with its changes unsaved; the learner is told why.
+        if (self) {
+            showFailure(std::current_exception());
+        }
+    }
+    co_return false;
 }
 
 QCoro::Task<> PersonalVocabularyEditorPersistenceController::requestExit() {

@@ -36,7 +36,7 @@ public:
     }
 
     // Stops at a check (a message says which) and leaves everything as it was; a failed write
-    // passes on with the changes still unsaved.
+    // is said, with the changes still unsaved.
     QCoro::Task<> saveWords();
     QCoro::Task<> requestExit();
     QCoro::Task<> onPopInvoked(bool didPop);
@@ -53,6 +53,8 @@ protected:
 
 private:
     QCoro::Task<> runProcessing(std::function<QCoro::Task<>()> write);
+    // The write under the overlay; false, with its failure shown, when it failed.
+    QCoro::Task<bool> runProcessingSaying(std::function<QCoro::Task<>()> write);
     QCoro::Task<> promptAudioGeneration(int missingCount);
 
     PersonalVocabularyEditorPersistenceEnvironment m_persistenceEnvironment;

@@ -1,7 +1,11 @@
 #include "pages/personal_vocabulary/editor/personal_vocabulary_editor_word_processing_controller.h"
 
+#include "audio_player.h"
 #include "l10n/uii18n.h"
+#include "services/audio/audio_playback_completion.h"
+#include "services/audio/reliable_audio_service.h"
 #include "services/personal_vocabulary/personal_vocabulary_api.h"
+#include "services/utils/detached_task.h"
 #include "services/utils/text_semantics.h"
 #include "widgets/app_info_message.h"
 
@@ -328,14 +332,9 @@ QCoro::Task<> PersonalVocabularyEditorWordProcessingController::generateAudio(in
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self || isDisposed() || m_pageOperationGeneration != generation) {
-        co_return;
+    if (self) {
+        endRowOperation(m_generatingAudioRowIds, rowId, generation, failure);
     }
-    if (failure) {
-        showFailure(failure);
-    }
-    m_generatingAudioRowIds.erase(rowId);
-    notify();
 }
 
 QCoro::Task<> PersonalVocabularyEditorWordProcessingController::translateWord(
@@ -366,14 +365,101 @@ QCoro::Task<> PersonalVocabularyEditorWordProcessingController::translateWord(
     } catch (...) {
         failure = std::current_exception();
     }
+    if (self) {
+        endRowOperation(m_translatingRowIds, rowId, generation, failure);
+    }
+}
+
+void PersonalVocabularyEditorWordProcessingController::endRowOperation(
+    std::set<RowId>& markers, RowId rowId, qint64 generation, const std::exception_ptr& failure) {
+    if (isDisposed() || m_pageOperationGeneration != generation) {
+        return;
+    }
+    if (failure) {
+        showFailure(failure);
+    }
+    markers.erase(rowId);
+    notify();
+}
+
+void PersonalVocabularyEditorWordProcessingController::stopPlayer() {
+    std::shared_ptr<AudioPlayer> player = std::move(m_audioPlayer);
+    if (!player) {
+        return;
+    }
+    try {
+        // The task keeps the player until its stop has run.
+        startDetached([](std::shared_ptr<AudioPlayer> stopping) -> QCoro::Task<> {
+            try {
+                QCoro::Task<> stop = stopping->stop();
+                co_await std::move(stop);
+            } catch (...) {
+            }
+        }(std::move(player)));
+    } catch (...) {
+    }
+}
+
+void PersonalVocabularyEditorWordProcessingController::dispose() {
+    stopPlayer();
+    PersonalVocabularyEditorWordEditingController::dispose();
+}
+
+QCoro::Task<> PersonalVocabularyEditorWordProcessingController::playWordAudioAt(RowId rowId) {
+    const std::optional<int> index = indexForRowId(rowId);
+    if (isDisposed() || !index) {
+        co_return;
+    }
+    const QString source = jsTrim(m_words[static_cast<size_t>(*index)].audioSrc);
+    if (source.isEmpty()) {
+        co_return;
+    }
+    QPointer<PersonalVocabularyEditorWordProcessingController> self(this);
+    const qint64 token = ++m_playbackRequestId;
+    const qint64 generation = m_pageOperationGeneration;
+    m_playingRowId = rowId;
+    notify();
+    stopPlayer();
+    const auto current = [self, generation, token] {
+        return self && !self->isDisposed() && self->m_pageOperationGeneration == generation &&
+               self->m_playbackRequestId == token;
+    };
+    std::exception_ptr failure;
+    try {
+        std::shared_ptr<AudioPlayer> player(m_playback.createPlayer ? m_playback.createPlayer()
+                                                                    : createAudioPlayer());
+        if (!player) {
+            throw AudioPlayerException(QStringLiteral("no audio player"));
+        }
+        m_audioPlayer = player;
+        ReliableAudioLoadResult loaded;
+        QCoro::Task<ReliableAudioLoadResult> loading =
+            m_playback.loadPlayer ? m_playback.loadPlayer(player.get(), source)
+                                  : ReliableAudioService::shared().loadPlayer(player.get(), source);
+        loaded = co_await std::move(loading);
+        if (current() && !loaded.superseded) {
+            PlaybackEndWait wait;
+            wait.limit =
+                playbackCompletionLimit(loaded.duration ? loaded.duration : player->duration());
+            wait.timers = m_playback.timers;
+            wait.stillWanted = current;
+            QCoro::Task<> playing = playUntilEnd(player.get(), std::move(wait));
+            co_await std::move(playing);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
     if (!self || isDisposed() || m_pageOperationGeneration != generation) {
         co_return;
     }
     if (failure) {
         showFailure(failure);
     }
-    m_translatingRowIds.erase(rowId);
-    notify();
+    // A newer playback keeps its own indicator.
+    if (m_playbackRequestId == token && m_playingRowId == rowId) {
+        m_playingRowId.reset();
+        notify();
+    }
 }
 
 }  // namespace corvanta

@@ -2,16 +2,29 @@
 
 #include "pages/personal_vocabulary/editor/personal_vocabulary_editor_word_editing_controller.h"
 #include "services/personal_vocabulary/personal_vocabulary_api.h"
+#include "services/utils/timers.h"
 
 #include <QString>
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
 
 namespace corvanta {
+
+class AudioPlayer;
+struct ReliableAudioLoadResult;
+
+// How the editor plays a row: a fresh player for every playback, loaded through the reliable
+// audio service, and the timers of the completion wait. Unset members take the application's.
+struct PersonalVocabularyEditorPlayback {
+    std::function<std::shared_ptr<AudioPlayer>()> createPlayer;
+    std::function<QCoro::Task<ReliableAudioLoadResult>(AudioPlayer*, QString)> loadPlayer;
+    TimerFactory timers;
+};
 
 // The second layer of the editor's chain: speech for one row, translation, the random voice
 // picks and the progress of the audio popup. A result is matched to its row by row id and by
@@ -36,6 +49,13 @@ public:
     QCoro::Task<> generateAudio(int index, RowId rowId);
     QCoro::Task<> translateWord(int index, RowId rowId, VocabularyLanguage source,
                                 VocabularyLanguage target);
+    // Plays the row's audio on a fresh player and waits for its end: completed or idle, an
+    // error, a newer playback or the duration plus 3 s (30 s when unknown).
+    QCoro::Task<> playWordAudioAt(RowId rowId);
+    void setPlayback(PersonalVocabularyEditorPlayback playback) {
+        m_playback = std::move(playback);
+    }
+    void dispose() override;
 
     VocabularySpeaker randomSelectedSpeaker() override;
     // Every row gets a random selected voice and loses its audio; the caller notifies.
@@ -72,8 +92,8 @@ protected:
                                                      std::shared_ptr<PersonalVocabularyApi> api,
                                                      QObject* parent = nullptr);
 
-    // Nothing plays until the editor's playback is built; there is no player to stop yet.
-    void stopPlayer() override {}
+    // Stops and lets go of the current player; its errors are swallowed.
+    void stopPlayer() override;
     void restoreSnapshotAudio(const AudioSnapshot& snapshot, const std::set<RowId>& except);
     PendingAudioBatch collectPendingAudioBatch();
     // The rows the answer landed on.
@@ -85,9 +105,15 @@ protected:
     // (which is said); none otherwise.
     std::optional<QString> textToSend(int index, RowId rowId);
     void showFailure(const std::exception_ptr& error);
+    // The end of one row's speech or translation: while the operation is still current, its
+    // failure is said and the row's busy mark goes.
+    void endRowOperation(std::set<RowId>& markers, RowId rowId, qint64 generation,
+                         const std::exception_ptr& failure);
 
     std::shared_ptr<PersonalVocabularyApi> m_vocabularyApi;
     std::mt19937 m_random;
+    PersonalVocabularyEditorPlayback m_playback;
+    std::shared_ptr<AudioPlayer> m_audioPlayer;
 };
 
 }  // namespace corvanta

@@ -57,30 +57,6 @@ std::optional<QString> firstSectionOf(const PersonalChapter* chapter) {
     return chapter->chapterData.front().name;
 }
 
-// Callers without a view of their own (the practice surfaces' seams) open it over the
-// application's window: the largest shown one, so that a popup or tooltip window is never taken.
-QQuickItem* applicationWindowItem() {
-    QQuickItem* best = nullptr;
-    qint64 bestArea = -1;
-    for (QWindow* window : QGuiApplication::topLevelWindows()) {
-        auto* quick = qobject_cast<QQuickWindow*>(window);
-        if (!quick || !quick->isVisible() || quick->type() == Qt::Popup ||
-            quick->type() == Qt::ToolTip) {
-            continue;
-        }
-        const qint64 area = qint64(quick->width()) * quick->height();
-        // The root view: the content item itself belongs to no QML engine.
-        for (QQuickItem* item : quick->contentItem()->childItems()) {
-            if (qmlEngine(item) && area > bestArea) {
-                best = item;
-                bestArea = area;
-                break;
-            }
-        }
-    }
-    return best;
-}
-
 }  // namespace
 
 PersonalVocabularyFavoritePanelState::PersonalVocabularyFavoritePanelState(

@@ -1,6 +1,7 @@
 #include "personal_vocabulary_editor_page_state.h"
 
 #include "l10n/uii18n.h"
+#include "pages/personal_vocabulary/batch_import/batch_vocabulary_import_view_state.h"
 #include "router/app_route_observer.h"
 #include "router/app_router.h"
 #include "services/auth/auth_session_controller.h"
@@ -16,8 +17,6 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
-
-#include <type_traits>
 
 namespace corvanta {
 
@@ -61,19 +60,6 @@ QCoro::Task<QVariant> showEditorDialog(QPointer<QQuickItem> view, QVariantMap pr
     QCoro::Task<QVariant> shown = showAppDialog(view, options);
     QCoro::Task<QVariant> dismissed = awaitAppDialog(std::move(shown), window);
     co_return co_await std::move(dismissed);
-}
-
-// The row plays once the controller offers playback; before that the action has nothing to
-// start.
-template <typename Controller>
-void playRowAudio(Controller& controller, qint64 rowId) {
-    if constexpr (requires { controller.playWordAudioAt(rowId); }) {
-        if constexpr (std::is_void_v<decltype(controller.playWordAudioAt(rowId))>) {
-            controller.playWordAudioAt(rowId);
-        } else {
-            startDetached(controller.playWordAudioAt(rowId));
-        }
-    }
 }
 
 }  // namespace
@@ -142,6 +128,19 @@ void PersonalVocabularyEditorPageState::build() {
     QPointer<PersonalVocabularyEditorPageState> self(this);
 
     PersonalVocabularyEditorImportEnvironment imports;
+    // Over the editor's page: a dialog on a wide window, its own page on a narrow one.
+    imports.batchImport = [self](QString chapterName, bool addsToExistingChapter,
+                                 PersonalVocabularyEditorImportEnvironment::BatchSubmit submit)
+        -> QCoro::Task<bool> {
+        QQuickItem* context = self ? self->m_view.data() : nullptr;
+        if (!context) {
+            co_return false;
+        }
+        // Named: this compiler destroys a temporary operand of co_await twice.
+        QCoro::Task<bool> shown = showBatchVocabularyImport(
+            context, std::move(chapterName), addsToExistingChapter, std::move(submit));
+        co_return co_await std::move(shown);
+    };
     imports.renameSection = [self](QString currentName) -> QCoro::Task<std::optional<QString>> {
         if (!self) {
             co_return std::nullopt;
@@ -578,7 +577,7 @@ void PersonalVocabularyEditorPageState::generateAudio(int index, qint64 rowId) {
 
 void PersonalVocabularyEditorPageState::playWordAudioAt(qint64 rowId) {
     if (m_controller) {
-        playRowAudio(*m_controller, rowId);
+        startDetached(m_controller->playWordAudioAt(rowId));
     }
 }
 
