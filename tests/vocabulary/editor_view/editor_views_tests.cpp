@@ -5,6 +5,7 @@
 
 #include "models/personal_corpus_repository.h"
 #include "router/app_route_observer.h"
+#include "services/audio/reliable_audio_service.h"
 #include "viewmodels/personal_word_manager.h"
 
 #include <QQmlEngine>
@@ -17,13 +18,16 @@
 #include "chinese_texts.h"
 #include "eventually.h"
 #include "qml_module_import.h"
+#include "fake_timers.h"
 #include "qml_test_helpers.h"
+#include "recording_audio_player.h"
 #include "task_outcome.h"
 
 CORVANTA_IMPORT_QML_MODULE(Tessera)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_Shell)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_Router)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_PersonalVocabulary)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_PersonalVocabularyBatchImport)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_PersonalVocabularyEditor)
 
 namespace corvanta {
@@ -263,6 +267,51 @@ TEST_F(PersonalVocabularyEditorViews, thePopupsAndTheExitDialogOpenOverThePage) 
                          view.item(QStringLiteral("personal-vocabulary-editor-exit-cancel")));
     ASSERT_EVENTUALLY(!state->isExitPromptOpen(), 5000);
     EXPECT_TRUE(view.shown(QStringLiteral("personal-word-row-0")));
+    EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
+}
+
+// The creation popup's batch entry opens the batch import as a dialog over the wide page; the
+// list it creates comes back as new rows. A row's play button plays its audio on a fresh player.
+TEST_F(PersonalVocabularyEditorViews, theBatchEntryAddsRowsAndThePlayButtonPlaysARow) {
+    testing::QmlWarningCollector warnings(&engine);
+    ASSERT_NO_FATAL_FAILURE(open(editSection(0), 1200, "personal-word-row-0"));
+    PersonalVocabularyEditorPageState* state = pageState();
+    testing::FakeTimers timers;
+    std::vector<std::shared_ptr<testing::RecordingAudioPlayer>> players;
+    QStringList loaded;
+    state->controller()->setPlayback(
+        {.createPlayer = [&]() -> std::shared_ptr<AudioPlayer> {
+             players.push_back(std::make_shared<testing::RecordingAudioPlayer>());
+             return players.back();
+         },
+         .loadPlayer = [&](AudioPlayer* player,
+                           QString source) -> QCoro::Task<ReliableAudioLoadResult> {
+             loaded << source;
+             const auto duration = co_await player->setUriSource(QUrl(source));
+             co_return ReliableAudioLoadResult{duration, false};
+         },
+         .timers = timers.timers()});
+    const qint64 cat = state->controller()->rowIds()[0];
+    testing::clickCentre(view.window(),
+                         view.item(QStringLiteral("editor-word-audio-%1").arg(cat)));
+    ASSERT_EVENTUALLY(players.size() == 1u && players[0]->plays == 1, 3000);
+    EXPECT_EQ(loaded, QStringList{QStringLiteral("https://audio.example/cat.mp3")});
+    EXPECT_EQ(state->controller()->playingRowId(), cat);
+    players[0]->finishPlayback();
+    ASSERT_EVENTUALLY(!state->controller()->playingRowId().has_value(), 3000);
+
+    state->handleWordCreationAction(QStringLiteral("batch_import_words"));
+    ASSERT_EVENTUALLY(view.shown(QStringLiteral("batch-vocabulary-import-card")), 5000);
+    // Into an existing section: no heading of its own.
+    EXPECT_FALSE(view.shown(QStringLiteral("batch-import-heading")));
+    QQuickItem* field = view.item(QStringLiteral("batch-import-content-field"));
+    ASSERT_NE(field, nullptr);
+    field->setProperty("text", QStringLiteral("owl"));
+    testing::clickCentre(view.window(), view.item(QStringLiteral("batch-import-generate-button")));
+    ASSERT_EVENTUALLY(!view.shown(QStringLiteral("batch-vocabulary-import-card")), 5000);
+    ASSERT_EQ(state->rowCount(), 3);
+    EXPECT_EQ(state->controller()->words()[2].word, QStringLiteral("owl"));
+    EXPECT_TRUE(state->hasUnsavedChanges());
     EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
 }
 
