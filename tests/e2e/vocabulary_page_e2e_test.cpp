@@ -4,10 +4,8 @@
 // first section, and finds everything again after a restart. Screenshots wide and narrow.
 #include "vocabulary_end_to_end.h"
 
-#include "pages/personal_vocabulary/editor/view/personal_vocabulary_editor_page_state.h"
+#include "pages/personal_vocabulary/editor/personal_vocabulary_import_draft_store.h"
 #include "services/personal_vocabulary/stored_personal_corpus_repository.h"
-
-#include <algorithm>
 
 namespace corvanta {
 namespace {
@@ -88,61 +86,6 @@ protected:
             << location().toStdString();
     }
 
-    // The editor page on screen, once it stands.
-    PersonalVocabularyEditorPageState* editor() const {
-        QQuickItem* page = shownOne(QStringLiteral("personal-vocabulary-editor-page"));
-        return page ? page->property("pageState").value<PersonalVocabularyEditorPageState*>()
-                    : nullptr;
-    }
-
-    // A new empty chapter through the add-chapter menu and the name dialog.
-    void addChapter(const QString& name) {
-        const int before = vocabulary()->chapterCount();
-        ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("personal-vocabulary-add-chapter-action"),
-                                           QStringLiteral("personal-vocabulary-add-new_empty")));
-        ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("personal-vocabulary-add-new_empty")));
-        ASSERT_NO_FATAL_FAILURE(answerNameDialog(name));
-        ASSERT_TRUE(waitFor([&] { return vocabulary()->chapterCount() == before + 1; }));
-    }
-
-    // One editor row per word through the toolbar's creation popup, each focused and typed into.
-    void addEditorRows(const QStringList& words) {
-        const int before = editor()->rowCount();
-        for (int i = 0; i < words.size(); ++i) {
-            ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("editor-workflow-import-button"),
-                                               QStringLiteral("editor-word-creation-add_word")));
-            ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("editor-word-creation-add_word")));
-            const int row = before + i;
-            ASSERT_TRUE(waitFor([&] { return editor()->rowCount() == row + 1; }));
-            const QString field = QStringLiteral("word-%1").arg(
-                editor()->controller()->rowIds()[static_cast<size_t>(row)]);
-            ASSERT_TRUE(waitFor([&] {
-                return shownOne(field) && shownOne(field)->hasActiveFocus();
-            })) << field.toStdString();
-            for (const QChar ch : words[i]) {
-                QTest::keyClick(window.get(), ch.toLatin1());
-            }
-            ASSERT_TRUE(waitFor([&] {
-                return editor()->controller()->words()[static_cast<size_t>(row)].word == words[i];
-            }));
-        }
-    }
-
-    // The audio popup's batch run, until every row has audio from the stand-in's speech.
-    void generateAllEditorAudio() {
-        ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("editor-workflow-audio-button"),
-                                           QStringLiteral("editor-confirm-generate-audio")));
-        ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("editor-confirm-generate-audio")));
-        ASSERT_TRUE(waitFor(
-            [&] {
-                const auto& rows = editor()->controller()->words();
-                return !editor()->isGeneratingAllAudio() &&
-                       std::all_of(rows.begin(), rows.end(),
-                                   [](const PersonalWord& w) { return !w.audioSrc.isEmpty(); });
-            },
-            120000));
-    }
-
     // Drags a section card by its handle onto another card.
     void dragSection(int from, int onto) {
         QQuickItem* handle = shownOne(QStringLiteral("personal-vocabulary-section-handle-") +
@@ -195,6 +138,24 @@ protected:
         ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("personal-vocabulary-favorite-confirm")));
         ASSERT_TRUE(
             waitFor([&] { return !shown(QStringLiteral("personal-vocabulary-favorite-dialog")); }));
+    }
+
+    // The words of every import draft the signed-in learner has stored.
+    static QStringList storedDraftWords() {
+        const std::optional<LoginUser> user = AuthSessionController::instance()->currentUser();
+        if (!user) {
+            return {};
+        }
+        const auto drafts = test::awaitOutcome(PersonalVocabularyImportDraftStore::instance()->load(
+                                                   user->accountIdentity()))
+                                .value.value_or(std::vector<PersonalVocabularyImportDraft>{});
+        QStringList words;
+        for (const PersonalVocabularyImportDraft& draft : drafts) {
+            for (const PersonalWord& word : draft.words) {
+                words << word.word;
+            }
+        }
+        return words;
     }
 
     static std::vector<PersonalChapter> storedChapters() {
@@ -465,6 +426,7 @@ TEST_F(VocabularyPageEndToEnd, aSectionImportSplitsVoicesAndSavesNewSectionsThat
     EXPECT_TRUE(location().contains(QStringLiteral("/immersive/vocabulary-section-import")))
         << location().toStdString();
     EXPECT_TRUE(editor()->isSectionImportMode());
+    ASSERT_NO_FATAL_FAILURE(closeBatchImport());
 
     const QStringList words{QStringLiteral("pilot"), QStringLiteral("ticket"),
                             QStringLiteral("baggage")};
@@ -518,6 +480,57 @@ TEST_F(VocabularyPageEndToEnd, aSectionImportSplitsVoicesAndSavesNewSectionsThat
     ASSERT_TRUE(waitFor([&] {
         return sections() == QStringList{QStringLiteral("pilot+ticket"), QStringLiteral("baggage")};
     })) << sections().join(u',').toStdString();
+}
+
+// GIVEN a section import with three typed words WHEN the learner quits and starts again THEN
+// the chapter lists the import draft, which resumes in the editor with the three words.
+TEST_F(VocabularyPageEndToEnd, aQuitSectionImportWaitsAsADraftThatResumesInTheEditor) {
+    ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+    window->resize(1280, 800);
+    ASSERT_NO_FATAL_FAILURE(openVocabularyTab());
+    ASSERT_NO_FATAL_FAILURE(addChapter(QStringLiteral("Travel")));
+    ASSERT_NO_FATAL_FAILURE(
+        openMenuTo(QStringLiteral("personal-vocabulary-add-section"),
+                   QStringLiteral("personal-add-section-batch_import_section_words")));
+    ASSERT_NO_FATAL_FAILURE(
+        clickSettled(QStringLiteral("personal-add-section-batch_import_section_words")));
+    ASSERT_TRUE(waitFor([&] { return editor() && editor()->isReady(); }))
+        << location().toStdString();
+    // The batch import opens over the page first; the learner closes it and types instead.
+    ASSERT_NO_FATAL_FAILURE(closeBatchImport());
+    const QStringList words{QStringLiteral("pilot"), QStringLiteral("ticket"),
+                            QStringLiteral("baggage")};
+    ASSERT_NO_FATAL_FAILURE(addEditorRows(words));
+    // The autosave has written the draft before the learner quits.
+    ASSERT_TRUE(waitFor([&] { return storedDraftWords() == words; }, 10000))
+        << storedDraftWords().join(u',').toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(waitForStoredStatistics());
+    ASSERT_NO_FATAL_FAILURE(restart());
+    ASSERT_NO_FATAL_FAILURE(openVocabularyTab());
+    ASSERT_TRUE(waitFor([&] { return vocabulary()->importDrafts().size() == 1; }));
+    const QString draft = QStringLiteral("personal-vocabulary-section-draft-") +
+                          vocabulary()->importDrafts().front().id;
+    ASSERT_TRUE(waitFor([&] { return shownOne(draft) != nullptr; })) << draft.toStdString();
+    screenshot(QStringLiteral("vocabulary_page_e2e_draft_wide.png"));
+
+    // Resumed: the editor holds the three words; saved, the draft is gone.
+    for (int attempt = 0; attempt < 5 && !editor(); ++attempt) {
+        if (shownOne(draft)) {
+            testing::clickCentre(window.get(), shownOne(draft));
+        }
+        waitFor([&] { return editor() != nullptr; }, 5000);
+    }
+    ASSERT_TRUE(
+        waitFor([&] { return editor() && editor()->isReady() && editor()->rowCount() == 3; }))
+        << location().toStdString();
+    EXPECT_TRUE(editor()->isSectionImportMode());
+    QStringList resumed;
+    for (const PersonalWord& w : editor()->controller()->words()) {
+        resumed << w.word;
+    }
+    EXPECT_EQ(resumed, words);
+    screenshot(QStringLiteral("vocabulary_page_e2e_draft_resumed_wide.png"));
 }
 
 }  // namespace
