@@ -128,17 +128,7 @@ TEST_F(VocabularyBatchImportEndToEnd, importsPickedFilesIntoTheEditorAndSavesThe
                                      QStringLiteral("pear=梨")}));
 
     // Sections of two through the split popup; the first one renamed in its header.
-    ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("editor-workflow-split-button"),
-                                       QStringLiteral("editor-import-section-size")));
-    QQuickItem* size = testing::findItem(shownOne(QStringLiteral("editor-import-section-size")),
-                                         QStringLiteral("p-input-text-field"));
-    ASSERT_NE(size, nullptr);
-    size->forceActiveFocus();
-    ASSERT_TRUE(waitFor([&] { return size->hasActiveFocus(); }));
-    QTest::keySequence(window.get(), QKeySequence::SelectAll);
-    QTest::keyClick(window.get(), '2');
-    ASSERT_TRUE(waitFor([&] { return editor()->sectionSizeText() == QStringLiteral("2"); }));
-    ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("editor-confirm-chapter-split")));
+    ASSERT_NO_FATAL_FAILURE(splitEditorRows(2));
     ASSERT_TRUE(waitFor([&] {
         return editor()->importSectionCount() == 2 &&
                shown(QStringLiteral("editor-import-section-header-1"));

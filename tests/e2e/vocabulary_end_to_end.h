@@ -119,6 +119,23 @@ protected:
         }
     }
 
+    // The split popup's size typed in (one digit) and confirmed.
+    void splitEditorRows(int size) {
+        ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("editor-workflow-split-button"),
+                                           QStringLiteral("editor-import-section-size")));
+        QQuickItem* field =
+            testing::findItem(shownOne(QStringLiteral("editor-import-section-size")),
+                              QStringLiteral("p-input-text-field"));
+        ASSERT_NE(field, nullptr);
+        field->forceActiveFocus();
+        ASSERT_TRUE(waitFor([&] { return field->hasActiveFocus(); }));
+        QTest::keySequence(window.get(), QKeySequence::SelectAll);
+        QTest::keyClick(window.get(), static_cast<char>('0' + size));
+        ASSERT_TRUE(
+            waitFor([&] { return editor()->sectionSizeText() == QString::number(size); }));
+        ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("editor-confirm-chapter-split")));
+    }
+
     // The audio popup's batch run, until every row has audio from the stand-in's speech.
     void generateAllEditorAudio() {
         ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("editor-workflow-audio-button"),
