@@ -1,8 +1,10 @@
 // The module's entry against the stand-in backend on the offscreen platform: the demo account
-// imports a chapter on the vocabulary tab, whose batch import opens as a dialog on a wide window.
-// Two GBK files picked through the scripted picker join under their names, the switch to GBK
-// reads them again, and the list is created; on a narrow window the batch import is a page,
-// where a UTF-16LE file reads under "utf-16le". Screenshots wide and narrow.
+// imports a chapter on the vocabulary tab, whose batch import opens as a dialog over the editor's
+// page on a wide window. Two GBK files picked through the scripted picker join under their names,
+// the switch to GBK reads them again, and the list goes into the editor; there it is split into
+// sections of two, one renamed, voiced by the stand-in (cancelled once) and saved, and a restart
+// finds the sections with their audio. On a narrow window the batch import is a page.
+// Screenshots wide and narrow.
 #include "fixture_files.h"
 #include "vocabulary_end_to_end.h"
 
@@ -51,22 +53,43 @@ protected:
         ASSERT_NO_FATAL_FAILURE(clickSettled(entry));
     }
 
+    // The chapter's sections as "name: word+word", a word without audio left blank.
+    QStringList chapterSections(const QString& chapterName) {
+        QStringList out;
+        for (const PersonalChapter& chapter : vocabulary()->manager().chapters()) {
+            if (chapter.chapterName != chapterName) {
+                continue;
+            }
+            for (const PersonalTest& test : chapter.chapterData) {
+                QStringList voiced;
+                for (const PersonalWord& w : test.wordsData) {
+                    voiced << (w.audioSrc.isEmpty() ? QString() : w.word);
+                }
+                out << test.name + QStringLiteral(": ") + voiced.join(u'+');
+            }
+        }
+        return out;
+    }
+
     QString file(const QString& name, const QByteArray& content) {
         return testing::writeFixtureFile(files.filePath(name), content);
     }
 };
 
 // GIVEN a fresh start and the demo login WHEN the learner imports a chapter, picks a GBK ".txt"
-// and a GBK ".csv", switches the encoding from UTF-8 to GBK and creates the list THEN both files
-// show under their names in Chinese and the dialog closes; on a narrow window the import is the
-// page "vocabulary-batch-import" and a UTF-16LE file reads under "utf-16le".
-TEST_F(VocabularyBatchImportEndToEnd, picksFilesInTheirEncodingAsADialogAndAsAPage) {
+// and a GBK ".csv", switches the encoding from UTF-8 to GBK and creates the list THEN the editor
+// shows the three words; split into sections of two, one renamed, voiced (a first run cancelled)
+// and saved, the vocabulary tab shows the chapter, and after a restart its sections keep their
+// words and audio. On a narrow window the import is the page "vocabulary-batch-import".
+TEST_F(VocabularyBatchImportEndToEnd, importsPickedFilesIntoTheEditorAndSavesTheChapter) {
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
     window->resize(1280, 800);
     ASSERT_NO_FATAL_FAILURE(openVocabularyTab());
 
     ASSERT_NO_FATAL_FAILURE(importChapter(QStringLiteral("Fruit")));
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("batch-vocabulary-import-card")); }))
+        << location().toStdString();
+    EXPECT_TRUE(location().contains(QStringLiteral("vocabulary-chapter-import")))
         << location().toStdString();
     EXPECT_TRUE(shown(QStringLiteral("batch-import-heading")));
 
@@ -89,25 +112,83 @@ TEST_F(VocabularyBatchImportEndToEnd, picksFilesInTheirEncodingAsADialogAndAsAPa
     })) << fieldText().toStdString();
     screenshot(QStringLiteral("vocabulary_batch_import_e2e_dialog_wide.png"));
 
-    // The list is created and handed over: the dialog closes, the editor's page opens.
+    // The list is created and handed over: the dialog closes on the editor with the words.
     ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("batch-import-generate-button"), [&] {
         return !shown(QStringLiteral("batch-vocabulary-import-card"));
     }));
+    ASSERT_TRUE(
+        waitFor([&] { return editor() && editor()->isReady() && editor()->rowCount() == 3; }))
+        << location().toStdString();
+    EXPECT_TRUE(editor()->isChapterImportMode());
+    QStringList imported;
+    for (const PersonalWord& word : editor()->controller()->words()) {
+        imported << word.word + u'=' + word.trans;
+    }
+    EXPECT_EQ(imported, (QStringList{QStringLiteral("apple=苹果"), QStringLiteral("banana=香蕉"),
+                                     QStringLiteral("pear=梨")}));
+
+    // Sections of two through the split popup; the first one renamed in its header.
+    ASSERT_NO_FATAL_FAILURE(splitEditorRows(2));
     ASSERT_TRUE(waitFor([&] {
-        return location().contains(QStringLiteral("vocabulary-chapter-import"));
-    })) << location().toStdString();
-    QMetaObject::invokeMethod(router(), "maybePop");
+        return editor()->importSectionCount() == 2 &&
+               shown(QStringLiteral("editor-import-section-header-1"));
+    }));
+    QQuickItem* name = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        return (name = shownOne(QStringLiteral("editor-import-section-name-0-input"))) != nullptr;
+    }));
+    name->forceActiveFocus();
+    ASSERT_TRUE(waitFor([&] { return name->hasActiveFocus(); }));
+    QTest::keySequence(window.get(), QKeySequence::SelectAll);
+    for (const QChar ch : QStringLiteral("Sweet")) {
+        QTest::keyClick(window.get(), ch.toLatin1());
+    }
+    ASSERT_TRUE(waitFor([&] {
+        return editor()->importSection(0).value(QStringLiteral("name")) == QStringLiteral("Sweet");
+    }));
+    const QString second = editor()->importSection(1).value(QStringLiteral("name")).toString();
+
+    // A first audio run the stand-in holds is cancelled from the progress row; the second
+    // runs to the end.
+    ASSERT_TRUE(server.setAudioHook(QString(), QStringLiteral("/api/brimwell/speech/v2/batch"),
+                                    R"({"pending_polls": 100000, "count": 1})"));
+    ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("editor-workflow-audio-button"),
+                                       QStringLiteral("editor-confirm-generate-audio")));
+    ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("editor-confirm-generate-audio")));
+    ASSERT_TRUE(waitFor([&] {
+        return editor()->isGeneratingAllAudio() &&
+               shownOne(QStringLiteral("personal-vocabulary-editor-audio-cancel"));
+    }));
+    screenshot(QStringLiteral("vocabulary_batch_import_e2e_generating_wide.png"));
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("personal-vocabulary-editor-audio-cancel")));
+    ASSERT_TRUE(waitFor([&] { return !editor()->isGeneratingAllAudio(); }));
+    for (const PersonalWord& word : editor()->controller()->words()) {
+        EXPECT_TRUE(word.audioSrc.isEmpty()) << word.word.toStdString();
+    }
+    ASSERT_NO_FATAL_FAILURE(generateAllEditorAudio());
+    ASSERT_TRUE(waitFor([&] {
+        QQuickItem* audio = shownOne(QStringLiteral("editor-import-section-audio-0"));
+        return audio && audio->property("text") == QStringLiteral("100 %");
+    }));
+    screenshot(QStringLiteral("vocabulary_batch_import_e2e_sections_wide.png"));
+
+    // Saved: the tab shows the chapter with its two sections.
+    ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("editor-workflow-save-button")));
     ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/vocabulary"); }))
         << location().toStdString();
-    // The editor's controller took the three words; until its page is there they wait as the
-    // chapter's import draft.
-    ASSERT_TRUE(waitFor([&] {
-        const auto& drafts = vocabulary()->importDrafts();
-        return drafts.size() == 1 && drafts.front().chapterName == QStringLiteral("Fruit") &&
-               drafts.front().words.size() == 3;
-    }));
+    const QStringList expected{QStringLiteral("Sweet: apple+banana"), second + QStringLiteral(": pear")};
+    ASSERT_TRUE(waitFor([&] { return chapterSections(QStringLiteral("Fruit")) == expected; }))
+        << chapterSections(QStringLiteral("Fruit")).join(u',').toStdString();
+    EXPECT_TRUE(vocabulary()->importDrafts().empty());
 
-    // Narrow: the batch import is a page; one UTF-16LE file under "utf-16le".
+    ASSERT_NO_FATAL_FAILURE(waitForStoredStatistics());
+    ASSERT_NO_FATAL_FAILURE(restart());
+    ASSERT_NO_FATAL_FAILURE(openVocabularyTab());
+    ASSERT_TRUE(waitFor([&] { return chapterSections(QStringLiteral("Fruit")) == expected; }))
+        << chapterSections(QStringLiteral("Fruit")).join(u',').toStdString();
+    screenshot(QStringLiteral("vocabulary_batch_import_e2e_restarted_wide.png"));
+
+    // Narrow: the batch import is a page over the editor.
     window->resize(480, 800);
     // The tab builds its narrow layout anew: its buttons are other items once that is drawn.
     for (int frame = 0; frame < 5; ++frame) {
@@ -119,19 +200,7 @@ TEST_F(VocabularyBatchImportEndToEnd, picksFilesInTheirEncodingAsADialogAndAsAPa
         return location().endsWith(QStringLiteral("/vocabulary-batch-import")) &&
                shown(QStringLiteral("batch-import-content-field"));
     })) << location().toStdString();
-    ASSERT_NO_FATAL_FAILURE(chooseEncoding(QStringLiteral("utf-16le")));
-    QByteArray utf16 = QByteArray("\xFF\xFE", 2);
-    for (const QChar ch : QStringLiteral("owl, 猫头鹰")) {
-        utf16.append(static_cast<char>(ch.unicode() & 0xFF));
-        utf16.append(static_cast<char>(ch.unicode() >> 8));
-    }
-    dialogs->openPaths = {file("birds.csv", utf16)};
-    ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("batch-import-import-button"),
-                                     [&] { return fieldText() == QStringLiteral("owl, 猫头鹰"); }));
     screenshot(QStringLiteral("vocabulary_batch_import_e2e_page_narrow.png"));
-    ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("batch-import-generate-button"), [&] {
-        return !location().endsWith(QStringLiteral("/vocabulary-batch-import"));
-    }));
 }
 
 }  // namespace

@@ -1,15 +1,19 @@
 #pragma once
 
 // What the vocabulary tab's end-to-end runs share: the scripted file pickers with a folder for
-// their files, the tab's controller, opening the tab and answering its name dialog.
+// their files, the tab's controller, opening the tab and answering its name dialog, and the
+// editor's page: adding a chapter, typing rows and voicing them all.
 
 #include "app_end_to_end.h"
 
+#include "pages/personal_vocabulary/editor/view/personal_vocabulary_editor_page_state.h"
 #include "pages/personal_vocabulary/page/personal_vocabulary_controller.h"
 #include "scripted_file_dialogs.h"
 #include "services/backup/file_dialogs.h"
 
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace corvanta {
 
@@ -60,6 +64,91 @@ protected:
         ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("personal-vocabulary-name-confirm")));
         ASSERT_TRUE(
             waitFor([&] { return !shownOne(QStringLiteral("personal-vocabulary-name-field")); }));
+    }
+
+    // The editor page on screen, once it stands.
+    PersonalVocabularyEditorPageState* editor() const {
+        QQuickItem* page = shownOne(QStringLiteral("personal-vocabulary-editor-page"));
+        return page ? page->property("pageState").value<PersonalVocabularyEditorPageState*>()
+                    : nullptr;
+    }
+
+    // A new empty chapter through the add-chapter menu and the name dialog.
+    void addChapter(const QString& name) {
+        const int before = vocabulary()->chapterCount();
+        ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("personal-vocabulary-add-chapter-action"),
+                                           QStringLiteral("personal-vocabulary-add-new_empty")));
+        ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("personal-vocabulary-add-new_empty")));
+        ASSERT_NO_FATAL_FAILURE(answerNameDialog(name));
+        ASSERT_TRUE(waitFor([&] { return vocabulary()->chapterCount() == before + 1; }));
+    }
+
+    // An import opens the batch import over the editor's page; its close button leaves the
+    // editor empty.
+    void closeBatchImport() {
+        const QString close = QStringLiteral("batch-import-close-button");
+        ASSERT_TRUE(waitFor([&] { return shownOne(close) != nullptr; }))
+            << location().toStdString();
+        for (int attempt = 0; attempt < 5 && shownOne(close); ++attempt) {
+            testing::clickCentre(window.get(), shownOne(close));
+            waitFor([&] { return shownOne(close) == nullptr; }, 3000);
+        }
+        ASSERT_TRUE(waitFor([&] { return shownOne(close) == nullptr; }));
+    }
+
+    // One editor row per word through the toolbar's creation popup, each focused and typed into.
+    void addEditorRows(const QStringList& words) {
+        const int before = editor()->rowCount();
+        for (int i = 0; i < words.size(); ++i) {
+            ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("editor-workflow-import-button"),
+                                               QStringLiteral("editor-word-creation-add_word")));
+            ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("editor-word-creation-add_word")));
+            const int row = before + i;
+            ASSERT_TRUE(waitFor([&] { return editor()->rowCount() == row + 1; }));
+            const QString field = QStringLiteral("word-%1").arg(
+                editor()->controller()->rowIds()[static_cast<size_t>(row)]);
+            ASSERT_TRUE(waitFor([&] {
+                return shownOne(field) && shownOne(field)->hasActiveFocus();
+            })) << field.toStdString();
+            for (const QChar ch : words[i]) {
+                QTest::keyClick(window.get(), ch.toLatin1());
+            }
+            ASSERT_TRUE(waitFor([&] {
+                return editor()->controller()->words()[static_cast<size_t>(row)].word == words[i];
+            }));
+        }
+    }
+
+    // The split popup's size typed in (one digit) and confirmed.
+    void splitEditorRows(int size) {
+        ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("editor-workflow-split-button"),
+                                           QStringLiteral("editor-import-section-size")));
+        QQuickItem* field =
+            testing::findItem(shownOne(QStringLiteral("editor-import-section-size")),
+                              QStringLiteral("p-input-text-field"));
+        ASSERT_NE(field, nullptr);
+        field->forceActiveFocus();
+        ASSERT_TRUE(waitFor([&] { return field->hasActiveFocus(); }));
+        QTest::keySequence(window.get(), QKeySequence::SelectAll);
+        QTest::keyClick(window.get(), static_cast<char>('0' + size));
+        ASSERT_TRUE(
+            waitFor([&] { return editor()->sectionSizeText() == QString::number(size); }));
+        ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("editor-confirm-chapter-split")));
+    }
+
+    // The audio popup's batch run, until every row has audio from the stand-in's speech.
+    void generateAllEditorAudio() {
+        ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("editor-workflow-audio-button"),
+                                           QStringLiteral("editor-confirm-generate-audio")));
+        ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("editor-confirm-generate-audio")));
+        ASSERT_TRUE(waitFor(
+            [&] {
+                const auto& rows = editor()->controller()->words();
+                return !editor()->isGeneratingAllAudio() &&
+                       std::all_of(rows.begin(), rows.end(),
+                                   [](const PersonalWord& w) { return !w.audioSrc.isEmpty(); });
+            },
+            120000));
     }
 
     QTemporaryDir files;

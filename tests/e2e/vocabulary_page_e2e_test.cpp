@@ -4,6 +4,7 @@
 // first section, and finds everything again after a restart. Screenshots wide and narrow.
 #include "vocabulary_end_to_end.h"
 
+#include "pages/personal_vocabulary/editor/personal_vocabulary_import_draft_store.h"
 #include "services/personal_vocabulary/stored_personal_corpus_repository.h"
 
 namespace corvanta {
@@ -64,7 +65,7 @@ protected:
     }
 
     // Adds a section through the floating button's menu; the new section opens in the editor,
-    // whose page is still pending, and the test goes back from it.
+    // and the test goes back from it.
     void addSection(const QString& name) {
         const int before = vocabulary()->manager().chapters()[0].chapterData.size();
         ASSERT_NO_FATAL_FAILURE(
@@ -137,6 +138,24 @@ protected:
         ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("personal-vocabulary-favorite-confirm")));
         ASSERT_TRUE(
             waitFor([&] { return !shown(QStringLiteral("personal-vocabulary-favorite-dialog")); }));
+    }
+
+    // The words of every import draft the signed-in learner has stored.
+    static QStringList storedDraftWords() {
+        const std::optional<LoginUser> user = AuthSessionController::instance()->currentUser();
+        if (!user) {
+            return {};
+        }
+        const auto drafts = test::awaitOutcome(PersonalVocabularyImportDraftStore::instance()->load(
+                                                   user->accountIdentity()))
+                                .value.value_or(std::vector<PersonalVocabularyImportDraft>{});
+        QStringList words;
+        for (const PersonalVocabularyImportDraft& draft : drafts) {
+            for (const PersonalWord& word : draft.words) {
+                words << word.word;
+            }
+        }
+        return words;
     }
 
     static std::vector<PersonalChapter> storedChapters() {
@@ -298,6 +317,210 @@ TEST_F(VocabularyPageEndToEnd, aChapterBuiltOnTheTabSurvivesExportImportAndARest
     EXPECT_EQ(words, collected);
     EXPECT_EQ(storedChapters().size(), 1u);
     screenshot(QStringLiteral("vocabulary_page_e2e_restarted_wide.png"));
+}
+
+// The editor in the running application: a new section of a new chapter opens in it empty, takes
+// three words typed into rows the creation popup adds, gets their audio from the stand-in's
+// speech, saves, and opens again with the words and their audio; narrow, the rows are cards.
+TEST_F(VocabularyPageEndToEnd, theEditorAddsWordsVoicesThemSavesAndReopensTheSection) {
+    ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+    window->resize(1280, 800);
+    ASSERT_NO_FATAL_FAILURE(openVocabularyTab());
+    ASSERT_NO_FATAL_FAILURE(addChapter(QStringLiteral("Travel")));
+
+    // A new empty section opens in the editor, on its empty state.
+    ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("personal-vocabulary-add-section"),
+                                       QStringLiteral("personal-add-section-new_empty_section")));
+    ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("personal-add-section-new_empty_section")));
+    ASSERT_NO_FATAL_FAILURE(answerNameDialog(QStringLiteral("Airport")));
+    ASSERT_TRUE(waitFor([&] {
+        return shown(QStringLiteral("personal-vocabulary-editor-empty-state"));
+    })) << location().toStdString();
+    EXPECT_TRUE(location().contains(QStringLiteral("/immersive/vocabulary-editor")))
+        << location().toStdString();
+    ASSERT_TRUE(waitFor([&] { return editor() && editor()->isReady(); }));
+
+    // Three rows through the toolbar's creation popup, each focused to be typed into.
+    const QStringList words{QStringLiteral("gate"), QStringLiteral("visa"),
+                            QStringLiteral("hotel")};
+    ASSERT_NO_FATAL_FAILURE(addEditorRows(words));
+    EXPECT_TRUE(shown(QStringLiteral("personal-vocabulary-editor-table-header")));
+    screenshot(QStringLiteral("vocabulary_editor_e2e_rows_wide.png"));
+
+    // The title renames the section in the vocabulary at once.
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("personal-vocabulary-editor-title-button")));
+    ASSERT_TRUE(waitFor(
+        [&] { return shownOne(QStringLiteral("personal-vocabulary-editor-section-name-field")); }));
+    QQuickItem* name = shownOne(QStringLiteral("personal-vocabulary-editor-section-name-field"));
+    name->forceActiveFocus();
+    ASSERT_TRUE(waitFor([&] { return name->hasActiveFocus(); }));
+    QTest::keySequence(window.get(), QKeySequence::SelectAll);
+    for (const QChar ch : QStringLiteral("Gates")) {
+        QTest::keyClick(window.get(), ch.toLatin1());
+    }
+    ASSERT_NO_FATAL_FAILURE(
+        clickSettled(QStringLiteral("personal-vocabulary-editor-section-name-confirm")));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("tool-page-title-Gates")); }));
+    EXPECT_EQ(vocabulary()->manager().chapters()[0].chapterData[0].name, QStringLiteral("Gates"));
+
+    // All audio from the stand-in's batch speech.
+    ASSERT_NO_FATAL_FAILURE(generateAllEditorAudio());
+    EXPECT_TRUE(shown(QStringLiteral("personal-vocabulary-editor-audio-progress")));
+    EXPECT_EQ(editor()->audioProgressDone(), 3);
+    screenshot(QStringLiteral("vocabulary_editor_e2e_audio_wide.png"));
+
+    // Saving closes the page; the section holds the words with their audio.
+    ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("editor-workflow-save-button")));
+    ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/vocabulary"); }))
+        << location().toStdString();
+    const auto savedWords = [&] {
+        QStringList out;
+        for (const PersonalWord& w :
+             vocabulary()->manager().chapters()[0].chapterData[0].wordsData) {
+            out << (w.audioSrc.isEmpty() ? QString() : w.word);
+        }
+        return out;
+    };
+    ASSERT_TRUE(waitFor([&] { return savedWords() == words; }))
+        << savedWords().join(u',').toStdString();
+
+    // Reopened, then narrow: the rows come back as cards.
+    ASSERT_NO_FATAL_FAILURE(sectionMenu(0, QStringLiteral("edit_test")));
+    ASSERT_TRUE(
+        waitFor([&] { return editor() && editor()->isReady() && editor()->rowCount() == 3; }));
+    window->resize(500, 800);
+    ASSERT_TRUE(waitFor([&] { return editor()->isNarrow(); }));
+    const qint64 firstRow = editor()->controller()->rowIds()[0];
+    ASSERT_TRUE(
+        waitFor([&] { return shown(QStringLiteral("personal-word-row-%1").arg(firstRow)); }));
+    EXPECT_FALSE(shown(QStringLiteral("personal-vocabulary-editor-table-header")));
+    EXPECT_FALSE(shown(QStringLiteral("editor-workflow-import-button")));
+    EXPECT_TRUE(shown(QStringLiteral("personal-vocabulary-editor-add-word-button")));
+    const QStringList texts = testing::visibleTexts(*window);
+    EXPECT_TRUE(texts.contains(QStringLiteral("gate"))) << texts.join(u'|').toStdString();
+    screenshot(QStringLiteral("vocabulary_editor_e2e_cards_narrow.png"));
+
+    // Nothing changed: Escape leaves at once.
+    shownOne(QStringLiteral("personal-vocabulary-editor-page"))->forceActiveFocus();
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/vocabulary"); }))
+        << location().toStdString();
+}
+
+// A section import into an existing chapter: rows added and typed in the editor, split into
+// sections of two through the split popup, shown as the import section list, voiced by the
+// stand-in and saved as new sections of the chapter, which a restart finds with their audio.
+TEST_F(VocabularyPageEndToEnd, aSectionImportSplitsVoicesAndSavesNewSectionsThatARestartKeeps) {
+    ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+    window->resize(1280, 800);
+    ASSERT_NO_FATAL_FAILURE(openVocabularyTab());
+    ASSERT_NO_FATAL_FAILURE(addChapter(QStringLiteral("Travel")));
+
+    ASSERT_NO_FATAL_FAILURE(
+        openMenuTo(QStringLiteral("personal-vocabulary-add-section"),
+                   QStringLiteral("personal-add-section-batch_import_section_words")));
+    ASSERT_NO_FATAL_FAILURE(
+        clickSettled(QStringLiteral("personal-add-section-batch_import_section_words")));
+    ASSERT_TRUE(waitFor([&] { return editor() && editor()->isReady(); }))
+        << location().toStdString();
+    EXPECT_TRUE(location().contains(QStringLiteral("/immersive/vocabulary-section-import")))
+        << location().toStdString();
+    EXPECT_TRUE(editor()->isSectionImportMode());
+    ASSERT_NO_FATAL_FAILURE(closeBatchImport());
+
+    const QStringList words{QStringLiteral("pilot"), QStringLiteral("ticket"),
+                            QStringLiteral("baggage")};
+    ASSERT_NO_FATAL_FAILURE(addEditorRows(words));
+
+    // Sections of two: the section list replaces the rows, the first section open.
+    ASSERT_NO_FATAL_FAILURE(splitEditorRows(2));
+    ASSERT_TRUE(waitFor([&] { return editor()->importSectionCount() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("editor-import-section-header-1")); }));
+    EXPECT_TRUE(shown(QStringLiteral("editor-import-desktop-word-0")));
+    EXPECT_FALSE(shown(QStringLiteral("editor-import-desktop-word-2")));
+    screenshot(QStringLiteral("vocabulary_editor_e2e_sections_wide.png"));
+
+    ASSERT_NO_FATAL_FAILURE(generateAllEditorAudio());
+    ASSERT_TRUE(waitFor([&] {
+        return shownOne(QStringLiteral("editor-import-section-audio-0")) &&
+               shownOne(QStringLiteral("editor-import-section-audio-0"))->property("text") ==
+                   QStringLiteral("100 %");
+    }));
+    ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("editor-workflow-save-button")));
+    ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/vocabulary"); }))
+        << location().toStdString();
+    const auto sections = [&] {
+        QStringList out;
+        for (const PersonalTest& test : vocabulary()->manager().chapters()[0].chapterData) {
+            QStringList voiced;
+            for (const PersonalWord& w : test.wordsData) {
+                voiced << (w.audioSrc.isEmpty() ? QString() : w.word);
+            }
+            out << voiced.join(u'+');
+        }
+        return out;
+    };
+    ASSERT_TRUE(waitFor([&] {
+        return sections() == QStringList{QStringLiteral("pilot+ticket"), QStringLiteral("baggage")};
+    })) << sections().join(u',').toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(waitForStoredStatistics());
+    ASSERT_NO_FATAL_FAILURE(restart());
+    ASSERT_NO_FATAL_FAILURE(openVocabularyTab());
+    ASSERT_TRUE(waitFor([&] {
+        return sections() == QStringList{QStringLiteral("pilot+ticket"), QStringLiteral("baggage")};
+    })) << sections().join(u',').toStdString();
+}
+
+// GIVEN a section import with three typed words WHEN the learner quits and starts again THEN
+// the chapter lists the import draft, which resumes in the editor with the three words.
+TEST_F(VocabularyPageEndToEnd, aQuitSectionImportWaitsAsADraftThatResumesInTheEditor) {
+    ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+    window->resize(1280, 800);
+    ASSERT_NO_FATAL_FAILURE(openVocabularyTab());
+    ASSERT_NO_FATAL_FAILURE(addChapter(QStringLiteral("Travel")));
+    ASSERT_NO_FATAL_FAILURE(
+        openMenuTo(QStringLiteral("personal-vocabulary-add-section"),
+                   QStringLiteral("personal-add-section-batch_import_section_words")));
+    ASSERT_NO_FATAL_FAILURE(
+        clickSettled(QStringLiteral("personal-add-section-batch_import_section_words")));
+    ASSERT_TRUE(waitFor([&] { return editor() && editor()->isReady(); }))
+        << location().toStdString();
+    // The batch import opens over the page first; the learner closes it and types instead.
+    ASSERT_NO_FATAL_FAILURE(closeBatchImport());
+    const QStringList words{QStringLiteral("pilot"), QStringLiteral("ticket"),
+                            QStringLiteral("baggage")};
+    ASSERT_NO_FATAL_FAILURE(addEditorRows(words));
+    // The autosave has written the draft before the learner quits.
+    ASSERT_TRUE(waitFor([&] { return storedDraftWords() == words; }, 10000))
+        << storedDraftWords().join(u',').toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(waitForStoredStatistics());
+    ASSERT_NO_FATAL_FAILURE(restart());
+    ASSERT_NO_FATAL_FAILURE(openVocabularyTab());
+    ASSERT_TRUE(waitFor([&] { return vocabulary()->importDrafts().size() == 1; }));
+    const QString draft = QStringLiteral("personal-vocabulary-section-draft-") +
+                          vocabulary()->importDrafts().front().id;
+    ASSERT_TRUE(waitFor([&] { return shownOne(draft) != nullptr; })) << draft.toStdString();
+    screenshot(QStringLiteral("vocabulary_page_e2e_draft_wide.png"));
+
+    // Resumed: the editor holds the three words; saved, the draft is gone.
+    for (int attempt = 0; attempt < 5 && !editor(); ++attempt) {
+        if (shownOne(draft)) {
+            testing::clickCentre(window.get(), shownOne(draft));
+        }
+        waitFor([&] { return editor() != nullptr; }, 5000);
+    }
+    ASSERT_TRUE(
+        waitFor([&] { return editor() && editor()->isReady() && editor()->rowCount() == 3; }))
+        << location().toStdString();
+    EXPECT_TRUE(editor()->isSectionImportMode());
+    QStringList resumed;
+    for (const PersonalWord& w : editor()->controller()->words()) {
+        resumed << w.word;
+    }
+    EXPECT_EQ(resumed, words);
+    screenshot(QStringLiteral("vocabulary_page_e2e_draft_resumed_wide.png"));
 }
 
 }  // namespace

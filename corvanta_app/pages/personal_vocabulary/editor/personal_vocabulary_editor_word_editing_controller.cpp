@@ -294,6 +294,10 @@ tessera::PTextController* PersonalVocabularyEditorWordEditingController::textCon
             if (target != raw->text()) {
                 markUnsavedChanges();
                 target = raw->text();
+                if (field == RowField::Word && !word.audioSrc.isEmpty()) {
+                    // The audio spoke the old word.
+                    writeRowAudio(*index, QString());
+                }
             }
         });
         found = controllers.emplace(rowId, std::move(controller)).first;
@@ -486,6 +490,16 @@ bool PersonalVocabularyEditorWordEditingController::removeImportSectionAt(int se
     markUnsavedChanges();
     notify();
     return true;
+}
+
+void PersonalVocabularyEditorWordEditingController::setImportSectionName(int sectionIndex,
+                                                                         const QString& name) {
+    if (sectionIndex < 0 || sectionIndex >= static_cast<int>(m_importSections.size()) ||
+        m_importSections[static_cast<size_t>(sectionIndex)].name == name) {
+        return;
+    }
+    m_importSections[static_cast<size_t>(sectionIndex)].name = name;
+    markUnsavedChanges();
 }
 
 void PersonalVocabularyEditorWordEditingController::markUnsavedChanges() {

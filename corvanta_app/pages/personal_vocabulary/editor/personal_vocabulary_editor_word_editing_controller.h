@@ -129,6 +129,8 @@ public:
     void removeWordAt(int index);
     // False, changing nothing, during a batch generation or for an index out of range.
     bool removeImportSectionAt(int sectionIndex);
+    // A section title edited in the section list: written in place, without a notification.
+    void setImportSectionName(int sectionIndex, const QString& name);
     const std::vector<BatchImportSectionDraft>& importSections() const { return m_importSections; }
 
     // Stops translations, speech generation and playback; their late results are dropped.

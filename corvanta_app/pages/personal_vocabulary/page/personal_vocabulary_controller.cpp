@@ -4,8 +4,6 @@
 #include "l10n/uii18n.h"
 #include "models/json_value_utils.h"
 #include "pages/learning_plan/shared/learning_plan_book_styles.h"
-#include "pages/personal_vocabulary/batch_import/batch_vocabulary_import_view_state.h"
-#include "pages/personal_vocabulary/editor/personal_vocabulary_editor_persistence_controller.h"
 #include "pages/personal_vocabulary/page/personal_vocabulary_section_grid.h"
 #include "pages/wrong_words/wrong_words_page_binding.h"
 #include "router/app_router.h"
@@ -30,31 +28,6 @@
 namespace corvanta {
 
 namespace {
-
-QCoro::Task<> importIntoDraftBeforeEditorPage(PersonalVocabularyEditorRequest request) {
-    const bool chapterImport = !request.destinationChapterIndex.has_value();
-    PersonalVocabularyEditorArguments arguments;
-    arguments.manager = request.manager;
-    arguments.chapterIndex = request.chapterIndex;
-    arguments.testIndex = request.testIndex;
-    arguments.chapterImportManager = chapterImport ? request.destination : nullptr;
-    arguments.sectionImportManager = chapterImport ? nullptr : request.destination;
-    arguments.targetChapterIndex = request.destinationChapterIndex;
-    arguments.importDraft = request.draft;
-    arguments.user = request.user;
-    auto editor = std::make_unique<PersonalVocabularyEditorController>(std::move(arguments));
-    PersonalVocabularyEditorImportEnvironment environment;
-    environment.batchImport = [](QString chapterName, bool addsToExistingChapter,
-                                 PersonalVocabularyEditorImportEnvironment::BatchSubmit submit) {
-        return showBatchVocabularyImport(nullptr, std::move(chapterName), addsToExistingChapter,
-                                         std::move(submit));
-    };
-    editor->setImportEnvironment(std::move(environment));
-    editor->init();
-    QCoro::Task<> importing = editor->showBatchAddDialog();
-    co_await std::move(importing);
-    editor->dispose();
-}
 
 const QString kPersonalCorpus = QStringLiteral("personal_corpus");
 
@@ -352,21 +325,52 @@ void PersonalVocabularyController::fillDefaults() {
         };
     }
     if (!m_environment.openEditor) {
-        // The editor's page comes with its own issue: until then its pages are pending. An
-        // import first shows the batch import through the editor's controller, whose disposal
-        // keeps the imported words as an import draft.
         m_environment.openEditor =
-            [](PersonalVocabularyEditorRequest request) -> QCoro::Task<bool> {
-            if (request.openBatchAddDialog) {
-                co_await importIntoDraftBeforeEditorPage(request);
+            [self = QPointer(this)](PersonalVocabularyEditorRequest request) -> QCoro::Task<bool> {
+            PersonalVocabularyEditorPageRequest page;
+            if (self) {
+                page = self->editorPageRequest(std::move(request));
             }
-            co_await openPendingAppPageUntilClosed(request.pageId);
-            co_return false;
+            // Named: this compiler destroys a temporary operand of co_await twice.
+            QCoro::Task<bool> opening = openPersonalVocabularyEditorPage(std::move(page));
+            co_return co_await std::move(opening);
         };
     }
     if (!m_environment.fileService) {
         m_environment.fileService = [] { return std::make_unique<PersonalChapterFileService>(); };
     }
+}
+
+PersonalVocabularyEditorPageRequest PersonalVocabularyController::editorPageRequest(
+    PersonalVocabularyEditorRequest request) {
+    PersonalVocabularyEditorPageRequest page;
+    page.pageId = request.pageId;
+    page.openBatchAddOnStart = request.openBatchAddDialog;
+    PersonalVocabularyEditorArguments& arguments = page.arguments;
+    arguments.manager = std::move(request.manager);
+    arguments.chapterIndex = request.chapterIndex;
+    arguments.testIndex = request.testIndex;
+    // A destination without a chapter takes a new chapter, one with a chapter new sections.
+    if (request.destination && request.destinationChapterIndex) {
+        arguments.sectionImportManager = request.destination;
+        arguments.targetChapterIndex = request.destinationChapterIndex;
+    } else if (request.destination) {
+        arguments.chapterImportManager = request.destination;
+    }
+    arguments.importDraft = std::move(request.draft);
+    arguments.user = std::move(request.user);
+    QPointer<PersonalVocabularyController> self(this);
+    arguments.onImportDraftsChanged = [self] {
+        if (self && !self->m_isDisposed) {
+            startDetached(self->loadImportDrafts());
+        }
+    };
+    arguments.onVocabularyChanged = [self] {
+        if (self && !self->m_isDisposed) {
+            self->notifyListeners();
+        }
+    };
+    return page;
 }
 
 void PersonalVocabularyController::setRouter(AppRouter* router) {

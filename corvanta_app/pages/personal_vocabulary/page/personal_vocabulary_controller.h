@@ -4,6 +4,7 @@
 #include "models/personal_corpus.h"
 #include "pages/home/tool_destination.h"
 #include "pages/personal_vocabulary/editor/personal_vocabulary_import_draft_store.h"
+#include "pages/personal_vocabulary/editor/view/personal_vocabulary_editor_page_requests.h"
 #include "router/app_router.h"
 #include "services/utils/json.h"
 #include "services/wrong_words/wrong_word_export_data.h"
@@ -304,6 +305,8 @@ Q_SIGNALS:
     void changed();
 
 private:
+    // The editor page's request for what the page asks to open.
+    PersonalVocabularyEditorPageRequest editorPageRequest(PersonalVocabularyEditorRequest request);
     void notifyListeners();
     void handleManagerChanged();
     void handleStoreChanged();
