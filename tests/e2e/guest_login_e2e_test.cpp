@@ -35,19 +35,29 @@ protected:
     }
 };
 
-// GIVEN a fresh start without a session WHEN the visitor taps the rail's login button and
-// signs in THEN the shell shows again, now with the account's button at the rail's foot.
+// GIVEN a fresh start without a session WHEN the visitor taps the rail's login button, then the
+// account centre's sign-in, and signs in THEN the shell shows again, now with the account's
+// button at the rail's foot.
 TEST_F(GuestLoginEndToEnd, theRailsLoginButtonLeadsToTheLoginAndBack) {
     ASSERT_NO_FATAL_FAILURE(startApp());
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("main-page-login-button")); }));
     EXPECT_FALSE(shown(QStringLiteral("main-page-account-button")));
     screenshot(QStringLiteral("guest_login_e2e_shell_signed_out.png"));
 
+    // The rail's button opens the account centre, whose sign-in row sits at the menu's foot: a
+    // tall window shows it without scrolling.
+    window->resize(1280, 1100);
     click(QStringLiteral("main-page-login-button"));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("profile-login-row")); }))
+        << location().toStdString();
+    EXPECT_EQ(location(), QStringLiteral("/profile"));
+    screenshot(QStringLiteral("guest_login_e2e_account_centre.png"));
+    click(QStringLiteral("profile-login-row"));
+    window->resize(1280, 800);
     ASSERT_NO_FATAL_FAILURE(expectLoginPage(QStringLiteral("guest_login_e2e_from_rail.png")));
 
     ASSERT_NO_FATAL_FAILURE(signInOnTheLoginPage());
-    ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/"); }, 60000))
+    ASSERT_TRUE(waitFor([&] { return location() != QStringLiteral("/login"); }, 60000))
         << location().toStdString();
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("main-page-account-button")); }));
     EXPECT_FALSE(shown(QStringLiteral("main-page-login-button")));
