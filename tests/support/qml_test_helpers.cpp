@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QDir>
 #include <QImage>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -140,10 +141,16 @@ bool waitForFrame(QQuickWindow& window, int timeoutMs) {
 }
 
 QPointF settledCentre(QQuickItem* item) {
+    const auto centreOf = [](QQuickItem* at) {
+        return at->mapToScene(QPointF(at->width() / 2, at->height() / 2));
+    };
+    const QPointF before = centreOf(item);
+    QPointer<QQuickItem> guard(item);
     if (QQuickWindow* window = item->window()) {
         QQuickTest::qWaitForPolish(window);
     }
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    // A view rebuilt while polishing deletes the item; its replacement takes the same place.
+    return guard ? centreOf(guard) : before;
 }
 
 void clickCentre(QQuickWindow* window, QQuickItem* target) {
