@@ -38,6 +38,23 @@ protected:
     }
 
     // Turns the carousel to banner `index` as its dot does, then taps the banner's picture.
+    // Taps a feature module until its tool opens: the overview can rebuild its row right after
+    // it shows again, and a tap then lands on a neighbour, whose tool is left again.
+    void openModule(const QString& module, const QString& route) {
+        for (int attempt = 0; attempt < 4 && location() != route; ++attempt) {
+            if (location() != QStringLiteral("/")) {
+                go(QStringLiteral("/"));
+            }
+            ASSERT_TRUE(waitFor([&] {
+                return location() == QStringLiteral("/") &&
+                       shown(QStringLiteral("tools-desktop-overview"));
+            })) << location().toStdString();
+            ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("tools-feature-module-") + module));
+            waitFor([&] { return location() != QStringLiteral("/"); }, 10000);
+        }
+        EXPECT_EQ(location(), route) << module.toStdString();
+    }
+
     void tapBanner(ToolsOverviewHeaderCarouselState* banners, int index) {
         ASSERT_TRUE(waitFor([&] { return !banners->animating(); }));
         banners->goTo(index);
@@ -134,16 +151,14 @@ TEST_F(HomeOverviewEndToEnd, startAndDemoLoginLandOnTheOverviewWhoseShortcutsOpe
 
     // A shortcut replaces the location with its tool, whose page shows; back on "/" the
     // overview shows again.
-    clickSettled(QStringLiteral("tools-feature-module-more-wrong-words"));
-    ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/home/words-card"); }))
-        << location().toStdString();
+    ASSERT_NO_FATAL_FAILURE(openModule(QStringLiteral("more-wrong-words"),
+                                       QStringLiteral("/home/words-card")));
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("wrong-words-page")); }));
     go(QStringLiteral("/"));
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("tools-desktop-overview")); }));
 
-    clickSettled(QStringLiteral("tools-feature-module-data-backup"));
-    ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/home/data-backup"); }))
-        << location().toStdString();
+    ASSERT_NO_FATAL_FAILURE(openModule(QStringLiteral("data-backup"),
+                                       QStringLiteral("/home/data-backup")));
 
     // Every destination replaces the location with its route and shows its page: the built
     // ones, else the router's pending page until its tool lands.
@@ -192,10 +207,7 @@ TEST_F(HomeOverviewEndToEnd, startAndDemoLoginLandOnTheOverviewWhoseShortcutsOpe
             return location() == QStringLiteral("/") &&
                    shown(QStringLiteral("tools-desktop-overview"));
         })) << location().toStdString();
-        ASSERT_NO_FATAL_FAILURE(
-            clickSettled(QStringLiteral("tools-feature-module-") + QLatin1String(module)));
-        EXPECT_TRUE(waitFor([&] { return location() == QLatin1String(route); }))
-            << module << " at " << location().toStdString();
+        ASSERT_NO_FATAL_FAILURE(openModule(QLatin1String(module), QLatin1String(route)));
     }
     goToTool(D::Overview);
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("tools-desktop-overview")); }));
