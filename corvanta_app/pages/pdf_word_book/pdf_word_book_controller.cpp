@@ -172,6 +172,15 @@ void PdfWordBookController::componentComplete() {
             self->cancelPageOperations();
         }
     });
+    if (m_router && m_router->authSession()) {
+        // The page follows the signed-in learner as a rebuild with a new configuration would.
+        AuthSessionController* session = m_router->authSession();
+        connect(session, &AuthSessionController::changed, this, [this, session] {
+            if (m_initialized) {
+                updateUser(session->currentUser());
+            }
+        });
+    }
     if (m_router) {
         connect(m_router, &AppRouter::popped, this, [this](const QString& key, const QVariant&) {
             if (key != m_pageKey &&
@@ -363,6 +372,8 @@ QCoro::Task<> PdfWordBookController::hydrateCatalogTest(QList<PdfWordBookCorpusO
     }
 }
 
+// The books, the selection, the range and the layout stay, and nothing is reloaded: the new
+// learner is the one a later export and a refresh on return go with.
 void PdfWordBookController::updateUser(const std::optional<LoginUser>& user) {
     if (user == m_user) {
         return;

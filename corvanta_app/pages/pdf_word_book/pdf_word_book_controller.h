@@ -119,6 +119,7 @@ public:
 
     void initialize(PdfWordBookOpening opening);
     void updateUser(const std::optional<LoginUser>& user);
+    const std::optional<LoginUser>& user() const { return m_user; }
     bool hasInitialSelection() const;
     void ensureSelection();
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QSignalSpy>
 
 #include "chinese_texts.h"
 #include "coroutine_gate.h"
@@ -11,6 +12,8 @@
 #include "fake_timers.h"
 #include "l10n/uii18n.h"
 #include "pages/pdf_word_book/pdf_word_book_controller.h"
+#include "router/app_router.h"
+#include "services/auth/auth_session_controller.h"
 #include "task_outcome.h"
 
 namespace corvanta {
@@ -44,9 +47,9 @@ DictationChapterCatalog chapter(int chapterIndex, const QString& name, QList<Tes
     return catalog;
 }
 
-LoginUser learner() {
+LoginUser learner(const QString& email = QStringLiteral("demo@corvanta.example")) {
     LoginUser user;
-    user.email = QStringLiteral("demo@corvanta.example");
+    user.email = email;
     return user;
 }
 
@@ -315,6 +318,55 @@ TEST_F(PdfWordBookControllerTest, exportNamesTheFileSafelyAndSaysHowItEnded) {
     downloadGate.release();
     ASSERT_EVENTUALLY(run.done(), 2000);
     EXPECT_TRUE(messages.isEmpty());
+}
+
+// GIVEN a screen on a chosen section WHEN it is rebuilt with another learner THEN it says so once
+// and keeps its books, section, range and layout without reloading; the same learner again
+// changes nothing, and without a learner the download does nothing.
+TEST_F(PdfWordBookControllerTest, anotherLearnerKeepsTheBooksAndTheSection) {
+    auto controller = opened({.user = learner(), .initialSelection = kFirst});
+    controller->setWordRange(PdfWordBookWordRange::wrong);
+    controller->setLayout(PdfWordBookLayout::wordCards);
+    QSignalSpy changes(controller.get(), &PdfWordBookController::changed);
+
+    controller->updateUser(learner());
+    EXPECT_EQ(changes.count(), 0);
+
+    controller->updateUser(learner(QStringLiteral("bob@corvanta.example")));
+    EXPECT_EQ(changes.count(), 1);
+    ASSERT_TRUE(controller->user());
+    EXPECT_EQ(controller->user()->email, "bob@corvanta.example");
+    EXPECT_EQ(catalogLoads, 1);
+    EXPECT_EQ(controller->corpora().size(), 2);
+    EXPECT_EQ(controller->screen(), Screen::Content);
+    EXPECT_EQ(texts(controller->words()), QStringList{"apple"});
+    EXPECT_EQ(controller->layout(), PdfWordBookLayout::wordCards);
+
+    controller->updateUser(std::nullopt);
+    EXPECT_EQ(changes.count(), 2);
+    ASSERT_FALSE(test::awaitOutcome(controller->exportPdf()).error);
+    EXPECT_TRUE(fileNames.isEmpty());
+    EXPECT_EQ(controller->screen(), Screen::Content);
+}
+
+// GIVEN the page's controller on the router WHEN the session's learner changes THEN the
+// controller takes the new one.
+TEST_F(PdfWordBookControllerTest, thePageFollowsTheSessionsLearner) {
+    AuthSessionController auth;
+    auth.updateUser(learner());
+    AppRouter router(&auth, QStringLiteral("/"));
+    auto controller = makeController();
+    controller->setRouter(&router);
+    controller->componentComplete();
+    ASSERT_EVENTUALLY(controller->screen() == Screen::NoSelection, 5000);
+    ASSERT_TRUE(controller->user());
+    EXPECT_EQ(controller->user()->email, "demo@corvanta.example");
+
+    auth.updateUser(learner(QStringLiteral("bob@corvanta.example")));
+    ASSERT_TRUE(controller->user());
+    EXPECT_EQ(controller->user()->email, "bob@corvanta.example");
+    EXPECT_EQ(catalogLoads, 1);
+    controller->dispose();
 }
 
 TEST_F(PdfWordBookControllerTest, safeFileNameReplacesTheNineReservedCharacters) {
