@@ -2,12 +2,10 @@
 // come back as PDFs whose pages are the pagination's, each A4, each holding its own words.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QColor>
-#include <QPdfDocument>
-#include <QPdfSelection>
 
 #include "chinese_texts.h"
+#include "pdf_read_back.h"
 #include "services/pdf_word_book/pdf_printing_component.h"
 #include "services/pdf_word_book/pdf_word_book_html.h"
 #include "task_outcome.h"
@@ -17,10 +15,6 @@ namespace corvanta {
 namespace {
 
 const bool kWebEngineInitialised = testing::prepareWebEngineForTests();
-
-// A4 in points.
-constexpr double kA4Width = 595.28;
-constexpr double kA4Height = 841.89;
 
 QList<WordData> bookWords() {
     QList<WordData> words;
@@ -41,40 +35,14 @@ QList<WordData> bookWords() {
     return words;
 }
 
-struct Rendered {
-    std::unique_ptr<QPdfDocument> document;
-    QByteArray bytes;
-    std::unique_ptr<QBuffer> buffer;
-};
-
-Rendered render(const QString& html) {
-    Rendered rendered;
+testing::PdfReadBack render(const QString& html) {
     const auto outcome =
         test::awaitOutcome(pdfPrintingComponent()->convertHtml(html), std::chrono::seconds(60));
     if (outcome.error || !outcome.value) {
         ADD_FAILURE() << "the render failed";
-        return rendered;
+        return {};
     }
-    rendered.bytes = *outcome.value;
-    rendered.buffer = std::make_unique<QBuffer>(&rendered.bytes);
-    rendered.buffer->open(QIODevice::ReadOnly);
-    rendered.document = std::make_unique<QPdfDocument>();
-    rendered.document->load(rendered.buffer.get());
-    return rendered;
-}
-
-QString pageText(QPdfDocument& document, int page) {
-    // Extracted text may break lines anywhere, so compare without white space; the CJK faces
-    // map some ideographs back to their compatibility forms (日 as the Kangxi radical), which
-    // NFKC folds again.
-    QString text = document.getAllText(page).text().normalized(QString::NormalizationForm_KC);
-    text.remove(QRegularExpression(QStringLiteral("\\s")));
-    return text;
-}
-
-QString compact(QString text) {
-    text.remove(QRegularExpression(QStringLiteral("\\s")));
-    return text;
+    return testing::readPdf(*outcome.value);
 }
 
 class PdfWordBookRender : public ::testing::Test {
@@ -94,11 +62,19 @@ protected:
                                        .webAppOrigin = QStringLiteral("https://web.example")});
     }
 
-    static void expectA4(QPdfDocument& document) {
-        for (int page = 0; page < document.pageCount(); ++page) {
-            const QSizeF size = document.pagePointSize(page);
-            EXPECT_NEAR(size.width(), kA4Width, 1.0) << "page " << page;
-            EXPECT_NEAR(size.height(), kA4Height, 1.0) << "page " << page;
+    // The rendered book has the pagination's pages, each A4 and holding its own words and the
+    // book's label.
+    static void expectPages(const QString& html, const QList<QStringList>& pageWords) {
+        const testing::PdfReadBack book = render(html);
+        ASSERT_TRUE(book.loaded);
+        EXPECT_EQ(book.pageCount(), pageWords.size());
+        EXPECT_TRUE(book.allA4());
+        for (qsizetype page = 0; page < pageWords.size() && page < book.pageCount(); ++page) {
+            EXPECT_TRUE(book.pageHolds(page, QStringLiteral("日常英语"))) << "page " << page;
+            for (const QString& word : pageWords.at(page)) {
+                EXPECT_TRUE(book.pageHolds(page, word))
+                    << word.toStdString() << " on page " << page;
+            }
         }
     }
 };
@@ -106,59 +82,46 @@ protected:
 TEST_F(PdfWordBookRender, theTableBookHasThePaginationsPagesAndWords) {
     ASSERT_TRUE(kWebEngineInitialised);
     const QList<WordData> words = bookWords();
-    const auto pages = PdfWordBookHtml::paginateDictationTablePages(words);
-    ASSERT_GE(pages.size(), 3);
-    Rendered rendered = render(build(PdfWordBookLayout::dictationTable, words));
-    ASSERT_TRUE(rendered.document);
-    ASSERT_EQ(rendered.document->status(), QPdfDocument::Status::Ready);
-    EXPECT_EQ(rendered.document->pageCount(), pages.size());
-    expectA4(*rendered.document);
-    for (int page = 0; page < pages.size() && page < rendered.document->pageCount(); ++page) {
-        const QString text = pageText(*rendered.document, page);
-        EXPECT_TRUE(text.contains(QStringLiteral("日常英语"))) << "page " << page;
-        for (const WordData& word : pages.at(page)) {
-            EXPECT_TRUE(text.contains(compact(word.word)))
-                << word.word.toStdString() << " on page " << page;
+    QList<QStringList> pageWords;
+    for (const QList<WordData>& page : PdfWordBookHtml::paginateDictationTablePages(words)) {
+        pageWords.append(QStringList());
+        for (const WordData& word : page) {
+            pageWords.last().append(word.word);
         }
     }
+    ASSERT_GE(pageWords.size(), 3);
     // The Chinese meanings come out as text, not as missing glyphs.
-    EXPECT_TRUE(pageText(*rendered.document, 0).contains(QStringLiteral("苹果")));
+    pageWords.first().append(QStringLiteral("苹果"));
+    expectPages(build(PdfWordBookLayout::dictationTable, words), pageWords);
 }
 
 TEST_F(PdfWordBookRender, theCardBookHasThePaginationsPagesAndWords) {
     ASSERT_TRUE(kWebEngineInitialised);
     QList<WordData> words = bookWords();
     words.append(bookWords());
-    const auto pages = PdfWordBookHtml::paginateCardPages(words);
-    ASSERT_GE(pages.size(), 2);
-    Rendered rendered = render(build(PdfWordBookLayout::wordCards, words));
-    ASSERT_TRUE(rendered.document);
-    ASSERT_EQ(rendered.document->status(), QPdfDocument::Status::Ready);
-    EXPECT_EQ(rendered.document->pageCount(), pages.size());
-    expectA4(*rendered.document);
-    for (int page = 0; page < pages.size() && page < rendered.document->pageCount(); ++page) {
-        const QString text = pageText(*rendered.document, page);
-        for (const auto& column : {pages.at(page).left, pages.at(page).right}) {
+    QList<QStringList> pageWords;
+    for (const PdfWordBookCardPage& page : PdfWordBookHtml::paginateCardPages(words)) {
+        pageWords.append(QStringList());
+        for (const auto& column : {page.left, page.right}) {
             for (const PdfWordBookCardEntry& entry : column) {
-                EXPECT_TRUE(text.contains(compact(entry.word.word)))
-                    << entry.word.word.toStdString() << " on page " << page;
+                pageWords.last().append(entry.word.word);
             }
         }
     }
+    ASSERT_GE(pageWords.size(), 2);
+    expectPages(build(PdfWordBookLayout::wordCards, words), pageWords);
 }
 
 // GIVEN a document whose script would replace its text WHEN it is rendered locally THEN the
 // script never runs: the printed page keeps the document's own text.
 TEST_F(PdfWordBookRender, scriptsInTheDocumentDoNotRun) {
     ASSERT_TRUE(kWebEngineInitialised);
-    Rendered rendered = render(QStringLiteral(
+    const testing::PdfReadBack page = render(QStringLiteral(
         "<!doctype html><html><body><p id=\"t\">STATICTEXT</p><script>"
         "document.getElementById('t').textContent='SCRIPTRAN';</script></body></html>"));
-    ASSERT_TRUE(rendered.document);
-    ASSERT_EQ(rendered.document->status(), QPdfDocument::Status::Ready);
-    const QString text = pageText(*rendered.document, 0);
-    EXPECT_TRUE(text.contains(QStringLiteral("STATICTEXT")));
-    EXPECT_FALSE(text.contains(QStringLiteral("SCRIPTRAN")));
+    ASSERT_TRUE(page.loaded);
+    EXPECT_TRUE(page.pageHolds(0, QStringLiteral("STATICTEXT")));
+    EXPECT_FALSE(page.pageHolds(0, QStringLiteral("SCRIPTRAN")));
 }
 
 }  // namespace
