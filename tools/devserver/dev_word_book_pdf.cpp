@@ -14,23 +14,89 @@ namespace {
 const QString kWordBookPdfPath = QStringLiteral("/wordbook/export-pdf");
 constexpr int kCodeOk = 200;
 
-// A one-page A4 document of the stand-in's own, with the request's file name on it.
-QByteArray demoPdf(const QString& fileName) {
-    QString shown = fileName;
-    shown.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9_. -]")));
-    const QByteArray content =
-        "BT /F1 24 Tf 72 760 Td (Corvanta demo word book) Tj ET\n"
-        "BT /F1 12 Tf 72 730 Td (" +
-        shown.left(80).toLatin1() + ") Tj ET\n";
-    const QList<QByteArray> objects = {
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595.28 841.89] /Contents 4 0 R "
-        "/Resources << /Font << /F1 5 0 R >> >> >>",
-        "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content +
-            "endstream",
-        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
-    };
+constexpr int kLinesPerPage = 50;
+constexpr int kLineLength = 90;
+
+// The document's visible text, per page section, its runs between tags joined by spaces and
+// wrapped at words into lines: entities of the five kinds the document uses decoded, and only
+// printable ASCII kept (the demo font has no other glyphs). A document without page sections
+// gives one page.
+QList<QStringList> documentPageLines(const QString& html) {
+    QString body = html;
+    body.remove(QRegularExpression(QStringLiteral("<(head|style|script)\\b.*?</\\1>"),
+                                   QRegularExpression::CaseInsensitiveOption |
+                                       QRegularExpression::DotMatchesEverythingOption));
+    QStringList sections = body.split(QRegularExpression(QStringLiteral("<section\\b")));
+    if (sections.size() > 1) {
+        sections.removeFirst();  // what comes before the first page
+    }
+    QList<QStringList> pages;
+    const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    for (const QString& section : sections) {
+        QString text = QString(section).replace(tag, QStringLiteral(" "));
+        text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+            .replace(QStringLiteral("&#39;"), QStringLiteral("'"))
+            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        QString shown;
+        for (const QChar ch : text) {
+            shown += ch.unicode() >= 0x20 && ch.unicode() < 0x7F ? ch : QChar(u' ');
+        }
+        QStringList lines;
+        QString line;
+        for (const QString& word : shown.simplified().split(u' ', Qt::SkipEmptyParts)) {
+            if (!line.isEmpty() && line.size() + 1 + word.size() > kLineLength) {
+                lines.append(line);
+                line.clear();
+            }
+            line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word.left(kLineLength);
+        }
+        if (!line.isEmpty()) {
+            lines.append(line);
+        }
+        pages.append(lines.mid(0, kLinesPerPage));
+    }
+    return pages;
+}
+
+QByteArray pdfString(const QString& text) {
+    QByteArray bytes = text.toLatin1();
+    bytes.replace('\\', "\\\\").replace('(', "\\(").replace(')', "\\)");
+    return '(' + bytes + ')';
+}
+
+// An A4 document of the stand-in's own: on each page of the posted document its title, the
+// request's file name and that page's text, so that a read-back finds the words it was sent.
+QByteArray demoPdf(const QString& fileName, const QString& html) {
+    QString shownName = fileName;
+    shownName.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9_. -]")));
+    const QList<QStringList> pages = documentPageLines(html);
+    // 1: catalogue, 2: page tree, 3: font, then a page and its contents for each page.
+    QList<QByteArray> objects = {"<< /Type /Catalog /Pages 2 0 R >>", QByteArray(),
+                                 "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
+    QByteArray kids;
+    for (const QStringList& lines : pages) {
+        QByteArray content =
+            "BT /F1 24 Tf 72 780 Td (Corvanta demo word book) Tj ET\n"
+            "BT /F1 10 Tf 72 760 Td " +
+            pdfString(shownName.left(80)) + " Tj ET\n";
+        int y = 736;
+        for (const QString& line : lines) {
+            content +=
+                "BT /F1 11 Tf 72 " + QByteArray::number(y) + " Td " + pdfString(line) + " Tj ET\n";
+            y -= 14;
+        }
+        const qsizetype page = objects.size() + 1;
+        kids += QByteArray::number(page) + " 0 R ";
+        objects.append("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595.28 841.89] /Contents " +
+                       QByteArray::number(page + 1) +
+                       " 0 R /Resources << /Font << /F1 3 0 R >> >> >>");
+        objects.append("<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" +
+                       content + "endstream");
+    }
+    objects[1] = "<< /Type /Pages /Kids [" + kids.trimmed() + "] /Count " +
+                 QByteArray::number(pages.size()) + " >>";
     QByteArray pdf = "%PDF-1.4\n";
     QList<qsizetype> offsets;
     for (qsizetype i = 0; i < objects.size(); ++i) {
@@ -101,7 +167,7 @@ void DevBackend::registerWordBookPdf() {
                 responder.write(QByteArrayLiteral("%PDF"), "application/pdf", Status::Ok);
                 return;
             }
-            const QByteArray pdf = demoPdf(text(input, "filename"));
+            const QByteArray pdf = demoPdf(text(input, "filename"), text(input, "html"));
             if (mode == QLatin1String("stall")) {
                 // Held open: only the client's own time-out ends the wait.
                 auto held = std::make_shared<QHttpServerResponder>(std::move(responder));
