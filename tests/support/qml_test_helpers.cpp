@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -171,9 +172,12 @@ QImage grabItem(QQuickItem* item) {
 
 namespace {
 
-void collectVisibleTexts(QQuickItem* item, const QRectF& windowArea, QStringList& texts) {
+// Calls `found` with each visible text item on screen and its text, in tree order, until it
+// answers true; answers whether it did.
+bool walkVisibleTexts(QQuickItem* item, const QRectF& windowArea,
+                      const std::function<bool(QQuickItem*, const QString&)>& found) {
     if (!item->isVisible() || item->opacity() <= 0) {
-        return;
+        return false;
     }
     const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
     const bool onScreen = area.intersects(windowArea) && area.width() > 0 && area.height() > 0;
@@ -186,13 +190,16 @@ void collectVisibleTexts(QQuickItem* item, const QRectF& windowArea, QStringList
     }
     if (onScreen && property) {
         const QString text = item->property(property).toString();
-        if (!text.isEmpty()) {
-            texts << text;
+        if (!text.isEmpty() && found(item, text)) {
+            return true;
         }
     }
     for (QQuickItem* child : item->childItems()) {
-        collectVisibleTexts(child, windowArea, texts);
+        if (walkVisibleTexts(child, windowArea, found)) {
+            return true;
+        }
     }
+    return false;
 }
 
 }  // namespace
@@ -200,9 +207,22 @@ void collectVisibleTexts(QQuickItem* item, const QRectF& windowArea, QStringList
 QStringList visibleTexts(QQuickWindow& window) {
     QStringList texts;
     // The window's overlay, where popups draw, is one of the content item's children.
-    collectVisibleTexts(window.contentItem(), QRectF(0, 0, window.width(), window.height()),
-                        texts);
+    walkVisibleTexts(window.contentItem(), QRectF(0, 0, window.width(), window.height()),
+                     [&texts](QQuickItem*, const QString& text) {
+                         texts << text;
+                         return false;
+                     });
     return texts;
+}
+
+QQuickItem* visibleTextItem(QQuickWindow& window, const QString& text) {
+    QQuickItem* match = nullptr;
+    walkVisibleTexts(window.contentItem(), QRectF(0, 0, window.width(), window.height()),
+                     [&](QQuickItem* item, const QString& shown) {
+                         match = shown == text ? item : nullptr;
+                         return match != nullptr;
+                     });
+    return match;
 }
 
 double meanLightness(const QImage& image) {

@@ -72,6 +72,9 @@ QImage grabItem(QQuickItem* item);
 // is visible, not fully transparent and inside the window, and the `readableText` of items that
 // draw part of their text invisibly.
 QStringList visibleTexts(QQuickWindow& window);
+// The first of those text items that shows exactly `text`, or null: for entries that have no
+// name of their own, such as a menu's rows.
+QQuickItem* visibleTextItem(QQuickWindow& window, const QString& text);
 
 // The mean HSL lightness (0 to 1) of a picture, sampled on a 64 × 40 grid: how light or dark a
 // screen reads as a whole.
