@@ -144,6 +144,14 @@ protected:
         PracticeDataStorage::notifyCorpusDataReplaced();
     }
 
+    // The page on a narrow window, its controls in the bar above the preview.
+    void narrowScreenshot(const QString& fileName) {
+        window->resize(760, 900);
+        ASSERT_TRUE(
+            waitFor([&] { return shown(QStringLiteral("pdf-word-book-mobile-bottom-bar")); }));
+        screenshot(fileName);
+    }
+
     QStringList previewTexts() const { return testing::visibleTexts(*window); }
 
     QTemporaryDir folder;
@@ -229,9 +237,7 @@ TEST_F(PdfWordBookEndToEnd, theBatchPdfSavesTheServersBookACancelAndALocalRender
     EXPECT_TRUE(rendered.pageHolds(0, QStringLiteral("pilot")));
     EXPECT_TRUE(rendered.allA4());
 
-    window->resize(760, 900);
-    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("pdf-word-book-mobile-bottom-bar")); }));
-    screenshot(QStringLiteral("pdf_word_book_e2e_cards_narrow.png"));
+    ASSERT_NO_FATAL_FAILURE(narrowScreenshot(QStringLiteral("pdf_word_book_e2e_cards_narrow.png")));
 }
 
 // GIVEN the demo account dictating a section of "Everyday English Words" with two wrong answers
@@ -289,9 +295,8 @@ TEST_F(PdfWordBookEndToEnd, theSummarysPdfShowsTheSectionsWrongWordsAndSavesThem
             << fileName.toStdString() << " lacks " << shownName;
     }
 
-    window->resize(760, 900);
-    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("pdf-word-book-mobile-bottom-bar")); }));
-    screenshot(QStringLiteral("pdf_word_book_e2e_summary_narrow.png"));
+    ASSERT_NO_FATAL_FAILURE(
+        narrowScreenshot(QStringLiteral("pdf_word_book_e2e_summary_narrow.png")));
 }
 
 // GIVEN the demo account with the demo book configured, on "/home/pdf-word-book" WHEN a section is
@@ -354,9 +359,8 @@ TEST_F(PdfWordBookEndToEnd, theHomeToolsSelectorDecidesTheBookAndARestartKeepsTh
     EXPECT_TRUE(transportName.contains(QStringLiteral("Transport")));
     EXPECT_TRUE(transportName.contains(UiI18n::tr(QStringLiteral("word.cards"))))
         << transportName.toStdString();
-    window->resize(760, 900);
-    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("pdf-word-book-mobile-bottom-bar")); }));
-    screenshot(QStringLiteral("pdf_word_book_e2e_home_transport_cards_narrow.png"));
+    ASSERT_NO_FATAL_FAILURE(
+        narrowScreenshot(QStringLiteral("pdf_word_book_e2e_home_transport_cards_narrow.png")));
 
     ASSERT_NO_FATAL_FAILURE(restartSignedIn(1280, 860));
     const testing::PdfReadBack mealsAgain = testing::readPdfFile(mealsPath);
