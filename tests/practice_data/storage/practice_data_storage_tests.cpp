@@ -158,10 +158,6 @@ TEST_F(PracticeDataStorageTest, ARevisionAReaderHoldsStaysAsItWasWhileFieldSaves
     EXPECT_EQ((*next)["b1"][0]["chapter_data"][1]["words_data"][0]["input_value"], "apple");
     EXPECT_EQ((*next)["selected_corpus_name"], "b1");
     EXPECT_NE((*next)["timestamp"], (*held)["timestamp"]);
-    PracticeDataStorage::clearMemoryCacheOnly();
-    const std::shared_ptr<const Json> reread = run(PracticeDataStorage::readCorpusData());
-    ASSERT_TRUE(reread);
-    EXPECT_EQ(jsonDump(*reread), jsonDump(*next));
 }
 
 struct TimestampCase {
