@@ -13,6 +13,7 @@
 #include "stored_learner.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -71,6 +72,45 @@ void BM_Floor_ParsePracticeData(benchmark::State& state) {
     corvanta::bench::parsePracticeDataFloor(state, learner().text);
 }
 
+// A digest of what the group load and the stored selection give (every group, chapter and
+// section in their JSON form), so that a faster build can show it gives the same as the one
+// before it.
+QByteArray groupsDigest(const QList<corvanta::DictationCorpusGroup>& groups) {
+    std::string text;
+    for (const corvanta::DictationCorpusGroup& group : groups) {
+        text += (group.corpusName + u'|' + group.corpusLabel + u'|' +
+                 QString::number(group.isArticle) + u'\n')
+                    .toStdString();
+        for (const corvanta::DictationChapterEntry& entry : group.chapters) {
+            text += std::to_string(entry.chapterIndex) + ' ' +
+                    corvanta::jsonDump(entry.chapter.toJson()) + '\n';
+            for (const corvanta::DictationTestEntry& test : entry.tests) {
+                text += std::to_string(test.testIndex) + ' ' + corvanta::jsonDump(test.test.toJson()) +
+                        '\n';
+            }
+        }
+    }
+    return QCryptographicHash::hash(QByteArray::fromStdString(text), QCryptographicHash::Sha256)
+        .toHex()
+        .left(16);
+}
+
+void printDigests() {
+    DictationCorpusLoader loader;
+    DictationCorpusLoader::clearCache();
+    const corvanta::DictationCorpusGroups groups = await(loader.loadGroups(false));
+    const auto selection = await(loader.loadSelection(QStringLiteral("book_17"), 5, 7, false));
+    const QByteArray selected =
+        selection ? QCryptographicHash::hash(
+                        QByteArray::fromStdString(corvanta::jsonDump(selection->test.toJson())),
+                        QCryptographicHash::Sha256)
+                        .toHex()
+                        .left(16)
+                  : QByteArray("none");
+    std::printf("output digest: groups without words %s, stored selection %s\n",
+                groupsDigest(*groups).constData(), selected.constData());
+}
+
 BENCHMARK(BM_LoadGroupsWithoutWords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadStoredSelection)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Floor_ParsePracticeData)->Unit(benchmark::kMillisecond);
@@ -85,5 +125,6 @@ int main(int argc, char** argv) {
                                "one parse of the practice data", "BM_Floor_ParsePracticeData");
     reporter.printAgainstFloor("stored selection", "BM_LoadStoredSelection",
                                "one parse of the practice data", "BM_Floor_ParsePracticeData");
+    printDigests();
     return 0;
 }

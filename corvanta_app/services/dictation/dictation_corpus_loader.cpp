@@ -48,14 +48,26 @@ std::optional<Json> listFromLegacyJson(const Json& value) {
 }
 
 std::optional<Json> firstList(const Json& object, std::initializer_list<std::string_view> keys) {
+    std::optional<Json> decoded;
+    const Json* list = firstListRef(object, keys, decoded);
+    return list ? std::optional<Json>(decoded ? std::move(*decoded) : *list) : std::nullopt;
+}
+
+const Json* firstListRef(const Json& object, std::initializer_list<std::string_view> keys,
+                         std::optional<Json>& decoded) {
     for (const std::string_view key : keys) {
         if (const Json* value = jsonFind(object, key)) {
-            if (auto list = listFromLegacyJson(*value)) {
+            if (const Json* list = jsonListRefIfAny(*value, decoded)) {
                 return list;
             }
         }
     }
-    return std::nullopt;
+    return nullptr;
+}
+
+bool isLegacyList(const Json& value) {
+    std::optional<Json> decoded;
+    return jsonListRefIfAny(value, decoded) != nullptr;
 }
 
 Json sectionList(const Json& chapter) {
@@ -136,7 +148,8 @@ Json rawWords(const Json& section) {
 }
 
 bool testLooksLikeArticle(const TestData& test) {
-    const QString type = jsToLowerCase(jsTrim(jsonString(jsonValueAt(test.toJson(), "type"))));
+    // The section's own "type", which its JSON form keeps from its source.
+    const QString type = jsToLowerCase(jsTrim(jsonString(jsonValueAt(test.source(), "type"))));
     return type == QLatin1String("article") || type == QLatin1String("book");
 }
 
@@ -345,6 +358,15 @@ std::optional<bool> rawFlag(const Json& value) {
         return true;
     }
     return std::nullopt;
+}
+
+// A copy of `map` whose `key` holds null, at its place, for the caller to set.
+Json withValueLeftOut(const Json& map, std::string_view key) {
+    Json out = Json::object();
+    for (auto it = map.begin(); it != map.end(); ++it) {
+        out[it.key()] = it.key() == key ? Json() : *it;
+    }
+    return out;
 }
 
 bool rawWordIsCorrect(const Json& word) {
@@ -607,7 +629,7 @@ QCoro::Task<QList<DictationCorpusGroup>> DictationCorpusLoader::loadCachedPracti
     const QStringList articles = articleNames(corpusInfo, articleInfo);
     const auto isChapterList = [&](const QString& name) {
         const Json* value = jsonFind(data, name.toStdString());
-        return value && listFromLegacyJson(*value).has_value();
+        return value && isLegacyList(*value);
     };
 
     QStringList order;
@@ -624,14 +646,14 @@ QCoro::Task<QList<DictationCorpusGroup>> DictationCorpusLoader::loadCachedPracti
             const QString name = QString::fromStdString(it.key());
             if (isReservedKey(it.key()) || name == QLatin1String(kPersonalCorpus) ||
                 name == QLatin1String(kReviewCorpus) || configuredSet.contains(name) ||
-                !listFromLegacyJson(it.value())) {
+                !isLegacyList(it.value())) {
                 continue;
             }
             order.append(name);
         }
     } else if (data.is_object()) {
         for (auto it = data.begin(); it != data.end(); ++it) {
-            if (!isReservedKey(it.key()) && listFromLegacyJson(it.value())) {
+            if (!isReservedKey(it.key()) && isLegacyList(it.value())) {
                 order.append(QString::fromStdString(it.key()));
             }
         }
@@ -645,7 +667,9 @@ QCoro::Task<QList<DictationCorpusGroup>> DictationCorpusLoader::loadCachedPracti
             continue;
         }
         const Json* value = jsonFind(data, key);
-        std::optional<Json> list = value ? listFromLegacyJson(*value) : std::nullopt;
+        // Read where it is: a copy of every book cost more than the parse of the whole data.
+        std::optional<Json> decoded;
+        const Json* list = value ? jsonListRefIfAny(*value, decoded) : nullptr;
         if (!list) {
             continue;
         }
@@ -690,7 +714,8 @@ QCoro::Task<QList<DictationChapterEntry>> DictationCorpusLoader::parseChapters(
         try {
             const ChapterData chapter = normalizeChapter(
                 corpusName,
-                ChapterData::fromJson(includeWords ? row : metadataChapterJson(row)),
+                includeWords ? ChapterData::fromJson(row)
+                             : ChapterData::fromJson(metadataChapterJson(row)),
                 static_cast<int>(i));
             if (chapter.chapterData.isEmpty()) {
                 continue;
@@ -710,11 +735,14 @@ QCoro::Task<QList<DictationChapterEntry>> DictationCorpusLoader::parseChapters(
 }
 
 Json DictationCorpusLoader::metadataChapterJson(const Json& row) {
-    Json copy = row;
-    const std::optional<Json> sections = firstList(row, {"chapter_data", "chapterData", "chapters"});
+    std::optional<Json> decodedSections;
+    const Json* sections =
+        firstListRef(row, {"chapter_data", "chapterData", "chapters"}, decodedSections);
     if (!sections) {
-        return copy;
+        return row;
     }
+    // The sections and their words are set anew below, so they are not copied first.
+    Json copy = withValueLeftOut(row, "chapter_data");
     qint64 wordTotal = 0;
     double correctSum = 0.0;
     Json out = Json::array();
@@ -723,9 +751,10 @@ Json DictationCorpusLoader::metadataChapterJson(const Json& row) {
             out.push_back(section);
             continue;
         }
-        Json item = section;
-        const std::optional<Json> words =
-            firstList(section, {"words_data", "wordsData", "word_data", "words"});
+        Json item = withValueLeftOut(section, "words_data");
+        std::optional<Json> decodedWords;
+        const Json* words =
+            firstListRef(section, {"words_data", "wordsData", "word_data", "words"}, decodedWords);
         if (!item.contains("words_number") && words) {
             item["words_number"] = words->size();
         }

@@ -28,6 +28,11 @@ qint64 intValue(const Json& value, qint64 fallback = 0);
 std::optional<Json> listFromLegacyJson(const Json& value);
 // The first of `keys` that reads as a list.
 std::optional<Json> firstList(const Json& object, std::initializer_list<std::string_view> keys);
+// As firstList without copying: the list where it is, or decoded into `decoded`; null for none.
+const Json* firstListRef(const Json& object, std::initializer_list<std::string_view> keys,
+                         std::optional<Json>& decoded);
+// Whether listFromLegacyJson gives a list, without copying one.
+bool isLegacyList(const Json& value);
 Json sectionList(const Json& chapter);
 QString twoDecimals(double value);
 QString locale();

@@ -59,12 +59,30 @@ bool wordHasPractice(const Json& word) {
     if (!word.is_object()) {
         return false;
     }
-    if (LearningPlanPracticeData::asBool(jsonValueAt(word, "practiced")) ||
-        LearningPlanPracticeData::asBool(jsonValueAt(word, "is_practiced"))) {
+    // One walk over the word's few keys in place of a look-up for each: this runs several
+    // times for every word of every planned book on each load.
+    const Json* practiced = nullptr;
+    const Json* isPracticed = nullptr;
+    const Json* inputHistory = nullptr;
+    for (auto it = word.begin(); it != word.end(); ++it) {
+        const std::string& key = it.key();
+        if (key == "practiced") {
+            practiced = &*it;
+        } else if (key == "is_practiced") {
+            isPracticed = &*it;
+        } else if (key == "input_history") {
+            inputHistory = &*it;
+        }
+    }
+    if ((practiced && LearningPlanPracticeData::asBool(*practiced)) ||
+        (isPracticed && LearningPlanPracticeData::asBool(*isPracticed))) {
         return true;
     }
+    if (!inputHistory) {
+        return false;
+    }
     std::optional<Json> decoded;
-    const Json* history = jsonListRefIfAny(jsonValueAt(word, "input_history"), decoded);
+    const Json* history = jsonListRefIfAny(*inputHistory, decoded);
     return history && !history->empty();
 }
 

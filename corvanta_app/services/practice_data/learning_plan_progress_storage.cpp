@@ -197,19 +197,25 @@ void requeueUnderNewer(PendingMap taken, const PracticeDataScopeToken& scope) {
     s.pending = std::move(merged);
 }
 
-// The practice data cached by the store when it holds the field, else the metadata file.
-QCoro::Task<Json> readStoredSource() {
+// The field in the practice data cached by the store, else in the metadata file; none when
+// neither holds it. Only the field is copied, not the cached data around it.
+QCoro::Task<std::optional<Json>> readStoredValue() {
+    const std::string key = LearningPlanProgressStorage::kFieldKey;
     if (const std::shared_ptr<const Json> cached = PracticeDataStorage::cachedCorpusData()) {
-        if (cached->contains(LearningPlanProgressStorage::kFieldKey)) {
-            co_return *cached;
+        if (const auto it = cached->find(key); it != cached->end()) {
+            co_return *it;
         }
     }
-    co_return co_await PracticeDataStorage::readCorpusMetadata();
+    const Json metadata = co_await PracticeDataStorage::readCorpusMetadata();
+    if (const auto it = metadata.find(key); it != metadata.end()) {
+        co_return *it;
+    }
+    co_return std::nullopt;
 }
 
 QCoro::Task<Json> readStoredField() {
-    const Json source = co_await readStoredSource();
-    co_return decodeProgressMap(jsonValueAt(source, LearningPlanProgressStorage::kFieldKey));
+    const std::optional<Json> stored = co_await readStoredValue();
+    co_return decodeProgressMap(stored ? *stored : Json());
 }
 
 QCoro::Task<bool> writeCanonicalMap(Json books) {
@@ -246,9 +252,9 @@ QCoro::Task<Json> loadCanonicalOrMigrate(PracticeDataScopeToken scope) {
         return decodeProgressMap(value);
     };
     const std::string key = LearningPlanProgressStorage::kFieldKey;
-    const Json source = co_await readStoredSource();
-    if (source.contains(key)) {
-        co_return found(source[key]);
+    const std::optional<Json> stored = co_await readStoredValue();
+    if (stored) {
+        co_return found(*stored);
     }
     const std::shared_ptr<const Json> whole = co_await PracticeDataStorage::readCorpusData();
     if (whole && whole->contains(key)) {

@@ -253,6 +253,26 @@ PreparedField sanitizeFieldWork(FieldInput input) {
     return prepared;
 }
 
+std::shared_ptr<Json> copyRevisionWork(std::shared_ptr<const Json> revision) {
+    return std::make_shared<Json>(*revision);
+}
+
+// The cached map a field save may change: the cache itself while nobody else holds it, else a
+// copy made on a worker, since a reader keeps the revision it was handed as it was. None when
+// nothing is cached, or when the cache was dropped or replaced during the copy.
+QCoro::Task<std::shared_ptr<Json>> revisionToChange(Step step) {
+    std::shared_ptr<Json> cache = step.account().cache;
+    if (!cache || cache.use_count() <= 2) {
+        co_return cache;
+    }
+    std::shared_ptr<Json> copy = co_await runBackgroundTask(
+        &copyRevisionWork, std::shared_ptr<const Json>(cache));
+    if (!step.isCurrent() || step.account().cache != cache) {
+        co_return std::shared_ptr<Json>();
+    }
+    co_return copy;
+}
+
 Json patchWork(std::pair<Json, Json> sides) {
     return buildJsonPatch(sides.first, sides.second);
 }
@@ -661,7 +681,7 @@ QCoro::Task<bool> saveFieldsStep(Step step, std::vector<FieldToSave> fields,
             practice_store::markDirty(QStringLiteral("metadata"));
         }
         practice_store::requireCurrent(step);
-        if (const std::shared_ptr<Json> cache = step.account().cache) {
+        if (std::shared_ptr<Json> cache = co_await revisionToChange(step)) {
             for (const auto& [key, value] : givenMetadata.items()) {
                 (*cache)[key] = working[key];
             }
@@ -672,6 +692,7 @@ QCoro::Task<bool> saveFieldsStep(Step step, std::vector<FieldToSave> fields,
             for (auto& [key, value] : saved.items()) {
                 (*cache)[key] = std::move(value);
             }
+            step.account().cache = std::move(cache);
         }
         if (options.touchTimestamp && options.notifyCloudSync) {
             PracticeDataRevisions::instance().bumpLocalMutation();

@@ -101,8 +101,8 @@ struct PracticeDataStorageHooks {
 
 // The facade over the account-scoped practice data. Instances hold nothing: every operation
 // works on process-wide state on the UI thread, so callers create one wherever they need it.
-// Whole-data reads hand out the shared cached map itself: copy it before changing it or
-// passing it to another thread.
+// Whole-data reads hand out the cached map's current revision, shared: no later save changes it
+// (a save makes the next revision), so a reader may keep it or read it on another thread.
 class PracticeDataStorage {
 public:
     using Updater = std::function<std::optional<Json>(const std::optional<Json>& stored)>;

@@ -26,6 +26,8 @@ namespace corvanta::practice_store {
 
 
 struct AccountState {
+    // The current revision of the whole data. A field save changes it in place only while the
+    // store alone holds it; a revision handed out to a reader stays as it was.
     std::shared_ptr<Json> cache;
     // The one whole-data read under way, which every concurrent caller joins.
     SharedTask<std::shared_ptr<Json>> read;

@@ -623,6 +623,15 @@ QCoro::Task<std::optional<Json>> PracticeDataStorage::readPersonalCorpusRaw() {
         } catch (...) {
         }
     }
+    // The cached map holds what the whole data's text would give, so a learner without a
+    // personal book does not cost a read and a parse of the whole data on every group load.
+    if (const std::shared_ptr<const Json> cached = cachedCorpusData()) {
+        const auto it = cached->find("personal_corpus");
+        if (it != cached->end() && it->is_string()) {
+            co_return jsonListIfAny(*it);
+        }
+        co_return std::nullopt;
+    }
     co_return co_await readCorpusStoredProjection<Json>(&extractPersonalCorpusProjection);
 }
 

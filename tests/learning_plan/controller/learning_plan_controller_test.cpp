@@ -246,7 +246,7 @@ TEST_F(PlanController, aTodaySectionSaveKeepsKeysTheSectionDataDoesNotKnow) {
     const Json section = stored()["cet4"][0]["chapter_data"][1];
     EXPECT_EQ(section["name"], "Renamed");
     EXPECT_EQ(section["custom_note"], "keep");
-    EXPECT_EQ(controller->state().corpusData["cet4"][0]["chapter_data"][1]["name"], "Renamed");
+    EXPECT_EQ((*controller->state().corpusData)["cet4"][0]["chapter_data"][1]["name"], "Renamed");
 
     LearningPlanTodaySection outside = rows.sections[0];
     outside.sectionIndex = 7;

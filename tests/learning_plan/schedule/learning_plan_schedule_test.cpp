@@ -33,7 +33,7 @@ protected:
         book.label = "Book";
         book.sectionCount = sections;
         state.books = {book};
-        state.corpusData["book"] = bookChapters(sections);
+        state.corpusData.edit()["book"] = bookChapters(sections);
         state.plans = {SavedPlan("book", target, 0, start, order, startKey, filtered)};
     }
 
@@ -80,9 +80,9 @@ TEST_F(Schedule, aFilteredStartSectionStartsTheQueueAndIsLeftOut) {
 
 TEST_F(Schedule, rowsCarryStatsAndNumberedFallbacks) {
     givenPlan(1, 2);
-    state.corpusData["book"][0].erase("chapter_name");
-    state.corpusData["book"][0]["chapter_data"][0].erase("name");
-    state.corpusData["book"][0]["chapter_data"][0]["words_data"][0]["is_practiced"] = true;
+    state.corpusData.edit()["book"][0].erase("chapter_name");
+    state.corpusData.edit()["book"][0]["chapter_data"][0].erase("name");
+    state.corpusData.edit()["book"][0]["chapter_data"][0]["words_data"][0]["is_practiced"] = true;
     const auto rows =
         learningPlanFeatureBuildPracticeSummaryForDate(state, dayAfter(start, 0), true).sections;
     ASSERT_EQ(rows.size(), 1);

@@ -140,6 +140,26 @@ TEST_F(PracticeDataStorageTest, FieldSaveOfANewKeyExtendsTheManifestAndPatchesTh
     EXPECT_EQ(parseJsonText(*stored(kMetadataKey))["timestamp"], "100");
 }
 
+TEST_F(PracticeDataStorageTest, ARevisionAReaderHoldsStaysAsItWasWhileFieldSavesLand) {
+    // GIVEN a reader that keeps the data it read
+    ASSERT_TRUE(run(storage.saveCorpusData(sampleData())));
+    const std::shared_ptr<const Json> held = run(PracticeDataStorage::readCorpusData());
+    ASSERT_TRUE(held);
+    const std::string before = jsonDump(*held);
+
+    // WHEN a book and a metadata field are saved as a local change
+    const Json book = answered(makeBook("b1", 2, 3, 4), 0, 1, "apple");
+    ASSERT_TRUE(run(storage.saveFields({{"b1", book}, {"selected_corpus_name", "b1"}}, false, true)));
+
+    // THEN what the reader holds is unchanged, and the next read has the saved values
+    EXPECT_EQ(jsonDump(*held), before);
+    const std::shared_ptr<const Json> next = run(PracticeDataStorage::readCorpusData());
+    ASSERT_TRUE(next);
+    EXPECT_EQ((*next)["b1"][0]["chapter_data"][1]["words_data"][0]["input_value"], "apple");
+    EXPECT_EQ((*next)["selected_corpus_name"], "b1");
+    EXPECT_NE((*next)["timestamp"], (*held)["timestamp"]);
+}
+
 struct TimestampCase {
     qint64 clock;
     std::optional<qint64> storedTimestamp;

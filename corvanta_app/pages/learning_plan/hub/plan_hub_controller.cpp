@@ -252,7 +252,7 @@ PlanHubProgress PlanHubController::progress(const PlanHubEntry& entry,
         completed = int(std::count_if(practices->begin(), practices->end(),
                                       [](const auto& practice) { return practice.completed; }));
     } else if (stored == state.progressByBook.end()) {
-        if (state.corpusData.is_object() && !state.corpusData.empty()) {
+        if (state.corpusData->is_object() && !state.corpusData->empty()) {
             const auto sections = LearningPlanPracticeData::sectionPractices(state.corpusData, id);
             completed = int(std::count_if(sections.begin(), sections.end(),
                                           [](const auto& practice) { return practice.completed; }));

@@ -115,7 +115,9 @@ void LearningPlanController::forgetRemovedBook(const QString& id) {
     m_state.onlineCorpusData.erase(key);
     m_bookIndexRows.remove(id);
     m_bookIndexRequests.remove(id);
-    m_state.corpusData.erase(key);
+    if (m_state.corpusData->contains(key)) {
+        m_state.corpusData.edit().erase(key);
+    }
     m_state.progressByBook.erase(id);
     m_state.sectionPracticesByBook.remove(id);
     m_state.accuracyByBook.remove(id);
@@ -256,7 +258,7 @@ QCoro::Task<> LearningPlanController::deleteBookNow(QString rawId, bool returnTo
     if (!self || PracticeDataAccountScope::revision() != binding) {
         co_return;
     }
-    Json data = co_await learningPlanFeatureReadCorpusData();
+    const SharedJson data = co_await learningPlanFeatureReadCorpusData();
     if (!self || PracticeDataAccountScope::revision() != binding) {
         co_return;
     }
@@ -478,7 +480,7 @@ QCoro::Task<> LearningPlanController::clearBookNow(std::shared_ptr<int> result) 
         throw std::runtime_error("the cleared book could not be saved");
     }
     const int cleared = clear.cleared;
-    const Json data = std::move(clear.saved);
+    Json data = std::move(clear.saved);
     std::exception_ptr cleanupFailure;
     try {
         co_await LearningPlanProgressStorage::deleteCorpus(id);
@@ -495,7 +497,7 @@ QCoro::Task<> LearningPlanController::clearBookNow(std::shared_ptr<int> result) 
     if (!self) {
         co_return;
     }
-    m_state.corpusData = reread ? *reread : data;
+    m_state.corpusData = reread ? SharedJson(reread) : SharedJson(std::move(data));
     DictationCorpusLoader::clearCache();
     ++m_planDataRevision;
     m_stage = PlanStage::target;

@@ -150,7 +150,7 @@ QCoro::Task<> LearningPlanController::runLoad(bool guest) {
     }
     const GenerationCounter::Value generation = m_mutationGeneration.current();
     try {
-        Json data = co_await learningPlanFeatureReadCorpusData();
+        SharedJson data = co_await learningPlanFeatureReadCorpusData();
         if (!self) {
             co_return;
         }
@@ -187,11 +187,11 @@ QCoro::Task<> LearningPlanController::runLoad(bool guest) {
     notifyListeners();
 }
 
-QCoro::Task<bool> LearningPlanController::rebuildInto(LearningPlanState& next, Json input,
+QCoro::Task<bool> LearningPlanController::rebuildInto(LearningPlanState& next, SharedJson input,
                                                       QString preferredCorpusName,
                                                       GenerationCounter::Value generation) {
     QPointer self(this);
-    // The state keeps the data it was built from; it is read there rather than copied.
+    // The state keeps the revision it was built from and reads it there.
     next.corpusData = std::move(input);
     const Json& data = next.corpusData;
     auto stillHeld = [&] { return self && !m_disposed && m_mutationGeneration.isCurrent(generation); };
@@ -483,7 +483,7 @@ void LearningPlanController::dispose() {
 
 // Storage.
 
-QCoro::Task<Json> LearningPlanController::learningPlanFeatureReadCorpusData() {
+QCoro::Task<SharedJson> LearningPlanController::learningPlanFeatureReadCorpusData() {
     std::shared_ptr<const Json> stored;
     if (m_readCorpusData) {
         CorpusDataReader reader = m_readCorpusData;
@@ -492,10 +492,10 @@ QCoro::Task<Json> LearningPlanController::learningPlanFeatureReadCorpusData() {
         stored = co_await PracticeDataStorage::readCorpusData();
     }
     if (!stored || !stored->is_object()) {
-        co_return Json::object();
+        co_return SharedJson();
     }
-    Json copy = *stored;
-    co_return copy;
+    // The store never changes a revision it handed out, so the state holds it as it is.
+    co_return SharedJson(std::move(stored));
 }
 
 QCoro::Task<LearningPlanSaveResult> LearningPlanController::learningPlanFeatureSave(
@@ -573,7 +573,7 @@ QCoro::Task<LearningPlanSaveResult> LearningPlanController::saveNow(QStringList 
     if (!self) {
         co_return LearningPlanSaveResult::saved;
     }
-    m_state.corpusData = merge.saved;
+    m_state.corpusData = std::move(merge.saved);
     if (!removedCorpusIds.isEmpty()) {
         DictationCorpusLoader::clearCache();
         for (const QString& id : removedCorpusIds) {

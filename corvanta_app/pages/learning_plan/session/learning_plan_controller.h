@@ -83,7 +83,7 @@ public:
     void notifyListeners();
     void dispose();
 
-    QCoro::Task<Json> learningPlanFeatureReadCorpusData();
+    QCoro::Task<SharedJson> learningPlanFeatureReadCorpusData();
     QCoro::Task<LearningPlanSaveResult> learningPlanFeatureSave(QStringList removedCorpusIds = {});
 
     // Progress refresh.
@@ -248,7 +248,8 @@ private:
 
     // Builds the books, personal books and plans from `data` into `next`; false when the
     // controller went away or the generation moved while it waited.
-    QCoro::Task<bool> rebuildInto(LearningPlanState& next, Json data, QString preferredCorpusName,
+    QCoro::Task<bool> rebuildInto(LearningPlanState& next, SharedJson data,
+                                  QString preferredCorpusName,
                                   GenerationCounter::Value generation);
     void commit(LearningPlanState next);
     QCoro::Task<LearningPlanSaveResult> saveNow(QStringList removedCorpusIds, int binding);

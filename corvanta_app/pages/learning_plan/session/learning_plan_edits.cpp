@@ -364,7 +364,7 @@ QCoro::Task<> LearningPlanController::saveTodaySectionNow(LearningPlanTodaySecti
     if (!self || !saved) {
         co_return;
     }
-    m_state.corpusData[key] = std::move(*chapters);
+    m_state.corpusData.edit()[key] = std::move(*chapters);
     notifyListeners();
 }
 

@@ -38,7 +38,7 @@ QCoro::Task<> LearningPlanController::learningPlanFeatureRefreshProgressMetadata
     const GenerationCounter::Value generation = m_mutationGeneration.current();
     int practiceRevision = PracticeDataStorage::revisions().practiceDataRevision();
     int progressRevision = LearningPlanProgressStorage::revision().value();
-    if (!rebuildCorpus && m_state.corpusData.empty() && !planBooks().isEmpty()) {
+    if (!rebuildCorpus && m_state.corpusData->empty() && !planBooks().isEmpty()) {
         rebuildCorpus = true;
     }
     m_progressRefreshRunning = true;
@@ -63,7 +63,7 @@ QCoro::Task<> LearningPlanController::learningPlanFeatureRefreshProgressMetadata
                 practiceRevision = PracticeDataStorage::revisions().practiceDataRevision();
                 progressRevision = LearningPlanProgressStorage::revision().value();
                 // Only a rebuild reads the data; the marks-only path works on the state.
-                Json data;
+                SharedJson data;
                 if (rebuildCorpus) {
                     data = co_await learningPlanFeatureReadCorpusData();
                     practiceRevision = PracticeDataStorage::revisions().practiceDataRevision();
@@ -270,7 +270,7 @@ QCoro::Task<> LearningPlanController::refreshAfterCorpusDataReplacementNow(QStri
     beginMutation();
     m_state.deletedCorpusIds.clear();
     const GenerationCounter::Value generation = m_mutationGeneration.current();
-    Json data = co_await learningPlanFeatureReadCorpusData();
+    SharedJson data = co_await learningPlanFeatureReadCorpusData();
     if (!self || !m_mutationGeneration.isCurrent(generation)) {
         co_return;
     }

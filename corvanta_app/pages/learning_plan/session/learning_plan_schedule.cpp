@@ -24,7 +24,7 @@ QList<LearningPlanSectionPractice> sectionFactsFor(const LearningPlanState& stat
     }
     const std::string key = bookId.toStdString();
     const Json& source =
-        state.corpusData.contains(key) ? state.corpusData : state.onlineCorpusData;
+        state.corpusData->contains(key) ? *state.corpusData : state.onlineCorpusData;
     return LearningPlanPracticeData::sectionPractices(source, bookId);
 }
 
@@ -171,7 +171,7 @@ bool learningPlanFeatureSamePlanDate(const QDateTime& a, const QDateTime& b) {
 const Json* learningPlanFeatureRawChapterList(const LearningPlanState& state,
                                               const QString& bookId) {
     const std::string key = bookId.toStdString();
-    if (const Json* stored = learningPlanMember(&state.corpusData, key.c_str())) {
+    if (const Json* stored = learningPlanMember(state.corpusData.operator->(), key.c_str())) {
         return stored;
     }
     return learningPlanMember(&state.onlineCorpusData, key.c_str());

@@ -14,6 +14,7 @@
 #include "services/practice_data/learning_plan_practice_data.h"
 #include "services/practice_data/learning_plan_progress_storage.h"
 #include "services/utils/json.h"
+#include "services/utils/shared_json.h"
 
 namespace corvanta {
 
@@ -26,7 +27,8 @@ struct LearningPlanState {
     QStringList bookOrder;
     QList<PlanBook> personalBooks;
     QList<PlanDictationEntry> priorityDictationEntries;
-    Json corpusData = Json::object();
+    // The store's revision it was built from, shared rather than copied.
+    SharedJson corpusData;
     Json onlineCorpusData = Json::object();
     QHash<QString, QList<LearningPlanSectionPractice>> sectionPracticesByBook;
     QHash<QString, LearningPlanDictationAccuracy> accuracyByBook;
