@@ -283,7 +283,9 @@ void NotificationManagementPageState::sendTestNotification() {
 
 QCoro::Task<> NotificationManagementPageState::sendTestNotificationTask() {
     QPointer self(this);
-    co_await m_services.showWordCardNow(previewCard());
+    // Named: this compiler destroys a temporary operand of co_await twice.
+    const WordCardData card = previewCard();
+    co_await m_services.showWordCardNow(card);
     if (!self) {
         co_return;
     }
