@@ -5,6 +5,8 @@
 // the privacy policy and the user agreement in the web view. Screenshots wide and narrow.
 #include "app_end_to_end.h"
 
+#include "chinese_texts.h"
+
 #include "l10n/uii18n.h"
 #include "qt_web_engine_view_platform.h"
 #include "services/app_update/app_version.h"
@@ -292,11 +294,12 @@ TEST_F(ProfileEndToEnd, theAboutRowsOpenThePrivacyPolicyAndTheUserAgreement) {
     installWebViewPlatform(nullptr);
 }
 
-// GIVEN the demo signed in WHEN an avatar is picked in the account centre THEN it shows in the
-// hub and after a restart; WHEN the account is deleted with the stand-in's code THEN the learner
+// GIVEN the demo signed in WHEN an avatar and German are picked THEN both show in the hub after a
+// restart; WHEN the account is deleted with the stand-in's code THEN the learner
 // is back at the login, and the auto-login record and the account's note drafts are gone while
 // another account's stay.
-TEST_F(ProfileEndToEnd, anAvatarStaysAcrossARestartAndADeletedAccountLeavesNothingBehind) {
+TEST_F(ProfileEndToEnd,
+       anAvatarAndTheLanguageStayAcrossARestartAndADeletedAccountLeavesNothingBehind) {
     const QString email = QStringLiteral("demo@corvanta.test");
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
     ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/"); }, 30000));
@@ -321,7 +324,16 @@ TEST_F(ProfileEndToEnd, anAvatarStaysAcrossARestartAndADeletedAccountLeavesNothi
     ASSERT_TRUE(waitFor(showsAvatar));
     screenshot(QStringLiteral("e2e_profile_account_centre_wide.png"));
 
-    // Quit and start again: the session and the avatar stay.
+    // German from the hub's language destination.
+    ASSERT_NO_FATAL_FAILURE(
+        openEntry(QStringLiteral("language.label"), QStringLiteral("language-option-de")));
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("language-option-de")));
+    ASSERT_TRUE(waitFor([&] { return UiI18n::currentCatalogueName() == QStringLiteral("de"); }));
+    // The process's language goes back in memory only: the restart must read the stored one.
+    ASSERT_FALSE(test::awaitOutcome(test::loadChineseTexts()).error);
+    ASSERT_NE(UiI18n::currentCatalogueName(), QStringLiteral("de"));
+
+    // Quit and start again: the session, the avatar and the language stay.
     ASSERT_NO_FATAL_FAILURE(restart());
     ASSERT_TRUE(waitFor([&] {
         return AuthSessionController::instance() && AuthSessionController::instance()->isAuthenticated();
@@ -329,6 +341,11 @@ TEST_F(ProfileEndToEnd, anAvatarStaysAcrossARestartAndADeletedAccountLeavesNothi
     go(QStringLiteral("/profile"));
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("profile-menu-pane")); }));
     ASSERT_TRUE(waitFor(showsAvatar));
+    ASSERT_TRUE(waitFor([&] { return UiI18n::currentCatalogueName() == QStringLiteral("de"); }));
+    ASSERT_TRUE(waitFor([&] {
+        return shownText(QStringLiteral("profile-login-row-label")) == QStringLiteral("Abmelden");
+    })) << shownText(QStringLiteral("profile-login-row-label")).toStdString();
+    screenshot(QStringLiteral("e2e_profile_restarted_in_german_wide.png"));
 
     // Drafts of this account and of another one.
     LearningNoteLocalCache drafts;
