@@ -1,11 +1,14 @@
 // The module's entry against the stand-in backend on the offscreen platform: the account menu
 // leads to the profile hub, whose wide layout shows its destinations beside the menu (the
 // interface language, the colour configuration, the WeChat binding) and whose narrow layout
-// pushes them as pages; the account menu's theme panel and settings page. Screenshots wide and
-// narrow.
+// pushes them as pages; the account menu's theme panel and settings page; the about rows open
+// the privacy policy and the user agreement in the web view. Screenshots wide and narrow.
 #include "app_end_to_end.h"
 
+#include "chinese_texts.h"
+
 #include "l10n/uii18n.h"
+#include "qt_web_engine_view_platform.h"
 #include "services/app_update/app_version.h"
 #include "services/auth/login_storage.h"
 #include "services/learning_notes/learning_note_local_cache.h"
@@ -13,13 +16,23 @@
 #include "services/storage/app_directories.h"
 #include "services/storage/app_preferences.h"
 #include "theme_controller.h"
+#include "web_engine_setup.h"
+#include "web_view_platform.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+// Emits the control block of a shared bool in this program, which exports it ahead of the web
+// engine's copy (see tests/e2e/CMakeLists.txt).
+[[maybe_unused]] const std::shared_ptr<bool> kProgramsOwnControlBlock =
+    std::make_shared<bool>(false);
+
 namespace corvanta {
 namespace {
+
+// Set up as the host does, before the shared main makes the application object.
+const bool kWebEngineInitialised = testing::prepareWebEngineForTests();
 
 class ProfileEndToEnd : public AppEndToEnd {
 protected:
@@ -225,11 +238,68 @@ TEST_F(ProfileEndToEnd, theAccountMenuOpensTheHubWhoseDestinationsShowWideAndNar
     ASSERT_TRUE(waitFor([&] { return !shown(QStringLiteral("tessera-configuration-drawer")); }));
 }
 
-// GIVEN the demo signed in WHEN an avatar is picked in the account centre THEN it shows in the
-// hub and after a restart; WHEN the account is deleted with the stand-in's code THEN the learner
+// GIVEN the demo signed in on the hub's about destination WHEN its privacy policy row and then
+// its user agreement row are tapped THEN each opens its document from the web app in the web
+// view, titled by the page the stand-in serves, and the back button returns to the about rows.
+TEST_F(ProfileEndToEnd, theAboutRowsOpenThePrivacyPolicyAndTheUserAgreement) {
+    ASSERT_TRUE(kWebEngineInitialised);
+    installWebViewPlatform(std::make_shared<QtWebEngineViewPlatform>());
+    ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+    ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/"); }, 30000));
+    ASSERT_NO_FATAL_FAILURE(waitForStoredStatistics());
+    ASSERT_NO_FATAL_FAILURE(openProfileFromTheAccountMenu());
+    ASSERT_NO_FATAL_FAILURE(
+        openEntry(QStringLiteral("about-agreements"), QStringLiteral("about-row-privacy-policy")));
+
+    const struct {
+        const char* row;
+        const char* page;
+        const char* path;
+        const char* title;
+        const char* shot;
+    } documents[] = {
+        // A fresh start reads English here: the English policy.
+        {"about-row-privacy-policy", "legal-document-page-privacyPolicy",
+         "/privacy/privatepolicy_en.html", "Corvanta privacy policy (demo)",
+         "e2e_profile_privacy_policy_wide.png"},
+        {"about-row-user-agreement", "legal-document-page-userAgreement", "/privacy/terms.html",
+         "Corvanta terms of use (demo)", "e2e_profile_user_agreement_wide.png"},
+    };
+    for (const auto& document : documents) {
+        SCOPED_TRACE(document.row);
+        ASSERT_NO_FATAL_FAILURE(
+            tapUntil(QLatin1String(document.row), QLatin1String(document.page)));
+        QQuickItem* page = shownOne(QLatin1String(document.page));
+        ASSERT_TRUE(page);
+        EXPECT_TRUE(testing::findItem(page, QStringLiteral("tool-page-title-online.agreement")));
+        const auto webView = [&] {
+            return testing::findItem(page, QStringLiteral("legal-document-webview"));
+        };
+        ASSERT_TRUE(waitFor(
+            [&] {
+                QQuickItem* view = webView();
+                return view &&
+                       view->property("title").toString() == QString::fromUtf8(document.title);
+            },
+            30000))
+            << (webView() ? webView()->property("title").toString().toStdString() : "no web view");
+        EXPECT_EQ(webView()->property("url").toUrl().path(), QLatin1String(document.path));
+        EXPECT_FALSE(shown(QStringLiteral("legal-document-error-view")));
+        ASSERT_TRUE(waitFor([&] { return !shown(QStringLiteral("legal-document-loading-bar")); }));
+        screenshot(QLatin1String(document.shot));
+        ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("legal-document-back")));
+        ASSERT_TRUE(waitFor([&] { return !shown(QLatin1String(document.page)); }));
+        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("about-row-user-agreement")); }));
+    }
+    installWebViewPlatform(nullptr);
+}
+
+// GIVEN the demo signed in WHEN an avatar and German are picked THEN both show in the hub after a
+// restart; WHEN the account is deleted with the stand-in's code THEN the learner
 // is back at the login, and the auto-login record and the account's note drafts are gone while
 // another account's stay.
-TEST_F(ProfileEndToEnd, anAvatarStaysAcrossARestartAndADeletedAccountLeavesNothingBehind) {
+TEST_F(ProfileEndToEnd,
+       anAvatarAndTheLanguageStayAcrossARestartAndADeletedAccountLeavesNothingBehind) {
     const QString email = QStringLiteral("demo@corvanta.test");
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
     ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/"); }, 30000));
@@ -254,7 +324,16 @@ TEST_F(ProfileEndToEnd, anAvatarStaysAcrossARestartAndADeletedAccountLeavesNothi
     ASSERT_TRUE(waitFor(showsAvatar));
     screenshot(QStringLiteral("e2e_profile_account_centre_wide.png"));
 
-    // Quit and start again: the session and the avatar stay.
+    // German from the hub's language destination.
+    ASSERT_NO_FATAL_FAILURE(
+        openEntry(QStringLiteral("language.label"), QStringLiteral("language-option-de")));
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("language-option-de")));
+    ASSERT_TRUE(waitFor([&] { return UiI18n::currentCatalogueName() == QStringLiteral("de"); }));
+    // The process's language goes back in memory only: the restart must read the stored one.
+    ASSERT_FALSE(test::awaitOutcome(test::loadChineseTexts()).error);
+    ASSERT_NE(UiI18n::currentCatalogueName(), QStringLiteral("de"));
+
+    // Quit and start again: the session, the avatar and the language stay.
     ASSERT_NO_FATAL_FAILURE(restart());
     ASSERT_TRUE(waitFor([&] {
         return AuthSessionController::instance() && AuthSessionController::instance()->isAuthenticated();
@@ -262,6 +341,11 @@ TEST_F(ProfileEndToEnd, anAvatarStaysAcrossARestartAndADeletedAccountLeavesNothi
     go(QStringLiteral("/profile"));
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("profile-menu-pane")); }));
     ASSERT_TRUE(waitFor(showsAvatar));
+    ASSERT_TRUE(waitFor([&] { return UiI18n::currentCatalogueName() == QStringLiteral("de"); }));
+    ASSERT_TRUE(waitFor([&] {
+        return shownText(QStringLiteral("profile-login-row-label")) == QStringLiteral("Abmelden");
+    })) << shownText(QStringLiteral("profile-login-row-label")).toStdString();
+    screenshot(QStringLiteral("e2e_profile_restarted_in_german_wide.png"));
 
     // Drafts of this account and of another one.
     LearningNoteLocalCache drafts;

@@ -1,5 +1,6 @@
 import QtQuick
 import Tessera
+import Corvanta.Startup
 
 // The still splash, for empty panes; it does not follow the start-up.
 Rectangle {

@@ -27,6 +27,8 @@ Item {
         "software-update": softwareUpdate,
         "client-download": clientDownload,
         "help": helpCentre,
+        // No menu entry carries this id: the page is built but never selected.
+        "notification-management": notificationManagement,
         "about-agreements": aboutAgreements
     })
 
@@ -94,6 +96,10 @@ Item {
     Component {
         id: helpCentre
         HelpCenterContent {}
+    }
+    Component {
+        id: notificationManagement
+        NotificationManagementPage {}
     }
     Component {
         id: aboutAgreements

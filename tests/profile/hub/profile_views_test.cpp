@@ -1,6 +1,7 @@
 #include "chinese_texts.h"
 #include "l10n/uii18n.h"
 #include "memory_preference_store.h"
+#include "profile_page_state.h"
 #include "qml_test_helpers.h"
 #include "services/storage/app_preferences.h"
 #include "task_outcome.h"
@@ -19,9 +20,9 @@ namespace {
 
 using testing::findItem;
 
-// Each view of the hub, the settings and the theme in a window, without a session: it loads
-// without a QML warning and shows its parts.
-class ProfileViewsTest : public ::testing::TestWithParam<std::tuple<const char*, int, const char*>> {
+// Views of the hub, the settings and the theme in a window, without a session: they load
+// without a QML warning.
+class ProfileViewFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         installAppPreferenceStore(std::make_unique<MemoryPreferenceStore>());
@@ -36,14 +37,8 @@ protected:
             << m_warnings->warnings().join('\n').toStdString();
     }
 
-    QQmlEngine m_engine;
-    std::unique_ptr<testing::QmlWarningCollector> m_warnings;
-    std::unique_ptr<QObject> m_object;
-};
-
-TEST_P(ProfileViewsTest, loadsAndShowsItsParts) {
-    const auto [view, width, part] = GetParam();
-    const QByteArray source = QStringLiteral(R"(
+    QQuickWindow* showInWindow(const QString& view, int width) {
+        const QByteArray source = QStringLiteral(R"(
 import QtQuick
 import Corvanta.Profile
 Window {
@@ -53,14 +48,35 @@ Window {
     %2 { anchors.fill: parent }
 }
 )")
-                                  .arg(width)
-                                  .arg(QString::fromLatin1(view))
-                                  .toUtf8();
-    m_object = testing::createQmlObjectFromSource(m_engine, source);
-    ASSERT_TRUE(m_object);
-    auto* window = qobject_cast<QQuickWindow*>(m_object.get());
+                                      .arg(width)
+                                      .arg(view)
+                                      .toUtf8();
+        m_object = testing::createQmlObjectFromSource(m_engine, source);
+        auto* window = qobject_cast<QQuickWindow*>(m_object.get());
+        if (window) {
+            EXPECT_TRUE(testing::waitForFrame(*window));
+        }
+        return window;
+    }
+    QQuickItem* shown(QQuickWindow* window, const QString& name) const {
+        QQuickItem* found = findItem(window->contentItem(), name);
+        return found && found->isVisible() ? found : nullptr;
+    }
+
+    QQmlEngine m_engine;
+    std::unique_ptr<testing::QmlWarningCollector> m_warnings;
+    std::unique_ptr<QObject> m_object;
+};
+
+// Each view shows its parts.
+class ProfileViewsTest
+    : public ProfileViewFixture,
+      public ::testing::WithParamInterface<std::tuple<const char*, int, const char*>> {};
+
+TEST_P(ProfileViewsTest, loadsAndShowsItsParts) {
+    const auto [view, width, part] = GetParam();
+    QQuickWindow* window = showInWindow(QString::fromLatin1(view), width);
     ASSERT_TRUE(window);
-    ASSERT_TRUE(testing::waitForFrame(*window));
     ASSERT_TRUE(QTest::qWaitFor([&] {
         QQuickItem* shown = findItem(window->contentItem(), QString::fromLatin1(part));
         return shown && shown->isVisible();
@@ -80,9 +96,39 @@ INSTANTIATE_TEST_SUITE_P(
         std::make_tuple("LanguageSettingsPage", 900, "language-selected-indicator"),
         std::make_tuple("ProfileConfigurationView", 700, "tessera-theme-color-7"),
         std::make_tuple("CacheManagementPage", 700, "audio-cache-size"),
+        std::make_tuple("NotificationManagementPage", 700, "word-card-notification-test"),
         std::make_tuple("MyAccountContent", 700, "settings-delete-account-entry"),
         std::make_tuple("AboutAgreementsContent", 700, "about-row-version-info"),
         std::make_tuple("OpenSourceLicensesPage", 700, "open-source-license-1")));
+
+// GIVEN the wide hub WHEN its "notification-management" destination is selected (no menu entry
+// carries it) THEN the notification page shows framed beside the menu; switching the word-card
+// notification off closes and disables its time row.
+TEST_F(ProfileViewFixture, theHubShowsTheNotificationPageForItsUnlistedDestination) {
+    QQuickWindow* window = showInWindow(QStringLiteral("ProfilePage"), 1000);
+    ASSERT_TRUE(window);
+    auto* hub = m_object->findChild<ProfilePageState*>();
+    ASSERT_TRUE(hub);
+    EXPECT_FALSE(
+        findItem(window->contentItem(), QStringLiteral("profile-menu-notification-management")));
+    hub->selectEntry(QStringLiteral("notification-management"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return shown(window, QStringLiteral("word-card-notification-switch")); }, 10000));
+    EXPECT_TRUE(shown(window, QStringLiteral("profile-secondary-page-frame")));
+    EXPECT_TRUE(shown(window, QStringLiteral("notification-management-page")));
+    QQuickItem* timeRow = shown(window, QStringLiteral("word-card-notification-time"));
+    ASSERT_TRUE(timeRow);
+    EXPECT_TRUE(timeRow->property("enabledTile").toBool());
+    testing::saveScreenshot(*window,
+                            QStringLiteral("profile_view_notification_management_1000.png"), 100);
+
+    testing::clickCentre(window, shown(window, QStringLiteral("word-card-notification-switch")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !timeRow->property("enabledTile").toBool(); }, 5000));
+    EXPECT_EQ(findItem(timeRow, QStringLiteral("word-card-notification-time-value"))
+                  ->property("text")
+                  .toString(),
+              UiI18n::tr(QStringLiteral("common.been.closed")));
+}
 
 }  // namespace
 }  // namespace corvanta

@@ -4,7 +4,8 @@ import Corvanta.Shell
 import Corvanta.Home
 
 // The row of ten shortcuts. The row flicks under a mouse drag as well as touch, so a mouse
-// user can pull hidden shortcuts into view.
+// user can pull hidden shortcuts into view. A reload updates the shortcuts in place: their
+// items stay, so a tap during a reload lands where it was aimed.
 Item {
     id: root
     objectName: "tools-feature-modules-card"
@@ -13,8 +14,11 @@ Item {
     property bool loading: false
     signal open(int destination)
 
-    readonly property var modules: UiI18n.catalogRevision >= 0
-        ? ToolsOverviewFeatureModules.modules(root.learningData, root.loading) : []
+    ToolsOverviewFeatureModulesModel {
+        id: modules
+        learningData: root.learningData
+        loading: root.loading
+    }
 
     implicitHeight: row.implicitHeight
 
@@ -29,18 +33,18 @@ Item {
         Row {
             id: row
             Repeater {
-                model: root.modules
+                model: modules
                 delegate: Item {
                     id: cell
-                    required property var modelData
-                    objectName: "tools-feature-module-" + cell.modelData.id
+                    required property var shortcut
+                    objectName: "tools-feature-module-" + cell.shortcut.id
                     width: 90
                     implicitHeight: column.implicitHeight
                     height: implicitHeight
 
                     Accessible.role: Accessible.Button
-                    Accessible.name: UiTexts.tr(cell.modelData.labelKey)
-                    Accessible.onPressAction: root.open(cell.modelData.target)
+                    Accessible.name: UiTexts.tr(cell.shortcut.labelKey)
+                    Accessible.onPressAction: root.open(cell.shortcut.target)
 
                     Column {
                         id: column
@@ -58,21 +62,21 @@ Item {
                                 radius: 27
                                 color: "transparent"
                                 border.width: 4
-                                border.color: Qt.alpha(cell.modelData.accent, 0.15)
+                                border.color: Qt.alpha(cell.shortcut.accent, 0.15)
                             }
                             PIcon {
                                 anchors.centerIn: parent
-                                glyph: cell.modelData.icon
+                                glyph: cell.shortcut.icon
                                 size: 24
-                                color: cell.modelData.accent
+                                color: cell.shortcut.accent
                             }
                         }
                         Text {
-                            objectName: "tools-feature-module-label-" + cell.modelData.id
+                            objectName: "tools-feature-module-label-" + cell.shortcut.id
                             width: parent.width
                             horizontalAlignment: Text.AlignHCenter
                             textFormat: Text.PlainText
-                            text: UiTexts.tr(cell.modelData.labelKey)
+                            text: UiTexts.tr(cell.shortcut.labelKey)
                             maximumLineCount: 1
                             elide: Text.ElideRight
                             font.pixelSize: AppFontSizes.s13
@@ -80,13 +84,13 @@ Item {
                             color: AppDesignTheme.textPrimary
                         }
                         Text {
-                            objectName: "tools-feature-module-subtitle-" + cell.modelData.id
+                            objectName: "tools-feature-module-subtitle-" + cell.shortcut.id
                             width: parent.width
                             horizontalAlignment: Text.AlignHCenter
                             textFormat: Text.PlainText
-                            text: cell.modelData.subtitleIsKey
-                                  ? UiTexts.tr(cell.modelData.subtitle, cell.modelData.subtitleArgs)
-                                  : cell.modelData.subtitle
+                            text: cell.shortcut.subtitleIsKey
+                                  ? UiTexts.tr(cell.shortcut.subtitle, cell.shortcut.subtitleArgs)
+                                  : cell.shortcut.subtitle
                             maximumLineCount: 1
                             elide: Text.ElideRight
                             font.pixelSize: AppFontSizes.s11
@@ -97,7 +101,7 @@ Item {
                     MouseArea {
                         anchors.fill: parent
                         cursorShape: Qt.PointingHandCursor
-                        onClicked: root.open(cell.modelData.target)
+                        onClicked: root.open(cell.shortcut.target)
                     }
                 }
             }

@@ -223,8 +223,12 @@ QCoro::Task<> MyAccountContentState::confirmDeleteAccount() {
     }
     m_deleting = true;
     emit changed();
+    // Named: this compiler destroys a temporary operand of co_await twice (here the guard's
+    // QPointer, whose shared count then goes below zero).
+    AccountDeletionServices services = deletionServices();
+    std::function<bool()> isShown = [self] { return !self.isNull(); };
     const AccountDeletionOutcome outcome =
-        co_await runAccountDeletion(m_user, deletionServices(), [self] { return !self.isNull(); });
+        co_await runAccountDeletion(m_user, std::move(services), std::move(isShown));
     if (!self) {
         co_return;
     }
