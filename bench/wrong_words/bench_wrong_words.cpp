@@ -7,14 +7,13 @@
 
 #include "floor_reporter.h"
 #include "practice_books.h"
+#include "result_digest.h"
 #include "stored_learner.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 
 namespace {
 
@@ -53,16 +52,45 @@ void BM_CollectWrongWords(benchmark::State& state) {
     }
 }
 
-void BM_FilterWrongWords(benchmark::State& state) {
-    const corvanta::WrongWordsPageData page =
-        corvanta::collectAllWrongWordsSynchronously(practiceData(), kNow);
+corvanta::WrongWordFilter keystrokeFilter() {
     corvanta::WrongWordFilter filter;
     filter.query = QStringLiteral("word1");
     filter.recent30Days = true;
     filter.sort = QStringLiteral("alphabetic");
+    return filter;
+}
+
+const corvanta::WrongWordsPageData& collectedPage() {
+    static const corvanta::WrongWordsPageData page =
+        corvanta::collectAllWrongWordsSynchronously(practiceData(), kNow);
+    return page;
+}
+
+// A search keystroke: the list was filtered before.
+void BM_FilterWrongWords(benchmark::State& state) {
+    const corvanta::WrongWordsPageData& page = collectedPage();
+    const corvanta::WrongWordFilter filter = keystrokeFilter();
+    corvanta::filterWrongWords(page.words, page.personalWordKeys, page.personalVocabularyReady,
+                               filter, kNow);
     for (auto _ : state) {
         QList<corvanta::WordData> kept = corvanta::filterWrongWords(
             page.words, page.personalWordKeys, page.personalVocabularyReady, filter, kNow);
+        benchmark::DoNotOptimize(kept);
+    }
+}
+
+// The first run over a list, as after a load: it works out what later runs read.
+void BM_FirstFilterRun(benchmark::State& state) {
+    const corvanta::WrongWordsPageData& page = collectedPage();
+    const corvanta::WrongWordFilter filter = keystrokeFilter();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QList<corvanta::WordData> words = page.words;
+        words.detach();
+        corvanta::invalidateWrongWordsPageDataCache();
+        state.ResumeTiming();
+        QList<corvanta::WordData> kept = corvanta::filterWrongWords(
+            words, page.personalWordKeys, page.personalVocabularyReady, filter, kNow);
         benchmark::DoNotOptimize(kept);
     }
 }
@@ -105,8 +133,7 @@ void addWords(QCryptographicHash& hash, const QList<corvanta::WordData>& words) 
 
 // What the collection and a table of filter runs give over the bench data, as one SHA-256, so
 // that a change to their cost can show it changed no result.
-QByteArray outputDigest() {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+void addResults(QCryptographicHash& hash) {
     for (const Json* data : {&practiceData(), &variedPracticeData()}) {
         const corvanta::WrongWordsPageData page =
             corvanta::collectAllWrongWordsSynchronously(*data, kNow);
@@ -144,23 +171,28 @@ QByteArray outputDigest() {
             }
         }
     }
-    return hash.result().toHex();
 }
 
 BENCHMARK(BM_Floor_ParsePracticeData)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CollectWrongWords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterWrongWords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstFilterRun)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    const bool digest = corvanta::bench::takeFlag(argc, argv, "--digest");
     corvanta::bench::FloorReporter reporter;
     corvanta::bench::runWith(reporter, argc, argv);
     reporter.printAgainstFloor("collection", "BM_CollectWrongWords", "parse",
                                "BM_Floor_ParsePracticeData", 1.5);
     reporter.printAgainstFloor("filter", "BM_FilterWrongWords", "parse",
                                "BM_Floor_ParsePracticeData", 0.1);
-    std::printf("digest of the results: %s\n", outputDigest().constData());
+    reporter.printAgainstFloor("first filter run over a list", "BM_FirstFilterRun", "parse",
+                               "BM_Floor_ParsePracticeData");
+    if (digest) {
+        corvanta::bench::printDigest(&addResults);
+    }
     return 0;
 }
