@@ -14,15 +14,14 @@
 #include "dictation_section.h"
 #include "floor_reporter.h"
 #include "practice_books.h"
+#include "result_digest.h"
 #include "stored_learner.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -119,8 +118,7 @@ void addWords(QCryptographicHash& hash, const QList<corvanta::WordData>& words) 
 
 // What a run of submits gives, as one SHA-256: every attempt's record and the state after it,
 // right and wrong answers and a repeat, on a fixed clock.
-QByteArray outputDigest() {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+void addResults(QCryptographicHash& hash) {
     {
         Session session([] { return QDateTime(QDate(2024, 6, 4), QTime(10, 30)); });
         session.onCommit = [&hash](const corvanta::PracticePersistenceSnapshot& snapshot) {
@@ -164,7 +162,6 @@ QByteArray outputDigest() {
                      QByteArray::number(state.testIndex));
         awaitDone(session.persistence->flush(false));
     }
-    return hash.result().toHex();
 }
 
 void BM_Floor_CopySectionWords(benchmark::State& run) {
@@ -176,10 +173,13 @@ BENCHMARK(BM_Floor_CopySectionWords)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
+    const bool digest = corvanta::bench::takeFlag(argc, argv, "--digest");
     corvanta::bench::FloorReporter reporter;
     corvanta::bench::runWith(reporter, argc, argv);
     reporter.printAgainstFloor("one focus submit", "BM_FocusSubmit",
                                "copying the section's words once", "BM_Floor_CopySectionWords", 3.0);
-    std::printf("digest of the results: %s\n", outputDigest().constData());
+    if (digest) {
+        corvanta::bench::printDigest(&addResults);
+    }
     return 0;
 }
