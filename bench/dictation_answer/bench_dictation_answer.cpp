@@ -14,6 +14,7 @@
 #include "dictation_section.h"
 #include "floor_reporter.h"
 #include "practice_books.h"
+#include "result_digest.h"
 #include "stored_learner.h"
 
 #include <QCoreApplication>
@@ -42,8 +43,10 @@ struct Session {
     std::unique_ptr<corvanta::PracticeNavigationController> navigation;
     // Each submit a second after the last, so that no throttle drops one.
     qint64 monotonicMs = 0;
+    // Sees every attempt's record before it is committed.
+    std::function<void(const corvanta::PracticePersistenceSnapshot&)> onCommit;
 
-    Session() {
+    explicit Session(corvanta::Clock clock = {}) {
         Json data = Json::object();
         data["book_0"] = corvanta::bench::makePracticeBook(0, "name");
         corvanta::bench::storePracticeData(root, std::move(data));
@@ -59,11 +62,15 @@ struct Session {
 
         corvanta::PracticeLinks links;
         links.state = state.get();
+        links.clock = std::move(clock);
         links.monotonic = [this] { return monotonicMs; };
         links.commitPosition = [this](qint64 index, bool completed) {
             return persistence->commitPosition(index, completed);
         };
         links.commitWordAttempt = [this](corvanta::PracticePersistenceSnapshot snapshot) {
+            if (onCommit) {
+                onCommit(snapshot);
+            }
             return persistence->commitWordAttempt(std::move(snapshot));
         };
         links.inputGetter = [this] { return input.get(); };
@@ -97,6 +104,66 @@ void BM_FocusSubmit(benchmark::State& run) {
 }
 BENCHMARK(BM_FocusSubmit)->Unit(benchmark::kMicrosecond);
 
+void addJson(QCryptographicHash& hash, const Json& value) {
+    hash.addData(QByteArray::fromStdString(corvanta::jsonDump(value)));
+    hash.addData("\n");
+}
+
+void addWords(QCryptographicHash& hash, const QList<corvanta::WordData>& words) {
+    for (const corvanta::WordData& word : words) {
+        hash.addData(QByteArray::number(word.originalIndex));
+        addJson(hash, word.toJson());
+    }
+}
+
+// What a run of submits gives, as one SHA-256: every attempt's record and the state after it,
+// right and wrong answers and a repeat, on a fixed clock.
+void addResults(QCryptographicHash& hash) {
+    {
+        Session session([] { return QDateTime(QDate(2024, 6, 4), QTime(10, 30)); });
+        session.onCommit = [&hash](const corvanta::PracticePersistenceSnapshot& snapshot) {
+            hash.addData(snapshot.corpusName.toUtf8() + ' ' +
+                         QByteArray::number(snapshot.chapterIndex) + ' ' +
+                         QByteArray::number(snapshot.testIndex) + ' ' + snapshot.testId.toUtf8() +
+                         ' ' + QByteArray::number(snapshot.originalIndex) + ' ' +
+                         snapshot.wordId.value_or(QString()).toUtf8() + ' ' +
+                         snapshot.wordText.value_or(QString()).toUtf8() + ' ' +
+                         QByteArray::number(int(snapshot.completed)));
+            addJson(hash, snapshot.wordState);
+            addJson(hash, snapshot.testState);
+            addJson(hash, snapshot.chapterCorrectRate);
+            for (const Json& entry : snapshot.previousHistoryJson) {
+                addJson(hash, entry);
+            }
+        };
+        corvanta::DictationState& state = *session.state;
+        for (int event = 0; event < 400; ++event) {
+            // Every fifth word answered right, every seventh submit on the word before.
+            state.currentIndex = event % 7 == 6 ? event - 1 : event;
+            const QString word = state.wordList().at(state.currentIndex).word;
+            state.inputState->setSharedInputText(event % 5 == 0 ? word : QStringLiteral("x"));
+            session.monotonicMs += 1000;
+            session.input->handleSubmit();
+        }
+        addWords(hash, state.wordList());
+        addWords(hash, state.currentTest->wordsData);
+        addWords(hash, *state.currentTestWords);
+        addJson(hash, state.currentTest->toJson());
+        addJson(hash, state.currentChapter->toJson());
+        const corvanta::DictationTestPracticeStats& test = *state.currentTestPracticeStats;
+        const corvanta::DictationChapterPracticeStats& chapter = *state.currentChapterPracticeStats;
+        hash.addData(QByteArray::number(test.total) + ' ' + QByteArray::number(test.correct) +
+                     ' ' + QByteArray::number(test.practiced) + ' ' +
+                     QByteArray::number(chapter.total) + ' ' +
+                     QByteArray::number(chapter.correct) + ' ' +
+                     QByteArray::number(chapter.practiced) + ' ' +
+                     QByteArray::number(state.correctRatePercent()) + ' ' +
+                     QByteArray::number(state.currentIndex) + ' ' +
+                     QByteArray::number(state.testIndex));
+        awaitDone(session.persistence->flush(false));
+    }
+}
+
 void BM_Floor_CopySectionWords(benchmark::State& run) {
     corvanta::bench::copySectionWordsOnce(run);
 }
@@ -106,9 +173,13 @@ BENCHMARK(BM_Floor_CopySectionWords)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
+    const bool digest = corvanta::bench::takeFlag(argc, argv, "--digest");
     corvanta::bench::FloorReporter reporter;
     corvanta::bench::runWith(reporter, argc, argv);
     reporter.printAgainstFloor("one focus submit", "BM_FocusSubmit",
-                               "copying the section's words once", "BM_Floor_CopySectionWords");
+                               "copying the section's words once", "BM_Floor_CopySectionWords", 3.0);
+    if (digest) {
+        corvanta::bench::printDigest(&addResults);
+    }
     return 0;
 }

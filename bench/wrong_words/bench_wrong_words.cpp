@@ -7,11 +7,13 @@
 
 #include "floor_reporter.h"
 #include "practice_books.h"
+#include "result_digest.h"
 #include "stored_learner.h"
 
 #include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
+
 
 namespace {
 
@@ -50,13 +52,26 @@ void BM_CollectWrongWords(benchmark::State& state) {
     }
 }
 
-void BM_FilterWrongWords(benchmark::State& state) {
-    const corvanta::WrongWordsPageData page =
-        corvanta::collectAllWrongWordsSynchronously(practiceData(), kNow);
+corvanta::WrongWordFilter keystrokeFilter() {
     corvanta::WrongWordFilter filter;
     filter.query = QStringLiteral("word1");
     filter.recent30Days = true;
     filter.sort = QStringLiteral("alphabetic");
+    return filter;
+}
+
+const corvanta::WrongWordsPageData& collectedPage() {
+    static const corvanta::WrongWordsPageData page =
+        corvanta::collectAllWrongWordsSynchronously(practiceData(), kNow);
+    return page;
+}
+
+// A search keystroke: the list was filtered before.
+void BM_FilterWrongWords(benchmark::State& state) {
+    const corvanta::WrongWordsPageData& page = collectedPage();
+    const corvanta::WrongWordFilter filter = keystrokeFilter();
+    corvanta::filterWrongWords(page.words, page.personalWordKeys, page.personalVocabularyReady,
+                               filter, kNow);
     for (auto _ : state) {
         QList<corvanta::WordData> kept = corvanta::filterWrongWords(
             page.words, page.personalWordKeys, page.personalVocabularyReady, filter, kNow);
@@ -64,19 +79,120 @@ void BM_FilterWrongWords(benchmark::State& state) {
     }
 }
 
+// The first run over a list, as after a load: it works out what later runs read.
+void BM_FirstFilterRun(benchmark::State& state) {
+    const corvanta::WrongWordsPageData& page = collectedPage();
+    const corvanta::WrongWordFilter filter = keystrokeFilter();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QList<corvanta::WordData> words = page.words;
+        words.detach();
+        corvanta::invalidateWrongWordsPageDataCache();
+        state.ResumeTiming();
+        QList<corvanta::WordData> kept = corvanta::filterWrongWords(
+            words, page.personalWordKeys, page.personalVocabularyReady, filter, kNow);
+        benchmark::DoNotOptimize(kept);
+    }
+}
+
+// The bench data with the other sources of the collection: a review index that repeats book
+// words in another case, removals (one ended), a personal book and a word with the marker clip.
+const Json& variedPracticeData() {
+    static const Json data = [] {
+        Json varied = practiceData();
+        Json index = Json::array();
+        for (int w = 0; w < 60; ++w) {
+            index.push_back({{"word", " WORD3-1-2-" + std::to_string(w % 20) + " "},
+                             {"trans_str", "index"},
+                             {"audio_src", "/audio/audio_of_new_test.mp3"}});
+        }
+        Json removed = Json::array();
+        removed.push_back({{"word", "word4-0-0-1"}, {"suppressed_until", 0}});
+        removed.push_back({{"word", "Word4-0-0-2"}, {"suppressed_until", kNow - 10}});
+        removed.push_back({{"word", "word4-0-0-3"}, {"suppressed_until", std::to_string(kNow + 10)}});
+        varied["review_data"] = {{"wrong_words", std::move(index)},
+                                 {"filter_wrong_words", std::move(removed)}};
+        varied["personal_corpus"] = corvanta::bench::makePracticeBook(5, "name", 2, true);
+        varied["book3"][1]["chapter_data"][2]["words_data"][5]["audio_src"] =
+            "https://example.com/en-gb/word3.mp3";
+        varied["book7"][0]["chapter_data"][0]["words_data"][0]["audio_src"] = "en-us/word.mp3";
+        varied["book8"][0]["chapter_data"][0]["words_data"][0]["input_history"] = 7;
+        return varied;
+    }();
+    return data;
+}
+
+void addWords(QCryptographicHash& hash, const QList<corvanta::WordData>& words) {
+    for (const corvanta::WordData& word : words) {
+        hash.addData(QByteArray::number(word.originalIndex));
+        hash.addData(QByteArray::fromStdString(corvanta::jsonDump(word.toJson())));
+        hash.addData(QByteArray::fromStdString(corvanta::jsonDump(word.source())));
+        hash.addData("\n");
+    }
+}
+
+// What the collection and a table of filter runs give over the bench data, as one SHA-256, so
+// that a change to their cost can show it changed no result.
+void addResults(QCryptographicHash& hash) {
+    for (const Json* data : {&practiceData(), &variedPracticeData()}) {
+        const corvanta::WrongWordsPageData page =
+            corvanta::collectAllWrongWordsSynchronously(*data, kNow);
+        addWords(hash, page.words);
+        for (const Json& removed : page.removedWords) {
+            hash.addData(QByteArray::fromStdString(corvanta::jsonDump(removed)));
+        }
+        QStringList personal(page.personalWordKeys.begin(), page.personalWordKeys.end());
+        personal.sort();
+        hash.addData(personal.join(QLatin1Char('|')).toUtf8());
+        hash.addData(QByteArray::number(int(page.personalVocabularyReady)) +
+                     QByteArray::number(int(page.hasLoadedWordPayload)));
+        // Ascending, the last 30 days, repeated, not in the word book, all words, a language.
+        for (const char* query : {"", "word1", "词语1", "index"}) {
+            for (const char* sort : {"latest", "alphabetic", "mistakes"}) {
+                for (const int flags : {0, 1, 2, 4, 8 | 16, 1 | 32}) {
+                    corvanta::WrongWordFilter filter;
+                    filter.query = QString::fromUtf8(query);
+                    filter.sort = QString::fromLatin1(sort);
+                    filter.ascending = flags & 1;
+                    filter.recent30Days = flags & 2;
+                    filter.repeated = flags & 4;
+                    filter.notInWordbook = flags & 8;
+                    filter.includeAllWords = flags & 16;
+                    if (flags & 32) {
+                        filter.selectedLanguageCodes = {QStringLiteral("english")};
+                    }
+                    for (const corvanta::WordData& word : corvanta::filterWrongWords(
+                             page.words, page.personalWordKeys, page.personalVocabularyReady,
+                             filter, kNow)) {
+                        hash.addData(QByteArray::number(word.originalIndex) + ' ' +
+                                     word.id.toUtf8() + ' ' + word.word.toUtf8() + '\n');
+                    }
+                }
+            }
+        }
+    }
+}
+
 BENCHMARK(BM_Floor_ParsePracticeData)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CollectWrongWords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterWrongWords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstFilterRun)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    const bool digest = corvanta::bench::takeFlag(argc, argv, "--digest");
     corvanta::bench::FloorReporter reporter;
     corvanta::bench::runWith(reporter, argc, argv);
     reporter.printAgainstFloor("collection", "BM_CollectWrongWords", "parse",
-                               "BM_Floor_ParsePracticeData", 2.0);
+                               "BM_Floor_ParsePracticeData", 1.5);
     reporter.printAgainstFloor("filter", "BM_FilterWrongWords", "parse",
                                "BM_Floor_ParsePracticeData", 0.1);
+    reporter.printAgainstFloor("first filter run over a list", "BM_FirstFilterRun", "parse",
+                               "BM_Floor_ParsePracticeData");
+    if (digest) {
+        corvanta::bench::printDigest(&addResults);
+    }
     return 0;
 }

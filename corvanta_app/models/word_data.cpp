@@ -84,14 +84,23 @@ SourceJson makeSourceJson(const Json& object) {
 
 // --- InputHistory ---
 
-InputHistory InputHistory::fromJson(const Json& object) {
+namespace {
+
+// An entry read from `object`, which `source` holds (or a copy of it).
+InputHistory historyEntryOf(const Json& object, SourceJson source) {
     InputHistory entry;
     entry.timeSeconds = jsonTimestamp(jsonValueAt(object, "t"));
     entry.value = jsonString(jsonValueAt(object, "v"));
     entry.mode = jsonString(jsonValueAt(object, "p"));
     entry.result = jsonBool(jsonValueAt(object, "r"));
-    entry.sourceJson = std::make_shared<const Json>(cloneJsonMap(object));
+    entry.sourceJson = std::move(source);
     return entry;
+}
+
+}  // namespace
+
+InputHistory InputHistory::fromJson(const Json& object) {
+    return historyEntryOf(object, std::make_shared<const Json>(cloneJsonMap(object)));
 }
 
 bool InputHistory::hasExplicitResult() const {
@@ -267,7 +276,9 @@ WordData WordData::fromJson(const Json& object, std::optional<qint64> originalIn
     data.phonetic = jsonString(jsonValueAt(object, "phonetic"));
     data.transStr = jsonString(jsonValueAt(object, "trans_str"));
     const Json* languages = jsonFirstPresent(object, {"trans_languages", "trans_language"});
-    data.transLanguages = canonicalTranslationLanguages(languages ? *languages : jsonNull());
+    // Most words name no language: they share one list of the default.
+    static const QStringList noLanguages = canonicalTranslationLanguages(jsonNull());
+    data.transLanguages = languages ? canonicalTranslationLanguages(*languages) : noLanguages;
     data.id = jsonString(jsonValueAt(object, "id"));
     data.audioSrc = jsonString(jsonValueAt(object, "audio_src"));
     data.inputValue = jsonString(jsonValueAt(object, "input_value"));
@@ -281,9 +292,12 @@ WordData WordData::fromJson(const Json& object, std::optional<qint64> originalIn
         if (!history.is_array()) {
             throw JsonTypeError("input_history is not a list");
         }
-        for (const Json& entry : history) {
+        // The entries are read from the word's own copy and point into it rather than each
+        // holding a copy of its own.
+        data.sourceJson = std::make_shared<const Json>(cloneJsonMap(object));
+        for (const Json& entry : jsonValueAt(*data.sourceJson, "input_history")) {
             if (entry.is_object()) {
-                data.inputHistory.append(InputHistory::fromJson(entry));
+                data.inputHistory.append(historyEntryOf(entry, SourceJson(data.sourceJson, &entry)));
             }
         }
     }
@@ -338,7 +352,9 @@ WordData WordData::fromJson(const Json& object, std::optional<qint64> originalIn
     data.imageSources = jsonImageSources(object);
     data.imageSrc = data.imageSources.isEmpty() ? QString() : data.imageSources.first();
     data.newParagraph = jsonBool(jsonValueAt(object, "new_paragraph"));
-    data.sourceJson = std::make_shared<const Json>(cloneJsonMap(object));
+    if (!data.sourceJson) {
+        data.sourceJson = std::make_shared<const Json>(cloneJsonMap(object));
+    }
     return data;
 }
 

@@ -8,11 +8,15 @@
 #include "services/utils/text_semantics.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QRegularExpression>
 #include <QUrl>
 
 #include <algorithm>
+#include <deque>
 #include <map>
+#include <mutex>
+#include <numeric>
 
 namespace corvanta {
 
@@ -26,11 +30,22 @@ const Json* reviewData(const Json& data) {
     return review && review->is_object() ? review : nullptr;
 }
 
+// A lenient list: the list itself, else the one its text decodes to. With `keep`, a decoded list
+// is kept there, so that what a visit remembers of it outlives the walk.
+const Json* lenientList(const Json& value, std::optional<Json>& decoded, std::deque<Json>* keep) {
+    const Json* list = jsonListRefIfAny(value, decoded);
+    if (decoded && keep) {
+        keep->push_back(std::move(*decoded));
+        return &keep->back();
+    }
+    return list;
+}
+
 // Elements of a lenient list that are maps, each with its position in the list.
 template <typename Visit>
-void forEachMap(const Json& value, Visit visit) {
+void forEachMap(const Json& value, Visit visit, std::deque<Json>* keep = nullptr) {
     std::optional<Json> decoded;
-    const Json* list = jsonListRefIfAny(value, decoded);
+    const Json* list = lenientList(value, decoded, keep);
     if (!list) {
         return;
     }
@@ -52,26 +67,34 @@ bool isReservedOrPersonal(const std::string& key) {
 }
 
 template <typename Visit>
-void forEachBookWord(const Json& book, Visit visit, bool* sawWords) {
-    forEachMap(book, [&](const Json& chapter, qint64) {
-        forEachMap(jsonValueAt(chapter, "chapter_data"), [&](const Json& section, qint64) {
-            std::optional<Json> decoded;
-            const Json* words = jsonListRefIfAny(jsonValueAt(section, "words_data"), decoded);
-            if (!words || words->empty()) {
-                return;
-            }
-            if (sawWords) {
-                *sawWords = true;
-            }
-            qint64 position = 0;
-            for (const Json& word : *words) {
-                if (word.is_object()) {
-                    visit(word, position);
-                }
-                ++position;
-            }
-        });
-    });
+void forEachBookWord(const Json& book, Visit visit, bool* sawWords,
+                     std::deque<Json>* keep = nullptr) {
+    forEachMap(
+        book,
+        [&](const Json& chapter, qint64) {
+            forEachMap(
+                jsonValueAt(chapter, "chapter_data"),
+                [&](const Json& section, qint64) {
+                    std::optional<Json> decoded;
+                    const Json* words =
+                        lenientList(jsonValueAt(section, "words_data"), decoded, keep);
+                    if (!words || words->empty()) {
+                        return;
+                    }
+                    if (sawWords) {
+                        *sawWords = true;
+                    }
+                    qint64 position = 0;
+                    for (const Json& word : *words) {
+                        if (word.is_object()) {
+                            visit(word, position);
+                        }
+                        ++position;
+                    }
+                },
+                keep);
+        },
+        keep);
 }
 
 std::optional<WordData> readWord(const Json& map, std::optional<qint64> position) {
@@ -81,6 +104,34 @@ std::optional<WordData> readWord(const Json& map, std::optional<qint64> position
         // A word whose answer list is of the wrong kind is bad data: it is left out.
         return std::nullopt;
     }
+}
+
+// The object entries of an answer history and how many of them are wrong for the word whose
+// key is `key`: the rule of InputHistory::isWrongFor, read off the raw entries.
+struct HistoryCount {
+    int entries = 0;
+    int wrong = 0;
+};
+
+HistoryCount countHistory(const Json& history, const QString& key) {
+    HistoryCount count;
+    if (!history.is_array()) {
+        return count;
+    }
+    for (const Json& entry : history) {
+        if (!entry.is_object()) {
+            continue;
+        }
+        ++count.entries;
+        if (normalizeWrongWordKey(jsonString(jsonValueAt(entry, "v"))) == key) {
+            continue;
+        }
+        const Json* result = jsonFind(entry, "r");
+        if (result == nullptr || result->is_null() || !jsonBool(*result)) {
+            ++count.wrong;
+        }
+    }
+    return count;
 }
 
 class Collector {
@@ -103,10 +154,10 @@ public:
             if (key.isEmpty()) {
                 return;
             }
-            if (const auto it = m_removedIndex.find(key); it != m_removedIndex.end()) {
-                m_removed[it->second] = entry;
+            if (const auto it = m_removedIndex.constFind(key); it != m_removedIndex.constEnd()) {
+                m_removed[*it] = entry;
             } else {
-                m_removedIndex.emplace(key, m_removed.size());
+                m_removedIndex.insert(key, m_removed.size());
                 m_removed.append(entry);
             }
         });
@@ -125,37 +176,47 @@ public:
         m_page.personalVocabularyReady = true;
     }
 
+    // Most words of a book are never wrong ones, so the raw map decides first; the kept words
+    // are read whole at the end, into a list of their final size.
     void addWrongWord(const Json& map, qint64 position, bool assumeWrong = false) {
-        std::optional<WordData> word = readWord(map, position);
-        if (!word) {
+        if (!hasReadableHistory(map)) {
             return;
         }
-        const QString key = normalizeWrongWordKey(word->word);
+        const QString key = normalizeWrongWordKey(jsonString(jsonValueAt(map, "word")));
         if (key.isEmpty()) {
             return;
         }
-        if (m_removedIndex.count(key) != 0) {
+        if (m_removedIndex.contains(key)) {
             dropHeld(key);
             return;
         }
-        const auto held = m_wordIndex.find(key);
-        if (held == m_wordIndex.end()) {
-            if (shouldInclude(*word, map, assumeWrong)) {
-                m_wordIndex.emplace(key, m_words.size());
-                m_words.append(std::move(*word));
+        const auto held = m_wordIndex.constFind(key);
+        if (held == m_wordIndex.constEnd()) {
+            if (shouldInclude(map, key, assumeWrong)) {
+                m_wordIndex.insert(key, static_cast<qsizetype>(m_kept.size()));
+                m_kept.push_back({&map, position, std::nullopt});
             }
             return;
         }
         // The first occurrence stays; a later one may only lend it a real audio source.
-        WordData& kept = m_words[held->second];
-        const QString mine = jsTrim(kept.audioSrc);
+        KeptWord& kept = m_kept[static_cast<std::size_t>(*held)];
+        const QString mine =
+            jsTrim(kept.audioSrc ? *kept.audioSrc : jsonString(jsonValueAt(*kept.map, "audio_src")));
         if (!mine.isEmpty() && !isWrongWordSectionMarkerAudioSource(mine)) {
             return;
         }
-        const QString theirs = jsTrim(word->audioSrc);
+        const QString theirs = jsTrim(jsonString(jsonValueAt(map, "audio_src")));
         if (!theirs.isEmpty() && !isWrongWordSectionMarkerAudioSource(theirs)) {
-            kept = kept.copyWith(WordDataChanges{.audioSrc = theirs});
+            kept.audioSrc = theirs;
         }
+    }
+
+    // Every entry of the index counts as wrong.
+    void collectReviewIndex(const Json& review) {
+        forEachMap(
+            jsonValueAt(review, "wrong_words"),
+            [&](const Json& word, qint64 position) { addWrongWord(word, position, true); },
+            &m_decodedLists);
     }
 
     void markPayload() { m_page.hasLoadedWordPayload = true; }
@@ -175,7 +236,7 @@ public:
             }
             forEachBookWord(
                 value, [&](const Json& word, qint64 position) { addWrongWord(word, position); },
-                &sawWords);
+                &sawWords, &m_decodedLists);
         }
         if (sawWords) {
             markPayload();
@@ -183,21 +244,43 @@ public:
     }
 
     WrongWordsPageData finish() && {
-        m_page.words = std::move(m_words);
+        QList<WordData> words;
+        words.reserve(static_cast<qsizetype>(m_kept.size()));
+        for (const KeptWord& kept : m_kept) {
+            std::optional<WordData> word = readWord(*kept.map, kept.position);
+            if (!word) {
+                continue;
+            }
+            if (kept.audioSrc) {
+                word = word->copyWith(WordDataChanges{.audioSrc = *kept.audioSrc});
+            }
+            words.append(std::move(*word));
+        }
+        m_page.words = std::move(words);
         m_page.removedWords = std::move(m_removed);
         m_page.personalWordKeys = std::move(m_personal);
         return std::move(m_page);
     }
 
 private:
-    static bool shouldInclude(const WordData& word, const Json& map, bool assumeWrong) {
-        if (!hasWrongWordEvidence(word)) {
+    // What reading the word would decide, on the raw map: an answer history makes it a wrong
+    // word when one of its entries is; without one, it must not be marked correct and, outside
+    // the review index, must show it was answered.
+    static bool shouldInclude(const Json& map, const QString& key, bool assumeWrong) {
+        const HistoryCount history = countHistory(jsonValueAt(map, "input_history"), key);
+        if (history.entries > 0) {
+            return history.wrong > 0;
+        }
+        if (jsonBool(jsonValueAt(map, "correct"))) {
             return false;
         }
-        if (!word.inputHistory.isEmpty() || assumeWrong) {
-            return true;
-        }
-        return isPracticedWrongWordMap(map);
+        return assumeWrong || isPracticedWrongWordMap(map);
+    }
+
+    // A word whose answer list is of the wrong kind is bad data: reading it fails.
+    static bool hasReadableHistory(const Json& map) {
+        const Json& history = jsonValueAt(map, "input_history");
+        return history.is_null() || history.is_array();
     }
 
     static WrongWordsPageData notReadYet() {
@@ -211,10 +294,10 @@ private:
         if (it == m_wordIndex.end()) {
             return;
         }
-        const qsizetype index = it->second;
-        m_words.removeAt(index);
+        const qsizetype index = *it;
+        m_kept.erase(m_kept.begin() + index);
         m_wordIndex.erase(it);
-        for (auto& [other, position] : m_wordIndex) {
+        for (qsizetype& position : m_wordIndex) {
             if (position > index) {
                 --position;
             }
@@ -223,10 +306,19 @@ private:
 
     qint64 m_now;
     WrongWordsPageData m_page = notReadYet();
-    QList<WordData> m_words;
-    std::map<QString, qsizetype> m_wordIndex;
+    // A word to keep: its map, its place in its list and the audio a later occurrence lent it.
+    struct KeptWord {
+        const Json* map;
+        qint64 position;
+        std::optional<QString> audioSrc;
+    };
+
+    std::vector<KeptWord> m_kept;
+    // Lists stored as text, decoded: the kept words point into them until the end.
+    std::deque<Json> m_decodedLists;
+    QHash<QString, qsizetype> m_wordIndex;
     QList<Json> m_removed;
-    std::map<QString, qsizetype> m_removedIndex;
+    QHash<QString, qsizetype> m_removedIndex;
     QSet<QString> m_personal;
 };
 
@@ -247,14 +339,106 @@ bool hasReviewWordIndex(const Json& data) {
     return false;
 }
 
-// What the sort reads of a kept word. The filter reruns on every search keystroke, so each
-// field is worked out only when the filter or the sort needs it.
-struct WrongWordQueryEntry {
-    const WordData* word;
-    QString key;
-    qint64 latest;
-    int mistakes;
+// What the filter and the sort read of each word of one list. The filter reruns on every search
+// keystroke over the same list, so this is worked out once per list; the languages and the
+// alphabetic order only when a run first needs them.
+class WrongWordFilterIndex {
+public:
+    struct Facts {
+        QString key;
+        QString translation;
+        QString answer;
+        qint64 latest = 0;
+        int mistakes = 1;
+        bool evidence = false;
+    };
+
+    explicit WrongWordFilterIndex(const QList<WordData>& words) : m_words(words) {
+        m_facts.reserve(static_cast<std::size_t>(words.size()));
+        for (const WordData& word : words) {
+            Facts facts;
+            facts.key = normalizeWrongWordKey(word.word);
+            facts.translation = jsToLowerCase(jsTrim(word.transStr));
+            facts.answer = jsToLowerCase(jsTrim(word.inputValue));
+            facts.latest = wrongWordLatestTimestamp(word);
+            const auto wrong = std::count_if(
+                word.inputHistory.begin(), word.inputHistory.end(),
+                [&word](const InputHistory& entry) { return entry.isWrongFor(word.word); });
+            facts.mistakes = wrong == 0 ? 1 : static_cast<int>(wrong);
+            facts.evidence = word.inputHistory.isEmpty() ? !word.correct : wrong > 0;
+            m_facts.push_back(std::move(facts));
+        }
+    }
+
+    // Built for this very list: the index holds it, so its storage is never reused meanwhile.
+    bool describes(const QList<WordData>& words) const {
+        return words.size() == m_words.size() && words.constData() == m_words.constData();
+    }
+
+    const Facts& facts(qsizetype i) const { return m_facts[static_cast<std::size_t>(i)]; }
+
+    const QString& language(qsizetype i) const {
+        std::call_once(m_languagesOnce, [this] {
+            m_languages.reserve(m_facts.size());
+            for (const WordData& word : m_words) {
+                m_languages.push_back(detectWrongWordLanguageCode(word.audioSrc));
+            }
+        });
+        return m_languages[static_cast<std::size_t>(i)];
+    }
+
+    // The key's place in the order of all keys; equal keys share one.
+    int keyRank(qsizetype i) const {
+        std::call_once(m_ranksOnce, [this] {
+            std::vector<int> order(m_facts.size());
+            std::iota(order.begin(), order.end(), 0);
+            std::sort(order.begin(), order.end(),
+                      [this](int a, int b) { return m_facts[a].key < m_facts[b].key; });
+            m_ranks.assign(m_facts.size(), 0);
+            int rank = 0;
+            for (std::size_t n = 0; n < order.size(); ++n) {
+                if (n > 0 && m_facts[order[n - 1]].key != m_facts[order[n]].key) {
+                    ++rank;
+                }
+                m_ranks[order[n]] = rank;
+            }
+        });
+        return m_ranks[static_cast<std::size_t>(i)];
+    }
+
+private:
+    QList<WordData> m_words;
+    std::vector<Facts> m_facts;
+    mutable std::once_flag m_languagesOnce;
+    mutable std::vector<QString> m_languages;
+    mutable std::once_flag m_ranksOnce;
+    mutable std::vector<int> m_ranks;
 };
+
+// The index of the list filtered last; filter runs come from worker threads.
+struct FilterIndexCache {
+    std::mutex mutex;
+    std::shared_ptr<const WrongWordFilterIndex> index;
+};
+
+FilterIndexCache& filterIndexCache() {
+    static FilterIndexCache instance;
+    return instance;
+}
+
+std::shared_ptr<const WrongWordFilterIndex> filterIndexFor(const QList<WordData>& words) {
+    FilterIndexCache& cache = filterIndexCache();
+    {
+        const std::lock_guard lock(cache.mutex);
+        if (cache.index && cache.index->describes(words)) {
+            return cache.index;
+        }
+    }
+    auto index = std::make_shared<const WrongWordFilterIndex>(words);
+    const std::lock_guard lock(cache.mutex);
+    cache.index = index;
+    return index;
+}
 
 // --- the process cache ---
 
@@ -482,10 +666,7 @@ WrongWordsPageData collectAllWrongWordsSynchronously(const Json& data, qint64 no
     if (hasReviewWordIndex(data)) {
         collector.collectRemovedWords(data);
         collector.collectPersonalWords(data);
-        forEachMap(jsonValueAt(*reviewData(data), "wrong_words"),
-                   [&](const Json& word, qint64 position) {
-                       collector.addWrongWord(word, position, true);
-                   });
+        collector.collectReviewIndex(*reviewData(data));
         collector.markPayload();
         collector.scanBooks(data, false);
     } else {
@@ -497,62 +678,62 @@ WrongWordsPageData collectAllWrongWordsSynchronously(const Json& data, qint64 no
 QList<WordData> filterWrongWords(const QList<WordData>& words, const QSet<QString>& personalKeys,
                                  bool personalVocabularyReady, const WrongWordFilter& filter,
                                  qint64 nowSeconds) {
+    const std::shared_ptr<const WrongWordFilterIndex> index = filterIndexFor(words);
     const bool sortByKey = filter.sort == QLatin1String("alphabetic");
     const bool sortByMistakes = filter.sort == QLatin1String("mistakes");
-    const bool needLatest = filter.recent30Days || (!sortByKey && !sortByMistakes);
-    const bool needMistakes = filter.repeated || sortByMistakes;
     const bool checkWordbook = filter.notInWordbook && personalVocabularyReady;
-    std::vector<WrongWordQueryEntry> kept;
-    for (const WordData& word : words) {
-        if (!filter.includeAllWords && !hasWrongWordEvidence(word)) {
+    std::vector<qsizetype> kept;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const WrongWordFilterIndex::Facts& facts = index->facts(i);
+        if (!filter.includeAllWords && !facts.evidence) {
             continue;
         }
         if (!filter.selectedLanguageCodes.isEmpty() &&
-            !filter.selectedLanguageCodes.contains(detectWrongWordLanguageCode(word.audioSrc))) {
+            !filter.selectedLanguageCodes.contains(index->language(i))) {
             continue;
         }
-        const bool needKey = !filter.query.isEmpty() || checkWordbook || sortByKey;
-        const QString key = needKey ? normalizeWrongWordKey(word.word) : QString();
-        if (!filter.query.isEmpty() && !key.contains(filter.query) &&
-            !jsToLowerCase(jsTrim(word.transStr)).contains(filter.query) &&
-            !jsToLowerCase(jsTrim(word.inputValue)).contains(filter.query)) {
+        if (!filter.query.isEmpty() && !facts.key.contains(filter.query) &&
+            !facts.translation.contains(filter.query) && !facts.answer.contains(filter.query)) {
             continue;
         }
-        const qint64 latest = needLatest ? wrongWordLatestTimestamp(word) : 0;
-        if (filter.recent30Days && (latest < 1 || nowSeconds - latest > kThirtyDaysSeconds)) {
+        if (filter.recent30Days &&
+            (facts.latest < 1 || nowSeconds - facts.latest > kThirtyDaysSeconds)) {
             continue;
         }
-        const int mistakes = needMistakes ? wrongWordMistakeCount(word) : 0;
-        if (filter.repeated && mistakes < 2) {
+        if (filter.repeated && facts.mistakes < 2) {
             continue;
         }
-        if (checkWordbook && personalKeys.contains(key)) {
+        if (checkWordbook && personalKeys.contains(facts.key)) {
             continue;
         }
-        kept.push_back({&word, sortByKey ? key : QString(), latest, mistakes});
+        kept.push_back(i);
     }
-    const auto compareKey = [sortByKey, sortByMistakes](const WrongWordQueryEntry& a,
-                                                        const WrongWordQueryEntry& b) -> int {
+    const auto compareKey = [&](qsizetype a, qsizetype b) -> int {
         if (sortByMistakes) {
-            return a.mistakes < b.mistakes ? -1 : (a.mistakes > b.mistakes ? 1 : 0);
+            const int x = index->facts(a).mistakes;
+            const int y = index->facts(b).mistakes;
+            return x < y ? -1 : (x > y ? 1 : 0);
         }
         if (sortByKey) {
-            return a.key.compare(b.key);
+            const int x = index->keyRank(a);
+            const int y = index->keyRank(b);
+            return x < y ? -1 : (x > y ? 1 : 0);
         }
-        return a.latest < b.latest ? -1 : (a.latest > b.latest ? 1 : 0);
+        const qint64 x = index->facts(a).latest;
+        const qint64 y = index->facts(b).latest;
+        return x < y ? -1 : (x > y ? 1 : 0);
     };
-    std::stable_sort(
-        kept.begin(), kept.end(), [&](const WrongWordQueryEntry& a, const WrongWordQueryEntry& b) {
-            const int order = compareKey(a, b);
-            if (order != 0) {
-                return filter.ascending ? order < 0 : order > 0;
-            }
-            return filter.includeAllWords && a.word->originalIndex < b.word->originalIndex;
-        });
+    std::stable_sort(kept.begin(), kept.end(), [&](qsizetype a, qsizetype b) {
+        const int order = compareKey(a, b);
+        if (order != 0) {
+            return filter.ascending ? order < 0 : order > 0;
+        }
+        return filter.includeAllWords && words[a].originalIndex < words[b].originalIndex;
+    });
     QList<WordData> result;
     result.reserve(static_cast<qsizetype>(kept.size()));
-    for (const WrongWordQueryEntry& entry : kept) {
-        result.append(*entry.word);
+    for (const qsizetype i : kept) {
+        result.append(words[i]);
     }
     return result;
 }
@@ -627,6 +808,9 @@ QCoro::Task<QList<WordData>> loadLegacyWrongWordsInBackground(Json rawWords) {
 
 void invalidateWrongWordsPageDataCache() {
     cache() = PageDataCache{};
+    FilterIndexCache& filters = filterIndexCache();
+    const std::lock_guard lock(filters.mutex);
+    filters.index.reset();
 }
 
 }  // namespace corvanta

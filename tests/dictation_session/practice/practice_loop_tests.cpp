@@ -502,6 +502,32 @@ TEST_F(PracticeLoopTest, historyKeepsThirtyEntries) {
     EXPECT_EQ(stored(0).inputHistory.last().timeSeconds, 29);
 }
 
+TEST_F(PracticeLoopTest, copiesOfTheSectionTakenBeforeAnAnswerKeepTheirWords) {
+    // GIVEN a shuffled practice order, and the section, the chapter and the practice list held
+    // elsewhere, as a view would
+    givenSection({"apple", "pear", "plum"}, {2, 0, 1});
+    replayOff();
+    submit(QStringLiteral("plum"));
+    timers.advance(300);
+    const TestData heldTest = *state.currentTest;
+    const ChapterData heldChapter = *state.currentChapter;
+    const QList<WordData> heldList = state.wordList();
+    // WHEN the next word is answered
+    submit(QStringLiteral("wrong"));
+    // THEN the state holds the answer in the section, its place in the chapter and the list
+    EXPECT_TRUE(stored(0).practiced);
+    EXPECT_EQ(stored(0).inputValue, QStringLiteral("wrong"));
+    EXPECT_EQ(state.currentChapter->chapterData[1].wordsData[0].inputValue, QStringLiteral("wrong"));
+    EXPECT_EQ(state.wordList()[1].inputValue, QStringLiteral("wrong"));
+    EXPECT_EQ(state.wordListPositionForOriginalIndex(0), 1);
+    // AND the copies still show the word unanswered, beside the first answer
+    EXPECT_FALSE(heldTest.wordsData[0].practiced);
+    EXPECT_FALSE(heldChapter.chapterData[1].wordsData[0].practiced);
+    EXPECT_FALSE(heldList[1].practiced);
+    EXPECT_EQ(heldTest.wordsData[2].inputValue, QStringLiteral("plum"));
+    EXPECT_EQ(heldList[0].inputValue, QStringLiteral("plum"));
+}
+
 // --- Submit throttle (monotonic) --------------------------------------------------------------
 
 TEST_F(PracticeLoopTest, aDroppedSubmitDoesNotMoveTheThrottleStamp) {

@@ -78,7 +78,20 @@ INSTANTIATE_TEST_SUITE_P(
         InclusionCase{"correctWordInIndex", R"({"word":"a","correct":1})", true, false},
         InclusionCase{"emptyKey", R"({"word":"  ","practiced":true})", false, false},
         InclusionCase{"badHistoryIsSkipped", R"({"word":"a","practiced":true,"input_history":7})",
-                      false, false}),
+                      false, false},
+        // An answer is right when its text matches, trimmed and lower-cased, or "r" says so.
+        InclusionCase{"answerMatchesTrimmedAndLowerCased",
+                      R"({"word":" Ab ","input_history":[{"t":1,"v":"aB "}]})", false, false},
+        InclusionCase{"resultTrueMakesAnotherTextRight",
+                      R"({"word":"a","input_history":[{"t":1,"v":"b","r":true}]})", false, false},
+        InclusionCase{"nullResultIsNoResult",
+                      R"({"word":"a","correct":true,"input_history":[{"t":1,"v":"b","r":null}]})",
+                      false, true},
+        // Entries that are no maps are no answers, yet the list shows the word was practised.
+        InclusionCase{"historyOfNoMapsStillShowsPractice", R"({"word":"a","input_history":[3]})",
+                      false, true},
+        InclusionCase{"historyOfNoMapsOnACorrectWord",
+                      R"({"word":"a","correct":true,"input_history":[3]})", false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Collection, firstOccurrenceWinsAndLaterOnesLendRealAudio) {
@@ -244,6 +257,27 @@ TEST_F(FilterTest, sortsByKeyAndDirectionWithIndexTiesForSectionLists) {
                   f.includeAllWords = true;
               }),
               (QStringList{"apple", "Zug", "bonjour", "right"}));
+}
+
+TEST_F(FilterTest, aRunOverAnotherListOfTheSameSizeReadsThatList) {
+    // GIVEN a list filtered once, and a copy of it with one translation changed
+    const QList<WordData> first = words();
+    const auto byQuery = [](const QList<WordData>& list, const char* query) {
+        WrongWordFilter filter;
+        filter.query = QString::fromUtf8(query);
+        QStringList out;
+        for (const WordData& word : filterWrongWords(list, {}, true, filter, kNow)) {
+            out.append(word.word);
+        }
+        return out;
+    };
+    ASSERT_EQ(byQuery(first, "fruit"), QStringList{"apple"});
+    QList<WordData> second = first;
+    second[0].transStr = QStringLiteral("Vegetable");
+    // THEN each run reads the words of its own list
+    EXPECT_EQ(byQuery(second, "fruit"), QStringList{});
+    EXPECT_EQ(byQuery(second, "vegetable"), QStringList{"apple"});
+    EXPECT_EQ(byQuery(first, "fruit"), QStringList{"apple"});
 }
 
 // --- language and marker tables ---

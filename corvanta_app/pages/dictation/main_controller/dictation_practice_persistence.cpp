@@ -378,18 +378,13 @@ QCoro::Task<> DictationPracticePersistence::completionFollowUp(
 
 void DictationPracticePersistence::applyToMemory(const PracticePersistenceSnapshot& snapshot,
                                                  const std::vector<int>& indexes) {
-    if (!indexes.empty()) {
-        QList<WordData> words = m_state.wordList();
-        bool changed = false;
-        for (const int index : indexes) {
-            const auto position = m_state.wordListPositionForOriginalIndex(index);
-            if (position && !words[*position].practiced) {
-                words[*position].practiced = true;
-                changed = true;
-            }
-        }
-        if (changed) {
-            m_state.setWordList(words);
+    // Words already marked leave the list as it is: a copy would cost the whole section.
+    for (const int index : indexes) {
+        const auto position = m_state.wordListPositionForOriginalIndex(index);
+        if (position && !m_state.wordList().at(*position).practiced) {
+            WordData practiced = m_state.wordList().at(*position);
+            practiced.practiced = true;
+            m_state.setWordListEntry(*position, practiced);
         }
     }
     if (!m_state.currentTest || m_state.currentTest->id != snapshot.testId) {

@@ -115,11 +115,7 @@ void PracticeSaveController::applyCurrentPracticeData(const PracticeDataUpdate& 
 
 void PracticeSaveController::putWordAndApply(int index, const WordData& word,
                                              const PracticeDataUpdate& update) {
-    QList<WordData> list = m_links.state->wordList();
-    if (index >= 0 && index < list.size()) {
-        list[index] = word;
-        m_links.state->setWordList(list);
-    }
+    m_links.state->setWordListEntry(index, word);
     applyCurrentPracticeData(update);
 }
 

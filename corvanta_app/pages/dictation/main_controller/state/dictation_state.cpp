@@ -1,6 +1,8 @@
 #include "dictation_state.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "l10n/special_corpus_localization.h"
 #include "l10n/uii18n.h"
@@ -49,8 +51,25 @@ DictationState::~DictationState() = default;
 
 void DictationState::setWordList(const QList<WordData>& words) {
     m_wordList = words;
-    m_wordListPositionsSource.reset();
-    wordListPositionForOriginalIndex(-1);
+    rebuildWordListPositions();
+}
+
+void DictationState::setWordListEntry(int index, const WordData& word) {
+    if (index < 0 || index >= m_wordList.size()) {
+        return;
+    }
+    const bool moved = m_wordList.at(index).originalIndex != word.originalIndex;
+    m_wordList[index] = word;
+    if (moved) {
+        rebuildWordListPositions();
+    }
+}
+
+void DictationState::rebuildWordListPositions() {
+    m_wordListPositions.clear();
+    for (int i = 0; i < m_wordList.size(); ++i) {
+        m_wordListPositions.insert(m_wordList.at(i).originalIndex, i);
+    }
 }
 
 void DictationState::setIsPlaying(bool playing) {
@@ -269,8 +288,46 @@ void DictationState::applyCurrentTestWordChange(int index, const WordData& word)
         currentChapterPracticeStats->applyWordChange(old, word);
     }
     // In place: the working copy keeps its identity, so the next setCurrentTest keeps it.
-    (*currentTestWords)[index] = word;
+    replaceWorkingWord(index, word);
     recomputeCorrectRate();
+}
+
+void DictationState::replaceWorkingWord(int index, const WordData& word) {
+    // The current test, the chapter's copy of it and the identity mark share the working list;
+    // they let go of it for the change, or it would copy the whole section, and take the changed
+    // list back. Both callers replace the test and the chapter with the changed list next.
+    QList<WordData> words = std::move(*currentTestWords);
+    const bool testShares = currentTest && currentTest->wordsData.isSharedWith(words);
+    if (testShares) {
+        currentTest->wordsData = QList<WordData>();
+    }
+    const bool sourceShares = currentTestWordsSource && currentTestWordsSource->isSharedWith(words);
+    if (sourceShares) {
+        currentTestWordsSource = QList<WordData>();
+    }
+    std::vector<qsizetype> chapterSections;
+    if (currentChapter) {
+        const QList<TestData>& sections = std::as_const(currentChapter->chapterData);
+        for (qsizetype i = 0; i < sections.size(); ++i) {
+            if (sections.at(i).wordsData.isSharedWith(words)) {
+                chapterSections.push_back(i);
+            }
+        }
+        for (const qsizetype i : chapterSections) {
+            currentChapter->chapterData[i].wordsData = QList<WordData>();
+        }
+    }
+    words[index] = word;
+    for (const qsizetype i : chapterSections) {
+        currentChapter->chapterData[i].wordsData = words;
+    }
+    if (sourceShares) {
+        currentTestWordsSource = words;
+    }
+    if (testShares) {
+        currentTest->wordsData = words;
+    }
+    currentTestWords = std::move(words);
 }
 
 bool DictationState::replaceCurrentTestWord(const WordData& word) {
@@ -306,14 +363,6 @@ bool DictationState::replaceCurrentTestWord(const WordData& word) {
 }
 
 std::optional<int> DictationState::wordListPositionForOriginalIndex(qint64 originalIndex) {
-    if (!sameList(m_wordListPositionsSource, m_wordList) ||
-        (m_wordList.isEmpty() && m_wordListPositionsSource && !m_wordListPositionsSource->isEmpty())) {
-        m_wordListPositions.clear();
-        for (int i = 0; i < m_wordList.size(); ++i) {
-            m_wordListPositions.insert(m_wordList.at(i).originalIndex, i);
-        }
-        m_wordListPositionsSource = m_wordList;
-    }
     const auto found = m_wordListPositions.constFind(originalIndex);
     if (found == m_wordListPositions.constEnd()) {
         return std::nullopt;

@@ -72,6 +72,8 @@ public:
 
     const QList<WordData>& wordList() const { return m_wordList; }
     void setWordList(const QList<WordData>& words);
+    // One word of the list replaced where it stands, without copying the rest.
+    void setWordListEntry(int index, const WordData& word);
 
     double correctRatePercent() const { return m_correctRatePercent; }
     bool isPlaying() const { return m_isPlaying; }
@@ -130,8 +132,12 @@ private:
     void setCorrectRatePercent(double value);
     void recomputeCorrectRate();
 
+    void rebuildWordListPositions();
+    void replaceWorkingWord(int index, const WordData& word);
+
     QList<WordData> m_wordList;
-    std::optional<QList<WordData>> m_wordListPositionsSource;
+    // Positions of m_wordList by original index; every change of the list goes through the two
+    // setters, which keep them.
     QHash<qint64, int> m_wordListPositions;
     double m_correctRatePercent = 0.0;
     bool m_isPlaying = false;
