@@ -96,6 +96,23 @@ protected:
         ASSERT_TRUE(waitFor([&] { return shownOne(close) == nullptr; }));
     }
 
+    // A section import into the chapter on show, from the floating add-section menu: the editor
+    // opens in section-import mode with the batch import over it, which the learner closes to
+    // type the words instead.
+    void openSectionImport() {
+        ASSERT_NO_FATAL_FAILURE(
+            openMenuTo(QStringLiteral("personal-vocabulary-add-section"),
+                       QStringLiteral("personal-add-section-batch_import_section_words")));
+        ASSERT_NO_FATAL_FAILURE(
+            clickSettled(QStringLiteral("personal-add-section-batch_import_section_words")));
+        ASSERT_TRUE(waitFor([&] { return editor() && editor()->isReady(); }))
+            << location().toStdString();
+        EXPECT_TRUE(location().contains(QStringLiteral("/immersive/vocabulary-section-import")))
+            << location().toStdString();
+        EXPECT_TRUE(editor()->isSectionImportMode());
+        ASSERT_NO_FATAL_FAILURE(closeBatchImport());
+    }
+
     // One editor row per word through the toolbar's creation popup, each focused and typed into.
     void addEditorRows(const QStringList& words) {
         const int before = editor()->rowCount();
@@ -131,8 +148,7 @@ protected:
         ASSERT_TRUE(waitFor([&] { return field->hasActiveFocus(); }));
         QTest::keySequence(window.get(), QKeySequence::SelectAll);
         QTest::keyClick(window.get(), static_cast<char>('0' + size));
-        ASSERT_TRUE(
-            waitFor([&] { return editor()->sectionSizeText() == QString::number(size); }));
+        ASSERT_TRUE(waitFor([&] { return editor()->sectionSizeText() == QString::number(size); }));
         ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("editor-confirm-chapter-split")));
     }
 

@@ -415,18 +415,7 @@ TEST_F(VocabularyPageEndToEnd, aSectionImportSplitsVoicesAndSavesNewSectionsThat
     window->resize(1280, 800);
     ASSERT_NO_FATAL_FAILURE(openVocabularyTab());
     ASSERT_NO_FATAL_FAILURE(addChapter(QStringLiteral("Travel")));
-
-    ASSERT_NO_FATAL_FAILURE(
-        openMenuTo(QStringLiteral("personal-vocabulary-add-section"),
-                   QStringLiteral("personal-add-section-batch_import_section_words")));
-    ASSERT_NO_FATAL_FAILURE(
-        clickSettled(QStringLiteral("personal-add-section-batch_import_section_words")));
-    ASSERT_TRUE(waitFor([&] { return editor() && editor()->isReady(); }))
-        << location().toStdString();
-    EXPECT_TRUE(location().contains(QStringLiteral("/immersive/vocabulary-section-import")))
-        << location().toStdString();
-    EXPECT_TRUE(editor()->isSectionImportMode());
-    ASSERT_NO_FATAL_FAILURE(closeBatchImport());
+    ASSERT_NO_FATAL_FAILURE(openSectionImport());
 
     const QStringList words{QStringLiteral("pilot"), QStringLiteral("ticket"),
                             QStringLiteral("baggage")};
@@ -479,15 +468,7 @@ TEST_F(VocabularyPageEndToEnd, aQuitSectionImportWaitsAsADraftThatResumesInTheEd
     window->resize(1280, 800);
     ASSERT_NO_FATAL_FAILURE(openVocabularyTab());
     ASSERT_NO_FATAL_FAILURE(addChapter(QStringLiteral("Travel")));
-    ASSERT_NO_FATAL_FAILURE(
-        openMenuTo(QStringLiteral("personal-vocabulary-add-section"),
-                   QStringLiteral("personal-add-section-batch_import_section_words")));
-    ASSERT_NO_FATAL_FAILURE(
-        clickSettled(QStringLiteral("personal-add-section-batch_import_section_words")));
-    ASSERT_TRUE(waitFor([&] { return editor() && editor()->isReady(); }))
-        << location().toStdString();
-    // The batch import opens over the page first; the learner closes it and types instead.
-    ASSERT_NO_FATAL_FAILURE(closeBatchImport());
+    ASSERT_NO_FATAL_FAILURE(openSectionImport());
     const QStringList words{QStringLiteral("pilot"), QStringLiteral("ticket"),
                             QStringLiteral("baggage")};
     ASSERT_NO_FATAL_FAILURE(addEditorRows(words));
