@@ -158,6 +158,19 @@ protected:
         return words;
     }
 
+    // The first chapter's sections as "word+word", a word without audio left blank.
+    QStringList voicedSections() const {
+        QStringList out;
+        for (const PersonalTest& test : vocabulary()->manager().chapters()[0].chapterData) {
+            QStringList voiced;
+            for (const PersonalWord& w : test.wordsData) {
+                voiced << (w.audioSrc.isEmpty() ? QString() : w.word);
+            }
+            out << voiced.join(u'+');
+        }
+        return out;
+    }
+
     static std::vector<PersonalChapter> storedChapters() {
         StoredPersonalCorpusRepository repository;
         return test::awaitOutcome(repository.readChapters())
@@ -438,17 +451,7 @@ TEST_F(VocabularyPageEndToEnd, aSectionImportSplitsVoicesAndSavesNewSectionsThat
     ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("editor-workflow-save-button")));
     ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/vocabulary"); }))
         << location().toStdString();
-    const auto sections = [&] {
-        QStringList out;
-        for (const PersonalTest& test : vocabulary()->manager().chapters()[0].chapterData) {
-            QStringList voiced;
-            for (const PersonalWord& w : test.wordsData) {
-                voiced << (w.audioSrc.isEmpty() ? QString() : w.word);
-            }
-            out << voiced.join(u'+');
-        }
-        return out;
-    };
+    const auto sections = [&] { return voicedSections(); };
     ASSERT_TRUE(waitFor([&] {
         return sections() == QStringList{QStringLiteral("pilot+ticket"), QStringLiteral("baggage")};
     })) << sections().join(u',').toStdString();
@@ -462,8 +465,10 @@ TEST_F(VocabularyPageEndToEnd, aSectionImportSplitsVoicesAndSavesNewSectionsThat
 }
 
 // GIVEN a section import with three typed words WHEN the learner quits and starts again THEN
-// the chapter lists the import draft, which resumes in the editor with the three words.
-TEST_F(VocabularyPageEndToEnd, aQuitSectionImportWaitsAsADraftThatResumesInTheEditor) {
+// the chapter lists the import draft, which resumes in the editor with the three words; voiced
+// and saved without a split, they are one new section of the chapter, the draft is gone from
+// the list and the store, and a restart finds it all so.
+TEST_F(VocabularyPageEndToEnd, aQuitSectionImportWaitsAsADraftThatResumesAndSavesAsASection) {
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
     window->resize(1280, 800);
     ASSERT_NO_FATAL_FAILURE(openVocabularyTab());
@@ -492,9 +497,9 @@ TEST_F(VocabularyPageEndToEnd, aQuitSectionImportWaitsAsADraftThatResumesInTheEd
         }
         waitFor([&] { return editor() != nullptr; }, 5000);
     }
-    ASSERT_TRUE(
-        waitFor([&] { return editor() && editor()->isReady() && editor()->rowCount() == 3; }))
-        << location().toStdString();
+    ASSERT_TRUE(waitFor([&] {
+        return editor() && editor()->isReady() && editor()->rowCount() == 3;
+    })) << location().toStdString();
     EXPECT_TRUE(editor()->isSectionImportMode());
     QStringList resumed;
     for (const PersonalWord& w : editor()->controller()->words()) {
@@ -502,6 +507,34 @@ TEST_F(VocabularyPageEndToEnd, aQuitSectionImportWaitsAsADraftThatResumesInTheEd
     }
     EXPECT_EQ(resumed, words);
     screenshot(QStringLiteral("vocabulary_page_e2e_draft_resumed_wide.png"));
+
+    // The words have no audio yet: the first save stops there and opens the audio popup, whose
+    // run voices them; the second save writes the section.
+    ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("editor-workflow-save-button")));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("editor-confirm-generate-audio")); }))
+        << location().toStdString();
+    EXPECT_TRUE(location().endsWith(QStringLiteral("/vocabulary-section-import-draft")))
+        << location().toStdString();
+    ASSERT_NO_FATAL_FAILURE(generateAllEditorAudio());
+    ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("editor-workflow-save-button")));
+    ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/vocabulary"); }))
+        << location().toStdString();
+    const QStringList saved{QStringLiteral("pilot+ticket+baggage")};
+    ASSERT_TRUE(waitFor([&] { return voicedSections() == saved; }))
+        << voicedSections().join(u',').toStdString();
+    ASSERT_TRUE(waitFor([&] { return vocabulary()->importDrafts().empty(); }));
+    ASSERT_TRUE(waitFor([&] { return shownOne(draft) == nullptr; }));
+    EXPECT_TRUE(storedDraftWords().isEmpty()) << storedDraftWords().join(u',').toStdString();
+    screenshot(QStringLiteral("vocabulary_page_e2e_draft_saved_wide.png"));
+
+    ASSERT_NO_FATAL_FAILURE(waitForStoredStatistics());
+    ASSERT_NO_FATAL_FAILURE(restart());
+    ASSERT_NO_FATAL_FAILURE(openVocabularyTab());
+    ASSERT_TRUE(waitFor([&] { return voicedSections() == saved; }))
+        << voicedSections().join(u',').toStdString();
+    EXPECT_TRUE(vocabulary()->importDrafts().empty());
+    EXPECT_FALSE(shownOne(draft));
+    EXPECT_TRUE(storedDraftWords().isEmpty()) << storedDraftWords().join(u',').toStdString();
 }
 
 }  // namespace
