@@ -3,9 +3,10 @@
 // page on a wide window. Two GBK files picked through the scripted picker join under their names,
 // the switch to GBK reads them again, and the list goes into the editor; there it is split into
 // sections of two, one renamed, voiced by the stand-in (cancelled once) and saved, and a restart
-// finds the sections with their audio. On a narrow window the batch import is a page.
-// Screenshots wide and narrow.
+// finds the sections with their audio. On a narrow window the batch import is a page, where a
+// UTF-16LE file reads under "utf-16le". Screenshots wide and narrow.
 #include "fixture_files.h"
+#include "toast_texts.h"
 #include "vocabulary_end_to_end.h"
 
 #include <QStringEncoder>
@@ -30,9 +31,12 @@ protected:
         return field ? field->property("text").toString() : QString();
     }
 
-    // Taps until the field shows what the tap should bring: a tap during a layout is lost.
+    // Taps until the field shows what the tap should bring: a tap during a layout is lost. A
+    // toast may lie over the button (on a narrow window they cover the page's top rows), and a
+    // tap on a toast keeps it open: the toasts go first.
     void tapUntil(const QString& name, const std::function<bool()>& done) {
         for (int attempt = 0; attempt < 5 && !done(); ++attempt) {
+            testing::clearToasts();
             if (shownOne(name)) {
                 testing::clickCentre(window.get(), shownOne(name));
             }
@@ -51,6 +55,15 @@ protected:
             waitFor([&] { return shownOne(entry) != nullptr; }, 3000);
         }
         ASSERT_NO_FATAL_FAILURE(clickSettled(entry));
+        // The menu hands its choice over as it closes.
+        ASSERT_TRUE(waitFor([&] { return batchImportEncoding() == id; }))
+            << batchImportEncoding().toStdString();
+    }
+
+    QString batchImportEncoding() const {
+        QQuickItem* view = shownOne(QStringLiteral("batch-vocabulary-import-view"));
+        auto* controller = view ? view->property("controller").value<QObject*>() : nullptr;
+        return controller ? controller->property("encodingId").toString() : QString();
     }
 
     // The chapter's sections as "name: word+word", a word without audio left blank.
@@ -80,7 +93,8 @@ protected:
 // and a GBK ".csv", switches the encoding from UTF-8 to GBK and creates the list THEN the editor
 // shows the three words; split into sections of two, one renamed, voiced (a first run cancelled)
 // and saved, the vocabulary tab shows the chapter, and after a restart its sections keep their
-// words and audio. On a narrow window the import is the page "vocabulary-batch-import".
+// words and audio. On a narrow window the import is the page "vocabulary-batch-import", where
+// one UTF-16LE ".csv" picked under "utf-16le" fills the field.
 TEST_F(VocabularyBatchImportEndToEnd, importsPickedFilesIntoTheEditorAndSavesTheChapter) {
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
     window->resize(1280, 800);
@@ -116,9 +130,9 @@ TEST_F(VocabularyBatchImportEndToEnd, importsPickedFilesIntoTheEditorAndSavesThe
     ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("batch-import-generate-button"), [&] {
         return !shown(QStringLiteral("batch-vocabulary-import-card"));
     }));
-    ASSERT_TRUE(
-        waitFor([&] { return editor() && editor()->isReady() && editor()->rowCount() == 3; }))
-        << location().toStdString();
+    ASSERT_TRUE(waitFor([&] {
+        return editor() && editor()->isReady() && editor()->rowCount() == 3;
+    })) << location().toStdString();
     EXPECT_TRUE(editor()->isChapterImportMode());
     QStringList imported;
     for (const PersonalWord& word : editor()->controller()->words()) {
@@ -176,7 +190,8 @@ TEST_F(VocabularyBatchImportEndToEnd, importsPickedFilesIntoTheEditorAndSavesThe
     ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("editor-workflow-save-button")));
     ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/vocabulary"); }))
         << location().toStdString();
-    const QStringList expected{QStringLiteral("Sweet: apple+banana"), second + QStringLiteral(": pear")};
+    const QStringList expected{QStringLiteral("Sweet: apple+banana"),
+                               second + QStringLiteral(": pear")};
     ASSERT_TRUE(waitFor([&] { return chapterSections(QStringLiteral("Fruit")) == expected; }))
         << chapterSections(QStringLiteral("Fruit")).join(u',').toStdString();
     EXPECT_TRUE(vocabulary()->importDrafts().empty());
@@ -200,6 +215,15 @@ TEST_F(VocabularyBatchImportEndToEnd, importsPickedFilesIntoTheEditorAndSavesThe
         return location().endsWith(QStringLiteral("/vocabulary-batch-import")) &&
                shown(QStringLiteral("batch-import-content-field"));
     })) << location().toStdString();
+    ASSERT_NO_FATAL_FAILURE(chooseEncoding(QStringLiteral("utf-16le")));
+    QByteArray utf16 = QByteArray("\xFF\xFE", 2);
+    for (const QChar ch : QStringLiteral("owl, 猫头鹰")) {
+        utf16.append(static_cast<char>(ch.unicode() & 0xFF));
+        utf16.append(static_cast<char>(ch.unicode() >> 8));
+    }
+    dialogs->openPaths = {file("birds.csv", utf16)};
+    ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("batch-import-import-button"),
+                                     [&] { return fieldText() == QStringLiteral("owl, 猫头鹰"); }));
     screenshot(QStringLiteral("vocabulary_batch_import_e2e_page_narrow.png"));
 }
 
