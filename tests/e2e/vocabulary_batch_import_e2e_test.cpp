@@ -4,7 +4,8 @@
 // the switch to GBK reads them again, and the list goes into the editor; there it is split into
 // sections of two, one renamed, voiced by the stand-in (cancelled once) and saved, and a restart
 // finds the sections with their audio. On a narrow window the batch import is a page, where a
-// UTF-16LE file reads under "utf-16le". Screenshots wide and narrow.
+// UTF-16LE file reads under "utf-16le"; in the editor's cards a held audio run is cancelled.
+// Screenshots wide and narrow.
 #include "fixture_files.h"
 #include "toast_texts.h"
 #include "vocabulary_end_to_end.h"
@@ -94,7 +95,8 @@ protected:
 // shows the three words; split into sections of two, one renamed, voiced (a first run cancelled)
 // and saved, the vocabulary tab shows the chapter, and after a restart its sections keep their
 // words and audio. On a narrow window the import is the page "vocabulary-batch-import", where
-// one UTF-16LE ".csv" picked under "utf-16le" fills the field.
+// one UTF-16LE ".csv" picked under "utf-16le" fills the field; in the editor, split into its one
+// section card, an audio run the stand-in holds is cancelled from the progress row.
 TEST_F(VocabularyBatchImportEndToEnd, importsPickedFilesIntoTheEditorAndSavesTheChapter) {
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
     window->resize(1280, 800);
@@ -225,6 +227,41 @@ TEST_F(VocabularyBatchImportEndToEnd, importsPickedFilesIntoTheEditorAndSavesThe
     ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("batch-import-import-button"),
                                      [&] { return fieldText() == QStringLiteral("owl, 猫头鹰"); }));
     screenshot(QStringLiteral("vocabulary_batch_import_e2e_page_narrow.png"));
+
+    // The list goes into the editor and is split into its one section card; a held audio run is
+    // cancelled from the progress row and leaves the row without audio.
+    ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("batch-import-generate-button"), [&] {
+        return !location().endsWith(QStringLiteral("/vocabulary-batch-import"));
+    }));
+    ASSERT_TRUE(waitFor([&] {
+        return editor() && editor()->isReady() && editor()->rowCount() == 1;
+    })) << location().toStdString();
+    ASSERT_TRUE(editor()->isNarrow());
+    EXPECT_EQ(editor()->controller()->words()[0].word, QStringLiteral("owl"));
+    testing::clearToasts();
+    ASSERT_NO_FATAL_FAILURE(splitEditorRows(2));
+    ASSERT_TRUE(waitFor([&] {
+        return editor()->importSectionCount() == 1 &&
+               shown(QStringLiteral("editor-import-section-header-0"));
+    }));
+    ASSERT_TRUE(server.setAudioHook(QString(), QStringLiteral("/api/brimwell/speech/v2/batch"),
+                                    R"({"pending_polls": 100000, "count": 1})"));
+    testing::clearToasts();
+    ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("editor-workflow-audio-button"),
+                                       QStringLiteral("editor-confirm-generate-audio")));
+    ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("editor-confirm-generate-audio")));
+    ASSERT_TRUE(waitFor([&] {
+        return editor()->isGeneratingAllAudio() &&
+               shownOne(QStringLiteral("personal-vocabulary-editor-audio-cancel"));
+    }));
+    testing::clearToasts();
+    screenshot(QStringLiteral("vocabulary_batch_import_e2e_generating_narrow.png"));
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("personal-vocabulary-editor-audio-cancel")));
+    ASSERT_TRUE(waitFor([&] { return !editor()->isGeneratingAllAudio(); }));
+    EXPECT_FALSE(shownOne(QStringLiteral("personal-vocabulary-editor-audio-cancel")));
+    EXPECT_TRUE(editor()->controller()->words()[0].audioSrc.isEmpty());
+    EXPECT_TRUE(location().endsWith(QStringLiteral("/vocabulary-chapter-import")))
+        << location().toStdString();
 }
 
 }  // namespace
