@@ -7,7 +7,6 @@
 // UTF-16LE file reads under "utf-16le"; in the editor's cards a held audio run is cancelled.
 // Screenshots wide and narrow.
 #include "fixture_files.h"
-#include "toast_texts.h"
 #include "vocabulary_end_to_end.h"
 
 #include <QStringEncoder>
@@ -30,22 +29,6 @@ protected:
     QString fieldText() const {
         QQuickItem* field = shownOne(QStringLiteral("batch-import-content-field"));
         return field ? field->property("text").toString() : QString();
-    }
-
-    // Taps until the field shows what the tap should bring: a tap during a layout is lost. A
-    // toast may lie over the button (on a narrow window they cover the page's top rows), and a
-    // tap on a toast keeps it open: the toasts go first.
-    void tapUntil(const QString& name, const std::function<bool()>& done) {
-        for (int attempt = 0; attempt < 5 && !done(); ++attempt) {
-            testing::clearToasts();
-            if (shownOne(name)) {
-                testing::clickCentre(window.get(), shownOne(name));
-            }
-            if (waitFor(done, 5000)) {
-                return;
-            }
-        }
-        ASSERT_TRUE(done()) << name.toStdString() << ": " << fieldText().toStdString();
     }
 
     void chooseEncoding(const QString& id) {

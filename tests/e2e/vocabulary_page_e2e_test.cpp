@@ -510,15 +510,14 @@ TEST_F(VocabularyPageEndToEnd, aQuitSectionImportWaitsAsADraftThatResumesAndSave
 
     // The words have no audio yet: the first save stops there and opens the audio popup, whose
     // run voices them; the second save writes the section.
-    ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("editor-workflow-save-button")));
-    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("editor-confirm-generate-audio")); }))
-        << location().toStdString();
+    ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("editor-workflow-save-button"), [&] {
+        return shown(QStringLiteral("editor-confirm-generate-audio"));
+    }));
     EXPECT_TRUE(location().endsWith(QStringLiteral("/vocabulary-section-import-draft")))
         << location().toStdString();
     ASSERT_NO_FATAL_FAILURE(generateAllEditorAudio());
-    ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("editor-workflow-save-button")));
-    ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/vocabulary"); }))
-        << location().toStdString();
+    ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("editor-workflow-save-button"),
+                                     [&] { return location() == QStringLiteral("/vocabulary"); }));
     const QStringList saved{QStringLiteral("pilot+ticket+baggage")};
     ASSERT_TRUE(waitFor([&] { return voicedSections() == saved; }))
         << voicedSections().join(u',').toStdString();
