@@ -68,6 +68,27 @@ protected:
         return out;
     }
 
+    // Starts the audio popup's batch run while the stand-in holds it, shows it in `shot`, and
+    // cancels it from the progress row: the run ends and no row got audio.
+    void cancelHeldAudioRun(const QString& shot) {
+        ASSERT_TRUE(server.setAudioHook(QString(), QStringLiteral("/api/brimwell/speech/v2/batch"),
+                                        R"({"pending_polls": 100000, "count": 1})"));
+        testing::clearToasts();
+        ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("editor-workflow-audio-button"),
+                                           QStringLiteral("editor-confirm-generate-audio")));
+        ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("editor-confirm-generate-audio")));
+        const QString cancel = QStringLiteral("personal-vocabulary-editor-audio-cancel");
+        ASSERT_TRUE(waitFor([&] { return editor()->isGeneratingAllAudio() && shownOne(cancel); }));
+        testing::clearToasts();
+        screenshot(shot);
+        ASSERT_NO_FATAL_FAILURE(clickShown(cancel));
+        ASSERT_TRUE(waitFor([&] { return !editor()->isGeneratingAllAudio(); }));
+        EXPECT_FALSE(shownOne(cancel));
+        for (const PersonalWord& word : editor()->controller()->words()) {
+            EXPECT_TRUE(word.audioSrc.isEmpty()) << word.word.toStdString();
+        }
+    }
+
     QString file(const QString& name, const QByteArray& content) {
         return testing::writeFixtureFile(files.filePath(name), content);
     }
@@ -149,21 +170,8 @@ TEST_F(VocabularyBatchImportEndToEnd, importsPickedFilesIntoTheEditorAndSavesThe
 
     // A first audio run the stand-in holds is cancelled from the progress row; the second
     // runs to the end.
-    ASSERT_TRUE(server.setAudioHook(QString(), QStringLiteral("/api/brimwell/speech/v2/batch"),
-                                    R"({"pending_polls": 100000, "count": 1})"));
-    ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("editor-workflow-audio-button"),
-                                       QStringLiteral("editor-confirm-generate-audio")));
-    ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("editor-confirm-generate-audio")));
-    ASSERT_TRUE(waitFor([&] {
-        return editor()->isGeneratingAllAudio() &&
-               shownOne(QStringLiteral("personal-vocabulary-editor-audio-cancel"));
-    }));
-    screenshot(QStringLiteral("vocabulary_batch_import_e2e_generating_wide.png"));
-    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("personal-vocabulary-editor-audio-cancel")));
-    ASSERT_TRUE(waitFor([&] { return !editor()->isGeneratingAllAudio(); }));
-    for (const PersonalWord& word : editor()->controller()->words()) {
-        EXPECT_TRUE(word.audioSrc.isEmpty()) << word.word.toStdString();
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        cancelHeldAudioRun(QStringLiteral("vocabulary_batch_import_e2e_generating_wide.png")));
     ASSERT_NO_FATAL_FAILURE(generateAllEditorAudio());
     ASSERT_TRUE(waitFor([&] {
         QQuickItem* audio = shownOne(QStringLiteral("editor-import-section-audio-0"));
@@ -227,22 +235,8 @@ TEST_F(VocabularyBatchImportEndToEnd, importsPickedFilesIntoTheEditorAndSavesThe
         return editor()->importSectionCount() == 1 &&
                shown(QStringLiteral("editor-import-section-header-0"));
     }));
-    ASSERT_TRUE(server.setAudioHook(QString(), QStringLiteral("/api/brimwell/speech/v2/batch"),
-                                    R"({"pending_polls": 100000, "count": 1})"));
-    testing::clearToasts();
-    ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("editor-workflow-audio-button"),
-                                       QStringLiteral("editor-confirm-generate-audio")));
-    ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("editor-confirm-generate-audio")));
-    ASSERT_TRUE(waitFor([&] {
-        return editor()->isGeneratingAllAudio() &&
-               shownOne(QStringLiteral("personal-vocabulary-editor-audio-cancel"));
-    }));
-    testing::clearToasts();
-    screenshot(QStringLiteral("vocabulary_batch_import_e2e_generating_narrow.png"));
-    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("personal-vocabulary-editor-audio-cancel")));
-    ASSERT_TRUE(waitFor([&] { return !editor()->isGeneratingAllAudio(); }));
-    EXPECT_FALSE(shownOne(QStringLiteral("personal-vocabulary-editor-audio-cancel")));
-    EXPECT_TRUE(editor()->controller()->words()[0].audioSrc.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(
+        cancelHeldAudioRun(QStringLiteral("vocabulary_batch_import_e2e_generating_narrow.png")));
     EXPECT_TRUE(location().endsWith(QStringLiteral("/vocabulary-chapter-import")))
         << location().toStdString();
 }
