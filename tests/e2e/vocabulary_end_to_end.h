@@ -98,7 +98,8 @@ protected:
                 return;
             }
         }
-        ASSERT_TRUE(done()) << name.toStdString() << " at " << location().toStdString();
+        ASSERT_TRUE(done()) << name.toStdString() << " at " << location().toStdString() << ": "
+                            << testing::toastTexts().toStdString();
     }
 
     // An import opens the batch import over the editor's page; its close button leaves the

@@ -335,6 +335,8 @@ TEST_F(VocabularyPageEndToEnd, aChapterBuiltOnTheTabSurvivesExportImportAndARest
 // The editor in the running application: a new section of a new chapter opens in it empty, takes
 // three words typed into rows the creation popup adds, gets their audio from the stand-in's
 // speech, saves, and opens again with the words and their audio; narrow, the rows are cards.
+// Opened once more, a word edited loses its audio, is voiced and played again, another row is
+// translated, and the save keeps both.
 TEST_F(VocabularyPageEndToEnd, theEditorAddsWordsVoicesThemSavesAndReopensTheSection) {
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
     window->resize(1280, 800);
@@ -354,7 +356,7 @@ TEST_F(VocabularyPageEndToEnd, theEditorAddsWordsVoicesThemSavesAndReopensTheSec
     ASSERT_TRUE(waitFor([&] { return editor() && editor()->isReady(); }));
 
     // Three rows through the toolbar's creation popup, each focused to be typed into.
-    const QStringList words{QStringLiteral("gate"), QStringLiteral("visa"),
+    const QStringList words{QStringLiteral("gate"), QStringLiteral("ticket"),
                             QStringLiteral("hotel")};
     ASSERT_NO_FATAL_FAILURE(addEditorRows(words));
     EXPECT_TRUE(shown(QStringLiteral("personal-vocabulary-editor-table-header")));
@@ -418,6 +420,51 @@ TEST_F(VocabularyPageEndToEnd, theEditorAddsWordsVoicesThemSavesAndReopensTheSec
     QTest::keyClick(window.get(), Qt::Key_Escape);
     ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/vocabulary"); }))
         << location().toStdString();
+
+    // Wide again: a word edited loses its audio and is voiced and played again, another row is
+    // translated by the stand-in, and the save keeps both.
+    window->resize(1280, 800);
+    ASSERT_NO_FATAL_FAILURE(sectionMenu(0, QStringLiteral("edit_test")));
+    ASSERT_TRUE(
+        waitFor([&] { return editor() && editor()->isReady() && editor()->rowCount() == 3; }));
+    const std::vector<qint64> rows = editor()->controller()->rowIds();
+    const auto row = [&](int index) { return editor()->controller()->words()[index]; };
+    const auto control = [&](const char* kind, int index) {
+        return QStringLiteral("editor-word-%1-%2").arg(QLatin1String(kind)).arg(rows[index]);
+    };
+    QQuickItem* field = nullptr;
+    ASSERT_TRUE(waitFor(
+        [&] { return (field = shownOne(QStringLiteral("word-%1").arg(rows[0]))) != nullptr; }));
+    field->forceActiveFocus();
+    ASSERT_TRUE(waitFor([&] { return field->hasActiveFocus(); }));
+    QTest::keyClick(window.get(), Qt::Key_End);
+    QTest::keyClick(window.get(), 's');
+    ASSERT_TRUE(waitFor([&] { return row(0).word == QStringLiteral("gates"); }));
+    EXPECT_TRUE(row(0).audioSrc.isEmpty());
+    // The row's actions show the cleared audio from their next redraw on: the regenerate
+    // action voices it whatever they show.
+    ASSERT_NO_FATAL_FAILURE(tapUntil(control("regenerate", 0), [&] {
+        return !row(0).audioSrc.isEmpty() &&
+               !editor()->controller()->generatingAudioRowIds().count(rows[0]);
+    }));
+    ASSERT_NO_FATAL_FAILURE(tapUntil(
+        control("audio", 0), [&] { return editor()->controller()->playingRowId() == rows[0]; }));
+    ASSERT_NO_FATAL_FAILURE(tapUntil(control("translate", 1), [&] {
+        return shown(QStringLiteral("editor-word-translate-confirm-%1").arg(rows[1]));
+    }));
+    ASSERT_NO_FATAL_FAILURE(
+        clickSettled(QStringLiteral("editor-word-translate-confirm-%1").arg(rows[1])));
+    ASSERT_TRUE(waitFor([&] { return row(1).trans.contains(QStringLiteral("票")); }))
+        << row(1).trans.toStdString();
+    screenshot(QStringLiteral("vocabulary_editor_e2e_edited_wide.png"));
+    ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("editor-workflow-save-button"),
+                                     [&] { return location() == QStringLiteral("/vocabulary"); }));
+    const QStringList edited{QStringLiteral("gates"), QStringLiteral("ticket"),
+                             QStringLiteral("hotel")};
+    ASSERT_TRUE(waitFor([&] { return savedWords() == edited; }))
+        << savedWords().join(u',').toStdString();
+    EXPECT_TRUE(vocabulary()->manager().chapters()[0].chapterData[0].wordsData[1].trans.contains(
+        QStringLiteral("票")));
 }
 
 // A section import into an existing chapter: rows added and typed in the editor, split into
