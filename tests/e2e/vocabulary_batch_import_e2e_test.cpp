@@ -3,7 +3,8 @@
 // page on a wide window. Two GBK files picked through the scripted picker join under their names,
 // the switch to GBK reads them again, and the list goes into the editor; there it is split into
 // sections of two, one renamed, voiced by the stand-in (cancelled once) and saved, and a restart
-// finds the sections with their audio. On a narrow window the batch import is a page.
+// finds the sections with their audio. On a narrow window the batch import is a page, where a
+// UTF-16LE file reads under "utf-16le"; in the editor's cards a held audio run is cancelled.
 // Screenshots wide and narrow.
 #include "fixture_files.h"
 #include "vocabulary_end_to_end.h"
@@ -30,19 +31,6 @@ protected:
         return field ? field->property("text").toString() : QString();
     }
 
-    // Taps until the field shows what the tap should bring: a tap during a layout is lost.
-    void tapUntil(const QString& name, const std::function<bool()>& done) {
-        for (int attempt = 0; attempt < 5 && !done(); ++attempt) {
-            if (shownOne(name)) {
-                testing::clickCentre(window.get(), shownOne(name));
-            }
-            if (waitFor(done, 5000)) {
-                return;
-            }
-        }
-        ASSERT_TRUE(done()) << name.toStdString() << ": " << fieldText().toStdString();
-    }
-
     void chooseEncoding(const QString& id) {
         const QString entry = QStringLiteral("batch-import-encoding-") + id;
         for (int attempt = 0; attempt < 5 && !shownOne(entry); ++attempt) {
@@ -51,6 +39,15 @@ protected:
             waitFor([&] { return shownOne(entry) != nullptr; }, 3000);
         }
         ASSERT_NO_FATAL_FAILURE(clickSettled(entry));
+        // The menu hands its choice over as it closes.
+        ASSERT_TRUE(waitFor([&] { return batchImportEncoding() == id; }))
+            << batchImportEncoding().toStdString();
+    }
+
+    QString batchImportEncoding() const {
+        QQuickItem* view = shownOne(QStringLiteral("batch-vocabulary-import-view"));
+        auto* controller = view ? view->property("controller").value<QObject*>() : nullptr;
+        return controller ? controller->property("encodingId").toString() : QString();
     }
 
     // The chapter's sections as "name: word+word", a word without audio left blank.
@@ -71,6 +68,27 @@ protected:
         return out;
     }
 
+    // Starts the audio popup's batch run while the stand-in holds it, shows it in `shot`, and
+    // cancels it from the progress row: the run ends and no row got audio.
+    void cancelHeldAudioRun(const QString& shot) {
+        ASSERT_TRUE(server.setAudioHook(QString(), QStringLiteral("/api/brimwell/speech/v2/batch"),
+                                        R"({"pending_polls": 100000, "count": 1})"));
+        testing::clearToasts();
+        ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("editor-workflow-audio-button"),
+                                           QStringLiteral("editor-confirm-generate-audio")));
+        ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("editor-confirm-generate-audio")));
+        const QString cancel = QStringLiteral("personal-vocabulary-editor-audio-cancel");
+        ASSERT_TRUE(waitFor([&] { return editor()->isGeneratingAllAudio() && shownOne(cancel); }));
+        testing::clearToasts();
+        screenshot(shot);
+        ASSERT_NO_FATAL_FAILURE(clickShown(cancel));
+        ASSERT_TRUE(waitFor([&] { return !editor()->isGeneratingAllAudio(); }));
+        EXPECT_FALSE(shownOne(cancel));
+        for (const PersonalWord& word : editor()->controller()->words()) {
+            EXPECT_TRUE(word.audioSrc.isEmpty()) << word.word.toStdString();
+        }
+    }
+
     QString file(const QString& name, const QByteArray& content) {
         return testing::writeFixtureFile(files.filePath(name), content);
     }
@@ -80,7 +98,9 @@ protected:
 // and a GBK ".csv", switches the encoding from UTF-8 to GBK and creates the list THEN the editor
 // shows the three words; split into sections of two, one renamed, voiced (a first run cancelled)
 // and saved, the vocabulary tab shows the chapter, and after a restart its sections keep their
-// words and audio. On a narrow window the import is the page "vocabulary-batch-import".
+// words and audio. On a narrow window the import is the page "vocabulary-batch-import", where
+// one UTF-16LE ".csv" picked under "utf-16le" fills the field; in the editor, split into its one
+// section card, an audio run the stand-in holds is cancelled from the progress row.
 TEST_F(VocabularyBatchImportEndToEnd, importsPickedFilesIntoTheEditorAndSavesTheChapter) {
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
     window->resize(1280, 800);
@@ -116,9 +136,9 @@ TEST_F(VocabularyBatchImportEndToEnd, importsPickedFilesIntoTheEditorAndSavesThe
     ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("batch-import-generate-button"), [&] {
         return !shown(QStringLiteral("batch-vocabulary-import-card"));
     }));
-    ASSERT_TRUE(
-        waitFor([&] { return editor() && editor()->isReady() && editor()->rowCount() == 3; }))
-        << location().toStdString();
+    ASSERT_TRUE(waitFor([&] {
+        return editor() && editor()->isReady() && editor()->rowCount() == 3;
+    })) << location().toStdString();
     EXPECT_TRUE(editor()->isChapterImportMode());
     QStringList imported;
     for (const PersonalWord& word : editor()->controller()->words()) {
@@ -150,21 +170,8 @@ TEST_F(VocabularyBatchImportEndToEnd, importsPickedFilesIntoTheEditorAndSavesThe
 
     // A first audio run the stand-in holds is cancelled from the progress row; the second
     // runs to the end.
-    ASSERT_TRUE(server.setAudioHook(QString(), QStringLiteral("/api/brimwell/speech/v2/batch"),
-                                    R"({"pending_polls": 100000, "count": 1})"));
-    ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("editor-workflow-audio-button"),
-                                       QStringLiteral("editor-confirm-generate-audio")));
-    ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("editor-confirm-generate-audio")));
-    ASSERT_TRUE(waitFor([&] {
-        return editor()->isGeneratingAllAudio() &&
-               shownOne(QStringLiteral("personal-vocabulary-editor-audio-cancel"));
-    }));
-    screenshot(QStringLiteral("vocabulary_batch_import_e2e_generating_wide.png"));
-    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("personal-vocabulary-editor-audio-cancel")));
-    ASSERT_TRUE(waitFor([&] { return !editor()->isGeneratingAllAudio(); }));
-    for (const PersonalWord& word : editor()->controller()->words()) {
-        EXPECT_TRUE(word.audioSrc.isEmpty()) << word.word.toStdString();
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        cancelHeldAudioRun(QStringLiteral("vocabulary_batch_import_e2e_generating_wide.png")));
     ASSERT_NO_FATAL_FAILURE(generateAllEditorAudio());
     ASSERT_TRUE(waitFor([&] {
         QQuickItem* audio = shownOne(QStringLiteral("editor-import-section-audio-0"));
@@ -176,7 +183,8 @@ TEST_F(VocabularyBatchImportEndToEnd, importsPickedFilesIntoTheEditorAndSavesThe
     ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("editor-workflow-save-button")));
     ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/vocabulary"); }))
         << location().toStdString();
-    const QStringList expected{QStringLiteral("Sweet: apple+banana"), second + QStringLiteral(": pear")};
+    const QStringList expected{QStringLiteral("Sweet: apple+banana"),
+                               second + QStringLiteral(": pear")};
     ASSERT_TRUE(waitFor([&] { return chapterSections(QStringLiteral("Fruit")) == expected; }))
         << chapterSections(QStringLiteral("Fruit")).join(u',').toStdString();
     EXPECT_TRUE(vocabulary()->importDrafts().empty());
@@ -200,7 +208,37 @@ TEST_F(VocabularyBatchImportEndToEnd, importsPickedFilesIntoTheEditorAndSavesThe
         return location().endsWith(QStringLiteral("/vocabulary-batch-import")) &&
                shown(QStringLiteral("batch-import-content-field"));
     })) << location().toStdString();
+    ASSERT_NO_FATAL_FAILURE(chooseEncoding(QStringLiteral("utf-16le")));
+    QByteArray utf16 = QByteArray("\xFF\xFE", 2);
+    for (const QChar ch : QStringLiteral("owl, 猫头鹰")) {
+        utf16.append(static_cast<char>(ch.unicode() & 0xFF));
+        utf16.append(static_cast<char>(ch.unicode() >> 8));
+    }
+    dialogs->openPaths = {file("birds.csv", utf16)};
+    ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("batch-import-import-button"),
+                                     [&] { return fieldText() == QStringLiteral("owl, 猫头鹰"); }));
     screenshot(QStringLiteral("vocabulary_batch_import_e2e_page_narrow.png"));
+
+    // The list goes into the editor and is split into its one section card; a held audio run is
+    // cancelled from the progress row and leaves the row without audio.
+    ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("batch-import-generate-button"), [&] {
+        return !location().endsWith(QStringLiteral("/vocabulary-batch-import"));
+    }));
+    ASSERT_TRUE(waitFor([&] {
+        return editor() && editor()->isReady() && editor()->rowCount() == 1;
+    })) << location().toStdString();
+    ASSERT_TRUE(editor()->isNarrow());
+    EXPECT_EQ(editor()->controller()->words()[0].word, QStringLiteral("owl"));
+    testing::clearToasts();
+    ASSERT_NO_FATAL_FAILURE(splitEditorRows(2));
+    ASSERT_TRUE(waitFor([&] {
+        return editor()->importSectionCount() == 1 &&
+               shown(QStringLiteral("editor-import-section-header-0"));
+    }));
+    ASSERT_NO_FATAL_FAILURE(
+        cancelHeldAudioRun(QStringLiteral("vocabulary_batch_import_e2e_generating_narrow.png")));
+    EXPECT_TRUE(location().endsWith(QStringLiteral("/vocabulary-chapter-import")))
+        << location().toStdString();
 }
 
 }  // namespace

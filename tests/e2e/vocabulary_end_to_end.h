@@ -10,10 +10,12 @@
 #include "pages/personal_vocabulary/page/personal_vocabulary_controller.h"
 #include "scripted_file_dialogs.h"
 #include "services/backup/file_dialogs.h"
+#include "toast_texts.h"
 
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <functional>
 
 namespace corvanta {
 
@@ -83,6 +85,23 @@ protected:
         ASSERT_TRUE(waitFor([&] { return vocabulary()->chapterCount() == before + 1; }));
     }
 
+    // Taps `name` until `done` holds: a tap during a layout is lost. A toast may lie over the
+    // control (on a narrow window they cover the page's top rows), and a tap on a toast keeps it
+    // open: the toasts go first.
+    void tapUntil(const QString& name, const std::function<bool()>& done) {
+        for (int attempt = 0; attempt < 5 && !done(); ++attempt) {
+            testing::clearToasts();
+            if (shownOne(name)) {
+                testing::clickCentre(window.get(), shownOne(name));
+            }
+            if (waitFor(done, 5000)) {
+                return;
+            }
+        }
+        ASSERT_TRUE(done()) << name.toStdString() << " at " << location().toStdString() << ": "
+                            << testing::toastTexts().toStdString();
+    }
+
     // An import opens the batch import over the editor's page; its close button leaves the
     // editor empty.
     void closeBatchImport() {
@@ -94,6 +113,23 @@ protected:
             waitFor([&] { return shownOne(close) == nullptr; }, 3000);
         }
         ASSERT_TRUE(waitFor([&] { return shownOne(close) == nullptr; }));
+    }
+
+    // A section import into the chapter on show, from the floating add-section menu: the editor
+    // opens in section-import mode with the batch import over it, which the learner closes to
+    // type the words instead.
+    void openSectionImport() {
+        ASSERT_NO_FATAL_FAILURE(
+            openMenuTo(QStringLiteral("personal-vocabulary-add-section"),
+                       QStringLiteral("personal-add-section-batch_import_section_words")));
+        ASSERT_NO_FATAL_FAILURE(
+            clickSettled(QStringLiteral("personal-add-section-batch_import_section_words")));
+        ASSERT_TRUE(waitFor([&] { return editor() && editor()->isReady(); }))
+            << location().toStdString();
+        EXPECT_TRUE(location().contains(QStringLiteral("/immersive/vocabulary-section-import")))
+            << location().toStdString();
+        EXPECT_TRUE(editor()->isSectionImportMode());
+        ASSERT_NO_FATAL_FAILURE(closeBatchImport());
     }
 
     // One editor row per word through the toolbar's creation popup, each focused and typed into.
@@ -131,8 +167,7 @@ protected:
         ASSERT_TRUE(waitFor([&] { return field->hasActiveFocus(); }));
         QTest::keySequence(window.get(), QKeySequence::SelectAll);
         QTest::keyClick(window.get(), static_cast<char>('0' + size));
-        ASSERT_TRUE(
-            waitFor([&] { return editor()->sectionSizeText() == QString::number(size); }));
+        ASSERT_TRUE(waitFor([&] { return editor()->sectionSizeText() == QString::number(size); }));
         ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("editor-confirm-chapter-split")));
     }
 

@@ -158,6 +158,19 @@ protected:
         return words;
     }
 
+    // The first chapter's sections as "word+word", a word without audio left blank.
+    QStringList voicedSections() const {
+        QStringList out;
+        for (const PersonalTest& test : vocabulary()->manager().chapters()[0].chapterData) {
+            QStringList voiced;
+            for (const PersonalWord& w : test.wordsData) {
+                voiced << (w.audioSrc.isEmpty() ? QString() : w.word);
+            }
+            out << voiced.join(u'+');
+        }
+        return out;
+    }
+
     static std::vector<PersonalChapter> storedChapters() {
         StoredPersonalCorpusRepository repository;
         return test::awaitOutcome(repository.readChapters())
@@ -322,6 +335,8 @@ TEST_F(VocabularyPageEndToEnd, aChapterBuiltOnTheTabSurvivesExportImportAndARest
 // The editor in the running application: a new section of a new chapter opens in it empty, takes
 // three words typed into rows the creation popup adds, gets their audio from the stand-in's
 // speech, saves, and opens again with the words and their audio; narrow, the rows are cards.
+// Opened once more, a word edited loses its audio, is voiced and played again, another row is
+// translated, and the save keeps both.
 TEST_F(VocabularyPageEndToEnd, theEditorAddsWordsVoicesThemSavesAndReopensTheSection) {
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
     window->resize(1280, 800);
@@ -341,7 +356,7 @@ TEST_F(VocabularyPageEndToEnd, theEditorAddsWordsVoicesThemSavesAndReopensTheSec
     ASSERT_TRUE(waitFor([&] { return editor() && editor()->isReady(); }));
 
     // Three rows through the toolbar's creation popup, each focused to be typed into.
-    const QStringList words{QStringLiteral("gate"), QStringLiteral("visa"),
+    const QStringList words{QStringLiteral("gate"), QStringLiteral("ticket"),
                             QStringLiteral("hotel")};
     ASSERT_NO_FATAL_FAILURE(addEditorRows(words));
     EXPECT_TRUE(shown(QStringLiteral("personal-vocabulary-editor-table-header")));
@@ -405,6 +420,51 @@ TEST_F(VocabularyPageEndToEnd, theEditorAddsWordsVoicesThemSavesAndReopensTheSec
     QTest::keyClick(window.get(), Qt::Key_Escape);
     ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/vocabulary"); }))
         << location().toStdString();
+
+    // Wide again: a word edited loses its audio and is voiced and played again, another row is
+    // translated by the stand-in, and the save keeps both.
+    window->resize(1280, 800);
+    ASSERT_NO_FATAL_FAILURE(sectionMenu(0, QStringLiteral("edit_test")));
+    ASSERT_TRUE(
+        waitFor([&] { return editor() && editor()->isReady() && editor()->rowCount() == 3; }));
+    const std::vector<qint64> rows = editor()->controller()->rowIds();
+    const auto row = [&](int index) { return editor()->controller()->words()[index]; };
+    const auto control = [&](const char* kind, int index) {
+        return QStringLiteral("editor-word-%1-%2").arg(QLatin1String(kind)).arg(rows[index]);
+    };
+    QQuickItem* field = nullptr;
+    ASSERT_TRUE(waitFor(
+        [&] { return (field = shownOne(QStringLiteral("word-%1").arg(rows[0]))) != nullptr; }));
+    field->forceActiveFocus();
+    ASSERT_TRUE(waitFor([&] { return field->hasActiveFocus(); }));
+    QTest::keyClick(window.get(), Qt::Key_End);
+    QTest::keyClick(window.get(), 's');
+    ASSERT_TRUE(waitFor([&] { return row(0).word == QStringLiteral("gates"); }));
+    EXPECT_TRUE(row(0).audioSrc.isEmpty());
+    // The row's actions show the cleared audio from their next redraw on: the regenerate
+    // action voices it whatever they show.
+    ASSERT_NO_FATAL_FAILURE(tapUntil(control("regenerate", 0), [&] {
+        return !row(0).audioSrc.isEmpty() &&
+               !editor()->controller()->generatingAudioRowIds().count(rows[0]);
+    }));
+    ASSERT_NO_FATAL_FAILURE(tapUntil(
+        control("audio", 0), [&] { return editor()->controller()->playingRowId() == rows[0]; }));
+    ASSERT_NO_FATAL_FAILURE(tapUntil(control("translate", 1), [&] {
+        return shown(QStringLiteral("editor-word-translate-confirm-%1").arg(rows[1]));
+    }));
+    ASSERT_NO_FATAL_FAILURE(
+        clickSettled(QStringLiteral("editor-word-translate-confirm-%1").arg(rows[1])));
+    ASSERT_TRUE(waitFor([&] { return row(1).trans.contains(QStringLiteral("票")); }))
+        << row(1).trans.toStdString();
+    screenshot(QStringLiteral("vocabulary_editor_e2e_edited_wide.png"));
+    ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("editor-workflow-save-button"),
+                                     [&] { return location() == QStringLiteral("/vocabulary"); }));
+    const QStringList edited{QStringLiteral("gates"), QStringLiteral("ticket"),
+                             QStringLiteral("hotel")};
+    ASSERT_TRUE(waitFor([&] { return savedWords() == edited; }))
+        << savedWords().join(u',').toStdString();
+    EXPECT_TRUE(vocabulary()->manager().chapters()[0].chapterData[0].wordsData[1].trans.contains(
+        QStringLiteral("票")));
 }
 
 // A section import into an existing chapter: rows added and typed in the editor, split into
@@ -415,18 +475,7 @@ TEST_F(VocabularyPageEndToEnd, aSectionImportSplitsVoicesAndSavesNewSectionsThat
     window->resize(1280, 800);
     ASSERT_NO_FATAL_FAILURE(openVocabularyTab());
     ASSERT_NO_FATAL_FAILURE(addChapter(QStringLiteral("Travel")));
-
-    ASSERT_NO_FATAL_FAILURE(
-        openMenuTo(QStringLiteral("personal-vocabulary-add-section"),
-                   QStringLiteral("personal-add-section-batch_import_section_words")));
-    ASSERT_NO_FATAL_FAILURE(
-        clickSettled(QStringLiteral("personal-add-section-batch_import_section_words")));
-    ASSERT_TRUE(waitFor([&] { return editor() && editor()->isReady(); }))
-        << location().toStdString();
-    EXPECT_TRUE(location().contains(QStringLiteral("/immersive/vocabulary-section-import")))
-        << location().toStdString();
-    EXPECT_TRUE(editor()->isSectionImportMode());
-    ASSERT_NO_FATAL_FAILURE(closeBatchImport());
+    ASSERT_NO_FATAL_FAILURE(openSectionImport());
 
     const QStringList words{QStringLiteral("pilot"), QStringLiteral("ticket"),
                             QStringLiteral("baggage")};
@@ -449,17 +498,7 @@ TEST_F(VocabularyPageEndToEnd, aSectionImportSplitsVoicesAndSavesNewSectionsThat
     ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("editor-workflow-save-button")));
     ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/vocabulary"); }))
         << location().toStdString();
-    const auto sections = [&] {
-        QStringList out;
-        for (const PersonalTest& test : vocabulary()->manager().chapters()[0].chapterData) {
-            QStringList voiced;
-            for (const PersonalWord& w : test.wordsData) {
-                voiced << (w.audioSrc.isEmpty() ? QString() : w.word);
-            }
-            out << voiced.join(u'+');
-        }
-        return out;
-    };
+    const auto sections = [&] { return voicedSections(); };
     ASSERT_TRUE(waitFor([&] {
         return sections() == QStringList{QStringLiteral("pilot+ticket"), QStringLiteral("baggage")};
     })) << sections().join(u',').toStdString();
@@ -473,21 +512,15 @@ TEST_F(VocabularyPageEndToEnd, aSectionImportSplitsVoicesAndSavesNewSectionsThat
 }
 
 // GIVEN a section import with three typed words WHEN the learner quits and starts again THEN
-// the chapter lists the import draft, which resumes in the editor with the three words.
-TEST_F(VocabularyPageEndToEnd, aQuitSectionImportWaitsAsADraftThatResumesInTheEditor) {
+// the chapter lists the import draft, which resumes in the editor with the three words; voiced
+// and saved without a split, they are one new section of the chapter, the draft is gone from
+// the list and the store, and a restart finds it all so.
+TEST_F(VocabularyPageEndToEnd, aQuitSectionImportWaitsAsADraftThatResumesAndSavesAsASection) {
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
     window->resize(1280, 800);
     ASSERT_NO_FATAL_FAILURE(openVocabularyTab());
     ASSERT_NO_FATAL_FAILURE(addChapter(QStringLiteral("Travel")));
-    ASSERT_NO_FATAL_FAILURE(
-        openMenuTo(QStringLiteral("personal-vocabulary-add-section"),
-                   QStringLiteral("personal-add-section-batch_import_section_words")));
-    ASSERT_NO_FATAL_FAILURE(
-        clickSettled(QStringLiteral("personal-add-section-batch_import_section_words")));
-    ASSERT_TRUE(waitFor([&] { return editor() && editor()->isReady(); }))
-        << location().toStdString();
-    // The batch import opens over the page first; the learner closes it and types instead.
-    ASSERT_NO_FATAL_FAILURE(closeBatchImport());
+    ASSERT_NO_FATAL_FAILURE(openSectionImport());
     const QStringList words{QStringLiteral("pilot"), QStringLiteral("ticket"),
                             QStringLiteral("baggage")};
     ASSERT_NO_FATAL_FAILURE(addEditorRows(words));
@@ -511,9 +544,9 @@ TEST_F(VocabularyPageEndToEnd, aQuitSectionImportWaitsAsADraftThatResumesInTheEd
         }
         waitFor([&] { return editor() != nullptr; }, 5000);
     }
-    ASSERT_TRUE(
-        waitFor([&] { return editor() && editor()->isReady() && editor()->rowCount() == 3; }))
-        << location().toStdString();
+    ASSERT_TRUE(waitFor([&] {
+        return editor() && editor()->isReady() && editor()->rowCount() == 3;
+    })) << location().toStdString();
     EXPECT_TRUE(editor()->isSectionImportMode());
     QStringList resumed;
     for (const PersonalWord& w : editor()->controller()->words()) {
@@ -521,6 +554,33 @@ TEST_F(VocabularyPageEndToEnd, aQuitSectionImportWaitsAsADraftThatResumesInTheEd
     }
     EXPECT_EQ(resumed, words);
     screenshot(QStringLiteral("vocabulary_page_e2e_draft_resumed_wide.png"));
+
+    // The words have no audio yet: the first save stops there and opens the audio popup, whose
+    // run voices them; the second save writes the section.
+    ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("editor-workflow-save-button"), [&] {
+        return shown(QStringLiteral("editor-confirm-generate-audio"));
+    }));
+    EXPECT_TRUE(location().endsWith(QStringLiteral("/vocabulary-section-import-draft")))
+        << location().toStdString();
+    ASSERT_NO_FATAL_FAILURE(generateAllEditorAudio());
+    ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("editor-workflow-save-button"),
+                                     [&] { return location() == QStringLiteral("/vocabulary"); }));
+    const QStringList saved{QStringLiteral("pilot+ticket+baggage")};
+    ASSERT_TRUE(waitFor([&] { return voicedSections() == saved; }))
+        << voicedSections().join(u',').toStdString();
+    ASSERT_TRUE(waitFor([&] { return vocabulary()->importDrafts().empty(); }));
+    ASSERT_TRUE(waitFor([&] { return shownOne(draft) == nullptr; }));
+    EXPECT_TRUE(storedDraftWords().isEmpty()) << storedDraftWords().join(u',').toStdString();
+    screenshot(QStringLiteral("vocabulary_page_e2e_draft_saved_wide.png"));
+
+    ASSERT_NO_FATAL_FAILURE(waitForStoredStatistics());
+    ASSERT_NO_FATAL_FAILURE(restart());
+    ASSERT_NO_FATAL_FAILURE(openVocabularyTab());
+    ASSERT_TRUE(waitFor([&] { return voicedSections() == saved; }))
+        << voicedSections().join(u',').toStdString();
+    EXPECT_TRUE(vocabulary()->importDrafts().empty());
+    EXPECT_FALSE(shownOne(draft));
+    EXPECT_TRUE(storedDraftWords().isEmpty()) << storedDraftWords().join(u',').toStdString();
 }
 
 }  // namespace

@@ -43,6 +43,41 @@ protected:
         EXPECT_TRUE(test::awaitOutcome(manager->loadCorpus()).value);
         PersonalVocabularyEditorArguments arguments;
         arguments.manager = manager;
+        return build(std::move(arguments));
+    }
+    // The draft of new sections for "Animals" that the vocabulary page resumes: the editor's
+    // section is an empty one of a scratch manager, the words come from the draft.
+    std::unique_ptr<PersonalVocabularyEditorController> resumeSectionDraft(
+        std::vector<std::pair<const char*, const char*>> words) {
+        make({{"cat", "cat.mp3"}});
+        scratch = std::make_shared<PersonalWordManager>(
+            std::make_shared<InMemoryPersonalCorpusRepository>(Json::array({Json{
+                {"chapter_name", "Animals"},
+                {"chapter_data",
+                 Json::array({Json{{"name", "New words"}, {"words_data", Json::array()}}})}}})));
+        EXPECT_TRUE(test::awaitOutcome(scratch->loadCorpus()).value);
+        PersonalVocabularyImportDraft draft;
+        draft.id = QStringLiteral("d1");
+        draft.accountIdentity = QStringLiteral("ann");
+        draft.sectionName = QStringLiteral("New words");
+        draft.targetChapterName = QStringLiteral("Animals");
+        draft.targetChapterIndex = 0;
+        draft.languageCode = vocabularyLanguages().first().id();
+        for (const auto& [word, audio] : words) {
+            PersonalWord row{QString::fromUtf8(word)};
+            row.audioSrc = QString::fromUtf8(audio);
+            draft.words.push_back(row);
+        }
+        PersonalVocabularyEditorArguments arguments;
+        arguments.manager = scratch;
+        arguments.sectionImportManager = manager.get();
+        arguments.targetChapterIndex = 0;
+        arguments.importDraft = draft;
+        arguments.onImportDraftsChanged = [this] { ++draftListReloads; };
+        return build(std::move(arguments));
+    }
+    std::unique_ptr<PersonalVocabularyEditorController> build(
+        PersonalVocabularyEditorArguments arguments) {
         arguments.onVocabularyChanged = [this] { ++vocabularyChanges; };
         auto editor = std::make_unique<PersonalVocabularyEditorController>(std::move(arguments));
         editor->setImportEnvironment({.closePage = [this](bool result) { closedWith << result; },
@@ -67,9 +102,11 @@ protected:
     const std::vector<PersonalTest>& sections() const { return manager->chapters()[0].chapterData; }
 
     std::shared_ptr<PersonalWordManager> manager;
+    std::shared_ptr<PersonalWordManager> scratch;
     std::shared_ptr<testing::RecordingDraftStore> drafts =
         std::make_shared<testing::RecordingDraftStore>();
     int vocabularyChanges = 0;
+    int draftListReloads = 0;
     int audioPopups = 0;
     QList<bool> closedWith;
     QStringList prompts;
@@ -127,6 +164,36 @@ TEST_F(PersistenceTest, AFailedWriteIsSaidAndLeavesThePageOpenAndUnsaved) {
               UiI18n::tr("login.operation.failed", {QStringLiteral("disk full")}));
     EXPECT_FALSE(editor->isExitPromptOpen());
     EXPECT_TRUE(closedWith.isEmpty());
+}
+
+TEST_F(PersistenceTest, AResumedSectionDraftSavesAsOneNewSectionOnceVoiced) {
+    // GIVEN a resumed draft of new sections, never split, whose words lack audio
+    // WHEN it is saved THEN the audio prompt stops it: nothing is written, the draft stays.
+    auto silent = resumeSectionDraft({{"owl", ""}, {"emu", "emu.mp3"}});
+    ASSERT_TRUE(silent->isSectionImportMode());
+    ASSERT_TRUE(test::awaitOutcome(silent->saveWords()).value);
+    EXPECT_EQ(audioPopups, 1);
+    EXPECT_EQ(sections().size(), 2u);
+    EXPECT_TRUE(drafts->writes.isEmpty()) << drafts->writes.join('|').toStdString();
+    EXPECT_TRUE(closedWith.isEmpty());
+
+    // GIVEN the same draft with every word voiced WHEN it is saved THEN the words are one new
+    // section at the end of the target chapter, the draft is removed and the page closes.
+    auto voiced = resumeSectionDraft({{"owl", "owl.mp3"}, {" ", ""}, {"emu", "emu.mp3"}});
+    ASSERT_TRUE(test::awaitOutcome(voiced->saveWords()).value);
+    ASSERT_EQ(sections().size(), 3u);
+    EXPECT_EQ(sections()[2].name, QStringLiteral("New words"));
+    ASSERT_EQ(sections()[2].wordsData.size(), 2u);
+    EXPECT_EQ(sections()[2].wordsData[0].word, QStringLiteral("owl"));
+    EXPECT_EQ(sections()[2].wordsData[1].word, QStringLiteral("emu"));
+    EXPECT_EQ(sections()[2].wordsNumber, 2);
+    // The section the editor showed belongs to the scratch manager and is left alone.
+    EXPECT_TRUE(scratch->chapters()[0].chapterData[0].wordsData.empty());
+    EXPECT_EQ(drafts->writes, QStringList{"remove ann d1"});
+    EXPECT_GE(draftListReloads, 1);
+    EXPECT_TRUE(voiced->isImportDraftClosed());
+    EXPECT_EQ(vocabularyChanges, 1);
+    EXPECT_EQ(closedWith, QList<bool>{true});
 }
 
 TEST_F(PersistenceTest, ASplitSectionTakesIdsTheChapterDoesNotUse) {
