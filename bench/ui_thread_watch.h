@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 
 namespace corvanta::bench {
@@ -63,10 +64,7 @@ public:
     UiThreadStallWatch() {
         m_tick.setTimerType(Qt::PreciseTimer);
         m_tick.setInterval(1);
-        QObject::connect(&m_tick, &QTimer::timeout, [this] {
-            m_longestNs = std::max(m_longestNs, m_since.nsecsElapsed());
-            m_since.start();
-        });
+        QObject::connect(&m_tick, &QTimer::timeout, [this] { tick(); });
     }
 
     void start() {
@@ -74,6 +72,11 @@ public:
         m_since.start();
         m_tick.start();
     }
+
+    // Where the longest gap fell, in seconds of CLOCK_MONOTONIC, to cut a profile
+    // (`perf record -k CLOCK_MONOTONIC`, `perf report --time <from>,<to>`) to the stall.
+    double longestFromSeconds() const { return m_longestEndSeconds - m_longestNs / 1e9; }
+    double longestToSeconds() const { return m_longestEndSeconds; }
 
     // Runs the event loop until `done` holds, looking every 20 ms; false after `timeoutMs`. QTest's
     // waits sleep between their looks, and a sleep would count as a stall.
@@ -100,14 +103,26 @@ public:
     // The longest gap since start in milliseconds, the one still open included.
     double stop() {
         m_tick.stop();
-        m_longestNs = std::max(m_longestNs, m_since.nsecsElapsed());
+        tick();
         return static_cast<double>(m_longestNs) / 1e6;
     }
 
 private:
+    void tick() {
+        const qint64 gap = m_since.nsecsElapsed();
+        if (gap > m_longestNs) {
+            m_longestNs = gap;
+            m_longestEndSeconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+                    .count();
+        }
+        m_since.start();
+    }
+
     QTimer m_tick;
     QElapsedTimer m_since;
     qint64 m_longestNs = 0;
+    double m_longestEndSeconds = 0;
 };
 
 }  // namespace corvanta::bench

@@ -81,6 +81,8 @@ protected:
         open();
         const bool reached = bench::UiThreadStallWatch::runUntil(shows, 120000);
         const double stall = watch.stop();
+        std::printf("longest stall %.1f ms, from %.3f s to %.3f s of CLOCK_MONOTONIC\n", stall,
+                    watch.longestFromSeconds(), watch.longestToSeconds());
         EXPECT_TRUE(reached) << location().toStdString();
         return reached ? stall : -1;
     }
