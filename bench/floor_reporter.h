@@ -1,7 +1,7 @@
 #pragma once
 
-// The console table as usual, plus the time per iteration of every benchmark kept by name, so
-// that main can print each figure beside its floor from the same run.
+// The console table as usual, plus the time per iteration and the counters of every benchmark
+// kept by name, so that main can print each figure beside its floor from the same run.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -11,6 +11,38 @@
 
 namespace corvanta::bench {
 
+// One figure for scripts/bench, after the line a reader sees: tab-separated fields
+// "@figure", figure, value, unit, floor figure, floor value, ratio, goal. The ratio is "-" for a
+// figure measured on its own, whose goal is then in the value's unit; the goal is "-" when the
+// bench has none (scripts/bench may hold one).
+inline void printFigureLine(const std::string& figure, double value, const char* unit,
+                            const std::string& floorFigure, double floorValue, double goal) {
+    std::printf("@figure\t%s\t%.3f\t%s\t%s\t", figure.c_str(), value, unit,
+                floorFigure.empty() ? "-" : floorFigure.c_str());
+    if (floorFigure.empty() || floorValue <= 0) {
+        std::printf("-\t-\t");
+    } else {
+        std::printf("%.3f\t%.3f\t", floorValue, value / floorValue);
+    }
+    if (goal > 0) {
+        std::printf("%g\n", goal);
+    } else {
+        std::printf("-\n");
+    }
+    std::fflush(stdout);
+}
+
+// A figure that has no floor, only a goal in its own unit: "figure: 3.2 ms (goal ≤ 4 ms)".
+inline void printAgainstGoal(const std::string& figure, double value, const char* unit,
+                             double goal) {
+    std::printf("%s: %.1f %s", figure.c_str(), value, unit);
+    if (goal > 0) {
+        std::printf(" (goal ≤ %g %s)", goal, unit);
+    }
+    std::printf("\n");
+    printFigureLine(figure, value, unit, {}, 0, goal);
+}
+
 class FloorReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -18,6 +50,9 @@ public:
             if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
                 m_seconds[run.benchmark_name()] =
                     run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+                for (const auto& [counter, value] : run.counters) {
+                    m_counters[run.benchmark_name()][counter] = value.value;
+                }
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -33,16 +68,55 @@ public:
         if (value == m_seconds.end() || floor == m_seconds.end()) {
             return;
         }
-        std::printf("%s: %.1f ms, %s %.1f ms, %.2f×", figure.c_str(), value->second * 1e3,
-                    floorFigure.c_str(), floor->second * 1e3, value->second / floor->second);
+        printRatio(figure, value->second * 1e3, floorFigure, floor->second * 1e3, "ms", goal);
+    }
+
+    // As printAgainstFloor, with a counter of each run (in `unit`) in place of its time.
+    void printCounterAgainstFloor(const std::string& figure, const std::string& name,
+                                  const std::string& floorFigure, const std::string& floorName,
+                                  const std::string& counter, const char* unit,
+                                  double goal = 0) const {
+        const auto value = counterOf(name, counter);
+        const auto floor = counterOf(floorName, counter);
+        if (value < 0 || floor < 0) {
+            return;
+        }
+        printRatio(figure, value, floorFigure, floor, unit, goal);
+    }
+
+    // A counter of one run against a goal in its own unit.
+    void printCounterAgainstGoal(const std::string& figure, const std::string& name,
+                                 const std::string& counter, const char* unit, double goal) const {
+        const double value = counterOf(name, counter);
+        if (value >= 0) {
+            printAgainstGoal(figure, value, unit, goal);
+        }
+    }
+
+private:
+    // -1 when that run or counter is missing.
+    double counterOf(const std::string& name, const std::string& counter) const {
+        const auto run = m_counters.find(name);
+        if (run == m_counters.end()) {
+            return -1;
+        }
+        const auto value = run->second.find(counter);
+        return value == run->second.end() ? -1 : value->second;
+    }
+
+    static void printRatio(const std::string& figure, double value, const std::string& floorFigure,
+                           double floor, const char* unit, double goal) {
+        std::printf("%s: %.1f %s, %s %.1f %s, %.2f×", figure.c_str(), value, unit,
+                    floorFigure.c_str(), floor, unit, value / floor);
         if (goal > 0) {
             std::printf(" (goal ≤ %.1f×)", goal);
         }
         std::printf("\n");
+        printFigureLine(figure, value, unit, floorFigure, floor, goal);
     }
 
-private:
     std::map<std::string, double> m_seconds;
+    std::map<std::string, std::map<std::string, double>> m_counters;
 };
 
 // Runs the registered benchmarks through the reporter.

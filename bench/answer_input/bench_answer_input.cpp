@@ -1,4 +1,5 @@
-// Keystroke to the next drawn frame, offscreen. Goal: at most one frame (16.7 ms) at p99.
+// Keystroke to the next drawn frame, offscreen, at the median and at p99 beside a bare TextInput
+// in the same run. Goal: p99 at most 1.5 times the bare TextInput's.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -15,6 +16,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "floor_reporter.h"
@@ -22,8 +25,8 @@
 #include "pages/dictation/article_input/tokenized_dictation_input_model.h"
 #include "pages/dictation/main_controller/dictation_session_controller.h"
 #include "pages/dictation/main_controller/state/dictation_state.h"
-#include "widgets/app_processing_controller.h"
 #include "qml_module_import.h"
+#include "widgets/app_processing_controller.h"
 
 CORVANTA_IMPORT_QML_MODULE(Tessera)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_Shell)
@@ -233,12 +236,21 @@ void BM_ArticleView(benchmark::State& state) {
     session.dispose();
 }
 
-}  // namespace
+// Enough keystrokes that p99 is not one stray sample of a shared machine.
+constexpr int kKeystrokes = 600;
+BENCHMARK(BM_BareTextInput)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kKeystrokes);
+BENCHMARK(BM_FocusWord)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kKeystrokes);
+BENCHMARK(BM_ArticleToken)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kKeystrokes);
+BENCHMARK(BM_ArticleView)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kKeystrokes);
 
-BENCHMARK(BM_BareTextInput)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
-BENCHMARK(BM_FocusWord)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
-BENCHMARK(BM_ArticleToken)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
-BENCHMARK(BM_ArticleView)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+std::string runName(const char* benchmark) {
+    return std::string(benchmark) + "/iterations:" + std::to_string(kKeystrokes) + "/manual_time";
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -246,14 +258,16 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     corvanta::bench::FloorReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printAgainstFloor("focus word keystroke", "BM_FocusWord/iterations:200/manual_time",
-                               "bare TextInput", "BM_BareTextInput/iterations:200/manual_time");
-    reporter.printAgainstFloor("article token keystroke",
-                               "BM_ArticleToken/iterations:200/manual_time", "bare TextInput",
-                               "BM_BareTextInput/iterations:200/manual_time");
-    reporter.printAgainstFloor("article view keystroke",
-                               "BM_ArticleView/iterations:200/manual_time", "bare TextInput",
-                               "BM_BareTextInput/iterations:200/manual_time");
+    const std::string bare = runName("BM_BareTextInput");
+    for (const auto& [figure, benchmark] :
+         {std::pair{"focus word keystroke", "BM_FocusWord"},
+          std::pair{"article token keystroke", "BM_ArticleToken"},
+          std::pair{"article view keystroke", "BM_ArticleView"}}) {
+        reporter.printCounterAgainstFloor(std::string(figure) + ", median", runName(benchmark),
+                                          "bare TextInput", bare, "p50_ms", "ms");
+        reporter.printCounterAgainstFloor(std::string(figure) + ", p99", runName(benchmark),
+                                          "bare TextInput", bare, "p99_ms", "ms", 1.5);
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -1,7 +1,8 @@
 // A learner with 40 books of 3000 words: what a cold start costs until the first section shows,
 // and what one field save and one book save cost, each beside its floor: reading and parsing the
 // same bytes once, and for the book save writing its bytes once into one file with one flush.
-// A book save must grow with that book, not with all 40.
+// A book save must grow with that book, not with all 40, and leave the UI thread free: the time
+// the UI thread works during one save is a figure of its own.
 #include "services/practice_data/practice_data_layout.h"
 #include "services/practice_data/practice_data_storage.h"
 #include "services/storage/app_directories.h"
@@ -12,6 +13,7 @@
 #include "memory_preference_store.h"
 #include "practice_books.h"
 #include "stored_learner.h"
+#include "ui_thread_watch.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -19,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -119,13 +122,22 @@ void BM_Floor_FieldSaveBytes(benchmark::State& state) {
 void BM_BookSave(benchmark::State& state) {
     learner();
     PracticeDataStorage storage;
+    corvanta::bench::UiThreadBusyTime uiThread;
+    double uiThreadMs = 0;
+    double longestUiThreadMs = 0;
     int revision = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Json book = makeBook(17, ++revision);
         state.ResumeTiming();
+        uiThread.start();
         benchmark::DoNotOptimize(await(storage.saveField(kBook, std::move(book), true)));
+        const double ms = uiThread.stop();
+        uiThreadMs += ms;
+        longestUiThreadMs = std::max(longestUiThreadMs, ms);
     }
+    state.counters["ui_thread_ms"] = uiThreadMs / static_cast<double>(state.iterations());
+    state.counters["ui_thread_max_ms"] = longestUiThreadMs;
 }
 
 // The files one book save writes, in the order a save writes them: the book's shard, its
@@ -165,7 +177,8 @@ void BM_Floor_BookSaveFiles(benchmark::State& state) {
     learner();
     std::vector<corvanta::AppFileChange> changes;
     for (const QString& base : bookSaveFileBases()) {
-        changes.push_back({QStringLiteral("floor_files_") + base, QString::fromUtf8(storedBytes(base))});
+        changes.push_back(
+            {QStringLiteral("floor_files_") + base, QString::fromUtf8(storedBytes(base))});
     }
     const auto together = static_cast<qsizetype>(changes.size());
     for (auto _ : state) {
@@ -195,6 +208,8 @@ int main(int argc, char** argv) {
     reporter.printAgainstFloor("book save", "BM_BookSave", "its bytes written once and flushed",
                                "BM_Floor_BookSaveBytes", 3);
     reporter.printAgainstFloor("book save", "BM_BookSave", "its files written by the batch writer",
-                               "BM_Floor_BookSaveFiles");
+                               "BM_Floor_BookSaveFiles", 1.3);
+    reporter.printCounterAgainstGoal("UI-thread time per book save", "BM_BookSave", "ui_thread_ms",
+                                     "ms", 4);
     return 0;
 }

@@ -4,6 +4,8 @@
 // summary prints each figure beside the bare window's from the same run, with its goal.
 #include <benchmark/benchmark.h>
 
+#include "floor_reporter.h"
+
 #include <poll.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -145,6 +147,8 @@ void printAgainstBare(const char* figure, Field field, Field bareField, double s
         figure, value * scale, unit, floorValue * scale, unit, value / floorValue, goal,
         *std::min_element(ratios.begin(), ratios.end()),
         *std::max_element(ratios.begin(), ratios.end()));
+    corvanta::bench::printFigureLine(figure, value * scale, unit, "bare window", floorValue * scale,
+                                     goal);
 }
 
 }  // namespace

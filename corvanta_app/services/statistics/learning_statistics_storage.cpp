@@ -11,6 +11,8 @@
 
 #include "preference_store.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <utility>
 
@@ -93,13 +95,17 @@ QStringList stringList(const Json& value) {
     if (!value.is_array()) {
         return texts;
     }
+    // A set beside the list: a day of a heavy learner holds a hundred thousand keys, and a
+    // search of the list for each made this quadratic on the UI thread.
+    QSet<QString> seen;
     for (const Json& item : value) {
         if (item.is_null()) {
             continue;
         }
-        const QString text = jsTrim(practice_layout::jsonTextForm(item));
-        if (!text.isEmpty() && !texts.contains(text)) {
-            texts.append(text);
+        QString text = jsTrim(practice_layout::jsonTextForm(item));
+        if (!text.isEmpty() && !seen.contains(text)) {
+            seen.insert(text);
+            texts.append(std::move(text));
         }
     }
     return texts;

@@ -12,24 +12,36 @@
 namespace corvanta {
 
 PlanHubPageModel::PlanHubPageModel(QObject* parent) : LearningPlanPageModel(parent) {
-    connect(&m_hub, &PlanHubController::changed, this, &PlanHubPageModel::changed);
+    connect(&m_hub, &PlanHubController::changed, this, [this] {
+        aboutToNotify();
+        Q_EMIT changed();
+    });
 }
 
-PlanHubPageModel::Derived PlanHubPageModel::derive() const {
-    Derived derived;
+void PlanHubPageModel::aboutToNotify() {
+    m_derived.reset();
+    m_items.reset();
+}
+
+const PlanHubPageModel::Derived& PlanHubPageModel::derive() const {
     const LearningPlanController* controller = plan();
     if (controller == nullptr) {
-        return derived;
+        static const Derived none;
+        m_derived.reset();
+        return none;
     }
+    if (m_derived) {
+        return *m_derived;
+    }
+    Derived& derived = m_derived.emplace();
     derived.entries = m_hub.entries(*controller);
     derived.categories = m_hub.categories(*controller, derived.entries);
     derived.filters = PlanHubController::tagFilters(derived.entries);
     derived.categoryIndex =
         std::clamp(m_hub.selectedCategoryIndex(), 0, int(derived.categories.size()) - 1);
-    derived.filtered =
-        m_hub.filterEntries(derived.entries, derived.filters,
-                            &derived.categories[derived.categoryIndex],
-                            m_hub.validSelectedTagIndices(int(derived.filters.size())));
+    derived.filtered = m_hub.filterEntries(
+        derived.entries, derived.filters, &derived.categories[derived.categoryIndex],
+        m_hub.validSelectedTagIndices(int(derived.filters.size())));
     return derived;
 }
 
@@ -44,7 +56,7 @@ bool PlanHubPageModel::empty() const {
 }
 
 QVariantList PlanHubPageModel::categories() const {
-    const Derived derived = derive();
+    const Derived& derived = derive();
     QVariantList result;
     for (int i = 0; i < derived.categories.size(); ++i) {
         const PlanHubCategory& category = derived.categories[i];
@@ -79,7 +91,7 @@ QStringList PlanHubPageModel::tagLabels() const {
 }
 
 QVariantList PlanHubPageModel::selectedTagIndexes() const {
-    const Derived derived = derive();
+    const Derived& derived = derive();
     QList<int> indexes = m_hub.validSelectedTagIndices(int(derived.filters.size())).values();
     std::sort(indexes.begin(), indexes.end());
     QVariantList result;
@@ -94,7 +106,10 @@ QVariantList PlanHubPageModel::items() const {
     if (controller == nullptr) {
         return {};
     }
-    const Derived derived = derive();
+    if (m_items) {
+        return *m_items;
+    }
+    const Derived& derived = derive();
     const std::optional<QString> primary = PlanHubController::primaryPlanBookId(*controller);
     QVariantList result;
     for (int i = 0; i < derived.filtered.size(); ++i) {
@@ -107,6 +122,7 @@ QVariantList PlanHubPageModel::items() const {
                               {"itemKey", PlanHubController::entryItemKey(entry, primary)},
                               {"index", i}};
     }
+    m_items = result;
     return result;
 }
 
@@ -140,7 +156,7 @@ void PlanHubPageModel::todaySectionAction(int categoryIndex, const QString& valu
     if (!action || !page()) {
         return;
     }
-    const Derived derived = derive();
+    const Derived& derived = derive();
     if (categoryIndex < 0 || categoryIndex >= derived.categories.size() ||
         !derived.categories[categoryIndex].section) {
         return;
@@ -150,7 +166,7 @@ void PlanHubPageModel::todaySectionAction(int categoryIndex, const QString& valu
 }
 
 void PlanHubPageModel::openItem(int index, QObject* context) {
-    const Derived derived = derive();
+    const Derived& derived = derive();
     if (!page() || index < 0 || index >= derived.filtered.size()) {
         return;
     }

@@ -3,13 +3,16 @@
 #include <QtQml/qqmlregistration.h>
 #include <QVariantList>
 
+#include <optional>
+
 #include "pages/learning_plan/hub/plan_hub_controller.h"
 #include "pages/learning_plan/shared/learning_plan_page_model.h"
 
 namespace corvanta {
 
-// What the plan hub shows, derived by its `PlanHubController` at every read, and the hub's
-// actions handed to the plan page's controller.
+// What the plan hub shows, derived by its `PlanHubController` once per `changed` (QML reads a
+// list property again for every element it touches, and a derivation walks every plan), and the
+// hub's actions handed to the plan page's controller.
 class PlanHubPageModel : public LearningPlanPageModel {
     Q_OBJECT
     QML_ELEMENT
@@ -58,6 +61,9 @@ public:
     // The offset to restore to for content that scrolls by `maxOffset`; -1 for none.
     Q_INVOKABLE double restoreTarget(double current, double maxOffset) const;
 
+protected:
+    void aboutToNotify() override;
+
 private:
     struct Derived {
         QList<PlanHubEntry> entries;
@@ -66,9 +72,11 @@ private:
         QList<PlanHubEntry> filtered;
         int categoryIndex = 0;
     };
-    Derived derive() const;
+    const Derived& derive() const;
 
     PlanHubController m_hub;
+    mutable std::optional<Derived> m_derived;
+    mutable std::optional<QVariantList> m_items;
 };
 
 }  // namespace corvanta

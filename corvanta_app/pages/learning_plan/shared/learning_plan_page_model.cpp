@@ -18,10 +18,13 @@ void LearningPlanPageModel::setPageControllerObject(QObject* controller) {
     disconnect(m_listener);
     m_page = page;
     if (page) {
-        m_listener = connect(page, &LearningPlanPageController::changed, this,
-                             &LearningPlanPageModel::changed);
+        m_listener = connect(page, &LearningPlanPageController::changed, this, [this] {
+            aboutToNotify();
+            Q_EMIT changed();
+        });
     }
     pageControllerReplaced();
+    aboutToNotify();
     Q_EMIT changed();
 }
 

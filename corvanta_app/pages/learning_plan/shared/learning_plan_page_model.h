@@ -30,6 +30,9 @@ Q_SIGNALS:
 protected:
     // Called before `changed` when the page controller is replaced.
     virtual void pageControllerReplaced() {}
+    // Called before every `changed` of the page: a model that keeps what it derived drops it
+    // here, before QML's bindings read again.
+    virtual void aboutToNotify() {}
 
 private:
     QPointer<LearningPlanPageController> m_page;

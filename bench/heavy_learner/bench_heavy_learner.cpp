@@ -1,0 +1,190 @@
+// The heavy learner in the running application against the stand-in backend: the demo account
+// with 40 word books of its own, 3000 words each, every book planned and every word answered
+// wrong once. Opening the plan page, the wrong-words page and a dictation, it prints the longest
+// UI-thread stall of each (goal ≤ 16 ms, one frame), and, with the plan page and a dictation
+// open, the heap the learner added beside the heap of its practice data parsed once (goal ≤ 3×).
+// The end-to-end fixture drives the application; its checks only stop a run that went astray.
+#include "app_end_to_end.h"
+
+#include "floor_reporter.h"
+#include "practice_books.h"
+#include "ui_thread_watch.h"
+
+#include "services/utils/json_parse.h"
+
+#include <malloc.h>
+
+#include <string>
+#include <utility>
+
+namespace corvanta {
+namespace {
+
+constexpr int kBooks = 40;
+constexpr double kFrameMs = 16;
+constexpr double kMemoryGoal = 3;
+
+std::string bookId(int book) {
+    return "heavy_book_" + std::to_string(book);
+}
+
+// The books, each listed as the learner's own with a plan of two sections a day.
+Json heavyLearner() {
+    Json data = Json::object();
+    Json rows = Json::array();
+    Json ids = Json::array();
+    Json plans = Json::array();
+    for (int b = 0; b < kBooks; ++b) {
+        const std::string id = bookId(b);
+        data[id] = bench::makePracticeBook(b, "chapter_name", std::nullopt, true);
+        rows.push_back({{"corpus_name", id},
+                        {"corpus_label", "Heavy Book " + std::to_string(b)},
+                        {"type", "word"},
+                        {"language", "english"},
+                        {"corpus_number", bench::kChapters * bench::kSections},
+                        {"words_number", bench::kChapters * bench::kSections * bench::kWords}});
+        ids.push_back(id);
+        plans.push_back({{"book_id", id}, {"daily_sections", 2}, {"start_date", "2025-03-01"}});
+    }
+    data["corpus_info"] = std::move(rows);
+    data["personal_book_ids"] = std::move(ids);
+    data["learning_plans"] = {{"version", 1}, {"plans", std::move(plans)}};
+    return data;
+}
+
+// Bytes the allocator holds for the program, in every arena and in mapped blocks.
+double heapMiB() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+double residentMiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) {
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        }
+    }
+    return 0;
+}
+
+class HeavyLearner : public AppEndToEnd {
+protected:
+    // The longest stall from `open` until `shows` holds, or -1 when it never does.
+    double longestStallOpening(const std::function<void()>& open,
+                               const std::function<bool()>& shows) {
+        bench::UiThreadStallWatch watch;
+        watch.start();
+        open();
+        const bool reached = bench::UiThreadStallWatch::runUntil(shows, 120000);
+        const double stall = watch.stop();
+        std::printf("longest stall %.1f ms, from %.3f s to %.3f s of CLOCK_MONOTONIC\n", stall,
+                    watch.longestFromSeconds(), watch.longestToSeconds());
+        EXPECT_TRUE(reached) << location().toStdString();
+        return reached ? stall : -1;
+    }
+
+    // Waits for the store's writes of the seeded data to land, so that they fall on no figure.
+    void waitForQuietStore() {
+        ASSERT_TRUE(waitFor(
+            [&] {
+                for (const auto& [path, bytes] :
+                     testing::snapshotFolder(AppDirectories::applicationSupport())) {
+                    if (path.contains(QLatin1String(".json."))) {
+                        return false;
+                    }
+                }
+                return true;
+            },
+            120000));
+        for (int i = 0; i < 10; ++i) {
+            testing::waitForFrame(*window, 100);
+        }
+    }
+};
+
+TEST_F(HeavyLearner, opensItsPagesWithoutStallsAndFitsInMemory) {
+    double parsedMiB = 0;
+    {
+        const std::string text = jsonDump(heavyLearner());
+        const double before = heapMiB();
+        const Json parsed = jsonParse(text);
+        parsedMiB = heapMiB() - before;
+        std::printf("practice data: %.1f MiB of text, %.1f MiB parsed\n",
+                    static_cast<double>(text.size()) / (1024.0 * 1024.0), parsedMiB);
+    }
+    malloc_trim(0);
+
+    ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+    ASSERT_NO_FATAL_FAILURE(waitForStoredStatistics());
+    window->resize(1280, 800);
+    ASSERT_NO_FATAL_FAILURE(waitForQuietStore());
+    malloc_trim(0);
+    const double heapBefore = heapMiB();
+    const double residentBefore = residentMiB();
+
+    {
+        PracticeDataStorage storage;
+        const auto saved =
+            test::awaitOutcome(storage.saveCorpusData(heavyLearner()), std::chrono::minutes(5));
+        ASSERT_TRUE(saved.value.value_or(false));
+    }
+    PracticeDataStorage::notifyCorpusDataReplaced();
+    ASSERT_NO_FATAL_FAILURE(waitForQuietStore());
+
+    const QString firstCard =
+        QStringLiteral("word-book-grid-card-") + QString::fromStdString(bookId(0));
+    const double planStall = longestStallOpening([&] { go(QStringLiteral("/study")); },
+                                                 [&] { return shown(firstCard); });
+    screenshot(QStringLiteral("heavy_learner_plan.png"));
+
+    const double wrongWordsStall =
+        longestStallOpening([&] { go(QStringLiteral("/home/words-card")); },
+                            [&] { return shown(QStringLiteral("wrong-word-card-wrong-input-0")); });
+    screenshot(QStringLiteral("heavy_learner_wrong_words.png"));
+
+    // The plan page stays in its branch while the dictation opens over the shell; the dictation
+    // is open once its section has loaded and its settings panel shows.
+    go(QStringLiteral("/study"));
+    ASSERT_TRUE(waitFor([&] { return shown(firstCard); }, 120000));
+    const double dictationStall = longestStallOpening(
+        [&] {
+            auto* launcher = new DictationLauncher(window->contentItem());
+            launcher->open(QString::fromStdString(bookId(0)), QStringLiteral("Heavy Book 0"),
+                           {{QStringLiteral("chapterIndex"), 0}, {QStringLiteral("testIndex"), 0}});
+        },
+        [&] {
+            return location() == QStringLiteral("/dictation") && state() && !state()->isLoading &&
+                   scope()->settingsPanel() && scope()->settingsPanel()->property("open").toBool();
+        });
+    ASSERT_TRUE(scope() && scope()->loadError().isEmpty());
+    screenshot(QStringLiteral("heavy_learner_dictation.png"));
+    ASSERT_FALSE(HasFatalFailure());
+
+    malloc_trim(0);
+    const double heapAfter = heapMiB();
+    std::printf("heap %.1f MiB before the learner, %.1f MiB after; resident %.1f MiB, %.1f MiB\n",
+                heapBefore, heapAfter, residentBefore, residentMiB());
+
+    for (const auto& [page, stall] :
+         {std::pair{"the plan page", planStall}, std::pair{"the wrong-words page", wrongWordsStall},
+          std::pair{"a dictation", dictationStall}}) {
+        if (stall >= 0) {
+            bench::printAgainstGoal(std::string("longest UI-thread stall, opening ") + page, stall,
+                                    "ms", kFrameMs);
+        }
+    }
+    const double learnerMiB = heapAfter - heapBefore;
+    std::printf(
+        "heavy learner's heap, plan page and a dictation open: %.1f MiB, its practice "
+        "data parsed %.1f MiB, %.2f× (goal ≤ %.0f×)\n",
+        learnerMiB, parsedMiB, learnerMiB / parsedMiB, kMemoryGoal);
+    bench::printFigureLine("heavy learner's heap, plan page and a dictation open", learnerMiB,
+                           "MiB", "its practice data parsed", parsedMiB, kMemoryGoal);
+}
+
+}  // namespace
+}  // namespace corvanta
