@@ -573,6 +573,7 @@ QCoro::Task<> PersonalVocabularyEditorWordEditingController::showBlockingMessage
         }
     } catch (...) {
         // The dialog is gone either way.
+        logEditorFailure("message dialog");
     }
     if (self) {
         m_isBlockingMessageVisible = false;
