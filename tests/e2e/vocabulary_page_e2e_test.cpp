@@ -336,7 +336,7 @@ TEST_F(VocabularyPageEndToEnd, aChapterBuiltOnTheTabSurvivesExportImportAndARest
 // three words typed into rows the creation popup adds, gets their audio from the stand-in's
 // speech, saves, and opens again with the words and their audio; narrow, the rows are cards.
 // Opened once more, a word edited loses its audio, is voiced and played again, another row is
-// translated, and the save keeps both.
+// translated, a third is removed after the confirm, and the save keeps all that across a restart.
 TEST_F(VocabularyPageEndToEnd, theEditorAddsWordsVoicesThemSavesAndReopensTheSection) {
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
     window->resize(1280, 800);
@@ -390,8 +390,12 @@ TEST_F(VocabularyPageEndToEnd, theEditorAddsWordsVoicesThemSavesAndReopensTheSec
         << location().toStdString();
     const auto savedWords = [&] {
         QStringList out;
-        for (const PersonalWord& w :
-             vocabulary()->manager().chapters()[0].chapterData[0].wordsData) {
+        // Empty until the vocabulary has loaded, as after a restart.
+        const std::vector<PersonalChapter>& chapters = vocabulary()->manager().chapters();
+        if (chapters.empty() || chapters[0].chapterData.empty()) {
+            return out;
+        }
+        for (const PersonalWord& w : chapters[0].chapterData[0].wordsData) {
             out << (w.audioSrc.isEmpty() ? QString() : w.word);
         }
         return out;
@@ -457,14 +461,31 @@ TEST_F(VocabularyPageEndToEnd, theEditorAddsWordsVoicesThemSavesAndReopensTheSec
     ASSERT_TRUE(waitFor([&] { return row(1).trans.contains(QStringLiteral("票")); }))
         << row(1).trans.toStdString();
     screenshot(QStringLiteral("vocabulary_editor_e2e_edited_wide.png"));
+    // The last row's delete button asks first; confirmed, the row is gone.
+    ASSERT_NO_FATAL_FAILURE(tapUntil(control("delete", 2), [&] {
+        return shown(QStringLiteral("app-confirm-confirm"));
+    }));
+    screenshot(QStringLiteral("vocabulary_editor_e2e_remove_row_wide.png"));
+    ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("app-confirm-confirm")));
+    ASSERT_TRUE(waitFor([&] {
+        return editor()->rowCount() == 2 && !shown(QStringLiteral("app-confirm-confirm"));
+    }));
+    EXPECT_FALSE(shown(QStringLiteral("personal-word-row-%1").arg(rows[2])));
+    EXPECT_FALSE(testing::visibleTexts(*window).contains(QStringLiteral("hotel")));
     ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("editor-workflow-save-button"),
                                      [&] { return location() == QStringLiteral("/vocabulary"); }));
-    const QStringList edited{QStringLiteral("gates"), QStringLiteral("ticket"),
-                             QStringLiteral("hotel")};
+    const QStringList edited{QStringLiteral("gates"), QStringLiteral("ticket")};
     ASSERT_TRUE(waitFor([&] { return savedWords() == edited; }))
         << savedWords().join(u',').toStdString();
     EXPECT_TRUE(vocabulary()->manager().chapters()[0].chapterData[0].wordsData[1].trans.contains(
         QStringLiteral("票")));
+
+    // After a restart the removed word stays gone.
+    ASSERT_NO_FATAL_FAILURE(waitForStoredStatistics());
+    ASSERT_NO_FATAL_FAILURE(restart());
+    ASSERT_NO_FATAL_FAILURE(openVocabularyTab());
+    ASSERT_TRUE(waitFor([&] { return savedWords() == edited; }))
+        << savedWords().join(u',').toStdString();
 }
 
 // A section import into an existing chapter: rows added and typed in the editor, split into

@@ -315,6 +315,39 @@ TEST_F(PersonalVocabularyEditorViews, theBatchEntryAddsRowsAndThePlayButtonPlays
     EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
 }
 
+// A row's delete button asks through the shared confirm dialog; cancel keeps the row, confirm
+// removes it and the next row takes its place. A section's delete button asks the same way.
+TEST_F(PersonalVocabularyEditorViews, theDeleteButtonsAskBeforeRemovingARowOrASection) {
+    testing::QmlWarningCollector warnings(&engine);
+    ASSERT_NO_FATAL_FAILURE(open(editSection(0), 1200, "personal-word-row-0"));
+    PersonalVocabularyEditorPageState* state = pageState();
+    const qint64 cat = state->controller()->rowIds()[0];
+    const QString remove = QStringLiteral("editor-word-delete-%1").arg(cat);
+    for (const char* answer : {"app-confirm-cancel", "app-confirm-confirm"}) {
+        SCOPED_TRACE(answer);
+        testing::clickCentre(view.window(), view.item(remove));
+        ASSERT_EVENTUALLY(view.shown(QStringLiteral("app-confirm-confirm")), 5000);
+        testing::clickCentre(view.window(), view.item(QString::fromUtf8(answer)));
+        ASSERT_EVENTUALLY(!view.shown(QStringLiteral("app-confirm-confirm")), 5000);
+    }
+    ASSERT_EVENTUALLY(state->rowCount() == 1, 5000);
+    EXPECT_EQ(state->controller()->words()[0].word, QStringLiteral("<b>dog</b>"));
+    EXPECT_TRUE(state->hasUnsavedChanges());
+    EXPECT_FALSE(view.shown(remove));
+    view.close();
+
+    ASSERT_NO_FATAL_FAILURE(open(chapterImport(), 1200, "editor-import-section-delete-1"));
+    state = pageState();
+    testing::clickCentre(view.window(), view.item(QStringLiteral("editor-import-section-delete-1")));
+    ASSERT_EVENTUALLY(view.shown(QStringLiteral("app-confirm-confirm")), 5000);
+    testing::clickCentre(view.window(), view.item(QStringLiteral("app-confirm-confirm")));
+    ASSERT_EVENTUALLY(!view.shown(QStringLiteral("editor-import-section-header-1")), 5000);
+    ASSERT_EQ(state->controller()->importSections().size(), 1u);
+    EXPECT_EQ(state->controller()->importSections()[0].name, QStringLiteral("Airport"));
+    EXPECT_EQ(state->rowCount(), 2);
+    EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
+}
+
 // Every announced navigation cancels the editor's running work; the listener goes with the page.
 TEST_F(PersonalVocabularyEditorViews, anAnnouncedNavigationCancelsThePagesOperations) {
     ASSERT_NO_FATAL_FAILURE(open(editSection(0), 1200, "personal-word-row-0"));

@@ -1,5 +1,7 @@
 #include "pages/personal_vocabulary/editor/personal_vocabulary_editor_import_controller.h"
 
+#include "pages/personal_vocabulary/editor/personal_vocabulary_editor_failure_log.h"
+
 #include "l10n/uii18n.h"
 #include "services/backup/file_dialogs.h"
 #include "services/personal_vocabulary/personal_chapter_file_service.h"
@@ -232,6 +234,7 @@ QCoro::Task<> PersonalVocabularyEditorImportController::saveImportDraftNow() {
         co_await saveImportDraft();
     } catch (...) {
         // Still dirty: the next change or the disposal writes it.
+        logEditorFailure("saving the import draft");
     }
 }
 
@@ -368,6 +371,7 @@ QCoro::Task<> PersonalVocabularyEditorImportController::showBatchAddDialog() {
         added = co_await m_importEnvironment.batchImport(chapterName, !isChapterImportMode(),
                                                          std::move(onSubmit));
     } catch (...) {
+        logEditorFailure("batch import");
         added = false;
     }
     if (!self || isDisposed() || !isMounted() || !added) {
@@ -637,6 +641,7 @@ QCoro::Task<> PersonalVocabularyEditorImportController::showRenameSectionDialog(
     try {
         name = co_await m_importEnvironment.renameSection(currentSectionName());
     } catch (...) {
+        logEditorFailure("rename dialog");
         name.reset();
     }
     if (!self || isDisposed() || !name || jsTrim(*name).isEmpty()) {

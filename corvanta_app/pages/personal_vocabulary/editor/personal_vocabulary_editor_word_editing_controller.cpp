@@ -1,5 +1,7 @@
 #include "pages/personal_vocabulary/editor/personal_vocabulary_editor_word_editing_controller.h"
 
+#include "pages/personal_vocabulary/editor/personal_vocabulary_editor_failure_log.h"
+
 #include "l10n/uii18n.h"
 #include "services/utils/text_semantics.h"
 #include "viewmodels/personal_word_manager.h"
@@ -375,10 +377,15 @@ QCoro::Task<> PersonalVocabularyEditorWordEditingController::confirmRemoveWordAt
 QCoro::Task<bool> PersonalVocabularyEditorWordEditingController::confirmDialog(
     QString title, QString message, QString confirmLabel) {
     try {
-        co_return m_dialogs.confirm ? co_await m_dialogs.confirm(title, message, confirmLabel)
-                                    : co_await showAppConfirm(m_view, AppDialogText(title),
-                                                              AppDialogText(message), confirmLabel);
+        // Chosen before any await: this compiler runs a co_await in an untaken branch of ?:,
+        // which called the empty hook and never showed the shared dialog.
+        QCoro::Task<bool> asking =
+            m_dialogs.confirm ? m_dialogs.confirm(title, message, confirmLabel)
+                              : showAppConfirm(m_view, AppDialogText(title), AppDialogText(message),
+                                               confirmLabel);
+        co_return co_await std::move(asking);
     } catch (...) {
+        logEditorFailure("confirm dialog");
         co_return false;
     }
 }
@@ -566,6 +573,7 @@ QCoro::Task<> PersonalVocabularyEditorWordEditingController::showBlockingMessage
         }
     } catch (...) {
         // The dialog is gone either way.
+        logEditorFailure("message dialog");
     }
     if (self) {
         m_isBlockingMessageVisible = false;

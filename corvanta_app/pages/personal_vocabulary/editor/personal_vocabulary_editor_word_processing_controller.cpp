@@ -1,5 +1,7 @@
 #include "pages/personal_vocabulary/editor/personal_vocabulary_editor_word_processing_controller.h"
 
+#include "pages/personal_vocabulary/editor/personal_vocabulary_editor_failure_log.h"
+
 #include "audio_player.h"
 #include "l10n/uii18n.h"
 #include "services/audio/audio_playback_completion.h"
@@ -298,6 +300,7 @@ QCoro::Task<> PersonalVocabularyEditorWordProcessingController::generateAllAudio
         }
     } catch (...) {
         // The run ends below whatever went wrong on the way.
+        logEditorFailure("generating all audio");
     }
     if (current()) {
         m_isGeneratingAllAudio = false;
@@ -394,9 +397,11 @@ void PersonalVocabularyEditorWordProcessingController::stopPlayer() {
                 QCoro::Task<> stop = stopping->stop();
                 co_await std::move(stop);
             } catch (...) {
+                logEditorFailure("stopping the player");
             }
         }(std::move(player)));
     } catch (...) {
+        logEditorFailure("stopping the player");
     }
 }
 

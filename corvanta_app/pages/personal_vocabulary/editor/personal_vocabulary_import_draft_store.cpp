@@ -1,5 +1,7 @@
 #include "pages/personal_vocabulary/editor/personal_vocabulary_import_draft_store.h"
 
+#include "pages/personal_vocabulary/editor/personal_vocabulary_editor_failure_log.h"
+
 #include "models/agreement_consent_record.h"
 #include "preference_store.h"
 #include "services/storage/app_preferences.h"
@@ -63,6 +65,7 @@ std::vector<PersonalVocabularyImportDraft> PersonalVocabularyImportDraftStore::r
         return drafts;
     } catch (...) {
         // A corrupt value reads as no drafts; the next write replaces it.
+        logEditorFailure("reading the import drafts");
         return {};
     }
 }
@@ -121,6 +124,7 @@ QCoro::Task<std::vector<PersonalVocabularyImportDraft>> PersonalVocabularyImport
                 co_await writeQueue().enqueue(std::move(job));
             } catch (...) {
                 // The drafts stay unassigned until a later load.
+                logEditorFailure("adopting the import drafts");
             }
             co_await writeQueue().whenIdle();
             drafts = readAll();
@@ -138,6 +142,7 @@ QCoro::Task<std::vector<PersonalVocabularyImportDraft>> PersonalVocabularyImport
             });
         co_return mine;
     } catch (...) {
+        logEditorFailure("loading the import drafts");
         co_return {};
     }
 }
