@@ -269,6 +269,11 @@ QString composePhoneticDisplay(const QString& phonetic, bool showPhonetic, bool 
 // --- WordData ---
 
 WordData WordData::fromJson(const Json& object, std::optional<qint64> originalIndex) {
+    return fromSharedJson(std::make_shared<const Json>(cloneJsonMap(object)), originalIndex);
+}
+
+WordData WordData::fromSharedJson(SourceJson source, std::optional<qint64> originalIndex) {
+    const Json& object = source ? *source : jsonNull();
     WordData data;
     data.originalIndex =
         originalIndex ? *originalIndex : jsonInt(jsonValueAt(object, "original_index"));
@@ -292,12 +297,10 @@ WordData WordData::fromJson(const Json& object, std::optional<qint64> originalIn
         if (!history.is_array()) {
             throw JsonTypeError("input_history is not a list");
         }
-        // The entries are read from the word's own copy and point into it rather than each
-        // holding a copy of its own.
-        data.sourceJson = std::make_shared<const Json>(cloneJsonMap(object));
-        for (const Json& entry : jsonValueAt(*data.sourceJson, "input_history")) {
+        // The entries point into the word's source rather than each holding a copy of its own.
+        for (const Json& entry : history) {
             if (entry.is_object()) {
-                data.inputHistory.append(historyEntryOf(entry, SourceJson(data.sourceJson, &entry)));
+                data.inputHistory.append(historyEntryOf(entry, SourceJson(source, &entry)));
             }
         }
     }
@@ -352,9 +355,7 @@ WordData WordData::fromJson(const Json& object, std::optional<qint64> originalIn
     data.imageSources = jsonImageSources(object);
     data.imageSrc = data.imageSources.isEmpty() ? QString() : data.imageSources.first();
     data.newParagraph = jsonBool(jsonValueAt(object, "new_paragraph"));
-    if (!data.sourceJson) {
-        data.sourceJson = std::make_shared<const Json>(cloneJsonMap(object));
-    }
+    data.sourceJson = std::move(source);
     return data;
 }
 
