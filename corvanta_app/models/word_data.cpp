@@ -410,6 +410,7 @@ WordData WordData::fromSharedJson(SourceJson source, std::optional<qint64> origi
             throw JsonTypeError("input_history is not a list");
         }
         // The entries point into the word's source rather than each holding a copy of its own.
+        data.inputHistory.reserve(static_cast<qsizetype>(history.size()));
         for (const Json& entry : history) {
             if (entry.is_object()) {
                 data.inputHistory.append(historyEntryOf(entry, SourceJson(source, &entry)));
