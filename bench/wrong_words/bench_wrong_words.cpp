@@ -12,6 +12,8 @@
 
 #include <QCoreApplication>
 
+#include <memory>
+
 #include <benchmark/benchmark.h>
 
 
@@ -35,9 +37,14 @@ const std::string& practiceText() {
     return text;
 }
 
-const Json& practiceData() {
-    static const Json data = corvanta::jsonParse(practiceText());
+// Shared, as the practice-data store hands out its revisions: the collection reads it in place.
+const std::shared_ptr<const Json>& sharedPracticeData() {
+    static const auto data = std::make_shared<const Json>(corvanta::jsonParse(practiceText()));
     return data;
+}
+
+const Json& practiceData() {
+    return *sharedPracticeData();
 }
 
 void BM_Floor_ParsePracticeData(benchmark::State& state) {
@@ -45,7 +52,7 @@ void BM_Floor_ParsePracticeData(benchmark::State& state) {
 }
 
 void BM_CollectWrongWords(benchmark::State& state) {
-    const Json& data = practiceData();
+    const std::shared_ptr<const Json>& data = sharedPracticeData();
     for (auto _ : state) {
         corvanta::WrongWordsPageData page = corvanta::collectAllWrongWordsSynchronously(data, kNow);
         benchmark::DoNotOptimize(page);
@@ -62,7 +69,7 @@ corvanta::WrongWordFilter keystrokeFilter() {
 
 const corvanta::WrongWordsPageData& collectedPage() {
     static const corvanta::WrongWordsPageData page =
-        corvanta::collectAllWrongWordsSynchronously(practiceData(), kNow);
+        corvanta::collectAllWrongWordsSynchronously(sharedPracticeData(), kNow);
     return page;
 }
 
@@ -97,8 +104,8 @@ void BM_FirstFilterRun(benchmark::State& state) {
 
 // The bench data with the other sources of the collection: a review index that repeats book
 // words in another case, removals (one ended), a personal book and a word with the marker clip.
-const Json& variedPracticeData() {
-    static const Json data = [] {
+const std::shared_ptr<const Json>& variedPracticeData() {
+    static const auto data = std::make_shared<const Json>([] {
         Json varied = practiceData();
         Json index = Json::array();
         for (int w = 0; w < 60; ++w) {
@@ -118,7 +125,7 @@ const Json& variedPracticeData() {
         varied["book7"][0]["chapter_data"][0]["words_data"][0]["audio_src"] = "en-us/word.mp3";
         varied["book8"][0]["chapter_data"][0]["words_data"][0]["input_history"] = 7;
         return varied;
-    }();
+    }());
     return data;
 }
 
@@ -134,7 +141,7 @@ void addWords(QCryptographicHash& hash, const QList<corvanta::WordData>& words) 
 // What the collection and a table of filter runs give over the bench data, as one SHA-256, so
 // that a change to their cost can show it changed no result.
 void addResults(QCryptographicHash& hash) {
-    for (const Json* data : {&practiceData(), &variedPracticeData()}) {
+    for (const std::shared_ptr<const Json>* data : {&sharedPracticeData(), &variedPracticeData()}) {
         const corvanta::WrongWordsPageData page =
             corvanta::collectAllWrongWordsSynchronously(*data, kNow);
         addWords(hash, page.words);

@@ -1,8 +1,11 @@
 #include "models/word_data.h"
 
+#include <QByteArrayView>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 
 #include "models/bundled_asset_path.h"
 #include "models/json_value_utils.h"
@@ -33,12 +36,118 @@ QStringList cleanImageList(const Json& list) {
     return result;
 }
 
-constexpr std::string_view kSingleImageKeys[] = {"image_src", "image_url",  "image",    "imageUrl",
-                                                 "picture",   "image_path", "imagePath"};
+// Every key a word is read by. A word is read for each of its keys once, in one pass over its
+// own few keys, instead of a search of them per key read.
+constexpr std::string_view kWordKeys[] = {"original_index",
+                                          "word",
+                                          "phonetic",
+                                          "trans_str",
+                                          "trans_languages",
+                                          "trans_language",
+                                          "id",
+                                          "audio_src",
+                                          "input_value",
+                                          "practiced",
+                                          "correct",
+                                          "pass",
+                                          "time",
+                                          "input_history",
+                                          "show_words",
+                                          "sentence",
+                                          "examples",
+                                          "translateList",
+                                          "translate_list",
+                                          "syllables",
+                                          "sybolls",
+                                          "translation_audio_src",
+                                          "translation_audio_url",
+                                          "trans_audio_src",
+                                          "trans_audio_url",
+                                          "translated_audio_src",
+                                          "translationAudioSrc",
+                                          "transAudioSrc",
+                                          "translation_audio_language",
+                                          "trans_audio_language",
+                                          "translationAudioLanguage",
+                                          "word_split",
+                                          "wordSplit",
+                                          "image_id",
+                                          "imageId",
+                                          "image_path",
+                                          "imagePath",
+                                          "images",
+                                          "image_list",
+                                          "image_urls",
+                                          "imageUrls",
+                                          "picture_list",
+                                          "pictures",
+                                          "image_src",
+                                          "image_url",
+                                          "image",
+                                          "imageUrl",
+                                          "picture",
+                                          "new_paragraph"};
 
-QString jsonImageSource(const Json& object) {
+consteval std::size_t slot(std::string_view name) {
+    for (std::size_t i = 0; i < std::size(kWordKeys); ++i) {
+        if (kWordKeys[i] == name) {
+            return i;
+        }
+    }
+    throw "not a word key";
+}
+
+// The values of a word object under kWordKeys; a missing key, or any key of something that is
+// no object, reads as null, as jsonValueAt does.
+class WordKeys {
+public:
+    explicit WordKeys(const Json& object) {
+        if (!object.is_object()) {
+            return;
+        }
+        static const auto keySlots = [] {
+            QHash<QByteArrayView, std::size_t> index;
+            for (std::size_t i = 0; i < std::size(kWordKeys); ++i) {
+                index.insert(QByteArrayView(kWordKeys[i].data(), kWordKeys[i].size()), i);
+            }
+            return index;
+        }();
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            const std::string& key = it.key();
+            const auto found = keySlots.constFind(QByteArrayView(key.data(), key.size()));
+            if (found != keySlots.constEnd() && m_values[*found] == nullptr) {
+                m_values[*found] = &it.value();
+            }
+        }
+    }
+
+    const Json* find(std::size_t key) const { return m_values[key]; }
+    const Json& at(std::size_t key) const { return m_values[key] ? *m_values[key] : jsonNull(); }
+    // The first of keys whose value is present and not null, as jsonFirstPresent.
+    const Json* firstPresent(std::initializer_list<std::size_t> keys) const {
+        for (const std::size_t key : keys) {
+            if (m_values[key] != nullptr && !m_values[key]->is_null()) {
+                return m_values[key];
+            }
+        }
+        return nullptr;
+    }
+    QString stringOf(std::initializer_list<std::size_t> keys) const {
+        const Json* value = firstPresent(keys);
+        return value == nullptr ? QString() : jsonString(*value);
+    }
+
+private:
+    std::array<const Json*, std::size(kWordKeys)> m_values{};
+};
+
+constexpr std::size_t kSingleImageKeys[] = {
+    slot("image_src"), slot("image_url"),  slot("image"),    slot("imageUrl"),
+    slot("picture"),   slot("image_path"), slot("imagePath")};
+
+QString jsonImageSource(const WordKeys& keys) {
     for (const auto key : kSingleImageKeys) {
-        const QString text = jsTrim(jsonString(jsonValueAt(object, key)));
+        const QString text = jsTrim(jsonString(keys.at(key)));
         if (!text.isEmpty()) {
             return text;
         }
@@ -46,11 +155,40 @@ QString jsonImageSource(const Json& object) {
     return QString();
 }
 
-QList<ExampleSentence> wordExamples(const Json& object) {
+QStringList imageSourcesOf(const WordKeys& keys) {
+    constexpr std::size_t listKeys[] = {slot("images"),    slot("image_list"),   slot("image_urls"),
+                                        slot("imageUrls"), slot("picture_list"), slot("pictures")};
+    // The first of keys holding a non-empty list that cleans to at least one image.
+    const auto firstCleanList = [&keys](const auto& names) -> QStringList {
+        for (const auto key : names) {
+            const Json& value = keys.at(key);
+            if (value.is_array() && !value.empty()) {
+                const QStringList cleaned = cleanImageList(value);
+                if (!cleaned.isEmpty()) {
+                    return cleaned;
+                }
+            }
+        }
+        return {};
+    };
+    if (QStringList cleaned = firstCleanList(listKeys); !cleaned.isEmpty()) {
+        return cleaned;
+    }
+    if (QStringList cleaned = firstCleanList(kSingleImageKeys); !cleaned.isEmpty()) {
+        return cleaned;
+    }
+    const QString single = jsonImageSource(keys);
+    if (single.isEmpty()) {
+        return {};
+    }
+    return parseDelimitedImageSources(single);
+}
+
+QList<ExampleSentence> wordExamples(const WordKeys& keys) {
     QList<ExampleSentence> result;
     QSet<QString> seen;
-    for (const auto key : {std::string_view("sentence"), std::string_view("examples")}) {
-        const Json& list = jsonValueAt(object, key);
+    for (const auto key : {slot("sentence"), slot("examples")}) {
+        const Json& list = keys.at(key);
         if (!list.is_array()) {
             continue;
         }
@@ -224,32 +362,7 @@ QStringList parseDelimitedImageSources(const QString& text) {
 }
 
 QStringList jsonImageSources(const Json& object) {
-    constexpr std::string_view listKeys[] = {"images",    "image_list",   "image_urls",
-                                             "imageUrls", "picture_list", "pictures"};
-    // The first of keys holding a non-empty list that cleans to at least one image.
-    const auto firstCleanList = [&object](const auto& keys) -> QStringList {
-        for (const auto key : keys) {
-            const Json& value = jsonValueAt(object, key);
-            if (value.is_array() && !value.empty()) {
-                const QStringList cleaned = cleanImageList(value);
-                if (!cleaned.isEmpty()) {
-                    return cleaned;
-                }
-            }
-        }
-        return {};
-    };
-    if (QStringList cleaned = firstCleanList(listKeys); !cleaned.isEmpty()) {
-        return cleaned;
-    }
-    if (QStringList cleaned = firstCleanList(kSingleImageKeys); !cleaned.isEmpty()) {
-        return cleaned;
-    }
-    const QString single = jsonImageSource(object);
-    if (single.isEmpty()) {
-        return {};
-    }
-    return parseDelimitedImageSources(single);
+    return imageSourcesOf(WordKeys(object));
 }
 
 QString composePhoneticDisplay(const QString& phonetic, bool showPhonetic, bool showSyllables,
@@ -269,40 +382,43 @@ QString composePhoneticDisplay(const QString& phonetic, bool showPhonetic, bool 
 // --- WordData ---
 
 WordData WordData::fromJson(const Json& object, std::optional<qint64> originalIndex) {
+    return fromSharedJson(std::make_shared<const Json>(cloneJsonMap(object)), originalIndex);
+}
+
+WordData WordData::fromSharedJson(SourceJson source, std::optional<qint64> originalIndex) {
+    const WordKeys keys(source ? *source : jsonNull());
     WordData data;
-    data.originalIndex =
-        originalIndex ? *originalIndex : jsonInt(jsonValueAt(object, "original_index"));
-    data.word = jsonString(jsonValueAt(object, "word"));
-    data.phonetic = jsonString(jsonValueAt(object, "phonetic"));
-    data.transStr = jsonString(jsonValueAt(object, "trans_str"));
-    const Json* languages = jsonFirstPresent(object, {"trans_languages", "trans_language"});
+    data.originalIndex = originalIndex ? *originalIndex : jsonInt(keys.at(slot("original_index")));
+    data.word = jsonString(keys.at(slot("word")));
+    data.phonetic = jsonString(keys.at(slot("phonetic")));
+    data.transStr = jsonString(keys.at(slot("trans_str")));
+    const Json* languages = keys.firstPresent({slot("trans_languages"), slot("trans_language")});
     // Most words name no language: they share one list of the default.
     static const QStringList noLanguages = canonicalTranslationLanguages(jsonNull());
     data.transLanguages = languages ? canonicalTranslationLanguages(*languages) : noLanguages;
-    data.id = jsonString(jsonValueAt(object, "id"));
-    data.audioSrc = jsonString(jsonValueAt(object, "audio_src"));
-    data.inputValue = jsonString(jsonValueAt(object, "input_value"));
-    data.practiced = jsonBool(jsonValueAt(object, "practiced"));
-    data.correct = jsonBool(jsonValueAt(object, "correct"));
-    data.pass = jsonBool(jsonValueAt(object, "pass"));
-    data.time = jsonString(jsonValueAt(object, "time"));
+    data.id = jsonString(keys.at(slot("id")));
+    data.audioSrc = jsonString(keys.at(slot("audio_src")));
+    data.inputValue = jsonString(keys.at(slot("input_value")));
+    data.practiced = jsonBool(keys.at(slot("practiced")));
+    data.correct = jsonBool(keys.at(slot("correct")));
+    data.pass = jsonBool(keys.at(slot("pass")));
+    data.time = jsonString(keys.at(slot("time")));
 
-    const Json& history = jsonValueAt(object, "input_history");
+    const Json& history = keys.at(slot("input_history"));
     if (!history.is_null()) {
         if (!history.is_array()) {
             throw JsonTypeError("input_history is not a list");
         }
-        // The entries are read from the word's own copy and point into it rather than each
-        // holding a copy of its own.
-        data.sourceJson = std::make_shared<const Json>(cloneJsonMap(object));
-        for (const Json& entry : jsonValueAt(*data.sourceJson, "input_history")) {
+        // The entries point into the word's source rather than each holding a copy of its own.
+        data.inputHistory.reserve(static_cast<qsizetype>(history.size()));
+        for (const Json& entry : history) {
             if (entry.is_object()) {
-                data.inputHistory.append(historyEntryOf(entry, SourceJson(data.sourceJson, &entry)));
+                data.inputHistory.append(historyEntryOf(entry, SourceJson(source, &entry)));
             }
         }
     }
 
-    const Json& showWords = jsonValueAt(object, "show_words");
+    const Json& showWords = keys.at(slot("show_words"));
     if (showWords.is_array()) {
         for (const Json& entry : showWords) {
             if (entry.is_object()) {
@@ -311,9 +427,9 @@ WordData WordData::fromJson(const Json& object, std::optional<qint64> originalIn
         }
     }
 
-    data.sentences = wordExamples(object);
+    data.sentences = wordExamples(keys);
 
-    const Json* translations = jsonFirstPresent(object, {"translateList", "translate_list"});
+    const Json* translations = keys.firstPresent({slot("translateList"), slot("translate_list")});
     if (translations != nullptr && translations->is_array()) {
         for (const Json& entry : *translations) {
             if (!entry.is_object()) {
@@ -326,18 +442,19 @@ WordData WordData::fromJson(const Json& object, std::optional<qint64> originalIn
         }
     }
 
-    data.syllables = jsonStringOf(object, {"syllables", "sybolls"});
-    data.translationAudioSrc =
-        jsonStringOf(object, {"translation_audio_src", "translation_audio_url", "trans_audio_src",
-                              "trans_audio_url", "translated_audio_src", "translationAudioSrc",
-                              "transAudioSrc"});
-    data.translationAudioLanguage = jsonStringOf(
-        object, {"translation_audio_language", "trans_audio_language", "translationAudioLanguage"});
+    data.syllables = keys.stringOf({slot("syllables"), slot("sybolls")});
+    data.translationAudioSrc = keys.stringOf(
+        {slot("translation_audio_src"), slot("translation_audio_url"), slot("trans_audio_src"),
+         slot("trans_audio_url"), slot("translated_audio_src"), slot("translationAudioSrc"),
+         slot("transAudioSrc")});
+    data.translationAudioLanguage =
+        keys.stringOf({slot("translation_audio_language"), slot("trans_audio_language"),
+                       slot("translationAudioLanguage")});
     if (data.translationAudioLanguage.isEmpty() && !data.translationAudioSrc.isEmpty()) {
         data.translationAudioLanguage = data.transLanguages.first();
     }
 
-    const Json* split = jsonFirstPresent(object, {"word_split", "wordSplit"});
+    const Json* split = keys.firstPresent({slot("word_split"), slot("wordSplit")});
     if (split != nullptr && split->is_array()) {
         for (const Json& entry : *split) {
             const QString part = jsTrim(jsonString(entry));
@@ -347,14 +464,12 @@ WordData WordData::fromJson(const Json& object, std::optional<qint64> originalIn
         }
     }
 
-    data.imageId = jsonStringOf(object, {"image_id", "imageId"});
-    data.imagePath = jsonStringOf(object, {"image_path", "imagePath"});
-    data.imageSources = jsonImageSources(object);
+    data.imageId = keys.stringOf({slot("image_id"), slot("imageId")});
+    data.imagePath = keys.stringOf({slot("image_path"), slot("imagePath")});
+    data.imageSources = imageSourcesOf(keys);
     data.imageSrc = data.imageSources.isEmpty() ? QString() : data.imageSources.first();
-    data.newParagraph = jsonBool(jsonValueAt(object, "new_paragraph"));
-    if (!data.sourceJson) {
-        data.sourceJson = std::make_shared<const Json>(cloneJsonMap(object));
-    }
+    data.newParagraph = jsonBool(keys.at(slot("new_paragraph")));
+    data.sourceJson = std::move(source);
     return data;
 }
 

@@ -116,6 +116,10 @@ struct WordData {
     // Throws JsonTypeError when "input_history" is present, not null and not a list.
     static WordData fromJson(const Json& object,
                              std::optional<qint64> originalIndex = std::nullopt);
+    // The same, keeping `source` itself rather than a copy: it must be an object no holder
+    // changes, such as a map inside a shared revision of the practice data.
+    static WordData fromSharedJson(SourceJson source,
+                                   std::optional<qint64> originalIndex = std::nullopt);
     Json toJson() const;
 
     WordData copyWith(const WordDataChanges& changes) const;

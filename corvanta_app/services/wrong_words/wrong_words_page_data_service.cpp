@@ -97,13 +97,22 @@ void forEachBookWord(const Json& book, Visit visit, bool* sawWords,
         keep);
 }
 
-std::optional<WordData> readWord(const Json& map, std::optional<qint64> position) {
+// A word whose answer list is of the wrong kind is bad data: it is left out.
+template <typename Read>
+std::optional<WordData> readOrSkip(Read read) {
     try {
-        return WordData::fromJson(map, position);
+        return read();
     } catch (const std::exception&) {
-        // A word whose answer list is of the wrong kind is bad data: it is left out.
         return std::nullopt;
     }
+}
+
+std::optional<WordData> readWord(const Json& map, std::optional<qint64> position) {
+    return readOrSkip([&] { return WordData::fromJson(map, position); });
+}
+
+std::optional<WordData> readSharedWord(SourceJson map, qint64 position) {
+    return readOrSkip([&] { return WordData::fromSharedJson(std::move(map), position); });
 }
 
 // The object entries of an answer history and how many of them are wrong for the word whose
@@ -136,7 +145,11 @@ HistoryCount countHistory(const Json& history, const QString& key) {
 
 class Collector {
 public:
-    explicit Collector(qint64 now) : m_now(now) {}
+    // With `shared`, the data the walk reads: the kept words then point into it (and into the
+    // lists decoded from text) instead of each holding a copy of its map.
+    Collector(qint64 now, std::shared_ptr<const Json> shared) : m_now(now) {
+        m_store->data = std::move(shared);
+    }
 
     void collectRemovedWords(const Json& data) {
         const Json* review = reviewData(data);
@@ -216,7 +229,7 @@ public:
         forEachMap(
             jsonValueAt(review, "wrong_words"),
             [&](const Json& word, qint64 position) { addWrongWord(word, position, true); },
-            &m_decodedLists);
+            &m_store->decodedLists);
     }
 
     void markPayload() { m_page.hasLoadedWordPayload = true; }
@@ -236,7 +249,7 @@ public:
             }
             forEachBookWord(
                 value, [&](const Json& word, qint64 position) { addWrongWord(word, position); },
-                &sawWords, &m_decodedLists);
+                &sawWords, &m_store->decodedLists);
         }
         if (sawWords) {
             markPayload();
@@ -246,8 +259,11 @@ public:
     WrongWordsPageData finish() && {
         QList<WordData> words;
         words.reserve(static_cast<qsizetype>(m_kept.size()));
+        const bool shared = m_store->data != nullptr;
         for (const KeptWord& kept : m_kept) {
-            std::optional<WordData> word = readWord(*kept.map, kept.position);
+            std::optional<WordData> word =
+                shared ? readSharedWord(SourceJson(m_store, kept.map), kept.position)
+                       : readWord(*kept.map, kept.position);
             if (!word) {
                 continue;
             }
@@ -313,9 +329,15 @@ private:
         std::optional<QString> audioSrc;
     };
 
+    // What the kept maps live in: the shared data, and lists stored as text, decoded. The words
+    // of a shared walk hold it; otherwise it lasts until the end of the walk.
+    struct Store {
+        std::shared_ptr<const Json> data;
+        std::deque<Json> decodedLists;
+    };
+
     std::vector<KeptWord> m_kept;
-    // Lists stored as text, decoded: the kept words point into them until the end.
-    std::deque<Json> m_decodedLists;
+    std::shared_ptr<Store> m_store = std::make_shared<Store>();
     QHash<QString, qsizetype> m_wordIndex;
     QList<Json> m_removed;
     QHash<QString, qsizetype> m_removedIndex;
@@ -476,7 +498,7 @@ qint64 nowSeconds() {
 }
 
 WrongWordsPageData collectInBackground(std::shared_ptr<const Json> data) {
-    return collectAllWrongWordsSynchronously(data ? *data : jsonNull(), nowSeconds());
+    return collectAllWrongWordsSynchronously(std::move(data), nowSeconds());
 }
 
 struct FilterMessage {
@@ -661,8 +683,11 @@ bool isWrongWordSectionMarkerAudioSource(const QString& audioSource) {
     return name == QLatin1String("audio of new test");
 }
 
-WrongWordsPageData collectAllWrongWordsSynchronously(const Json& data, qint64 nowSeconds) {
-    Collector collector(nowSeconds);
+namespace {
+
+WrongWordsPageData collect(const Json& data, std::shared_ptr<const Json> shared,
+                           qint64 nowSeconds) {
+    Collector collector(nowSeconds, std::move(shared));
     if (hasReviewWordIndex(data)) {
         collector.collectRemovedWords(data);
         collector.collectPersonalWords(data);
@@ -673,6 +698,21 @@ WrongWordsPageData collectAllWrongWordsSynchronously(const Json& data, qint64 no
         collector.scanBooks(data, true);
     }
     return std::move(collector).finish();
+}
+
+}  // namespace
+
+WrongWordsPageData collectAllWrongWordsSynchronously(const Json& data, qint64 nowSeconds) {
+    return collect(data, nullptr, nowSeconds);
+}
+
+WrongWordsPageData collectAllWrongWordsSynchronously(std::shared_ptr<const Json> data,
+                                                     qint64 nowSeconds) {
+    if (!data) {
+        return collect(jsonNull(), nullptr, nowSeconds);
+    }
+    const Json& map = *data;
+    return collect(map, std::move(data), nowSeconds);
 }
 
 QList<WordData> filterWrongWords(const QList<WordData>& words, const QSet<QString>& personalKeys,
@@ -789,8 +829,7 @@ int countAllWrongWordsFromStoredData(const std::shared_ptr<const Json>& data) {
     if (const WrongWordsPageData* cached = cachedFor(data)) {
         return static_cast<int>(cached->words.size());
     }
-    return static_cast<int>(
-        collectAllWrongWordsSynchronously(data ? *data : jsonNull(), nowSeconds()).words.size());
+    return static_cast<int>(collectAllWrongWordsSynchronously(data, nowSeconds()).words.size());
 }
 
 QCoro::Task<QList<WordData>> filterWrongWordsInBackground(QList<WordData> words,

@@ -52,6 +52,10 @@ bool isWrongWordSectionMarkerAudioSource(const QString& audioSource);
 
 // The collection itself, on the caller's thread; `nowSeconds` decides which suppressions ended.
 WrongWordsPageData collectAllWrongWordsSynchronously(const Json& data, qint64 nowSeconds);
+// The same over data no holder changes: the words point into it rather than copying their maps,
+// so they keep it alive.
+WrongWordsPageData collectAllWrongWordsSynchronously(std::shared_ptr<const Json> data,
+                                                     qint64 nowSeconds);
 QList<WordData> filterWrongWords(const QList<WordData>& words, const QSet<QString>& personalKeys,
                                  bool personalVocabularyReady, const WrongWordFilter& filter,
                                  qint64 nowSeconds);

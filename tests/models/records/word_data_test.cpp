@@ -85,6 +85,17 @@ TEST(WordDataJsonTest, AnswerListThatIsNoListIsATypeError) {
     EXPECT_NO_THROW(WordData::fromJson(parse(R"({"input_history":null})")));
 }
 
+TEST(WordDataJsonTest, AliasesAreReadInTheirOwnOrderWhateverTheObjectsOrder) {
+    // A null alias counts as absent; the object lists the later aliases first.
+    const WordData word = WordData::fromJson(parse(R"({"transAudioSrc":"late.mp3","sybolls":"b-c",
+        "translation_audio_src":null,"trans_audio_src":"early.mp3","syllables":"a-b",
+        "imageId":"i2","image_id":"i1","wordSplit":["x"],"word_split":null})"));
+    EXPECT_EQ(word.syllables, "a-b");
+    EXPECT_EQ(word.translationAudioSrc, "early.mp3");
+    EXPECT_EQ(word.imageId, "i1");
+    EXPECT_EQ(word.wordSplit, QStringList{"x"});
+}
+
 TEST(WordDataJsonTest, ClearPracticeStateKeepsSourceKeys) {
     // GIVEN a practised word with an unknown key
     const WordData word = WordData::fromJson(parse(

@@ -111,6 +111,37 @@ TEST(Collection, firstOccurrenceWinsAndLaterOnesLendRealAudio) {
     EXPECT_EQ(page.words[1].originalIndex, 1);
 }
 
+TEST(Collection, overSharedDataGivesTheCopiedWordsAndKeepsTheDataAlive) {
+    // GIVEN answered words in a book, in a section stored as text and in the review index
+    Json data = bookWith(j(R"([
+        {"word":"cat","trans_str":"a","input_history":[{"t":5,"v":"kat","p":"x"},
+                                                       {"t":6,"v":"cat","p":"y","r":true}]},
+        {"word":"dog","practiced":true,"audio_src":"/x/audio_of_new_test.mp3"}])"));
+    data["text"] = bookWith(j(R"([])"))["book"];
+    data["text"][0]["chapter_data"][0]["words_data"] =
+        R"([{"word":"Dog","correct":false,"audio_src":"dog.mp3"},
+            {"word":"owl","input_history":[{"t":7,"v":"ow","r":null}]}])";
+    auto shared = std::make_shared<const Json>(data);
+    const WrongWordsPageData copied = collectAllWrongWordsSynchronously(data, kNow);
+    WrongWordsPageData page = collectAllWrongWordsSynchronously(shared, kNow);
+    // THEN a book word reads its map in place
+    ASSERT_EQ(wordsOf(page), (QStringList{"cat", "dog", "owl"}));
+    EXPECT_EQ(&page.words[0].source(), &(*shared)["book"][0]["chapter_data"][0]["words_data"][0]);
+    // AND with the data given up, every word and answer still reads what the copy reads
+    shared.reset();
+    data = Json::object();
+    ASSERT_EQ(page.words.size(), copied.words.size());
+    for (qsizetype i = 0; i < page.words.size(); ++i) {
+        const WordData& word = page.words[i];
+        EXPECT_EQ(jsonDump(word.toJson()), jsonDump(copied.words[i].toJson()));
+        EXPECT_EQ(jsonDump(word.source()), jsonDump(copied.words[i].source()));
+        EXPECT_EQ(word.audioSrc, copied.words[i].audioSrc);
+        for (const InputHistory& entry : word.inputHistory) {
+            EXPECT_EQ(entry.hasExplicitResult(), entry.value == "cat");
+        }
+    }
+}
+
 TEST(Collection, removedWordsStayHiddenUntilTheirSuppressionEnded) {
     Json data = bookWith(j(R"([{"word":"zero","practiced":true},{"word":"past","practiced":true},
                                {"word":"now","practiced":true},{"word":"text","practiced":true}])"));
