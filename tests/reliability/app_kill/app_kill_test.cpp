@@ -35,7 +35,9 @@
 namespace corvanta {
 namespace {
 
-constexpr int kDefaultKills = 3;
+// Answers marked within a second of a kill may be lost by design; with three kills on a loaded
+// machine every answer could fall in that window and leave nothing durable to check.
+constexpr int kDefaultKills = 5;
 
 class AppKillSoak : public ::testing::Test {
 protected:
