@@ -16,8 +16,8 @@
 
 #include "dictation_section.h"
 #include "floor_reporter.h"
-#include "preference_store.h"
 #include "practice_books.h"
+#include "preference_store.h"
 #include "result_digest.h"
 #include "stored_learner.h"
 
