@@ -9,15 +9,21 @@
 #include "pages/dictation/main_controller/practice/practice_save_controller.h"
 #include "pages/dictation/main_controller/state/dictation_state.h"
 #include "pages/dictation/main_controller/state/dictation_state_parts.h"
+#include "services/practice_data/learning_plan_progress_storage.h"
+#include "services/practice_data/practice_data_storage.h"
 #include "services/storage/app_directories.h"
+#include "services/storage/app_preferences.h"
 
 #include "dictation_section.h"
 #include "floor_reporter.h"
 #include "practice_books.h"
+#include "preference_store.h"
 #include "result_digest.h"
 #include "stored_learner.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -31,6 +37,18 @@ using corvanta::Json;
 using corvanta::bench::awaitDone;
 using corvanta::bench::bigSection;
 using corvanta::bench::kSectionWords;
+
+// The real stores, on the session's clock when it has one.
+class ClockedStores final : public corvanta::DictationPersistenceStores {
+public:
+    explicit ClockedStores(corvanta::Clock clock) : m_clock(std::move(clock)) {}
+    QDateTime now() const override {
+        return m_clock ? m_clock() : corvanta::DictationPersistenceStores::now();
+    }
+
+private:
+    corvanta::Clock m_clock;
+};
 
 struct Session {
     QTemporaryDir root;
@@ -58,7 +76,8 @@ struct Session {
         state->setCurrentTest(chapter.chapterData.first());
         state->setWordList(state->currentTest->wordsData);
         state->reviewState.playWrongReviewEnabled = false;
-        persistence = std::make_unique<corvanta::DictationPracticePersistence>(duration, *state);
+        persistence = std::make_unique<corvanta::DictationPracticePersistence>(
+            duration, *state, std::make_shared<ClockedStores>(clock));
 
         corvanta::PracticeLinks links;
         links.state = state.get();
@@ -116,11 +135,45 @@ void addWords(QCryptographicHash& hash, const QList<corvanta::WordData>& words) 
     }
 }
 
+// Every file the run left, by its path: the practice data as stored.
+void addStoredFiles(QCryptographicHash& hash, const QString& root) {
+    QStringList paths;
+    QDirIterator files(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        paths.append(QDir(root).relativeFilePath(files.next()));
+    }
+    paths.sort();
+    for (const QString& path : paths) {
+        QFile file(QDir(root).filePath(path));
+        if (file.open(QIODevice::ReadOnly)) {
+            hash.addData(path.toUtf8() + '\n');
+            hash.addData(file.readAll());
+        }
+    }
+}
+
+// The drafts kept in the preferences, with each journal's name cut before its position, which
+// comes from the wall clock.
+void addStoredPreferences(QCryptographicHash& hash) {
+    const corvanta::PreferenceStore& preferences = corvanta::appPreferenceStore();
+    QStringList keys = preferences.keys();
+    keys.sort();
+    for (const QString& key : keys) {
+        const qsizetype journal = key.indexOf(QLatin1String(".journal."));
+        hash.addData((journal < 0 ? key : key.left(journal)).toUtf8() + '\n');
+        hash.addData(preferences.getString(key).value_or(QString()).toUtf8() + '\n');
+    }
+}
+
 // What a run of submits gives, as one SHA-256: every attempt's record and the state after it,
 // right and wrong answers and a repeat, on a fixed clock.
 void addResults(QCryptographicHash& hash) {
+    // What is stored takes its times from the same fixed clock.
+    const QDateTime now(QDate(2024, 6, 4), QTime(10, 30));
+    corvanta::PracticeDataStorage::setClock([now] { return now.toSecsSinceEpoch(); });
+    corvanta::LearningPlanProgressStorage::setClock([now] { return now; });
     {
-        Session session([] { return QDateTime(QDate(2024, 6, 4), QTime(10, 30)); });
+        Session session([now] { return now; });
         session.onCommit = [&hash](const corvanta::PracticePersistenceSnapshot& snapshot) {
             hash.addData(snapshot.corpusName.toUtf8() + ' ' +
                          QByteArray::number(snapshot.chapterIndex) + ' ' +
@@ -161,7 +214,11 @@ void addResults(QCryptographicHash& hash) {
                      QByteArray::number(state.currentIndex) + ' ' +
                      QByteArray::number(state.testIndex));
         awaitDone(session.persistence->flush(false));
+        addStoredFiles(hash, session.root.path());
+        addStoredPreferences(hash);
     }
+    corvanta::PracticeDataStorage::setClock(nullptr);
+    corvanta::LearningPlanProgressStorage::setClock(nullptr);
 }
 
 void BM_Floor_CopySectionWords(benchmark::State& run) {

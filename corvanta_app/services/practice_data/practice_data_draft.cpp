@@ -47,6 +47,20 @@ bool isNonEmptyMap(const Json* value) {
     return value != nullptr && value->is_object() && !value->empty();
 }
 
+// A word answered on both sides keeps the older fields the newer one does not name.
+void mergeDraftWords(Json& words, const Json& newerWords) {
+    for (const auto& [index, entry] : newerWords.items()) {
+        const auto found = words.find(index);
+        if (found == words.end()) {
+            words[index] = entry;
+        } else if (isNonEmptyMap(&*found) && entry.is_object() && !entry.empty()) {
+            jsonWriteOver(*found, entry);
+        } else {
+            *found = entry;
+        }
+    }
+}
+
 }  // namespace
 
 QString practiceDataDraftKey(const QString& corpusName, int chapterIndex, int testIndex,
@@ -115,33 +129,20 @@ void mergePracticeDataDraftInPlace(Json& older, const Json& newer) {
     const bool completed =
         isExactlyTrue(jsonFind(older, "completed")) || isExactlyTrue(jsonFind(newer, "completed"));
 
-    const Json olderWords = jsonValueAt(older, "words");
-    const Json olderTestState = jsonValueAt(older, "test_state");
-    const Json olderWordIds = jsonValueAt(older, "word_ids");
+    // Each key is changed where it stands: a pending draft holds the whole section's words,
+    // and one answer must not copy them.
     for (const auto& [key, value] : newer.items()) {
-        older[key] = value;
-    }
-
-    if (const Json* newerWords = jsonFind(newer, "words"); newerWords && newerWords->is_object()) {
-        Json words = olderWords.is_object() ? olderWords : Json::object();
-        for (const auto& [index, entry] : newerWords->items()) {
-            const Json* olderEntry = jsonFind(words, index);
-            if (isNonEmptyMap(olderEntry) && entry.is_object() && !entry.empty()) {
-                jsonWriteOver(words[index], entry);
-            } else {
-                words[index] = entry;
+        Json& target = older[key];
+        if (key == "words" && value.is_object()) {
+            if (!target.is_object()) {
+                target = Json::object();
             }
-        }
-        older["words"] = std::move(words);
-    }
-    for (const auto* key : {"test_state", "word_ids"}) {
-        const Json* newerMap = jsonFind(newer, key);
-        const Json& olderMap =
-            std::string_view(key) == "test_state" ? olderTestState : olderWordIds;
-        if (newerMap && newerMap->is_object() && olderMap.is_object()) {
-            Json merged = olderMap;
-            jsonWriteOver(merged, *newerMap);
-            older[key] = std::move(merged);
+            mergeDraftWords(target, value);
+        } else if ((key == "test_state" || key == "word_ids") && value.is_object() &&
+                   target.is_object()) {
+            jsonWriteOver(target, value);
+        } else {
+            target = value;
         }
     }
     if (completed) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 
@@ -57,6 +58,14 @@ TEST(PracticeDataDraftKeyTest, JoinsItsPartsWithBars) {
     EXPECT_EQ(practiceDataDraftKey("book", 0, 1, ""), "book|0|1|");
 }
 
+// A case's name, with underscores for spaces, as the test's name.
+template <class Case>
+std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+    std::string name = info.param.name;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return name;
+}
+
 struct TargetCase {
     const char* name;
     int testIndex;
@@ -89,11 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DraftTargetTest,
                                            TargetCase{"unknown id falls back", 1, "zz", 1},
                                            TargetCase{"no id uses index", 1, "", 1},
                                            TargetCase{"index outside", 7, "zz", -1}),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             std::replace(name.begin(), name.end(), ' ', '_');
-                             return name;
-                         });
+                         caseName<TargetCase>);
 
 TEST(ApplyPracticeDataDraftsTest, WordsFollowTheirIdsAndTheRestIsUnapplied) {
     // GIVEN a draft whose word 0 carries the id of word 2, and one whose words all miss
@@ -198,11 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"chapter_correct_rate":"12.5"})", "70", R"("12.5")"},
         RateCase{"no rate at all", R"([{"words_number":3,"correct_rate":70}])",
                  R"({"chapter_correct_rate":null})", "70", R"("old")"}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        std::replace(name.begin(), name.end(), ' ', '_');
-        return name;
-    });
+    caseName<RateCase>);
 
 TEST(ApplyPracticeDataDraftsTest, OnePercentStaysOnePercentInTheChapter) {
     // GIVEN a section of 100 words of which the draft makes exactly one correct
@@ -297,6 +298,61 @@ TEST(PracticeDataDraftMergeTest, MergesWordsAndMapsAndNeverReopensACompletedSect
     mergePracticeDataDraftInPlace(open, draft("book", 0, 0, "s", R"({"completed":true})"));
     EXPECT_EQ(open["completed"], true);
 }
+
+struct MergeCase {
+    const char* name;
+    const char* older;
+    const char* newer;
+    const char* expected;
+};
+
+void PrintTo(const MergeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DraftMergeShapeTest : public ::testing::TestWithParam<MergeCase> {};
+
+// The merge changes the older draft where it stands: every key keeps its place, a new one comes
+// last, and a side that is not a map is replaced as a whole.
+TEST_P(DraftMergeShapeTest, KeepsEachKeyWhereItStands) {
+    const MergeCase& c = GetParam();
+    Json older = j(c.older);
+    mergePracticeDataDraftInPlace(older, j(c.newer));
+    EXPECT_EQ(text(older), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DraftMergeShapeTest,
+    ::testing::Values(
+        MergeCase{
+            "new keys come last in the newer order", R"({"a":1})",
+            R"({"word_ids":{"0":"w"},"words":{"0":{"v":1}},"test_state":{"x":1},"b":2})",
+            R"({"a":1,"word_ids":{"0":"w"},"words":{"0":{"v":1}},"test_state":{"x":1},"b":2})"},
+        MergeCase{"words field by field and in place",
+                  R"({"words":{"0":{"a":1,"b":2},"1":{"a":1}},"z":0})",
+                  R"({"words":{"2":{"c":3},"0":{"c":3,"a":9}}})",
+                  R"({"words":{"0":{"a":9,"b":2,"c":3},"1":{"a":1},"2":{"c":3}},"z":0})"},
+        MergeCase{"a word that is empty or no map is replaced",
+                  R"({"words":{"0":{},"1":{"a":1},"2":5,"3":{"a":1}}})",
+                  R"({"words":{"0":{"a":1},"1":{},"2":{"a":1},"3":"t"}})",
+                  R"({"words":{"0":{"a":1},"1":{},"2":{"a":1},"3":"t"}})"},
+        MergeCase{"words that are no map on either side", R"({"words":[1],"z":0,"word_ids":null})",
+                  R"({"word_ids":{"1":"w"},"words":{"1":{"p":true}}})",
+                  R"({"words":{"1":{"p":true}},"z":0,"word_ids":{"1":"w"}})"},
+        MergeCase{"a newer side that is no map replaces the map",
+                  R"({"words":{"0":{"a":1}},"test_state":{"x":1},"word_ids":{"0":"w"}})",
+                  R"({"words":null,"test_state":"s","word_ids":[]})",
+                  R"({"words":null,"test_state":"s","word_ids":[]})"},
+        MergeCase{"maps key by key", R"({"test_state":{"x":1,"y":2},"word_ids":{"0":"a"}})",
+                  R"({"test_state":{"y":3,"z":4},"word_ids":{"1":"b","0":"c"}})",
+                  R"({"test_state":{"x":1,"y":3,"z":4},"word_ids":{"0":"c","1":"b"}})"},
+        MergeCase{"completion stays in its place", R"({"completed":true,"word_index":1})",
+                  R"({"word_index":2,"completed":false})", R"({"completed":true,"word_index":2})"},
+        MergeCase{"a newer side that is no map changes nothing", R"({"a":1})", R"([1])",
+                  R"({"a":1})"},
+        MergeCase{"an older side that is no map is replaced", R"([1])", R"({"a":1})",
+                  R"({"a":1})"}),
+    caseName<MergeCase>);
 
 TEST(PracticeDataDraftTest, CompactStateKeepsOnlyTheDraftFields) {
     const Json state = j(R"({"status":1,"time":"t","input_history":[{"v":"a","t":1,"x":0},)"
