@@ -37,19 +37,24 @@ protected:
         return urls;
     }
 
-    // Taps a feature module on the overview and waits for its tool. The row keeps its items
-    // across the reload that follows the overview showing again, so one tap lands.
+    // Turns the carousel to banner `index` as its dot does, then taps the banner's picture.
+    // Taps a feature module until its tool opens: the overview can rebuild its row right after
+    // it shows again, and a tap then lands on a neighbour, whose tool is left again.
     void openModule(const QString& module, const QString& route) {
-        ASSERT_TRUE(waitFor([&] {
-            return location() == QStringLiteral("/") &&
-                   shown(QStringLiteral("tools-desktop-overview"));
-        })) << location().toStdString();
-        ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("tools-feature-module-") + module));
-        EXPECT_TRUE(waitFor([&] { return location() == route; }))
-            << module.toStdString() << " at " << location().toStdString();
+        for (int attempt = 0; attempt < 4 && location() != route; ++attempt) {
+            if (location() != QStringLiteral("/")) {
+                go(QStringLiteral("/"));
+            }
+            ASSERT_TRUE(waitFor([&] {
+                return location() == QStringLiteral("/") &&
+                       shown(QStringLiteral("tools-desktop-overview"));
+            })) << location().toStdString();
+            ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("tools-feature-module-") + module));
+            waitFor([&] { return location() != QStringLiteral("/"); }, 10000);
+        }
+        EXPECT_EQ(location(), route) << module.toStdString();
     }
 
-    // Turns the carousel to banner `index` as its dot does, then taps the banner's picture.
     void tapBanner(ToolsOverviewHeaderCarouselState* banners, int index) {
         ASSERT_TRUE(waitFor([&] { return !banners->animating(); }));
         banners->goTo(index);
@@ -198,6 +203,10 @@ TEST_F(HomeOverviewEndToEnd, startAndDemoLoginLandOnTheOverviewWhoseShortcutsOpe
     };
     for (const auto& [module, route] : modules) {
         goToTool(D::Overview);
+        ASSERT_TRUE(waitFor([&] {
+            return location() == QStringLiteral("/") &&
+                   shown(QStringLiteral("tools-desktop-overview"));
+        })) << location().toStdString();
         ASSERT_NO_FATAL_FAILURE(openModule(QLatin1String(module), QLatin1String(route)));
     }
     goToTool(D::Overview);

@@ -1,6 +1,3 @@
-#include <QAbstractItemModelTester>
-#include <QSignalSpy>
-
 #include <gtest/gtest.h>
 
 #include "tool_destination.h"
@@ -79,39 +76,6 @@ TEST(FeatureModules, whileLoadingOnlyTheBackupShortcutShowsItsHint) {
         ToolsOverviewFeatureModules::modules({{"wrongWordCount", 3}}, true);
     EXPECT_EQ(subtitle(modules, "data-backup"), QStringLiteral("common.clouds.local"));
     EXPECT_EQ(subtitle(modules, "more-wrong-words"), QStringLiteral("3"));
-}
-
-// GIVEN the row's model WHEN a reload brings equal data, new figures or the end of loading THEN
-// the ten rows stay and only the changed ones report a change; nothing resets the model.
-TEST(FeatureModules, theRowsModelUpdatesInPlace) {
-    ToolsOverviewFeatureModulesModel model;
-    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    model.setLoading(true);
-    model.setLearningData({{"noteCount", 1}, {"wrongWordCount", 4}});
-    ASSERT_EQ(model.rowCount(), 10);
-    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
-    QSignalSpy removals(&model, &QAbstractItemModel::rowsRemoved);
-    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
-    const auto shortcutAt = [&](int row) {
-        return model.data(model.index(row), ToolsOverviewFeatureModulesModel::ShortcutRole).toMap();
-    };
-
-    model.setLearningData({{"noteCount", 1}, {"wrongWordCount", 4}});
-    EXPECT_EQ(changes.size(), 0);
-
-    model.setLearningData({{"noteCount", 2}, {"wrongWordCount", 4}});
-    ASSERT_EQ(changes.size(), 1);
-    EXPECT_EQ(changes.first().at(0).toModelIndex().row(), 3);
-    EXPECT_EQ(shortcutAt(3).value("subtitle").toString(), QStringLiteral("2"));
-
-    changes.clear();
-    model.setLoading(false);
-    ASSERT_EQ(changes.size(), 1);
-    EXPECT_EQ(shortcutAt(changes.first().at(0).toModelIndex().row()).value("id").toString(),
-              QStringLiteral("data-backup"));
-    EXPECT_EQ(resets.size(), 0);
-    EXPECT_EQ(removals.size(), 0);
-    EXPECT_EQ(model.rowCount(), 10);
 }
 
 TEST(ProfileAvatar, letterIsTheTrimmedEmailsFirstCharacterUpperCased) {

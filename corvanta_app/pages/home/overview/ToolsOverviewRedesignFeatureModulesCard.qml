@@ -4,8 +4,7 @@ import Corvanta.Shell
 import Corvanta.Home
 
 // The row of ten shortcuts. The row flicks under a mouse drag as well as touch, so a mouse
-// user can pull hidden shortcuts into view. A reload updates the shortcuts in place: their
-// items stay, so a tap during a reload lands where it was aimed.
+// user can pull hidden shortcuts into view.
 Item {
     id: root
     objectName: "tools-feature-modules-card"
@@ -14,11 +13,8 @@ Item {
     property bool loading: false
     signal open(int destination)
 
-    ToolsOverviewFeatureModulesModel {
-        id: modules
-        learningData: root.learningData
-        loading: root.loading
-    }
+    readonly property var modules: UiI18n.catalogRevision >= 0
+        ? ToolsOverviewFeatureModules.modules(root.learningData, root.loading) : []
 
     implicitHeight: row.implicitHeight
 
@@ -33,18 +29,18 @@ Item {
         Row {
             id: row
             Repeater {
-                model: modules
+                model: root.modules
                 delegate: Item {
                     id: cell
-                    required property var shortcut
-                    objectName: "tools-feature-module-" + cell.shortcut.id
+                    required property var modelData
+                    objectName: "tools-feature-module-" + cell.modelData.id
                     width: 90
                     implicitHeight: column.implicitHeight
                     height: implicitHeight
 
                     Accessible.role: Accessible.Button
-                    Accessible.name: UiTexts.tr(cell.shortcut.labelKey)
-                    Accessible.onPressAction: root.open(cell.shortcut.target)
+                    Accessible.name: UiTexts.tr(cell.modelData.labelKey)
+                    Accessible.onPressAction: root.open(cell.modelData.target)
 
                     Column {
                         id: column
@@ -62,21 +58,21 @@ Item {
                                 radius: 27
                                 color: "transparent"
                                 border.width: 4
-                                border.color: Qt.alpha(cell.shortcut.accent, 0.15)
+                                border.color: Qt.alpha(cell.modelData.accent, 0.15)
                             }
                             PIcon {
                                 anchors.centerIn: parent
-                                glyph: cell.shortcut.icon
+                                glyph: cell.modelData.icon
                                 size: 24
-                                color: cell.shortcut.accent
+                                color: cell.modelData.accent
                             }
                         }
                         Text {
-                            objectName: "tools-feature-module-label-" + cell.shortcut.id
+                            objectName: "tools-feature-module-label-" + cell.modelData.id
                             width: parent.width
                             horizontalAlignment: Text.AlignHCenter
                             textFormat: Text.PlainText
-                            text: UiTexts.tr(cell.shortcut.labelKey)
+                            text: UiTexts.tr(cell.modelData.labelKey)
                             maximumLineCount: 1
                             elide: Text.ElideRight
                             font.pixelSize: AppFontSizes.s13
@@ -84,13 +80,13 @@ Item {
                             color: AppDesignTheme.textPrimary
                         }
                         Text {
-                            objectName: "tools-feature-module-subtitle-" + cell.shortcut.id
+                            objectName: "tools-feature-module-subtitle-" + cell.modelData.id
                             width: parent.width
                             horizontalAlignment: Text.AlignHCenter
                             textFormat: Text.PlainText
-                            text: cell.shortcut.subtitleIsKey
-                                  ? UiTexts.tr(cell.shortcut.subtitle, cell.shortcut.subtitleArgs)
-                                  : cell.shortcut.subtitle
+                            text: cell.modelData.subtitleIsKey
+                                  ? UiTexts.tr(cell.modelData.subtitle, cell.modelData.subtitleArgs)
+                                  : cell.modelData.subtitle
                             maximumLineCount: 1
                             elide: Text.ElideRight
                             font.pixelSize: AppFontSizes.s11
@@ -101,7 +97,7 @@ Item {
                     MouseArea {
                         anchors.fill: parent
                         cursorShape: Qt.PointingHandCursor
-                        onClicked: root.open(cell.shortcut.target)
+                        onClicked: root.open(cell.modelData.target)
                     }
                 }
             }

@@ -2,8 +2,6 @@
 
 #include "pages/home/tool_destination.h"
 
-#include <algorithm>
-
 namespace corvanta {
 
 namespace {
@@ -63,67 +61,6 @@ QVariantList ToolsOverviewFeatureModules::modules(const QVariantMap& data, bool 
         module("more-personal-vocabulary", "menu_book", "#EC4899", "common.my.vocabulary",
                figure(data, "personalWordCount"), false, OpenVocabulary),
     };
-}
-
-ToolsOverviewFeatureModulesModel::ToolsOverviewFeatureModulesModel(QObject* parent)
-    : QAbstractListModel(parent), m_modules(ToolsOverviewFeatureModules::modules({}, false)) {}
-
-void ToolsOverviewFeatureModulesModel::setLearningData(const QVariantMap& learningData) {
-    if (learningData == m_learningData) {
-        return;
-    }
-    m_learningData = learningData;
-    update();
-    emit inputsChanged();
-}
-
-void ToolsOverviewFeatureModulesModel::setLoading(bool loading) {
-    if (loading == m_loading) {
-        return;
-    }
-    m_loading = loading;
-    update();
-    emit inputsChanged();
-}
-
-void ToolsOverviewFeatureModulesModel::update() {
-    const QVariantList next = ToolsOverviewFeatureModules::modules(m_learningData, m_loading);
-    const auto idOf = [](const QVariant& module) {
-        return module.toMap().value(QStringLiteral("id"));
-    };
-    const bool sameShortcuts =
-        next.size() == m_modules.size() &&
-        std::equal(next.begin(), next.end(), m_modules.begin(),
-                   [&](const QVariant& a, const QVariant& b) { return idOf(a) == idOf(b); });
-    if (!sameShortcuts) {
-        beginResetModel();
-        m_modules = next;
-        endResetModel();
-        return;
-    }
-    for (qsizetype row = 0; row < next.size(); ++row) {
-        if (next[row] != m_modules[row]) {
-            m_modules[row] = next[row];
-            const QModelIndex changed = index(static_cast<int>(row));
-            emit dataChanged(changed, changed, {ShortcutRole});
-        }
-    }
-}
-
-int ToolsOverviewFeatureModulesModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(m_modules.size());
-}
-
-QVariant ToolsOverviewFeatureModulesModel::data(const QModelIndex& index, int role) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid) ||
-        role != ShortcutRole) {
-        return {};
-    }
-    return m_modules.at(index.row());
-}
-
-QHash<int, QByteArray> ToolsOverviewFeatureModulesModel::roleNames() const {
-    return {{ShortcutRole, QByteArrayLiteral("shortcut")}};
 }
 
 }  // namespace corvanta

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
-#include <QAbstractListModel>
 #include <QObject>
 #include <QVariantList>
 #include <QVariantMap>
@@ -31,41 +30,6 @@ public:
 
 private:
     ToolsOverviewFeatureModules() = default;
-};
-
-// The shortcuts as the row's model, one "shortcut" role holding its map. New learning
-// data updates the rows in place, so the row keeps its items (and a tap its target) across a
-// reload; only a different list of shortcuts resets it.
-class ToolsOverviewFeatureModulesModel : public QAbstractListModel {
-    Q_OBJECT
-    QML_ELEMENT
-    Q_PROPERTY(
-        QVariantMap learningData READ learningData WRITE setLearningData NOTIFY inputsChanged)
-    Q_PROPERTY(bool loading READ loading WRITE setLoading NOTIFY inputsChanged)
-
-public:
-    enum Role { ShortcutRole = Qt::UserRole + 1 };
-
-    explicit ToolsOverviewFeatureModulesModel(QObject* parent = nullptr);
-
-    const QVariantMap& learningData() const { return m_learningData; }
-    void setLearningData(const QVariantMap& learningData);
-    bool loading() const { return m_loading; }
-    void setLoading(bool loading);
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-Q_SIGNALS:
-    void inputsChanged();
-
-private:
-    void update();
-
-    QVariantMap m_learningData;
-    bool m_loading = false;
-    QVariantList m_modules;
 };
 
 }  // namespace corvanta
