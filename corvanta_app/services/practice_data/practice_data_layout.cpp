@@ -205,6 +205,107 @@ SectionShards encodeCorpusSectionShards(const Json& book) {
     return shards;
 }
 
+namespace {
+
+// The chapter's text with the value under "chapter_data" given as text.
+void appendChapterWith(std::string& out, const Json& chapter, const std::string& sections) {
+    out += '{';
+    bool first = true;
+    for (auto it = chapter.begin(); it != chapter.end(); ++it) {
+        if (!first) {
+            out += ',';
+        }
+        first = false;
+        out += jsonDump(Json(it.key()));
+        out += ':';
+        out += it.key() == "chapter_data" ? sections : jsonDump(it.value());
+    }
+    out += '}';
+}
+
+// The list's text from its elements' texts, with `swapped` (when given) in place of one of them.
+std::string joinedList(const std::vector<std::string>& elements, std::size_t at = 0,
+                       const std::string* swapped = nullptr) {
+    std::size_t size = 2;
+    for (const std::string& element : elements) {
+        size += element.size() + 1;
+    }
+    std::string out;
+    out.reserve(size + (swapped ? swapped->size() : 0));
+    out += '[';
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        if (i > 0) {
+            out += ',';
+        }
+        out += swapped && i == at ? *swapped : elements[i];
+    }
+    out += ']';
+    return out;
+}
+
+// Only a book whose chapters keep their sections as a list under "chapter_data" has shards that
+// are the chapter's own text with other sections' words left out; others are encoded apart.
+bool hasJoinableSections(const Json& book) {
+    if (!book.is_array()) {
+        return false;
+    }
+    for (const Json& chapter : book) {
+        const Json* entry = chapterSectionsEntry(chapter);
+        if (entry == nullptr) {
+            continue;
+        }
+        const auto own = chapter.find("chapter_data");
+        if (own == chapter.end() || &*own != entry || !entry->is_array()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+EncodedBook encodeBookWithSectionShards(const Json& book) {
+    EncodedBook encoded;
+    if (!hasJoinableSections(book)) {
+        encoded.text = jsonDump(book);
+        encoded.sections = encodeCorpusSectionShards(book);
+        return encoded;
+    }
+    std::string& text = encoded.text;
+    text += '[';
+    for (std::size_t c = 0; c < book.size(); ++c) {
+        if (c > 0) {
+            text += ',';
+        }
+        const Json& chapter = book[c];
+        const Json* sections = chapterSectionsEntry(chapter);
+        if (sections == nullptr) {
+            text += jsonDump(chapter);
+            continue;
+        }
+        std::vector<std::string> whole;
+        std::vector<std::string> withoutWords;
+        whole.reserve(sections->size());
+        withoutWords.reserve(sections->size());
+        for (const Json& section : *sections) {
+            whole.push_back(jsonDump(section));
+            withoutWords.push_back(section.is_object()
+                                       ? jsonDump(metadataTestWithOptionalWords(section, false))
+                                       : whole.back());
+        }
+        appendChapterWith(text, chapter, joinedList(whole));
+        for (std::size_t t = 0; t < whole.size(); ++t) {
+            encoded.sections.manifest.append(
+                sectionManifestEntry(static_cast<int>(c), static_cast<int>(t)));
+            std::string shard;
+            appendChapterWith(shard, chapter, joinedList(withoutWords, t, &whole[t]));
+            encoded.sections.texts.push_back(std::move(shard));
+        }
+    }
+    text += ']';
+    return encoded;
+}
+
 QStringList sectionManifestEntriesOf(const Json& book) {
     QStringList entries;
     const std::optional<Json> chapters = jsonListIfAny(book);

@@ -64,6 +64,13 @@ struct SectionShards {
     std::vector<std::string> texts;  // in manifest order
 };
 SectionShards encodeCorpusSectionShards(const Json& book);
+// The book's own text (what jsonDump gives) with its section shards, for one save that writes
+// both: each section is written to text once and its shards are joined from those texts.
+struct EncodedBook {
+    std::string text;
+    SectionShards sections;
+};
+EncodedBook encodeBookWithSectionShards(const Json& book);
 // Section positions of a book value, maps or not, without building shards.
 QStringList sectionManifestEntriesOf(const Json& book);
 

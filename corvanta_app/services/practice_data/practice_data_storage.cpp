@@ -11,9 +11,12 @@
 #include "preference_store.h"
 
 #include <QDateTime>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <utility>
 
 namespace corvanta {
 
@@ -113,10 +116,6 @@ std::string encodeJsonValue(Json value) {
     return jsonDump(value);
 }
 
-SectionShards encodeSectionShards(Json book) {
-    return encodeCorpusSectionShards(book);
-}
-
 QCoro::Task<std::optional<Json>> readCanonicalMetadata(Step step) {
     const std::optional<QString> text = co_await readFile(step.key(kMetadataKey));
     if (!hasStoredText(text)) {
@@ -154,13 +153,27 @@ QCoro::Task<> addClearedSectionShards(Step step, QString book, FileBatch& batch)
     }
 }
 
-QCoro::Task<> addBookSectionShards(Step step, QString book, Json bookValue, QStringList oldEntries,
-                                   FileBatch& batch) {
-    if (jsTrim(book).isEmpty()) {
-        co_return;
+BatchSectionShards batchSectionShards(SectionShards shards) {
+    BatchSectionShards converted;
+    converted.manifest = std::move(shards.manifest);
+    converted.texts.reserve(shards.texts.size());
+    for (const std::string& text : shards.texts) {
+        converted.texts.push_back(QString::fromStdString(text));
     }
-    const SectionShards shards =
-        co_await runBackgroundTask(&encodeSectionShards, std::move(bookValue));
+    return converted;
+}
+
+namespace {
+
+BatchSectionShards encodeBatchSectionShardsWork(Json book) {
+    return batchSectionShards(encodeCorpusSectionShards(book));
+}
+
+}  // namespace
+
+void addEncodedSectionShards(const Step& step, const QString& book,
+                             const BatchSectionShards& shards, const QStringList& oldEntries,
+                             FileBatch& batch) {
     const QSet<QString> kept(shards.manifest.begin(), shards.manifest.end());
     for (const QString& entry : oldEntries) {
         if (kept.contains(entry)) {
@@ -174,13 +187,23 @@ QCoro::Task<> addBookSectionShards(Step step, QString book, Json bookValue, QStr
     for (qsizetype i = 0; i < shards.manifest.size(); ++i) {
         const auto position = parseSectionManifestEntry(shards.manifest[i]);
         if (!position) {
-            co_return;
+            return;
         }
         batch.write(step.key(sectionShardBase(book, position->first, position->second)),
-                    QString::fromStdString(shards.texts[static_cast<size_t>(i)]));
+                    shards.texts[static_cast<size_t>(i)]);
         manifest.push_back(shards.manifest[i].toStdString());
     }
     batch.write(step.key(sectionManifestBase(book)), QString::fromStdString(jsonDump(manifest)));
+}
+
+QCoro::Task<> addBookSectionShards(Step step, QString book, Json bookValue, QStringList oldEntries,
+                                   FileBatch& batch) {
+    if (jsTrim(book).isEmpty()) {
+        co_return;
+    }
+    const BatchSectionShards shards =
+        co_await runBackgroundTask(&encodeBatchSectionShardsWork, std::move(bookValue));
+    addEncodedSectionShards(step, book, shards, oldEntries, batch);
 }
 
 QCoro::Task<bool> writeBookSectionShards(Step step, QString book, Json bookValue) {
@@ -236,21 +259,59 @@ PreparedCorpus sanitizeCorpusWork(Json data) {
     return prepared;
 }
 
+// A field ready for the batch, made on a worker: its cleaned value, its text in the batch's
+// form with that text's digest, and a book's section shards from the same single encoding.
 struct PreparedField {
     Json sanitized;
-    std::string text;
+    QString text;
+    QByteArray digest;
+    bool book = false;
+    practice_store::BatchSectionShards sections;
 };
 
 struct FieldInput {
     Json value;
     QString key;
+    std::optional<QString> suppliedText;
 };
 
-PreparedField sanitizeFieldWork(FieldInput input) {
+PreparedField prepareFieldWork(FieldInput input) {
     PreparedField prepared;
+    if (input.suppliedText) {
+        prepared.sanitized = std::move(input.value);
+        prepared.text = std::move(*input.suppliedText);
+        prepared.digest = contentDigest(prepared.text);
+        prepared.book = looksLikeCorpusBookValue(prepared.sanitized);
+        if (prepared.book) {
+            prepared.sections =
+                practice_store::batchSectionShards(encodeCorpusSectionShards(prepared.sanitized));
+        }
+        return prepared;
+    }
     prepared.sanitized = sanitizePracticeCorpusValue(input.value, input.key);
-    prepared.text = jsonDump(prepared.sanitized);
+    // The caller's value is large and no longer needed; it goes here rather than on the caller.
+    input.value = Json();
+    prepared.book = looksLikeCorpusBookValue(prepared.sanitized);
+    std::string text;
+    if (prepared.book) {
+        EncodedBook encoded = encodeBookWithSectionShards(prepared.sanitized);
+        text = std::move(encoded.text);
+        prepared.sections = practice_store::batchSectionShards(std::move(encoded.sections));
+    } else {
+        text = jsonDump(prepared.sanitized);
+    }
+    prepared.digest = contentDigest(text);
+    prepared.text = QString::fromStdString(text);
     return prepared;
+}
+
+// Lets a replaced value go on a worker: a book is tens of thousands of nodes.
+void releaseOnWorker(Json value) {
+    if (!value.is_structured() || value.empty()) {
+        return;
+    }
+    auto held = std::make_shared<Json>(std::move(value));
+    QThreadPool::globalInstance()->start([held]() mutable { held.reset(); });
 }
 
 std::shared_ptr<Json> copyRevisionWork(std::shared_ptr<const Json> revision) {
@@ -347,6 +408,20 @@ QCoro::Task<> addSectionShardsOf(Step step, const std::vector<BookSections>& boo
         if (looksLikeCorpusBookValue(value)) {
             co_await practice_store::addBookSectionShards(step, book.key, value, book.oldEntries,
                                                           batch);
+        }
+    }
+}
+
+// The same with the books' shards encoded beforehand, by key; a book without them has none.
+void addEncodedSectionShardsOf(const Step& step, const std::vector<BookSections>& books,
+                               const std::map<QString, practice_store::BatchSectionShards>& shards,
+                               practice_store::FileBatch& batch) {
+    batch.closeTogether();
+    for (const BookSections& book : books) {
+        const auto it = shards.find(book.key);
+        if (it != shards.end() && !jsTrim(book.key).isEmpty()) {
+            practice_store::addEncodedSectionShards(step, book.key, it->second, book.oldEntries,
+                                                    batch);
         }
     }
 }
@@ -581,6 +656,7 @@ QCoro::Task<bool> saveFieldsStep(Step step, std::vector<FieldToSave> fields,
         std::vector<DigestAt> shardWrites;
         Json givenMetadata = Json::object();
         Json saved = Json::object();
+        std::map<QString, practice_store::BatchSectionShards> sections;
         for (FieldToSave& field : fields) {
             const std::string key = field.key.toStdString();
             if (isMetadataKey(key)) {
@@ -588,31 +664,23 @@ QCoro::Task<bool> saveFieldsStep(Step step, std::vector<FieldToSave> fields,
                 givenMetadata[key] = field.value;
                 continue;
             }
-            Json sanitized;
-            std::string text;
-            if (field.suppliedText) {
-                sanitized = field.value;
-                text = field.suppliedText->toStdString();
-            } else {
-                FieldInput input{std::move(field.value), field.key};
-                PreparedField prepared =
-                    co_await runBackgroundTask(&sanitizeFieldWork, std::move(input));
-                sanitized = std::move(prepared.sanitized);
-                text = std::move(prepared.text);
+            FieldInput input{std::move(field.value), field.key, std::move(field.suppliedText)};
+            PreparedField prepared =
+                co_await runBackgroundTask(&prepareFieldWork, std::move(input));
+            saved[key] = std::move(prepared.sanitized);
+            if (prepared.book) {
+                sections[field.key] = std::move(prepared.sections);
             }
-            QByteArray digest = contentDigest(text);
-            const bool book = looksLikeCorpusBookValue(sanitized);
-            saved[key] = std::move(sanitized);
             {
                 AccountState& account = step.account();
                 const auto it = account.shardHashes.find(key);
-                if (it != account.shardHashes.end() && it->second == digest) {
+                if (it != account.shardHashes.end() && it->second == prepared.digest) {
                     continue;
                 }
             }
-            shardWrites.push_back(DigestAt{batch.size(), key, std::move(digest)});
-            batch.write(step.key(shardBase(field.key)), QString::fromStdString(text));
-            if (!book) {
+            shardWrites.push_back(DigestAt{batch.size(), key, std::move(prepared.digest)});
+            batch.write(step.key(shardBase(field.key)), std::move(prepared.text));
+            if (!prepared.book) {
                 co_await addStaleSectionShardsDrop(step, field.key, batch);
             }
         }
@@ -639,7 +707,7 @@ QCoro::Task<bool> saveFieldsStep(Step step, std::vector<FieldToSave> fields,
         const bool wroteShard = !shardWrites.empty();
         if (!wroteShard && !metadataChanged) {
             // Nothing to store, but the books' section shards are still rewritten.
-            co_await addSectionShardsOf(step, books, saved, batch);
+            addEncodedSectionShardsOf(step, books, sections, batch);
             co_await practice_store::applyBatch(step, std::move(batch));
             co_return false;
         }
@@ -660,7 +728,7 @@ QCoro::Task<bool> saveFieldsStep(Step step, std::vector<FieldToSave> fields,
                 batch.write(step.key(kMetadataKey), QString::fromStdString(text));
             }
         }
-        co_await addSectionShardsOf(step, books, saved, batch);
+        addEncodedSectionShardsOf(step, books, sections, batch);
 
         const qsizetype together = batch.together;
         const qsizetype applied = co_await practice_store::applyBatch(step, std::move(batch));
@@ -690,7 +758,7 @@ QCoro::Task<bool> saveFieldsStep(Step step, std::vector<FieldToSave> fields,
                 cache->erase("cloud_file_name");
             }
             for (auto& [key, value] : saved.items()) {
-                (*cache)[key] = std::move(value);
+                releaseOnWorker(std::exchange((*cache)[key], std::move(value)));
             }
             step.account().cache = std::move(cache);
         }

@@ -158,6 +158,16 @@ QCoro::Task<bool> writeBookSectionShards(Step step, QString book, Json bookValue
 // not parse ends the list early, so the manifest stays "[]".
 QCoro::Task<> addBookSectionShards(Step step, QString book, Json bookValue, QStringList oldEntries,
                                    FileBatch& batch);
+// A book's section shards in the batch's own text form, encoded on a worker.
+struct BatchSectionShards {
+    QStringList manifest;
+    std::vector<QString> texts;  // in manifest order
+};
+BatchSectionShards batchSectionShards(practice_layout::SectionShards shards);
+// The same with shards already encoded.
+void addEncodedSectionShards(const Step& step, const QString& book,
+                             const BatchSectionShards& shards, const QStringList& oldEntries,
+                             FileBatch& batch);
 // Adds emptying the book's section manifest and deleting the shards it lists now.
 QCoro::Task<> addClearedSectionShards(Step step, QString book, FileBatch& batch);
 QCoro::Task<QStringList> readSectionManifest(Step step, QString book);
@@ -170,6 +180,5 @@ void markDirty(const QString& key);
 Json decodePracticeDataJson(QString text);
 Json decodePracticeJsonValue(QString text);
 std::string encodeJsonValue(Json value);
-practice_layout::SectionShards encodeSectionShards(Json book);
 
 }  // namespace corvanta::practice_store

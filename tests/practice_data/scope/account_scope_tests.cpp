@@ -135,6 +135,35 @@ TEST(PracticeDataLayout, SkippedChaptersKeepTheirPositionsAndTextSectionsCount) 
     EXPECT_EQ(shard["chapter_data"][0]["words_data"].size(), 1u);
 }
 
+// A book save writes the book and its section shards from one encoding: every byte must be
+// what encoding each of them on its own gives, for every shape a stored book can have.
+TEST(PracticeDataLayout, OneEncodingOfABookGivesTheSameBytesAsEncodingEachFile) {
+    const Json plain = {{"name", "c"},
+                        {"chapter_data", Json::array({section(2, true), section(3, false)})},
+                        {"after", {{"k", "v"}}}};
+    const Json odd = {{"na\"me\n", "引号\u0001"},
+                      {"chapter_data", Json::array({section(1, false), "not a section", 7,
+                                                    Json::object({{"name", "no words"}})})}};
+    const Json alias = {{"chapter_data", nullptr},
+                        {"chapterData", Json::array({section(2, false)})}};
+    const Json asText = {{"chapter_data", jsonDump(Json::array({section(1, false)}))}};
+    const std::vector<std::pair<const char*, Json>> books{
+        {"plain chapters", Json::array({plain, plain})},
+        {"escaped keys, odd sections", Json::array({odd})},
+        {"no chapter, empty sections", Json::array({"x", Json::object(), {{"chapter_data", Json::array()}}})},
+        {"sections under an alias key", Json::array({plain, alias})},
+        {"sections kept as text", Json::array({asText, plain})},
+        {"a book as one text", Json(jsonDump(Json::array({plain})))},
+    };
+    for (const auto& [name, book] : books) {
+        const EncodedBook encoded = encodeBookWithSectionShards(book);
+        const SectionShards apart = encodeCorpusSectionShards(book);
+        EXPECT_EQ(encoded.text, jsonDump(book)) << name;
+        EXPECT_EQ(encoded.sections.manifest, apart.manifest) << name;
+        EXPECT_EQ(encoded.sections.texts, apart.texts) << name;
+    }
+}
+
 TEST(PracticeDataLayout, OnlyListsWithSectionsAreBooks) {
     const Json withSections = Json::array({{{"chapter_data", Json::array({section(1, false)})}}});
     EXPECT_TRUE(looksLikeCorpusBookValue(withSections));
