@@ -1,6 +1,7 @@
 #include "services/practice_data/practice_data_layout.h"
 
 #include "services/utils/json_parse.h"
+#include "services/utils/parallel_for.h"
 #include "services/utils/text_semantics.h"
 
 #include <QCryptographicHash>
@@ -262,6 +263,39 @@ bool hasJoinableSections(const Json& book) {
     return true;
 }
 
+// One chapter's part of an encoded book: its text within the book's and its section shards.
+struct EncodedChapter {
+    std::string text;
+    SectionShards sections;
+};
+
+EncodedChapter encodeChapter(const Json& chapter, int chapterIndex) {
+    EncodedChapter encoded;
+    const Json* sections = chapterSectionsEntry(chapter);
+    if (sections == nullptr) {
+        encoded.text = jsonDump(chapter);
+        return encoded;
+    }
+    std::vector<std::string> whole;
+    std::vector<std::string> withoutWords;
+    whole.reserve(sections->size());
+    withoutWords.reserve(sections->size());
+    for (const Json& section : *sections) {
+        whole.push_back(jsonDump(section));
+        withoutWords.push_back(section.is_object()
+                                   ? jsonDump(metadataTestWithOptionalWords(section, false))
+                                   : whole.back());
+    }
+    appendChapterWith(encoded.text, chapter, joinedList(whole));
+    for (std::size_t t = 0; t < whole.size(); ++t) {
+        encoded.sections.manifest.append(sectionManifestEntry(chapterIndex, static_cast<int>(t)));
+        std::string shard;
+        appendChapterWith(shard, chapter, joinedList(withoutWords, t, &whole[t]));
+        encoded.sections.texts.push_back(std::move(shard));
+    }
+    return encoded;
+}
+
 }  // namespace
 
 EncodedBook encodeBookWithSectionShards(const Json& book) {
@@ -271,38 +305,28 @@ EncodedBook encodeBookWithSectionShards(const Json& book) {
         encoded.sections = encodeCorpusSectionShards(book);
         return encoded;
     }
-    std::string& text = encoded.text;
-    text += '[';
-    for (std::size_t c = 0; c < book.size(); ++c) {
+    // The chapters are encoded side by side: a book save waits for this before it can write.
+    std::vector<EncodedChapter> chapters(book.size());
+    forEachInParallel(book.size(), kEncodingThreads, [&](std::size_t c) {
+        chapters[c] = encodeChapter(book[c], static_cast<int>(c));
+    });
+    std::size_t size = 2;
+    for (const EncodedChapter& chapter : chapters) {
+        size += chapter.text.size() + 1;
+    }
+    encoded.text.reserve(size);
+    encoded.text += '[';
+    for (std::size_t c = 0; c < chapters.size(); ++c) {
         if (c > 0) {
-            text += ',';
+            encoded.text += ',';
         }
-        const Json& chapter = book[c];
-        const Json* sections = chapterSectionsEntry(chapter);
-        if (sections == nullptr) {
-            text += jsonDump(chapter);
-            continue;
-        }
-        std::vector<std::string> whole;
-        std::vector<std::string> withoutWords;
-        whole.reserve(sections->size());
-        withoutWords.reserve(sections->size());
-        for (const Json& section : *sections) {
-            whole.push_back(jsonDump(section));
-            withoutWords.push_back(section.is_object()
-                                       ? jsonDump(metadataTestWithOptionalWords(section, false))
-                                       : whole.back());
-        }
-        appendChapterWith(text, chapter, joinedList(whole));
-        for (std::size_t t = 0; t < whole.size(); ++t) {
-            encoded.sections.manifest.append(
-                sectionManifestEntry(static_cast<int>(c), static_cast<int>(t)));
-            std::string shard;
-            appendChapterWith(shard, chapter, joinedList(withoutWords, t, &whole[t]));
+        encoded.text += chapters[c].text;
+        encoded.sections.manifest += chapters[c].sections.manifest;
+        for (std::string& shard : chapters[c].sections.texts) {
             encoded.sections.texts.push_back(std::move(shard));
         }
     }
-    text += ']';
+    encoded.text += ']';
     return encoded;
 }
 

@@ -70,6 +70,8 @@ struct EncodedBook {
     std::string text;
     SectionShards sections;
 };
+// Chapters are encoded on up to this many threads at once.
+inline constexpr std::size_t kEncodingThreads = 8;
 EncodedBook encodeBookWithSectionShards(const Json& book);
 // Section positions of a book value, maps or not, without building shards.
 QStringList sectionManifestEntriesOf(const Json& book);

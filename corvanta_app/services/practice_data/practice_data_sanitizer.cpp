@@ -93,19 +93,32 @@ QStringList canonicaliseLanguages(Json& record) {
     return languages;
 }
 
+// A copy of the object whose value under `key`, when it is a list, is made by `replace` rather
+// than copied first: a copy of every word only to replace it doubled what a save cost.
+template <typename Replace>
+Json copyReplacingList(const Json& object, const char* key, const Replace& replace) {
+    Json copy = Json::object();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (it.key() == key && it.value().is_array()) {
+            copy[it.key()] = replace(it.value());
+        } else {
+            copy[it.key()] = it.value();
+        }
+    }
+    return copy;
+}
+
 Json sanitizeTest(const Json& section, const QString& corpusName) {
-    Json copy = section;
-    copy.erase("original_words");
-    canonicaliseLanguages(copy);
-    const auto words = copy.find("words_data");
-    if (words != copy.end() && words->is_array()) {
+    Json copy = copyReplacingList(section, "words_data", [&corpusName](const Json& words) {
         Json sanitised = Json::array();
-        for (const Json& word : *words) {
+        for (const Json& word : words) {
             sanitised.push_back(
                 word.is_object() ? sanitizePracticeWordForPersistence(word, corpusName) : word);
         }
-        *words = std::move(sanitised);
-    }
+        return sanitised;
+    });
+    copy.erase("original_words");
+    canonicaliseLanguages(copy);
     return copy;
 }
 
@@ -122,17 +135,19 @@ Json sanitizePracticeCorpusValue(const Json& value, const QString& corpusName) {
     if (!value.is_object()) {
         return value;
     }
-    Json copy = value;
-    const auto chapters = copy.find("chapter_data");
-    if (chapters != copy.end() && chapters->is_array()) {
+    const auto chapters = value.find("chapter_data");
+    if (chapters != value.end() && chapters->is_array()) {
         // A chapter: its sections are cleaned, its other keys are left as they are.
-        Json sections = Json::array();
-        for (const Json& section : *chapters) {
-            sections.push_back(section.is_object() ? sanitizeTest(section, corpusName) : section);
-        }
-        *chapters = std::move(sections);
-        return copy;
+        return copyReplacingList(value, "chapter_data", [&corpusName](const Json& list) {
+            Json sections = Json::array();
+            for (const Json& section : list) {
+                sections.push_back(section.is_object() ? sanitizeTest(section, corpusName)
+                                                       : section);
+            }
+            return sections;
+        });
     }
+    Json copy = value;
     for (auto& [key, child] : copy.items()) {
         child = sanitizePracticeCorpusValue(child, corpusName);
     }

@@ -6,6 +6,7 @@
 #include "services/practice_data/practice_data_storage_internal.h"
 #include "services/storage/app_preferences.h"
 #include "services/utils/json_patch_compare.h"
+#include "services/utils/parallel_for.h"
 #include "services/utils/text_semantics.h"
 
 #include "preference_store.h"
@@ -275,6 +276,22 @@ struct FieldInput {
     std::optional<QString> suppliedText;
 };
 
+// A list's elements are cleaned one by one, each on its own; a book's chapters side by side.
+Json sanitizeFieldValue(const Json& value, const QString& key) {
+    if (!value.is_array()) {
+        return sanitizePracticeCorpusValue(value, key);
+    }
+    std::vector<Json> elements(value.size());
+    forEachInParallel(value.size(), kEncodingThreads, [&](std::size_t i) {
+        elements[i] = sanitizePracticeCorpusValue(value[i], key);
+    });
+    Json list = Json::array();
+    for (Json& element : elements) {
+        list.push_back(std::move(element));
+    }
+    return list;
+}
+
 PreparedField prepareFieldWork(FieldInput input) {
     PreparedField prepared;
     if (input.suppliedText) {
@@ -288,20 +305,25 @@ PreparedField prepareFieldWork(FieldInput input) {
         }
         return prepared;
     }
-    prepared.sanitized = sanitizePracticeCorpusValue(input.value, input.key);
+    prepared.sanitized = sanitizeFieldValue(input.value, input.key);
     // The caller's value is large and no longer needed; it goes here rather than on the caller.
     input.value = Json();
     prepared.book = looksLikeCorpusBookValue(prepared.sanitized);
-    std::string text;
+    EncodedBook encoded;
     if (prepared.book) {
-        EncodedBook encoded = encodeBookWithSectionShards(prepared.sanitized);
-        text = std::move(encoded.text);
-        prepared.sections = practice_store::batchSectionShards(std::move(encoded.sections));
+        encoded = encodeBookWithSectionShards(prepared.sanitized);
     } else {
-        text = jsonDump(prepared.sanitized);
+        encoded.text = jsonDump(prepared.sanitized);
     }
-    prepared.digest = contentDigest(text);
-    prepared.text = QString::fromStdString(text);
+    // The digest beside the conversions to the batch's form, which need not wait for it.
+    forEachInParallel(2, 2, [&](std::size_t part) {
+        if (part == 0) {
+            prepared.digest = contentDigest(encoded.text);
+        } else {
+            prepared.text = QString::fromStdString(encoded.text);
+            prepared.sections = practice_store::batchSectionShards(std::move(encoded.sections));
+        }
+    });
     return prepared;
 }
 
@@ -311,7 +333,7 @@ void releaseOnWorker(Json value) {
         return;
     }
     auto held = std::make_shared<Json>(std::move(value));
-    QThreadPool::globalInstance()->start([held]() mutable { held.reset(); });
+    QThreadPool::globalInstance()->start([held = std::move(held)]() mutable { held.reset(); });
 }
 
 std::shared_ptr<Json> copyRevisionWork(std::shared_ptr<const Json> revision) {

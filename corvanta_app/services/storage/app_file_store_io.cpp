@@ -3,6 +3,7 @@
 #include "services/storage/app_directories.h"
 
 #include "services/utils/background_task.h"
+#include "services/utils/parallel_for.h"
 
 #include "file_writes.h"
 
@@ -18,7 +19,6 @@
 #include <atomic>
 #include <cerrno>
 #include <mutex>
-#include <thread>
 
 
 namespace corvanta {
@@ -105,27 +105,17 @@ bool awaitFlush(const QByteArray& temporary) {
 // once: the file system then commits them together instead of one commit per file. Returns the
 // index of the first one that failed, or `count`.
 qsizetype awaitFlushes(const std::vector<QByteArray>& temporaries, qsizetype count) {
-    constexpr qsizetype kFlushThreads = 16;
-    std::atomic<qsizetype> next{0};
+    constexpr std::size_t kFlushThreads = 16;
     std::atomic<qsizetype> firstFailure{count};
-    auto work = [&] {
-        for (qsizetype i = next++; i < count; i = next++) {
-            const QByteArray& temporary = temporaries[static_cast<std::size_t>(i)];
-            if (!temporary.isEmpty() && !awaitFlush(temporary)) {
-                qsizetype seen = firstFailure.load();
-                while (i < seen && !firstFailure.compare_exchange_weak(seen, i)) {
-                }
+    forEachInParallel(static_cast<std::size_t>(count), kFlushThreads, [&](std::size_t index) {
+        const auto i = static_cast<qsizetype>(index);
+        const QByteArray& temporary = temporaries[index];
+        if (!temporary.isEmpty() && !awaitFlush(temporary)) {
+            qsizetype seen = firstFailure.load();
+            while (i < seen && !firstFailure.compare_exchange_weak(seen, i)) {
             }
         }
-    };
-    std::vector<std::thread> helpers;
-    for (qsizetype t = 1; t < std::min(kFlushThreads, count); ++t) {
-        helpers.emplace_back(work);
-    }
-    work();
-    for (auto& helper : helpers) {
-        helper.join();
-    }
+    });
     return firstFailure.load();
 }
 
