@@ -276,9 +276,9 @@ struct FieldInput {
     std::optional<QString> suppliedText;
 };
 
-// A list's elements are cleaned one by one, each on its own; a book's chapters side by side.
+// A book's chapters are cleaned side by side; a list is cleaned element by element either way.
 Json sanitizeFieldValue(const Json& value, const QString& key) {
-    if (!value.is_array()) {
+    if (!looksLikeCorpusBookValue(value)) {
         return sanitizePracticeCorpusValue(value, key);
     }
     std::vector<Json> elements(value.size());
@@ -315,8 +315,8 @@ PreparedField prepareFieldWork(FieldInput input) {
     } else {
         encoded.text = jsonDump(prepared.sanitized);
     }
-    // The digest beside the conversions to the batch's form, which need not wait for it.
-    forEachInParallel(2, 2, [&](std::size_t part) {
+    // A book's digest beside the conversions to the batch's form, which need not wait for it.
+    forEachInParallel(2, prepared.book ? 2 : 1, [&](std::size_t part) {
         if (part == 0) {
             prepared.digest = contentDigest(encoded.text);
         } else {
