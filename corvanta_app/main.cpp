@@ -230,6 +230,15 @@ void installPlatformAudioPlayers(velo::Engine* engine) {
         }));
 }
 
+// Starts the player service's media back-end on its worker; a service without the warm-up
+// (an older host) makes its first player as before.
+void warmUpAudioPlayers(velo::Engine* engine) {
+    QObject* service = engine->service(QLatin1String(corvanta::kAudioPlayerPluginName));
+    if (service && service->metaObject()->indexOfMethod("warmUp()") >= 0) {
+        QMetaObject::invokeMethod(service, "warmUp", Qt::QueuedConnection);
+    }
+}
+
 // The microphone is the host's recorder service, opened on demand like the players: until the
 // first recording the module loads no media library. Without an input device the service's
 // source says so, and the voice panel shows that no microphone is available.
@@ -316,15 +325,23 @@ int mountRootView(velo::Engine* engine) {
                     : QStringLiteral("storage.practiceData.damagedRecovered")));
         });
     };
-    if (controller->startupFinished()) {
+    // The learner reads the first page then: the media back-end starts on a worker meanwhile,
+    // so that the first page with players (a dictation) does not wait for it.
+    const auto afterStartup = [showDamage, engine = QPointer<velo::Engine>(engine)] {
         showDamage();
+        if (engine) {
+            warmUpAudioPlayers(engine);
+        }
+    };
+    if (controller->startupFinished()) {
+        afterStartup();
     } else {
         auto once = std::make_shared<QMetaObject::Connection>();
         *once = QObject::connect(controller, &corvanta::AppRouterController::startupFinishedChanged,
-                                 engine, [controller, once, showDamage] {
+                                 engine, [controller, once, afterStartup] {
                                      if (controller->startupFinished()) {
                                          QObject::disconnect(*once);
-                                         showDamage();
+                                         afterStartup();
                                      }
                                  });
     }

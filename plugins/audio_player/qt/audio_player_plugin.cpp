@@ -3,7 +3,11 @@
 #include "engine.h"
 #include "qt_audio_player.h"
 
+#include <QMediaFormat>
 #include <QQmlEngine>
+#include <QThreadPool>
+
+#include <atomic>
 
 namespace corvanta {
 
@@ -25,6 +29,17 @@ AudioPlayerPluginService::AudioPlayerPluginService(QObject* parent) : QObject(pa
 
 QObject* AudioPlayerPluginService::createPlayer() {
     return new QtAudioPlayer(this);
+}
+
+void AudioPlayerPluginService::warmUp() {
+    static std::atomic_bool started = false;
+    if (started.exchange(true)) {
+        return;
+    }
+    // Asking for the decodable formats makes Qt's media integration, which initialises
+    // GStreamer; it makes no object that lives on the worker.
+    QThreadPool::globalInstance()->start(
+        [] { QMediaFormat().supportedFileFormats(QMediaFormat::Decode); });
 }
 
 void registerAudioPlayerPlugin(velo::PluginRegistrar* registrar) {
