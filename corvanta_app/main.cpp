@@ -239,6 +239,15 @@ void warmUpAudioPlayers(velo::Engine* engine) {
     }
 }
 
+// The dictation's documents load on the QML loader's thread while the learner reads the home,
+// so that the first dictation does not wait on this thread for that thread to load them. The
+// component is kept, and with it the loaded documents, while the engine lives.
+void preloadDictationDocuments(velo::Engine* engine) {
+    new QQmlComponent(engine->qmlEngine(),
+                      QUrl(QStringLiteral("qrc:/Corvanta/DictationPage/DictationRoutePage.qml")),
+                      QQmlComponent::Asynchronous, engine);
+}
+
 // The microphone is the host's recorder service, opened on demand like the players: until the
 // first recording the module loads no media library. Without an input device the service's
 // source says so, and the voice panel shows that no microphone is available.
@@ -325,12 +334,13 @@ int mountRootView(velo::Engine* engine) {
                     : QStringLiteral("storage.practiceData.damagedRecovered")));
         });
     };
-    // The learner reads the first page then: the media back-end starts on a worker meanwhile,
-    // so that the first page with players (a dictation) does not wait for it.
+    // The learner reads the first page then: the media back-end starts on a worker and the
+    // dictation's documents load meanwhile, so that the first dictation waits for neither.
     const auto afterStartup = [showDamage, engine = QPointer<velo::Engine>(engine)] {
         showDamage();
         if (engine) {
             warmUpAudioPlayers(engine);
+            preloadDictationDocuments(engine);
         }
     };
     if (controller->startupFinished()) {

@@ -3,6 +3,7 @@
 #include "engine.h"
 #include "qt_audio_player.h"
 
+#include <QLibrary>
 #include <QMediaFormat>
 #include <QQmlEngine>
 #include <QThreadPool>
@@ -23,6 +24,28 @@ void publish(velo::PluginRegistrar* registrar, const char* name) {
     registrar->engine()->publishService(QLatin1String(name), service);
 }
 
+// Each GStreamer element a player and its output make first loads its plug-in's library; made
+// and dropped here once, the players made later find those libraries loaded. GStreamer is
+// reached through the library Qt's back-end has already loaded; without it nothing happens.
+void loadPlayerElements() {
+    QLibrary gstreamer(QStringLiteral("gstreamer-1.0"), 0);
+    using Make = void* (*)(const char*, const char*);
+    using Unref = void (*)(void*);
+    const auto make = reinterpret_cast<Make>(gstreamer.resolve("gst_element_factory_make"));
+    const auto unref = reinterpret_cast<Unref>(gstreamer.resolve("gst_object_unref"));
+    if (make == nullptr || unref == nullptr) {
+        return;
+    }
+    for (const char* name :
+         {"input-selector", "uridecodebin", "decodebin", "typefind", "queue", "identity",
+          "audioconvert", "audioresample", "volume", "autoaudiosink", "fakesink", "videoconvert",
+          "videoscale", "id3demux", "mpegaudioparse", "mpg123audiodec", "wavparse"}) {
+        if (void* element = make(name, nullptr)) {
+            unref(element);
+        }
+    }
+}
+
 }  // namespace
 
 AudioPlayerPluginService::AudioPlayerPluginService(QObject* parent) : QObject(parent) {}
@@ -36,10 +59,12 @@ void AudioPlayerPluginService::warmUp() {
     if (started.exchange(true)) {
         return;
     }
-    // Asking for the decodable formats makes Qt's media integration, which initialises
-    // GStreamer; it makes no object that lives on the worker.
-    QThreadPool::globalInstance()->start(
-        [] { QMediaFormat().supportedFileFormats(QMediaFormat::Decode); });
+    QThreadPool::globalInstance()->start([] {
+        // Asking for the decodable formats makes Qt's media integration, which initialises
+        // GStreamer and its registry.
+        QMediaFormat().supportedFileFormats(QMediaFormat::Decode);
+        loadPlayerElements();
+    });
 }
 
 void registerAudioPlayerPlugin(velo::PluginRegistrar* registrar) {
