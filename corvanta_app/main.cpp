@@ -230,6 +230,24 @@ void installPlatformAudioPlayers(velo::Engine* engine) {
         }));
 }
 
+// Starts the player service's media back-end on its worker; a service without the warm-up
+// (an older host) makes its first player as before.
+void warmUpAudioPlayers(velo::Engine* engine) {
+    QObject* service = engine->service(QLatin1String(corvanta::kAudioPlayerPluginName));
+    if (service && service->metaObject()->indexOfMethod("warmUp()") >= 0) {
+        QMetaObject::invokeMethod(service, "warmUp", Qt::QueuedConnection);
+    }
+}
+
+// The dictation's documents load on the QML loader's thread while the learner reads the home,
+// so that the first dictation does not wait on this thread for that thread to load them. The
+// component is kept, and with it the loaded documents, while the engine lives.
+void preloadDictationDocuments(velo::Engine* engine) {
+    new QQmlComponent(engine->qmlEngine(),
+                      QUrl(QStringLiteral("qrc:/Corvanta/DictationPage/DictationRoutePage.qml")),
+                      QQmlComponent::Asynchronous, engine);
+}
+
 // The microphone is the host's recorder service, opened on demand like the players: until the
 // first recording the module loads no media library. Without an input device the service's
 // source says so, and the voice panel shows that no microphone is available.
@@ -316,15 +334,24 @@ int mountRootView(velo::Engine* engine) {
                     : QStringLiteral("storage.practiceData.damagedRecovered")));
         });
     };
-    if (controller->startupFinished()) {
+    // The learner reads the first page then: the media back-end starts on a worker and the
+    // dictation's documents load meanwhile, so that the first dictation waits for neither.
+    const auto afterStartup = [showDamage, engine = QPointer<velo::Engine>(engine)] {
         showDamage();
+        if (engine) {
+            warmUpAudioPlayers(engine);
+            preloadDictationDocuments(engine);
+        }
+    };
+    if (controller->startupFinished()) {
+        afterStartup();
     } else {
         auto once = std::make_shared<QMetaObject::Connection>();
         *once = QObject::connect(controller, &corvanta::AppRouterController::startupFinishedChanged,
-                                 engine, [controller, once, showDamage] {
+                                 engine, [controller, once, afterStartup] {
                                      if (controller->startupFinished()) {
                                          QObject::disconnect(*once);
-                                         showDamage();
+                                         afterStartup();
                                      }
                                  });
     }

@@ -3,7 +3,12 @@
 #include "engine.h"
 #include "qt_audio_player.h"
 
+#include <QLibrary>
+#include <QMediaFormat>
 #include <QQmlEngine>
+#include <QThreadPool>
+
+#include <atomic>
 
 namespace corvanta {
 
@@ -19,12 +24,47 @@ void publish(velo::PluginRegistrar* registrar, const char* name) {
     registrar->engine()->publishService(QLatin1String(name), service);
 }
 
+// Each GStreamer element a player and its output make first loads its plug-in's library; made
+// and dropped here once, the players made later find those libraries loaded. GStreamer is
+// reached through the library Qt's back-end has already loaded; without it nothing happens.
+void loadPlayerElements() {
+    QLibrary gstreamer(QStringLiteral("gstreamer-1.0"), 0);
+    using Make = void* (*)(const char*, const char*);
+    using Unref = void (*)(void*);
+    const auto make = reinterpret_cast<Make>(gstreamer.resolve("gst_element_factory_make"));
+    const auto unref = reinterpret_cast<Unref>(gstreamer.resolve("gst_object_unref"));
+    if (make == nullptr || unref == nullptr) {
+        return;
+    }
+    for (const char* name :
+         {"input-selector", "uridecodebin", "decodebin", "typefind", "queue", "identity",
+          "audioconvert", "audioresample", "volume", "autoaudiosink", "fakesink", "videoconvert",
+          "videoscale", "id3demux", "mpegaudioparse", "mpg123audiodec", "wavparse"}) {
+        if (void* element = make(name, nullptr)) {
+            unref(element);
+        }
+    }
+}
+
 }  // namespace
 
 AudioPlayerPluginService::AudioPlayerPluginService(QObject* parent) : QObject(parent) {}
 
 QObject* AudioPlayerPluginService::createPlayer() {
     return new QtAudioPlayer(this);
+}
+
+void AudioPlayerPluginService::warmUp() {
+    static std::atomic_bool started = false;
+    if (started.exchange(true)) {
+        return;
+    }
+    QThreadPool::globalInstance()->start([] {
+        // Asking for the decodable formats makes Qt's media integration, which initialises
+        // GStreamer and its registry.
+        QMediaFormat().supportedFileFormats(QMediaFormat::Decode);
+        loadPlayerElements();
+    });
 }
 
 void registerAudioPlayerPlugin(velo::PluginRegistrar* registrar) {

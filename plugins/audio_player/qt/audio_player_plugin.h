@@ -19,6 +19,10 @@ public:
     explicit AudioPlayerPluginService(QObject* parent = nullptr);
 
     Q_INVOKABLE QObject* createPlayer();
+    // Starts the media backend (GStreamer's init and its plug-in registry, the longest part of
+    // the first player) on a worker, once per process, so that the first page with players does
+    // not wait for it on the UI thread. Returns at once; a player made meanwhile waits for it.
+    Q_INVOKABLE void warmUp();
 };
 
 // The host's registration of the two player plug-ins (kAudioPlayerPluginName and

@@ -7,9 +7,21 @@
 
 namespace corvanta {
 
-QtAudioPlayer::QtAudioPlayer(QObject* parent)
-    : AudioPlayer(parent), m_player(new QMediaPlayer(this)), m_output(new QAudioOutput(this)) {
+QtAudioPlayer::QtAudioPlayer(QObject* parent) : AudioPlayer(parent) {
+    publishState();
+}
+
+QMediaPlayer* QtAudioPlayer::mediaPlayer() {
+    if (m_player) {
+        return m_player;
+    }
+    m_player = new QMediaPlayer(this);
+    // With its output from the start: without one GStreamer's pipeline reports no duration.
+    m_output = new QAudioOutput(this);
+    m_output->setVolume(m_volume);
     m_player->setAudioOutput(m_output);
+    m_player->setPlaybackRate(m_speed);
+    m_player->setLoops(m_loopOne ? QMediaPlayer::Infinite : 1);
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this] { changed(); });
     connect(m_player, &QMediaPlayer::playbackStateChanged, this, [this] { changed(); });
     connect(m_player, &QMediaPlayer::durationChanged, this, [this] { changed(); });
@@ -23,7 +35,7 @@ QtAudioPlayer::QtAudioPlayer(QObject* parent)
                 Q_EMIT errorOccurred(m_error);
                 changed();
             });
-    publishState();
+    return m_player;
 }
 
 QtAudioPlayer::~QtAudioPlayer() {
@@ -34,7 +46,7 @@ QtAudioPlayer::~QtAudioPlayer() {
 }
 
 std::optional<QUrl> QtAudioPlayer::currentUriSource() const {
-    const QUrl source = m_player->source();
+    const QUrl source = m_player ? m_player->source() : QUrl();
     if (source.isEmpty()) {
         return std::nullopt;
     }
@@ -42,11 +54,14 @@ std::optional<QUrl> QtAudioPlayer::currentUriSource() const {
 }
 
 bool QtAudioPlayer::hasSources() const {
-    return !m_player->source().isEmpty();
+    return m_player && !m_player->source().isEmpty();
 }
 
 AudioPlayerState QtAudioPlayer::state() const {
     AudioPlayerState state;
+    if (!m_player) {
+        return state;
+    }
     state.playing = m_player->playbackState() == QMediaPlayer::PlayingState;
     switch (m_player->mediaStatus()) {
     case QMediaPlayer::LoadingMedia:
@@ -76,7 +91,7 @@ AudioPlayerState QtAudioPlayer::state() const {
 QCoro::Task<std::optional<std::chrono::milliseconds>> QtAudioPlayer::setUriSource(QUrl uri) {
     QPointer<QtAudioPlayer> self(this);
     const int errorsBefore = m_errorCount;
-    m_player->setSource(uri);
+    mediaPlayer()->setSource(uri);
     auto loaded = when([this, errorsBefore] {
         const auto status = m_player->mediaStatus();
         return m_errorCount != errorsBefore || status == QMediaPlayer::LoadedMedia ||
@@ -97,7 +112,7 @@ QCoro::Task<std::optional<std::chrono::milliseconds>> QtAudioPlayer::setUriSourc
 QCoro::Task<> QtAudioPlayer::play() {
     QPointer<QtAudioPlayer> self(this);
     const int errorsBefore = m_errorCount;
-    m_player->play();
+    mediaPlayer()->play();
     // Started at once, or the stop below could be read before the backend begins.
     auto started = when([this, errorsBefore] {
         return m_errorCount != errorsBefore ||
@@ -118,34 +133,52 @@ QCoro::Task<> QtAudioPlayer::play() {
 }
 
 void QtAudioPlayer::pause() {
-    m_player->pause();
+    if (m_player) {
+        m_player->pause();
+    }
 }
 
 QCoro::Task<> QtAudioPlayer::stop() {
-    m_player->stop();
+    if (m_player) {
+        m_player->stop();
+    }
     co_return;
 }
 
 QCoro::Task<> QtAudioPlayer::clearSources() {
-    m_player->stop();
-    m_player->setSource(QUrl());
+    if (m_player) {
+        m_player->stop();
+        m_player->setSource(QUrl());
+    }
     co_return;
 }
 
 void QtAudioPlayer::seek(std::chrono::milliseconds position) {
-    m_player->setPosition(position.count());
+    // Without a source there is nothing to move in.
+    if (m_player) {
+        m_player->setPosition(position.count());
+    }
 }
 
 void QtAudioPlayer::setSpeed(double speed) {
-    m_player->setPlaybackRate(speed);
+    m_speed = speed;
+    if (m_player) {
+        m_player->setPlaybackRate(speed);
+    }
 }
 
 void QtAudioPlayer::setVolume(double volume) {
-    m_output->setVolume(static_cast<float>(volume));
+    m_volume = static_cast<float>(volume);
+    if (m_output) {
+        m_output->setVolume(m_volume);
+    }
 }
 
 void QtAudioPlayer::setLoopOne(bool loop) {
-    m_player->setLoops(loop ? QMediaPlayer::Infinite : 1);
+    m_loopOne = loop;
+    if (m_player) {
+        m_player->setLoops(loop ? QMediaPlayer::Infinite : 1);
+    }
 }
 
 std::shared_ptr<QtAudioPlayer::Latch> QtAudioPlayer::when(std::function<bool()> holds) {

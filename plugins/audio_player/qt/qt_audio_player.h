@@ -17,6 +17,9 @@ namespace corvanta {
 // QMediaPlayer with its own QAudioOutput (the GStreamer backend here; it plays without a sound
 // card). Media status maps to the processing state: loading, buffering or stalled → loading and
 // buffering, loaded or buffered → ready, end of media → completed, anything else → idle.
+// The media player and its output are made with the first source (or play): a page that makes
+// its players up front pays nothing for one it never plays. Speed, volume and looping set
+// before then are kept and applied.
 class QtAudioPlayer : public AudioPlayer {
     Q_OBJECT
 public:
@@ -58,9 +61,13 @@ private:
     std::shared_ptr<Latch> when(std::function<bool()> holds);
     void changed();
     static void openLatch(Latch& latch);
+    QMediaPlayer* mediaPlayer();
 
-    QMediaPlayer* m_player;
-    QAudioOutput* m_output;
+    QMediaPlayer* m_player = nullptr;
+    QAudioOutput* m_output = nullptr;
+    double m_speed = 1.0;
+    float m_volume = 1.0f;
+    bool m_loopOne = false;
     QString m_error;
     int m_errorCount = 0;
     std::vector<Condition> m_conditions;

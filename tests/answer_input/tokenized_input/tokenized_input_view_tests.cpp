@@ -2,6 +2,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -277,6 +278,14 @@ TEST(TokenizedInputView, aLongArticleKeepsOnlyTheLinesNearItsViewportLive) {
     EXPECT_GT(testing::findItem(item, QStringLiteral("tokens"))->height(), 50 * 80);
     EXPECT_TRUE(testing::findItem(item, QStringLiteral("article-dictation-token-0")));
     EXPECT_FALSE(testing::findItem(item, QStringLiteral("article-dictation-token-250")));
+    // A live line beyond the viewport is made but hidden, out of every frame's passes.
+    const auto token = [&](int index) {
+        return testing::findItem(item, QStringLiteral("article-dictation-token-%1").arg(index));
+    };
+    const int belowView = model->lineTokens(3).value(0, -1);
+    ASSERT_TRUE(token(belowView));
+    EXPECT_FALSE(token(belowView)->isVisible());
+    EXPECT_TRUE(token(0)->isVisible());
 
     // WHEN the focus moves to a token far below THEN its line comes alive and its field has it
     model->keyEvent(249, Qt::Key_Down, Qt::NoModifier, false, false);
@@ -285,9 +294,13 @@ TEST(TokenizedInputView, aLongArticleKeepsOnlyTheLinesNearItsViewportLive) {
     QQuickItem* editor = testing::findItem(far, QStringLiteral("double-layer-editor"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return editor->hasActiveFocus(); }, 2000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return model->isFocused(250); }, 2000));
+    EXPECT_TRUE(far->isVisible());
 
-    // WHEN the page scrolls THEN the lines it reaches come alive and typed text is kept
+    // WHEN the page scrolls THEN the lines it reaches come alive and typed text is kept; the
+    // typing moves no line, so the lines' bindings are not told of one
+    QSignalSpy lineMoves(model, &TokenizedDictationInputModel::focusedLineChanged);
     model->tokenChanged(120, QStringLiteral("word120"), 0);
+    EXPECT_EQ(lineMoves.count(), 0);
     const qreal lineY = model->lineOfToken(120) * (item->property("contentHeight").toReal() /
                                                    model->lineCount());
     item->setProperty("contentY", lineY);

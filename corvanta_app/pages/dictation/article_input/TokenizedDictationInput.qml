@@ -36,10 +36,18 @@ Column {
         visibleBottom = top + viewport.height
     }
     function lineIsLive(index) {
+        return lineIsNear(index, liveMargin)
+    }
+    // Live lines beyond the viewport are hidden: every frame's hover and drawing pass walks
+    // each shown item, so only what can be seen (and the focused line) is shown.
+    function lineIsShown(index) {
+        return lineIsNear(index, 0)
+    }
+    function lineIsNear(index, margin) {
         if (!viewport || index === inputModel.focusedLine || index === pinnedLine)
             return true
         const top = index * (lineHeight + multiline.spacing)
-        return top + lineHeight >= visibleTop - liveMargin && top <= visibleBottom + liveMargin
+        return top + lineHeight >= visibleTop - margin && top <= visibleBottom + margin
     }
     onViewportChanged: updateVisibleRange()
     onYChanged: updateVisibleRange()
@@ -113,6 +121,7 @@ Column {
 
                 Loader {
                     active: line.live
+                    visible: root.lineIsShown(line.index)
                     anchors.horizontalCenter: parent.horizontalCenter
                     sourceComponent: Row {
                         spacing: 10 * root.uiScale
@@ -391,6 +400,8 @@ Column {
                 font.weight: Font.Bold
                 color: AppDesignTheme.textPrimary
                 opacity: token.answerShown ? 0.58 : 0
+                // Out of the frame's passes while faded out.
+                visible: opacity > 0
                 Behavior on opacity { NumberAnimation { duration: 140 } }
                 TapHandler {
                     enabled: token.answerShown

@@ -255,6 +255,18 @@ void TokenizedDictationInputModel::bump() {
     }
     ++m_revision;
     emit revisionChanged();
+    announceDerived();
+}
+
+void TokenizedDictationInputModel::announceDerived() {
+    if (const int line = focusedLine(); line != m_announcedFocusedLine) {
+        m_announcedFocusedLine = line;
+        emit focusedLineChanged();
+    }
+    if (const bool shown = translationShown(); shown != m_announcedTranslationShown) {
+        m_announcedTranslationShown = shown;
+        emit translationShownChanged();
+    }
 }
 
 void TokenizedDictationInputModel::setSentence(const QString& sentence) {
@@ -448,6 +460,7 @@ void TokenizedDictationInputModel::layOutLines() {
         m_lines = lines;
         m_lineOfToken = lineOfToken;
         emit linesChanged();
+        announceDerived();
     }
 }
 

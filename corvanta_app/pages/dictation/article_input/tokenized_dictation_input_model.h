@@ -39,7 +39,9 @@ class TokenizedDictationInputModel : public QObject, private ArticleInputHost {
                    NOTIFY configChanged)
     Q_PROPERTY(int tokenCount READ tokenCount NOTIFY rebuilt)
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
-    Q_PROPERTY(bool translationShown READ translationShown NOTIFY revisionChanged)
+    // Their own signals, sent when the value changes: every line binds the focused line, and a
+    // keystroke bumps the revision.
+    Q_PROPERTY(bool translationShown READ translationShown NOTIFY translationShownChanged)
     // The dictation session the input follows (a DictationSessionController); none: the
     // properties above give the config.
     Q_PROPERTY(QObject* session READ sessionObject WRITE setSessionObject NOTIFY sessionChanged)
@@ -55,7 +57,7 @@ class TokenizedDictationInputModel : public QObject, private ArticleInputHost {
     Q_PROPERTY(qreal layoutWidth READ layoutWidth WRITE setLayoutWidth NOTIFY linesChanged)
     Q_PROPERTY(qreal uiScale READ uiScale WRITE setUiScale NOTIFY linesChanged)
     Q_PROPERTY(int lineCount READ lineCount NOTIFY linesChanged)
-    Q_PROPERTY(int focusedLine READ focusedLine NOTIFY revisionChanged)
+    Q_PROPERTY(int focusedLine READ focusedLine NOTIFY focusedLineChanged)
 
 public:
     explicit TokenizedDictationInputModel(QObject* parent = nullptr);
@@ -143,6 +145,8 @@ signals:
     void configChanged();
     void rebuilt();
     void revisionChanged();
+    void translationShownChanged();
+    void focusedLineChanged();
     void focusRequested(int index, bool showKeyboard);
     void focusReleased(int index);
     void sessionChanged();
@@ -165,6 +169,7 @@ private:
     void refreshFromSession();
     ArticleInputPlace place();
     void bump();
+    void announceDerived();
 
     void requestRebuild() override;
     void onFocusChanged() override;
@@ -195,6 +200,8 @@ private:
     int m_revision = 0;
     // The state's redraw counters as last announced.
     QList<int> m_announcedRevisions;
+    int m_announcedFocusedLine = -1;
+    bool m_announcedTranslationShown = false;
     // Owned by the model; grown to the token count, never shrunk.
     QList<ArticleTokenNotifier*> m_notifiers;
 };
