@@ -53,15 +53,27 @@ void BM_Floor_ParsePracticeData(benchmark::State& state) {
     corvanta::bench::parsePracticeDataFloor(state, practiceText());
 }
 
-void BM_RebuildStatistics(benchmark::State& state) {
-    const Json data = corvanta::jsonParse(practiceText());
+// The practice data as the store holds it, and the previous record as read: both shared with
+// the rebuild, as the service hands them over.
+struct RebuildInput {
+    std::shared_ptr<const Json> data;
+    std::shared_ptr<const Json> previous;
+};
+
+RebuildInput rebuildInput() {
+    auto data = std::make_shared<const Json>(corvanta::jsonParse(practiceText()));
     // The previous record is the rebuild's own result, as after an earlier rebuild.
-    const Json previous =
-        rebuild::buildInitialStatistics(data, Json::object(), std::nullopt, Json::object());
+    auto previous = std::make_shared<const Json>(
+        rebuild::buildInitialStatistics(*data, Json::object(), nullptr, Json::object()));
+    return {std::move(data), std::move(previous)};
+}
+
+void BM_RebuildStatistics(benchmark::State& state) {
+    const RebuildInput input = rebuildInput();
     for (auto _ : state) {
         rebuild::InitialStatisticsBuildRequest request;
-        request.corpusData = data;
-        request.previousStatistics = previous;
+        request.corpusData = corvanta::SharedJson(input.data);
+        request.previousStatistics = input.previous;
         request.corpusTimestamp = QStringLiteral("1717000000");
         Json built = rebuild::buildInitialStatisticsInBackground(std::move(request));
         benchmark::DoNotOptimize(built);
@@ -86,12 +98,10 @@ void addDays(QCryptographicHash& hash, const corvanta::LearningStatisticsDayMap<
 }
 
 void addResults(QCryptographicHash& hash) {
-    const Json data = corvanta::jsonParse(practiceText());
-    const Json previous =
-        rebuild::buildInitialStatistics(data, Json::object(), std::nullopt, Json::object());
+    const RebuildInput input = rebuildInput();
     rebuild::InitialStatisticsBuildRequest request;
-    request.corpusData = data;
-    request.previousStatistics = previous;
+    request.corpusData = corvanta::SharedJson(input.data);
+    request.previousStatistics = input.previous;
     request.corpusTimestamp = QStringLiteral("1717000000");
     const Json built = rebuild::buildInitialStatisticsInBackground(std::move(request));
     hash.addData(QByteArray::fromStdString(corvanta::jsonDump(built)));

@@ -66,8 +66,15 @@ bool isCorrectEntry(const Json& entry, const QString& planWordLower) {
     return jsToLowerCase(jsonString(jsonValueAt(entry, "v"))) == planWordLower;
 }
 
+// A map with room for `fields` members: an ordered map copies what it holds each time it grows.
+Json mapWithRoom(std::size_t fields) {
+    Json map = Json::object();
+    map.get_ref<Json::object_t&>().reserve(fields);
+    return map;
+}
+
 Json historyEntry(const QString& id, qint64 t, const QString& v) {
-    Json entry = Json::object();
+    Json entry = mapWithRoom(3);
     entry["id"] = id.toStdString();
     entry["t"] = t;
     entry["v"] = v.toStdString();
@@ -321,7 +328,7 @@ Json ReviewPlanService::buildFixedPlanWrongWords(PracticeScan& scan,
         if (days == reviewDaysByStart.constEnd()) {
             days = reviewDaysByStart.insert(start, createReviewDays(start));
         }
-        Json word = Json::object();
+        Json word = mapWithRoom(17);
         word["word"] = text.toStdString();
         word["phonetic"] = jsonString(jsonValueAt(entry, "phonetic")).toStdString();
         word["audio_src"] = jsonString(jsonValueAt(entry, "audio_src")).toStdString();
@@ -468,7 +475,7 @@ void ReviewPlanService::refreshReviewData(ReviewPlanState& state,
 }
 
 Json ReviewPlanService::wrongWordToPracticeWord(const Json& word) const {
-    Json practice = Json::object();
+    Json practice = mapWithRoom(8);
     practice["word"] = wordText(word).toStdString();
     practice["trans_str"] = jsonString(jsonValueAt(word, "trans_str")).toStdString();
     practice["audio_src"] = jsonString(jsonValueAt(word, "audio_src")).toStdString();
@@ -481,7 +488,7 @@ Json ReviewPlanService::wrongWordToPracticeWord(const Json& word) const {
 }
 
 Json ReviewPlanService::createReviewTestData(const QString& day) const {
-    Json section = Json::object();
+    Json section = mapWithRoom(13);
     section["id"] = day.toStdString();
     section["corpus_name"] = "review_corpus";
     section["index"] = nowSecond();
@@ -601,7 +608,7 @@ void ReviewPlanService::createReviewPlans(ReviewPlanState& state) const {
             sections.push_back(std::move(ordered[i]));
         }
     }
-    Json chapter = Json::object();
+    Json chapter = mapWithRoom(4);
     chapter["chapter_name"] = tr("common.forgetting.curve.reviewPlan").toStdString();
     const qint64 wordsNumber = sumOfWordsNumber(sections);
     chapter["chapter_data"] = std::move(sections);

@@ -101,7 +101,16 @@ QCoro::Task<ReviewPlanState> ReviewPlanService::readState() const {
     if (data && data->is_object()) {
         state.corpus = SharedJson(data);
     }
-    state.reviewData = mapOf(jsonValueAt(state.corpus, "review_data"));
+    // With room for every field the plan writes: an ordered map copies what it holds (the
+    // whole plan) each time it grows.
+    const Json& stored = jsonValueAt(state.corpus, "review_data");
+    Json::object_t& reviewData = state.reviewData.get_ref<Json::object_t&>();
+    reviewData.reserve((stored.is_object() ? stored.size() : 0) + 6);
+    if (stored.is_object()) {
+        for (auto it = stored.begin(); it != stored.end(); ++it) {
+            reviewData.emplace(it.key(), Json(it.value()));
+        }
+    }
     state.reviewCorpus = listOfMaps(jsonValueAt(state.corpus, "review_corpus"));
     co_return state;
 }
@@ -117,6 +126,7 @@ QCoro::Task<> ReviewPlanService::saveState(ReviewPlanState& state, bool notifyCl
     state.reviewData["corpus_timestamp"] = std::to_string(expected);
     invalidateWrongWordsPageDataCache();
     Json fields = Json::object();
+    fields.get_ref<Json::object_t&>().reserve(2);
     fields["review_data"] = state.reviewData;
     fields["review_corpus"] = state.reviewCorpus;
     // The store skips a save it cannot make (no account, nothing changed); not ours to report.

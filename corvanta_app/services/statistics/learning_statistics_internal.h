@@ -60,6 +60,8 @@ StatisticsState& state();
 QStringList stringList(const Json& value);
 // The day record, with `corpora`, the corpus and the day created as maps where needed.
 Json& dayForUpdate(Json& statistics, const std::string& corpusId, const std::string& day);
+// The record's "corpora" map, made a map (and the record one) when it is not.
+Json& corporaForUpdate(Json& statistics);
 
 // The statistics kept before the field existed: an app file, earlier a preference.
 QCoro::Task<std::optional<Json>> readLegacyStatistics(PracticeDataScopeToken scope);

@@ -45,7 +45,7 @@ Json book(Json sections) {
 
 Json build(const Json& data, const std::optional<Json>& previous = std::nullopt,
            const Json& byCorpus = Json::object(), const Json& daily = Json::object()) {
-    return buildInitialStatistics(data, byCorpus, previous, daily);
+    return buildInitialStatistics(data, byCorpus, previous ? &*previous : nullptr, daily);
 }
 
 const Json& dayOf(const Json& statistics, const char* corpus, const char* day) {

@@ -42,6 +42,30 @@ const T& valueOr(const LearningStatisticsDayMap<T>& map, const QString& key, con
     return found ? *found : fallback;
 }
 
+struct AggregatesInput {
+    std::shared_ptr<const Json> statistics;
+    QSet<QString> filter;
+};
+
+DailyPracticeAggregates aggregatesWork(AggregatesInput input) {
+    return LearningStatisticsService::aggregatesFromStatistics(
+        input.statistics ? *input.statistics : Json::object(), input.filter);
+}
+
+// The rebuilt record, and its copy for the store, made on the worker rather than the UI thread.
+struct RebuiltStatistics {
+    std::shared_ptr<const Json> record;
+    Json stored;
+};
+
+RebuiltStatistics rebuildWork(rebuild::InitialStatisticsBuildRequest request) {
+    Json built = rebuild::buildInitialStatisticsInBackground(std::move(request));
+    RebuiltStatistics rebuilt;
+    rebuilt.stored = built;
+    rebuilt.record = std::make_shared<const Json>(std::move(built));
+    return rebuilt;
+}
+
 Json secondsAsJson(const DailyDurationSeconds& seconds) {
     Json days = Json::object();
     for (auto it = seconds.constBegin(); it != seconds.constEnd(); ++it) {
@@ -255,7 +279,8 @@ QCoro::Task<DailyPracticeAggregates> LearningStatisticsService::loadAggregates(
     const bool nonBlocking = m_nonBlockingRebuild;
     const QString timestamp =
         jsTrim((co_await PracticeDataStorage::readCorpusTimestamp()).value_or(QString()));
-    std::optional<Json> stored = co_await LearningStatisticsStorage::readLearningStatistics();
+    std::shared_ptr<const Json> stored =
+        co_await LearningStatisticsStorage::readSharedLearningStatistics();
     std::optional<QString> storedTimestamp;
     qint64 storedRevision = 0;
     if (stored) {
@@ -272,7 +297,7 @@ QCoro::Task<DailyPracticeAggregates> LearningStatisticsService::loadAggregates(
     if (!built || !current) {
         if (nonBlocking) {
             startDetached([](QString timestamp, qint64 revision,
-                             std::optional<Json> stored) -> QCoro::Task<> {
+                             std::shared_ptr<const Json> stored) -> QCoro::Task<> {
                 co_await rebuildAndPersistStatistics(std::move(timestamp), revision,
                                                      std::move(stored));
             }(timestamp, revision, stored));
@@ -280,17 +305,23 @@ QCoro::Task<DailyPracticeAggregates> LearningStatisticsService::loadAggregates(
             stored = co_await rebuildAndPersistStatistics(timestamp, revision, std::move(stored));
         }
     }
-    co_return aggregatesFromStatistics(stored ? *stored : Json{{"initialized", false}}, filter);
+    // A heavy learner's days hold hundreds of thousands of keys: their walk is no work for the
+    // UI thread.
+    AggregatesInput input{std::move(stored), std::move(filter)};
+    QCoro::Task<DailyPracticeAggregates> walking =
+        runBackgroundTask(&aggregatesWork, std::move(input));
+    co_return co_await std::move(walking);
 }
 
-QCoro::Task<std::optional<Json>> LearningStatisticsService::rebuildAndPersistStatistics(
-    QString corpusTimestamp, qint64 replacementRevision, std::optional<Json> previousStatistics) {
-    std::optional<Json> result;
+QCoro::Task<std::shared_ptr<const Json>> LearningStatisticsService::rebuildAndPersistStatistics(
+    QString corpusTimestamp, qint64 replacementRevision,
+    std::shared_ptr<const Json> previousStatistics) {
+    std::shared_ptr<const Json> result;
     try {
         const int scopeRevision = PracticeDataAccountScope::revision();
         const std::shared_ptr<const Json> data = co_await PracticeDataStorage::readCorpusData();
         rebuild::InitialStatisticsBuildRequest request;
-        request.corpusData = cloneJsonMap(data ? *data : Json());
+        request.corpusData = data && data->is_object() ? SharedJson(data) : SharedJson();
         QCoro::Task<QMap<QString, DailyDurationSeconds>> byCorpusRead =
             LearningStatisticsStorage::readDailyDurationSecondsByCorpus();
         QCoro::Task<DailyDurationSeconds> dailyRead =
@@ -298,7 +329,7 @@ QCoro::Task<std::optional<Json>> LearningStatisticsService::rebuildAndPersistSta
         const QMap<QString, DailyDurationSeconds> byCorpus = co_await std::move(byCorpusRead);
         const DailyDurationSeconds daily = co_await std::move(dailyRead);
         if (corpusTimestamp.isEmpty()) {
-            corpusTimestamp = jsTrim(jsonString(jsonValueAt(request.corpusData, "timestamp")));
+            corpusTimestamp = jsTrim(jsonString(jsonValueAt(*request.corpusData, "timestamp")));
         }
         for (auto it = byCorpus.constBegin(); it != byCorpus.constEnd(); ++it) {
             request.secondsByCorpus[it.key().toStdString()] = secondsAsJson(it.value());
@@ -307,13 +338,12 @@ QCoro::Task<std::optional<Json>> LearningStatisticsService::rebuildAndPersistSta
         request.previousStatistics = previousStatistics;
         request.corpusTimestamp = corpusTimestamp;
         request.replacementRevision = replacementRevision;
-        Json rebuilt = co_await runBackgroundTask(&rebuild::buildInitialStatisticsInBackground,
-                                                  std::move(request));
+        RebuiltStatistics rebuilt = co_await runBackgroundTask(&rebuildWork, std::move(request));
         // Built for the account of step one: another account's store never receives it.
         if (PracticeDataAccountScope::revision() == scopeRevision) {
-            co_await LearningStatisticsStorage::writeLearningStatistics(rebuilt);
+            co_await LearningStatisticsStorage::writeLearningStatistics(std::move(rebuilt.stored));
         }
-        result = std::move(rebuilt);
+        result = std::move(rebuilt.record);
     } catch (...) {
         result.reset();
     }

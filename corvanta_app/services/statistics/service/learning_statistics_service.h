@@ -141,9 +141,9 @@ private:
     QCoro::Task<DailyPracticeAggregates> loadAggregates(QSet<QString> filter);
     // The rebuilt record, already handed to the statistics store; the stored record (or none)
     // when the rebuild fails.
-    static QCoro::Task<std::optional<Json>> rebuildAndPersistStatistics(
+    static QCoro::Task<std::shared_ptr<const Json>> rebuildAndPersistStatistics(
         QString corpusTimestamp, qint64 replacementRevision,
-        std::optional<Json> previousStatistics);
+        std::shared_ptr<const Json> previousStatistics);
 
     PracticeDataStorage m_storage;
     LearningStatisticsStorage m_statisticsStorage;
