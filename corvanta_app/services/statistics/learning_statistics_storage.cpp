@@ -90,24 +90,32 @@ StatisticsState& state() {
     return *statistics;
 }
 
-QStringList stringList(const Json& value) {
-    QStringList texts;
+void forEachListText(const Json& value, const std::function<void(QString)>& take) {
     if (!value.is_array()) {
-        return texts;
+        return;
     }
-    // A set beside the list: a day of a heavy learner holds a hundred thousand keys, and a
-    // search of the list for each made this quadratic on the UI thread.
-    QSet<QString> seen;
     for (const Json& item : value) {
         if (item.is_null()) {
             continue;
         }
         QString text = jsTrim(practice_layout::jsonTextForm(item));
-        if (!text.isEmpty() && !seen.contains(text)) {
+        if (!text.isEmpty()) {
+            take(std::move(text));
+        }
+    }
+}
+
+QStringList stringList(const Json& value) {
+    QStringList texts;
+    // A set beside the list: a day of a heavy learner holds a hundred thousand keys, and a
+    // search of the list for each made this quadratic on the UI thread.
+    QSet<QString> seen;
+    forEachListText(value, [&](QString text) {
+        if (!seen.contains(text)) {
             seen.insert(text);
             texts.append(std::move(text));
         }
-    }
+    });
     return texts;
 }
 

@@ -187,20 +187,30 @@ private:
     QString m_lastDay;
 };
 
+// An answer time's milliseconds since the epoch before the date check: seconds below
+// 100000000000, milliseconds from there; none for anything else.
+std::optional<qint64> historyMilliseconds(const Json& value) {
+    const qint64 number = readInt(value);
+    if (number <= 0) {
+        return std::nullopt;
+    }
+    if (number >= kMillisecondsFrom && number > kLatestMilliseconds) {
+        return std::nullopt;
+    }
+    return number < kMillisecondsFrom ? number * 1000 : number;
+}
+
 // Local day keys of answer times. Each local day's span of instants is kept, so that most
 // answers find their day without a time zone look-up, which was much of a rebuild.
 class DayKeys {
 public:
     // historyTime's instant, in milliseconds since the epoch.
     std::optional<qint64> historyMs(const Json& value) {
-        const qint64 number = readInt(value);
-        if (number <= 0) {
+        const std::optional<qint64> read = historyMilliseconds(value);
+        if (!read) {
             return std::nullopt;
         }
-        if (number >= kMillisecondsFrom && number > kLatestMilliseconds) {
-            return std::nullopt;
-        }
-        const qint64 ms = number < kMillisecondsFrom ? number * 1000 : number;
+        const qint64 ms = *read;
         if (known(ms)) {
             return ms;
         }
@@ -395,15 +405,11 @@ std::optional<QDateTime> isoDateTime(const Json& value) {
 }
 
 std::optional<QDateTime> historyTime(const Json& value) {
-    const qint64 number = readInt(value);
-    if (number <= 0) {
+    const std::optional<qint64> ms = historyMilliseconds(value);
+    if (!ms) {
         return std::nullopt;
     }
-    if (number >= kMillisecondsFrom && number > kLatestMilliseconds) {
-        return std::nullopt;
-    }
-    const qint64 ms = number < kMillisecondsFrom ? number * 1000 : number;
-    const QDateTime time = QDateTime::fromMSecsSinceEpoch(ms);
+    const QDateTime time = QDateTime::fromMSecsSinceEpoch(*ms);
     return time.isValid() ? std::optional<QDateTime>(time) : std::nullopt;
 }
 
@@ -508,12 +514,13 @@ void mergePreservedHistoricalEffort(Json& statistics, const Json& previousStatis
                 continue;
             }
             const Json& previous = *day;
+            // Repeats need no list of their own: the record's sets skip them.
             for (const char* list : {"learned_word_keys", "reviewed_word_keys"}) {
-                for (const QString& key :
-                     statistics_store::stringList(jsonValueAt(previous, list))) {
+                statistics_store::forEachListText(jsonValueAt(previous, list), [&](QString key) {
                     record.addKey(name, dayKey, list, key);
-                }
+                });
             }
+            // Attempt keys are bounded: a repeat of one dropped by the bound would come back.
             for (const QString& key :
                  statistics_store::stringList(jsonValueAt(previous, "attempt_keys"))) {
                 record.addBoundedKey(name, dayKey, key);

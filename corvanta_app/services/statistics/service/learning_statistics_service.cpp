@@ -52,17 +52,26 @@ DailyPracticeAggregates aggregatesWork(AggregatesInput input) {
         input.statistics ? *input.statistics : Json::object(), input.filter);
 }
 
-// The rebuilt record, and its copy for the store, made on the worker rather than the UI thread.
-struct RebuiltStatistics {
-    std::shared_ptr<const Json> record;
-    Json stored;
+struct RebuildInput {
+    rebuild::InitialStatisticsBuildRequest request;
+    // The load's filter when it waits for the rebuild.
+    std::optional<QSet<QString>> filter;
 };
 
-RebuiltStatistics rebuildWork(rebuild::InitialStatisticsBuildRequest request) {
-    Json built = rebuild::buildInitialStatisticsInBackground(std::move(request));
+// The rebuilt record for the store, and the waiting load's aggregates read from it on the worker,
+// so that the record is neither copied nor walked on the UI thread.
+struct RebuiltStatistics {
+    Json record;
+    std::optional<DailyPracticeAggregates> aggregates;
+};
+
+RebuiltStatistics rebuildWork(RebuildInput input) {
     RebuiltStatistics rebuilt;
-    rebuilt.stored = built;
-    rebuilt.record = std::make_shared<const Json>(std::move(built));
+    rebuilt.record = rebuild::buildInitialStatisticsInBackground(std::move(input.request));
+    if (input.filter) {
+        rebuilt.aggregates =
+            LearningStatisticsService::aggregatesFromStatistics(rebuilt.record, *input.filter);
+    }
     return rebuilt;
 }
 
@@ -299,10 +308,14 @@ QCoro::Task<DailyPracticeAggregates> LearningStatisticsService::loadAggregates(
             startDetached([](QString timestamp, qint64 revision,
                              std::shared_ptr<const Json> stored) -> QCoro::Task<> {
                 co_await rebuildAndPersistStatistics(std::move(timestamp), revision,
-                                                     std::move(stored));
+                                                     std::move(stored), std::nullopt);
             }(timestamp, revision, stored));
         } else {
-            stored = co_await rebuildAndPersistStatistics(timestamp, revision, std::move(stored));
+            std::optional<DailyPracticeAggregates> rebuilt =
+                co_await rebuildAndPersistStatistics(timestamp, revision, stored, filter);
+            if (rebuilt) {
+                co_return std::move(*rebuilt);
+            }
         }
     }
     // A heavy learner's days hold hundreds of thousands of keys: their walk is no work for the
@@ -313,10 +326,11 @@ QCoro::Task<DailyPracticeAggregates> LearningStatisticsService::loadAggregates(
     co_return co_await std::move(walking);
 }
 
-QCoro::Task<std::shared_ptr<const Json>> LearningStatisticsService::rebuildAndPersistStatistics(
+QCoro::Task<std::optional<DailyPracticeAggregates>>
+LearningStatisticsService::rebuildAndPersistStatistics(
     QString corpusTimestamp, qint64 replacementRevision,
-    std::shared_ptr<const Json> previousStatistics) {
-    std::shared_ptr<const Json> result;
+    std::shared_ptr<const Json> previousStatistics, std::optional<QSet<QString>> filter) {
+    std::optional<DailyPracticeAggregates> result;
     try {
         const int scopeRevision = PracticeDataAccountScope::revision();
         const std::shared_ptr<const Json> data = co_await PracticeDataStorage::readCorpusData();
@@ -335,19 +349,21 @@ QCoro::Task<std::shared_ptr<const Json>> LearningStatisticsService::rebuildAndPe
             request.secondsByCorpus[it.key().toStdString()] = secondsAsJson(it.value());
         }
         request.dailySeconds = secondsAsJson(daily);
-        request.previousStatistics = previousStatistics;
+        request.previousStatistics = std::move(previousStatistics);
         request.corpusTimestamp = corpusTimestamp;
         request.replacementRevision = replacementRevision;
-        RebuiltStatistics rebuilt = co_await runBackgroundTask(&rebuildWork, std::move(request));
+        RebuildInput input{std::move(request), std::move(filter)};
+        QCoro::Task<RebuiltStatistics> rebuilding = runBackgroundTask(&rebuildWork, std::move(input));
+        RebuiltStatistics rebuilt = co_await std::move(rebuilding);
+        result = std::move(rebuilt.aggregates);
         // Built for the account of step one: another account's store never receives it.
         if (PracticeDataAccountScope::revision() == scopeRevision) {
-            co_await LearningStatisticsStorage::writeLearningStatistics(std::move(rebuilt.stored));
+            co_await LearningStatisticsStorage::writeLearningStatistics(std::move(rebuilt.record));
         }
-        result = std::move(rebuilt.record);
     } catch (...) {
         result.reset();
     }
-    co_return result ? result : previousStatistics;
+    co_return result;
 }
 
 }  // namespace corvanta
