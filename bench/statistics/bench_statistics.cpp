@@ -1,12 +1,15 @@
 // A learner with 40 books of 3000 words, every word answered on two days: what the statistics
 // rebuild (the worker's whole build of the record, with the merge of a previous record) costs,
 // beside the floor of parsing the same practice data once. The rebuild runs off the UI thread
-// whenever the record is stale, so it should stay within a small multiple of that parse.
+// whenever the record is stale, so it should stay within a small multiple of that parse. With
+// "--digest" it prints a hash of the rebuilt record and the day aggregates read from it.
 #include "services/statistics/service/learning_statistics_rebuild.h"
+#include "services/statistics/service/learning_statistics_service.h"
 #include "services/utils/json.h"
 
 #include "floor_reporter.h"
 #include "practice_books.h"
+#include "result_digest.h"
 #include "stored_learner.h"
 
 #include <QCoreApplication>
@@ -50,21 +53,69 @@ void BM_Floor_ParsePracticeData(benchmark::State& state) {
     corvanta::bench::parsePracticeDataFloor(state, practiceText());
 }
 
-void BM_RebuildStatistics(benchmark::State& state) {
-    const Json data = corvanta::jsonParse(practiceText());
+// The practice data as the store holds it, and the previous record as read: both shared with
+// the rebuild, as the service hands them over.
+struct RebuildInput {
+    std::shared_ptr<const Json> data;
+    std::shared_ptr<const Json> previous;
+};
+
+RebuildInput rebuildInput() {
+    auto data = std::make_shared<const Json>(corvanta::jsonParse(practiceText()));
     // The previous record is the rebuild's own result, as after an earlier rebuild.
-    const Json previous =
-        rebuild::buildInitialStatistics(data, Json::object(), std::nullopt, Json::object());
+    auto previous = std::make_shared<const Json>(
+        rebuild::buildInitialStatistics(*data, Json::object(), nullptr, Json::object()));
+    return {std::move(data), std::move(previous)};
+}
+
+void BM_RebuildStatistics(benchmark::State& state) {
+    const RebuildInput input = rebuildInput();
     for (auto _ : state) {
         rebuild::InitialStatisticsBuildRequest request;
-        request.corpusData = data;
-        request.previousStatistics = previous;
+        request.corpusData = corvanta::SharedJson(input.data);
+        request.previousStatistics = input.previous;
         request.corpusTimestamp = QStringLiteral("1717000000");
         Json built = rebuild::buildInitialStatisticsInBackground(std::move(request));
         benchmark::DoNotOptimize(built);
         if (built["corpora"].size() != kBooks) {
             state.SkipWithError("the rebuild missed a book");
         }
+    }
+}
+
+template <typename T>
+void addDays(QCryptographicHash& hash, const corvanta::LearningStatisticsDayMap<T>& map) {
+    for (const auto& [day, value] : map.entries()) {
+        hash.addData(day.toUtf8());
+        if constexpr (std::is_same_v<T, qint64>) {
+            hash.addData(QByteArray::number(value));
+        } else {
+            QStringList keys(value.begin(), value.end());
+            keys.sort();
+            hash.addData(keys.join(QLatin1Char('|')).toUtf8());
+        }
+    }
+}
+
+void addResults(QCryptographicHash& hash) {
+    const RebuildInput input = rebuildInput();
+    rebuild::InitialStatisticsBuildRequest request;
+    request.corpusData = corvanta::SharedJson(input.data);
+    request.previousStatistics = input.previous;
+    request.corpusTimestamp = QStringLiteral("1717000000");
+    const Json built = rebuild::buildInitialStatisticsInBackground(std::move(request));
+    hash.addData(QByteArray::fromStdString(corvanta::jsonDump(built)));
+    for (const QSet<QString>& filter : {QSet<QString>(), QSet<QString>{QStringLiteral("book3")}}) {
+        const corvanta::DailyPracticeAggregates aggregates =
+            corvanta::LearningStatisticsService::aggregatesFromStatistics(built, filter);
+        addDays(hash, aggregates.learnedWordKeys);
+        addDays(hash, aggregates.reviewedWordKeys);
+        addDays(hash, aggregates.pendingReviewWords);
+        addDays(hash, aggregates.practiceSeconds);
+        addDays(hash, aggregates.practiceAttempts);
+        addDays(hash, aggregates.correctAttempts);
+        addDays(hash, aggregates.startedSections);
+        addDays(hash, aggregates.completedSections);
     }
 }
 
@@ -75,9 +126,13 @@ BENCHMARK(BM_RebuildStatistics)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    const bool digest = corvanta::bench::takeFlag(argc, argv, "--digest");
     corvanta::bench::FloorReporter reporter;
     corvanta::bench::runWith(reporter, argc, argv);
     reporter.printAgainstFloor("rebuild", "BM_RebuildStatistics", "parse",
                                "BM_Floor_ParsePracticeData", 3.0);
+    if (digest) {
+        corvanta::bench::printDigest(&addResults);
+    }
     return 0;
 }

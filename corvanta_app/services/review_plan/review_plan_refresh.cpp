@@ -43,12 +43,12 @@ bool isArticleType(const Json& map) {
 }
 
 // Entries by `t`, earliest first, without those at or before the epoch.
-Json validHistory(const Json& entries) {
+Json validHistory(Json entries) {
     std::vector<Json> kept;
     if (entries.is_array()) {
-        for (const Json& entry : entries) {
+        for (Json& entry : entries) {
             if (jsonInt(jsonValueAt(entry, "t")) > 0) {
-                kept.push_back(entry);
+                kept.push_back(std::move(entry));
             }
         }
     }
@@ -66,12 +66,33 @@ bool isCorrectEntry(const Json& entry, const QString& planWordLower) {
     return jsToLowerCase(jsonString(jsonValueAt(entry, "v"))) == planWordLower;
 }
 
+// A map with room for `fields` members: an ordered map copies what it holds each time it grows.
+Json mapWithRoom(std::size_t fields) {
+    Json map = Json::object();
+    map.get_ref<Json::object_t&>().reserve(fields);
+    return map;
+}
+
 Json historyEntry(const QString& id, qint64 t, const QString& v) {
-    Json entry = Json::object();
+    Json entry = mapWithRoom(3);
     entry["id"] = id.toStdString();
     entry["t"] = t;
     entry["v"] = v.toStdString();
     return entry;
+}
+
+// The map elements of a list field, moved out of it (the field is replaced after).
+Json takeListOfMaps(Json& map, const char* key) {
+    Json list = Json::array();
+    const auto found = map.find(key);
+    if (found != map.end() && found->is_array()) {
+        for (Json& element : *found) {
+            if (element.is_object()) {
+                list.push_back(std::move(element));
+            }
+        }
+    }
+    return list;
 }
 
 qint64 sumOfWordsNumber(const Json& sections) {
@@ -93,17 +114,30 @@ Json* reviewChapter(ReviewPlanState& state) {
 }  // namespace
 
 struct ReviewPlanService::PracticeScan {
-    std::vector<Json> words;
+    // The first stored word of each text (in the practice data, which outlives the scan) and
+    // the answers of every word of that text.
+    struct Word {
+        const Json* word;
+        Json history;
+    };
+    std::vector<Word> words;
     QHash<QString, size_t> wordIndex;
     Json practicedTests = Json::array();
 };
 
-Json ReviewPlanService::historyFromLastCorrect(const Json& word) const {
+Json ReviewPlanService::historyFromLastCorrect(const Json& word,
+                                              QHash<QString, qint64>& recordSeconds) const {
     if (!isTrue(jsonValueAt(word, "practiced"))) {
         return Json();
     }
     const QString id = jsonString(jsonValueAt(word, "id"));
-    const qint64 t = parseRecordSecond(jsonString(jsonValueAt(word, "time")), notPracticedLabel());
+    // A sitting's words share their record time, and reading one costs a time zone look-up.
+    const QString time = jsonString(jsonValueAt(word, "time"));
+    auto second = recordSeconds.constFind(time);
+    if (second == recordSeconds.constEnd()) {
+        second = recordSeconds.insert(time, parseRecordSecond(time, notPracticedLabel()));
+    }
+    const qint64 t = *second;
     const QString text = wordText(word);
     if (isTrue(jsonValueAt(word, "correct"))) {
         return historyEntry(id, t, text);
@@ -113,8 +147,9 @@ Json ReviewPlanService::historyFromLastCorrect(const Json& word) const {
     return historyEntry(id, t, jsToLowerCase(typed) == jsToLowerCase(text) ? QString() : typed);
 }
 
-Json ReviewPlanService::inputHistory(const Json& word) const {
-    const Json last = historyFromLastCorrect(word);
+Json ReviewPlanService::inputHistory(const Json& word,
+                                    QHash<QString, qint64>& recordSeconds) const {
+    Json last = historyFromLastCorrect(word, recordSeconds);
     if (last.is_null()) {
         return Json::array();
     }
@@ -125,14 +160,14 @@ Json ReviewPlanService::inputHistory(const Json& word) const {
     }
     Json history = Json::array();
     if (stored.empty()) {
-        history.push_back(last);
+        history.push_back(std::move(last));
         return history;
     }
     const qint64 gap = jsonInt(jsonValueAt(stored.front(), "t")) - jsonInt(jsonValueAt(last, "t"));
     if (gap >= -60 && gap <= 60) {
         return stored;
     }
-    history.push_back(last);
+    history.push_back(std::move(last));
     for (Json& entry : stored) {
         history.push_back(std::move(entry));
     }
@@ -143,6 +178,7 @@ ReviewPlanService::PracticeScan ReviewPlanService::scanPracticeData(
     const Json& corpus, const ReviewCorpusLabels& labels, const QSet<QString>& removed,
     const QHash<QString, Json>& records, Json& reviewData) const {
     PracticeScan scan;
+    QHash<QString, qint64> recordSeconds;
     QSet<QString> articleBooks;
     const ReviewCorpusLabels articleLabels =
         labelsFromCorpusInfo(jsonValueAt(corpus, "article_corpus_info"));
@@ -219,18 +255,16 @@ ReviewPlanService::PracticeScan ReviewPlanService::scanPracticeData(
                     if (text.isEmpty() || removed.contains(text)) {
                         continue;
                     }
-                    Json history = inputHistory(word);
+                    Json history = inputHistory(word, recordSeconds);
                     if (history.empty()) {
                         continue;
                     }
                     const auto known = scan.wordIndex.constFind(text);
                     if (known == scan.wordIndex.constEnd()) {
-                        Json copy = word;
-                        copy["merged_history"] = std::move(history);
                         scan.wordIndex.insert(text, scan.words.size());
-                        scan.words.push_back(std::move(copy));
+                        scan.words.push_back({&word, std::move(history)});
                     } else {
-                        Json& merged = scan.words[*known]["merged_history"];
+                        Json& merged = scan.words[*known].history;
                         for (Json& entry : history) {
                             merged.push_back(std::move(entry));
                         }
@@ -242,19 +276,23 @@ ReviewPlanService::PracticeScan ReviewPlanService::scanPracticeData(
     return scan;
 }
 
-Json ReviewPlanService::buildFixedPlanWrongWords(const PracticeScan& scan,
+Json ReviewPlanService::buildFixedPlanWrongWords(PracticeScan& scan,
                                                  const QSet<QString>& planned,
                                                  const QSet<QString>& removed) const {
     const qint64 now = nowSecond();
+    // Words answered in one sitting share their start, and a day key costs a time zone look-up.
+    QHash<qint64, Json> reviewDaysByStart;
     Json added = Json::array();
-    for (const Json& entry : scan.words) {
+    for (PracticeScan::Word& scanned : scan.words) {
+        const Json& entry = *scanned.word;
         const QString text = wordText(entry);
         const QString key = lowerTrimmed(text);
         if (planned.contains(text) || planned.contains(key) || removed.contains(text) ||
             removed.contains(key)) {
             continue;
         }
-        const Json history = validHistory(jsonValueAt(entry, "merged_history"));
+        // Each text is planned here at most once, so its answers move into the plan.
+        Json history = validHistory(std::move(scanned.history));
         const QString lower = jsToLowerCase(text);
         int correct = 0;
         const Json* firstWrong = nullptr;
@@ -284,7 +322,13 @@ Json ReviewPlanService::buildFixedPlanWrongWords(const PracticeScan& scan,
         if (id.isEmpty()) {
             id = jsonString(jsonValueAt(entry, "id"));
         }
-        Json word = Json::object();
+        const qint64 lastErrorTime = jsonInt(jsonValueAt(*latestWrong, "t"));
+        std::string inputValue = jsonString(jsonValueAt(*latestWrong, "v")).toStdString();
+        auto days = reviewDaysByStart.constFind(start);
+        if (days == reviewDaysByStart.constEnd()) {
+            days = reviewDaysByStart.insert(start, createReviewDays(start));
+        }
+        Json word = mapWithRoom(17);
         word["word"] = text.toStdString();
         word["phonetic"] = jsonString(jsonValueAt(entry, "phonetic")).toStdString();
         word["audio_src"] = jsonString(jsonValueAt(entry, "audio_src")).toStdString();
@@ -296,11 +340,11 @@ Json ReviewPlanService::buildFixedPlanWrongWords(const PracticeScan& scan,
         word["plan_start_time"] = start;
         word["plan_end_time"] = start + kPlanSeconds;
         word["last_time"] = start;
-        word["last_error_time"] = jsonInt(jsonValueAt(*latestWrong, "t"));
+        word["last_error_time"] = lastErrorTime;
         word["time"] = std::to_string(start);
-        word["input_history"] = history;
-        word["input_value"] = jsonString(jsonValueAt(*latestWrong, "v")).toStdString();
-        word["review_days"] = createReviewDays(start);
+        word["input_history"] = std::move(history);
+        word["input_value"] = std::move(inputValue);
+        word["review_days"] = *days;
         added.push_back(std::move(word));
     }
     return added;
@@ -311,7 +355,7 @@ void ReviewPlanService::refreshReviewData(ReviewPlanState& state,
     const qint64 now = nowSecond();
     Json& reviewData = state.reviewData;
     Json planWords = Json::array();
-    for (Json& word : listOfMaps(jsonValueAt(reviewData, "wrong_words"))) {
+    for (Json& word : takeListOfMaps(reviewData, "wrong_words")) {
         const qint64 planEnd = jsonInt(jsonValueAt(word, "plan_end_time"));
         const qint64 end =
             planEnd >= 1 ? planEnd : jsonInt(jsonValueAt(word, "last_time")) + kPlanSeconds;
@@ -319,19 +363,18 @@ void ReviewPlanService::refreshReviewData(ReviewPlanState& state,
             planWords.push_back(std::move(word));
         }
     }
-    reviewData["wrong_words"] = planWords;
     QSet<QString> planned;
     for (const Json& word : planWords) {
         planned.insert(wordText(word));
     }
+    reviewData["wrong_words"] = std::move(planWords);
     Json removedEntries = Json::array();
-    for (Json& entry : listOfMaps(jsonValueAt(reviewData, "filter_wrong_words"))) {
+    for (Json& entry : takeListOfMaps(reviewData, "filter_wrong_words")) {
         const qint64 until = jsonInt(jsonValueAt(entry, "suppressed_until"));
         if (!(until > 0 && until < now)) {
             removedEntries.push_back(std::move(entry));
         }
     }
-    reviewData["filter_wrong_words"] = removedEntries;
     QSet<QString> removed;
     for (const Json& entry : removedEntries) {
         const QString text = wordText(entry);
@@ -340,9 +383,10 @@ void ReviewPlanService::refreshReviewData(ReviewPlanState& state,
             removed.insert(key);
         }
     }
+    reviewData["filter_wrong_words"] = std::move(removedEntries);
     QStringList recordOrder;
     QHash<QString, Json> records;
-    for (Json& record : listOfMaps(jsonValueAt(reviewData, "practiced_test"))) {
+    for (Json& record : takeListOfMaps(reviewData, "practiced_test")) {
         const QString key = practiceCycleKey(record);
         const auto known = records.constFind(key);
         if (known == records.constEnd()) {
@@ -381,8 +425,9 @@ void ReviewPlanService::refreshReviewData(ReviewPlanState& state,
         if (found == scan.wordIndex.constEnd()) {
             continue;
         }
-        const Json& entry = scan.words[*found];
-        const Json history = validHistory(jsonValueAt(entry, "merged_history"));
+        const Json& entry = *scan.words[*found].word;
+        // Two plan words of one text read the same answers: a copy for each.
+        Json history = validHistory(scan.words[*found].history);
         if (history.empty()) {
             continue;
         }
@@ -408,7 +453,7 @@ void ReviewPlanService::refreshReviewData(ReviewPlanState& state,
         word["wrong_count"] = wrong;
         word["last_error_time"] = lastError;
         word["input_value"] = lastValue.toStdString();
-        word["input_history"] = history;
+        word["input_history"] = std::move(history);
         if (const QString phonetic = jsonString(jsonValueAt(entry, "phonetic")); !phonetic.isEmpty()) {
             word["phonetic"] = phonetic.toStdString();
         }
@@ -430,7 +475,7 @@ void ReviewPlanService::refreshReviewData(ReviewPlanState& state,
 }
 
 Json ReviewPlanService::wrongWordToPracticeWord(const Json& word) const {
-    Json practice = Json::object();
+    Json practice = mapWithRoom(8);
     practice["word"] = wordText(word).toStdString();
     practice["trans_str"] = jsonString(jsonValueAt(word, "trans_str")).toStdString();
     practice["audio_src"] = jsonString(jsonValueAt(word, "audio_src")).toStdString();
@@ -443,7 +488,7 @@ Json ReviewPlanService::wrongWordToPracticeWord(const Json& word) const {
 }
 
 Json ReviewPlanService::createReviewTestData(const QString& day) const {
-    Json section = Json::object();
+    Json section = mapWithRoom(13);
     section["id"] = day.toStdString();
     section["corpus_name"] = "review_corpus";
     section["index"] = nowSecond();
@@ -471,41 +516,55 @@ void ReviewPlanService::createReviewPlans(ReviewPlanState& state) const {
     }
     if (!planWords.empty()) {
         QStringList dayOrder;
-        QHash<QString, Json> plannedDays;
-        for (Json& word : planWords) {
+        // The plan words of each day by position: only days that already have a section take
+        // the words themselves.
+        QHash<QString, std::vector<std::size_t>> plannedDays;
+        for (std::size_t i = 0; i < planWords.size(); ++i) {
+            Json& word = planWords[i];
             const Json& days = jsonValueAt(word, "review_days");
             if (!days.is_object() || days.empty()) {
                 const qint64 start = jsonInt(jsonValueAt(word, "plan_start_time"));
                 word["review_days"] =
                     createReviewDays(start >= 1 ? start : jsonInt(jsonValueAt(word, "last_time")));
             }
-            const Json practice = wrongWordToPracticeWord(word);
             for (auto it = word["review_days"].begin(); it != word["review_days"].end(); ++it) {
                 const QString day = QString::fromStdString(it.key());
-                if (!plannedDays.contains(day)) {
+                auto planned = plannedDays.find(day);
+                if (planned == plannedDays.end()) {
                     dayOrder.append(day);
-                    plannedDays.insert(day, Json::array());
+                    planned = plannedDays.insert(day, {});
                 }
-                plannedDays[day].push_back(practice);
+                planned->push_back(i);
             }
         }
-        QHash<QString, Json> existing;
-        if (previous) {
-            for (const Json& section : listOfMaps(jsonValueAt(*previous, "chapter_data"))) {
+        // The previous chapter stays in the state until the new one replaces it.
+        QHash<QString, const Json*> existing;
+        const Json* previousSections = previous ? jsonFind(*previous, "chapter_data") : nullptr;
+        if (previousSections && previousSections->is_array()) {
+            for (const Json& section : *previousSections) {
+                if (!section.is_object()) {
+                    continue;
+                }
                 const QString id = jsonString(jsonValueAt(section, "id"));
                 if (plannedDays.contains(id) && !existing.contains(id)) {
-                    existing.insert(id, section);
+                    existing.insert(id, &section);
                 }
             }
         }
         const qint64 today = intOfText(todayKey());
+        std::vector<std::optional<Json>> practiceWords(planWords.size());
         for (const QString& day : dayOrder) {
-            const Json& planned = plannedDays[day];
+            const std::vector<std::size_t>& planned = plannedDays[day];
             const auto known = existing.find(day);
             if (known != existing.end()) {
-                Json& section = *known;
+                const Json& stored = **known;
+                // Its words are read from the stored section and replaced in the copy.
+                Json section = Json::object();
+                for (auto it = stored.begin(); it != stored.end(); ++it) {
+                    section[it.key()] = it.key() == "words_data" ? Json() : it.value();
+                }
                 QHash<QString, const Json*> earlier;
-                const Json& words = jsonValueAt(section, "words_data");
+                const Json& words = jsonValueAt(stored, "words_data");
                 if (words.is_array()) {
                     for (const Json& word : words) {
                         if (word.is_object() && !earlier.contains(wordText(word))) {
@@ -514,9 +573,13 @@ void ReviewPlanService::createReviewPlans(ReviewPlanState& state) const {
                     }
                 }
                 Json filled = Json::array();
-                for (const Json& practice : planned) {
-                    Json merged = practice;
-                    if (const auto found = earlier.constFind(wordText(practice));
+                for (const std::size_t i : planned) {
+                    std::optional<Json>& practice = practiceWords[i];
+                    if (!practice) {
+                        practice = wrongWordToPracticeWord(planWords[i]);
+                    }
+                    Json merged = *practice;
+                    if (const auto found = earlier.constFind(wordText(merged));
                         found != earlier.constEnd()) {
                         // The word keeps its answer state.
                         jsonWriteOver(merged, **found);
@@ -525,14 +588,15 @@ void ReviewPlanService::createReviewPlans(ReviewPlanState& state) const {
                 }
                 section["words_number"] = static_cast<qint64>(planned.size());
                 section["words_data"] = std::move(filled);
-                sections.push_back(section);
+                sections.push_back(std::move(section));
             } else if (intOfText(day) >= today) {
                 Json section = createReviewTestData(day);
                 section["words_number"] = static_cast<qint64>(planned.size());
                 sections.push_back(std::move(section));
             }
         }
-        std::vector<Json> ordered(sections.begin(), sections.end());
+        std::vector<Json> ordered(std::make_move_iterator(sections.begin()),
+                                  std::make_move_iterator(sections.end()));
         std::stable_sort(ordered.begin(), ordered.end(), [](const Json& a, const Json& b) {
             return intOfText(jsonString(jsonValueAt(a, "id"))) <
                    intOfText(jsonString(jsonValueAt(b, "id")));
@@ -544,11 +608,12 @@ void ReviewPlanService::createReviewPlans(ReviewPlanState& state) const {
             sections.push_back(std::move(ordered[i]));
         }
     }
-    Json chapter = Json::object();
+    Json chapter = mapWithRoom(4);
     chapter["chapter_name"] = tr("common.forgetting.curve.reviewPlan").toStdString();
-    chapter["chapter_data"] = sections;
+    const qint64 wordsNumber = sumOfWordsNumber(sections);
+    chapter["chapter_data"] = std::move(sections);
     chapter["chapter_correct_rate"] = previousRate;
-    chapter["chapter_words_number"] = sumOfWordsNumber(sections);
+    chapter["chapter_words_number"] = wordsNumber;
     state.reviewCorpus = Json::array();
     state.reviewCorpus.push_back(std::move(chapter));
 }
@@ -561,14 +626,13 @@ QCoro::Task<ReviewPlanState> ReviewPlanService::loadAndRefresh(bool notifyCloudS
 QCoro::Task<ReviewPlanState> ReviewPlanService::loadAndRefreshExclusive(bool notifyCloudSync) const {
     QCoro::Task<ReviewPlanState> reading = readState();
     ReviewPlanState state = co_await std::move(reading);
-    const QString before = reviewStateFingerprint(state);
     QCoro::Task<ReviewCorpusLabels> labelling = currentCorpusLabels(state.corpus);
     const ReviewCorpusLabels labels = co_await std::move(labelling);
     refreshReviewData(state, labels);
     refreshReviewCorpusLabels(state, labels);
     autoMarkReviewedDays(state);
     pruneDeletedCorpusReviewDays(state);
-    if (reviewStateFingerprint(state) != before) {
+    if (!unchangedSinceRead(state)) {
         QCoro::Task<> saving = saveState(state, notifyCloudSync);
         co_await std::move(saving);
     }
@@ -828,7 +892,7 @@ QCoro::Task<std::optional<ReviewPreparedPlan>> ReviewPlanService::prepareExclusi
     if (!chapter) {
         co_return std::nullopt;
     }
-    const QString before = reviewStateFingerprint(state);
+    const ReviewPlanState before = state;
     Json& sections = (*chapter)["chapter_data"];
     if (!sections.is_array()) {
         co_return std::nullopt;
@@ -876,7 +940,7 @@ QCoro::Task<std::optional<ReviewPreparedPlan>> ReviewPlanService::prepareExclusi
         section["correct_rate"] = twoDecimalText(static_cast<double>(correct) / count * 100).toStdString();
     }
     (*chapter)["chapter_words_number"] = sumOfWordsNumber(sections);
-    if (reviewStateFingerprint(state) != before) {
+    if (!sameReviewState(state, before)) {
         QCoro::Task<> saving = saveState(state, true);
         co_await std::move(saving);
     }

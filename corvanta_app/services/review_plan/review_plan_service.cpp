@@ -1,4 +1,4 @@
-// The review state: reading and saving it, its fingerprint, the book labels, the source section
+// The review state: reading and saving it, whether it changed, the book labels, the source section
 // of a practised-section record, pruning, automatic marking and the light load.
 
 #include "services/review_plan/review_plan_service.h"
@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 
 #include "l10n/uii18n.h"
 #include "models/corpus_localized_metadata.h"
@@ -13,6 +14,7 @@
 #include "services/practice_data/practice_data_storage.h"
 #include "services/review_plan/review_plan_exclusive.h"
 #include "services/review_plan/review_plan_readers.h"
+#include "services/utils/json_equality.h"
 #include "services/utils/lenient_date_time.h"
 #include "services/utils/text_semantics.h"
 #include "services/wrong_words/wrong_words_page_data_service.h"
@@ -97,9 +99,18 @@ QCoro::Task<ReviewPlanState> ReviewPlanService::readState() const {
     const std::shared_ptr<const Json> data = co_await std::move(reading);
     ReviewPlanState state;
     if (data && data->is_object()) {
-        state.corpus = *data;
+        state.corpus = SharedJson(data);
     }
-    state.reviewData = mapOf(jsonValueAt(state.corpus, "review_data"));
+    // With room for every field the plan writes: an ordered map copies what it holds (the
+    // whole plan) each time it grows.
+    const Json& stored = jsonValueAt(state.corpus, "review_data");
+    Json::object_t& reviewData = state.reviewData.get_ref<Json::object_t&>();
+    reviewData.reserve((stored.is_object() ? stored.size() : 0) + 6);
+    if (stored.is_object()) {
+        for (auto it = stored.begin(); it != stored.end(); ++it) {
+            reviewData.emplace(it.key(), Json(it.value()));
+        }
+    }
     state.reviewCorpus = listOfMaps(jsonValueAt(state.corpus, "review_corpus"));
     co_return state;
 }
@@ -113,10 +124,9 @@ QCoro::Task<> ReviewPlanService::saveState(ReviewPlanState& state, bool notifyCl
     }
     state.reviewData["timestamp"] = std::to_string(now);
     state.reviewData["corpus_timestamp"] = std::to_string(expected);
-    state.corpus["review_data"] = state.reviewData;
-    state.corpus["review_corpus"] = state.reviewCorpus;
     invalidateWrongWordsPageDataCache();
     Json fields = Json::object();
+    fields.get_ref<Json::object_t&>().reserve(2);
     fields["review_data"] = state.reviewData;
     fields["review_corpus"] = state.reviewCorpus;
     // The store skips a save it cannot make (no account, nothing changed); not ours to report.
@@ -149,6 +159,128 @@ Json canonicalReviewValue(const Json& value) {
         return list;
     }
     return value;
+}
+
+bool isAscii(const std::string& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Whether the text reads back the same through QString, which is what the canonical form's keys
+// go through: true for well-formed UTF-8.
+bool keepsItsKey(const std::string& key) {
+    return isAscii(key) || QString::fromStdString(key).toStdString() == key;
+}
+
+bool writesNull(const Json& value) {
+    return value.is_null() || (value.is_number_float() && !std::isfinite(value.get<double>()));
+}
+
+bool sameObjectText(const Json& a, const Json& b);
+
+// Whether the canonical forms of two values (keys sorted) are the same text, without writing
+// them: the saved text of a large plan costs more than the refresh that made it.
+bool sameText(const Json& a, const Json& b) {
+    if (writesNull(a) || writesNull(b)) {
+        return writesNull(a) && writesNull(b);
+    }
+    if (a.is_number_integer() && b.is_number_integer()) {
+        return jsonIntegersEqual(a, b);
+    }
+    if (a.type() != b.type()) {
+        return false;
+    }
+    switch (a.type()) {
+        case Json::value_t::object:
+            return sameObjectText(a, b);
+        case Json::value_t::array:
+            return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), sameText);
+        case Json::value_t::string: {
+            const std::string& left = a.get_ref<const std::string&>();
+            const std::string& right = b.get_ref<const std::string&>();
+            if (left == right) {
+                return true;
+            }
+            // Broken UTF-8 is written with replacements, so two different texts may write alike.
+            return !(isAscii(left) && isAscii(right)) && jsonDump(a) == jsonDump(b);
+        }
+        case Json::value_t::number_float: {
+            const double left = a.get<double>();
+            const double right = b.get<double>();
+            return left == right && std::signbit(left) == std::signbit(right);
+        }
+        case Json::value_t::boolean:
+            return a.get<bool>() == b.get<bool>();
+        default:
+            return jsonDump(a) == jsonDump(b);
+    }
+}
+
+bool sameObjectText(const Json& a, const Json& b) {
+    for (const Json* object : {&a, &b}) {
+        for (auto it = object->begin(); it != object->end(); ++it) {
+            if (!keepsItsKey(it.key())) {
+                // Keys that change through QString may merge in the canonical form.
+                return jsonDump(canonicalReviewValue(a)) == jsonDump(canonicalReviewValue(b));
+            }
+        }
+    }
+    if (a.size() != b.size()) {
+        return false;
+    }
+    // Mostly the same order: look a key up only where the orders part.
+    for (auto left = a.begin(), right = b.begin(); left != a.end(); ++left, ++right) {
+        if (left.key() == right.key()) {
+            if (!sameText(left.value(), right.value())) {
+                return false;
+            }
+            continue;
+        }
+        const auto found = b.find(left.key());
+        if (found == b.end() || !sameText(left.value(), *found)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The review data compared as a map (anything else as an empty one) without its two timestamps.
+bool sameReviewData(const Json& a, const Json& b) {
+    static const Json kEmpty = Json::object();
+    const Json& left = a.is_object() ? a : kEmpty;
+    const Json& right = b.is_object() ? b : kEmpty;
+    for (const Json* data : {&left, &right}) {
+        for (auto it = data->begin(); it != data->end(); ++it) {
+            if (!keepsItsKey(it.key())) {
+                auto canonicalText = [](Json data) {
+                    data.erase("timestamp");
+                    data.erase("corpus_timestamp");
+                    return jsonDump(canonicalReviewValue(data));
+                };
+                return canonicalText(left) == canonicalText(right);
+            }
+        }
+    }
+    auto counted = [](const Json& data) {
+        std::size_t size = data.size();
+        for (const char* stamp : {"timestamp", "corpus_timestamp"}) {
+            size -= data.contains(stamp) ? 1 : 0;
+        }
+        return size;
+    };
+    if (counted(left) != counted(right)) {
+        return false;
+    }
+    for (auto it = left.begin(); it != left.end(); ++it) {
+        if (it.key() == "timestamp" || it.key() == "corpus_timestamp") {
+            continue;
+        }
+        const auto found = right.find(it.key());
+        if (found == right.end() || !sameText(it.value(), *found)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // The first of the chapter's section lists.
@@ -208,14 +340,32 @@ bool refreshCorpusLabelsInValue(Json& value, const QHash<QString, QString>& labe
 
 }  // namespace
 
-QString ReviewPlanService::reviewStateFingerprint(const ReviewPlanState& state) {
-    Json reviewData = state.reviewData.is_object() ? state.reviewData : Json::object();
-    reviewData.erase("timestamp");
-    reviewData.erase("corpus_timestamp");
-    Json value = Json::object();
-    value["review_data"] = std::move(reviewData);
-    value["review_corpus"] = state.reviewCorpus;
-    return QString::fromStdString(jsonDump(canonicalReviewValue(value)));
+bool ReviewPlanService::sameReviewState(const ReviewPlanState& a, const ReviewPlanState& b) {
+    return sameReviewData(a.reviewData, b.reviewData) && sameText(a.reviewCorpus, b.reviewCorpus);
+}
+
+bool ReviewPlanService::unchangedSinceRead(const ReviewPlanState& state) {
+    // readState took the stored fields as their map and map elements; compare with those in place.
+    if (!sameReviewData(jsonValueAt(state.corpus, "review_data"), state.reviewData)) {
+        return false;
+    }
+    const Json& stored = jsonValueAt(state.corpus, "review_corpus");
+    if (!state.reviewCorpus.is_array()) {
+        return false;
+    }
+    auto current = state.reviewCorpus.begin();
+    if (stored.is_array()) {
+        for (const Json& chapter : stored) {
+            if (!chapter.is_object()) {
+                continue;
+            }
+            if (current == state.reviewCorpus.end() || !sameText(chapter, *current)) {
+                return false;
+            }
+            ++current;
+        }
+    }
+    return current == state.reviewCorpus.end();
 }
 
 bool ReviewPlanService::isUsableCorpusLabel(const QString& name, const QString& label) {

@@ -70,8 +70,11 @@ public:
     QCoro::Task<ReviewPlanState> setCalendarPracticed(std::optional<ReviewPlanState> state,
                                                       QString dayKey, bool practiced, int index);
 
-    // Equal for states that differ only in key order or in the two timestamps of the review data.
-    static QString reviewStateFingerprint(const ReviewPlanState& state);
+    // Whether two states save the same review fields, apart from key order and the two
+    // timestamps of the review data.
+    static bool sameReviewState(const ReviewPlanState& a, const ReviewPlanState& b);
+    // The same, for a state against the review fields of the map it was read from.
+    static bool unchangedSinceRead(const ReviewPlanState& state);
     // "<corpus_name>:<id>", or "<corpus_name>:<chapter_index>:<test_index>" without an id.
     static QString practiceCycleKey(const Json& record);
     static std::optional<Json> sourceTestForPracticedTest(const ReviewPlanState& state,
@@ -105,12 +108,13 @@ private:
     PracticeScan scanPracticeData(const Json& corpus, const ReviewCorpusLabels& labels,
                                   const QSet<QString>& removed,
                                   const QHash<QString, Json>& records, Json& reviewData) const;
-    Json inputHistory(const Json& word) const;
-    Json historyFromLastCorrect(const Json& word) const;
+    // `recordSeconds` holds the record times read so far.
+    Json inputHistory(const Json& word, QHash<QString, qint64>& recordSeconds) const;
+    Json historyFromLastCorrect(const Json& word, QHash<QString, qint64>& recordSeconds) const;
     void recordPracticedTest(const Json& section, int chapterIndex, const QString& chapterName,
                              const QString& label, const QString& corpusName, bool isArticle,
                              const QHash<QString, Json>& records, Json& out, int testIndex) const;
-    Json buildFixedPlanWrongWords(const PracticeScan& scan, const QSet<QString>& planned,
+    Json buildFixedPlanWrongWords(PracticeScan& scan, const QSet<QString>& planned,
                                   const QSet<QString>& removed) const;
     void createReviewPlans(ReviewPlanState& state) const;
     // Stores the plan and removed words, rebuilds the day sections and saves.

@@ -7,13 +7,15 @@
 #include <optional>
 
 #include "services/utils/json.h"
+#include "services/utils/shared_json.h"
 
 namespace corvanta {
 
-// A snapshot of the review plan as read from the practice data: the whole map, a copy of its
-// "review_data" and the map elements of its "review_corpus".
+// A snapshot of the review plan as read from the practice data: the whole map as read (shared
+// with the store, never changed here; its review fields stay as read), a copy of its
+// "review_data" and the map elements of its "review_corpus", which hold every change.
 struct ReviewPlanState {
-    Json corpus = Json::object();
+    SharedJson corpus;
     Json reviewData = Json::object();
     Json reviewCorpus = Json::array();
 

@@ -58,8 +58,13 @@ StatisticsState& state();
 
 // Reading stored values the tolerant way.
 QStringList stringList(const Json& value);
+// Each text of a stored list as stringList reads it, trimmed and without blanks, repeats
+// included; nothing for anything but a list.
+void forEachListText(const Json& value, const std::function<void(QString)>& take);
 // The day record, with `corpora`, the corpus and the day created as maps where needed.
 Json& dayForUpdate(Json& statistics, const std::string& corpusId, const std::string& day);
+// The record's "corpora" map, made a map (and the record one) when it is not.
+Json& corporaForUpdate(Json& statistics);
 
 // The statistics kept before the field existed: an app file, earlier a preference.
 QCoro::Task<std::optional<Json>> readLegacyStatistics(PracticeDataScopeToken scope);

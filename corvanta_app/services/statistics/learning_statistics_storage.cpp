@@ -90,39 +90,56 @@ StatisticsState& state() {
     return *statistics;
 }
 
-QStringList stringList(const Json& value) {
-    QStringList texts;
+void forEachListText(const Json& value, const std::function<void(QString)>& take) {
     if (!value.is_array()) {
-        return texts;
+        return;
     }
-    // A set beside the list: a day of a heavy learner holds a hundred thousand keys, and a
-    // search of the list for each made this quadratic on the UI thread.
-    QSet<QString> seen;
     for (const Json& item : value) {
         if (item.is_null()) {
             continue;
         }
         QString text = jsTrim(practice_layout::jsonTextForm(item));
-        if (!text.isEmpty() && !seen.contains(text)) {
+        if (!text.isEmpty()) {
+            take(std::move(text));
+        }
+    }
+}
+
+QStringList stringList(const Json& value) {
+    QStringList texts;
+    // A set beside the list: a day of a heavy learner holds a hundred thousand keys, and a
+    // search of the list for each made this quadratic on the UI thread.
+    QSet<QString> seen;
+    forEachListText(value, [&](QString text) {
+        if (!seen.contains(text)) {
             seen.insert(text);
             texts.append(std::move(text));
         }
-    }
+    });
     return texts;
 }
 
-Json& dayForUpdate(Json& statistics, const std::string& corpusId, const std::string& day) {
-    auto mutableMap = [](Json& parent, const std::string& key) -> Json& {
-        Json& entry = parent[key];
-        if (!entry.is_object()) {
-            entry = Json::object();
-        }
-        return entry;
-    };
+namespace {
+
+Json& mutableMap(Json& parent, const std::string& key) {
+    Json& entry = parent[key];
+    if (!entry.is_object()) {
+        entry = Json::object();
+    }
+    return entry;
+}
+
+}  // namespace
+
+Json& corporaForUpdate(Json& statistics) {
     if (!statistics.is_object()) {
         statistics = Json::object();
     }
-    return mutableMap(mutableMap(mutableMap(statistics, "corpora"), corpusId), day);
+    return mutableMap(statistics, "corpora");
+}
+
+Json& dayForUpdate(Json& statistics, const std::string& corpusId, const std::string& day) {
+    return mutableMap(mutableMap(corporaForUpdate(statistics), corpusId), day);
 }
 
 QCoro::Task<std::optional<Json>> readLegacyStatistics(PracticeDataScopeToken scope) {
@@ -471,37 +488,50 @@ int LearningStatisticsStorage::interactiveSessionCount() {
 }
 
 QCoro::Task<std::optional<Json>> LearningStatisticsStorage::readLearningStatistics() {
-    if (refusesData()) {
+    const std::shared_ptr<const Json> statistics = co_await readSharedLearningStatistics();
+    if (!statistics) {
         co_return std::nullopt;
+    }
+    co_return *statistics;
+}
+
+QCoro::Task<std::shared_ptr<const Json>> LearningStatisticsStorage::readSharedLearningStatistics() {
+    if (refusesData()) {
+        co_return std::shared_ptr<const Json>();
     }
     co_await flushPendingUpdates();
     co_await state().writeQueue.whenIdle();
     const PracticeDataScopeToken scope;
     const std::string key = kFieldKey;
+    // The record inside the practice data, sharing its owner: a day of a heavy learner holds a
+    // hundred thousand keys, too many to copy on the way to the reader.
+    auto within = [&key](const std::shared_ptr<const Json>& data) {
+        return std::shared_ptr<const Json>(data, &data->at(key));
+    };
     if (const std::shared_ptr<const Json> cached = PracticeDataStorage::cachedCorpusData()) {
         if (cached->contains(key) && (*cached)[key].is_object()) {
-            co_return cloneJsonMap((*cached)[key]);
+            co_return within(cached);
         }
     }
-    const std::optional<Json> field =
+    std::optional<Json> field =
         co_await PracticeDataStorage::readCorpusField(QString::fromLatin1(kFieldKey));
     if (field && field->is_object()) {
-        co_return cloneJsonMap(*field);
+        co_return std::make_shared<const Json>(std::move(*field));
     }
     const std::shared_ptr<const Json> whole = co_await PracticeDataStorage::readCorpusData();
     if (whole && whole->contains(key)) {
         if (!(*whole)[key].is_object()) {
-            co_return std::nullopt;
+            co_return std::shared_ptr<const Json>();
         }
         co_await removeLegacyStatistics(scope);
-        co_return cloneJsonMap((*whole)[key]);
+        co_return within(whole);
     }
-    const std::optional<Json> legacy = co_await readLegacyStatistics(scope);
+    std::optional<Json> legacy = co_await readLegacyStatistics(scope);
     if (legacy && scope.isCurrent()) {
         co_await writeLearningStatistics(*legacy);
-        co_return legacy;
+        co_return std::make_shared<const Json>(std::move(*legacy));
     }
-    co_return std::nullopt;
+    co_return std::shared_ptr<const Json>();
 }
 
 QCoro::Task<> LearningStatisticsStorage::writeLearningStatistics(Json statistics) {
@@ -509,10 +539,13 @@ QCoro::Task<> LearningStatisticsStorage::writeLearningStatistics(Json statistics
         co_return;
     }
     const PracticeDataScopeToken scope;
-    auto copy = std::make_shared<Json>(cloneJsonMap(statistics));
+    if (!statistics.is_object()) {
+        statistics = Json::object();
+    }
+    auto owned = std::make_shared<Json>(std::move(statistics));
     try {
-        SerialQueue::Job job = [copy, scope]() {
-            return saveStatisticsStep(std::move(*copy), scope);
+        SerialQueue::Job job = [owned, scope]() {
+            return saveStatisticsStep(std::move(*owned), scope);
         };
         co_await state().writeQueue.enqueue(std::move(job));
     } catch (...) {

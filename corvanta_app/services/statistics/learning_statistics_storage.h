@@ -74,6 +74,9 @@ public:
 
     // A copy of the saved statistics, or none.
     static QCoro::Task<std::optional<Json>> readLearningStatistics();
+    // The saved statistics shared with the store's data where it holds them (never changed
+    // under the holder), or none.
+    static QCoro::Task<std::shared_ptr<const Json>> readSharedLearningStatistics();
     static QCoro::Task<> writeLearningStatistics(Json statistics);
     static bool isLearningStatisticsInitialized(const Json& value);
     // Drops the two stamps, so the statistics service rebuilds.

@@ -80,8 +80,8 @@ Json recordOf(const char* corpus, const char* id, const Json& days, const char* 
 
 ReviewPlanState calendarState() {
     ReviewPlanState state;
-    state.corpus["a"] = bookOf(Json::parse(R"([{"id":"s1"},{"id":"s2"}])"));
-    state.corpus["b"] = bookOf(Json::parse(R"([{"id":"s1"}])"));
+    state.corpus.edit()["a"] = bookOf(Json::parse(R"([{"id":"s1"},{"id":"s2"}])"));
+    state.corpus.edit()["b"] = bookOf(Json::parse(R"([{"id":"s1"}])"));
     Json records = Json::array();
     records.push_back(recordOf("a", "s1", Json::parse(R"({"20240302":{"practiced":true},"20240405":{"practiced":false}})"), "2024-03-01 09:00:00"));
     records.push_back(recordOf("gone", "s1", Json::parse(R"({"20240303":{"practiced":false}})")));
@@ -129,7 +129,7 @@ TEST_F(ReviewCalendarTest, RowsForADayPutDueRowsFirstThenEarlierPractice) {
 }
 
 TEST_F(ReviewCalendarTest, MarkingADaySavesOnlyAChangeAndFindsTheRecordByItsCycleKey) {
-    f.storage->data = calendarState().corpus;
+    f.storage->data = *calendarState().corpus;
     f.storage->data["review_data"] = calendarState().reviewData;
     const ReviewPlanState snapshot = awaitValue(f.service().loadOnly(false));
     f.storage->saves.clear();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "review_plan_test_support.h"
 
 namespace corvanta {
@@ -52,22 +54,64 @@ TEST_F(ReviewStateTest, SaveStampsTheTimestampsAsTextByTheStoredTimestamp) {
     }
 }
 
-TEST_F(ReviewStateTest, FingerprintIgnoresTheTimestampsAndKeyOrder) {
-    ReviewPlanState a{Json::object(),
-                      Json::parse(R"({"timestamp":"1","corpus_timestamp":"2","wrong_words":[{"word":"a","id":"1"}],"x":{"b":1,"a":2}})"),
-                      Json::parse(R"([{"chapter_name":"c","chapter_data":[]}])")};
-    ReviewPlanState b{Json::parse(R"({"other":1})"),
-                      Json::parse(R"({"x":{"a":2,"b":1},"wrong_words":[{"id":"1","word":"a"}],"timestamp":"9"})"),
-                      Json::parse(R"([{"chapter_data":[],"chapter_name":"c"}])")};
-    EXPECT_EQ(ReviewPlanService::reviewStateFingerprint(a), ReviewPlanService::reviewStateFingerprint(b));
-    b.reviewData["x"]["a"] = 3;
-    EXPECT_NE(ReviewPlanService::reviewStateFingerprint(a), ReviewPlanService::reviewStateFingerprint(b));
-    // List order counts.
-    ReviewPlanState c = a;
-    c.reviewData["wrong_words"].push_back(Json::parse(R"({"word":"b"})"));
-    ReviewPlanState d = a;
-    d.reviewData["wrong_words"].insert(d.reviewData["wrong_words"].begin(), Json::parse(R"({"word":"b"})"));
-    EXPECT_NE(ReviewPlanService::reviewStateFingerprint(c), ReviewPlanService::reviewStateFingerprint(d));
+TEST_F(ReviewStateTest, StatesCompareAsTheirSavedTextIgnoringTheTimestampsAndKeyOrder) {
+    // Each case: review data and review book of two states, and whether they save the same.
+    const struct {
+        const char* name;
+        const char* dataA;
+        const char* dataB;
+        const char* bookA;
+        const char* bookB;
+        bool same;
+    } cases[] = {
+        {"key order and stamps", R"({"timestamp":"1","corpus_timestamp":"2","w":[{"word":"a","id":"1"}],"x":{"b":1,"a":2}})",
+         R"({"x":{"a":2,"b":1},"w":[{"id":"1","word":"a"}],"timestamp":"9"})",
+         R"([{"chapter_name":"c","chapter_data":[]}])", R"([{"chapter_data":[],"chapter_name":"c"}])", true},
+        {"a nested value", R"({"x":{"a":2}})", R"({"x":{"a":3}})", "[]", "[]", false},
+        {"list order", R"({"w":["a","b"]})", R"({"w":["b","a"]})", "[]", "[]", false},
+        {"a key more", R"({"x":{"a":1}})", R"({"x":{"a":1,"b":null}})", "[]", "[]", false},
+        {"only stamps", R"({"timestamp":"1"})", "{}", "[]", "[]", true},
+        {"the review book", "{}", "{}", R"([{"chapter_name":"c"}])", R"([{"chapter_name":"d"}])", false},
+        // Numbers as written: an integer is no real, a real keeps its sign of zero.
+        {"integer and real", R"({"n":1})", R"({"n":1.0})", "[]", "[]", false},
+        {"zero signs", R"({"n":0.0})", R"({"n":-0.0})", "[]", "[]", false},
+        {"text and number", R"({"n":"1"})", R"({"n":1})", "[]", "[]", false},
+    };
+    for (const auto& c : cases) {
+        ReviewPlanState a{Json::object(), Json::parse(c.dataA), Json::parse(c.bookA)};
+        ReviewPlanState b{Json::parse(R"({"other":1})"), Json::parse(c.dataB), Json::parse(c.bookB)};
+        EXPECT_EQ(ReviewPlanService::sameReviewState(a, b), c.same) << c.name;
+        EXPECT_EQ(ReviewPlanService::sameReviewState(b, a), c.same) << c.name;
+    }
+    // The kinds of integer and what is written as null, which JSON text alone cannot tell.
+    ReviewPlanState u{Json::object(), Json{{"n", 5u}, {"m", std::nan("")}}, Json::array()};
+    ReviewPlanState s{Json::object(), Json{{"n", 5}, {"m", nullptr}}, Json::array()};
+    EXPECT_TRUE(ReviewPlanService::sameReviewState(u, s));
+    // Broken UTF-8 is written with replacements: two broken texts can save alike.
+    ReviewPlanState x{Json::object(), Json{{"t", std::string("a\xff")}}, Json::array()};
+    ReviewPlanState y{Json::object(), Json{{"t", std::string("a\xfe")}}, Json::array()};
+    EXPECT_EQ(ReviewPlanService::sameReviewState(x, y),
+              jsonDump(x.reviewData) == jsonDump(y.reviewData));
+}
+
+TEST_F(ReviewStateTest, AStateComparesWithTheFieldsItWasReadFrom) {
+    // GIVEN stored review fields with a list element that is no map
+    ReviewPlanState state;
+    state.corpus = SharedJson(Json::parse(
+        R"({"review_data":{"timestamp":"1","w":[1]},"review_corpus":[7,{"chapter_name":"c"}]})"));
+    state.reviewData = Json::parse(R"({"w":[1],"timestamp":"2"})");
+    state.reviewCorpus = Json::parse(R"([{"chapter_name":"c"}])");
+    // THEN the state as read is unchanged, and any change to it is seen
+    EXPECT_TRUE(ReviewPlanService::unchangedSinceRead(state));
+    state.reviewCorpus.push_back(Json::object());
+    EXPECT_FALSE(ReviewPlanService::unchangedSinceRead(state));
+    state.reviewCorpus.erase(1);
+    state.reviewData["w"].push_back(2);
+    EXPECT_FALSE(ReviewPlanService::unchangedSinceRead(state));
+    // A stored review data that is no map reads as an empty one.
+    ReviewPlanState empty;
+    empty.corpus = SharedJson(Json::parse(R"({"review_data":[1]})"));
+    EXPECT_TRUE(ReviewPlanService::unchangedSinceRead(empty));
 }
 
 Json practicedRecord(const char* corpus, const char* id, int chapter, int test,
@@ -131,7 +175,7 @@ TEST_F(ReviewStateTest, LabelEqualToItsNameApartFromCaseIsNeverWritten) {
 
 TEST_F(ReviewStateTest, SourceSectionIsFoundByPositionWhenNamesAgreeOrByIdAnywhere) {
     ReviewPlanState state;
-    state.corpus["book"] = Json::parse(R"([
+    state.corpus.edit()["book"] = Json::parse(R"([
         {"chapter_name":"Ch1","chapter_data":[{"name":"Plain","chapter_name":"Ch1"},{"id":"moved","name":"Moved"}]},
         {"chapter_name":"Ch2","chapterData":[{"id":"deep","name":"Deep"}]}])");
     const struct {

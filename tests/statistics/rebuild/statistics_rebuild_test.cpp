@@ -45,7 +45,7 @@ Json book(Json sections) {
 
 Json build(const Json& data, const std::optional<Json>& previous = std::nullopt,
            const Json& byCorpus = Json::object(), const Json& daily = Json::object()) {
-    return buildInitialStatistics(data, byCorpus, previous, daily);
+    return buildInitialStatistics(data, byCorpus, previous ? &*previous : nullptr, daily);
 }
 
 const Json& dayOf(const Json& statistics, const char* corpus, const char* day) {
@@ -261,6 +261,77 @@ TEST(StatisticsRebuild, thePreviousRecordKeepsItsEffort) {
               QStringList{"removed/s/id:y"});
     EXPECT_FALSE(jsonHasKey(statistics["corpora"], " "));
     EXPECT_FALSE(jsonHasKey(statistics, "extra"));
+}
+
+TEST(StatisticsRebuild, answersCountOnTheirLocalDayAroundMidnightAndClockChanges) {
+    // Berlin's days of 23 and 25 hours and plain days, the last and first second of each; the
+    // answers are spread over many words so that later ones find days already seen.
+    const struct {
+        QDate date;
+        QTime time;
+        const char* day;
+    } cases[] = {
+        {QDate(2024, 3, 30), QTime(23, 59, 59), "20240330"},
+        {QDate(2024, 3, 31), QTime(0, 0, 0), "20240331"},
+        {QDate(2024, 3, 31), QTime(23, 59, 59), "20240331"},
+        {QDate(2024, 4, 1), QTime(0, 0, 0), "20240401"},
+        {QDate(2024, 10, 27), QTime(0, 0, 0), "20241027"},
+        {QDate(2024, 10, 27), QTime(23, 59, 59), "20241027"},
+        {QDate(2024, 10, 28), QTime(0, 0, 0), "20241028"},
+        {QDate(2024, 3, 30), QTime(0, 0, 0), "20240330"},
+        {QDate(2024, 10, 26), QTime(23, 59, 59), "20241026"},
+    };
+    Json words = Json::array();
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            const std::string id = std::to_string(round) + "-" + std::to_string(i);
+            const qint64 second = QDateTime(cases[i].date, cases[i].time).toSecsSinceEpoch();
+            // Milliseconds as well as seconds.
+            const Json t = round == 0 ? Json(second) : Json(second * 1000);
+            words.push_back({{"id", id}, {"word", "w" + id},
+                             {"input_history", Json::array({{{"t", t}, {"v", "w" + id}}})}});
+        }
+    }
+    const Json statistics = build({{"book", book(Json::array({section("s", words)}))}});
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            const QString key = QStringLiteral("book/s/id:%1-%2").arg(round).arg(i);
+            EXPECT_TRUE(keys(dayOf(statistics, "book", cases[i].day), "learned_word_keys")
+                            .contains(key))
+                << cases[i].day << " " << cases[i].time.toString().toStdString();
+        }
+    }
+}
+
+TEST(StatisticsRebuild, booksAndDaysKeepTheOrderTheyWereFirstMet) {
+    // GIVEN a book answered on two days, the later first, and a previous record with a day of
+    // its own before those, and a book no longer stored
+    const Json data = {
+        {"b", book(Json::array({section("s", Json::array({word("w", "pear",
+                                                   Json::array({answer(at(3, 5), "pear"),
+                                                                answer(at(3, 4), "pear")}))}))}))},
+        {"a", book(Json::array({section("s", Json::array({word("w", "apple",
+                                                   Json::array({answer(at(3, 2), "apple")}))}))}))}};
+    const Json previous = Json::parse(R"({"corpora": {
+        "a": {"20240301": {"practice_attempts": 1}, "20240302": {"practice_attempts": 9}},
+        "gone": {"20240301": {"practice_attempts": 2}}}})");
+    // WHEN rebuilt with it
+    const Json statistics = build(data, previous);
+    // THEN books and days come in the order first met: the answers', then the previous record's
+    auto keysOf = [](const Json& map) {
+        QStringList names;
+        for (auto it = map.begin(); it != map.end(); ++it) {
+            names.append(QString::fromStdString(it.key()));
+        }
+        return names;
+    };
+    EXPECT_EQ(keysOf(statistics["corpora"]), (QStringList{"b", "a", "gone"}));
+    EXPECT_EQ(keysOf(statistics["corpora"]["b"]), (QStringList{"20240305", "20240304"}));
+    EXPECT_EQ(keysOf(statistics["corpora"]["a"]), (QStringList{"20240302", "20240301"}));
+    EXPECT_EQ(keysOf(dayOf(statistics, "a", "20240302")),
+              (QStringList{"learned_word_keys", "attempt_keys", "practice_attempts",
+                           "correct_attempts", "started_section_keys"}));
+    EXPECT_EQ(dayOf(statistics, "a", "20240302")["practice_attempts"], 9);
 }
 
 TEST(StatisticsRebuild, practiceSecondsGoPerBookOrElseToTheLegacyCorpus) {

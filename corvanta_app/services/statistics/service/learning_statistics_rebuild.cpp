@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <map>
+#include <string_view>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -43,31 +45,34 @@ QString dayKeyOf(const QDateTime& time) {
     return LearningStatisticsStorage::dayKey(time);
 }
 
-// The record under construction, with the keys of each list kept in a set so that adding a key
-// is a look-up rather than a scan of the list.
+// The record under construction. The days it touches are worked on apart from the record and
+// put back, in the order they were first touched, when it is done: a heavy learner adds a few
+// keys and counts for each of hundreds of thousands of answers, and an insertion into the
+// record's ordered maps copies every sibling day when the map grows. The keys of each list are
+// kept in a set, so that adding a key is a look-up rather than a scan of the list.
 class RecordBuilder {
 public:
     explicit RecordBuilder(Json& statistics) : m_statistics(statistics) {}
+    RecordBuilder(const RecordBuilder&) = delete;
+    RecordBuilder& operator=(const RecordBuilder&) = delete;
+    ~RecordBuilder() { finish(); }
 
-    Json& day(const QString& corpus, const QString& dayKey) {
-        return statistics_store::dayForUpdate(m_statistics, corpus.toStdString(),
-                                              dayKey.toStdString());
-    }
+    Json& day(const QString& corpus, const QString& dayKey) { return entry(corpus, dayKey).record; }
     void addKey(const QString& corpus, const QString& dayKey, const char* list,
                 const QString& key) {
-        Json& record = day(corpus, dayKey);
-        QSet<QString>& keys = keysOf(corpus, dayKey, list, record);
+        DayEntry& day = entry(corpus, dayKey);
+        QSet<QString>& keys = keysOf(day, list);
         if (!keys.contains(key)) {
             keys.insert(key);
-            record[list].push_back(key.toStdString());
+            day.record[list].push_back(key.toStdString());
         }
     }
     // Adds to attempt_keys and drops the earliest added beyond the bound.
     void addBoundedKey(const QString& corpus, const QString& dayKey, const QString& key) {
         addKey(corpus, dayKey, "attempt_keys", key);
-        Json& record = day(corpus, dayKey);
-        Json& list = record["attempt_keys"];
-        QSet<QString>& keys = keysOf(corpus, dayKey, "attempt_keys", record);
+        DayEntry& day = entry(corpus, dayKey);
+        Json& list = day.record["attempt_keys"];
+        QSet<QString>& keys = keysOf(day, "attempt_keys");
         const auto bound =
             static_cast<std::size_t>(LearningStatisticsStorage::kMaxAttemptKeysPerDay);
         if (list.size() > bound) {
@@ -84,47 +89,205 @@ public:
     }
 
 private:
-    QSet<QString>& keysOf(const QString& corpus, const QString& dayKey, const char* list,
-                          Json& record) {
-        const std::string id = corpus.toStdString() + '\x1f' + dayKey.toStdString() + '\x1f' + list;
-        auto found = m_keys.find(id);
-        if (found == m_keys.end()) {
-            // First use: the list as stored, without blanks and repeats.
-            const QStringList stored = statistics_store::stringList(jsonValueAt(record, list));
-            record[list] = jsonStringList(stored);
-            found = m_keys.emplace(id, QSet<QString>(stored.begin(), stored.end())).first;
+    static constexpr std::size_t kDayFields = 9;
+
+    struct DayEntry {
+        std::string corpus;
+        std::string day;
+        Json record = Json::object();
+        std::vector<std::pair<std::string_view, QSet<QString>>> keys;
+    };
+
+    DayEntry& entry(const QString& corpus, const QString& dayKey) {
+        if (m_last && corpus == m_lastCorpus && dayKey == m_lastDay) {
+            return *m_last;
         }
-        return found->second;
+        auto [found, added] = m_days.try_emplace(corpus + u'\x1f' + dayKey);
+        DayEntry& day = found->second;
+        if (added) {
+            day.corpus = corpus.toStdString();
+            day.day = dayKey.toStdString();
+            // A day already in the record is taken out; its place is kept for its return.
+            if (Json* stored = storedDay(day.corpus, day.day); stored && stored->is_object()) {
+                day.record = std::move(*stored);
+            }
+            // Room for every field a day has, so that adding one copies none of its lists.
+            day.record.get_ref<Json::object_t&>().reserve(day.record.size() + kDayFields);
+            m_order.push_back(&day);
+        }
+        m_last = &day;
+        m_lastCorpus = corpus;
+        m_lastDay = dayKey;
+        return day;
+    }
+    Json* storedDay(const std::string& corpus, const std::string& day) {
+        auto member = [](Json* map, const std::string& key) -> Json* {
+            if (!map || !map->is_object()) {
+                return nullptr;
+            }
+            const auto found = map->find(key);
+            return found == map->end() ? nullptr : &*found;
+        };
+        return member(member(member(&m_statistics, "corpora"), corpus), day);
+    }
+    QSet<QString>& keysOf(DayEntry& day, std::string_view list) {
+        for (auto& [name, keys] : day.keys) {
+            if (name == list) {
+                return keys;
+            }
+        }
+        // First use: the list as stored, without blanks and repeats.
+        const std::string name(list);
+        const QStringList stored = statistics_store::stringList(jsonValueAt(day.record, name));
+        day.record[name] = jsonStringList(stored);
+        return day.keys.emplace_back(list, QSet<QString>(stored.begin(), stored.end())).second;
+    }
+    void finish() {
+        if (m_order.empty()) {
+            return;
+        }
+        // Room first, books in the order first touched: an ordered map copies all it holds
+        // each time it grows.
+        Json& corpora = statistics_store::corporaForUpdate(m_statistics);
+        std::unordered_map<std::string_view, std::size_t> added;
+        for (const DayEntry* day : m_order) {
+            const auto corpus = corpora.find(day->corpus);
+            const bool known = corpus != corpora.end() && corpus->is_object() &&
+                               corpus->contains(day->day);
+            added[day->corpus] += known ? 0 : 1;
+        }
+        corpora.get_ref<Json::object_t&>().reserve(corpora.size() + added.size());
+        for (const DayEntry* day : m_order) {
+            const auto count = added.find(day->corpus);
+            if (count == added.end()) {
+                continue;
+            }
+            Json& days = corpora[day->corpus];
+            if (!days.is_object()) {
+                days = Json::object();
+            }
+            days.get_ref<Json::object_t&>().reserve(days.size() + count->second);
+            added.erase(count);
+        }
+        for (DayEntry* day : m_order) {
+            statistics_store::dayForUpdate(m_statistics, day->corpus, day->day) =
+                std::move(day->record);
+        }
+        m_order.clear();
+        m_days.clear();
+        m_last = nullptr;
     }
 
     Json& m_statistics;
-    std::unordered_map<std::string, QSet<QString>> m_keys;
+    // Node-based, so that an entry stays where it is while others are added.
+    std::unordered_map<QString, DayEntry> m_days;
+    std::vector<DayEntry*> m_order;
+    DayEntry* m_last = nullptr;
+    QString m_lastCorpus;
+    QString m_lastDay;
 };
 
-std::optional<QDateTime> earliest(const std::optional<QDateTime>& a, const QDateTime& b) {
-    return !a || b < *a ? b : *a;
+// An answer time's milliseconds since the epoch before the date check: seconds below
+// 100000000000, milliseconds from there; none for anything else.
+std::optional<qint64> historyMilliseconds(const Json& value) {
+    const qint64 number = readInt(value);
+    if (number <= 0) {
+        return std::nullopt;
+    }
+    if (number >= kMillisecondsFrom && number > kLatestMilliseconds) {
+        return std::nullopt;
+    }
+    return number < kMillisecondsFrom ? number * 1000 : number;
 }
 
-void addSection(RecordBuilder& record, const QString& corpus, bool isReview, int chapter,
-                int position, const Json& section, const WordTextsByCorpus& wordTexts) {
+// Local day keys of answer times. Each local day's span of instants is kept, so that most
+// answers find their day without a time zone look-up, which was much of a rebuild.
+class DayKeys {
+public:
+    // historyTime's instant, in milliseconds since the epoch.
+    std::optional<qint64> historyMs(const Json& value) {
+        const std::optional<qint64> read = historyMilliseconds(value);
+        if (!read) {
+            return std::nullopt;
+        }
+        const qint64 ms = *read;
+        if (known(ms)) {
+            return ms;
+        }
+        const QDateTime time = QDateTime::fromMSecsSinceEpoch(ms);
+        if (!time.isValid()) {
+            return std::nullopt;
+        }
+        remember(ms, time);
+        return ms;
+    }
+    // The key of the local date of an instant historyMs gave.
+    QString keyOf(qint64 ms) {
+        if (const Span* span = known(ms)) {
+            return span->key;
+        }
+        const QDateTime time = QDateTime::fromMSecsSinceEpoch(ms);
+        remember(ms, time);
+        return dayKeyOf(time);
+    }
+
+private:
+    struct Span {
+        qint64 to = 0;
+        QString key;
+    };
+
+    const Span* known(qint64 ms) const {
+        auto after = m_spans.upper_bound(ms);
+        if (after == m_spans.begin()) {
+            return nullptr;
+        }
+        --after;
+        return ms < after->second.to ? &after->second : nullptr;
+    }
+    void remember(qint64 ms, const QDateTime& time) {
+        const QDate date = time.date();
+        const QDateTime start = date.startOfDay();
+        const QDateTime end = date.addDays(1).startOfDay();
+        if (!start.isValid() || !end.isValid()) {
+            return;
+        }
+        const qint64 from = start.toMSecsSinceEpoch();
+        const qint64 to = end.toMSecsSinceEpoch();
+        // Only a plain day is kept: one with a change of offset (a clock set back over midnight
+        // repeats the day before) is looked up answer by answer.
+        constexpr qint64 kDayMs = 86'400'000;
+        if (from <= ms && ms < to && to - from == kDayMs &&
+            start.offsetFromUtc() == QDateTime::fromMSecsSinceEpoch(to - 1).offsetFromUtc()) {
+            m_spans[from] = Span{to, dayKeyOf(time)};
+        }
+    }
+
+    std::map<qint64, Span> m_spans;
+};
+
+void addSection(RecordBuilder& record, DayKeys& days, const QString& corpus, bool isReview,
+                int chapter, int position, const Json& section,
+                const WordTextsByCorpus& wordTexts) {
     QString sectionId = jsTrim(text(section, "id"));
     if (sectionId.isEmpty()) {
         sectionId = QString::number(chapter) + u'-' + QString::number(position);
     }
     const std::vector<const Json*> words = listOfMaps(jsonValueAt(section, "words_data"));
-    std::optional<QDateTime> latestAnswer;
+    // Instants compare as their milliseconds.
+    std::optional<qint64> latestAnswer;
     bool answered = false;
     for (std::size_t k = 0; k < words.size(); ++k) {
         const Json& word = *words[k];
         const std::vector<const Json*> history = listOfMaps(jsonValueAt(word, "input_history"));
         answered = answered || !history.empty();
-        std::vector<std::optional<QDateTime>> times;
+        std::vector<std::optional<qint64>> times;
         times.reserve(history.size());
-        std::optional<QDateTime> first;
+        std::optional<qint64> first;
         for (const Json* entry : history) {
-            times.push_back(historyTime(jsonValueAt(*entry, "t")));
+            times.push_back(days.historyMs(jsonValueAt(*entry, "t")));
             if (times.back()) {
-                first = earliest(first, *times.back());
+                first = !first || *times.back() < *first ? *times.back() : *first;
                 latestAnswer =
                     !latestAnswer || *latestAnswer < *times.back() ? *times.back() : *latestAnswer;
             }
@@ -148,14 +311,14 @@ void addSection(RecordBuilder& record, const QString& corpus, bool isReview, int
                               wordKey);
             }
         }
-        const QString firstDay = first ? dayKeyOf(*first) : QString();
+        const QString firstDay = first ? days.keyOf(*first) : QString();
         const QString typed = jsToLowerCase(wordText);
         for (std::size_t l = 0; l < history.size(); ++l) {
             if (!times[l]) {
                 continue;
             }
             const Json& entry = *history[l];
-            const QString day = dayKeyOf(*times[l]);
+            const QString day = days.keyOf(*times[l]);
             const bool asReview = isReview || day != firstDay;
             record.addKey(statisticsCorpus, day,
                           asReview ? "reviewed_word_keys" : "learned_word_keys", wordKey);
@@ -173,15 +336,16 @@ void addSection(RecordBuilder& record, const QString& corpus, bool isReview, int
             }
         }
     }
-    std::optional<QDateTime> activity = isoDateTime(jsonValueAt(section, "record_time"));
-    if (!activity) {
-        activity = latestAnswer;
-    }
-    if (!activity) {
+    // A record time with a zone counts on its own date, an answer on its local one.
+    QString day;
+    if (const std::optional<QDateTime> recorded = isoDateTime(jsonValueAt(section, "record_time"))) {
+        day = dayKeyOf(*recorded);
+    } else if (latestAnswer) {
+        day = days.keyOf(*latestAnswer);
+    } else {
         return;
     }
     const QString sectionCorpus = isReview ? QString::fromLatin1(kReviewCorpus) : corpus;
-    const QString day = dayKeyOf(*activity);
     const QString sectionKey = QString::number(chapter) + u':' + QString::number(position);
     if (answered) {
         record.addKey(sectionCorpus, day, "started_section_keys", sectionKey);
@@ -241,15 +405,11 @@ std::optional<QDateTime> isoDateTime(const Json& value) {
 }
 
 std::optional<QDateTime> historyTime(const Json& value) {
-    const qint64 number = readInt(value);
-    if (number <= 0) {
+    const std::optional<qint64> ms = historyMilliseconds(value);
+    if (!ms) {
         return std::nullopt;
     }
-    if (number >= kMillisecondsFrom && number > kLatestMilliseconds) {
-        return std::nullopt;
-    }
-    const qint64 ms = number < kMillisecondsFrom ? number * 1000 : number;
-    const QDateTime time = QDateTime::fromMSecsSinceEpoch(ms);
+    const QDateTime time = QDateTime::fromMSecsSinceEpoch(*ms);
     return time.isValid() ? std::optional<QDateTime>(time) : std::nullopt;
 }
 
@@ -354,12 +514,13 @@ void mergePreservedHistoricalEffort(Json& statistics, const Json& previousStatis
                 continue;
             }
             const Json& previous = *day;
+            // Repeats need no list of their own: the record's sets skip them.
             for (const char* list : {"learned_word_keys", "reviewed_word_keys"}) {
-                for (const QString& key :
-                     statistics_store::stringList(jsonValueAt(previous, list))) {
+                statistics_store::forEachListText(jsonValueAt(previous, list), [&](QString key) {
                     record.addKey(name, dayKey, list, key);
-                }
+                });
             }
+            // Attempt keys are bounded: a repeat of one dropped by the bound would come back.
             for (const QString& key :
                  statistics_store::stringList(jsonValueAt(previous, "attempt_keys"))) {
                 record.addBoundedKey(name, dayKey, key);
@@ -378,13 +539,15 @@ void mergePreservedHistoricalEffort(Json& statistics, const Json& previousStatis
 }
 
 Json buildInitialStatistics(const Json& corpusData, const Json& secondsByCorpus,
-                            const std::optional<Json>& previousStatistics,
-                            const Json& dailySeconds) {
+                            const Json* previousStatistics, const Json& dailySeconds) {
     Json statistics = {
         {"version", kStatisticsVersion}, {"initialized", true}, {"corpora", Json::object()}};
+    // Room for the worker's two stamps: growing the map would copy the whole record.
+    statistics.get_ref<Json::object_t&>().reserve(5);
     const WordTextsByCorpus wordTexts = wordTextsByCorpus(corpusData);
     {
         RecordBuilder record(statistics);
+        DayKeys days;
         if (corpusData.is_object()) {
             for (auto entry = corpusData.begin(); entry != corpusData.end(); ++entry) {
                 const QString corpus = jsTrim(QString::fromStdString(entry.key()));
@@ -397,7 +560,7 @@ Json buildInitialStatistics(const Json& corpusData, const Json& secondsByCorpus,
                     const std::vector<const Json*> sections =
                         listOfMaps(jsonValueAt(*chapters[i], "chapter_data"));
                     for (std::size_t j = 0; j < sections.size(); ++j) {
-                        addSection(record, corpus, isReview, static_cast<int>(i),
+                        addSection(record, days, corpus, isReview, static_cast<int>(i),
                                    static_cast<int>(j), *sections[j], wordTexts);
                     }
                 }
@@ -416,8 +579,9 @@ Json buildInitialStatistics(const Json& corpusData, const Json& secondsByCorpus,
 }
 
 Json buildInitialStatisticsInBackground(InitialStatisticsBuildRequest request) {
-    Json statistics = buildInitialStatistics(request.corpusData, request.secondsByCorpus,
-                                             request.previousStatistics, request.dailySeconds);
+    Json statistics = buildInitialStatistics(*request.corpusData, request.secondsByCorpus,
+                                             request.previousStatistics.get(),
+                                             request.dailySeconds);
     if (request.corpusTimestamp.isEmpty()) {
         statistics.erase("corpus_data_timestamp");
     } else {

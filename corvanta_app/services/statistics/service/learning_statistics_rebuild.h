@@ -5,9 +5,11 @@
 #include <QSet>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 #include "services/utils/json.h"
+#include "services/utils/shared_json.h"
 
 // Rebuilding the statistics record from the stored practice data. Pure functions over plain
 // values: the service runs them on a background worker.
@@ -16,10 +18,12 @@ namespace corvanta::learning_statistics_rebuild {
 inline constexpr const char* kReviewCorpus = "review_corpus";
 inline constexpr int kStatisticsVersion = 3;
 
-// What the worker is handed: copies only.
+// What the worker is handed: values it owns, and the practice data and previous record shared
+// with their holders, which never change them (a heavy learner's data costs more to copy than
+// the rebuild itself).
 struct InitialStatisticsBuildRequest {
-    Json corpusData = Json::object();
-    std::optional<Json> previousStatistics;
+    SharedJson corpusData;
+    std::shared_ptr<const Json> previousStatistics;
     // Corpus name → day key → seconds, and day key → seconds over all corpora.
     Json secondsByCorpus = Json::object();
     Json dailySeconds = Json::object();
@@ -31,10 +35,9 @@ using WordTextsByCorpus = QHash<QString, QSet<QString>>;
 
 // The worker's entry: the built record, stamped with the request's timestamp and revision.
 Json buildInitialStatisticsInBackground(InitialStatisticsBuildRequest request);
-// The unstamped record.
+// The unstamped record; `previousStatistics` may be null.
 Json buildInitialStatistics(const Json& corpusData, const Json& secondsByCorpus,
-                            const std::optional<Json>& previousStatistics,
-                            const Json& dailySeconds);
+                            const Json* previousStatistics, const Json& dailySeconds);
 void collectInitialPendingReviews(Json& statistics, const Json& corpusData,
                                   const WordTextsByCorpus& wordTextsByCorpus);
 void mergePreservedHistoricalEffort(Json& statistics, const Json& previousStatistics);

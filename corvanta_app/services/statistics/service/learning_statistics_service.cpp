@@ -42,6 +42,39 @@ const T& valueOr(const LearningStatisticsDayMap<T>& map, const QString& key, con
     return found ? *found : fallback;
 }
 
+struct AggregatesInput {
+    std::shared_ptr<const Json> statistics;
+    QSet<QString> filter;
+};
+
+DailyPracticeAggregates aggregatesWork(AggregatesInput input) {
+    return LearningStatisticsService::aggregatesFromStatistics(
+        input.statistics ? *input.statistics : Json::object(), input.filter);
+}
+
+struct RebuildInput {
+    rebuild::InitialStatisticsBuildRequest request;
+    // The load's filter when it waits for the rebuild.
+    std::optional<QSet<QString>> filter;
+};
+
+// The rebuilt record for the store, and the waiting load's aggregates read from it on the worker,
+// so that the record is neither copied nor walked on the UI thread.
+struct RebuiltStatistics {
+    Json record;
+    std::optional<DailyPracticeAggregates> aggregates;
+};
+
+RebuiltStatistics rebuildWork(RebuildInput input) {
+    RebuiltStatistics rebuilt;
+    rebuilt.record = rebuild::buildInitialStatisticsInBackground(std::move(input.request));
+    if (input.filter) {
+        rebuilt.aggregates =
+            LearningStatisticsService::aggregatesFromStatistics(rebuilt.record, *input.filter);
+    }
+    return rebuilt;
+}
+
 Json secondsAsJson(const DailyDurationSeconds& seconds) {
     Json days = Json::object();
     for (auto it = seconds.constBegin(); it != seconds.constEnd(); ++it) {
@@ -255,7 +288,8 @@ QCoro::Task<DailyPracticeAggregates> LearningStatisticsService::loadAggregates(
     const bool nonBlocking = m_nonBlockingRebuild;
     const QString timestamp =
         jsTrim((co_await PracticeDataStorage::readCorpusTimestamp()).value_or(QString()));
-    std::optional<Json> stored = co_await LearningStatisticsStorage::readLearningStatistics();
+    std::shared_ptr<const Json> stored =
+        co_await LearningStatisticsStorage::readSharedLearningStatistics();
     std::optional<QString> storedTimestamp;
     qint64 storedRevision = 0;
     if (stored) {
@@ -272,25 +306,36 @@ QCoro::Task<DailyPracticeAggregates> LearningStatisticsService::loadAggregates(
     if (!built || !current) {
         if (nonBlocking) {
             startDetached([](QString timestamp, qint64 revision,
-                             std::optional<Json> stored) -> QCoro::Task<> {
+                             std::shared_ptr<const Json> stored) -> QCoro::Task<> {
                 co_await rebuildAndPersistStatistics(std::move(timestamp), revision,
-                                                     std::move(stored));
+                                                     std::move(stored), std::nullopt);
             }(timestamp, revision, stored));
         } else {
-            stored = co_await rebuildAndPersistStatistics(timestamp, revision, std::move(stored));
+            std::optional<DailyPracticeAggregates> rebuilt =
+                co_await rebuildAndPersistStatistics(timestamp, revision, stored, filter);
+            if (rebuilt) {
+                co_return std::move(*rebuilt);
+            }
         }
     }
-    co_return aggregatesFromStatistics(stored ? *stored : Json{{"initialized", false}}, filter);
+    // A heavy learner's days hold hundreds of thousands of keys: their walk is no work for the
+    // UI thread.
+    AggregatesInput input{std::move(stored), std::move(filter)};
+    QCoro::Task<DailyPracticeAggregates> walking =
+        runBackgroundTask(&aggregatesWork, std::move(input));
+    co_return co_await std::move(walking);
 }
 
-QCoro::Task<std::optional<Json>> LearningStatisticsService::rebuildAndPersistStatistics(
-    QString corpusTimestamp, qint64 replacementRevision, std::optional<Json> previousStatistics) {
-    std::optional<Json> result;
+QCoro::Task<std::optional<DailyPracticeAggregates>>
+LearningStatisticsService::rebuildAndPersistStatistics(
+    QString corpusTimestamp, qint64 replacementRevision,
+    std::shared_ptr<const Json> previousStatistics, std::optional<QSet<QString>> filter) {
+    std::optional<DailyPracticeAggregates> result;
     try {
         const int scopeRevision = PracticeDataAccountScope::revision();
         const std::shared_ptr<const Json> data = co_await PracticeDataStorage::readCorpusData();
         rebuild::InitialStatisticsBuildRequest request;
-        request.corpusData = cloneJsonMap(data ? *data : Json());
+        request.corpusData = data && data->is_object() ? SharedJson(data) : SharedJson();
         QCoro::Task<QMap<QString, DailyDurationSeconds>> byCorpusRead =
             LearningStatisticsStorage::readDailyDurationSecondsByCorpus();
         QCoro::Task<DailyDurationSeconds> dailyRead =
@@ -298,26 +343,27 @@ QCoro::Task<std::optional<Json>> LearningStatisticsService::rebuildAndPersistSta
         const QMap<QString, DailyDurationSeconds> byCorpus = co_await std::move(byCorpusRead);
         const DailyDurationSeconds daily = co_await std::move(dailyRead);
         if (corpusTimestamp.isEmpty()) {
-            corpusTimestamp = jsTrim(jsonString(jsonValueAt(request.corpusData, "timestamp")));
+            corpusTimestamp = jsTrim(jsonString(jsonValueAt(*request.corpusData, "timestamp")));
         }
         for (auto it = byCorpus.constBegin(); it != byCorpus.constEnd(); ++it) {
             request.secondsByCorpus[it.key().toStdString()] = secondsAsJson(it.value());
         }
         request.dailySeconds = secondsAsJson(daily);
-        request.previousStatistics = previousStatistics;
+        request.previousStatistics = std::move(previousStatistics);
         request.corpusTimestamp = corpusTimestamp;
         request.replacementRevision = replacementRevision;
-        Json rebuilt = co_await runBackgroundTask(&rebuild::buildInitialStatisticsInBackground,
-                                                  std::move(request));
+        RebuildInput input{std::move(request), std::move(filter)};
+        QCoro::Task<RebuiltStatistics> rebuilding = runBackgroundTask(&rebuildWork, std::move(input));
+        RebuiltStatistics rebuilt = co_await std::move(rebuilding);
+        result = std::move(rebuilt.aggregates);
         // Built for the account of step one: another account's store never receives it.
         if (PracticeDataAccountScope::revision() == scopeRevision) {
-            co_await LearningStatisticsStorage::writeLearningStatistics(rebuilt);
+            co_await LearningStatisticsStorage::writeLearningStatistics(std::move(rebuilt.record));
         }
-        result = std::move(rebuilt);
     } catch (...) {
         result.reset();
     }
-    co_return result ? result : previousStatistics;
+    co_return result;
 }
 
 }  // namespace corvanta

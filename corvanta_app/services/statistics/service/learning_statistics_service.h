@@ -139,11 +139,11 @@ public:
 
 private:
     QCoro::Task<DailyPracticeAggregates> loadAggregates(QSet<QString> filter);
-    // The rebuilt record, already handed to the statistics store; the stored record (or none)
-    // when the rebuild fails.
-    static QCoro::Task<std::optional<Json>> rebuildAndPersistStatistics(
+    // Rebuilds the record and hands it to the statistics store. With a filter, answers the
+    // rebuilt record's aggregates under it; none without one and when the rebuild fails.
+    static QCoro::Task<std::optional<DailyPracticeAggregates>> rebuildAndPersistStatistics(
         QString corpusTimestamp, qint64 replacementRevision,
-        std::optional<Json> previousStatistics);
+        std::shared_ptr<const Json> previousStatistics, std::optional<QSet<QString>> filter);
 
     PracticeDataStorage m_storage;
     LearningStatisticsStorage m_statisticsStorage;
