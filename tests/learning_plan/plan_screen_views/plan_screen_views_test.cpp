@@ -131,6 +131,10 @@ TEST_F(PlanScreenViews, hubShowsRingsBooksAndTheTotal) {
         SCOPED_TRACE(width);
         testing::QmlWarningCollector warnings(&engine);
         ASSERT_NO_FATAL_FAILURE(open("PlanHubPage", width, "plan-book-grid"));
+        // The cards are made over the next frames.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown("word-book-grid-card-toefl"); }, 10000));
+        EXPECT_TRUE(shown("word-book-grid-card-cet4"));
+        ASSERT_TRUE(testing::waitForFrame(*window));
         EXPECT_TRUE(shown("plan-category-ring-today"));
         EXPECT_TRUE(shown("today-section-menu-today-section-cet4:0:0"));
         EXPECT_TRUE(shown("add-plan-action"));
