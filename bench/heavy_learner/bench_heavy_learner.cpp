@@ -137,8 +137,12 @@ TEST_F(HeavyLearner, opensItsPagesWithoutStallsAndFitsInMemory) {
 
     const QString firstCard =
         QStringLiteral("word-book-grid-card-") + QString::fromStdString(bookId(0));
-    const double planStall = longestStallOpening([&] { go(QStringLiteral("/study")); },
-                                                 [&] { return shown(firstCard); });
+    // The page may make its cards over several frames: it is open once the last one shows too.
+    const QString lastCard =
+        QStringLiteral("word-book-grid-card-") + QString::fromStdString(bookId(kBooks - 1));
+    const double planStall =
+        longestStallOpening([&] { go(QStringLiteral("/study")); },
+                            [&] { return shown(firstCard) && shown(lastCard); });
     screenshot(QStringLiteral("heavy_learner_plan.png"));
 
     const double wrongWordsStall =

@@ -131,11 +131,112 @@ TEST_F(PlanScreenViews, hubShowsRingsBooksAndTheTotal) {
         SCOPED_TRACE(width);
         testing::QmlWarningCollector warnings(&engine);
         ASSERT_NO_FATAL_FAILURE(open("PlanHubPage", width, "plan-book-grid"));
+        // The cards are made over the next frames.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown("word-book-grid-card-toefl"); }, 10000));
+        EXPECT_TRUE(shown("word-book-grid-card-cet4"));
+        ASSERT_TRUE(testing::waitForFrame(*window));
         EXPECT_TRUE(shown("plan-category-ring-today"));
         EXPECT_TRUE(shown("today-section-menu-today-section-cet4:0:0"));
         EXPECT_TRUE(shown("add-plan-action"));
         EXPECT_TRUE(shown("plan-total-bar"));
         testing::saveScreenshot(*window, QStringLiteral("plan_hub_%1.png").arg(width), 300);
+        EXPECT_TRUE(warnings.warnings().isEmpty())
+            << warnings.warnings().join(u'\n').toStdString();
+        window = nullptr;
+        object.reset();
+    }
+}
+
+// The grid makes its cards over several frames: once made they stand in the items' order, one
+// spacing apart, wide and narrow; new items for as many books rebind the same cards, and fewer
+// items drop the rest.
+TEST_F(PlanScreenViews, bookGridMakesEveryCardInOrderAndRebindsThemToNewItems) {
+    const QByteArray source = R"(
+import QtQuick
+import Corvanta.LearningPlan
+Window {
+    width: 1200
+    height: 800
+    visible: true
+    function books(count, suffix) {
+        const items = []
+        for (let i = 0; i < count; ++i)
+            items.push({book: {id: "b" + i, displayTitle: "Book " + i + suffix, wordCount: 10},
+                        labels: i % 2 ? ["考试", "核心"] : [], progressText: "1/3",
+                        percentText: "33%"})
+        return items
+    }
+    Flickable {
+        anchors.fill: parent
+        contentHeight: grid.height
+        LearningPlanBookGrid {
+            id: grid
+            objectName: "grid"
+            width: parent.width
+            items: books(12, "")
+        }
+    }
+}
+)";
+    constexpr int kSpacing = 20;
+    for (int width : {1200, 420}) {
+        SCOPED_TRACE(width);
+        testing::QmlWarningCollector warnings(&engine);
+        object = createQmlObjectFromSource(engine, source);
+        ASSERT_TRUE(object);
+        window = qobject_cast<QQuickWindow*>(object.get());
+        ASSERT_TRUE(window);
+        window->resize(width, 800);
+        QQuickItem* grid = item(QStringLiteral("grid"));
+        ASSERT_TRUE(grid);
+        const auto cards = [&](int count) {
+            QList<QQuickItem*> found;
+            for (int i = 0; i < count; ++i) {
+                found << item(QStringLiteral("word-book-grid-card-b%1").arg(i));
+            }
+            return found;
+        };
+        const auto madeInOrder = [&](int count) {
+            if (!QTest::qWaitFor([&] { return grid->property("complete").toBool(); }, 10000)) {
+                return ::testing::AssertionFailure() << "cards never made";
+            }
+            testing::waitForFrame(*window);
+            const QList<QQuickItem*> made = cards(count);
+            double bottom = -kSpacing;
+            for (int i = 0; i < count; ++i) {
+                if (!made[i] || !made[i]->isVisible() || made[i]->height() <= 0) {
+                    return ::testing::AssertionFailure() << "card " << i << " not shown";
+                }
+                const double y = made[i]->mapToItem(grid, QPointF()).y();
+                if (std::abs(y - (bottom + kSpacing)) > 0.5) {
+                    return ::testing::AssertionFailure() << "card " << i << " at " << y;
+                }
+                bottom = y + made[i]->height();
+            }
+            if (std::abs(grid->height() - bottom) > 0.5) {
+                return ::testing::AssertionFailure() << "grid " << grid->height() << ", cards " << bottom;
+            }
+            return ::testing::AssertionSuccess();
+        };
+        ASSERT_TRUE(madeInOrder(12));
+        EXPECT_EQ(text(QStringLiteral("word-book-grid-title-b11")), "Book 11");
+        testing::saveScreenshot(*window, QStringLiteral("plan_book_grid_%1.png").arg(width), 300);
+
+        const QList<QQuickItem*> before = cards(12);
+        QVariant renamed;
+        QMetaObject::invokeMethod(object.get(), "books", Q_RETURN_ARG(QVariant, renamed),
+                                  Q_ARG(QVariant, 12), Q_ARG(QVariant, QStringLiteral(" new")));
+        grid->setProperty("items", renamed);
+        ASSERT_TRUE(madeInOrder(12));
+        EXPECT_EQ(cards(12), before);
+        EXPECT_EQ(text(QStringLiteral("word-book-grid-title-b3")), "Book 3 new");
+
+        QVariant fewer;
+        QMetaObject::invokeMethod(object.get(), "books", Q_RETURN_ARG(QVariant, fewer),
+                                  Q_ARG(QVariant, 5), Q_ARG(QVariant, QString()));
+        grid->setProperty("items", fewer);
+        ASSERT_TRUE(madeInOrder(5));
+        EXPECT_FALSE(item(QStringLiteral("word-book-grid-card-b5")));
         EXPECT_TRUE(warnings.warnings().isEmpty())
             << warnings.warnings().join(u'\n').toStdString();
         window = nullptr;

@@ -36,7 +36,8 @@ Rectangle {
         interval: 0
         onTriggered: {
             const flick = loader.item ? loader.item.flick : null
-            if (!flick)
+            // A narrow card's height is known once it is made; restore over the whole list.
+            if (!flick || !loader.item.cardsMade)
                 return
             const target = model.restoreTarget(flick.contentY,
                                                Math.max(0, flick.contentHeight - flick.height))
@@ -94,6 +95,9 @@ Rectangle {
         id: hubView
         Item {
             property alias flick: flick
+            readonly property bool cardsMade: grid.complete
+
+            onCardsMadeChanged: if (cardsMade) restore.restart()
 
             Flickable {
                 id: flick
@@ -164,6 +168,7 @@ Rectangle {
                     }
 
                     LearningPlanBookGrid {
+                        id: grid
                         objectName: "plan-book-grid"
                         gridKey: "plan-book-grid"
                         width: parent.width

@@ -124,9 +124,14 @@ Rectangle {
         anchors.fill: parent
         Loader {
             anchors.fill: parent
-            sourceComponent: page.controller && page.controller.planLoading ? loadingView
+            // Nothing until the route's host has sized the page and handed it the router: before
+            // that the page built the narrow views, then those of the controller's own stage,
+            // then the wide ones, all in the turn that opened it. One binding reads the width, so
+            // that no stale layout is built on the way.
+            sourceComponent: page.router === null || page.width <= 0 ? null
+                             : page.controller && page.controller.planLoading ? loadingView
                              : page.controller && page.controller.planLoadFailed ? failedView
-                             : page.wide ? wideView : narrowView
+                             : page.width >= 700 ? wideView : narrowView
         }
     }
 

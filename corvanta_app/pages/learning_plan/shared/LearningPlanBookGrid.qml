@@ -20,6 +20,9 @@ Rectangle {
     readonly property var layout: PlanViewRules.gridLayout(root.width > 0 ? root.width : Screen.width,
                                                            root.horizontalMargin)
     readonly property bool empty: !root.items || root.items.length === 0
+    // Every item's card has been made (cards are made over several frames).
+    readonly property bool complete: root.madeCount >= slots.count
+    property int madeCount: 0
 
     color: AppDesignTheme.isDark ? AppDesignTheme.surface : "transparent"
     implicitWidth: 640
@@ -43,15 +46,46 @@ Rectangle {
         width: root.layout.contentWidth
         spacing: 20
 
+        // A count, so that new items for as many books rebind the cards instead of making them
+        // again. Each card is made in its slot over the next frames: forty at once held the UI
+        // thread for hundreds of milliseconds.
         Repeater {
-            model: root.empty ? [] : root.items
-            delegate: GridCard {
-                required property var modelData
-                item: modelData
+            id: slots
+            model: root.empty ? 0 : root.items.length
+            // A removed slot may wait for its deletion, and its card may still be made meanwhile.
+            onItemRemoved: function(index, item) {
+                item.removed = true
+                if (item.counted)
+                    root.madeCount--
+            }
+            delegate: Item {
+                id: slot
+                required property int index
+                readonly property bool made: cardLoader.status === Loader.Ready
+                property bool removed: false
+                property bool counted: false
+
                 width: root.layout.contentWidth
-                coverHeight: root.layout.coverHeight
-                compact: root.layout.compact
-                height: root.layout.compact ? implicitHeight : root.layout.cardHeight
+                // A wide card's height is fixed, so the content is as tall as it will be before
+                // the card is made; a compact one takes its card's height once it is.
+                height: slot.made ? cardLoader.item.height : root.layout.cardHeight
+                visible: slot.made || !root.layout.compact
+
+                Loader {
+                    id: cardLoader
+                    asynchronous: true
+                    onLoaded: if (!slot.removed) {
+                        slot.counted = true
+                        root.madeCount++
+                    }
+                    sourceComponent: GridCard {
+                        item: root.items[slot.index] || ({})
+                        width: root.layout.contentWidth
+                        coverHeight: root.layout.coverHeight
+                        compact: root.layout.compact
+                        height: root.layout.compact ? implicitHeight : root.layout.cardHeight
+                    }
+                }
             }
         }
     }
