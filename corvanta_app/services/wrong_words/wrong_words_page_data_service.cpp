@@ -747,13 +747,23 @@ WrongWordsPageData collectAllWrongWordsSynchronously(std::shared_ptr<const Json>
     return collect(map, std::move(data), nowSeconds);
 }
 
+namespace {
+
+// The places of the words a filter run keeps, in its order.
+std::vector<qsizetype> keptPositions(const QList<WordData>& words,
+                                     const QSet<QString>& personalKeys,
+                                     bool personalVocabularyReady, const WrongWordFilter& filter,
+                                     qint64 nowSeconds);
+
+}  // namespace
+
 QList<WordData> filterWrongWords(const QList<WordData>& words, const QSet<QString>& personalKeys,
                                  bool personalVocabularyReady, const WrongWordFilter& filter,
                                  qint64 nowSeconds) {
-    const QList<qsizetype> kept =
-        filterWrongWordPositions(words, personalKeys, personalVocabularyReady, filter, nowSeconds);
+    const std::vector<qsizetype> kept =
+        keptPositions(words, personalKeys, personalVocabularyReady, filter, nowSeconds);
     QList<WordData> result;
-    result.reserve(kept.size());
+    result.reserve(static_cast<qsizetype>(kept.size()));
     for (const qsizetype i : kept) {
         result.append(words[i]);
     }
@@ -764,11 +774,22 @@ QList<qsizetype> filterWrongWordPositions(const QList<WordData>& words,
                                           const QSet<QString>& personalKeys,
                                           bool personalVocabularyReady,
                                           const WrongWordFilter& filter, qint64 nowSeconds) {
+    const std::vector<qsizetype> kept =
+        keptPositions(words, personalKeys, personalVocabularyReady, filter, nowSeconds);
+    return QList<qsizetype>(kept.begin(), kept.end());
+}
+
+namespace {
+
+std::vector<qsizetype> keptPositions(const QList<WordData>& words,
+                                     const QSet<QString>& personalKeys,
+                                     bool personalVocabularyReady, const WrongWordFilter& filter,
+                                     qint64 nowSeconds) {
     const std::shared_ptr<const WrongWordFilterIndex> index = filterIndexFor(words);
     const bool sortByKey = filter.sort == QLatin1String("alphabetic");
     const bool sortByMistakes = filter.sort == QLatin1String("mistakes");
     const bool checkWordbook = filter.notInWordbook && personalVocabularyReady;
-    QList<qsizetype> kept;
+    std::vector<qsizetype> kept;
     for (qsizetype i = 0; i < words.size(); ++i) {
         const WrongWordFilterIndex::Facts& facts = index->facts(i);
         if (!filter.includeAllWords && !facts.evidence) {
@@ -818,6 +839,8 @@ QList<qsizetype> filterWrongWordPositions(const QList<WordData>& words,
     });
     return kept;
 }
+
+}  // namespace
 
 QList<WordData> legacyWrongWords(const Json& rawWords) {
     QList<WordData> result;
