@@ -321,16 +321,26 @@ Rectangle {
                                 columns: cellColumns
                                 rowSpacing: page.wide ? 30 : 16
                                 columnSpacing: 30
+                                // By count: new cards of the same count (a selection, a
+                                // playing word) update the cards in place rather than making
+                                // them again.
                                 Repeater {
-                                    model: page.cards
-                                    delegate: WrongWordCard {
-                                        required property var modelData
-                                        objectName: "wrong-word-card-" + (page.wide ? modelData.key : modelData.index)
+                                    model: page.cards.length
+                                    delegate: Loader {
+                                        id: slot
+                                        required property int index
+                                        readonly property var card: index < page.cards.length ? page.cards[index] : ({})
                                         width: (grid.width - (grid.columns - 1) * grid.columnSpacing) / grid.columns
-                                        model: modelData
-                                        compact: page.wide
-                                        onTap: () => page.controller.toggleSelectionByKey(modelData.key)
-                                        onPlay: modelData.hasAudio ? () => page.controller.playByKey(modelData.key) : null
+                                        // The first row at once, the others over the next
+                                        // frames: a page of a hundred cards holds no frame.
+                                        asynchronous: index >= grid.cellColumns
+                                        sourceComponent: WrongWordCard {
+                                            objectName: "wrong-word-card-" + (page.wide ? slot.card.key : slot.card.index)
+                                            model: slot.card
+                                            compact: page.wide
+                                            onTap: () => page.controller.toggleSelectionByKey(slot.card.key)
+                                            onPlay: slot.card.hasAudio ? () => page.controller.playByKey(slot.card.key) : null
+                                        }
                                     }
                                 }
                             }

@@ -111,17 +111,7 @@ int WrongWordsBatchActions::visibleTotal() const {
 }
 
 int WrongWordsBatchActions::selectedVisible() const {
-    if (!m_controller) {
-        return 0;
-    }
-    const QStringList& selected = m_controller->selectedKeys();
-    int count = 0;
-    for (const WordData& word : m_controller->visibleWords()) {
-        if (selected.contains(WrongWordsController::key(word))) {
-            ++count;
-        }
-    }
-    return count;
+    return m_controller ? m_controller->selectedVisibleCount() : 0;
 }
 
 int WrongWordsBatchActions::checkState() const {

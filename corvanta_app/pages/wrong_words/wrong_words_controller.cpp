@@ -12,6 +12,7 @@
 #include "services/personal_vocabulary/stored_personal_corpus_repository.h"
 #include "services/practice_data/practice_data_storage.h"
 #include "services/review_plan/review_plan_service.h"
+#include "services/utils/background_task.h"
 #include "services/utils/detached_task.h"
 #include "services/utils/text_semantics.h"
 #include "services/utils/user_facing_error_message.h"
@@ -21,6 +22,7 @@
 #include <QVariantMap>
 
 #include <algorithm>
+#include <numeric>
 
 namespace corvanta {
 
@@ -127,7 +129,8 @@ WrongWordsControllerDependencies withDefaults(WrongWordsControllerDependencies d
                 [service](QString language) { return service->prepareForDictation(language); },
                 [service](QList<WordData> group, QString language) {
                     return service->attachToWordsFromCache(std::move(group), std::move(language));
-                });
+                },
+                [] { return delayFor(milliseconds(0), qtTimerFactory()); });
         };
     }
     if (!deps.loadPlayer) {
@@ -150,6 +153,19 @@ WrongWordsControllerDependencies withDefaults(WrongWordsControllerDependencies d
     return deps;
 }
 
+struct AttachedImages {
+    QList<WordData> words;
+    std::vector<std::pair<int, WordData>> replacements;
+};
+
+QList<WordData> withAttachedImages(AttachedImages done) {
+    QList<WordData> result = std::move(done.words);
+    for (auto& [position, word] : done.replacements) {
+        result[position] = std::move(word);
+    }
+    return result;
+}
+
 QString colorName(const QColor& color) {
     return color.name(QColor::HexArgb);
 }
@@ -170,24 +186,39 @@ std::optional<QString> wrongWordImageLanguage(const WordData& word) {
 
 QCoro::Task<QList<WordData>> attachWrongWordImagesByAudioLanguage(
     QList<WordData> words, std::function<QCoro::Task<>(QString)> prepare,
-    std::function<QCoro::Task<QList<WordData>>(QList<WordData>, QString)> attach) {
+    std::function<QCoro::Task<QList<WordData>>(QList<WordData>, QString)> attach,
+    std::function<QCoro::Task<>()> betweenSlices) {
     if (words.isEmpty()) {
         co_return words;
     }
+    // A learner's list runs to a hundred thousand words: it is read and attached in slices, with
+    // the event loop running between them.
+    const auto pause = [&betweenSlices]() -> QCoro::Task<> {
+        if (betweenSlices) {
+            co_await betweenSlices();
+        }
+    };
     QStringList languages;
     QHash<QString, QList<int>> positions;
-    for (int i = 0; i < words.size(); ++i) {
-        if (hasImageSource(words.at(i))) {
-            continue;
+    for (int from = 0; from < words.size(); from += kWrongWordImageReadSlice) {
+        if (from > 0) {
+            co_await pause();
         }
-        const std::optional<QString> language = wrongWordImageLanguage(words.at(i));
-        if (!language) {
-            continue;
+        const int to = static_cast<int>(
+            std::min<qsizetype>(words.size(), from + kWrongWordImageReadSlice));
+        for (int i = from; i < to; ++i) {
+            if (hasImageSource(words.at(i))) {
+                continue;
+            }
+            const std::optional<QString> language = wrongWordImageLanguage(words.at(i));
+            if (!language) {
+                continue;
+            }
+            if (!positions.contains(*language)) {
+                languages.append(*language);
+            }
+            positions[*language].append(i);
         }
-        if (!positions.contains(*language)) {
-            languages.append(*language);
-        }
-        positions[*language].append(i);
     }
     if (languages.isEmpty()) {
         co_return words;
@@ -199,23 +230,25 @@ QCoro::Task<QList<WordData>> attachWrongWordImagesByAudioLanguage(
     for (auto& task : preparing) {
         co_await std::move(task);
     }
-    std::vector<QCoro::Task<QList<WordData>>> attaching;
+    AttachedImages done{words, {}};
     for (const QString& language : languages) {
-        QList<WordData> group;
-        for (int position : positions.value(language)) {
-            group.append(words.at(position));
+        const QList<int> at = positions.value(language);
+        for (qsizetype from = 0; from < at.size(); from += kWrongWordImageAttachSlice) {
+            co_await pause();
+            const QList<int> slice = at.mid(from, kWrongWordImageAttachSlice);
+            QList<WordData> group;
+            group.reserve(slice.size());
+            for (int position : slice) {
+                group.append(words.at(position));
+            }
+            const QList<WordData> attached = co_await attach(std::move(group), language);
+            for (qsizetype i = 0; i < slice.size() && i < attached.size(); ++i) {
+                done.replacements.push_back({slice.at(i), attached.at(i)});
+            }
         }
-        attaching.push_back(attach(std::move(group), language));
     }
-    QList<WordData> result = words;
-    for (int g = 0; g < languages.size(); ++g) {
-        const QList<int> at = positions.value(languages.at(g));
-        const QList<WordData> attached = co_await std::move(attaching[g]);
-        for (int i = 0; i < at.size() && i < attached.size(); ++i) {
-            result[at.at(i)] = attached.at(i);
-        }
-    }
-    co_return result;
+    // Copying the whole list is the long part: a worker does it.
+    co_return co_await runBackgroundTask(&withAttachedImages, std::move(done));
 }
 
 QString wrongWordLanguageCode(const WordData& word) {
@@ -258,35 +291,121 @@ WrongWordsController::WrongWordsController(SharedSectionContext sectionContext,
       m_user(std::move(user)),
       m_sectionContext(std::move(sectionContext)) {}
 
+// QML's bindings re-read on the signal before any connection runs, so the lists go first.
+void WrongWordsController::notifyChanged() {
+    m_viewLists = {};
+    Q_EMIT changed();
+}
+
 WrongWordsController::~WrongWordsController() {
     dispose();
 }
 
 QString WrongWordsController::key(const WordData& word) {
-    return word.id + QLatin1Char('|') + QString::number(word.originalIndex) + QLatin1Char('|') +
-           word.word;
+    return wrongWordsRowKey(word);
+}
+
+namespace {
+
+const WrongWordsListIndex& indexOf(SharedWrongWordsListIndex& index,
+                                   const QList<WordData>& words) {
+    if (!index || !index->describes(words)) {
+        index = std::make_shared<const WrongWordsListIndex>(words);
+    }
+    return *index;
+}
+
+}  // namespace
+
+const WrongWordsListIndex& WrongWordsController::allIndex() const {
+    return indexOf(m_allIndex, m_allWords);
+}
+
+// The filtered list is all words but for a moment after they changed.
+const WrongWordsListIndex& WrongWordsController::visibleSourceIndex() const {
+    if (m_allIndex && m_allIndex->describes(m_visibleSource)) {
+        return *m_allIndex;
+    }
+    return indexOf(m_visibleSourceIndex, m_visibleSource);
+}
+
+void WrongWordsController::showAll(const QList<WordData>& words) {
+    m_visibleSource = words;
+    m_visiblePositions.resize(words.size());
+    std::iota(m_visiblePositions.begin(), m_visiblePositions.end(), qsizetype(0));
+}
+
+QList<WordData> WrongWordsController::visibleWords() const {
+    QList<WordData> words;
+    words.reserve(m_visiblePositions.size());
+    for (const qsizetype at : m_visiblePositions) {
+        words.append(m_visibleSource.at(at));
+    }
+    return words;
+}
+
+QList<WordData> WrongWordsController::visiblePageWords() const {
+    QList<WordData> words;
+    if (m_visiblePositions.isEmpty()) {
+        return words;
+    }
+    const qsizetype pages = (m_visiblePositions.size() + m_rowsPerPage - 1) / m_rowsPerPage;
+    const qsizetype page = std::clamp<qsizetype>(m_pageIndex, 0, pages - 1);
+    const qsizetype start = page * m_rowsPerPage;
+    const qsizetype end = std::min<qsizetype>(start + m_rowsPerPage, m_visiblePositions.size());
+    for (qsizetype i = start; i < end; ++i) {
+        words.append(m_visibleSource.at(m_visiblePositions.at(i)));
+    }
+    return words;
 }
 
 QList<WordData> WrongWordsController::selectedWords() const {
-    QHash<QString, int> lastByKey;
-    for (int i = 0; i < m_allWords.size(); ++i) {
-        lastByKey.insert(key(m_allWords.at(i)), i);
-    }
     QList<WordData> words;
+    if (m_selectedKeys.isEmpty()) {
+        return words;
+    }
+    const WrongWordsListIndex& index = allIndex();
     for (const QString& selected : m_selectedKeys) {
-        const auto found = lastByKey.constFind(selected);
-        if (found != lastByKey.constEnd()) {
-            words.append(m_allWords.at(*found));
+        if (const qsizetype at = index.lastPosition(selected); at >= 0) {
+            words.append(m_allWords.at(at));
         }
     }
     return words;
 }
 
-int WrongWordsController::pageCount() const {
-    if (m_visibleWords.isEmpty()) {
+int WrongWordsController::selectedCount() const {
+    if (m_selectedKeys.isEmpty()) {
         return 0;
     }
-    return static_cast<int>((m_visibleWords.size() + m_rowsPerPage - 1) / m_rowsPerPage);
+    const WrongWordsListIndex& index = allIndex();
+    return static_cast<int>(
+        std::count_if(m_selectedKeys.begin(), m_selectedKeys.end(),
+                      [&index](const QString& k) { return index.lastPosition(k) >= 0; }));
+}
+
+int WrongWordsController::selectedVisibleCount() const {
+    if (m_selectedKeys.isEmpty()) {
+        return 0;
+    }
+    const WrongWordsListIndex& index = visibleSourceIndex();
+    std::vector<bool> visible(static_cast<std::size_t>(m_visibleSource.size()), false);
+    for (const qsizetype at : m_visiblePositions) {
+        visible[static_cast<std::size_t>(at)] = true;
+    }
+    int count = 0;
+    for (const QString& selected : m_selectedKeySet) {
+        for (const qsizetype at : index.positions(selected)) {
+            count += visible[static_cast<std::size_t>(at)] ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+int WrongWordsController::pageCount() const {
+    if (m_visiblePositions.isEmpty()) {
+        return 0;
+    }
+    return static_cast<int>((m_visiblePositions.size() + m_rowsPerPage - 1) / m_rowsPerPage);
 }
 
 QList<WordData> WrongWordsController::currentPageWords(const QList<WordData>& words) const {
@@ -302,16 +421,8 @@ QList<WordData> WrongWordsController::currentPageWords(const QList<WordData>& wo
 
 QList<WrongWordsController::LanguageEntry> WrongWordsController::availableLanguages() const {
     QList<LanguageEntry> entries;
-    QHash<QString, int> at;
-    for (const WordData& word : m_allWords) {
-        const QString code = detectWrongWordLanguageCode(word.audioSrc);
-        const auto found = at.constFind(code);
-        if (found == at.constEnd()) {
-            at.insert(code, static_cast<int>(entries.size()));
-            entries.append({code, 1, languageLabel(code)});
-        } else {
-            ++entries[*found].count;
-        }
+    for (const WrongWordsListIndex::LanguageCount& language : allIndex().languages()) {
+        entries.append({language.code, language.count, languageLabel(language.code)});
     }
     std::stable_sort(entries.begin(), entries.end(),
                      [](const LanguageEntry& a, const LanguageEntry& b) {
@@ -406,6 +517,7 @@ WrongWordFilter WrongWordsController::currentFilter() const {
 
 void WrongWordsController::clearSelectionAndPage() {
     m_selectedKeys.clear();
+    m_selectedKeySet.clear();
     m_pageIndex = 0;
 }
 
@@ -414,18 +526,18 @@ QCoro::Task<> WrongWordsController::loadWords() {
     const quint64 generation = m_loadGeneration.advance();
     if (!m_user) {
         m_allWords.clear();
-        m_visibleWords.clear();
+        showAll({});
         m_personalWordKeys.clear();
         m_personalVocabularyReady = false;
         m_removedWords.clear();
         clearSelectionAndPage();
         m_isLoading = false;
-        Q_EMIT changed();
+        notifyChanged();
         co_return;
     }
     if (!m_isLoading) {
         m_isLoading = true;
-        Q_EMIT changed();
+        notifyChanged();
     }
     co_await m_deps.afterFrame();
     if (!self || !isCurrentLoad(generation)) {
@@ -490,25 +602,42 @@ QCoro::Task<> WrongWordsController::loadWords() {
             section->withWords(combined.mid(wrongCount)));
     }
     const QList<WordData> source = m_sectionContext ? m_sectionContext->words : words;
-    QList<WordData> visible;
+    std::optional<QList<qsizetype>> visible;
     try {
-        visible = co_await filterWrongWordsInBackground(source, page.personalWordKeys,
-                                                        page.personalVocabularyReady,
-                                                        currentFilter());
+        visible = co_await filterWrongWordPositionsInBackground(source, page.personalWordKeys,
+                                                                page.personalVocabularyReady,
+                                                                currentFilter());
     } catch (...) {
-        visible = source;
     }
     if (!self || !isCurrentLoad(generation)) {
         co_return;
     }
+    std::vector<SharedWrongWordsListIndex> indexes;
+    try {
+        std::vector<QList<WordData>> lists;
+        lists.push_back(source);
+        indexes = co_await indexWrongWordListsInBackground(std::move(lists));
+    } catch (...) {
+    }
+    if (!self || !isCurrentLoad(generation)) {
+        co_return;
+    }
+    if (indexes.size() == 1) {
+        m_allIndex = std::move(indexes.front());
+    }
     m_allWords = source;
-    m_visibleWords = std::move(visible);
+    if (visible) {
+        m_visibleSource = source;
+        m_visiblePositions = std::move(*visible);
+    } else {
+        showAll(source);
+    }
     m_personalWordKeys = page.personalWordKeys;
     m_personalVocabularyReady = page.personalVocabularyReady;
     m_removedWords = page.removedWords;
     clearSelectionAndPage();
     m_isLoading = false;
-    Q_EMIT changed();
+    notifyChanged();
 }
 
 void WrongWordsController::queueVisibleWordsUpdate() {
@@ -533,27 +662,32 @@ QCoro::Task<> WrongWordsController::updateVisibleWords(quint64 generation) {
     if (!m_filterGeneration.isCurrent(generation)) {
         co_return;
     }
-    QList<WordData> result;
+    const QList<WordData> source = m_allWords;
+    QList<qsizetype> result;
     try {
-        result = co_await filterWrongWordsInBackground(m_allWords, m_personalWordKeys,
-                                                       m_personalVocabularyReady, currentFilter());
+        result = co_await filterWrongWordPositionsInBackground(
+            source, m_personalWordKeys, m_personalVocabularyReady, currentFilter());
     } catch (...) {
         co_return;
     }
     if (!self || !m_filterGeneration.isCurrent(generation)) {
         co_return;
     }
-    m_visibleWords = std::move(result);
+    m_visibleSource = source;
+    m_visiblePositions = std::move(result);
     m_pageIndex = 0;
-    Q_EMIT changed();
+    notifyChanged();
 }
 
 void WrongWordsController::toggleSelection(const WordData& word) {
     const QString rowKey = key(word);
-    if (!m_selectedKeys.removeOne(rowKey)) {
+    if (m_selectedKeySet.remove(rowKey)) {
+        m_selectedKeys.removeOne(rowKey);
+    } else {
+        m_selectedKeySet.insert(rowKey);
         m_selectedKeys.append(rowKey);
     }
-    Q_EMIT changed();
+    notifyChanged();
 }
 
 void WrongWordsController::toggleSelectAll(const QList<WordData>& words) {
@@ -565,22 +699,32 @@ void WrongWordsController::toggleSelectAll(const QList<WordData>& words) {
         keys.append(key(word));
     }
     const bool allSelected = std::all_of(keys.begin(), keys.end(), [this](const QString& k) {
-        return m_selectedKeys.contains(k);
+        return m_selectedKeySet.contains(k);
     });
-    for (const QString& k : keys) {
-        if (allSelected) {
-            m_selectedKeys.removeAll(k);
-        } else if (!m_selectedKeys.contains(k)) {
-            m_selectedKeys.append(k);
+    if (allSelected) {
+        unselect(QSet<QString>(keys.begin(), keys.end()));
+    } else {
+        for (const QString& k : keys) {
+            if (!m_selectedKeySet.contains(k)) {
+                m_selectedKeySet.insert(k);
+                m_selectedKeys.append(k);
+            }
         }
     }
-    Q_EMIT changed();
+    notifyChanged();
+}
+
+// A select-all over a learner's whole list names a hundred thousand keys: the set answers for
+// the list, which keeps their order.
+void WrongWordsController::unselect(const QSet<QString>& keys) {
+    m_selectedKeys.removeIf([&keys](const QString& k) { return keys.contains(k); });
+    m_selectedKeySet.subtract(keys);
 }
 
 void WrongWordsController::setPageIndex(int index) {
     if (index != m_pageIndex) {
         m_pageIndex = index;
-        Q_EMIT changed();
+        notifyChanged();
     }
 }
 
@@ -588,21 +732,21 @@ void WrongWordsController::setRowsPerPage(int rows) {
     if (rows > 0 && rows != m_rowsPerPage) {
         m_rowsPerPage = rows;
         m_pageIndex = 0;
-        Q_EMIT changed();
+        notifyChanged();
     }
 }
 
 void WrongWordsController::onSearchChanged(const QString& text) {
     m_searchText = text;
     clearSelectionAndPage();
-    Q_EMIT changed();
+    notifyChanged();
     queueVisibleWordsUpdate();
 }
 
 void WrongWordsController::onSearchClear() {
     m_searchText.clear();
     clearSelectionAndPage();
-    Q_EMIT changed();
+    notifyChanged();
     queueVisibleWordsUpdate();
 }
 
@@ -639,7 +783,7 @@ void WrongWordsController::setFilterEnabled(WrongWordsFilter filter, bool value)
     }
     field = value;
     clearSelectionAndPage();
-    Q_EMIT changed();
+    notifyChanged();
     queueVisibleWordsUpdate();
 }
 
@@ -648,7 +792,7 @@ void WrongWordsController::toggleLanguageFilter(const QString& code) {
         m_selectedLanguageCodes.append(code);
     }
     clearSelectionAndPage();
-    Q_EMIT changed();
+    notifyChanged();
     queueVisibleWordsUpdate();
 }
 
@@ -662,14 +806,14 @@ void WrongWordsController::handleSort(const QString& label) {
     }
     m_sort = next;
     clearSelectionAndPage();
-    Q_EMIT changed();
+    notifyChanged();
     queueVisibleWordsUpdate();
 }
 
 void WrongWordsController::toggleSortDirection() {
     m_ascending = !m_ascending;
     clearSelectionAndPage();
-    Q_EMIT changed();
+    notifyChanged();
     queueVisibleWordsUpdate();
 }
 
@@ -677,14 +821,14 @@ void WrongWordsController::setSectionContext(SharedSectionContext context) {
     m_sectionImageGeneration.advance();
     m_sectionContext = std::move(context);
     m_allWords = m_sectionContext ? m_sectionContext->words : QList<WordData>();
-    m_visibleWords = m_allWords;
+    showAll(m_allWords);
     m_searchText.clear();
     m_recent30Days = false;
     m_repeated = false;
     m_notInWordbook = false;
     m_selectedLanguageCodes.clear();
     clearSelectionAndPage();
-    Q_EMIT changed();
+    notifyChanged();
     queueVisibleWordsUpdate();
     if (m_sectionContext) {
         startDetached(attachImagesToSection(m_sectionContext));
@@ -722,7 +866,7 @@ QCoro::Task<> WrongWordsController::attachImagesToSection(SharedSectionContext c
 
 void WrongWordsController::setBusy(bool value) {
     m_isBusy = value;
-    Q_EMIT changed();
+    notifyChanged();
 }
 
 void WrongWordsController::replacePlayer(std::shared_ptr<AudioPlayer> next) {
@@ -738,7 +882,7 @@ QCoro::Task<> WrongWordsController::play(WordData word, WrongWordsMessage onErro
     const quint64 generation = m_playGeneration.advance();
     const QString rowKey = key(word);
     m_playingKey = rowKey;
-    Q_EMIT changed();
+    notifyChanged();
     std::shared_ptr<AudioPlayer> player = sharedPlayer(m_deps.createPlayer());
     replacePlayer(player);
     if (m_playGeneration.isCurrent(generation)) {
@@ -762,7 +906,7 @@ QCoro::Task<> WrongWordsController::play(WordData word, WrongWordsMessage onErro
     }
     if (self && m_playGeneration.isCurrent(generation) && m_playingKey == rowKey) {
         m_playingKey.reset();
-        Q_EMIT changed();
+        notifyChanged();
     }
 }
 
@@ -798,7 +942,7 @@ QCoro::Task<> WrongWordsController::removeWordsFromPlan(QList<WordData> words,
         }
     }
     m_isBusy = true;
-    Q_EMIT changed();
+    notifyChanged();
     try {
         co_await m_deps.removeWordsFromPlan(texts);
         if (!self) {
@@ -830,9 +974,7 @@ QCoro::Task<> WrongWordsController::removeWordsFromPlan(QList<WordData> words,
         }
         m_removedWords = std::move(merged);
         m_allWords = std::move(remaining);
-        for (const QString& k : keys) {
-            m_selectedKeys.removeAll(k);
-        }
+        unselect(keys);
         m_pageIndex = 0;
         queueVisibleWordsUpdate();
         if (onSuccess) {
@@ -848,7 +990,7 @@ QCoro::Task<> WrongWordsController::removeWordsFromPlan(QList<WordData> words,
     }
     if (self) {
         m_isBusy = false;
-        Q_EMIT changed();
+        notifyChanged();
     }
 }
 
@@ -867,7 +1009,7 @@ QCoro::Task<bool> WrongWordsController::restoreRemovedWords(QStringList words,
     }
     QPointer<WrongWordsController> self(this);
     m_isBusy = true;
-    Q_EMIT changed();
+    notifyChanged();
     try {
         co_await m_deps.restoreRemovedWords(words);
         if (!self) {
@@ -880,7 +1022,7 @@ QCoro::Task<bool> WrongWordsController::restoreRemovedWords(QStringList words,
                                                     jsonString(jsonValueAt(entry, "word"))));
                                             }),
                              m_removedWords.end());
-        Q_EMIT changed();
+        notifyChanged();
         co_await loadWords();
         if (!self) {
             co_return false;
@@ -899,11 +1041,11 @@ QCoro::Task<bool> WrongWordsController::restoreRemovedWords(QStringList words,
                                {errorText(failure)}));
         }
         m_isBusy = false;
-        Q_EMIT changed();
+        notifyChanged();
         co_return false;
     }
     m_isBusy = false;
-    Q_EMIT changed();
+    notifyChanged();
     co_return true;
 }
 
@@ -930,7 +1072,7 @@ QCoro::Task<> WrongWordsController::deleteWordsFromPersonalSection(QList<WordDat
     }
     QPointer<WrongWordsController> self(this);
     m_isBusy = true;
-    Q_EMIT changed();
+    notifyChanged();
     bool done = false;
     try {
         const PersonalSectionDeletion result =
@@ -958,7 +1100,7 @@ QCoro::Task<> WrongWordsController::deleteWordsFromPersonalSection(QList<WordDat
                 section->withWords(remaining));
             m_sectionContext = next;
             m_allWords = remaining;
-            m_visibleWords = remaining;
+            showAll(remaining);
             clearSelectionAndPage();
             invalidateWrongWordsPageDataCache();
             queueVisibleWordsUpdate();
@@ -979,7 +1121,7 @@ QCoro::Task<> WrongWordsController::deleteWordsFromPersonalSection(QList<WordDat
         onError(UiI18n::tr(QStringLiteral("personalVocabulary.word.delete.failed")));
     }
     m_isBusy = false;
-    Q_EMIT changed();
+    notifyChanged();
 }
 
 void WrongWordsController::onAddedToPersonalVocabulary(const QList<WordData>& words) {
@@ -991,7 +1133,7 @@ void WrongWordsController::onAddedToPersonalVocabulary(const QList<WordData>& wo
         }
     }
     clearSelectionAndPage();
-    Q_EMIT changed();
+    notifyChanged();
     queueVisibleWordsUpdate();
 }
 
@@ -1006,7 +1148,7 @@ void WrongWordsController::cancelPageOperations() {
     m_isBusy = false;
     m_playingKey.reset();
     if (notify) {
-        Q_EMIT changed();
+        notifyChanged();
     }
 }
 
@@ -1024,10 +1166,8 @@ void WrongWordsController::dispose() {
 }
 
 std::optional<WordData> WrongWordsController::wordByKey(const QString& rowKey) const {
-    for (auto it = m_allWords.crbegin(); it != m_allWords.crend(); ++it) {
-        if (key(*it) == rowKey) {
-            return *it;
-        }
+    if (const qsizetype at = allIndex().lastPosition(rowKey); at >= 0) {
+        return m_allWords.at(at);
     }
     return std::nullopt;
 }
@@ -1043,7 +1183,7 @@ void WrongWordsController::toggleSelectionByKey(const QString& rowKey) {
 }
 
 void WrongWordsController::toggleSelectAllVisible() {
-    toggleSelectAll(currentPageWords(m_visibleWords));
+    toggleSelectAll(visiblePageWords());
 }
 
 void WrongWordsController::playByKey(const QString& rowKey) {
@@ -1058,8 +1198,15 @@ void WrongWordsController::playByKey(const QString& rowKey) {
 }
 
 QVariantList WrongWordsController::pageCards() const {
+    if (!m_viewLists.pageCards) {
+        m_viewLists.pageCards = buildPageCards();
+    }
+    return *m_viewLists.pageCards;
+}
+
+QVariantList WrongWordsController::buildPageCards() const {
     QVariantList cards;
-    const QList<WordData> words = currentPageWords(m_visibleWords);
+    const QList<WordData> words = visiblePageWords();
     for (int i = 0; i < words.size(); ++i) {
         const WordData& word = words.at(i);
         // Numbered within the page.
@@ -1097,7 +1244,7 @@ QVariantList WrongWordsController::pageCards() const {
             {QStringLiteral("titleSize"), wrongWordTitleSize(word.word, true)},
             {QStringLiteral("tileFill"), colorName(tile.fill)},
             {QStringLiteral("tileText"), colorName(tile.text)},
-            {QStringLiteral("selected"), m_selectedKeys.contains(rowKey)},
+            {QStringLiteral("selected"), m_selectedKeySet.contains(rowKey)},
             {QStringLiteral("playing"), m_playingKey == rowKey},
             {QStringLiteral("hasAudio"), !jsIsBlank(word.audioSrc)},
         });
@@ -1106,6 +1253,9 @@ QVariantList WrongWordsController::pageCards() const {
 }
 
 QVariantList WrongWordsController::availableLanguagesForView() const {
+    if (m_viewLists.languages) {
+        return *m_viewLists.languages;
+    }
     QVariantList list;
     for (const LanguageEntry& entry : availableLanguages()) {
         list.append(QVariantMap{{QStringLiteral("code"), entry.code},
@@ -1113,10 +1263,14 @@ QVariantList WrongWordsController::availableLanguagesForView() const {
                                 {QStringLiteral("label"), entry.label},
                                 {QStringLiteral("enabled"), isLanguageFilterEnabled(entry.code)}});
     }
+    m_viewLists.languages = list;
     return list;
 }
 
 QVariantList WrongWordsController::removedWordsForView() const {
+    if (m_viewLists.removed) {
+        return *m_viewLists.removed;
+    }
     QVariantList list;
     for (const Json& entry : m_removedWords) {
         list.append(QVariantMap{
@@ -1125,6 +1279,7 @@ QVariantList WrongWordsController::removedWordsForView() const {
             {QStringLiteral("trans_str"), jsonString(jsonValueAt(entry, "trans_str"))},
             {QStringLiteral("phonetic"), jsonString(jsonValueAt(entry, "phonetic"))}});
     }
+    m_viewLists.removed = list;
     return list;
 }
 

@@ -2,6 +2,7 @@
 
 #include "models/login_user.h"
 #include "models/word_data.h"
+#include "pages/wrong_words/wrong_words_list_index.h"
 #include "services/audio/audio_playback_completion.h"
 #include "services/audio/reliable_audio_service.h"
 #include "services/utils/generation_counter.h"
@@ -62,11 +63,17 @@ struct WrongWordsControllerDependencies {
 
 using WrongWordsMessage = std::function<void(const QString&)>;
 
+// Words read per turn of the event loop while grouping, and attached per call.
+inline constexpr int kWrongWordImageReadSlice = 2000;
+inline constexpr int kWrongWordImageAttachSlice = 500;
+
 // Images for words without one, by the language of their audio: each language's index is
-// prepared once, then each group is attached from it and put back at its positions.
+// prepared once, then each group is attached from it in slices and put back at its positions.
+// `betweenSlices`, when set, resumes after the event loop ran.
 QCoro::Task<QList<WordData>> attachWrongWordImagesByAudioLanguage(
     QList<WordData> words, std::function<QCoro::Task<>(QString)> prepare,
-    std::function<QCoro::Task<QList<WordData>>(QList<WordData>, QString)> attach);
+    std::function<QCoro::Task<QList<WordData>>(QList<WordData>, QString)> attach,
+    std::function<QCoro::Task<>()> betweenSlices = {});
 // The image language of a word without images, or none.
 std::optional<QString> wrongWordImageLanguage(const WordData& word);
 // "EN", "ZHCN", ... from the word's audio.
@@ -110,6 +117,8 @@ public:
     // Queries.
     static QString key(const WordData& word);
     QList<WordData> selectedWords() const;
+    // How many of the visible words are selected.
+    int selectedVisibleCount() const;
     QList<WordData> currentPageWords(const QList<WordData>& words) const;
     struct LanguageEntry {
         QString code;
@@ -127,7 +136,8 @@ public:
     static QString wordLanguageCode(const WordData& word);
 
     const QList<WordData>& allWords() const { return m_allWords; }
-    const QList<WordData>& visibleWords() const { return m_visibleWords; }
+    // The words the filter kept, in its order.
+    QList<WordData> visibleWords() const;
     const QStringList& selectedKeys() const { return m_selectedKeys; }
     const QList<Json>& removedWordEntries() const { return m_removedWords; }
     const QSet<QString>& personalWordKeys() const { return m_personalWordKeys; }
@@ -141,9 +151,9 @@ public:
     int pageIndex() const { return m_pageIndex; }
     int rowsPerPage() const { return m_rowsPerPage; }
     int pageCount() const;
-    int visibleCount() const { return static_cast<int>(m_visibleWords.size()); }
+    int visibleCount() const { return static_cast<int>(m_visiblePositions.size()); }
     int allCount() const { return static_cast<int>(m_allWords.size()); }
-    int selectedCount() const { return static_cast<int>(selectedWords().size()); }
+    int selectedCount() const;
     bool sectionMode() const { return m_sectionContext != nullptr; }
     QString sectionTitle() const;
     QString sectionButtonText() const;
@@ -201,8 +211,11 @@ Q_SIGNALS:
 
 private:
     QString sortName() const;
+    void notifyChanged();
+    QVariantList buildPageCards() const;
     WrongWordFilter currentFilter() const;
     void clearSelectionAndPage();
+    void unselect(const QSet<QString>& keys);
     void queueVisibleWordsUpdate();
     QCoro::Task<> updateVisibleWords(quint64 generation);
     QCoro::Task<> attachImagesToSection(SharedSectionContext context);
@@ -211,6 +224,11 @@ private:
     std::optional<WordData> wordByKey(const QString& rowKey) const;
     void replacePlayer(std::shared_ptr<AudioPlayer> next);
     bool isCurrentLoad(quint64 generation) const { return m_loadGeneration.isCurrent(generation); }
+    const WrongWordsListIndex& allIndex() const;
+    const WrongWordsListIndex& visibleSourceIndex() const;
+    // All of `words`, as the filter's result over them.
+    void showAll(const QList<WordData>& words);
+    QList<WordData> visiblePageWords() const;
 
     WrongWordsControllerDependencies m_deps;
     std::optional<LoginUser> m_user;
@@ -218,8 +236,23 @@ private:
     int m_rowsPerPage = kDefaultRowsPerPage;
     int m_pageIndex = 0;
     QList<WordData> m_allWords;
-    QList<WordData> m_visibleWords;
+    // The visible words as places in the list they were filtered from (the words themselves
+    // once would be a second copy of a learner's whole list).
+    QList<WordData> m_visibleSource;
+    QList<qsizetype> m_visiblePositions;
+    // Worked out with each loaded or filtered list; a list changed since is indexed on first need.
+    mutable SharedWrongWordsListIndex m_allIndex;
+    mutable SharedWrongWordsListIndex m_visibleSourceIndex;
+    // The view's lists as built since the last `changed`: QML reads a list property again for
+    // each element it takes, so each is built once per change.
+    struct ViewLists {
+        std::optional<QVariantList> pageCards;
+        std::optional<QVariantList> languages;
+        std::optional<QVariantList> removed;
+    };
+    mutable ViewLists m_viewLists;
     QStringList m_selectedKeys;
+    QSet<QString> m_selectedKeySet;
     WrongWordsSort m_sort = WrongWordsSort::latest;
     bool m_ascending = false;
     bool m_recent30Days = false;

@@ -213,8 +213,8 @@ public:
         }
         // The first occurrence stays; a later one may only lend it a real audio source.
         KeptWord& kept = m_kept[static_cast<std::size_t>(*held)];
-        const QString mine =
-            jsTrim(kept.audioSrc ? *kept.audioSrc : jsonString(jsonValueAt(*kept.map, "audio_src")));
+        const QString mine = jsTrim(
+            kept.audioSrc ? *kept.audioSrc : jsonString(jsonValueAt(*kept.map, "audio_src")));
         if (!mine.isEmpty() && !isWrongWordSectionMarkerAudioSource(mine)) {
             return;
         }
@@ -242,6 +242,9 @@ public:
         if (!data.is_object()) {
             return;
         }
+        const std::size_t most = countBookWords(data);
+        m_kept.reserve(most);
+        m_wordIndex.reserve(static_cast<qsizetype>(most));
         bool sawWords = false;
         for (const auto& [key, value] : data.items()) {
             if (isReservedOrPersonal(key)) {
@@ -279,6 +282,30 @@ public:
     }
 
 private:
+    // The words of the books' lists stored as lists: the most the walk keeps, so that its list
+    // and key index are sized once instead of growing and rehashing through the walk.
+    static std::size_t countBookWords(const Json& data) {
+        std::size_t total = 0;
+        for (const auto& [key, book] : data.items()) {
+            if (!book.is_array() || isReservedOrPersonal(key)) {
+                continue;
+            }
+            for (const Json& chapter : book) {
+                const Json& sections = jsonValueAt(chapter, "chapter_data");
+                if (!sections.is_array()) {
+                    continue;
+                }
+                for (const Json& section : sections) {
+                    const Json& words = jsonValueAt(section, "words_data");
+                    if (words.is_array()) {
+                        total += words.size();
+                    }
+                }
+            }
+        }
+        return total;
+    }
+
     // What reading the word would decide, on the raw map: an answer history makes it a wrong
     // word when one of its entries is; without one, it must not be marked correct and, outside
     // the review index, must show it was answered.
@@ -513,6 +540,11 @@ QList<WordData> filterInBackground(FilterMessage message) {
                             message.filter, nowSeconds());
 }
 
+QList<qsizetype> filterPositionsInBackground(FilterMessage message) {
+    return filterWrongWordPositions(message.words, message.personalKeys, message.personalReady,
+                                    message.filter, nowSeconds());
+}
+
 QList<WordData> legacyInBackground(Json raw) {
     return legacyWrongWords(raw);
 }
@@ -715,9 +747,44 @@ WrongWordsPageData collectAllWrongWordsSynchronously(std::shared_ptr<const Json>
     return collect(map, std::move(data), nowSeconds);
 }
 
+namespace {
+
+// The places of the words a filter run keeps, in its order.
+std::vector<qsizetype> keptPositions(const QList<WordData>& words,
+                                     const QSet<QString>& personalKeys,
+                                     bool personalVocabularyReady, const WrongWordFilter& filter,
+                                     qint64 nowSeconds);
+
+}  // namespace
+
 QList<WordData> filterWrongWords(const QList<WordData>& words, const QSet<QString>& personalKeys,
                                  bool personalVocabularyReady, const WrongWordFilter& filter,
                                  qint64 nowSeconds) {
+    const std::vector<qsizetype> kept =
+        keptPositions(words, personalKeys, personalVocabularyReady, filter, nowSeconds);
+    QList<WordData> result;
+    result.reserve(static_cast<qsizetype>(kept.size()));
+    for (const qsizetype i : kept) {
+        result.append(words[i]);
+    }
+    return result;
+}
+
+QList<qsizetype> filterWrongWordPositions(const QList<WordData>& words,
+                                          const QSet<QString>& personalKeys,
+                                          bool personalVocabularyReady,
+                                          const WrongWordFilter& filter, qint64 nowSeconds) {
+    const std::vector<qsizetype> kept =
+        keptPositions(words, personalKeys, personalVocabularyReady, filter, nowSeconds);
+    return QList<qsizetype>(kept.begin(), kept.end());
+}
+
+namespace {
+
+std::vector<qsizetype> keptPositions(const QList<WordData>& words,
+                                     const QSet<QString>& personalKeys,
+                                     bool personalVocabularyReady, const WrongWordFilter& filter,
+                                     qint64 nowSeconds) {
     const std::shared_ptr<const WrongWordFilterIndex> index = filterIndexFor(words);
     const bool sortByKey = filter.sort == QLatin1String("alphabetic");
     const bool sortByMistakes = filter.sort == QLatin1String("mistakes");
@@ -770,13 +837,10 @@ QList<WordData> filterWrongWords(const QList<WordData>& words, const QSet<QStrin
         }
         return filter.includeAllWords && words[a].originalIndex < words[b].originalIndex;
     });
-    QList<WordData> result;
-    result.reserve(static_cast<qsizetype>(kept.size()));
-    for (const qsizetype i : kept) {
-        result.append(words[i]);
-    }
-    return result;
+    return kept;
 }
+
+}  // namespace
 
 QList<WordData> legacyWrongWords(const Json& rawWords) {
     QList<WordData> result;
@@ -836,9 +900,18 @@ QCoro::Task<QList<WordData>> filterWrongWordsInBackground(QList<WordData> words,
                                                           QSet<QString> personalKeys,
                                                           bool personalVocabularyReady,
                                                           WrongWordFilter filter) {
-    FilterMessage message{std::move(words), std::move(personalKeys), personalVocabularyReady,
-                          std::move(filter)};
-    co_return co_await runBackgroundTask(&filterInBackground, std::move(message));
+    return runBackgroundTask(&filterInBackground,
+                             FilterMessage{std::move(words), std::move(personalKeys),
+                                           personalVocabularyReady, std::move(filter)});
+}
+
+QCoro::Task<QList<qsizetype>> filterWrongWordPositionsInBackground(QList<WordData> words,
+                                                                   QSet<QString> personalKeys,
+                                                                   bool personalVocabularyReady,
+                                                                   WrongWordFilter filter) {
+    return runBackgroundTask(&filterPositionsInBackground,
+                             FilterMessage{std::move(words), std::move(personalKeys),
+                                           personalVocabularyReady, std::move(filter)});
 }
 
 QCoro::Task<QList<WordData>> loadLegacyWrongWordsInBackground(Json rawWords) {

@@ -59,6 +59,12 @@ WrongWordsPageData collectAllWrongWordsSynchronously(std::shared_ptr<const Json>
 QList<WordData> filterWrongWords(const QList<WordData>& words, const QSet<QString>& personalKeys,
                                  bool personalVocabularyReady, const WrongWordFilter& filter,
                                  qint64 nowSeconds);
+// The same run as the places in `words` of the words it keeps, in their order: a page holds
+// these rather than a second copy of a long list.
+QList<qsizetype> filterWrongWordPositions(const QList<WordData>& words,
+                                          const QSet<QString>& personalKeys,
+                                          bool personalVocabularyReady,
+                                          const WrongWordFilter& filter, qint64 nowSeconds);
 QList<WordData> legacyWrongWords(const Json& rawWords);
 
 // From the process cache when it was built for the same map (by timestamp, else by identity),
@@ -72,6 +78,10 @@ QCoro::Task<QList<WordData>> filterWrongWordsInBackground(QList<WordData> words,
                                                           QSet<QString> personalKeys,
                                                           bool personalVocabularyReady,
                                                           WrongWordFilter filter);
+QCoro::Task<QList<qsizetype>> filterWrongWordPositionsInBackground(QList<WordData> words,
+                                                                   QSet<QString> personalKeys,
+                                                                   bool personalVocabularyReady,
+                                                                   WrongWordFilter filter);
 QCoro::Task<QList<WordData>> loadLegacyWrongWordsInBackground(Json rawWords);
 void invalidateWrongWordsPageDataCache();
 

@@ -167,6 +167,60 @@ TEST_F(WrongWordsControllerTest, fallsBackToTheReviewStateList) {
     }
 }
 
+// A learner's long list is read and attached in slices with the event loop between them, and
+// every attached word comes back at its own place; words with their own image or without a
+// language are left as they are.
+TEST(WrongWordImages, aLongListIsAttachedInSlicesAndPutBackInPlace) {
+    const QString audio = QStringLiteral("https://audio.example/en-us/w.mp3");
+    const int count = kWrongWordImageReadSlice + 700;
+    QList<WordData> words;
+    for (int i = 0; i < count; ++i) {
+        WordData word = wordNamed(QStringLiteral("w%1").arg(i), i);
+        if (i % 3 != 2) {
+            word.audioSrc = audio;
+        }
+        if (i % 3 == 1) {
+            word.imageSrc = QStringLiteral("own.png");
+        }
+        words.append(word);
+    }
+    int prepared = 0;
+    int pauses = 0;
+    std::vector<qsizetype> slices;
+    const auto attached = awaitOutcome(attachWrongWordImagesByAudioLanguage(
+        words,
+        [&](QString) -> QCoro::Task<> {
+            ++prepared;
+            co_return;
+        },
+        [&](QList<WordData> group, QString) -> QCoro::Task<QList<WordData>> {
+            slices.push_back(group.size());
+            for (WordData& word : group) {
+                word.imageSrc = QStringLiteral("found-") + word.word;
+            }
+            co_return group;
+        },
+        [&]() -> QCoro::Task<> {
+            ++pauses;
+            co_return;
+        }));
+    ASSERT_TRUE(attached.value);
+    const QList<WordData>& result = *attached.value;
+    ASSERT_EQ(result.size(), count);
+    for (int i = 0; i < count; ++i) {
+        const QString expected = i % 3 == 0   ? QStringLiteral("found-w%1").arg(i)
+                                 : i % 3 == 1 ? QStringLiteral("own.png")
+                                              : QString();
+        ASSERT_EQ(result.at(i).imageSrc, expected) << i;
+        ASSERT_EQ(result.at(i).word, words.at(i).word);
+    }
+    EXPECT_EQ(prepared, 1);
+    EXPECT_EQ(slices, (std::vector<qsizetype>{kWrongWordImageAttachSlice, 900 - 500}));
+    // One between the two read slices, one before each attached slice.
+    EXPECT_EQ(pauses, 3);
+    EXPECT_TRUE(words.at(0).imageSrc.isEmpty());
+}
+
 TEST_F(WrongWordsControllerTest, changesClearTheSelectionAndReturnToPageZero) {
     data = practiceWith({QStringLiteral("apple"), QStringLiteral("pear"), QStringLiteral("fig")});
     auto controller = make();
@@ -262,6 +316,76 @@ TEST_F(WrongWordsControllerTest, sameKeyRowsSelectTogether) {
     EXPECT_EQ(controller->selectedKeys().size(), 2);
     controller->toggleSelectAll(section->words);
     EXPECT_TRUE(controller->selectedKeys().isEmpty());
+}
+
+// The selection is counted and looked up through indexes of the lists, which must follow every
+// change of them: a filter run, a removal.
+TEST_F(WrongWordsControllerTest, selectionFollowsTheListsThroughFiltersAndRemovals) {
+    data = practiceWith({QStringLiteral("apple"), QStringLiteral("pear"), QStringLiteral("fig")});
+    auto controller = make();
+    ASSERT_TRUE(awaitOutcome(controller->loadWords()).value);
+    QObject::connect(controller.get(), &WrongWordsController::changed, [this] { ++changes; });
+    QHash<QString, WordData> byText;
+    for (const WordData& word : controller->allWords()) {
+        byText.insert(word.word, word);
+    }
+    const auto keyOf = [&](const char* text) {
+        return WrongWordsController::key(byText.value(QString::fromLatin1(text)));
+    };
+    EXPECT_EQ(controller->selectedVisibleCount(), 0);
+    EXPECT_EQ(controller->selectedCount(), 0);
+
+    controller->onSearchChanged(QStringLiteral("p"));
+    runFilter(*controller, changes);
+    ASSERT_EQ(controller->visibleWords().size(), 2);
+    controller->toggleSelectionByKey(keyOf("apple"));
+    controller->toggleSelectionByKey(keyOf("fig"));
+    EXPECT_EQ(controller->selectedCount(), 2);
+    EXPECT_EQ(controller->selectedVisibleCount(), 1);
+    EXPECT_EQ(textsOf(controller->selectedWords()),
+              (QStringList{QStringLiteral("apple"), QStringLiteral("fig")}));
+
+    ASSERT_TRUE(awaitOutcome(controller->removeWordsFromPlan({byText.value(QStringLiteral("apple"))},
+                                                             {}, {}))
+                    .value);
+    EXPECT_EQ(controller->selectedKeys(), QStringList{keyOf("fig")});
+    // A removed word is no row any more, before and after the filter reruns.
+    controller->toggleSelectionByKey(keyOf("apple"));
+    EXPECT_EQ(controller->selectedKeys(), QStringList{keyOf("fig")});
+    EXPECT_EQ(controller->selectedCount(), 1);
+    runFilter(*controller, changes);
+    EXPECT_EQ(textsOf(controller->visibleWords()), QStringList{QStringLiteral("pear")});
+    EXPECT_EQ(controller->selectedVisibleCount(), 0);
+    controller->toggleSelectionByKey(keyOf("pear"));
+    EXPECT_EQ(controller->selectedVisibleCount(), 1);
+    EXPECT_EQ(controller->selectedCount(), 2);
+}
+
+// Selecting all of a learner's list and back, with one word toggled between: the selection
+// keeps its order and its counts at every step.
+TEST_F(WrongWordsControllerTest, selectingAllOfALongListAndBack) {
+    QList<WordData> words;
+    for (int i = 0; i < 20000; ++i) {
+        words.append(wordNamed(QStringLiteral("w%1").arg(i), i, QStringLiteral("id")));
+    }
+    auto section = std::make_shared<const WrongWordsSectionContext>(WrongWordsSectionContext{
+        .corpusName = QStringLiteral("book"), .sectionName = QStringLiteral("s"), .words = words});
+    auto controller = make(section);
+    controller->setSectionContext(section);
+    controller->toggleSelectAll(controller->visibleWords());
+    EXPECT_EQ(controller->selectedCount(), 20000);
+    EXPECT_EQ(controller->selectedVisibleCount(), 20000);
+    controller->toggleSelection(words.at(7));
+    EXPECT_EQ(controller->selectedVisibleCount(), 19999);
+    controller->toggleSelectAll(controller->visibleWords());
+    const QList<WordData> selected = controller->selectedWords();
+    ASSERT_EQ(selected.size(), 20000);
+    EXPECT_EQ(selected.at(6).word, QStringLiteral("w6"));
+    EXPECT_EQ(selected.at(7).word, QStringLiteral("w8"));
+    EXPECT_EQ(selected.last().word, QStringLiteral("w7"));
+    controller->toggleSelectAll(controller->visibleWords());
+    EXPECT_TRUE(controller->selectedKeys().isEmpty());
+    EXPECT_EQ(controller->selectedVisibleCount(), 0);
 }
 
 TEST_F(WrongWordsControllerTest, removingFromThePlanDropsWordsAtOnceAndListsThemAsRemoved) {
