@@ -109,6 +109,30 @@ qint64 nextTimestamp(const Step& step, qint64 current) {
     return std::max(now, std::max(baseline, current) + 1);
 }
 
+void compactJson(Json& value) {
+    std::vector<Json*> pending{&value};
+    while (!pending.empty()) {
+        Json* next = pending.back();
+        pending.pop_back();
+        // Shrinking moves the elements, so their addresses are taken only after it.
+        if (auto* object = next->get_ptr<Json::object_t*>()) {
+            object->shrink_to_fit();
+            for (auto& entry : *object) {
+                if (entry.second.is_structured()) {
+                    pending.push_back(&entry.second);
+                }
+            }
+        } else if (auto* list = next->get_ptr<Json::array_t*>()) {
+            list->shrink_to_fit();
+            for (Json& element : *list) {
+                if (element.is_structured()) {
+                    pending.push_back(&element);
+                }
+            }
+        }
+    }
+}
+
 std::string encodeJsonValue(Json value) {
     return jsonDump(value);
 }
@@ -228,6 +252,7 @@ struct PreparedCorpus {
 PreparedCorpus sanitizeCorpusWork(Json data) {
     PreparedCorpus prepared;
     prepared.sanitized = sanitizePracticeDataForPersistence(data);
+    practice_store::compactJson(prepared.sanitized);
     for (const auto& [key, value] : prepared.sanitized.items()) {
         if (!isMetadataKey(key)) {
             prepared.shardTexts.push_back(jsonDump(value));
@@ -249,6 +274,7 @@ struct FieldInput {
 PreparedField sanitizeFieldWork(FieldInput input) {
     PreparedField prepared;
     prepared.sanitized = sanitizePracticeCorpusValue(input.value, input.key);
+    practice_store::compactJson(prepared.sanitized);
     prepared.text = jsonDump(prepared.sanitized);
     return prepared;
 }
