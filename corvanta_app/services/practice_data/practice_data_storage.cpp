@@ -116,7 +116,15 @@ void compactJson(Json& value) {
         pending.pop_back();
         // Shrinking moves the elements, so their addresses are taken only after it.
         if (auto* object = next->get_ptr<Json::object_t*>()) {
-            object->shrink_to_fit();
+            // Not shrink_to_fit: its pairs have const keys, so it would copy every value below.
+            if (object->capacity() > object->size()) {
+                Json::object_t exact;
+                exact.reserve(object->size());
+                for (auto& [key, child] : *object) {
+                    exact.emplace_back(key, std::move(child));
+                }
+                *object = std::move(exact);
+            }
             for (auto& entry : *object) {
                 if (entry.second.is_structured()) {
                     pending.push_back(&entry.second);
