@@ -13,6 +13,7 @@
 #include "services/utils/json_parse.h"
 
 #include <malloc.h>
+#include <unistd.h>
 
 #include <string>
 #include <utility>
@@ -172,6 +173,15 @@ TEST_F(HeavyLearner, opensItsPagesWithoutStallsAndFitsInMemory) {
     const double heapAfter = heapMiB();
     std::printf("heap %.1f MiB before the learner, %.1f MiB after; resident %.1f MiB, %.1f MiB\n",
                 heapBefore, heapAfter, residentBefore, residentMiB());
+    if (qEnvironmentVariableIsSet("CORVANTA_BENCH_HOLD_HEAP")) {
+        // A heap profiler's view of what is live here: the profiling script ends the process
+        // while it waits, before anything is torn down.
+        std::printf("holding the heap\n");
+        std::fflush(stdout);
+        for (;;) {
+            pause();
+        }
+    }
 
     for (const auto& [page, stall] :
          {std::pair{"the plan page", planStall}, std::pair{"the wrong-words page", wrongWordsStall},

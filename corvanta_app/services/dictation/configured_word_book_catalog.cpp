@@ -93,7 +93,10 @@ QCoro::Task<DictationCorpusCatalogList> ConfiguredWordBookCatalog::loadCatalog()
     }
     co_await m_loader.recoverMissingConfiguredCorpora();
     const std::shared_ptr<const Json> stored = co_await PracticeDataStorage::readCorpusData();
-    const Json data = stored ? *stored : Json::object();
+    // The store's revision is read where it is: a copy of a heavy learner's data costs more
+    // than the catalogue built from it.
+    const Json empty = Json::object();
+    const Json& data = stored ? *stored : empty;
     const QHash<QString, QString> labels = co_await readLocalizedCorpusLabelsFromCache();
     const QList<ConfiguredCorpus> entries = configuredCorpusInfo(data, labels);
 

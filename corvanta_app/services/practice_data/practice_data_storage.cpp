@@ -113,6 +113,38 @@ qint64 nextTimestamp(const Step& step, qint64 current) {
     return std::max(now, std::max(baseline, current) + 1);
 }
 
+void compactJson(Json& value) {
+    std::vector<Json*> pending{&value};
+    while (!pending.empty()) {
+        Json* next = pending.back();
+        pending.pop_back();
+        // Shrinking moves the elements, so their addresses are taken only after it.
+        if (auto* object = next->get_ptr<Json::object_t*>()) {
+            // Not shrink_to_fit: its pairs have const keys, so it would copy every value below.
+            if (object->capacity() > object->size()) {
+                Json::object_t exact;
+                exact.reserve(object->size());
+                for (auto& [key, child] : *object) {
+                    exact.emplace_back(key, std::move(child));
+                }
+                *object = std::move(exact);
+            }
+            for (auto& entry : *object) {
+                if (entry.second.is_structured()) {
+                    pending.push_back(&entry.second);
+                }
+            }
+        } else if (auto* list = next->get_ptr<Json::array_t*>()) {
+            list->shrink_to_fit();
+            for (Json& element : *list) {
+                if (element.is_structured()) {
+                    pending.push_back(&element);
+                }
+            }
+        }
+    }
+}
+
 std::string encodeJsonValue(Json value) {
     return jsonDump(value);
 }
@@ -252,6 +284,7 @@ struct PreparedCorpus {
 PreparedCorpus sanitizeCorpusWork(Json data) {
     PreparedCorpus prepared;
     prepared.sanitized = sanitizePracticeDataForPersistence(data);
+    practice_store::compactJson(prepared.sanitized);
     for (const auto& [key, value] : prepared.sanitized.items()) {
         if (!isMetadataKey(key)) {
             prepared.shardTexts.push_back(jsonDump(value));
@@ -306,6 +339,7 @@ PreparedField prepareFieldWork(FieldInput input) {
         return prepared;
     }
     prepared.sanitized = sanitizeFieldValue(input.value, input.key);
+    practice_store::compactJson(prepared.sanitized);
     // The caller's value is large and no longer needed; it goes here rather than on the caller.
     input.value = Json();
     prepared.book = looksLikeCorpusBookValue(prepared.sanitized);

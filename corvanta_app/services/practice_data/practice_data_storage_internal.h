@@ -177,6 +177,10 @@ qint64 nextTimestamp(const Step& step, qint64 current);
 void markDirty(const QString& key);
 
 // Worker-thread functions.
+// Gives every object and list in `value` the exact room it holds: a map built by adding keys one
+// by one (the parser, the sanitizer) keeps up to twice the room, and the cached map lives as
+// long as the account does.
+void compactJson(Json& value);
 Json decodePracticeDataJson(QString text);
 Json decodePracticeJsonValue(QString text);
 std::string encodeJsonValue(Json value);

@@ -32,7 +32,9 @@ namespace practice_store {
 Json decodePracticeDataJson(QString text) {
     Json value = PracticePayloadCodec().decode(text);
     if (value.is_object()) {
-        return sanitizePracticeDataForPersistence(value);
+        Json sanitized = sanitizePracticeDataForPersistence(value);
+        compactJson(sanitized);
+        return sanitized;
     }
     return value;
 }
@@ -55,6 +57,7 @@ struct AssembledMap {
 AssembledMap assembleWork(RawForm raw) {
     AssembledMap assembled;
     assembled.map = assembleShardedCorpus(raw, &assembled.undecodable);
+    practice_store::compactJson(assembled.map);
     return assembled;
 }
 
@@ -70,9 +73,9 @@ Json plainJsonWork(QString text) {
     return parseJsonText(text);
 }
 
-std::vector<std::string> encodeValuesWork(Json map) {
+std::vector<std::string> encodeValuesWork(std::shared_ptr<const Json> map) {
     std::vector<std::string> texts;
-    for (const auto& [key, value] : map.items()) {
+    for (const auto& [key, value] : map->items()) {
         if (!isMetadataKey(key)) {
             texts.push_back(jsonDump(value));
         }
@@ -247,9 +250,9 @@ QCoro::Task<std::optional<QString>> readCorpusStorageValue(Step step) {
 // shard was written: before that, reads keep using the legacy payload.
 QCoro::Task<bool> migrateToShardedStorage(Step step, std::shared_ptr<Json> map) {
     try {
-        Json copy = *map;
+        // Nobody else holds the map until the read caches it, so the worker reads it in place.
         const std::vector<std::string> texts =
-            co_await runBackgroundTask(&encodeValuesWork, std::move(copy));
+            co_await runBackgroundTask(&encodeValuesWork, std::shared_ptr<const Json>(map));
         Json metadata = Json::object();
         Json manifest = Json::array();
         std::size_t index = 0;
