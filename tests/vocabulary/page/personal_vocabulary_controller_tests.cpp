@@ -267,12 +267,31 @@ TEST_F(VocabularyControllerTest, AnAccountChangeDropsTheOldAccountsResults) {
     ASSERT_EVENTUALLY_EQ(controller->pendingWrongWordCount(), 2, 2000);
     controller->setSearchQuery(QStringLiteral("a"));
     controller->toggleTag(QStringLiteral("t"));
-    // A display pass of the old account still running is dropped.
+    // A display pass of the old account still running is dropped. What the change first shows
+    // is read at its own notice: the new account's load may finish inside the call on a busy
+    // machine, when its worker is done before the load looks.
+    struct Shown {
+        bool loaded = true;
+        bool chaptersEmpty = false;
+        bool chaptersReady = true;
+        int pendingWrongWords = -1;
+    };
+    std::optional<Shown> first;
+    const QMetaObject::Connection watch =
+        QObject::connect(controller.get(), &PersonalVocabularyController::changed, [&] {
+            if (!first) {
+                first = Shown{controller->isLoaded(), controller->displayChapters().empty(),
+                              controller->displayChaptersReady(),
+                              controller->pendingWrongWordCount()};
+            }
+        });
     controller->didUpdateUser(user("other@b.c"));
-    EXPECT_FALSE(controller->isLoaded());
-    EXPECT_TRUE(controller->displayChapters().empty());
-    EXPECT_FALSE(controller->displayChaptersReady());
-    EXPECT_EQ(controller->pendingWrongWordCount(), 0);
+    QObject::disconnect(watch);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_FALSE(first->loaded);
+    EXPECT_TRUE(first->chaptersEmpty);
+    EXPECT_FALSE(first->chaptersReady);
+    EXPECT_EQ(first->pendingWrongWords, 0);
     EXPECT_EQ(controller->searchQuery(), QStringLiteral("a"));
     EXPECT_EQ(controller->selectedTags(), QStringList{"t"});
     ASSERT_EVENTUALLY(controller->isLoaded(), 5000);
