@@ -357,6 +357,8 @@ int mountRootView(velo::Engine* engine) {
     }
     engine->addShutdownHook([root = QPointer<QQuickItem>(root),
                              controller = QPointer<corvanta::AppRouterController>(controller)] {
+        // Damage found while a later start is still loading waits for that start's handler.
+        corvanta::setStoredDataDamageHandler({});
         delete root.data();
         delete controller.data();
     });
