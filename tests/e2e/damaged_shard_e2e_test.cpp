@@ -2,6 +2,7 @@
 // shard cut short after a practised section; the next start loses no answer and says so.
 #include "app_end_to_end.h"
 #include "toast_texts.h"
+#include "p_toast_controller.h"
 
 #include "pages/dictation/main_controller/state/dictation_state_parts.h"
 #include "pages/dictation/navigation/dictation_launcher.h"
@@ -98,6 +99,12 @@ TEST_F(DamagedShardEndToEnd, aShardCutShortWhileClosedLosesNoAnswerAndIsReported
     ASSERT_TRUE(shard.resize(shard.size() / 2));
     shard.close();
     testing::clearToasts();
+    // A toast goes after its time, and on a busy machine opening the section can outlast it:
+    // every toast the start shows is kept here.
+    QStringList shownToasts;
+    const QMetaObject::Connection keepToasts = QObject::connect(
+        AppInfoMessage::controller(), &tessera::PToastController::changed,
+        [&] { shownToasts << testing::toastTexts(); });
 
     ASSERT_NO_FATAL_FAILURE(startApp());
     ASSERT_TRUE(waitFor(
@@ -109,8 +116,9 @@ TEST_F(DamagedShardEndToEnd, aShardCutShortWhileClosedLosesNoAnswerAndIsReported
     ASSERT_NO_FATAL_FAILURE(openFirstSection());
     EXPECT_EQ(storedAnswers(), answers);
     const QString message = UiI18n::tr(QStringLiteral("storage.practiceData.damagedRecovered"));
-    EXPECT_TRUE(waitFor([&] { return testing::toastTexts().contains(message); }, 30000))
-        << testing::toastTexts().toStdString();
+    EXPECT_TRUE(waitFor([&] { return shownToasts.join(u'|').contains(message); }, 30000))
+        << shownToasts.join(u'|').toStdString();
+    QObject::disconnect(keepToasts);
     EXPECT_EQ(bookShards(QStringLiteral(".damaged-*")).size(), 1);
     EXPECT_EQ(bookShards().size(), 1);
     screenshot(QStringLiteral("damaged_shard_e2e_section.png"));
