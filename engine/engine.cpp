@@ -1,5 +1,6 @@
 #include "engine.h"
 
+#include "library_pages.h"
 #include "qml_module_import.h"
 
 #include <QFile>
@@ -34,8 +35,8 @@ namespace velo {
 class ModuleOpening {
 public:
     explicit ModuleOpening(const QString& path)
-        : m_thread([file = QFile::encodeName(path)] {
-              dlopen(file.constData(), RTLD_LAZY | RTLD_LOCAL);
+        : m_thread([this, file = QFile::encodeName(path)] {
+              m_handle = dlopen(file.constData(), RTLD_LAZY | RTLD_LOCAL);
           }) {}
     ~ModuleOpening() { wait(); }
 
@@ -48,7 +49,11 @@ public:
         }
     }
 
+    // Null until wait() has returned, and when the library did not open.
+    void* handle() const { return m_handle; }
+
 private:
+    void* m_handle = nullptr;
     std::thread m_thread;
 };
 
@@ -124,6 +129,11 @@ bool Engine::run() {
             QStringLiteral("the application module failed to start (status %1)").arg(status);
         return false;
     }
+    // Opening the module read its relocation tables, its static initialisers touched a little
+    // of every QML module's constants, and the root view read its documents and resources: with
+    // the blocks the kernel maps around each touch, about 4 MiB of read-only pages that the
+    // first frame does not read again. They come back from the page cache when something does.
+    releaseReadOnlyDataPages(m_moduleOpening->handle());
     m_running = true;
     return true;
 }
