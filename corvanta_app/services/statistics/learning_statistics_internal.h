@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -61,6 +62,12 @@ QStringList stringList(const Json& value);
 // Each text of a stored list as stringList reads it, trimmed and without blanks, repeats
 // included; nothing for anything but a list.
 void forEachListText(const Json& value, const std::function<void(QString)>& take);
+// One item of such a list as forEachListText reads it, in UTF-8 as the record stores it; false
+// for an item it skips.
+bool listItemText(const Json& item, std::string& text);
+// The item itself when it already is that text (ASCII, no white space at either end), which
+// spares the round trip through QString; none otherwise.
+std::optional<std::string_view> plainListItem(const Json& item);
 // The day record, with `corpora`, the corpus and the day created as maps where needed.
 Json& dayForUpdate(Json& statistics, const std::string& corpusId, const std::string& day);
 // The record's "corpora" map, made a map (and the record one) when it is not.

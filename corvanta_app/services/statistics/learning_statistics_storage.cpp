@@ -105,6 +105,38 @@ void forEachListText(const Json& value, const std::function<void(QString)>& take
     }
 }
 
+std::optional<std::string_view> plainListItem(const Json& item) {
+    if (!item.is_string()) {
+        return std::nullopt;
+    }
+    const std::string& text = item.get_ref<const std::string&>();
+    if (text.empty() || isJsWhiteSpace(static_cast<unsigned char>(text.front())) ||
+        isJsWhiteSpace(static_cast<unsigned char>(text.back()))) {
+        return std::nullopt;
+    }
+    unsigned char bits = 0;
+    for (const char c : text) {
+        bits |= static_cast<unsigned char>(c);
+    }
+    return bits < 0x80 ? std::optional<std::string_view>(text) : std::nullopt;
+}
+
+bool listItemText(const Json& item, std::string& text) {
+    if (const std::optional<std::string_view> plain = plainListItem(item)) {
+        text.assign(*plain);
+        return true;
+    }
+    if (item.is_null()) {
+        return false;
+    }
+    const QString trimmed = jsTrim(practice_layout::jsonTextForm(item));
+    if (trimmed.isEmpty()) {
+        return false;
+    }
+    text = trimmed.toStdString();
+    return true;
+}
+
 QStringList stringList(const Json& value) {
     QStringList texts;
     // A set beside the list: a day of a heavy learner holds a hundred thousand keys, and a

@@ -263,6 +263,53 @@ TEST(StatisticsRebuild, thePreviousRecordKeepsItsEffort) {
     EXPECT_FALSE(jsonHasKey(statistics, "extra"));
 }
 
+TEST(StatisticsRebuild, storedListsAreReadTrimmedAsTextsWithoutRepeats) {
+    // GIVEN a previous day whose lists hold padded, repeated, non-text, non-ASCII and broken
+    // UTF-8 items
+    const Json previous = {
+        {"corpora",
+         {{"book",
+           {{"20240302",
+             {{"learned_word_keys",
+               Json::array({" k1 ", "k1", 7, nullptr, "", "\t", "ключ", "\u00a0ключ\u3000", true,
+                            "bad\xff", "k2"})},
+              {"attempt_keys", Json::array({"a", " a", "\xc3\x9c", 3, "a"})}}}}}}}};
+    // WHEN rebuilt with it
+    const Json statistics = build(Json::object(), previous);
+    const Json& day = dayOf(statistics, "book", "20240302");
+    // THEN each list holds the first of each text form, trimmed, blanks dropped
+    EXPECT_EQ(keys(day, "learned_word_keys"),
+              (QStringList{"k1", "7", QString::fromUtf8("ключ"), "true",
+                           QStringLiteral("bad\uFFFD"), "k2"}));
+    EXPECT_EQ(keys(day, "attempt_keys"), (QStringList{"a", QString::fromUtf8("\xc3\x9c"), "3"}));
+}
+
+TEST(StatisticsRebuild, answersOutsideAsciiKeepTheirTextsInTheAttemptKey) {
+    // GIVEN a non-ASCII word typed in capitals with spaces, an answer with a text time, a
+    // numeric text and a result as text, and one with a broken text
+    const qint64 time = at(3, 2);
+    const Json history = Json::array({
+        Json{{"t", time}, {"v", " ÄPFEL "}},
+        Json{{"t", std::to_string(time)}, {"v", 5}, {"r", " Yes "}},
+        Json{{"t", time + 1}, {"v", "äpfel\xff"}},
+    });
+    const Json data = {
+        {"Bücher", book(Json::array({section("s", Json::array({word("w", "Äpfel", history)}))}))}};
+    const Json statistics = build(data);
+    const Json& day = dayOf(statistics, "Bücher", "20240302");
+    // THEN the first two are right and the keys hold each value's text
+    EXPECT_EQ(day["practice_attempts"], 3);
+    EXPECT_EQ(day["correct_attempts"], 2);
+    const QString word = QString::fromUtf8("Bücher/s/id:w");
+    EXPECT_EQ(keys(day, "learned_word_keys"), QStringList{word});
+    EXPECT_EQ(keys(day, "attempt_keys"),
+              (QStringList{word + QStringLiteral("/%1/ ").arg(time) + QString::fromUtf8("ÄPFEL") +
+                               " //0",
+                           word + QStringLiteral("/%1/5/ Yes /1").arg(time),
+                           word + QStringLiteral("/%1/").arg(time + 1) +
+                               QString::fromUtf8("äpfel") + QChar(0xFFFD) + "//2"}));
+}
+
 TEST(StatisticsRebuild, answersCountOnTheirLocalDayAroundMidnightAndClockChanges) {
     // Berlin's days of 23 and 25 hours and plain days, the last and first second of each; the
     // answers are spread over many words so that later ones find days already seen.

@@ -1,12 +1,18 @@
 #include "learning_statistics_rebuild.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <deque>
 #include <map>
 #include <string_view>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "models/json_value_utils.h"
@@ -14,6 +20,7 @@
 #include "services/statistics/learning_statistics_keys.h"
 #include "services/statistics/learning_statistics_storage.h"
 #include "services/utils/integer_text.h"
+#include "services/utils/json_members.h"
 #include "services/utils/lenient_date_time.h"
 #include "services/utils/text_semantics.h"
 
@@ -45,81 +52,160 @@ QString dayKeyOf(const QDateTime& time) {
     return LearningStatisticsStorage::dayKey(time);
 }
 
+// The lists of a day record the builder adds keys to.
+enum class KeyList : std::size_t {
+    Learned,
+    Reviewed,
+    Attempts,
+    StartedSections,
+    CompletedSections,
+};
+constexpr const char* kKeyListNames[] = {"learned_word_keys", "reviewed_word_keys",
+                                         "attempt_keys", "started_section_keys",
+                                         "completed_section_keys"};
+
+// The value's text as jsonString gives it, in UTF-8, without the round trip through QString for
+// ASCII texts, integers, booleans and null.
+void appendText(std::string& out, const Json& value) {
+    if (value.is_null()) {
+        return;
+    }
+    if (value.is_boolean()) {
+        out += value.get<bool>() ? "true" : "false";
+        return;
+    }
+    if (value.is_number_integer()) {
+        char digits[24];
+        const auto written = value.is_number_unsigned()
+                                 ? std::to_chars(digits, digits + sizeof digits,
+                                                 value.get<std::uint64_t>())
+                                 : std::to_chars(digits, digits + sizeof digits,
+                                                 value.get<std::int64_t>());
+        out.append(digits, written.ptr);
+        return;
+    }
+    if (value.is_string()) {
+        const std::string& text = value.get_ref<const std::string&>();
+        if (std::all_of(text.begin(), text.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+            out += text;
+            return;
+        }
+    }
+    out += jsonString(value).toStdString();
+}
+
+// An ASCII text value trimmed as jsTrim trims it; none for anything else.
+std::optional<std::string_view> trimmedAscii(const Json& value) {
+    if (!value.is_string()) {
+        return std::nullopt;
+    }
+    std::string_view text = value.get_ref<const std::string&>();
+    if (std::any_of(text.begin(), text.end(),
+                    [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+        return std::nullopt;
+    }
+    while (!text.empty() && isJsWhiteSpace(static_cast<unsigned char>(text.front()))) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isJsWhiteSpace(static_cast<unsigned char>(text.back()))) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// A key's text in a set: Qt's own hash of bytes was most of a rebuild.
+struct KeyText {
+    std::string_view text;
+    bool operator==(const KeyText&) const = default;
+};
+
+std::size_t qHash(KeyText key, std::size_t seed) {
+    return std::hash<std::string_view>()(key.text) ^ seed;
+}
+
 // The record under construction. The days it touches are worked on apart from the record and
 // put back, in the order they were first touched, when it is done: a heavy learner adds a few
 // keys and counts for each of hundreds of thousands of answers, and an insertion into the
 // record's ordered maps copies every sibling day when the map grows. The keys of each list are
-// kept in a set, so that adding a key is a look-up rather than a scan of the list.
+// kept in UTF-8, as the record stores them, with a set beside them, so that adding a key is a
+// look-up rather than a scan of the list or a conversion.
 class RecordBuilder {
+    // The list's keys as the record's own values, so that they go back without a copy, and
+    // their texts in a set. A text value holds its string apart from itself, so the set's views
+    // stay where they are while the list grows.
+    struct KeySet {
+        bool loaded = false;
+        Json::array_t keys;
+        QSet<KeyText> seen;
+    };
+
 public:
+    struct Day {
+        std::string corpus;
+        std::string day;
+        Json record = Json::object();
+        std::array<KeySet, std::size(kKeyListNames)> lists;
+    };
+
     explicit RecordBuilder(Json& statistics) : m_statistics(statistics) {}
     RecordBuilder(const RecordBuilder&) = delete;
     RecordBuilder& operator=(const RecordBuilder&) = delete;
     ~RecordBuilder() { finish(); }
 
-    Json& day(const QString& corpus, const QString& dayKey) { return entry(corpus, dayKey).record; }
-    void addKey(const QString& corpus, const QString& dayKey, const char* list,
-                const QString& key) {
-        DayEntry& day = entry(corpus, dayKey);
-        QSet<QString>& keys = keysOf(day, list);
-        if (!keys.contains(key)) {
-            keys.insert(key);
-            day.record[list].push_back(key.toStdString());
+    Day& day(const QString& corpus, const QString& dayKey) {
+        return day(corpus.toStdString(), dayKey.toStdString());
+    }
+    Day& day(std::string_view corpus, std::string_view dayKey) {
+        if (m_last && corpus == m_last->corpus && dayKey == m_last->day) {
+            return *m_last;
+        }
+        m_lookup.assign(corpus);
+        m_lookup += '\x1f';
+        m_lookup += dayKey;
+        auto [found, added] = m_days.try_emplace(m_lookup);
+        Day& day = found->second;
+        if (added) {
+            day.corpus = corpus;
+            day.day = dayKey;
+            // A day already in the record is taken out; its place is kept for its return.
+            if (Json* stored = storedDay(day.corpus, day.day); stored && stored->is_object()) {
+                day.record = std::move(*stored);
+            }
+            reserveJsonMembers(day.record.get_ref<Json::object_t&>(),
+                               day.record.size() + kDayFields);
+            m_order.push_back(&day);
+        }
+        m_last = &day;
+        return day;
+    }
+    void addKey(Day& day, KeyList list, std::string_view key) {
+        KeySet& keys = keysOf(day, list);
+        if (!keys.seen.contains(KeyText{key})) {
+            keys.seen.insert(textOf(keys.keys.emplace_back(std::string(key))));
         }
     }
     // Adds to attempt_keys and drops the earliest added beyond the bound.
-    void addBoundedKey(const QString& corpus, const QString& dayKey, const QString& key) {
-        addKey(corpus, dayKey, "attempt_keys", key);
-        DayEntry& day = entry(corpus, dayKey);
-        Json& list = day.record["attempt_keys"];
-        QSet<QString>& keys = keysOf(day, "attempt_keys");
+    void addBoundedKey(Day& day, std::string_view key) {
+        addKey(day, KeyList::Attempts, key);
+        KeySet& keys = keysOf(day, KeyList::Attempts);
         const auto bound =
             static_cast<std::size_t>(LearningStatisticsStorage::kMaxAttemptKeysPerDay);
-        if (list.size() > bound) {
-            const std::size_t excess = list.size() - bound;
-            for (std::size_t i = 0; i < excess; ++i) {
-                keys.remove(QString::fromStdString(list[i].get<std::string>()));
+        if (keys.keys.size() > bound) {
+            const auto excess = static_cast<std::ptrdiff_t>(keys.keys.size() - bound);
+            for (auto key = keys.keys.begin(); key != keys.keys.begin() + excess; ++key) {
+                keys.seen.remove(textOf(*key));
             }
-            list.erase(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(excess));
+            keys.keys.erase(keys.keys.begin(), keys.keys.begin() + excess);
         }
     }
-    void addCount(const QString& corpus, const QString& dayKey, const char* field, qint64 by) {
-        Json& record = day(corpus, dayKey);
-        record[field] = readInt(jsonValueAt(record, field)) + by;
+    static void addCount(Day& day, const char* field, qint64 by) {
+        day.record[field] = readInt(jsonValueAt(day.record, field)) + by;
     }
 
 private:
     static constexpr std::size_t kDayFields = 9;
 
-    struct DayEntry {
-        std::string corpus;
-        std::string day;
-        Json record = Json::object();
-        std::vector<std::pair<std::string_view, QSet<QString>>> keys;
-    };
-
-    DayEntry& entry(const QString& corpus, const QString& dayKey) {
-        if (m_last && corpus == m_lastCorpus && dayKey == m_lastDay) {
-            return *m_last;
-        }
-        auto [found, added] = m_days.try_emplace(corpus + u'\x1f' + dayKey);
-        DayEntry& day = found->second;
-        if (added) {
-            day.corpus = corpus.toStdString();
-            day.day = dayKey.toStdString();
-            // A day already in the record is taken out; its place is kept for its return.
-            if (Json* stored = storedDay(day.corpus, day.day); stored && stored->is_object()) {
-                day.record = std::move(*stored);
-            }
-            // Room for every field a day has, so that adding one copies none of its lists.
-            day.record.get_ref<Json::object_t&>().reserve(day.record.size() + kDayFields);
-            m_order.push_back(&day);
-        }
-        m_last = &day;
-        m_lastCorpus = corpus;
-        m_lastDay = dayKey;
-        return day;
-    }
     Json* storedDay(const std::string& corpus, const std::string& day) {
         auto member = [](Json* map, const std::string& key) -> Json* {
             if (!map || !map->is_object()) {
@@ -130,17 +216,43 @@ private:
         };
         return member(member(member(&m_statistics, "corpora"), corpus), day);
     }
-    QSet<QString>& keysOf(DayEntry& day, std::string_view list) {
-        for (auto& [name, keys] : day.keys) {
-            if (name == list) {
-                return keys;
+    static KeySet& keysOf(Day& day, KeyList list) {
+        KeySet& keys = day.lists[static_cast<std::size_t>(list)];
+        if (keys.loaded) {
+            return keys;
+        }
+        // First use: the list as stored, without blanks and repeats. Its field keeps its place
+        // in the day and gets the keys back when the day returns to the record.
+        keys.loaded = true;
+        Json& stored = day.record[kKeyListNames[static_cast<std::size_t>(list)]];
+        if (stored.is_array()) {
+            std::string text;
+            for (Json& item : stored.get_ref<Json::array_t&>()) {
+                Json key;
+                if (statistics_store::plainListItem(item)) {
+                    key = std::move(item);
+                } else if (statistics_store::listItemText(item, text)) {
+                    key = std::move(text);
+                } else {
+                    continue;
+                }
+                if (!keys.seen.contains(textOf(key))) {
+                    keys.seen.insert(textOf(keys.keys.emplace_back(std::move(key))));
+                }
             }
         }
-        // First use: the list as stored, without blanks and repeats.
-        const std::string name(list);
-        const QStringList stored = statistics_store::stringList(jsonValueAt(day.record, name));
-        day.record[name] = jsonStringList(stored);
-        return day.keys.emplace_back(list, QSet<QString>(stored.begin(), stored.end())).second;
+        stored = nullptr;
+        return keys;
+    }
+    static KeyText textOf(const Json& key) { return KeyText{key.get_ref<const std::string&>()}; }
+    static void returnKeys(Day& day) {
+        for (std::size_t i = 0; i < day.lists.size(); ++i) {
+            KeySet& keys = day.lists[i];
+            if (keys.loaded) {
+                keys.seen.clear();
+                day.record[kKeyListNames[i]] = Json(std::move(keys.keys));
+            }
+        }
     }
     void finish() {
         if (m_order.empty()) {
@@ -150,14 +262,17 @@ private:
         // each time it grows.
         Json& corpora = statistics_store::corporaForUpdate(m_statistics);
         std::unordered_map<std::string_view, std::size_t> added;
-        for (const DayEntry* day : m_order) {
+        std::size_t newCorpora = 0;
+        for (const Day* day : m_order) {
             const auto corpus = corpora.find(day->corpus);
             const bool known = corpus != corpora.end() && corpus->is_object() &&
                                corpus->contains(day->day);
-            added[day->corpus] += known ? 0 : 1;
+            const auto [count, first] = added.try_emplace(day->corpus, 0);
+            count->second += known ? 0 : 1;
+            newCorpora += first && corpus == corpora.end() ? 1 : 0;
         }
-        corpora.get_ref<Json::object_t&>().reserve(corpora.size() + added.size());
-        for (const DayEntry* day : m_order) {
+        reserveJsonMembers(corpora.get_ref<Json::object_t&>(), corpora.size() + newCorpora);
+        for (const Day* day : m_order) {
             const auto count = added.find(day->corpus);
             if (count == added.end()) {
                 continue;
@@ -166,10 +281,11 @@ private:
             if (!days.is_object()) {
                 days = Json::object();
             }
-            days.get_ref<Json::object_t&>().reserve(days.size() + count->second);
+            reserveJsonMembers(days.get_ref<Json::object_t&>(), days.size() + count->second);
             added.erase(count);
         }
-        for (DayEntry* day : m_order) {
+        for (Day* day : m_order) {
+            returnKeys(*day);
             statistics_store::dayForUpdate(m_statistics, day->corpus, day->day) =
                 std::move(day->record);
         }
@@ -180,11 +296,10 @@ private:
 
     Json& m_statistics;
     // Node-based, so that an entry stays where it is while others are added.
-    std::unordered_map<QString, DayEntry> m_days;
-    std::vector<DayEntry*> m_order;
-    DayEntry* m_last = nullptr;
-    QString m_lastCorpus;
-    QString m_lastDay;
+    std::unordered_map<std::string, Day> m_days;
+    std::vector<Day*> m_order;
+    Day* m_last = nullptr;
+    std::string m_lookup;
 };
 
 // An answer time's milliseconds since the epoch before the date check: seconds below
@@ -222,19 +337,19 @@ public:
         return ms;
     }
     // The key of the local date of an instant historyMs gave.
-    QString keyOf(qint64 ms) {
+    std::string keyOf(qint64 ms) {
         if (const Span* span = known(ms)) {
             return span->key;
         }
         const QDateTime time = QDateTime::fromMSecsSinceEpoch(ms);
         remember(ms, time);
-        return dayKeyOf(time);
+        return dayKeyOf(time).toStdString();
     }
 
 private:
     struct Span {
         qint64 to = 0;
-        QString key;
+        std::string key;
     };
 
     const Span* known(qint64 ms) const {
@@ -259,16 +374,54 @@ private:
         constexpr qint64 kDayMs = 86'400'000;
         if (from <= ms && ms < to && to - from == kDayMs &&
             start.offsetFromUtc() == QDateTime::fromMSecsSinceEpoch(to - 1).offsetFromUtc()) {
-            m_spans[from] = Span{to, dayKeyOf(time)};
+            m_spans[from] = Span{to, dayKeyOf(time).toStdString()};
         }
     }
 
     std::map<qint64, Span> m_spans;
 };
 
-void addSection(RecordBuilder& record, DayKeys& days, const QString& corpus, bool isReview,
-                int chapter, int position, const Json& section,
-                const WordTextsByCorpus& wordTexts) {
+// The attempt key of the answer at `position`, in UTF-8: the word's key, the answer's time,
+// text and result and its position. Written into `key`, whose room the next answer reuses.
+void attemptKeyText(std::string& key, std::string_view wordKey, const Json& entry,
+                    qint64 position) {
+    key.assign(wordKey);
+    key += '/';
+    appendText(key, jsonValueAt(entry, "t"));
+    key += '/';
+    appendText(key, jsonValueAt(entry, "v"));
+    key += '/';
+    appendText(key, jsonValueAt(entry, "r"));
+    key += '/';
+    char digits[24];
+    key.append(digits, std::to_chars(digits, digits + sizeof digits, position).ptr);
+}
+
+// Whether a typed answer is the word: trimmed and lower-cased, as the clients compare them.
+bool typedAsWord(const Json& typedValue, const QString& word, const std::string& wordText) {
+    if (const std::optional<std::string_view> typed = trimmedAscii(typedValue)) {
+        return std::equal(typed->begin(), typed->end(), wordText.begin(), wordText.end(),
+                          [](char a, char b) {
+                              return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a')
+                                                           : a) == b;
+                          });
+    }
+    return jsToLowerCase(jsTrim(jsonString(typedValue))) == word;
+}
+
+bool isListenOnly(const Json& mode) {
+    if (mode.is_null()) {
+        return false;
+    }
+    if (const std::optional<std::string_view> text = trimmedAscii(mode)) {
+        return *text == "listen_only";
+    }
+    return jsTrim(jsonString(mode)) == QLatin1String("listen_only");
+}
+
+void addSection(RecordBuilder& record, DayKeys& days, const QString& corpus,
+                const std::string& corpusText, bool isReview, int chapter, int position,
+                const Json& section, const WordTextsByCorpus& wordTexts) {
     QString sectionId = jsTrim(text(section, "id"));
     if (sectionId.isEmpty()) {
         sectionId = QString::number(chapter) + u'-' + QString::number(position);
@@ -277,12 +430,21 @@ void addSection(RecordBuilder& record, DayKeys& days, const QString& corpus, boo
     // Instants compare as their milliseconds.
     std::optional<qint64> latestAnswer;
     bool answered = false;
+    std::vector<const Json*> history;
+    std::vector<std::optional<qint64>> times;
+    std::string attemptKey;
     for (std::size_t k = 0; k < words.size(); ++k) {
         const Json& word = *words[k];
-        const std::vector<const Json*> history = listOfMaps(jsonValueAt(word, "input_history"));
+        history.clear();
+        if (const Json& entries = jsonValueAt(word, "input_history"); entries.is_array()) {
+            for (const Json& entry : entries) {
+                if (entry.is_object()) {
+                    history.push_back(&entry);
+                }
+            }
+        }
         answered = answered || !history.empty();
-        std::vector<std::optional<qint64>> times;
-        times.reserve(history.size());
+        times.clear();
         std::optional<qint64> first;
         for (const Json* entry : history) {
             times.push_back(days.historyMs(jsonValueAt(*entry, "t")));
@@ -296,10 +458,12 @@ void addSection(RecordBuilder& record, DayKeys& days, const QString& corpus, boo
         if (wordText.isEmpty()) {
             continue;
         }
-        const QString statisticsCorpus =
-            isReview ? reviewStatisticsCorpus(word, wordTexts) : corpus;
-        const QString wordKey = learningStatisticsWordKey(corpus, sectionId, text(word, "id"),
-                                                          static_cast<qint64>(k), wordText);
+        const std::string statisticsCorpus =
+            isReview ? reviewStatisticsCorpus(word, wordTexts).toStdString() : corpusText;
+        const std::string wordKey =
+            learningStatisticsWordKey(corpus, sectionId, text(word, "id"), static_cast<qint64>(k),
+                                      wordText)
+                .toStdString();
         if (history.empty() && readBool(jsonValueAt(word, "practiced"))) {
             const Json& time = jsonValueAt(word, "time");
             std::optional<QDateTime> practicedAt = isoDateTime(time);
@@ -307,51 +471,53 @@ void addSection(RecordBuilder& record, DayKeys& days, const QString& corpus, boo
                 practicedAt = historyTime(time);
             }
             if (practicedAt) {
-                record.addKey(statisticsCorpus, dayKeyOf(*practicedAt), "learned_word_keys",
-                              wordKey);
+                record.addKey(record.day(statisticsCorpus, dayKeyOf(*practicedAt).toStdString()),
+                              KeyList::Learned, wordKey);
             }
         }
-        const QString firstDay = first ? days.keyOf(*first) : QString();
+        const std::string firstDay = first ? days.keyOf(*first) : std::string();
         const QString typed = jsToLowerCase(wordText);
+        const std::string typedText = typed.toStdString();
         for (std::size_t l = 0; l < history.size(); ++l) {
             if (!times[l]) {
                 continue;
             }
             const Json& entry = *history[l];
-            const QString day = days.keyOf(*times[l]);
-            const bool asReview = isReview || day != firstDay;
-            record.addKey(statisticsCorpus, day,
-                          asReview ? "reviewed_word_keys" : "learned_word_keys", wordKey);
-            if (jsTrim(text(entry, "p")) == QLatin1String("listen_only")) {
+            const std::string dayKey = days.keyOf(*times[l]);
+            const bool asReview = isReview || dayKey != firstDay;
+            RecordBuilder::Day& day = record.day(statisticsCorpus, dayKey);
+            record.addKey(day, asReview ? KeyList::Reviewed : KeyList::Learned, wordKey);
+            if (isListenOnly(jsonValueAt(entry, "p"))) {
                 continue;
             }
-            record.addBoundedKey(statisticsCorpus, day,
-                                 attemptKey(wordKey, entry, static_cast<qint64>(l)));
-            record.addCount(statisticsCorpus, day, "practice_attempts", 1);
+            attemptKeyText(attemptKey, wordKey, entry, static_cast<qint64>(l));
+            record.addBoundedKey(day, attemptKey);
+            RecordBuilder::addCount(day, "practice_attempts", 1);
             const Json& result = jsonValueAt(entry, "r");
-            const bool correct = result.is_null() ? jsToLowerCase(jsTrim(text(entry, "v"))) == typed
-                                                  : readBool(result);
+            const bool correct = result.is_null()
+                                     ? typedAsWord(jsonValueAt(entry, "v"), typed, typedText)
+                                     : readBool(result);
             if (correct) {
-                record.addCount(statisticsCorpus, day, "correct_attempts", 1);
+                RecordBuilder::addCount(day, "correct_attempts", 1);
             }
         }
     }
     // A record time with a zone counts on its own date, an answer on its local one.
-    QString day;
+    std::string dayKey;
     if (const std::optional<QDateTime> recorded = isoDateTime(jsonValueAt(section, "record_time"))) {
-        day = dayKeyOf(*recorded);
+        dayKey = dayKeyOf(*recorded).toStdString();
     } else if (latestAnswer) {
-        day = days.keyOf(*latestAnswer);
+        dayKey = days.keyOf(*latestAnswer);
     } else {
         return;
     }
-    const QString sectionCorpus = isReview ? QString::fromLatin1(kReviewCorpus) : corpus;
-    const QString sectionKey = QString::number(chapter) + u':' + QString::number(position);
+    const std::string sectionCorpus = isReview ? std::string(kReviewCorpus) : corpusText;
+    const std::string sectionKey = std::to_string(chapter) + ':' + std::to_string(position);
     if (answered) {
-        record.addKey(sectionCorpus, day, "started_section_keys", sectionKey);
+        record.addKey(record.day(sectionCorpus, dayKey), KeyList::StartedSections, sectionKey);
     }
     if (readBool(jsonValueAt(section, "practice"))) {
-        record.addKey(sectionCorpus, day, "completed_section_keys", sectionKey);
+        record.addKey(record.day(sectionCorpus, dayKey), KeyList::CompletedSections, sectionKey);
     }
 }
 
@@ -367,9 +533,9 @@ void addPracticeSeconds(RecordBuilder& record, const Json& secondsByCorpus,
                 continue;
             }
             for (auto day = corpus->begin(); day != corpus->end(); ++day) {
-                record.addCount(QString::fromStdString(corpus.key()),
-                                QString::fromStdString(day.key()), "practice_duration_seconds",
-                                readInt(*day));
+                RecordBuilder::addCount(record.day(QString::fromStdString(corpus.key()),
+                                                   QString::fromStdString(day.key())),
+                                        "practice_duration_seconds", readInt(*day));
             }
         }
         return;
@@ -378,9 +544,10 @@ void addPracticeSeconds(RecordBuilder& record, const Json& secondsByCorpus,
         return;
     }
     for (auto day = dailySeconds.begin(); day != dailySeconds.end(); ++day) {
-        record.addCount(QString::fromLatin1(LearningStatisticsStorage::kNoBookCorpusId),
-                        QString::fromStdString(day.key()), "practice_duration_seconds",
-                        readInt(*day));
+        RecordBuilder::addCount(
+            record.day(QString::fromLatin1(LearningStatisticsStorage::kNoBookCorpusId),
+                       QString::fromStdString(day.key())),
+            "practice_duration_seconds", readInt(*day));
     }
 }
 
@@ -411,11 +578,6 @@ std::optional<QDateTime> historyTime(const Json& value) {
     }
     const QDateTime time = QDateTime::fromMSecsSinceEpoch(*ms);
     return time.isValid() ? std::optional<QDateTime>(time) : std::nullopt;
-}
-
-QString attemptKey(const QString& wordKey, const Json& entry, qint64 position) {
-    return wordKey + u'/' + text(entry, "t") + u'/' + text(entry, "v") + u'/' + text(entry, "r") +
-           u'/' + QString::number(position);
 }
 
 WordTextsByCorpus wordTextsByCorpus(const Json& corpusData) {
@@ -484,15 +646,32 @@ void collectInitialPendingReviews(Json& statistics, const Json& corpusData,
                         return (time ? dayKeyOf(*time) : kNoTimeDay) == day;
                     });
                 if (!answeredThatDay) {
-                    record.addCount(reviewStatisticsCorpus(*word, wordTexts), day,
-                                    "pending_review_words", 1);
+                    RecordBuilder::addCount(
+                        record.day(reviewStatisticsCorpus(*word, wordTexts), day),
+                        "pending_review_words", 1);
                 }
             }
             const auto held = static_cast<qint64>(words.size());
             if (held < expected) {
-                record.addCount(QString::fromLatin1(kReviewCorpus), day, "pending_review_words",
-                                expected - held);
+                RecordBuilder::addCount(record.day(QString::fromLatin1(kReviewCorpus), day),
+                                        "pending_review_words", expected - held);
             }
+        }
+    }
+}
+
+// Each text of a stored list as the statistics store reads it, in UTF-8, repeats included: a
+// view of the item itself where it already is its text, else of `scratch`.
+template <typename Take>
+void forEachListKey(const Json& list, std::string& scratch, Take take) {
+    if (!list.is_array()) {
+        return;
+    }
+    for (const Json& item : list) {
+        if (const std::optional<std::string_view> plain = statistics_store::plainListItem(item)) {
+            take(*plain);
+        } else if (statistics_store::listItemText(item, scratch)) {
+            take(std::string_view(scratch));
         }
     }
 }
@@ -503,35 +682,53 @@ void mergePreservedHistoricalEffort(Json& statistics, const Json& previousStatis
         return;
     }
     RecordBuilder record(statistics);
+    std::string scratch;
     for (auto corpus = corpora.begin(); corpus != corpora.end(); ++corpus) {
         const QString name = QString::fromStdString(corpus.key());
         if (!corpus->is_object() || jsTrim(name).isEmpty()) {
             continue;
         }
+        const std::string nameText = name.toStdString();
         for (auto day = corpus->begin(); day != corpus->end(); ++day) {
             const QString dayKey = QString::fromStdString(day.key());
             if (!day->is_object() || jsTrim(dayKey).isEmpty()) {
                 continue;
             }
+            const std::string dayText = dayKey.toStdString();
             const Json& previous = *day;
             // Repeats need no list of their own: the record's sets skip them.
-            for (const char* list : {"learned_word_keys", "reviewed_word_keys"}) {
-                statistics_store::forEachListText(jsonValueAt(previous, list), [&](QString key) {
-                    record.addKey(name, dayKey, list, key);
-                });
+            for (const KeyList list : {KeyList::Learned, KeyList::Reviewed}) {
+                forEachListKey(jsonValueAt(previous, kKeyListNames[static_cast<std::size_t>(list)]),
+                               scratch, [&](std::string_view key) {
+                                   record.addKey(record.day(nameText, dayText), list, key);
+                               });
             }
             // Attempt keys are bounded: a repeat of one dropped by the bound would come back.
-            for (const QString& key :
-                 statistics_store::stringList(jsonValueAt(previous, "attempt_keys"))) {
-                record.addBoundedKey(name, dayKey, key);
+            std::deque<std::string> copies;
+            std::unordered_set<std::string_view> seen;
+            std::vector<std::string_view> attempts;
+            forEachListKey(jsonValueAt(previous, "attempt_keys"), scratch,
+                           [&](std::string_view key) {
+                               if (seen.contains(key)) {
+                                   return;
+                               }
+                               if (key.data() == scratch.data()) {
+                                   key = copies.emplace_back(key);
+                               }
+                               seen.insert(key);
+                               attempts.push_back(key);
+                           });
+            RecordBuilder::Day& kept = record.day(nameText, dayText);
+            for (const std::string_view key : attempts) {
+                record.addBoundedKey(kept, key);
             }
-            Json& merged = record.day(name, dayKey);
+            Json& merged = kept.record;
             for (const char* field :
                  {"practice_attempts", "correct_attempts", "practice_duration_seconds"}) {
-                const qint64 kept = std::max(readInt(jsonValueAt(merged, field)),
+                const qint64 most = std::max(readInt(jsonValueAt(merged, field)),
                                              readInt(jsonValueAt(previous, field)));
-                if (kept > 0 || jsonHasKey(merged, field)) {
-                    merged[field] = kept;
+                if (most > 0 || jsonHasKey(merged, field)) {
+                    merged[field] = most;
                 }
             }
         }
@@ -544,7 +741,16 @@ Json buildInitialStatistics(const Json& corpusData, const Json& secondsByCorpus,
         {"version", kStatisticsVersion}, {"initialized", true}, {"corpora", Json::object()}};
     // Room for the worker's two stamps: growing the map would copy the whole record.
     statistics.get_ref<Json::object_t&>().reserve(5);
-    const WordTextsByCorpus wordTexts = wordTextsByCorpus(corpusData);
+    // The books' word texts only place review words: most learners have none to place.
+    bool hasReviews = false;
+    if (corpusData.is_object()) {
+        for (auto entry = corpusData.begin(); entry != corpusData.end() && !hasReviews; ++entry) {
+            hasReviews = entry->is_array() && !entry->empty() &&
+                         jsTrim(QString::fromStdString(entry.key())) == QLatin1String(kReviewCorpus);
+        }
+    }
+    const WordTextsByCorpus wordTexts =
+        hasReviews ? wordTextsByCorpus(corpusData) : WordTextsByCorpus();
     {
         RecordBuilder record(statistics);
         DayKeys days;
@@ -555,13 +761,15 @@ Json buildInitialStatistics(const Json& corpusData, const Json& secondsByCorpus,
                     continue;
                 }
                 const bool isReview = corpus == QLatin1String(kReviewCorpus);
+                const std::string corpusText = corpus.toStdString();
                 const std::vector<const Json*> chapters = listOfMaps(*entry);
                 for (std::size_t i = 0; i < chapters.size(); ++i) {
                     const std::vector<const Json*> sections =
                         listOfMaps(jsonValueAt(*chapters[i], "chapter_data"));
                     for (std::size_t j = 0; j < sections.size(); ++j) {
-                        addSection(record, days, corpus, isReview, static_cast<int>(i),
-                                   static_cast<int>(j), *sections[j], wordTexts);
+                        addSection(record, days, corpus, corpusText, isReview,
+                                   static_cast<int>(i), static_cast<int>(j), *sections[j],
+                                   wordTexts);
                     }
                 }
             }

@@ -43,7 +43,6 @@ void collectInitialPendingReviews(Json& statistics, const Json& corpusData,
 void mergePreservedHistoricalEffort(Json& statistics, const Json& previousStatistics);
 WordTextsByCorpus wordTextsByCorpus(const Json& corpusData);
 QString reviewStatisticsCorpus(const Json& word, const WordTextsByCorpus& wordTextsByCorpus);
-QString attemptKey(const QString& wordKey, const Json& entry, qint64 position);
 
 // Readers of the stored practice data.
 // ISO 8601 with rollover; a zone gives a UTC time (its date is the UTC date).

@@ -7,6 +7,7 @@
 #include "models/json_value_utils.h"
 #include "services/practice_data/practice_data_account_scope.h"
 #include "services/statistics/learning_statistics_internal.h"
+#include "services/utils/background_release.h"
 #include "services/utils/background_task.h"
 #include "services/utils/detached_task.h"
 #include "services/utils/text_semantics.h"
@@ -270,16 +271,19 @@ LearningStatisticsCalendarDays LearningStatisticsService::calendarDaysFrom(
 
 QCoro::Task<LearningStatisticsState> LearningStatisticsService::load(
     LearningStatisticsCorpusFilter corpusIds) {
-    const DailyPracticeAggregates aggregates =
-        co_await loadAggregates(normalizeCorpusIds(corpusIds));
-    co_return stateFrom(aggregates, dateOnly(QDateTime::currentDateTime()));
+    DailyPracticeAggregates aggregates = co_await loadAggregates(normalizeCorpusIds(corpusIds));
+    LearningStatisticsState state = stateFrom(aggregates, dateOnly(QDateTime::currentDateTime()));
+    releaseInBackground(std::move(aggregates));
+    co_return state;
 }
 
 QCoro::Task<LearningStatisticsCalendarDays> LearningStatisticsService::loadCalendarDays(
     LearningStatisticsCorpusFilter corpusIds) {
-    const DailyPracticeAggregates aggregates =
-        co_await loadAggregates(normalizeCorpusIds(corpusIds));
-    co_return calendarDaysFrom(aggregates, dateOnly(QDateTime::currentDateTime()));
+    DailyPracticeAggregates aggregates = co_await loadAggregates(normalizeCorpusIds(corpusIds));
+    LearningStatisticsCalendarDays days =
+        calendarDaysFrom(aggregates, dateOnly(QDateTime::currentDateTime()));
+    releaseInBackground(std::move(aggregates));
+    co_return days;
 }
 
 QCoro::Task<DailyPracticeAggregates> LearningStatisticsService::loadAggregates(
@@ -311,11 +315,14 @@ QCoro::Task<DailyPracticeAggregates> LearningStatisticsService::loadAggregates(
                                                      std::move(stored), std::nullopt);
             }(timestamp, revision, stored));
         } else {
-            std::optional<DailyPracticeAggregates> rebuilt =
-                co_await rebuildAndPersistStatistics(timestamp, revision, stored, filter);
+            // The old record goes to the rebuild: holding it here would keep the practice data's
+            // revision it lies in, which the store would then copy to save the new record.
+            std::optional<DailyPracticeAggregates> rebuilt = co_await rebuildAndPersistStatistics(
+                timestamp, revision, std::move(stored), filter);
             if (rebuilt) {
                 co_return std::move(*rebuilt);
             }
+            stored = co_await LearningStatisticsStorage::readSharedLearningStatistics();
         }
     }
     // A heavy learner's days hold hundreds of thousands of keys: their walk is no work for the
@@ -333,9 +340,12 @@ LearningStatisticsService::rebuildAndPersistStatistics(
     std::optional<DailyPracticeAggregates> result;
     try {
         const int scopeRevision = PracticeDataAccountScope::revision();
-        const std::shared_ptr<const Json> data = co_await PracticeDataStorage::readCorpusData();
+        std::shared_ptr<const Json> data = co_await PracticeDataStorage::readCorpusData();
         rebuild::InitialStatisticsBuildRequest request;
-        request.corpusData = data && data->is_object() ? SharedJson(data) : SharedJson();
+        // Only the worker holds the data from here, and lets it go there: once the new record is
+        // saved this may be the last holder of an old revision.
+        request.corpusData = data && data->is_object() ? SharedJson(std::move(data)) : SharedJson();
+        data.reset();
         QCoro::Task<QMap<QString, DailyDurationSeconds>> byCorpusRead =
             LearningStatisticsStorage::readDailyDurationSecondsByCorpus();
         QCoro::Task<DailyDurationSeconds> dailyRead =
