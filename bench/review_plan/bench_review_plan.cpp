@@ -58,8 +58,11 @@ public:
         std::shared_ptr<const Json> data = m_data;
         co_return data;
     }
-    QCoro::Task<bool> saveFields(Json fields, bool) override {
+    QCoro::Task<bool> saveFields(corvanta::ReviewPlanFields shared, bool) override {
         if (m_keepSaves) {
+            Json fields = Json::object();
+            fields["review_data"] = *shared.reviewData;
+            fields["review_corpus"] = *shared.reviewCorpus;
             auto data = std::make_shared<Json>(*m_data);
             for (auto field = fields.begin(); field != fields.end(); ++field) {
                 (*data)[field.key()] = field.value();

@@ -32,7 +32,10 @@ public:
         }
         co_return std::make_shared<const Json>(data);
     }
-    QCoro::Task<bool> saveFields(Json fields, bool notifyCloudSync) override {
+    QCoro::Task<bool> saveFields(ReviewPlanFields shared, bool notifyCloudSync) override {
+        Json fields = Json::object();
+        fields["review_data"] = *shared.reviewData;
+        fields["review_corpus"] = *shared.reviewCorpus;
         saves.push_back(fields);
         saveNotifies.push_back(notifyCloudSync);
         for (auto it = fields.begin(); it != fields.end(); ++it) {

@@ -310,7 +310,7 @@ QVariantList ReviewPlanPageController::removedWords() const {
         return {};
     }
     QList<Json> words;
-    const Json list = m_snapshot->reviewData.value("filter_wrong_words", Json());
+    const Json list = m_snapshot->reviewData->value("filter_wrong_words", Json());
     if (list.is_array()) {
         for (const Json& word : list) {
             if (word.is_object()) {

@@ -85,7 +85,7 @@ QList<Json> ReviewPlanManagerController::wordsForPlan(const ReviewPlanState& sta
         return words;
     }
     const std::string day = planId.toStdString();
-    for (const Json& word : review_plan::listOfMaps(state.reviewData.value("wrong_words", Json()))) {
+    for (const Json& word : review_plan::listOfMaps(state.reviewData->value("wrong_words", Json()))) {
         const Json days = review_plan::mapOf(word.value("review_days", Json()));
         if (days.contains(day)) {
             words.append(word);
@@ -157,7 +157,7 @@ QHash<QString, ReviewPlanFeatureDayReviewSummary> ReviewPlanCalendarController::
     const ReviewPlanState& state) {
     QHash<QString, ReviewPlanFeatureDayReviewSummary> summaries;
     for (const Json& record :
-         review_plan::listOfMaps(state.reviewData.value("practiced_test", Json()))) {
+         review_plan::listOfMaps(state.reviewData->value("practiced_test", Json()))) {
         if (!ReviewPlanService::corpusAvailableForTest(state, record)) {
             continue;
         }

@@ -244,7 +244,7 @@ QCoro::Task<ReviewPlanState> ReviewPlanService::setPracticedExclusive(std::optio
     entry["practiced"] = practiced;
     days[dayKey.toStdString()] = std::move(entry);
     record["review_days"] = std::move(days);
-    state.reviewData["practiced_test"] = std::move(records);
+    state.reviewData.edit()["practiced_test"] = std::move(records);
     QCoro::Task<> saving = saveState(state, true);
     co_await std::move(saving);
     co_return state;

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <cmath>
 
 #include "services/utils/lenient_date_time.h"
@@ -77,6 +78,20 @@ qint64 dateKeySecond(const QString& key) {
         return 0;
     }
     return localMidnightRolledOver(*year, *month, *day).value_or(0);
+}
+
+bool isAsciiText(const std::string& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+std::string qStringText(const std::string& text) {
+    return isAsciiText(text) ? text : QString::fromStdString(text).toStdString();
+}
+
+std::string jsonText(const Json& value) {
+    return value.is_string() ? qStringText(value.get_ref<const std::string&>())
+                             : jsonString(value).toStdString();
 }
 
 qint64 intOfText(const QString& text) {

@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "services/review_plan/review_plan_exclusive.h"
 #include "services/review_plan/review_plan_readers.h"
@@ -44,6 +45,22 @@ bool isArticleType(const Json& map) {
 
 // Entries by `t`, earliest first, without those at or before the epoch.
 Json validHistory(Json entries) {
+    if (entries.is_array()) {
+        // Mostly one answer, or answers in order: nothing to drop or sort.
+        bool inOrder = true;
+        qint64 previous = 0;
+        for (const Json& entry : entries) {
+            const qint64 t = jsonInt(jsonValueAt(entry, "t"));
+            if (t <= 0 || t < previous) {
+                inOrder = false;
+                break;
+            }
+            previous = t;
+        }
+        if (inOrder) {
+            return entries;
+        }
+    }
     std::vector<Json> kept;
     if (entries.is_array()) {
         for (Json& entry : entries) {
@@ -62,8 +79,23 @@ Json validHistory(Json entries) {
     return list;
 }
 
-bool isCorrectEntry(const Json& entry, const QString& planWordLower) {
-    return jsToLowerCase(jsonString(jsonValueAt(entry, "v"))) == planWordLower;
+char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Whether two texts (as QString reads them) are equal lower-cased; ASCII texts are compared
+// without making QStrings, of which a refresh would make several for every answer.
+bool sameLowerCase(const std::string& a, const std::string& b) {
+    if (isAsciiText(a) && isAsciiText(b)) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                   return asciiLower(x) == asciiLower(y);
+               });
+    }
+    return jsToLowerCase(QString::fromStdString(a)) == jsToLowerCase(QString::fromStdString(b));
+}
+
+bool isCorrectEntry(const Json& entry, const std::string& planWord) {
+    return sameLowerCase(jsonText(jsonValueAt(entry, "v")), planWord);
 }
 
 // A map with room for `fields` members: an ordered map copies what it holds each time it grows.
@@ -73,11 +105,11 @@ Json mapWithRoom(std::size_t fields) {
     return map;
 }
 
-Json historyEntry(const QString& id, qint64 t, const QString& v) {
+Json historyEntry(std::string id, qint64 t, std::string v) {
     Json entry = mapWithRoom(3);
-    entry["id"] = id.toStdString();
+    entry["id"] = std::move(id);
     entry["t"] = t;
-    entry["v"] = v.toStdString();
+    entry["v"] = std::move(v);
     return entry;
 }
 
@@ -103,12 +135,13 @@ qint64 sumOfWordsNumber(const Json& sections) {
     return sum;
 }
 
-// The first chapter of the review book, or nullptr.
-Json* reviewChapter(ReviewPlanState& state) {
-    if (state.reviewCorpus.empty() || !state.reviewCorpus.front().is_object()) {
+// The first chapter of the review book, or nullptr; `J` is Json or const Json.
+template <typename J>
+J* reviewChapter(J& reviewCorpus) {
+    if (!reviewCorpus.is_array() || reviewCorpus.empty() || !reviewCorpus.front().is_object()) {
         return nullptr;
     }
-    return &state.reviewCorpus.front();
+    return &reviewCorpus.front();
 }
 
 }  // namespace
@@ -121,44 +154,49 @@ struct ReviewPlanService::PracticeScan {
         Json history;
     };
     std::vector<Word> words;
-    QHash<QString, size_t> wordIndex;
+    // By the text as QString reads it (jsonText).
+    std::unordered_map<std::string, size_t> wordIndex;
     Json practicedTests = Json::array();
 };
 
 Json ReviewPlanService::historyFromLastCorrect(const Json& word,
-                                              QHash<QString, qint64>& recordSeconds) const {
+                                              RecordSeconds& recordSeconds) const {
     if (!isTrue(jsonValueAt(word, "practiced"))) {
         return Json();
     }
-    const QString id = jsonString(jsonValueAt(word, "id"));
+    std::string id = jsonText(jsonValueAt(word, "id"));
     // A sitting's words share their record time, and reading one costs a time zone look-up.
-    const QString time = jsonString(jsonValueAt(word, "time"));
-    auto second = recordSeconds.constFind(time);
-    if (second == recordSeconds.constEnd()) {
-        second = recordSeconds.insert(time, parseRecordSecond(time, notPracticedLabel()));
+    const auto [second, added] = recordSeconds.try_emplace(jsonText(jsonValueAt(word, "time")), 0);
+    if (added) {
+        second->second = parseRecordSecond(QString::fromStdString(second->first), notPracticedLabel());
     }
-    const qint64 t = *second;
-    const QString text = wordText(word);
+    const qint64 t = second->second;
+    std::string text = jsonText(jsonValueAt(word, "word"));
     if (isTrue(jsonValueAt(word, "correct"))) {
-        return historyEntry(id, t, text);
+        return historyEntry(std::move(id), t, std::move(text));
     }
     // A typed value equal to the word was judged wrong by the session: it stays wrong here.
-    const QString typed = jsonString(jsonValueAt(word, "input_value"));
-    return historyEntry(id, t, jsToLowerCase(typed) == jsToLowerCase(text) ? QString() : typed);
+    std::string typed = jsonText(jsonValueAt(word, "input_value"));
+    return historyEntry(std::move(id), t,
+                        sameLowerCase(typed, text) ? std::string() : std::move(typed));
 }
 
-Json ReviewPlanService::inputHistory(const Json& word,
-                                    QHash<QString, qint64>& recordSeconds) const {
+Json ReviewPlanService::inputHistory(const Json& word, RecordSeconds& recordSeconds) const {
     Json last = historyFromLastCorrect(word, recordSeconds);
     if (last.is_null()) {
         return Json::array();
     }
-    const std::string id = jsonString(jsonValueAt(word, "id")).toStdString();
-    Json stored = listOfMaps(jsonValueAt(word, "input_history"));
+    Json history = Json::array();
+    const Json& storedHistory = jsonValueAt(word, "input_history");
+    if (!storedHistory.is_array() || storedHistory.empty()) {
+        history.push_back(std::move(last));
+        return history;
+    }
+    const std::string id = jsonText(jsonValueAt(word, "id"));
+    Json stored = listOfMaps(storedHistory);
     for (Json& entry : stored) {
         entry["id"] = id;
     }
-    Json history = Json::array();
     if (stored.empty()) {
         history.push_back(std::move(last));
         return history;
@@ -178,7 +216,7 @@ ReviewPlanService::PracticeScan ReviewPlanService::scanPracticeData(
     const Json& corpus, const ReviewCorpusLabels& labels, const QSet<QString>& removed,
     const QHash<QString, Json>& records, Json& reviewData) const {
     PracticeScan scan;
-    QHash<QString, qint64> recordSeconds;
+    RecordSeconds recordSeconds;
     QSet<QString> articleBooks;
     const ReviewCorpusLabels articleLabels =
         labelsFromCorpusInfo(jsonValueAt(corpus, "article_corpus_info"));
@@ -251,20 +289,21 @@ ReviewPlanService::PracticeScan ReviewPlanService::scanPracticeData(
                     if (!word.is_object()) {
                         continue;
                     }
-                    const QString text = wordText(word);
-                    if (text.isEmpty() || removed.contains(text)) {
+                    std::string text = jsonText(jsonValueAt(word, "word"));
+                    if (text.empty() ||
+                        (!removed.isEmpty() && removed.contains(QString::fromStdString(text)))) {
                         continue;
                     }
                     Json history = inputHistory(word, recordSeconds);
                     if (history.empty()) {
                         continue;
                     }
-                    const auto known = scan.wordIndex.constFind(text);
-                    if (known == scan.wordIndex.constEnd()) {
-                        scan.wordIndex.insert(text, scan.words.size());
+                    const auto [known, added] =
+                        scan.wordIndex.try_emplace(std::move(text), scan.words.size());
+                    if (added) {
                         scan.words.push_back({&word, std::move(history)});
                     } else {
-                        Json& merged = scan.words[*known].history;
+                        Json& merged = scan.words[known->second].history;
                         for (Json& entry : history) {
                             merged.push_back(std::move(entry));
                         }
@@ -285,20 +324,22 @@ Json ReviewPlanService::buildFixedPlanWrongWords(PracticeScan& scan,
     Json added = Json::array();
     for (PracticeScan::Word& scanned : scan.words) {
         const Json& entry = *scanned.word;
-        const QString text = wordText(entry);
-        const QString key = lowerTrimmed(text);
-        if (planned.contains(text) || planned.contains(key) || removed.contains(text) ||
-            removed.contains(key)) {
-            continue;
+        std::string text = jsonText(jsonValueAt(entry, "word"));
+        if (!planned.isEmpty() || !removed.isEmpty()) {
+            const QString word = QString::fromStdString(text);
+            const QString key = lowerTrimmed(word);
+            if (planned.contains(word) || planned.contains(key) || removed.contains(word) ||
+                removed.contains(key)) {
+                continue;
+            }
         }
         // Each text is planned here at most once, so its answers move into the plan.
         Json history = validHistory(std::move(scanned.history));
-        const QString lower = jsToLowerCase(text);
         int correct = 0;
         const Json* firstWrong = nullptr;
         const Json* latestWrong = nullptr;
         for (const Json& answer : history) {
-            if (isCorrectEntry(answer, lower)) {
+            if (isCorrectEntry(answer, text)) {
                 ++correct;
                 continue;
             }
@@ -318,25 +359,25 @@ Json ReviewPlanService::buildFixedPlanWrongWords(PracticeScan& scan,
             continue;
         }
         const int entries = static_cast<int>(history.size());
-        QString id = jsonString(jsonValueAt(*latestWrong, "id"));
-        if (id.isEmpty()) {
-            id = jsonString(jsonValueAt(entry, "id"));
+        std::string id = jsonText(jsonValueAt(*latestWrong, "id"));
+        if (id.empty()) {
+            id = jsonText(jsonValueAt(entry, "id"));
         }
         const qint64 lastErrorTime = jsonInt(jsonValueAt(*latestWrong, "t"));
-        std::string inputValue = jsonString(jsonValueAt(*latestWrong, "v")).toStdString();
+        std::string inputValue = jsonText(jsonValueAt(*latestWrong, "v"));
         auto days = reviewDaysByStart.constFind(start);
         if (days == reviewDaysByStart.constEnd()) {
             days = reviewDaysByStart.insert(start, createReviewDays(start));
         }
         Json word = mapWithRoom(17);
-        word["word"] = text.toStdString();
-        word["phonetic"] = jsonString(jsonValueAt(entry, "phonetic")).toStdString();
-        word["audio_src"] = jsonString(jsonValueAt(entry, "audio_src")).toStdString();
-        word["trans_str"] = jsonString(jsonValueAt(entry, "trans_str")).toStdString();
+        word["word"] = std::move(text);
+        word["phonetic"] = jsonText(jsonValueAt(entry, "phonetic"));
+        word["audio_src"] = jsonText(jsonValueAt(entry, "audio_src"));
+        word["trans_str"] = jsonText(jsonValueAt(entry, "trans_str"));
         word["correct_rate"] = static_cast<double>(correct) / entries;
         word["history_count"] = entries;
         word["wrong_count"] = entries - correct;
-        word["id"] = id.toStdString();
+        word["id"] = std::move(id);
         word["plan_start_time"] = start;
         word["plan_end_time"] = start + kPlanSeconds;
         word["last_time"] = start;
@@ -353,7 +394,7 @@ Json ReviewPlanService::buildFixedPlanWrongWords(PracticeScan& scan,
 void ReviewPlanService::refreshReviewData(ReviewPlanState& state,
                                           const ReviewCorpusLabels& labels) const {
     const qint64 now = nowSecond();
-    Json& reviewData = state.reviewData;
+    Json& reviewData = state.reviewData.edit();
     Json planWords = Json::array();
     for (Json& word : takeListOfMaps(reviewData, "wrong_words")) {
         const qint64 planEnd = jsonInt(jsonValueAt(word, "plan_end_time"));
@@ -421,23 +462,23 @@ void ReviewPlanService::refreshReviewData(ReviewPlanState& state,
     // The plan words still running follow their answers; their start and end never move.
     Json& current = reviewData["wrong_words"];
     for (Json& word : current) {
-        const auto found = scan.wordIndex.constFind(wordText(word));
-        if (found == scan.wordIndex.constEnd()) {
+        const std::string text = jsonText(jsonValueAt(word, "word"));
+        const auto found = scan.wordIndex.find(text);
+        if (found == scan.wordIndex.end()) {
             continue;
         }
-        const Json& entry = *scan.words[*found].word;
+        const Json& entry = *scan.words[found->second].word;
         // Two plan words of one text read the same answers: a copy for each.
-        Json history = validHistory(scan.words[*found].history);
+        Json history = validHistory(scan.words[found->second].history);
         if (history.empty()) {
             continue;
         }
-        const QString lower = jsToLowerCase(wordText(word));
         qint64 lastError = jsonInt(jsonValueAt(word, "last_error_time"));
         QString lastValue = jsonString(jsonValueAt(word, "input_value"));
         int correct = 0;
         int wrong = 0;
         for (const Json& answer : history) {
-            if (isCorrectEntry(answer, lower)) {
+            if (isCorrectEntry(answer, text)) {
                 ++correct;
                 continue;
             }
@@ -506,19 +547,30 @@ Json ReviewPlanService::createReviewTestData(const QString& day) const {
 }
 
 void ReviewPlanService::createReviewPlans(ReviewPlanState& state) const {
-    const Json* previous = reviewChapter(state);
+    const Json* previous = reviewChapter(*state.reviewCorpus);
     const Json* rate = previous ? jsonFind(*previous, "chapter_correct_rate") : nullptr;
     const Json previousRate = rate && !rate->is_null() ? *rate : Json(0);
     Json sections = Json::array();
-    Json& planWords = state.reviewData["wrong_words"];
+    Json& planWords = state.reviewData.edit()["wrong_words"];
     if (!planWords.is_array()) {
         planWords = Json::array();
     }
     if (!planWords.empty()) {
-        QStringList dayOrder;
-        // The plan words of each day by position: only days that already have a section take
-        // the words themselves.
-        QHash<QString, std::vector<std::size_t>> plannedDays;
+        // The plan words of each day by position, days in the order first seen: only days that
+        // already have a section take the words themselves. A day is named by its key's text
+        // as QString reads it (a day key of every plan word: no QString made for each).
+        struct PlannedDay {
+            QString day;
+            std::vector<std::size_t> words;
+            // Its section in the previous chapter, which stays in the state until replaced.
+            const Json* stored = nullptr;
+        };
+        std::vector<PlannedDay> plannedDays;
+        std::unordered_map<std::string, std::size_t> dayIndex;
+        auto dayNamed = [&](const std::string& key) -> PlannedDay* {
+            const auto found = dayIndex.find(key);
+            return found == dayIndex.end() ? nullptr : &plannedDays[found->second];
+        };
         for (std::size_t i = 0; i < planWords.size(); ++i) {
             Json& word = planWords[i];
             const Json& days = jsonValueAt(word, "review_days");
@@ -528,36 +580,33 @@ void ReviewPlanService::createReviewPlans(ReviewPlanState& state) const {
                     createReviewDays(start >= 1 ? start : jsonInt(jsonValueAt(word, "last_time")));
             }
             for (auto it = word["review_days"].begin(); it != word["review_days"].end(); ++it) {
-                const QString day = QString::fromStdString(it.key());
-                auto planned = plannedDays.find(day);
-                if (planned == plannedDays.end()) {
-                    dayOrder.append(day);
-                    planned = plannedDays.insert(day, {});
+                const std::string key = qStringText(it.key());
+                const auto [found, added] = dayIndex.try_emplace(key, plannedDays.size());
+                if (added) {
+                    plannedDays.push_back({QString::fromStdString(key), {}});
                 }
-                planned->push_back(i);
+                plannedDays[found->second].words.push_back(i);
             }
         }
-        // The previous chapter stays in the state until the new one replaces it.
-        QHash<QString, const Json*> existing;
         const Json* previousSections = previous ? jsonFind(*previous, "chapter_data") : nullptr;
         if (previousSections && previousSections->is_array()) {
             for (const Json& section : *previousSections) {
                 if (!section.is_object()) {
                     continue;
                 }
-                const QString id = jsonString(jsonValueAt(section, "id"));
-                if (plannedDays.contains(id) && !existing.contains(id)) {
-                    existing.insert(id, &section);
+                PlannedDay* day = dayNamed(jsonString(jsonValueAt(section, "id")).toStdString());
+                if (day && !day->stored) {
+                    day->stored = &section;
                 }
             }
         }
         const qint64 today = intOfText(todayKey());
         std::vector<std::optional<Json>> practiceWords(planWords.size());
-        for (const QString& day : dayOrder) {
-            const std::vector<std::size_t>& planned = plannedDays[day];
-            const auto known = existing.find(day);
-            if (known != existing.end()) {
-                const Json& stored = **known;
+        for (const PlannedDay& plannedDay : plannedDays) {
+            const QString& day = plannedDay.day;
+            const std::vector<std::size_t>& planned = plannedDay.words;
+            if (plannedDay.stored) {
+                const Json& stored = *plannedDay.stored;
                 // Its words are read from the stored section and replaced in the copy.
                 Json section = Json::object();
                 for (auto it = stored.begin(); it != stored.end(); ++it) {
@@ -614,8 +663,9 @@ void ReviewPlanService::createReviewPlans(ReviewPlanState& state) const {
     chapter["chapter_data"] = std::move(sections);
     chapter["chapter_correct_rate"] = previousRate;
     chapter["chapter_words_number"] = wordsNumber;
-    state.reviewCorpus = Json::array();
-    state.reviewCorpus.push_back(std::move(chapter));
+    Json reviewCorpus = Json::array();
+    reviewCorpus.push_back(std::move(chapter));
+    state.reviewCorpus = std::move(reviewCorpus);
 }
 
 QCoro::Task<ReviewPlanState> ReviewPlanService::loadAndRefresh(bool notifyCloudSync) {
@@ -655,9 +705,10 @@ QStringList keysOf(const QStringList& words) {
 
 QCoro::Task<> ReviewPlanService::savePlanWords(ReviewPlanState& state, Json planWords,
                                                Json removedEntries) const {
-    state.reviewData["words_number"] = static_cast<qint64>(planWords.size());
-    state.reviewData["wrong_words"] = std::move(planWords);
-    state.reviewData["filter_wrong_words"] = std::move(removedEntries);
+    Json& reviewData = state.reviewData.edit();
+    reviewData["words_number"] = static_cast<qint64>(planWords.size());
+    reviewData["wrong_words"] = std::move(planWords);
+    reviewData["filter_wrong_words"] = std::move(removedEntries);
     createReviewPlans(state);
     QCoro::Task<> saving = saveState(state, true);
     co_await std::move(saving);
@@ -811,7 +862,7 @@ QCoro::Task<ReviewPlanState> ReviewPlanService::addExclusive(QList<WordData> wor
         present.insert(key);
         const QString id = jsIsBlank(word.id) ? word.word : word.id;
         Json history = Json::array();
-        history.push_back(historyEntry(id, now, QString()));
+        history.push_back(historyEntry(id.toStdString(), now, std::string()));
         Json record = Json::object();
         record["word"] = word.word.toStdString();
         record["phonetic"] = word.phonetic.toStdString();
@@ -847,10 +898,10 @@ QCoro::Task<ReviewPlanState> ReviewPlanService::deletePlans(QStringList ids) {
 QCoro::Task<ReviewPlanState> ReviewPlanService::deleteExclusive(QStringList ids) const {
     QCoro::Task<ReviewPlanState> reading = readState();
     ReviewPlanState state = co_await std::move(reading);
-    Json* chapter = reviewChapter(state);
-    if (!chapter || ids.isEmpty()) {
+    if (!reviewChapter(*state.reviewCorpus) || ids.isEmpty()) {
         co_return state;
     }
+    Json* chapter = reviewChapter(state.reviewCorpus.edit());
     const QSet<QString> wanted(ids.begin(), ids.end());
     const qint64 today = intOfText(todayKey());
     bool matched = false;
@@ -888,11 +939,12 @@ QCoro::Task<std::optional<ReviewPreparedPlan>> ReviewPlanService::prepareExclusi
     QString dayId) const {
     QCoro::Task<ReviewPlanState> refreshing = loadAndRefreshExclusive(true);
     ReviewPlanState state = co_await std::move(refreshing);
-    Json* chapter = reviewChapter(state);
-    if (!chapter) {
+    if (!reviewChapter(*state.reviewCorpus)) {
         co_return std::nullopt;
     }
+    // Shares the fields: the state's change below is made on its own copy.
     const ReviewPlanState before = state;
+    Json* chapter = reviewChapter(state.reviewCorpus.edit());
     Json& sections = (*chapter)["chapter_data"];
     if (!sections.is_array()) {
         co_return std::nullopt;

@@ -11,9 +11,11 @@
 #include "l10n/uii18n.h"
 #include "models/corpus_localized_metadata.h"
 #include "services/dictation/corpus_book_index_service.h"
+#include "services/practice_data/practice_data_account_scope.h"
 #include "services/practice_data/practice_data_storage.h"
 #include "services/review_plan/review_plan_exclusive.h"
 #include "services/review_plan/review_plan_readers.h"
+#include "services/utils/background_task.h"
 #include "services/utils/json_equality.h"
 #include "services/utils/lenient_date_time.h"
 #include "services/utils/text_semantics.h"
@@ -27,10 +29,32 @@ QCoro::Task<std::shared_ptr<const Json>> ReviewPlanStorage::readCorpusData() {
     return PracticeDataStorage::readCorpusData();
 }
 
-QCoro::Task<bool> ReviewPlanStorage::saveFields(Json fields, bool notifyCloudSync) {
+namespace {
+
+// The store takes fields of its own; a heavy learner's plan is copied on a worker.
+Json fieldsForStore(ReviewPlanFields fields) {
+    Json stored = Json::object();
+    stored.get_ref<Json::object_t&>().reserve(2);
+    stored["review_data"] = *fields.reviewData;
+    stored["review_corpus"] = *fields.reviewCorpus;
+    return stored;
+}
+
+}  // namespace
+
+QCoro::Task<bool> ReviewPlanStorage::saveFields(ReviewPlanFields fields, bool notifyCloudSync) {
+    const PracticeDataScopeToken scope;
+    QCoro::Task<Json> copying = runBackgroundTask(&fieldsForStore, std::move(fields));
+    Json stored = co_await std::move(copying);
+    if (!scope.isCurrent()) {
+        // Another account was bound while the copy was made: the plan is not its own.
+        co_return false;
+    }
     PracticeDataStorage storage;
-    return storage.saveFields(std::move(fields), notifyCloudSync, /*touchTimestamp=*/true,
-                              /*notifyPracticeData=*/true);
+    QCoro::Task<bool> saving = storage.saveFields(std::move(stored), notifyCloudSync,
+                                                  /*touchTimestamp=*/true,
+                                                  /*notifyPracticeData=*/true);
+    co_return co_await std::move(saving);
 }
 
 QCoro::Task<QList<QPair<QString, QString>>> ReviewPlanStorage::readBookIndexLabels() {
@@ -104,13 +128,15 @@ QCoro::Task<ReviewPlanState> ReviewPlanService::readState() const {
     // With room for every field the plan writes: an ordered map copies what it holds (the
     // whole plan) each time it grows.
     const Json& stored = jsonValueAt(state.corpus, "review_data");
-    Json::object_t& reviewData = state.reviewData.get_ref<Json::object_t&>();
+    Json copy = Json::object();
+    Json::object_t& reviewData = copy.get_ref<Json::object_t&>();
     reviewData.reserve((stored.is_object() ? stored.size() : 0) + 6);
     if (stored.is_object()) {
         for (auto it = stored.begin(); it != stored.end(); ++it) {
             reviewData.emplace(it.key(), Json(it.value()));
         }
     }
+    state.reviewData = std::move(copy);
     state.reviewCorpus = listOfMaps(jsonValueAt(state.corpus, "review_corpus"));
     co_return state;
 }
@@ -122,15 +148,13 @@ QCoro::Task<> ReviewPlanService::saveState(ReviewPlanState& state, bool notifyCl
             parseIntegerText(jsonString(jsonValueAt(state.corpus, "timestamp")))) {
         expected = *stored < now ? now : *stored + 1;
     }
-    state.reviewData["timestamp"] = std::to_string(now);
-    state.reviewData["corpus_timestamp"] = std::to_string(expected);
+    Json& reviewData = state.reviewData.edit();
+    reviewData["timestamp"] = std::to_string(now);
+    reviewData["corpus_timestamp"] = std::to_string(expected);
     invalidateWrongWordsPageDataCache();
-    Json fields = Json::object();
-    fields.get_ref<Json::object_t&>().reserve(2);
-    fields["review_data"] = state.reviewData;
-    fields["review_corpus"] = state.reviewCorpus;
     // The store skips a save it cannot make (no account, nothing changed); not ours to report.
-    QCoro::Task<bool> saving = m_storage->saveFields(std::move(fields), notifyCloudSync);
+    QCoro::Task<bool> saving =
+        m_storage->saveFields({state.reviewData, state.reviewCorpus}, notifyCloudSync);
     co_await std::move(saving);
 }
 
@@ -161,15 +185,10 @@ Json canonicalReviewValue(const Json& value) {
     return value;
 }
 
-bool isAscii(const std::string& text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 // Whether the text reads back the same through QString, which is what the canonical form's keys
 // go through: true for well-formed UTF-8.
 bool keepsItsKey(const std::string& key) {
-    return isAscii(key) || QString::fromStdString(key).toStdString() == key;
+    return isAsciiText(key) || QString::fromStdString(key).toStdString() == key;
 }
 
 bool writesNull(const Json& value) {
@@ -202,7 +221,7 @@ bool sameText(const Json& a, const Json& b) {
                 return true;
             }
             // Broken UTF-8 is written with replacements, so two different texts may write alike.
-            return !(isAscii(left) && isAscii(right)) && jsonDump(a) == jsonDump(b);
+            return !(isAsciiText(left) && isAsciiText(right)) && jsonDump(a) == jsonDump(b);
         }
         case Json::value_t::number_float: {
             const double left = a.get<double>();
@@ -341,7 +360,8 @@ bool refreshCorpusLabelsInValue(Json& value, const QHash<QString, QString>& labe
 }  // namespace
 
 bool ReviewPlanService::sameReviewState(const ReviewPlanState& a, const ReviewPlanState& b) {
-    return sameReviewData(a.reviewData, b.reviewData) && sameText(a.reviewCorpus, b.reviewCorpus);
+    return sameReviewData(*a.reviewData, *b.reviewData) &&
+           sameText(*a.reviewCorpus, *b.reviewCorpus);
 }
 
 bool ReviewPlanService::unchangedSinceRead(const ReviewPlanState& state) {
@@ -350,22 +370,23 @@ bool ReviewPlanService::unchangedSinceRead(const ReviewPlanState& state) {
         return false;
     }
     const Json& stored = jsonValueAt(state.corpus, "review_corpus");
-    if (!state.reviewCorpus.is_array()) {
+    const Json& chapters = state.reviewCorpus;
+    if (!chapters.is_array()) {
         return false;
     }
-    auto current = state.reviewCorpus.begin();
+    auto current = chapters.begin();
     if (stored.is_array()) {
         for (const Json& chapter : stored) {
             if (!chapter.is_object()) {
                 continue;
             }
-            if (current == state.reviewCorpus.end() || !sameText(chapter, *current)) {
+            if (current == chapters.end() || !sameText(chapter, *current)) {
                 return false;
             }
             ++current;
         }
     }
-    return current == state.reviewCorpus.end();
+    return current == chapters.end();
 }
 
 bool ReviewPlanService::isUsableCorpusLabel(const QString& name, const QString& label) {
@@ -450,10 +471,10 @@ bool ReviewPlanService::refreshReviewCorpusLabels(ReviewPlanState& state,
     Json records = listOfMaps(jsonValueAt(state.reviewData, "practiced_test"));
     const bool recordsChanged = refreshCorpusLabelsInValue(records, usable);
     if (recordsChanged) {
-        state.reviewData["practiced_test"] = std::move(records);
+        state.reviewData.edit()["practiced_test"] = std::move(records);
     }
     bool chaptersChanged = false;
-    for (Json& chapter : state.reviewCorpus) {
+    for (Json& chapter : state.reviewCorpus.edit()) {
         chaptersChanged = refreshCorpusLabelsInValue(chapter, usable) || chaptersChanged;
     }
     return recordsChanged || chaptersChanged;
@@ -528,7 +549,7 @@ bool ReviewPlanService::pruneDeletedCorpusReviewDays(ReviewPlanState& state) {
     if (kept.size() == records.size()) {
         return false;
     }
-    state.reviewData["practiced_test"] = std::move(kept);
+    state.reviewData.edit()["practiced_test"] = std::move(kept);
     return true;
 }
 
@@ -585,7 +606,7 @@ bool ReviewPlanService::autoMarkReviewedDays(ReviewPlanState& state) {
         }
     }
     if (marked) {
-        state.reviewData["practiced_test"] = std::move(records);
+        state.reviewData.edit()["practiced_test"] = std::move(records);
     }
     return marked;
 }

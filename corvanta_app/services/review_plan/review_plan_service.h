@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 #include "models/word_data.h"
 #include "services/review_plan/review_plan_state.h"
@@ -108,9 +110,10 @@ private:
     PracticeScan scanPracticeData(const Json& corpus, const ReviewCorpusLabels& labels,
                                   const QSet<QString>& removed,
                                   const QHash<QString, Json>& records, Json& reviewData) const;
-    // `recordSeconds` holds the record times read so far.
-    Json inputHistory(const Json& word, QHash<QString, qint64>& recordSeconds) const;
-    Json historyFromLastCorrect(const Json& word, QHash<QString, qint64>& recordSeconds) const;
+    // The record times read so far, by their text as QString reads it.
+    using RecordSeconds = std::unordered_map<std::string, qint64>;
+    Json inputHistory(const Json& word, RecordSeconds& recordSeconds) const;
+    Json historyFromLastCorrect(const Json& word, RecordSeconds& recordSeconds) const;
     void recordPracticedTest(const Json& section, int chapterIndex, const QString& chapterName,
                              const QString& label, const QString& corpusName, bool isArticle,
                              const QHash<QString, Json>& records, Json& out, int testIndex) const;

@@ -8,10 +8,10 @@ namespace corvanta {
 
 QList<Json> ReviewPlanState::planTests() const {
     QList<Json> tests;
-    if (!reviewCorpus.is_array() || reviewCorpus.empty()) {
+    if (!reviewCorpus->is_array() || reviewCorpus->empty()) {
         return tests;
     }
-    const Json& sections = jsonValueAt(reviewCorpus.front(), "chapter_data");
+    const Json& sections = jsonValueAt(reviewCorpus->front(), "chapter_data");
     if (!sections.is_array()) {
         return tests;
     }

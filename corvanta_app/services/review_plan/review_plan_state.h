@@ -13,11 +13,13 @@ namespace corvanta {
 
 // A snapshot of the review plan as read from the practice data: the whole map as read (shared
 // with the store, never changed here; its review fields stay as read), a copy of its
-// "review_data" and the map elements of its "review_corpus", which hold every change.
+// "review_data" and the map elements of its "review_corpus", which hold every change. The two
+// are shared with the save that stored them (a heavy learner's plan is larger than the data it
+// comes from): change them through `edit`.
 struct ReviewPlanState {
     SharedJson corpus;
-    Json reviewData = Json::object();
-    Json reviewCorpus = Json::array();
+    SharedJson reviewData = Json::object();
+    SharedJson reviewCorpus = Json::array();
 
     // The day sections of the review chapter.
     QList<Json> planTests() const;

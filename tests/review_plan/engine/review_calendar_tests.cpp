@@ -87,7 +87,7 @@ ReviewPlanState calendarState() {
     records.push_back(recordOf("gone", "s1", Json::parse(R"({"20240303":{"practiced":false}})")));
     records.push_back(recordOf("b", "s1", Json::parse(R"({"20240304":{"practiced":"true"},"20240302":{}})"), "2024-03-01 08:00:00"));
     records.push_back(recordOf("a", "s2", Json::parse(R"({"20240405":{"practiced":false}})")));
-    state.reviewData["practiced_test"] = records;
+    state.reviewData.edit()["practiced_test"] = records;
     return state;
 }
 
@@ -130,7 +130,7 @@ TEST_F(ReviewCalendarTest, RowsForADayPutDueRowsFirstThenEarlierPractice) {
 
 TEST_F(ReviewCalendarTest, MarkingADaySavesOnlyAChangeAndFindsTheRecordByItsCycleKey) {
     f.storage->data = *calendarState().corpus;
-    f.storage->data["review_data"] = calendarState().reviewData;
+    f.storage->data["review_data"] = *calendarState().reviewData;
     const ReviewPlanState snapshot = awaitValue(f.service().loadOnly(false));
     f.storage->saves.clear();
     // Already practised: nothing saved; unknown day: nothing saved.
@@ -152,7 +152,7 @@ TEST_F(ReviewCalendarTest, MarkingADaySavesOnlyAChangeAndFindsTheRecordByItsCycl
     EXPECT_EQ(stored.back()["corpus_name"], "a");
     EXPECT_EQ(stored.back()["review_days"]["20240302"]["practiced"], false);
     EXPECT_EQ(stored[0]["corpus_name"], "b");
-    EXPECT_EQ(after.reviewData["practiced_test"], stored);
+    EXPECT_EQ((*after.reviewData)["practiced_test"], stored);
 }
 
 TEST_F(ReviewCalendarTest, MonthOptionsSpan14MonthsBackAnd8AheadAcrossYearEnds) {

@@ -89,6 +89,29 @@ TEST_F(ReviewPlansTest, AnswerMarkedWrongCountsWrongEvenWhenItEqualsTheWordInAno
     EXPECT_EQ(planWords()[0]["wrong_count"], 1);
 }
 
+TEST_F(ReviewPlansTest, TextsMatchAsTheirInterfaceTextsDoInAnyScript) {
+    // GIVEN wrong answers that typed the word in another case, in ASCII and beyond it, and two
+    // words whose broken UTF-8 reads as one text
+    const qint64 at = f.second() - 60;
+    Json words = Json::array();
+    words.push_back(answeredWord("Word", false, at, "wORD"));
+    words.push_back(answeredWord("Éclair", false, at, "éCLAIR"));
+    words.push_back(answeredWord("Word", false, at, "w0rd"));
+    words.push_back(answeredWord("a\xff", false, at, "x"));
+    words.push_back(answeredWord("a\xfe", false, at - 600, "y"));
+    givenWords(words);
+    refresh();
+    // THEN the case-folded answers typed nothing, "Word" holds both its answers, and the
+    // broken texts are one plan word with the answers of both
+    ASSERT_EQ(planWords().size(), 3u);
+    EXPECT_EQ(planWords()[0]["history_count"], 2);
+    EXPECT_EQ(planWords()[0]["input_history"][0]["v"], "");
+    EXPECT_EQ(planWords()[1]["input_value"], "");
+    EXPECT_EQ(planWords()[2]["word"], "a\uFFFD");
+    EXPECT_EQ(planWords()[2]["history_count"], 2);
+    EXPECT_EQ(planWords()[2]["plan_start_time"], at - 600);
+}
+
 TEST_F(ReviewPlansTest, PlansOlderThan30DaysNeverEnterAndEndedPlansLeave) {
     // GIVEN a word first wrong 31 days ago and right since
     const qint64 old = f.second() - 31 * 86400;

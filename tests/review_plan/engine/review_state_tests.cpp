@@ -22,7 +22,7 @@ TEST_F(ReviewStateTest, PracticeDataWithoutReviewFieldsLoadsEmptyAndSavesNothing
     // THEN the state is empty and nothing was written
     EXPECT_TRUE(state.planTests().isEmpty());
     EXPECT_EQ(state.wrongWordsCount(), 0);
-    EXPECT_EQ(state.reviewData, Json::object());
+    EXPECT_EQ(*state.reviewData, Json::object());
     EXPECT_TRUE(f.storage->saves.empty());
 }
 
@@ -103,10 +103,10 @@ TEST_F(ReviewStateTest, AStateComparesWithTheFieldsItWasReadFrom) {
     state.reviewCorpus = Json::parse(R"([{"chapter_name":"c"}])");
     // THEN the state as read is unchanged, and any change to it is seen
     EXPECT_TRUE(ReviewPlanService::unchangedSinceRead(state));
-    state.reviewCorpus.push_back(Json::object());
+    state.reviewCorpus.edit().push_back(Json::object());
     EXPECT_FALSE(ReviewPlanService::unchangedSinceRead(state));
-    state.reviewCorpus.erase(1);
-    state.reviewData["w"].push_back(2);
+    state.reviewCorpus.edit().erase(1);
+    state.reviewData.edit()["w"].push_back(2);
     EXPECT_FALSE(ReviewPlanService::unchangedSinceRead(state));
     // A stored review data that is no map reads as an empty one.
     ReviewPlanState empty;
@@ -147,7 +147,7 @@ TEST_F(ReviewStateTest, LightLoadPrunesRecordsWithoutSourceAndRelabelsWithoutClo
     const ReviewPlanState state = awaitValue(f.service().loadOnly(false));
     // THEN only the present and the blank book's records stay, the index label wins, and the
     // save carries no cloud notice and keeps unknown keys as they were
-    const Json& kept = state.reviewData["practiced_test"];
+    const Json& kept = (*state.reviewData)["practiced_test"];
     ASSERT_EQ(kept.size(), 2u);
     EXPECT_EQ(kept[0]["corpus_label"], "Book From Index");
     EXPECT_EQ(kept[1]["corpus_name"], " ");
@@ -170,7 +170,7 @@ TEST_F(ReviewStateTest, LabelEqualToItsNameApartFromCaseIsNeverWritten) {
     f.storage->bookIndexFails = true;
     f.storage->data["corpus_info"] = Json::parse(R"([{"corpus_name":"book","label":"Info Label"}])");
     const ReviewPlanState state = awaitValue(f.service().loadOnly(false));
-    EXPECT_EQ(state.reviewData["practiced_test"][0]["corpus_label"], "Info Label");
+    EXPECT_EQ((*state.reviewData)["practiced_test"][0]["corpus_label"], "Info Label");
 }
 
 TEST_F(ReviewStateTest, SourceSectionIsFoundByPositionWhenNamesAgreeOrByIdAnywhere) {
@@ -216,7 +216,7 @@ TEST_F(ReviewStateTest, AutoMarkMarksADayOnlyWhenEveryStillWrongWordWasAnsweredT
     // WHEN the light load marks reviewed days
     const ReviewPlanState state = awaitValue(f.service().loadOnly(true));
     // THEN only 9 March is marked: the right word's day does not count, short keys never do
-    const Json& days = state.reviewData["practiced_test"][0]["review_days"];
+    const Json& days = (*state.reviewData)["practiced_test"][0]["review_days"];
     EXPECT_EQ(days["20240309"]["practiced"], true);
     EXPECT_EQ(days["20240310"]["practiced"], "0");
     EXPECT_EQ(days["2024039"]["practiced"], false);

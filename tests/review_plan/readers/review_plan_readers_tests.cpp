@@ -100,6 +100,20 @@ INSTANTIATE_TEST_SUITE_P(
                    [] { return number(parseRecordSecond("yesterday", kLabel)); }, number(k2020)},
         ReaderCase{"record_leading_space_unreadable",
                    [] { return number(parseRecordSecond(" 2024-03-10", kLabel)); }, number(k2020)},
+        // Texts as jsonString gives them, in UTF-8: broken UTF-8 as QString reads it, so that
+        // two broken texts that read alike are one text.
+        ReaderCase{"text_of_real", [] { return QString::fromStdString(jsonText(Json(3.0))); }, "3.0"},
+        ReaderCase{"text_of_null", [] { return QString::fromStdString(jsonText(Json())); }, ""},
+        ReaderCase{"text_of_bool", [] { return QString::fromStdString(jsonText(Json(true))); }, "true"},
+        ReaderCase{"text_beyond_ascii_kept",
+                   [] { return QString::fromStdString(jsonText(Json("Éclair 词语"))); },
+                   QStringLiteral("Éclair 词语")},
+        ReaderCase{"text_broken_utf8_read_alike",
+                   [] {
+                       return number(qStringText("a\xff") == qStringText("a\xfe") &&
+                                     qStringText("a\xff") == QStringLiteral("a\uFFFD").toStdString());
+                   },
+                   "1"},
         // Day and month keys: local dates, the year unpadded.
         ReaderCase{"day_key_before_midnight",
                    [] { return localDayKey(local(2024, 3, 30, 23, 59, 59)); }, "20240330"},

@@ -132,7 +132,7 @@ TEST(ReviewPlanPageController, repairsTheSelectionAfterADelete) {
 TEST(ReviewPlanPageController, aDayPlanWithoutItsOwnWordsShowsThePlanWordsDueThatDay) {
     ReviewPlanState state;
     state.reviewCorpus = Json::parse(R"([{"chapter_data":[{"id":"20240311","words_data":[]}]}])");
-    state.reviewData["wrong_words"] = Json::parse(R"([
+    state.reviewData.edit()["wrong_words"] = Json::parse(R"([
         {"word":"due","review_days":{"20240311":1}},
         {"word":"later","review_days":{"20240312":1}}])");
     const QList<Json> words =
@@ -154,7 +154,7 @@ TEST(ReviewPlanCalendarController, summarisesDaysAndMovesMonthByMonth) {
     EXPECT_EQ(calendar.selectedIndex(), 0);
 
     ReviewPlanState state;
-    state.reviewData["practiced_test"] = Json::parse(R"([
+    state.reviewData.edit()["practiced_test"] = Json::parse(R"([
         {"words_number":3,"review_days":{"20240305":{"practiced":true},"2024030":{"practiced":true},"20240306":{}}},
         {"words_number":2,"review_days":{"20240305":{"practiced":"true"}}}])");
     const auto summaries = ReviewPlanCalendarController::buildDaySummaries(state);
