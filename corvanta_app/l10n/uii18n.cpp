@@ -28,22 +28,47 @@ struct SourceTextTranslation {
     QString key;
     QString source;
     QRegularExpression pattern;
+    // The source's texts between its placeholders, in order: a text can only match when it
+    // starts with the first, ends with the last and holds the others. Checked before the
+    // expression, since most data texts on a page match no pattern at all.
+    QStringList literals;
+    qsizetype literalLength = 0;
 
-    static QRegularExpression buildPattern(const QString& source) {
+    static SourceTextTranslation build(const QString& key, const QString& source) {
         static const QRegularExpression placeholder(QStringLiteral("\\{\\d+\\}"));
+        SourceTextTranslation entry{key, source, {}, {}, 0};
         QString body;
         qsizetype last = 0;
         auto it = placeholder.globalMatch(source);
         while (it.hasNext()) {
             const QRegularExpressionMatch match = it.next();
-            body += QRegularExpression::escape(source.mid(last, match.capturedStart() - last));
+            entry.literals.append(source.mid(last, match.capturedStart() - last));
+            body += QRegularExpression::escape(entry.literals.last());
             body += QStringLiteral("(.*?)");
             last = match.capturedEnd();
         }
-        body += QRegularExpression::escape(source.mid(last));
+        entry.literals.append(source.mid(last));
+        body += QRegularExpression::escape(entry.literals.last());
+        for (const QString& literal : entry.literals) {
+            entry.literalLength += literal.size();
+        }
         // \A and \z: the whole text, with no allowance for a trailing line end.
-        return QRegularExpression(QStringLiteral("\\A") + body + QStringLiteral("\\z"),
-                                  QRegularExpression::DotMatchesEverythingOption);
+        entry.pattern = QRegularExpression(QStringLiteral("\\A") + body + QStringLiteral("\\z"),
+                                           QRegularExpression::DotMatchesEverythingOption);
+        return entry;
+    }
+
+    bool mayMatch(const QString& text) const {
+        if (text.size() < literalLength || !text.startsWith(literals.first()) ||
+            !text.endsWith(literals.last())) {
+            return false;
+        }
+        for (qsizetype i = 1; i + 1 < literals.size(); ++i) {
+            if (!text.contains(literals.at(i))) {
+                return false;
+            }
+        }
+        return true;
     }
 
     // The k-th placeholder of the source fills {k-1} of the translation, whatever its digits.
@@ -129,7 +154,7 @@ void registerSourceText(QHash<QString, QString>& index, std::vector<SourceTextTr
     }
     static const QRegularExpression placeholder(QStringLiteral("\\{\\d+\\}"));
     if (placeholder.match(text).hasMatch()) {
-        list.push_back(SourceTextTranslation{key, text, SourceTextTranslation::buildPattern(text)});
+        list.push_back(SourceTextTranslation::build(key, text));
     }
 }
 
@@ -433,6 +458,9 @@ QString UiI18n::trText(const QString& text) {
         return catalog->value(*key, text);
     }
     for (const SourceTextTranslation& entry : s.patterns) {
+        if (!entry.mayMatch(text)) {
+            continue;
+        }
         const auto translation = catalog->constFind(entry.key);
         if (translation != catalog->cend() && entry.pattern.match(text).hasMatch()) {
             return entry.interpolate(text, *translation);
@@ -506,6 +534,11 @@ QString UiI18n::currentCatalogueName() {
 }
 
 bool UiI18n::isSemanticKey(const QString& text) {
+    // Data texts are looked up by the hundred: most fail on their first letter or lack a dot.
+    if (text.isEmpty() || text.front() < u'a' || text.front() > u'z' ||
+        !text.contains(QLatin1Char('.'))) {
+        return false;
+    }
     static const QRegularExpression semanticKey(
         QStringLiteral("^[a-z][A-Za-z0-9]*(?:\\.(?:[a-z][A-Za-z0-9]*|\\d+))+\\z"));
     return semanticKey.match(text).hasMatch();

@@ -26,13 +26,14 @@ QHash<QString, QByteArray> tinyCatalogues() {
         {"lib/l10n/ui_source.json", R"({
             "only.de": "只在德语", "only.zh": "只在中文", "only.source": "源文本",
             "empty.de": "空", "greeting.count": "共{0}个单词", "swap.order": "从{1}到{0}",
-            "common.my.vocabulary": "个人词库", "pair.args": "{0} 和 {1}"
+            "common.my.vocabulary": "个人词库", "pair.args": "{0} 和 {1}",
+            "wrap.both": "啊{0}啊"
         })"},
         {"lib/l10n/ui_source_aliases.json", R"({"only.de": ["德语别名"]})"},
         {"lib/l10n/ui_de.json",
          R"({"only.de": "Nur Deutsch", "empty.de": "", "greeting.count": "{0} Wörter",
              "swap.order": "von {0} bis {1}", "common.my.vocabulary": "Mein Wortschatz",
-             "pair.args": "{0} und {1}"})"},
+             "pair.args": "{0} und {1}", "wrap.both": "[{0}]"})"},
         {"lib/l10n/ui_zh.json", R"({"only.de": "德语", "only.zh": "中文文本"})"},
         {"lib/l10n/ui_en.json", R"({"greeting.count": "{0} words in all"})"},
     };
@@ -106,7 +107,12 @@ INSTANTIATE_TEST_SUITE_P(
                       TrTextCase{"\u3000只在德语 ", "Nur Deutsch"},
                       TrTextCase{" 只在中文 ", " 只在中文 "}, TrTextCase{"共12个单词", "12 Wörter"},
                       TrTextCase{"从甲到乙", "von 甲 bis 乙"},
-                      TrTextCase{"共12个单词\n", "共12个单词\n"}, TrTextCase{"", ""}));
+                      TrTextCase{"共12个单词\n", "共12个单词\n"}, TrTextCase{"", ""},
+                      // Empty values, a pattern opening and closing on a value, and texts
+                      // whose ends fit a pattern's but are too short to hold both.
+                      TrTextCase{"共个单词", " Wörter"}, TrTextCase{"甲 和 乙", "甲 und 乙"},
+                      TrTextCase{"甲和乙", "甲和乙"}, TrTextCase{"啊啊", "[]"},
+                      TrTextCase{"啊x啊", "[x]"}, TrTextCase{"啊", "啊"}));
 
 // GIVEN a locale WHEN its catalogue name is taken THEN Chinese splits by script only and other
 // languages use their canonical code, Norwegian Bokmål and Nynorsk included.
