@@ -73,9 +73,10 @@ QString learningPlanNormalizeLanguage(const QString& value) {
     if (const auto it = aliasTable().constFind(text); it != aliasTable().constEnd()) {
         return *it;
     }
-    for (const auto& [name, label] : learningPlanBookLanguageLabels()) {
-        if (jsToLowerCase(label) == text) {
-            return name;
+    // Each label is looked up only until one matches: books ask for theirs one by one.
+    for (const LanguageRow& row : languageRows()) {
+        if (jsToLowerCase(UiI18n::tr(QString::fromLatin1(row.labelKey))) == text) {
+            return QString::fromLatin1(row.name);
         }
     }
     const QString first = text.section(QLatin1Char('-'), 0, 0);
@@ -96,9 +97,9 @@ QList<QPair<QString, QString>> learningPlanBookLanguageLabels() {
 
 QString learningPlanBookLanguageLabel(const QString& code) {
     const QString name = learningPlanNormalizeLanguage(code);
-    for (const auto& [canonical, label] : learningPlanBookLanguageLabels()) {
-        if (canonical == name) {
-            return label;
+    for (const LanguageRow& row : languageRows()) {
+        if (name == QLatin1String(row.name)) {
+            return UiI18n::tr(QString::fromLatin1(row.labelKey));
         }
     }
     return code.toUpper();

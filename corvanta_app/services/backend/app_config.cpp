@@ -4,8 +4,12 @@
 #include "services/utils/json_parse.h"
 #include "services/utils/web_address.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QLoggingCategory>
+#include <QMutex>
 #include <QUrl>
 #include <QtGlobal>
 
@@ -237,11 +241,33 @@ QList<QSslCertificate> AppConfig::trustedCaCertificates() const {
     if (caCertificateFile.isEmpty()) {
         return {};
     }
+    // Every network client asks, many on the UI thread while a page opens: the file is parsed
+    // again only when it changes.
+    struct Parsed {
+        QDateTime modified;
+        qint64 size = -1;
+        QList<QSslCertificate> certificates;
+    };
+    static QMutex mutex;
+    static QHash<QString, Parsed> parsed;
+    const QFileInfo info(caCertificateFile);
+    const QDateTime modified = info.lastModified();
+    const qint64 size = info.size();
+    {
+        const QMutexLocker lock(&mutex);
+        const auto it = parsed.constFind(caCertificateFile);
+        if (it != parsed.constEnd() && it->modified == modified && it->size == size) {
+            return it->certificates;
+        }
+    }
     const QList<QSslCertificate> certificates =
         QSslCertificate::fromPath(caCertificateFile, QSsl::Pem);
     if (certificates.isEmpty()) {
         qCWarning(lcAppConfig) << "no CA certificate read from" << caCertificateFile;
+        return certificates;
     }
+    const QMutexLocker lock(&mutex);
+    parsed.insert(caCertificateFile, Parsed{modified, size, certificates});
     return certificates;
 }
 

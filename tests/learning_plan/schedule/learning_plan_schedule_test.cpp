@@ -92,6 +92,28 @@ TEST_F(Schedule, rowsCarryStatsAndNumberedFallbacks) {
     EXPECT_FALSE(rows[0].sectionName.isEmpty());
 }
 
+TEST_F(Schedule, rowsAndTheLastPositionReadChaptersKeptAsText) {
+    // GIVEN a book whose chapter list and section list are stored as JSON text, as older data is
+    givenPlan(1, 2);
+    Json chapters = state.corpusData->at("book");
+    chapters[0]["chapter_data"] = jsonDump(chapters[0]["chapter_data"]);
+    state.corpusData.edit()["book"] = jsonDump(chapters);
+    state.sectionPracticesByBook["book"] = {{0, 0, 2}, {0, 1, 2}};
+    state.currentBook = state.books[0];
+    state.progressByBook["book"] = LearningPlanBookProgress(0, 1, 1, start, {}, {});
+    // WHEN today's rows and the last position are read
+    const auto rows =
+        learningPlanFeatureBuildPracticeSummaryForDate(state, dayAfter(start, 0), true).sections;
+    const auto location = learningPlanFeatureLastPracticeLocation(state);
+    // THEN their names come from the decoded lists
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].chapterName, "Unit");
+    EXPECT_EQ(rows[0].sectionName, "S1");
+    ASSERT_TRUE(location);
+    EXPECT_EQ(location->sectionTitle, "S2");
+    EXPECT_EQ(location->word, "b");
+}
+
 TEST_F(Schedule, skipsPlansWhoseBookIsUnknownOrHasNoSections) {
     givenPlan(1, 2);
     state.plans.append(SavedPlan("ghost", 1, 0, start, {}, std::nullopt, {}));

@@ -1,6 +1,7 @@
 #include "pages/learning_plan/hub/plan_hub_page_model.h"
 
 #include <QColor>
+#include <QJSEngine>
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,33 @@ PlanHubPageModel::PlanHubPageModel(QObject* parent) : LearningPlanPageModel(pare
 void PlanHubPageModel::aboutToNotify() {
     m_derived.reset();
     m_items.reset();
+    m_categories.reset();
+    m_tagStyles.reset();
+    m_itemsForQml.reset();
+    m_categoriesForQml.reset();
+}
+
+namespace {
+
+QJSValue scriptValue(const QObject* owner, const QVariantList& list) {
+    QJSEngine* engine = qjsEngine(owner);
+    return engine ? engine->toScriptValue(list) : QJSValue();
+}
+
+}  // namespace
+
+QJSValue PlanHubPageModel::categoriesForQml() const {
+    if (!m_categoriesForQml || plan() == nullptr) {
+        m_categoriesForQml = scriptValue(this, categories());
+    }
+    return *m_categoriesForQml;
+}
+
+QJSValue PlanHubPageModel::itemsForQml() const {
+    if (!m_itemsForQml || plan() == nullptr) {
+        m_itemsForQml = scriptValue(this, items());
+    }
+    return *m_itemsForQml;
 }
 
 const PlanHubPageModel::Derived& PlanHubPageModel::derive() const {
@@ -52,10 +80,16 @@ bool PlanHubPageModel::loading() const {
 
 bool PlanHubPageModel::empty() const {
     const LearningPlanController* controller = plan();
-    return controller == nullptr || m_hub.entries(*controller).isEmpty();
+    return controller == nullptr || derive().entries.isEmpty();
 }
 
 QVariantList PlanHubPageModel::categories() const {
+    if (plan() == nullptr) {
+        return {};
+    }
+    if (m_categories) {
+        return *m_categories;
+    }
     const Derived& derived = derive();
     QVariantList result;
     for (int i = 0; i < derived.categories.size(); ++i) {
@@ -75,6 +109,7 @@ QVariantList PlanHubPageModel::categories() const {
         }
         result << map;
     }
+    m_categories = result;
     return result;
 }
 
@@ -137,9 +172,11 @@ double PlanHubPageModel::rememberedScrollOffset() const {
 }
 
 QColor PlanHubPageModel::tagColor(const QString& label) const {
-    const auto styles = PlanHubController::tagStyles(derive().filters);
-    const auto style = styles.constFind(PlanHubController::tagKey(label));
-    return style == styles.constEnd() ? QColor::fromRgba(0xFF6366F1) : style->foreground;
+    if (!m_tagStyles || plan() == nullptr) {
+        m_tagStyles = PlanHubController::tagStyles(derive().filters);
+    }
+    const auto style = m_tagStyles->constFind(PlanHubController::tagKey(label));
+    return style == m_tagStyles->constEnd() ? QColor::fromRgba(0xFF6366F1) : style->foreground;
 }
 
 void PlanHubPageModel::tapCategory(int index, QObject* context) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
+#include <QJSValue>
 #include <QVariantList>
 
 #include <optional>
@@ -10,19 +11,20 @@
 
 namespace corvanta {
 
-// What the plan hub shows, derived by its `PlanHubController` once per `changed` (QML reads a
-// list property again for every element it touches, and a derivation walks every plan), and the
-// hub's actions handed to the plan page's controller.
+// What the plan hub shows, derived by its `PlanHubController` once per `changed` (a derivation
+// walks every plan), and the hub's actions handed to the plan page's controller. The two long
+// lists reach QML as script arrays made once per change: QML reads a list property again for
+// every element it touches and converts that element anew.
 class PlanHubPageModel : public LearningPlanPageModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(bool empty READ empty NOTIFY changed)
-    Q_PROPERTY(QVariantList categories READ categories NOTIFY changed)
+    Q_PROPERTY(QJSValue categories READ categoriesForQml NOTIFY changed)
     Q_PROPERTY(int selectedCategoryIndex READ selectedCategoryIndex NOTIFY changed)
     Q_PROPERTY(QStringList tagLabels READ tagLabels NOTIFY changed)
     Q_PROPERTY(QVariantList selectedTagIndexes READ selectedTagIndexes NOTIFY changed)
-    Q_PROPERTY(QVariantList items READ items NOTIFY changed)
+    Q_PROPERTY(QJSValue items READ itemsForQml NOTIFY changed)
     Q_PROPERTY(int onlineBookCount READ onlineBookCount NOTIFY changed)
     Q_PROPERTY(QString searchText READ searchText NOTIFY changed)
     Q_PROPERTY(double rememberedScrollOffset READ rememberedScrollOffset NOTIFY changed)
@@ -41,6 +43,8 @@ public:
     QVariantList selectedTagIndexes() const;
     // Each: book, labels, progressText, percentText, itemKey, index.
     QVariantList items() const;
+    QJSValue categoriesForQml() const;
+    QJSValue itemsForQml() const;
     int onlineBookCount() const;
     QString searchText() const { return m_hub.searchText(); }
     double rememberedScrollOffset() const;
@@ -77,6 +81,10 @@ private:
     PlanHubController m_hub;
     mutable std::optional<Derived> m_derived;
     mutable std::optional<QVariantList> m_items;
+    mutable std::optional<QVariantList> m_categories;
+    mutable std::optional<QJSValue> m_itemsForQml;
+    mutable std::optional<QJSValue> m_categoriesForQml;
+    mutable std::optional<QHash<QString, PlanColorPair>> m_tagStyles;
 };
 
 }  // namespace corvanta

@@ -54,6 +54,25 @@ QList<LearningPlanSectionPractice> orderSections(
     return ordered;
 }
 
+// A stored section and its chapter, read in place (a copy of the book's chapters for each row
+// held the plan page's opening); lists kept as older text are decoded into the holders.
+struct RawSection {
+    std::optional<Json> decodedChapters;
+    std::optional<Json> decodedSections;
+    const Json* chapter = nullptr;
+    const Json* section = nullptr;
+};
+
+void findRawSection(const LearningPlanState& state, const QString& bookId, int chapterIndex,
+                    int sectionIndex, RawSection& found) {
+    found.chapter = learningPlanFeatureRawMapRef(learningPlanFeatureRawChapterList(state, bookId),
+                                                 chapterIndex, found.decodedChapters);
+    found.section = found.chapter ? learningPlanFeatureRawMapRef(
+                                        learningPlanMember(found.chapter, "chapter_data"),
+                                        sectionIndex, found.decodedSections)
+                                  : nullptr;
+}
+
 LearningPlanTodaySection buildRow(const LearningPlanState& state, const PlanBook& book,
                                   const LearningPlanSectionPractice& fact,
                                   const QDateTime& date) {
@@ -61,15 +80,14 @@ LearningPlanTodaySection buildRow(const LearningPlanState& state, const PlanBook
     row.book = book;
     row.chapterIndex = fact.chapterIndex;
     row.sectionIndex = fact.sectionIndex;
-    const std::optional<Json> chapter =
-        learningPlanFeatureRawChapterAt(state, book.id, fact.chapterIndex);
-    const std::optional<Json> section = learningPlanFeatureRawTestForIndices(
-        state, book.id, fact.chapterIndex, fact.sectionIndex);
+    RawSection raw;
+    findRawSection(state, book.id, fact.chapterIndex, fact.sectionIndex, raw);
+    const Json* section = raw.section;
     row.chapterName = learningPlanFeatureRawDisplayName(
-        chapter ? &*chapter : nullptr, {"chapter_name", "name"},
+        raw.chapter, {"chapter_name", "name"},
         UiI18n::tr(QStringLiteral("chapter.label"), {fact.chapterIndex + 1}));
     row.sectionName = learningPlanFeatureRawDisplayName(
-        section ? &*section : nullptr, {"name", "test_name", "section_name"},
+        section, {"name", "test_name", "section_name"},
         UiI18n::tr(QStringLiteral("learningPlan.active.sectionTitle"), {fact.sectionIndex + 1}));
     std::optional<LearningPlanSectionStats> stats;
     if (section) {
@@ -114,13 +132,28 @@ std::optional<Json> learningPlanFeatureRawList(const Json* value) {
     return std::nullopt;
 }
 
-std::optional<Json> learningPlanFeatureRawMapAt(const Json* value, int index) {
-    const std::optional<Json> list = learningPlanFeatureRawList(value);
+const Json* learningPlanFeatureRawListRef(const Json* value, std::optional<Json>& decoded) {
+    if (value && value->is_array()) {
+        return value;
+    }
+    decoded = learningPlanFeatureRawList(value);
+    return decoded ? &*decoded : nullptr;
+}
+
+const Json* learningPlanFeatureRawMapRef(const Json* value, int index,
+                                         std::optional<Json>& decoded) {
+    const Json* list = learningPlanFeatureRawListRef(value, decoded);
     if (!list || index < 0 || index >= static_cast<int>(list->size()) ||
         !(*list)[index].is_object()) {
-        return std::nullopt;
+        return nullptr;
     }
-    return (*list)[index];
+    return &(*list)[index];
+}
+
+std::optional<Json> learningPlanFeatureRawMapAt(const Json* value, int index) {
+    std::optional<Json> decoded;
+    const Json* map = learningPlanFeatureRawMapRef(value, index, decoded);
+    return map ? std::optional<Json>(*map) : std::nullopt;
 }
 
 QString learningPlanFeatureRawDisplayName(const Json* map, const QStringList& keys,
@@ -186,12 +219,9 @@ std::optional<Json> learningPlanFeatureRawChapterAt(const LearningPlanState& sta
 std::optional<Json> learningPlanFeatureRawTestForIndices(const LearningPlanState& state,
                                                          const QString& bookId,
                                                          int chapterIndex, int sectionIndex) {
-    const std::optional<Json> chapter =
-        learningPlanFeatureRawChapterAt(state, bookId, chapterIndex);
-    if (!chapter) {
-        return std::nullopt;
-    }
-    return learningPlanFeatureRawMapAt(learningPlanMember(&*chapter, "chapter_data"), sectionIndex);
+    RawSection raw;
+    findRawSection(state, bookId, chapterIndex, sectionIndex, raw);
+    return raw.section ? std::optional<Json>(*raw.section) : std::nullopt;
 }
 
 std::optional<PlanBook> learningPlanFeatureBookById(const LearningPlanState& state,
@@ -258,9 +288,11 @@ LearningPlanTodaySummary learningPlanFeatureBuildPracticeSummaryForDate(
                 }
             }
         }
+        // Without filtered sections no key is built: a book has hundreds of sections.
+        const bool filtering = !plan.filteredSectionKeys().isEmpty();
         QList<LearningPlanSectionPractice> queue;
         for (int i = start; i < ordered.size(); ++i) {
-            if (!plan.filteredSectionKeys().contains(sectionKeyOf(ordered[i]))) {
+            if (!filtering || !plan.filteredSectionKeys().contains(sectionKeyOf(ordered[i]))) {
                 queue.append(ordered[i]);
             }
         }
@@ -336,20 +368,17 @@ std::optional<PlanPracticeLocation> learningPlanFeatureLastPracticeLocation(
     }
     const LearningPlanBookProgress& progress = it->second;
     const QString& id = state.currentBook.id;
-    const std::optional<Json> chapter =
-        learningPlanFeatureRawChapterAt(state, id, progress.chapterIndex());
-    const std::optional<Json> section = learningPlanFeatureRawTestForIndices(
-        state, id, progress.chapterIndex(), progress.testIndex());
+    RawSection raw;
+    findRawSection(state, id, progress.chapterIndex(), progress.testIndex(), raw);
     PlanPracticeLocation location;
     location.chapterIndex = progress.chapterIndex();
     location.sectionIndex = progress.testIndex();
     location.wordIndex = progress.wordIndex();
-    location.chapterTitle = learningPlanFeatureRawDisplayName(
-        chapter ? &*chapter : nullptr, {"chapter_name", "name"}, QString());
+    location.chapterTitle =
+        learningPlanFeatureRawDisplayName(raw.chapter, {"chapter_name", "name"}, QString());
     location.sectionTitle = learningPlanFeatureRawDisplayName(
-        section ? &*section : nullptr, {"name", "test_name", "section_name"}, QString());
-    location.word =
-        learningPlanFeatureWordAtTest(section ? &*section : nullptr, progress.wordIndex());
+        raw.section, {"name", "test_name", "section_name"}, QString());
+    location.word = learningPlanFeatureWordAtTest(raw.section, progress.wordIndex());
     return location;
 }
 

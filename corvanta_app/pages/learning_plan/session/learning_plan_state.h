@@ -66,6 +66,10 @@ bool learningPlanFeatureIsReservedCorpusId(const QString& id);
 // Raw readers of stored chapters.
 std::optional<Json> learningPlanFeatureRawList(const Json* value);
 std::optional<Json> learningPlanFeatureRawMapAt(const Json* value, int index);
+// The same without copies: the list in place, or the one decoded from older text into `decoded`.
+const Json* learningPlanFeatureRawListRef(const Json* value, std::optional<Json>& decoded);
+const Json* learningPlanFeatureRawMapRef(const Json* value, int index,
+                                         std::optional<Json>& decoded);
 QString learningPlanFeatureRawDisplayName(const Json* map, const QStringList& keys,
                                           const QString& fallback);
 QString learningPlanFeatureWordAtRaw(const Json* words, int wordIndex);

@@ -208,16 +208,6 @@ void appendConfiguredRow(QList<PlanBook>& books, const Json& data, const Json& r
     *existing = book;
 }
 
-// The list in place, or the one decoded from older text into `decoded`: the special books'
-// lists are read, never changed, so they are not copied.
-const Json* rawListRef(const Json* value, std::optional<Json>& decoded) {
-    if (value && value->is_array()) {
-        return value;
-    }
-    decoded = learningPlanFeatureRawList(value);
-    return decoded ? &*decoded : nullptr;
-}
-
 int priorityTestWordCount(const Json& section, bool isReviewCorpus) {
     const int words = learningPlanFeatureNonEmptyWordCount(
         learningPlanFirstPresent(&section, {"words_data", "wordsData", "word_data", "words"}));
@@ -233,7 +223,7 @@ int priorityTestWordCount(const Json& section, bool isReviewCorpus) {
 std::optional<PlanDictationEntry> priorityEntry(ColorSeed colour, const QString& id,
                                                 const Json* raw) {
     std::optional<Json> decodedChapters;
-    const Json* chapters = rawListRef(raw, decodedChapters);
+    const Json* chapters = learningPlanFeatureRawListRef(raw, decodedChapters);
     if (!chapters) {
         return std::nullopt;
     }
@@ -246,7 +236,7 @@ std::optional<PlanDictationEntry> priorityEntry(ColorSeed colour, const QString&
             continue;
         }
         std::optional<Json> decodedList;
-        const Json* list = rawListRef(
+        const Json* list = learningPlanFeatureRawListRef(
             learningPlanFirstPresent(&chapter, {"chapter_data", "chapterData", "chapters"}),
             decodedList);
         if (!list) {
@@ -707,7 +697,7 @@ QList<PlanDictationEntry> learningPlanFeaturePriorityDictationEntries(const Json
 
 int learningPlanFeatureNonEmptyWordCount(const Json* words) {
     std::optional<Json> decoded;
-    const Json* list = rawListRef(words, decoded);
+    const Json* list = learningPlanFeatureRawListRef(words, decoded);
     if (!list) {
         return 0;
     }
