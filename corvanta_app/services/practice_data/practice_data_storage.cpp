@@ -5,6 +5,7 @@
 #include "services/practice_data/practice_data_sanitizer.h"
 #include "services/practice_data/practice_data_storage_internal.h"
 #include "services/storage/app_preferences.h"
+#include "services/utils/json_object_room.h"
 #include "services/utils/json_patch_compare.h"
 #include "services/utils/parallel_for.h"
 #include "services/utils/text_semantics.h"
@@ -17,6 +18,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <set>
+#include <string>
 #include <utility>
 
 namespace corvanta {
@@ -120,15 +123,7 @@ void compactJson(Json& value) {
         pending.pop_back();
         // Shrinking moves the elements, so their addresses are taken only after it.
         if (auto* object = next->get_ptr<Json::object_t*>()) {
-            // Not shrink_to_fit: its pairs have const keys, so it would copy every value below.
-            if (object->capacity() > object->size()) {
-                Json::object_t exact;
-                exact.reserve(object->size());
-                for (auto& [key, child] : *object) {
-                    exact.emplace_back(key, std::move(child));
-                }
-                *object = std::move(exact);
-            }
+            shrinkJsonObject(*object);
             for (auto& entry : *object) {
                 if (entry.second.is_structured()) {
                     pending.push_back(&entry.second);
@@ -806,6 +801,25 @@ QCoro::Task<bool> saveFieldsStep(Step step, std::vector<FieldToSave> fields,
         }
         practice_store::requireCurrent(step);
         if (std::shared_ptr<Json> cache = co_await revisionToChange(step)) {
+            if (auto* object = cache->get_ptr<Json::object_t*>()) {
+                // Growing the map by a key would otherwise copy every book in it.
+                std::set<std::string> added;
+                const auto count = [&](const std::string& key) {
+                    if (!cache->contains(key)) {
+                        added.insert(key);
+                    }
+                };
+                for (const auto& [key, value] : givenMetadata.items()) {
+                    count(key);
+                }
+                if (options.touchTimestamp) {
+                    count("timestamp");
+                }
+                for (const auto& [key, value] : saved.items()) {
+                    count(key);
+                }
+                reserveJsonObject(*object, object->size() + added.size());
+            }
             for (const auto& [key, value] : givenMetadata.items()) {
                 (*cache)[key] = working[key];
             }
