@@ -1,6 +1,5 @@
 #include "services/utils/json.h"
 #include "services/utils/json_equality.h"
-#include "services/utils/json_members.h"
 
 #include <charconv>
 #include <cmath>
@@ -247,18 +246,6 @@ bool jsonScalarsEqual(const Json& a, const Json& b) {
         return jsonIntegersEqual(a, b);
     }
     return a == b;
-}
-
-void reserveJsonMembers(Json::object_t& members, std::size_t count) {
-    if (members.capacity() >= count) {
-        return;
-    }
-    Json::object_t larger;
-    larger.reserve(count);
-    for (auto& [key, value] : members) {
-        larger.emplace_back(key, std::move(value));
-    }
-    members = std::move(larger);
 }
 
 }  // namespace corvanta

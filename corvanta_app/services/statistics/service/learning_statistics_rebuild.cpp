@@ -20,7 +20,7 @@
 #include "services/statistics/learning_statistics_keys.h"
 #include "services/statistics/learning_statistics_storage.h"
 #include "services/utils/integer_text.h"
-#include "services/utils/json_members.h"
+#include "services/utils/json_object_room.h"
 #include "services/utils/lenient_date_time.h"
 #include "services/utils/text_semantics.h"
 
@@ -172,7 +172,7 @@ public:
             if (Json* stored = storedDay(day.corpus, day.day); stored && stored->is_object()) {
                 day.record = std::move(*stored);
             }
-            reserveJsonMembers(day.record.get_ref<Json::object_t&>(),
+            reserveJsonObject(day.record.get_ref<Json::object_t&>(),
                                day.record.size() + kDayFields);
             m_order.push_back(&day);
         }
@@ -271,7 +271,7 @@ private:
             count->second += known ? 0 : 1;
             newCorpora += first && corpus == corpora.end() ? 1 : 0;
         }
-        reserveJsonMembers(corpora.get_ref<Json::object_t&>(), corpora.size() + newCorpora);
+        reserveJsonObject(corpora.get_ref<Json::object_t&>(), corpora.size() + newCorpora);
         for (const Day* day : m_order) {
             const auto count = added.find(day->corpus);
             if (count == added.end()) {
@@ -281,7 +281,7 @@ private:
             if (!days.is_object()) {
                 days = Json::object();
             }
-            reserveJsonMembers(days.get_ref<Json::object_t&>(), days.size() + count->second);
+            reserveJsonObject(days.get_ref<Json::object_t&>(), days.size() + count->second);
             added.erase(count);
         }
         for (Day* day : m_order) {
