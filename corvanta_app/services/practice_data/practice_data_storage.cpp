@@ -5,6 +5,7 @@
 #include "services/practice_data/practice_data_sanitizer.h"
 #include "services/practice_data/practice_data_storage_internal.h"
 #include "services/storage/app_preferences.h"
+#include "services/utils/background_release.h"
 #include "services/utils/json_object_room.h"
 #include "services/utils/json_patch_compare.h"
 #include "services/utils/parallel_for.h"
@@ -13,7 +14,6 @@
 #include "preference_store.h"
 
 #include <QDateTime>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <cstdlib>
@@ -358,11 +358,9 @@ PreparedField prepareFieldWork(FieldInput input) {
 
 // Lets a replaced value go on a worker: a book is tens of thousands of nodes.
 void releaseOnWorker(Json value) {
-    if (!value.is_structured() || value.empty()) {
-        return;
+    if (value.is_structured() && !value.empty()) {
+        releaseInBackground(std::move(value));
     }
-    auto held = std::make_shared<Json>(std::move(value));
-    QThreadPool::globalInstance()->start([held = std::move(held)]() mutable { held.reset(); });
 }
 
 std::shared_ptr<Json> copyRevisionWork(std::shared_ptr<const Json> revision) {
