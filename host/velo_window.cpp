@@ -155,6 +155,7 @@ void VeloWindow::releaseSplashAndEngine() {
     m_fontChangeForwarder.reset();
     m_splash.reset();
     m_controller.reset();
+    finishFontConfigPreload();
 }
 
 }  // namespace corvanta::host
