@@ -71,8 +71,11 @@ TEST_F(PButtonQml, CreatedButtonFitsItsLabelBeforeAnyFrame) {
     }
     ASSERT_NE(label, nullptr);
     EXPECT_GT(label->implicitWidth(), button->minWidth());
+    // The layout under the button rounds its width up to whole pixels.
+    EXPECT_GE(button->contentWidth(), label->implicitWidth());
+    EXPECT_LT(button->contentWidth(), label->implicitWidth() + 1);
     EXPECT_DOUBLE_EQ(button->implicitWidth(),
-                     button->paddingLeft() + label->implicitWidth() + button->paddingRight());
+                     button->paddingLeft() + button->contentWidth() + button->paddingRight());
 }
 
 }  // namespace
