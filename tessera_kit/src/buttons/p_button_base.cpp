@@ -313,7 +313,11 @@ void PButtonBase::setContentWidth(double value) {
     }
     m_contentWidth = value;
     emit contentWidthChanged();
-    recompute();
+    // Only the implicit size depends on the content; while QML creates the button, its
+    // completion sets it.
+    if (isComponentComplete()) {
+        applyImplicitSize();
+    }
 }
 
 void PButtonBase::setContentHeight(double value) {
@@ -322,7 +326,11 @@ void PButtonBase::setContentHeight(double value) {
     }
     m_contentHeight = value;
     emit contentHeightChanged();
-    recompute();
+    // Only the implicit size depends on the content; while QML creates the button, its
+    // completion sets it.
+    if (isComponentComplete()) {
+        applyImplicitSize();
+    }
 }
 
 void PButtonBase::componentComplete() {
@@ -391,7 +399,7 @@ void PButtonBase::setHovered(bool hovered) {
     if (!m_hoverEffect || m_hovered == hovered) {
         return;
     }
-    if (hovered && m_r.effectiveDisabled) {
+    if (hovered && resolved().effectiveDisabled) {
         return;
     }
     m_hovered = hovered;
@@ -404,7 +412,7 @@ void PButtonBase::setHovered(bool hovered) {
 }
 
 void PButtonBase::setPressedState(bool pressed) {
-    if (m_pressed == pressed || (pressed && m_r.effectiveDisabled)) {
+    if (m_pressed == pressed || (pressed && resolved().effectiveDisabled)) {
         return;
     }
     m_pressed = pressed;
@@ -422,7 +430,7 @@ void PButtonBase::setFocusedState(bool focused) {
 }
 
 bool PButtonBase::activate() {
-    if (m_r.effectiveDisabled) {
+    if (resolved().effectiveDisabled) {
         return false;
     }
     emit pressed();
@@ -430,7 +438,8 @@ bool PButtonBase::activate() {
 }
 
 double PButtonBase::contentX(double areaWidth, double width) const {
-    const int flags = m_r.fullWidth ? m_contentAlignment : m_r.contentAlign;
+    const Resolved& r = resolved();
+    const int flags = r.fullWidth ? m_contentAlignment : r.contentAlign;
     if (flags & Qt::AlignLeft) {
         return 0;
     }
@@ -441,7 +450,7 @@ double PButtonBase::contentX(double areaWidth, double width) const {
 }
 
 double PButtonBase::contentY(double areaHeight, double height) const {
-    const int flags = m_r.contentAlign;
+    const int flags = resolved().contentAlign;
     if (flags & Qt::AlignTop) {
         return 0;
     }
@@ -489,6 +498,27 @@ PButtonStyleValues toolkitStyleValues(const TesseraButtonTheme& theme, const But
 }  // namespace
 
 void PButtonBase::recompute() {
+    if (!isComponentComplete()) {
+        m_dirty = true;
+        emit resolvedChanged();
+        return;
+    }
+    const Resolved before = m_r;
+    resolveValues();
+    applyResolved();
+    if (!(m_r == before)) {
+        emit resolvedChanged();
+    }
+}
+
+const PButtonBase::Resolved& PButtonBase::resolved() const {
+    if (m_dirty) {
+        const_cast<PButtonBase*>(this)->resolveValues();
+    }
+    return m_r;
+}
+
+void PButtonBase::resolveValues() {
     using namespace PButtonLogic;
     const TesseraSeverityTheme theme = TesseraThemeProvider::instance()->severity();
     const bool dark = theme.isDark();
@@ -627,20 +657,29 @@ void PButtonBase::recompute() {
     r.tooltipText = PButtonLogic::tooltipText(TesseraLocalization::resolveText(m_tooltip),
                                               r.translatedLabel, m_iconOnly);
 
-    const int cursor =
+    r.cursor =
         style.mouseCursor.value_or(r.effectiveDisabled ? Qt::ArrowCursor : Qt::PointingHandCursor);
-    setCursor(QCursor(static_cast<Qt::CursorShape>(cursor)));
+
+    m_r = r;
+    m_dirty = false;
+}
+
+void PButtonBase::applyResolved() {
+    const Resolved& r = m_r;
+    setCursor(QCursor(static_cast<Qt::CursorShape>(r.cursor)));
     setActiveFocusOnTab(!r.effectiveDisabled);
     if (r.effectiveDisabled && hasActiveFocus()) {
         setFocus(false);
     }
+    applyImplicitSize();
+}
 
-    m_r = r;
+void PButtonBase::applyImplicitSize() {
+    const Resolved& r = m_r;
     const double width = m_contentWidth + r.paddingLeft + r.paddingRight;
     const double height = m_contentHeight + r.paddingTop + r.paddingBottom;
     setImplicitSize(std::clamp(width, r.minWidth, std::max(r.minWidth, r.maxWidth)),
                     std::clamp(height, r.minHeight, std::max(r.minHeight, r.maxHeight)));
-    emit resolvedChanged();
 }
 
 }  // namespace tessera

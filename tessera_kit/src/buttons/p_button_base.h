@@ -190,60 +190,60 @@ public:
     bool isPressed() const { return m_pressed; }
     bool isFocused() const { return m_focused; }
 
-    bool effectiveDisabled() const { return m_r.effectiveDisabled; }
-    bool effectiveIconOnly() const { return m_r.effectiveIconOnly; }
-    bool hasIcon() const { return m_r.hasIcon; }
-    bool hasLabel() const { return m_r.hasLabel; }
-    bool hasCheckbox() const { return m_r.hasCheckbox; }
-    bool checkedValue() const { return m_r.checkedValue; }
-    int effectiveIconPos() const { return m_r.effectiveIconPos; }
-    int groupPosition() const { return m_r.groupPosition; }
-    QString translatedLabel() const { return m_r.translatedLabel; }
-    QString accessibleName() const { return m_r.accessibleName; }
-    QString tooltipText() const { return m_r.tooltipText; }
-    double fontSize() const { return m_r.fontSize; }
-    double gap() const { return m_r.gap; }
-    double iconPixelSize() const { return m_r.iconPixelSize; }
-    int fontWeight() const { return m_r.fontWeight; }
-    double letterSpacing() const { return m_r.letterSpacing; }
-    bool italic() const { return m_r.italic; }
-    QColor foreground() const { return m_r.foreground; }
-    QColor iconColor() const { return m_r.iconColor; }
-    QColor labelColor() const { return m_r.labelColor; }
-    QColor fillColor() const { return m_r.fillColor; }
-    bool gradientVisible() const { return m_r.gradientVisible; }
-    QColor gradientTop() const { return m_r.gradientTop; }
-    QColor gradientBottom() const { return m_r.gradientBottom; }
-    QColor borderColor() const { return m_r.borderColor; }
-    double borderWidth() const { return m_r.borderWidth; }
-    bool borderLeft() const { return m_r.borderLeft; }
-    double radiusTopLeft() const { return m_r.radiusTopLeft; }
-    double radiusTopRight() const { return m_r.radiusTopRight; }
-    double radiusBottomRight() const { return m_r.radiusBottomRight; }
-    double radiusBottomLeft() const { return m_r.radiusBottomLeft; }
-    double paddingLeft() const { return m_r.paddingLeft; }
-    double paddingTop() const { return m_r.paddingTop; }
-    double paddingRight() const { return m_r.paddingRight; }
-    double paddingBottom() const { return m_r.paddingBottom; }
-    double minWidth() const { return m_r.minWidth; }
-    double minHeight() const { return m_r.minHeight; }
-    double maxWidth() const { return m_r.maxWidth; }
-    double maxHeight() const { return m_r.maxHeight; }
-    bool fullWidth() const { return m_r.fullWidth; }
-    int contentAlign() const { return m_r.contentAlign; }
-    bool shadowVisible() const { return m_r.shadowVisible; }
-    QColor shadowColor() const { return m_r.shadowColor; }
-    double shadowOffsetY() const { return m_r.shadowOffsetY; }
-    double shadowBlur() const { return m_r.shadowBlur; }
-    bool focusRingVisible() const { return m_r.focusRingVisible; }
-    QColor focusRingColor() const { return m_r.focusRingColor; }
-    double focusRingWidth() const { return m_r.focusRingWidth; }
-    QColor splashColor() const { return m_r.splashColor; }
-    QColor inkHoverColor() const { return m_r.inkHoverColor; }
-    double contentOpacity() const { return m_r.contentOpacity; }
-    int animationDuration() const { return m_r.animationDuration; }
-    bool hasBackgroundBuilder() const { return m_r.hasBackgroundBuilder; }
-    QQmlComponent* backgroundBuilder() const { return m_r.backgroundBuilder; }
+    bool effectiveDisabled() const { return resolved().effectiveDisabled; }
+    bool effectiveIconOnly() const { return resolved().effectiveIconOnly; }
+    bool hasIcon() const { return resolved().hasIcon; }
+    bool hasLabel() const { return resolved().hasLabel; }
+    bool hasCheckbox() const { return resolved().hasCheckbox; }
+    bool checkedValue() const { return resolved().checkedValue; }
+    int effectiveIconPos() const { return resolved().effectiveIconPos; }
+    int groupPosition() const { return resolved().groupPosition; }
+    QString translatedLabel() const { return resolved().translatedLabel; }
+    QString accessibleName() const { return resolved().accessibleName; }
+    QString tooltipText() const { return resolved().tooltipText; }
+    double fontSize() const { return resolved().fontSize; }
+    double gap() const { return resolved().gap; }
+    double iconPixelSize() const { return resolved().iconPixelSize; }
+    int fontWeight() const { return resolved().fontWeight; }
+    double letterSpacing() const { return resolved().letterSpacing; }
+    bool italic() const { return resolved().italic; }
+    QColor foreground() const { return resolved().foreground; }
+    QColor iconColor() const { return resolved().iconColor; }
+    QColor labelColor() const { return resolved().labelColor; }
+    QColor fillColor() const { return resolved().fillColor; }
+    bool gradientVisible() const { return resolved().gradientVisible; }
+    QColor gradientTop() const { return resolved().gradientTop; }
+    QColor gradientBottom() const { return resolved().gradientBottom; }
+    QColor borderColor() const { return resolved().borderColor; }
+    double borderWidth() const { return resolved().borderWidth; }
+    bool borderLeft() const { return resolved().borderLeft; }
+    double radiusTopLeft() const { return resolved().radiusTopLeft; }
+    double radiusTopRight() const { return resolved().radiusTopRight; }
+    double radiusBottomRight() const { return resolved().radiusBottomRight; }
+    double radiusBottomLeft() const { return resolved().radiusBottomLeft; }
+    double paddingLeft() const { return resolved().paddingLeft; }
+    double paddingTop() const { return resolved().paddingTop; }
+    double paddingRight() const { return resolved().paddingRight; }
+    double paddingBottom() const { return resolved().paddingBottom; }
+    double minWidth() const { return resolved().minWidth; }
+    double minHeight() const { return resolved().minHeight; }
+    double maxWidth() const { return resolved().maxWidth; }
+    double maxHeight() const { return resolved().maxHeight; }
+    bool fullWidth() const { return resolved().fullWidth; }
+    int contentAlign() const { return resolved().contentAlign; }
+    bool shadowVisible() const { return resolved().shadowVisible; }
+    QColor shadowColor() const { return resolved().shadowColor; }
+    double shadowOffsetY() const { return resolved().shadowOffsetY; }
+    double shadowBlur() const { return resolved().shadowBlur; }
+    bool focusRingVisible() const { return resolved().focusRingVisible; }
+    QColor focusRingColor() const { return resolved().focusRingColor; }
+    double focusRingWidth() const { return resolved().focusRingWidth; }
+    QColor splashColor() const { return resolved().splashColor; }
+    QColor inkHoverColor() const { return resolved().inkHoverColor; }
+    double contentOpacity() const { return resolved().contentOpacity; }
+    int animationDuration() const { return resolved().animationDuration; }
+    bool hasBackgroundBuilder() const { return resolved().hasBackgroundBuilder; }
+    QQmlComponent* backgroundBuilder() const { return resolved().backgroundBuilder; }
 
     // Input wiring from the QML: pointer enter/exit, press changes and a completed tap.
     Q_INVOKABLE void pointerEntered();
@@ -357,13 +357,24 @@ private:
         int animationDuration = 0;
         bool hasBackgroundBuilder = false;
         QQmlComponent* backgroundBuilder = nullptr;
+        int cursor = Qt::ArrowCursor;
+
+        bool operator==(const Resolved&) const = default;
     };
 
     void setHovered(bool hovered);
     void setFocusedState(bool focused);
     void refreshGroup();
+    // The resolved values for the current inputs, resolved first when an input changed.
+    const Resolved& resolved() const;
+    void resolveValues();
+    // What the resolved values set on the item itself: cursor, tab focus, implicit size.
+    void applyResolved();
+    void applyImplicitSize();
 
 private Q_SLOTS:
+    // Every input change ends here. While QML creates the button, each binding sets an input:
+    // the values are resolved once, when one is read or the button completes.
     void recompute();
 
 private:
@@ -405,6 +416,7 @@ private:
     QMetaObject::Connection m_groupConnection;
     QMetaObject::Connection m_styleConnection;
     Resolved m_r;
+    bool m_dirty = true;
 };
 
 }  // namespace tessera

@@ -53,6 +53,31 @@ TEST_F(PButtonQml, EveryLookLoadsWithoutWarnings) {
     }
 }
 
+// GIVEN a button whose label comes from a binding on its parent WHEN created, before any frame
+// THEN its implicit width already holds the whole label and its padding: popup menus measure
+// their rows in the next turn, before the layouts' polish.
+TEST_F(PButtonQml, CreatedButtonFitsItsLabelBeforeAnyFrame) {
+    auto object = create(
+        "Item { property string word: 'Export the word book as PDF'\n"
+        "PButton { label: parent.word; text: true; size: PSize.Medium } }");
+    ASSERT_NE(object, nullptr);
+    auto* button = object->findChild<PButtonBase*>();
+    ASSERT_NE(button, nullptr);
+    QQuickItem* label = nullptr;
+    for (QQuickItem* item : button->findChildren<QQuickItem*>()) {
+        if (item->property("text").toString() == "Export the word book as PDF") {
+            label = item;
+        }
+    }
+    ASSERT_NE(label, nullptr);
+    EXPECT_GT(label->implicitWidth(), button->minWidth());
+    // The layout under the button rounds its width up to whole pixels.
+    EXPECT_GE(button->contentWidth(), label->implicitWidth());
+    EXPECT_LT(button->contentWidth(), label->implicitWidth() + 1);
+    EXPECT_DOUBLE_EQ(button->implicitWidth(),
+                     button->paddingLeft() + button->contentWidth() + button->paddingRight());
+}
+
 }  // namespace
 
 namespace {
