@@ -13,6 +13,8 @@
 #include "stored_learner.h"
 
 #include <QCoreApplication>
+#include <cstdio>
+#include <cstdlib>
 
 #include <benchmark/benchmark.h>
 
@@ -97,6 +99,20 @@ void addDays(QCryptographicHash& hash, const corvanta::LearningStatisticsDayMap<
     }
 }
 
+bool countsMatch(const corvanta::LearningStatisticsDayMap<qint64>& counts,
+                 const corvanta::LearningStatisticsDayMap<QSet<QString>>& keys) {
+    if (counts.entries().size() != keys.entries().size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < counts.entries().size(); ++i) {
+        const auto& [day, count] = counts.entries()[i];
+        if (day != keys.entries()[i].first || count != keys.entries()[i].second.size()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void addResults(QCryptographicHash& hash) {
     const RebuildInput input = rebuildInput();
     rebuild::InitialStatisticsBuildRequest request;
@@ -108,8 +124,16 @@ void addResults(QCryptographicHash& hash) {
     for (const QSet<QString>& filter : {QSet<QString>(), QSet<QString>{QStringLiteral("book3")}}) {
         const corvanta::DailyPracticeAggregates aggregates =
             corvanta::LearningStatisticsService::aggregatesFromStatistics(built, filter);
-        addDays(hash, aggregates.learnedWordKeys);
-        addDays(hash, aggregates.reviewedWordKeys);
+        const corvanta::DailyWordKeys keys =
+            corvanta::LearningStatisticsService::wordKeysFromStatistics(built, filter);
+        // The aggregates keep only the counts of the keys the digest reads.
+        if (!countsMatch(aggregates.learnedWords, keys.learned) ||
+            !countsMatch(aggregates.reviewedWords, keys.reviewed)) {
+            std::fprintf(stderr, "the aggregates' word counts differ from their keys\n");
+            std::exit(1);
+        }
+        addDays(hash, keys.learned);
+        addDays(hash, keys.reviewed);
         addDays(hash, aggregates.pendingReviewWords);
         addDays(hash, aggregates.practiceSeconds);
         addDays(hash, aggregates.practiceAttempts);

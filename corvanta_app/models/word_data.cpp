@@ -393,9 +393,15 @@ WordData WordData::fromSharedJson(SourceJson source, std::optional<qint64> origi
     data.phonetic = jsonString(keys.at(slot("phonetic")));
     data.transStr = jsonString(keys.at(slot("trans_str")));
     const Json* languages = keys.firstPresent({slot("trans_languages"), slot("trans_language")});
-    // Most words name no language: they share one list of the default.
+    // Most words name no language or only the default: they share one list of the default
+    // rather than each holding its own (a long list of words holds hundreds of thousands).
     static const QStringList noLanguages = canonicalTranslationLanguages(jsonNull());
-    data.transLanguages = languages ? canonicalTranslationLanguages(*languages) : noLanguages;
+    if (languages) {
+        QStringList named = canonicalTranslationLanguages(*languages);
+        data.transLanguages = named == noLanguages ? noLanguages : std::move(named);
+    } else {
+        data.transLanguages = noLanguages;
+    }
     data.id = jsonString(keys.at(slot("id")));
     data.audioSrc = jsonString(keys.at(slot("audio_src")));
     data.inputValue = jsonString(keys.at(slot("input_value")));

@@ -81,7 +81,45 @@ TEST(StatisticsAggregation, wordKeysMergeAcrossCorporaWhileNumbersAdd) {
     EXPECT_EQ(day.practiceAttempts, 15);
     EXPECT_EQ(day.correctAttempts, 0);
     EXPECT_EQ(*aggregates.completedSections.find("20240302"), 1);
-    EXPECT_EQ(aggregates.learnedWordKeys.find("20240303"), nullptr);
+    EXPECT_EQ(aggregates.learnedWords.find("20240303"), nullptr);
+}
+
+// The counts read every item as its trimmed text, whether it is stored as that text or needs
+// trimming, is no text, lies outside ASCII or is broken UTF-8; the same text in two corpora
+// counts once, and the keys the counts stand for are those texts.
+TEST(StatisticsAggregation, wordKeysCountAsTheirTrimmedTexts) {
+    const struct {
+        const char* name;
+        Json a, b;
+        qint64 count;
+        QStringList keys;
+    } cases[] = {
+        {"padded and plain", {"k1", " k1"}, {"k1\t"}, 1, {"k1"}},
+        {"a number and its text", {5, " 5 "}, {"5"}, 1, {"5"}},
+        {"non-ASCII, padded with an ideographic space",
+         {"wört", "\u3000wört"},
+         {"wort"},
+         2,
+         {"wort", "wört"}},
+        {"broken UTF-8 and its replacement", {"\xff"}, {"\xef\xbf\xbd"}, 1, {"\ufffd"}},
+        {"nulls and blanks only", {nullptr, " ", ""}, Json::array(), 0, {}},
+    };
+    for (const auto& c : cases) {
+        const Json statistics = record({
+            {"a", {{"20240302", {{"reviewed_word_keys", c.a}}}}},
+            {"b", {{"20240302", {{"reviewed_word_keys", c.b}}}}},
+        });
+        const DailyPracticeAggregates aggregates =
+            Service::aggregatesFromStatistics(statistics, {});
+        const DailyWordKeys keys = Service::wordKeysFromStatistics(statistics, {});
+        const qint64* count = aggregates.reviewedWords.find("20240302");
+        const QSet<QString>* set = keys.reviewed.find("20240302");
+        EXPECT_EQ(count ? *count : 0, c.count) << c.name;
+        QStringList listed = set ? QStringList(set->begin(), set->end()) : QStringList();
+        listed.sort();
+        EXPECT_EQ(listed, c.keys) << c.name;
+        EXPECT_EQ(count == nullptr, c.count == 0) << c.name;
+    }
 }
 
 TEST(StatisticsDays, accuracyIsAClampedPercentage) {

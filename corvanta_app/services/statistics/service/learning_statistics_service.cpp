@@ -1,6 +1,10 @@
 #include "learning_statistics_service.h"
 
 #include <algorithm>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <unordered_set>
 
 #include "l10n/uii18n.h"
 #include "learning_statistics_rebuild.h"
@@ -27,14 +31,69 @@ void addCount(LearningStatisticsDayMap<qint64>& map, const QString& day, qint64 
     }
 }
 
-void addKeys(LearningStatisticsDayMap<QSet<QString>>& map, const QString& day,
-             const QStringList& keys) {
-    if (!keys.isEmpty()) {
-        QSet<QString>& set = map[day];
-        for (const QString& key : keys) {
-            set.insert(key);
+enum class WordList { Learned, Reviewed };
+
+// Each key of a stored word list as the record's own text where it is one (see plainListItem),
+// else as its trimmed text kept in `owned`; blanks and nulls skipped.
+template <typename Take>
+void forEachWordKey(const Json& list, std::deque<std::string>& owned, Take take) {
+    if (!list.is_array()) {
+        return;
+    }
+    std::string text;
+    for (const Json& item : list) {
+        if (const std::optional<std::string_view> plain = statistics_store::plainListItem(item)) {
+            take(*plain);
+        } else if (statistics_store::listItemText(item, text)) {
+            take(std::string_view(owned.emplace_back(std::move(text))));
         }
     }
+}
+
+// The record's days under the filter, corpus by corpus, with the numbers added up; the word
+// lists go to `takeKeys`.
+template <typename TakeKeys>
+DailyPracticeAggregates walkStatistics(const Json& statistics, const QSet<QString>& filter,
+                                       TakeKeys takeKeys) {
+    DailyPracticeAggregates aggregates;
+    const Json& corpora = jsonValueAt(statistics, "corpora");
+    if (!corpora.is_object()) {
+        return aggregates;
+    }
+    for (auto corpus = corpora.begin(); corpus != corpora.end(); ++corpus) {
+        const QString name = QString::fromStdString(corpus.key());
+        const bool filteredOut =
+            !filter.isEmpty() &&
+            name != QLatin1String(LearningStatisticsStorage::kNoBookCorpusId) &&
+            !filter.contains(name);
+        if (filteredOut || !corpus->is_object()) {
+            continue;
+        }
+        for (auto entry = corpus->begin(); entry != corpus->end(); ++entry) {
+            if (!entry->is_object()) {
+                continue;
+            }
+            const QString day = QString::fromStdString(entry.key());
+            const Json& record = *entry;
+            takeKeys(WordList::Learned, day, jsonValueAt(record, "learned_word_keys"));
+            takeKeys(WordList::Reviewed, day, jsonValueAt(record, "reviewed_word_keys"));
+            addCount(aggregates.pendingReviewWords, day,
+                     rebuild::readInt(jsonValueAt(record, "pending_review_words")));
+            addCount(aggregates.practiceSeconds, day,
+                     rebuild::readInt(jsonValueAt(record, "practice_duration_seconds")));
+            addCount(aggregates.practiceAttempts, day,
+                     rebuild::readInt(jsonValueAt(record, "practice_attempts")));
+            addCount(aggregates.correctAttempts, day,
+                     rebuild::readInt(jsonValueAt(record, "correct_attempts")));
+            addCount(
+                aggregates.startedSections, day,
+                statistics_store::stringList(jsonValueAt(record, "started_section_keys")).size());
+            addCount(
+                aggregates.completedSections, day,
+                statistics_store::stringList(jsonValueAt(record, "completed_section_keys")).size());
+        }
+    }
+    return aggregates;
 }
 
 template <typename T>
@@ -133,47 +192,46 @@ QSet<QString> LearningStatisticsService::normalizeCorpusIds(
 
 DailyPracticeAggregates LearningStatisticsService::aggregatesFromStatistics(
     const Json& statistics, const QSet<QString>& filter) {
-    DailyPracticeAggregates aggregates;
-    const Json& corpora = jsonValueAt(statistics, "corpora");
-    if (!corpora.is_object()) {
-        return aggregates;
+    // A heavy learner's days hold hundreds of thousands of keys that are only counted: the sets
+    // hold views of the record's texts, and only the counts leave the walk.
+    std::deque<std::string> owned;
+    LearningStatisticsDayMap<std::unordered_set<std::string_view>> learned;
+    LearningStatisticsDayMap<std::unordered_set<std::string_view>> reviewed;
+    DailyPracticeAggregates aggregates = walkStatistics(
+        statistics, filter, [&](WordList which, const QString& day, const Json& list) {
+            auto& days = which == WordList::Learned ? learned : reviewed;
+            std::unordered_set<std::string_view>* keys = nullptr;
+            forEachWordKey(list, owned, [&](std::string_view key) {
+                if (!keys) {
+                    keys = &days[day];
+                }
+                keys->insert(key);
+            });
+        });
+    for (const auto& [day, keys] : learned.entries()) {
+        aggregates.learnedWords[day] = static_cast<qint64>(keys.size());
     }
-    for (auto corpus = corpora.begin(); corpus != corpora.end(); ++corpus) {
-        const QString name = QString::fromStdString(corpus.key());
-        const bool filteredOut =
-            !filter.isEmpty() &&
-            name != QLatin1String(LearningStatisticsStorage::kNoBookCorpusId) &&
-            !filter.contains(name);
-        if (filteredOut || !corpus->is_object()) {
-            continue;
-        }
-        for (auto entry = corpus->begin(); entry != corpus->end(); ++entry) {
-            if (!entry->is_object()) {
-                continue;
-            }
-            const QString day = QString::fromStdString(entry.key());
-            const Json& record = *entry;
-            addKeys(aggregates.learnedWordKeys, day,
-                    statistics_store::stringList(jsonValueAt(record, "learned_word_keys")));
-            addKeys(aggregates.reviewedWordKeys, day,
-                    statistics_store::stringList(jsonValueAt(record, "reviewed_word_keys")));
-            addCount(aggregates.pendingReviewWords, day,
-                     rebuild::readInt(jsonValueAt(record, "pending_review_words")));
-            addCount(aggregates.practiceSeconds, day,
-                     rebuild::readInt(jsonValueAt(record, "practice_duration_seconds")));
-            addCount(aggregates.practiceAttempts, day,
-                     rebuild::readInt(jsonValueAt(record, "practice_attempts")));
-            addCount(aggregates.correctAttempts, day,
-                     rebuild::readInt(jsonValueAt(record, "correct_attempts")));
-            addCount(
-                aggregates.startedSections, day,
-                statistics_store::stringList(jsonValueAt(record, "started_section_keys")).size());
-            addCount(
-                aggregates.completedSections, day,
-                statistics_store::stringList(jsonValueAt(record, "completed_section_keys")).size());
-        }
+    for (const auto& [day, keys] : reviewed.entries()) {
+        aggregates.reviewedWords[day] = static_cast<qint64>(keys.size());
     }
     return aggregates;
+}
+
+DailyWordKeys LearningStatisticsService::wordKeysFromStatistics(const Json& statistics,
+                                                                const QSet<QString>& filter) {
+    std::deque<std::string> owned;
+    DailyWordKeys keys;
+    walkStatistics(statistics, filter, [&](WordList which, const QString& day, const Json& list) {
+        auto& days = which == WordList::Learned ? keys.learned : keys.reviewed;
+        QSet<QString>* set = nullptr;
+        forEachWordKey(list, owned, [&](std::string_view key) {
+            if (!set) {
+                set = &days[day];
+            }
+            set->insert(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())));
+        });
+    });
+    return keys;
 }
 
 QString LearningStatisticsService::dateLabel(const QDateTime& date, const QDateTime& today) {
@@ -203,13 +261,12 @@ std::optional<QDateTime> LearningStatisticsService::dateFromKey(const QString& k
 LearningStatisticsDay LearningStatisticsService::dayFrom(const DailyPracticeAggregates& aggregates,
                                                          const QDateTime& date,
                                                          const QDateTime& today) {
-    static const QSet<QString> kNoKeys;
     const QString key = LearningStatisticsStorage::dayKey(date);
     LearningStatisticsDay day;
     day.date = date;
     day.label = dateLabel(date, today);
-    day.learnedWords = valueOr(aggregates.learnedWordKeys, key, kNoKeys).size();
-    day.reviewedWords = valueOr(aggregates.reviewedWordKeys, key, kNoKeys).size();
+    day.learnedWords = valueOr(aggregates.learnedWords, key, qint64(0));
+    day.reviewedWords = valueOr(aggregates.reviewedWords, key, qint64(0));
     day.pendingReviewWords = valueOr(aggregates.pendingReviewWords, key, qint64(0));
     day.practiceSeconds = valueOr(aggregates.practiceSeconds, key, qint64(0));
     day.practiceAttempts = valueOr(aggregates.practiceAttempts, key, qint64(0));
@@ -230,11 +287,11 @@ LearningStatisticsState LearningStatisticsService::stateFrom(
     state.daysAroundToday = window(-3, 3);
     state.lastSevenDays = window(-6, 0);
     state.lastThirtyDays = window(-29, 0);
-    for (const auto& [key, keys] : aggregates.learnedWordKeys.entries()) {
-        state.totalLearnedWords += keys.size();
+    for (const auto& [key, count] : aggregates.learnedWords.entries()) {
+        state.totalLearnedWords += count;
     }
-    for (const auto& [key, keys] : aggregates.reviewedWordKeys.entries()) {
-        state.totalReviewedWords += keys.size();
+    for (const auto& [key, count] : aggregates.reviewedWords.entries()) {
+        state.totalReviewedWords += count;
     }
     return state;
 }
@@ -251,8 +308,8 @@ LearningStatisticsCalendarDays LearningStatisticsService::calendarDaysFrom(
             }
         }
     };
-    collect(aggregates.learnedWordKeys);
-    collect(aggregates.reviewedWordKeys);
+    collect(aggregates.learnedWords);
+    collect(aggregates.reviewedWords);
     collect(aggregates.pendingReviewWords);
     collect(aggregates.practiceSeconds);
     collect(aggregates.practiceAttempts);
@@ -363,7 +420,8 @@ LearningStatisticsService::rebuildAndPersistStatistics(
         request.corpusTimestamp = corpusTimestamp;
         request.replacementRevision = replacementRevision;
         RebuildInput input{std::move(request), std::move(filter)};
-        QCoro::Task<RebuiltStatistics> rebuilding = runBackgroundTask(&rebuildWork, std::move(input));
+        QCoro::Task<RebuiltStatistics> rebuilding =
+            runBackgroundTask(&rebuildWork, std::move(input));
         RebuiltStatistics rebuilt = co_await std::move(rebuilding);
         result = std::move(rebuilt.aggregates);
         // Built for the account of step one: another account's store never receives it.

@@ -87,16 +87,22 @@ private:
 };
 
 // The day maps one load builds from the statistics record; a day is present only when it adds
-// something.
+// something. Word keys are counted once per day across corpora.
 struct DailyPracticeAggregates {
-    LearningStatisticsDayMap<QSet<QString>> learnedWordKeys;
-    LearningStatisticsDayMap<QSet<QString>> reviewedWordKeys;
+    LearningStatisticsDayMap<qint64> learnedWords;
+    LearningStatisticsDayMap<qint64> reviewedWords;
     LearningStatisticsDayMap<qint64> pendingReviewWords;
     LearningStatisticsDayMap<qint64> practiceSeconds;
     LearningStatisticsDayMap<qint64> practiceAttempts;
     LearningStatisticsDayMap<qint64> correctAttempts;
     LearningStatisticsDayMap<qint64> startedSections;
     LearningStatisticsDayMap<qint64> completedSections;
+};
+
+// The distinct word keys of each day that the aggregates count.
+struct DailyWordKeys {
+    LearningStatisticsDayMap<QSet<QString>> learned;
+    LearningStatisticsDayMap<QSet<QString>> reviewed;
 };
 
 using LearningStatisticsCorpusFilter = std::optional<QSet<QString>>;
@@ -122,6 +128,8 @@ public:
     static QSet<QString> normalizeCorpusIds(const LearningStatisticsCorpusFilter& corpusIds);
     static DailyPracticeAggregates aggregatesFromStatistics(const Json& statistics,
                                                             const QSet<QString>& filter);
+    static DailyWordKeys wordKeysFromStatistics(const Json& statistics,
+                                                const QSet<QString>& filter);
     // The today text for a date on today's date (whole 24-hour periods, truncated), else the
     // two-digit day of the month.
     static QString dateLabel(const QDateTime& date, const QDateTime& today);
