@@ -585,7 +585,9 @@ void ReviewPlanService::createReviewPlans(ReviewPlanState& state) const {
                 word["review_days"] =
                     createReviewDays(start >= 1 ? start : jsonInt(jsonValueAt(word, "last_time")));
             }
-            for (auto it = word["review_days"].begin(); it != word["review_days"].end(); ++it) {
+            // Looked up once: the plan word has some seventeen keys to search.
+            const Json& reviewDays = word["review_days"];
+            for (auto it = reviewDays.begin(); it != reviewDays.end(); ++it) {
                 const std::string key = qStringText(it.key());
                 const auto [found, added] = dayIndex.try_emplace(key, plannedDays.size());
                 if (added) {

@@ -185,12 +185,6 @@ Json canonicalReviewValue(const Json& value) {
     return value;
 }
 
-// Whether the text reads back the same through QString, which is what the canonical form's keys
-// go through: true for well-formed UTF-8.
-bool keepsItsKey(const std::string& key) {
-    return isAsciiText(key) || QString::fromStdString(key).toStdString() == key;
-}
-
 bool writesNull(const Json& value) {
     return value.is_null() || (value.is_number_float() && !std::isfinite(value.get<double>()));
 }
@@ -238,7 +232,7 @@ bool sameText(const Json& a, const Json& b) {
 bool sameObjectText(const Json& a, const Json& b) {
     for (const Json* object : {&a, &b}) {
         for (auto it = object->begin(); it != object->end(); ++it) {
-            if (!keepsItsKey(it.key())) {
+            if (!readsBackThroughQString(it.key())) {
                 // Keys that change through QString may merge in the canonical form.
                 return jsonDump(canonicalReviewValue(a)) == jsonDump(canonicalReviewValue(b));
             }
@@ -270,7 +264,7 @@ bool sameReviewData(const Json& a, const Json& b) {
     const Json& right = b.is_object() ? b : kEmpty;
     for (const Json* data : {&left, &right}) {
         for (auto it = data->begin(); it != data->end(); ++it) {
-            if (!keepsItsKey(it.key())) {
+            if (!readsBackThroughQString(it.key())) {
                 auto canonicalText = [](Json data) {
                     data.erase("timestamp");
                     data.erase("corpus_timestamp");
