@@ -121,13 +121,16 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"text_as_qstring_reads_it",
                    [] {
                        QStringList differing;
-                       for (const std::string sample :
-                            {"\xEF\xBB\xBFword", "a\xEF\xBB\xBF", "\xC0\xAF", "\xED\xA0\x80",
-                             "\xE4\xB8", "\xF4\x90\x80\x80", "\xEF\xBF\xBF", "\xF0\x9F\x98\x80",
-                             "trans \xE8\xAF\x8D", std::string("a\0b", 3)}) {
+                       const std::vector<std::string> samples = {
+                           "\xEF\xBB\xBFword", "a\xEF\xBB\xBF",        "\xC0\xAF",
+                           "\xED\xA0\x80",    "\xE4\xB8",             "\xF4\x90\x80\x80",
+                           "\xEF\xBF\xBF",    "\xF0\x9F\x98\x80",     "trans \xE8\xAF\x8D",
+                           std::string("a\0b", 3)};
+                       for (const std::string& sample : samples) {
                            if (qStringText(sample) != QString::fromStdString(sample).toStdString() ||
                                readsBackThroughQString(sample) != (qStringText(sample) == sample)) {
-                               differing.append(QString::fromLatin1(QByteArray::fromStdString(sample).toHex()));
+                               differing.append(
+                                   QString::fromLatin1(QByteArray::fromStdString(sample).toHex()));
                            }
                        }
                        return differing.join(',');
