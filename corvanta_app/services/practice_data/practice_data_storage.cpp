@@ -302,6 +302,8 @@ struct FieldInput {
     Json value;
     QString key;
     std::optional<QString> suppliedText;
+    // Read in place of `value` when set: its caller still holds it, so it is never changed.
+    std::shared_ptr<const Json> shared = nullptr;
 };
 
 // A book's chapters are cleaned side by side; a list is cleaned element by element either way.
@@ -333,10 +335,11 @@ PreparedField prepareFieldWork(FieldInput input) {
         }
         return prepared;
     }
-    prepared.sanitized = sanitizeFieldValue(input.value, input.key);
+    prepared.sanitized = sanitizeFieldValue(input.shared ? *input.shared : input.value, input.key);
     practice_store::compactJson(prepared.sanitized);
     // The caller's value is large and no longer needed; it goes here rather than on the caller.
     input.value = Json();
+    input.shared.reset();
     prepared.book = looksLikeCorpusBookValue(prepared.sanitized);
     EncodedBook encoded;
     if (prepared.book) {
@@ -640,6 +643,10 @@ struct FieldToSave {
     QString key;
     Json value;
     std::optional<QString> suppliedText;
+    // Read in place of `value` when set (a value its caller keeps; no text is supplied with it).
+    std::shared_ptr<const Json> shared = nullptr;
+
+    const Json& read() const { return shared ? *shared : value; }
 };
 
 // The manifest text with `keys` added, or nothing when it lists them all already.
@@ -694,7 +701,7 @@ QCoro::Task<bool> saveFieldsStep(Step step, std::vector<FieldToSave> fields,
 
         QStringList bookKeys;
         for (const FieldToSave& field : fields) {
-            if (!isMetadataKey(field.key.toStdString()) && looksLikeCorpusBookValue(field.value)) {
+            if (!isMetadataKey(field.key.toStdString()) && looksLikeCorpusBookValue(field.read())) {
                 bookKeys.append(field.key);
             }
         }
@@ -709,11 +716,12 @@ QCoro::Task<bool> saveFieldsStep(Step step, std::vector<FieldToSave> fields,
         for (FieldToSave& field : fields) {
             const std::string key = field.key.toStdString();
             if (isMetadataKey(key)) {
-                working[key] = field.value;
-                givenMetadata[key] = field.value;
+                working[key] = field.read();
+                givenMetadata[key] = field.read();
                 continue;
             }
-            FieldInput input{std::move(field.value), field.key, std::move(field.suppliedText)};
+            FieldInput input{std::move(field.value), field.key, std::move(field.suppliedText),
+                             std::move(field.shared)};
             PreparedField prepared =
                 co_await runBackgroundTask(&prepareFieldWork, std::move(input));
             saved[key] = std::move(prepared.sanitized);
@@ -931,6 +939,20 @@ QCoro::Task<bool> PracticeDataStorage::saveCorpusData(Json data, PracticeDataSav
     co_return co_await queued(std::move(job));
 }
 
+namespace {
+
+QCoro::Task<bool> queueFieldSave(std::vector<FieldToSave> list, PracticeDataSaveOptions options) {
+    const Step step;
+    // Shared, not copied: a book is large and the queue copies its jobs.
+    auto owned = std::make_shared<std::vector<FieldToSave>>(std::move(list));
+    auto job = [step, owned, options]() {
+        return saveFieldsStep(step, std::move(*owned), options);
+    };
+    co_return co_await queued(std::move(job));
+}
+
+}  // namespace
+
 QCoro::Task<bool> PracticeDataStorage::saveFields(Json fields, bool notifyCloudSync,
                                                   bool touchTimestamp, bool notifyPracticeData) {
     if (PracticeDataAccountScope::isBoundWithoutAccount() || !fields.is_object() ||
@@ -941,15 +963,22 @@ QCoro::Task<bool> PracticeDataStorage::saveFields(Json fields, bool notifyCloudS
     for (auto& [key, value] : fields.items()) {
         list.push_back(FieldToSave{QString::fromStdString(key), std::move(value), std::nullopt});
     }
-    const Step step;
-    const PracticeDataSaveOptions options{notifyCloudSync, notifyPracticeData, false,
-                                          touchTimestamp};
-    // Shared, not copied: a book is large and the queue copies its jobs.
-    auto owned = std::make_shared<std::vector<FieldToSave>>(std::move(list));
-    auto job = [step, owned, options]() {
-        return saveFieldsStep(step, std::move(*owned), options);
-    };
-    co_return co_await queued(std::move(job));
+    co_return co_await queueFieldSave(
+        std::move(list), {notifyCloudSync, notifyPracticeData, false, touchTimestamp});
+}
+
+QCoro::Task<bool> PracticeDataStorage::saveSharedFields(SharedFields fields, bool notifyCloudSync,
+                                                        bool touchTimestamp,
+                                                        bool notifyPracticeData) {
+    if (PracticeDataAccountScope::isBoundWithoutAccount() || fields.empty()) {
+        co_return false;
+    }
+    std::vector<FieldToSave> list;
+    for (auto& [key, value] : fields) {
+        list.push_back(FieldToSave{key, Json(), std::nullopt, value.shared()});
+    }
+    co_return co_await queueFieldSave(
+        std::move(list), {notifyCloudSync, notifyPracticeData, false, touchTimestamp});
 }
 
 QCoro::Task<bool> PracticeDataStorage::saveField(QString key, Json value, bool touchTimestamp,

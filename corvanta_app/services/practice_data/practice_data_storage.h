@@ -5,6 +5,7 @@
 #include "services/utils/app_exception.h"
 #include "services/utils/background_task.h"
 #include "services/utils/json.h"
+#include "services/utils/shared_json.h"
 
 #include <QHash>
 #include <QObject>
@@ -16,6 +17,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace corvanta {
 
@@ -113,6 +116,11 @@ public:
     QCoro::Task<bool> saveCorpusData(Json data, PracticeDataSaveOptions options = {});
     QCoro::Task<bool> saveFields(Json fields, bool notifyCloudSync, bool touchTimestamp,
                                  bool notifyPracticeData = true);
+    // The same with values their caller keeps holding, read where they are: a heavy learner's
+    // review plan would otherwise be copied for the store. Keys are distinct.
+    using SharedFields = std::vector<std::pair<QString, SharedJson>>;
+    QCoro::Task<bool> saveSharedFields(SharedFields fields, bool notifyCloudSync,
+                                       bool touchTimestamp, bool notifyPracticeData = true);
     QCoro::Task<bool> saveField(QString key, Json value, bool touchTimestamp,
                                 bool notifyCloudSync = true, bool notifyPracticeData = true);
     QCoro::Task<bool> saveEncodedField(QString key, QString jsonText, Json value,

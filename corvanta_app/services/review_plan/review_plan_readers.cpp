@@ -1,9 +1,11 @@
 #include "services/review_plan/review_plan_readers.h"
 
+#include <QByteArrayView>
 #include <QDateTime>
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "services/utils/lenient_date_time.h"
 #include "services/utils/text_semantics.h"
@@ -85,8 +87,19 @@ bool isAsciiText(const std::string& text) {
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+bool readsBackThroughQString(const std::string& text) {
+    if (isAsciiText(text)) {
+        return true;
+    }
+    // QString drops a leading byte order mark and replaces what is no UTF-8; anything else reads
+    // back as it is, so the translations of a heavy learner's words need no QString each.
+    static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    return !std::string_view(text).starts_with(kByteOrderMark) &&
+           QByteArrayView(text.data(), static_cast<qsizetype>(text.size())).isValidUtf8();
+}
+
 std::string qStringText(const std::string& text) {
-    return isAsciiText(text) ? text : QString::fromStdString(text).toStdString();
+    return readsBackThroughQString(text) ? text : QString::fromStdString(text).toStdString();
 }
 
 std::string jsonText(const Json& value) {

@@ -33,6 +33,8 @@ qint64 parseRecordSecond(const QString& text, const QString& notPracticedLabel);
 // Local midnight of a YYYYMMDD key, month and day rolled over; 0 for any other key.
 qint64 dateKeySecond(const QString& key);
 bool isAsciiText(const std::string& text);
+// Whether the text is the same after a trip through QString.
+bool readsBackThroughQString(const std::string& text);
 // The text as QString reads it, in UTF-8: the same bytes unless they are no well-formed UTF-8.
 std::string qStringText(const std::string& text);
 // jsonString of a value in UTF-8, made without a QString for an ASCII text.

@@ -105,11 +105,17 @@ Json mapWithRoom(std::size_t fields) {
     return map;
 }
 
+// Adds a key the map does not hold yet without looking for it: otherwise each key of a new map is
+// compared with those before it, for each of a heavy learner's answers and plan words.
+void addNewKey(Json& map, const char* key, Json value) {
+    map.get_ref<Json::object_t&>().emplace_back(key, std::move(value));
+}
+
 Json historyEntry(std::string id, qint64 t, std::string v) {
     Json entry = mapWithRoom(3);
-    entry["id"] = std::move(id);
-    entry["t"] = t;
-    entry["v"] = std::move(v);
+    addNewKey(entry, "id", std::move(id));
+    addNewKey(entry, "t", t);
+    addNewKey(entry, "v", std::move(v));
     return entry;
 }
 
@@ -370,22 +376,22 @@ Json ReviewPlanService::buildFixedPlanWrongWords(PracticeScan& scan,
             days = reviewDaysByStart.insert(start, createReviewDays(start));
         }
         Json word = mapWithRoom(17);
-        word["word"] = std::move(text);
-        word["phonetic"] = jsonText(jsonValueAt(entry, "phonetic"));
-        word["audio_src"] = jsonText(jsonValueAt(entry, "audio_src"));
-        word["trans_str"] = jsonText(jsonValueAt(entry, "trans_str"));
-        word["correct_rate"] = static_cast<double>(correct) / entries;
-        word["history_count"] = entries;
-        word["wrong_count"] = entries - correct;
-        word["id"] = std::move(id);
-        word["plan_start_time"] = start;
-        word["plan_end_time"] = start + kPlanSeconds;
-        word["last_time"] = start;
-        word["last_error_time"] = lastErrorTime;
-        word["time"] = std::to_string(start);
-        word["input_history"] = std::move(history);
-        word["input_value"] = std::move(inputValue);
-        word["review_days"] = *days;
+        addNewKey(word, "word", std::move(text));
+        addNewKey(word, "phonetic", jsonText(jsonValueAt(entry, "phonetic")));
+        addNewKey(word, "audio_src", jsonText(jsonValueAt(entry, "audio_src")));
+        addNewKey(word, "trans_str", jsonText(jsonValueAt(entry, "trans_str")));
+        addNewKey(word, "correct_rate", static_cast<double>(correct) / entries);
+        addNewKey(word, "history_count", entries);
+        addNewKey(word, "wrong_count", entries - correct);
+        addNewKey(word, "id", std::move(id));
+        addNewKey(word, "plan_start_time", start);
+        addNewKey(word, "plan_end_time", start + kPlanSeconds);
+        addNewKey(word, "last_time", start);
+        addNewKey(word, "last_error_time", lastErrorTime);
+        addNewKey(word, "time", std::to_string(start));
+        addNewKey(word, "input_history", std::move(history));
+        addNewKey(word, "input_value", std::move(inputValue));
+        addNewKey(word, "review_days", *days);
         added.push_back(std::move(word));
     }
     return added;
@@ -579,7 +585,9 @@ void ReviewPlanService::createReviewPlans(ReviewPlanState& state) const {
                 word["review_days"] =
                     createReviewDays(start >= 1 ? start : jsonInt(jsonValueAt(word, "last_time")));
             }
-            for (auto it = word["review_days"].begin(); it != word["review_days"].end(); ++it) {
+            // Looked up once: the plan word has some seventeen keys to search.
+            const Json& reviewDays = word["review_days"];
+            for (auto it = reviewDays.begin(); it != reviewDays.end(); ++it) {
                 const std::string key = qStringText(it.key());
                 const auto [found, added] = dayIndex.try_emplace(key, plannedDays.size());
                 if (added) {

@@ -11,11 +11,9 @@
 #include "l10n/uii18n.h"
 #include "models/corpus_localized_metadata.h"
 #include "services/dictation/corpus_book_index_service.h"
-#include "services/practice_data/practice_data_account_scope.h"
 #include "services/practice_data/practice_data_storage.h"
 #include "services/review_plan/review_plan_exclusive.h"
 #include "services/review_plan/review_plan_readers.h"
-#include "services/utils/background_task.h"
 #include "services/utils/json_equality.h"
 #include "services/utils/lenient_date_time.h"
 #include "services/utils/text_semantics.h"
@@ -29,31 +27,13 @@ QCoro::Task<std::shared_ptr<const Json>> ReviewPlanStorage::readCorpusData() {
     return PracticeDataStorage::readCorpusData();
 }
 
-namespace {
-
-// The store takes fields of its own; a heavy learner's plan is copied on a worker.
-Json fieldsForStore(ReviewPlanFields fields) {
-    Json stored = Json::object();
-    stored.get_ref<Json::object_t&>().reserve(2);
-    stored["review_data"] = *fields.reviewData;
-    stored["review_corpus"] = *fields.reviewCorpus;
-    return stored;
-}
-
-}  // namespace
-
 QCoro::Task<bool> ReviewPlanStorage::saveFields(ReviewPlanFields fields, bool notifyCloudSync) {
-    const PracticeDataScopeToken scope;
-    QCoro::Task<Json> copying = runBackgroundTask(&fieldsForStore, std::move(fields));
-    Json stored = co_await std::move(copying);
-    if (!scope.isCurrent()) {
-        // Another account was bound while the copy was made: the plan is not its own.
-        co_return false;
-    }
     PracticeDataStorage storage;
-    QCoro::Task<bool> saving = storage.saveFields(std::move(stored), notifyCloudSync,
-                                                  /*touchTimestamp=*/true,
-                                                  /*notifyPracticeData=*/true);
+    // Shared, not copied: the store reads a heavy learner's plan where it is.
+    QCoro::Task<bool> saving = storage.saveSharedFields(
+        {{QStringLiteral("review_data"), std::move(fields.reviewData)},
+         {QStringLiteral("review_corpus"), std::move(fields.reviewCorpus)}},
+        notifyCloudSync, /*touchTimestamp=*/true, /*notifyPracticeData=*/true);
     co_return co_await std::move(saving);
 }
 
@@ -185,12 +165,6 @@ Json canonicalReviewValue(const Json& value) {
     return value;
 }
 
-// Whether the text reads back the same through QString, which is what the canonical form's keys
-// go through: true for well-formed UTF-8.
-bool keepsItsKey(const std::string& key) {
-    return isAsciiText(key) || QString::fromStdString(key).toStdString() == key;
-}
-
 bool writesNull(const Json& value) {
     return value.is_null() || (value.is_number_float() && !std::isfinite(value.get<double>()));
 }
@@ -238,7 +212,7 @@ bool sameText(const Json& a, const Json& b) {
 bool sameObjectText(const Json& a, const Json& b) {
     for (const Json* object : {&a, &b}) {
         for (auto it = object->begin(); it != object->end(); ++it) {
-            if (!keepsItsKey(it.key())) {
+            if (!readsBackThroughQString(it.key())) {
                 // Keys that change through QString may merge in the canonical form.
                 return jsonDump(canonicalReviewValue(a)) == jsonDump(canonicalReviewValue(b));
             }
@@ -270,7 +244,7 @@ bool sameReviewData(const Json& a, const Json& b) {
     const Json& right = b.is_object() ? b : kEmpty;
     for (const Json* data : {&left, &right}) {
         for (auto it = data->begin(); it != data->end(); ++it) {
-            if (!keepsItsKey(it.key())) {
+            if (!readsBackThroughQString(it.key())) {
                 auto canonicalText = [](Json data) {
                     data.erase("timestamp");
                     data.erase("corpus_timestamp");

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "services/utils/background_release.h"
 #include "services/utils/json.h"
 #include "services/utils/shared_json.h"
 
@@ -15,11 +16,11 @@ namespace corvanta {
 // with the store, never changed here; its review fields stay as read), a copy of its
 // "review_data" and the map elements of its "review_corpus", which hold every change. The two
 // are shared with the save that stored them (a heavy learner's plan is larger than the data it
-// comes from): change them through `edit`.
+// comes from): change them through `edit`. Their last holder frees them on a worker.
 struct ReviewPlanState {
     SharedJson corpus;
-    SharedJson reviewData = Json::object();
-    SharedJson reviewCorpus = Json::array();
+    BackgroundReleasedJson reviewData = Json::object();
+    BackgroundReleasedJson reviewCorpus = Json::array();
 
     // The day sections of the review chapter.
     QList<Json> planTests() const;

@@ -22,6 +22,11 @@ public:
     const Json* operator->() const { return m_value.get(); }
     operator const Json&() const { return *m_value; }
     const std::shared_ptr<const Json>& shared() const { return m_value; }
+    // Gives the value up: this holder reads as an empty object after.
+    std::shared_ptr<const Json> take() {
+        m_own = nullptr;
+        return std::exchange(m_value, emptyObject());
+    }
 
     Json& edit() {
         if (!m_own || m_value.use_count() != 1) {

@@ -123,6 +123,38 @@ TEST_F(PracticeDataStorageTest, FieldSavesSkipUnchangedShardsOnceHashesAreKnown)
     EXPECT_FALSE(writesOf(sectionManifestBase("b1")).isEmpty());
 }
 
+TEST_F(PracticeDataStorageTest, SharedFieldSaveStoresWhatASaveByValueWouldAndLeavesTheValues) {
+    // GIVEN stored data, and a book, a review field and a metadata field the caller keeps
+    ASSERT_TRUE(run(storage.saveCorpusData(sampleData())));
+    const Json book = answered(makeBook("b1", 2, 3, 4), 0, 1, "apple");
+    const Json review = {{"wrong_words", Json::array({{{"word", "apple"}, {"id", 7}}})}};
+    const SharedJson heldBook(book);
+    const SharedJson heldReview(review);
+
+    // WHEN they are saved shared
+    ASSERT_TRUE(run(storage.saveSharedFields({{QStringLiteral("b1"), heldBook},
+                                              {QStringLiteral("review_data"), heldReview},
+                                              {QStringLiteral("selected_corpus_name"), Json("b1")}},
+                                             false, true)));
+
+    // THEN the caller's values are as they were, and the next read has the saved ones
+    EXPECT_EQ(*heldBook, book);
+    EXPECT_EQ(*heldReview, review);
+    const std::shared_ptr<const Json> next = run(PracticeDataStorage::readCorpusData());
+    ASSERT_TRUE(next);
+    EXPECT_EQ((*next)["b1"][0]["chapter_data"][1]["words_data"][0]["input_value"], "apple");
+    EXPECT_EQ((*next)["review_data"]["wrong_words"][0]["word"], "apple");
+    EXPECT_EQ((*next)["selected_corpus_name"], "b1");
+
+    // AND the same values saved by value find every shard already written
+    files->writes.clear();
+    EXPECT_FALSE(run(storage.saveFields(
+        {{"b1", book}, {"review_data", review}, {"selected_corpus_name", "b1"}}, false, true)));
+    EXPECT_TRUE(writesOf(shardBase("b1")).isEmpty());
+    EXPECT_TRUE(writesOf(shardBase("review_data")).isEmpty());
+    EXPECT_TRUE(writesOf(kMetadataKey).isEmpty());
+}
+
 TEST_F(PracticeDataStorageTest, FieldSaveOfANewKeyExtendsTheManifestAndPatchesTheCache) {
     ASSERT_TRUE(run(storage.saveCorpusData(sampleData())));
     ASSERT_TRUE(run(PracticeDataStorage::readCorpusData()));

@@ -1,4 +1,5 @@
 #include <QDateTime>
+#include <QStringList>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -114,6 +115,27 @@ INSTANTIATE_TEST_SUITE_P(
                                      qStringText("a\xff") == QStringLiteral("a\uFFFD").toStdString());
                    },
                    "1"},
+        // Kept without a trip through QString only where the trip keeps it: a leading byte
+        // order mark is dropped, overlong forms, surrogates, cut sequences and code points past
+        // U+10FFFF are replaced.
+        ReaderCase{"text_as_qstring_reads_it",
+                   [] {
+                       QStringList differing;
+                       const std::vector<std::string> samples = {
+                           "\xEF\xBB\xBFword", "a\xEF\xBB\xBF",        "\xC0\xAF",
+                           "\xED\xA0\x80",    "\xE4\xB8",             "\xF4\x90\x80\x80",
+                           "\xEF\xBF\xBF",    "\xF0\x9F\x98\x80",     "trans \xE8\xAF\x8D",
+                           std::string("a\0b", 3)};
+                       for (const std::string& sample : samples) {
+                           if (qStringText(sample) != QString::fromStdString(sample).toStdString() ||
+                               readsBackThroughQString(sample) != (qStringText(sample) == sample)) {
+                               differing.append(
+                                   QString::fromLatin1(QByteArray::fromStdString(sample).toHex()));
+                           }
+                       }
+                       return differing.join(',');
+                   },
+                   ""},
         // Day and month keys: local dates, the year unpadded.
         ReaderCase{"day_key_before_midnight",
                    [] { return localDayKey(local(2024, 3, 30, 23, 59, 59)); }, "20240330"},
