@@ -66,6 +66,10 @@ Engine::Engine(const Project& project, QQuickWindow* window, QObject* parent)
       m_messenger(new Messenger(this)) {
     // Qt 6.4 has no loadFromModule: modules are reached through their resource URLs.
     m_qmlEngine->addImportPath(QStringLiteral("qrc:/"));
+    // Without the window's controller every asynchronous Loader is made in one turn.
+    if (window != nullptr) {
+        m_qmlEngine->setIncubationController(window->incubationController());
+    }
 }
 
 Engine::~Engine() {

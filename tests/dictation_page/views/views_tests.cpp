@@ -118,6 +118,21 @@ TEST_F(PageViews, aLoadingSectionShowsTheLoadingPage) {
     EXPECT_FALSE(find("dictation-page-scaffold"));
 }
 
+// GIVEN the window's incubation controller WHEN the section has loaded THEN the loading page
+// stays until the practice page is made over the next frames, and goes once it shows.
+TEST_F(PageViews, theLoadedPageIsMadeBehindTheLoadingPage) {
+    engine.setIncubationController(window.incubationController());
+    page->runUpdate([this] { page->session()->state().isLoading = true; });
+    ASSERT_NO_FATAL_FAILURE(showShell(1280));
+    EXPECT_TRUE(shown("dictation-loading-page"));
+    page->runUpdate([this] { page->session()->state().isLoading = false; });
+    EXPECT_TRUE(shown("dictation-loading-page"));
+    EXPECT_FALSE(find("dictation-page-scaffold"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("dictation-page-scaffold"); }, 5000));
+    EXPECT_FALSE(find("dictation-loading-page"));
+    EXPECT_TRUE(shown("dictation-top-chrome-slot"));
+}
+
 // GIVEN the answer field focused WHEN the completion dialog is presented THEN the field loses
 // its focus and the keyboard is asked to hide first; the retry runs once and closes the dialog.
 TEST_F(PageViews, theCompletionDialogRunsOneChoiceAfterClosing) {

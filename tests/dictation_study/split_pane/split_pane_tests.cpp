@@ -211,6 +211,58 @@ TEST(StudyPainters, theHandleTabFlaresAndCastsItsShadowLeft) {
     EXPECT_EQ(at(drawn, 23, 42), QColor(Qt::white));
 }
 
+// One box pass by its definition: each channel the sum of the 2r + 1 pixels around, those off
+// the image counted as zero, divided by their count.
+QImage boxPassByDefinition(const QImage& in, int r, bool horizontal) {
+    QImage out = in.copy();
+    for (int y = 0; y < in.height(); ++y) {
+        for (int x = 0; x < in.width(); ++x) {
+            int sum[4] = {0, 0, 0, 0};
+            for (int d = -r; d <= r; ++d) {
+                const int sx = horizontal ? x + d : x;
+                const int sy = horizontal ? y : y + d;
+                if (sx < 0 || sy < 0 || sx >= in.width() || sy >= in.height()) {
+                    continue;
+                }
+                const QRgb p = in.pixel(sx, sy);
+                sum[0] += qRed(p), sum[1] += qGreen(p), sum[2] += qBlue(p), sum[3] += qAlpha(p);
+            }
+            const int span = 2 * r + 1;
+            out.setPixel(x, y, qRgba(sum[0] / span, sum[1] / span, sum[2] / span, sum[3] / span));
+        }
+    }
+    return out;
+}
+
+// GIVEN images smaller and larger than the blur's reach WHEN blurred THEN every pixel is that of
+// three box passes each way by their definition.
+TEST(StudyPainters, theBlurIsThreeBoxPassesEachWay) {
+    struct Case {
+        int w, h;
+        double sigma;
+        int radius;
+    };
+    for (const Case c : {Case{1, 1, 6, 6}, Case{3, 40, 6, 6}, Case{37, 23, 4, 4}, Case{64, 9, 1, 1}}) {
+        QImage image(c.w, c.h, QImage::Format_ARGB32_Premultiplied);
+        quint32 seed = 12345;
+        for (int y = 0; y < c.h; ++y) {
+            for (int x = 0; x < c.w; ++x) {
+                seed = seed * 1103515245u + 12345u;
+                const int a = int(seed >> 24);
+                const int v = a == 0 ? 0 : int((seed >> 8) & 0xff) % (a + 1);
+                image.setPixel(x, y, qRgba(v, v / 2, a - v / 3, a));
+            }
+        }
+        QImage expected = image;
+        for (int pass = 0; pass < 3; ++pass) {
+            expected = boxPassByDefinition(expected, c.radius, true);
+            expected = boxPassByDefinition(expected, c.radius, false);
+        }
+        blurImage(image, c.sigma);
+        EXPECT_EQ(image, expected) << c.w << "x" << c.h << " sigma " << c.sigma;
+    }
+}
+
 // GIVEN the panel shadow WHEN painted THEN it shows beside the panel's left edge and fades out
 // towards the right; no elevation or a transparent colour paints nothing.
 TEST(StudyPainters, thePanelShadowFadesOutTowardsTheRight) {

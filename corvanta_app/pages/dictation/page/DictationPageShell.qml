@@ -16,15 +16,37 @@ FocusScope {
             event.accepted = true
     }
 
-    // The one-shot settings requests: taken at the rebuild, acted on after the frame.
+    // The section's page, listen-only or practice, once it has loaded without an error.
+    readonly property bool pageReady: !!root.scope && !root.scope.loading
+                                      && root.scope.loadError === ""
+    // True from the first time that page is made until the section loads again or fails: a
+    // loaded section's page is made over several frames behind the loading page, a switch
+    // between listening and practice on a shown page at once.
+    property bool pageShown: false
+    onPageReadyChanged: if (!root.pageReady) root.pageShown = false
+
+    // The one-shot settings requests: taken at the rebuild, acted on after the frame once the
+    // page they open over is made.
+    property string settingsRequest: ""
     function takeSettingsRequests() {
         if (!root.scope || root.scope.loading || root.scope.loadError !== "")
             return
-        if (root.scope.takeSectionModeSettingsRequest()) {
+        if (root.scope.takeSectionModeSettingsRequest())
+            root.settingsRequest = "sectionMode"
+        else if (!root.scope.listenOnly && root.scope.takeVocabularyRangeSettingsRequest())
+            root.settingsRequest = "vocabularyRange"
+        root.actOnSettingsRequest()
+    }
+    function actOnSettingsRequest() {
+        if (root.settingsRequest === "" || !root.pageShown)
+            return
+        const request = root.settingsRequest
+        root.settingsRequest = ""
+        if (request === "sectionMode") {
             Qt.callLater(function() {
                 if (root.scope && !root.scope.loading) root.scope.openSettingsTab(1, true)
             })
-        } else if (!root.scope.listenOnly && root.scope.takeVocabularyRangeSettingsRequest()) {
+        } else {
             Qt.callLater(function() { if (root.scope) root.scope.openSettingsTab(1, false) })
         }
     }
@@ -34,11 +56,27 @@ FocusScope {
     }
 
     Loader {
+        id: pageLoader
+        objectName: "dictation-page-loader"
         anchors.fill: parent
-        focus: true
-        sourceComponent: !root.scope || root.scope.loading ? loadingPage
-                         : root.scope.loadError !== "" ? errorPage
-                         : root.scope.listenOnly ? listeningPage : practicePage
+        focus: root.pageShown
+        active: root.pageReady
+        asynchronous: !root.pageShown
+        sourceComponent: root.scope && root.scope.listenOnly ? listeningPage : practicePage
+        onStatusChanged: {
+            if (pageLoader.status === Loader.Ready && root.pageReady) {
+                root.pageShown = true
+                root.actOnSettingsRequest()
+            }
+        }
+    }
+    // The loading page stays until the loaded section's page is made.
+    Loader {
+        anchors.fill: parent
+        focus: !root.pageShown
+        active: !root.pageShown
+        sourceComponent: root.scope && !root.scope.loading && root.scope.loadError !== ""
+                         ? errorPage : loadingPage
     }
 
     Component {

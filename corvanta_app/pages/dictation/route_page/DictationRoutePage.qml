@@ -28,8 +28,11 @@ Item {
     onRouteStateChanged: applyRouteState()
     Component.onCompleted: applyRouteState()
 
+    // Made over several frames (the dictation page is large), the preparing page shown meanwhile.
     Loader {
+        id: viewLoader
         anchors.fill: parent
+        asynchronous: true
         sourceComponent: {
             switch (routeController.view) {
             case DictationRoutePageState.Page:
@@ -42,6 +45,12 @@ Item {
                 return preparingPage
             }
         }
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: viewLoader.status === Loader.Loading
+        sourceComponent: preparingPage
     }
 
     Component {

@@ -11,41 +11,73 @@
 namespace corvanta {
 namespace {
 
-// One box-blur pass of radius r along rows (horizontal) or columns, on premultiplied ARGB.
+// One box-blur pass of radius r along rows (horizontal) or columns, on premultiplied ARGB. The
+// pixels are read through one pointer: `scanLine` detaches on every call, and it was most of a
+// large panel's paint.
 void boxBlur(QImage& image, int r, bool horizontal) {
     if (r <= 0) {
         return;
     }
     const int w = image.width();
     const int h = image.height();
-    const int lines = horizontal ? h : w;
-    const int length = horizontal ? w : h;
-    std::vector<int> sums(4);
-    std::vector<QRgb> line(static_cast<size_t>(length));
-    for (int l = 0; l < lines; ++l) {
-        const auto at = [&](int i) -> QRgb& {
-            return horizontal ? reinterpret_cast<QRgb*>(image.scanLine(l))[i]
-                              : reinterpret_cast<QRgb*>(image.scanLine(i))[l];
-        };
-        for (int i = 0; i < length; ++i) {
-            line[static_cast<size_t>(i)] = at(i);
+    const qsizetype stride = image.bytesPerLine() / qsizetype(sizeof(QRgb));
+    QRgb* const bits = reinterpret_cast<QRgb*>(image.bits());
+    const int span = 2 * r + 1;
+    if (horizontal) {
+        std::vector<QRgb> line(static_cast<size_t>(w));
+        for (int y = 0; y < h; ++y) {
+            QRgb* const row = bits + y * stride;
+            std::copy(row, row + w, line.begin());
+            const auto pixel = [&](int i) { return i < 0 || i >= w ? 0u : line[size_t(i)]; };
+            int a = 0, red = 0, green = 0, blue = 0;
+            for (int i = -r; i <= r; ++i) {
+                const QRgb p = pixel(i);
+                a += qAlpha(p), red += qRed(p), green += qGreen(p), blue += qBlue(p);
+            }
+            for (int i = 0; i < w; ++i) {
+                row[i] = qRgba(red / span, green / span, blue / span, a / span);
+                const QRgb out = pixel(i - r);
+                const QRgb in = pixel(i + r + 1);
+                a += qAlpha(in) - qAlpha(out);
+                red += qRed(in) - qRed(out);
+                green += qGreen(in) - qGreen(out);
+                blue += qBlue(in) - qBlue(out);
+            }
         }
-        const auto pixel = [&](int i) { return i < 0 || i >= length ? 0u : line[size_t(i)]; };
-        int a = 0, red = 0, green = 0, blue = 0;
-        for (int i = -r; i <= r; ++i) {
-            const QRgb p = pixel(i);
-            a += qAlpha(p), red += qRed(p), green += qGreen(p), blue += qBlue(p);
+        return;
+    }
+    // The columns side by side, a row at a time, with every column's running sums; the rows
+    // leaving the window are read from a copy made before the pass wrote over them.
+    const std::vector<QRgb> source(bits, bits + h * stride);
+    const auto w4 = static_cast<size_t>(w);
+    std::vector<int> sums(4 * w4, 0);
+    int* const a = sums.data();
+    int* const red = a + w4;
+    int* const green = red + w4;
+    int* const blue = green + w4;
+    const auto add = [&](int y, int sign) {
+        if (y < 0 || y >= h) {
+            return;
         }
-        const int span = 2 * r + 1;
-        for (int i = 0; i < length; ++i) {
-            at(i) = qRgba(red / span, green / span, blue / span, a / span);
-            const QRgb out = pixel(i - r);
-            const QRgb in = pixel(i + r + 1);
-            a += qAlpha(in) - qAlpha(out);
-            red += qRed(in) - qRed(out);
-            green += qGreen(in) - qGreen(out);
-            blue += qBlue(in) - qBlue(out);
+        const QRgb* const row = source.data() + y * stride;
+        for (int x = 0; x < w; ++x) {
+            const QRgb p = row[x];
+            a[x] += sign * qAlpha(p);
+            red[x] += sign * qRed(p);
+            green[x] += sign * qGreen(p);
+            blue[x] += sign * qBlue(p);
         }
+    };
+    for (int i = -r; i <= r; ++i) {
+        add(i, 1);
+    }
+    for (int y = 0; y < h; ++y) {
+        QRgb* const row = bits + y * stride;
+        for (int x = 0; x < w; ++x) {
+            row[x] = qRgba(red[x] / span, green[x] / span, blue[x] / span, a[x] / span);
+        }
+        add(y + r + 1, 1);
+        add(y - r, -1);
     }
 }
 
