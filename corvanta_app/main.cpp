@@ -281,6 +281,9 @@ int mountRootView(velo::Engine* engine) {
         corvanta::AppConfig::current().trustedCaCertificates());
     engine->qmlEngine()->setNetworkAccessManagerFactory(&networkAccess);
     corvanta::SecureImageProvider::registerOn(engine->qmlEngine());
+    // Asynchronous loaders incubate between the window's frames: without the window's
+    // controller the engine makes them at once, in the turn that asked for them.
+    engine->qmlEngine()->setIncubationController(engine->window()->incubationController());
     // The host registers no handler: the call only tells an interested host that the module
     // is up, and its "not implemented" answer is dropped.
     velo::Messenger* messenger = engine->messenger();

@@ -32,6 +32,12 @@ Item {
         Loader {
             id: loader
             anchors.fill: parent
+            // A route's page is made over the next frames, not in the navigation's turn; the
+            // shell comes at once, since it draws the hosts themselves.
+            asynchronous: !!host.entry && !host.entry.isShell
+                          && (host.page.kind === "page" || host.page.kind === "secondary")
+            // The page sits in the loader while it is made; it shows once it is whole.
+            visible: !loader.asynchronous || loader.status === Loader.Ready
             sourceComponent: {
                 if (!host.entry)
                     return null
