@@ -59,13 +59,20 @@ Item {
             source: host.entry && host.entry.isShell ? Qt.resolvedUrl("MainPage.qml")
                     : (host.page.kind === "page" || host.page.kind === "secondary") && host.page.url
                       ? host.page.url : ""
-            onLoaded: {
-                if (item.hasOwnProperty("routeState"))
-                    item.routeState = host.entry
-                if (item.hasOwnProperty("router"))
-                    item.router = host.router
-            }
+            // A page made over frames completes before the loader tells it is loaded, and
+            // may start its work then: it gets its route once it is in the loader, before its
+            // bindings run, as a page made at once does before its first turn ends.
+            onChildrenChanged: if (loader.asynchronous && loader.children.length > 0)
+                                   host.handOver(loader.children[0])
+            onLoaded: host.handOver(item)
         }
+    }
+
+    function handOver(page) {
+        if (page.hasOwnProperty("routeState") && page.routeState !== host.entry)
+            page.routeState = host.entry
+        if (page.hasOwnProperty("router") && page.router !== host.router)
+            page.router = host.router
     }
 
     Component {
