@@ -14,6 +14,8 @@ Item {
     readonly property string pageKey: entry ? entry.pageKey : ""
     readonly property var page: host.router && host.entry ? host.router.pageFor(host.entry) : ({})
     readonly property bool narrow: responsive.isMobileNav
+    // The pages a route makes over frames: the heavy ones whose work waits for their route.
+    readonly property var asynchronousPages: ["qrc:/Corvanta/WrongWords/WrongWordsPage.qml"]
 
     AppResponsiveContext {
         id: responsive
@@ -32,10 +34,11 @@ Item {
         Loader {
             id: loader
             anchors.fill: parent
-            // A route's page is made over the next frames, not in the navigation's turn; the
-            // shell comes at once, since it draws the hosts themselves.
+            // These pages are made over the next frames, not in the navigation's turn; the
+            // others, the shell among them, come at once.
             asynchronous: !!host.entry && !host.entry.isShell
                           && (host.page.kind === "page" || host.page.kind === "secondary")
+                          && host.asynchronousPages.indexOf(String(host.page.url)) >= 0
             // The page sits in the loader while it is made; it shows once it is whole.
             visible: !loader.asynchronous || loader.status === Loader.Ready
             sourceComponent: {
