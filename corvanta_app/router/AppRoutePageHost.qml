@@ -14,6 +14,8 @@ Item {
     readonly property string pageKey: entry ? entry.pageKey : ""
     readonly property var page: host.router && host.entry ? host.router.pageFor(host.entry) : ({})
     readonly property bool narrow: responsive.isMobileNav
+    // The pages a route makes over frames: the heavy ones whose work waits for their route.
+    readonly property var asynchronousPages: ["qrc:/Corvanta/WrongWords/WrongWordsPage.qml"]
 
     AppResponsiveContext {
         id: responsive
@@ -32,6 +34,13 @@ Item {
         Loader {
             id: loader
             anchors.fill: parent
+            // These pages are made over the next frames, not in the navigation's turn; the
+            // others, the shell among them, come at once.
+            asynchronous: !!host.entry && !host.entry.isShell
+                          && (host.page.kind === "page" || host.page.kind === "secondary")
+                          && host.asynchronousPages.indexOf(String(host.page.url)) >= 0
+            // The page sits in the loader while it is made; it shows once it is whole.
+            visible: !loader.asynchronous || loader.status === Loader.Ready
             sourceComponent: {
                 if (!host.entry)
                     return null
@@ -53,13 +62,20 @@ Item {
             source: host.entry && host.entry.isShell ? Qt.resolvedUrl("MainPage.qml")
                     : (host.page.kind === "page" || host.page.kind === "secondary") && host.page.url
                       ? host.page.url : ""
-            onLoaded: {
-                if (item.hasOwnProperty("routeState"))
-                    item.routeState = host.entry
-                if (item.hasOwnProperty("router"))
-                    item.router = host.router
-            }
+            // A page made over frames completes before the loader tells it is loaded, and
+            // may start its work then: it gets its route once it is in the loader, before its
+            // bindings run, as a page made at once does before its first turn ends.
+            onChildrenChanged: if (loader.asynchronous && loader.children.length > 0)
+                                   host.handOver(loader.children[0])
+            onLoaded: host.handOver(item)
         }
+    }
+
+    function handOver(page) {
+        if (page.hasOwnProperty("routeState") && page.routeState !== host.entry)
+            page.routeState = host.entry
+        if (page.hasOwnProperty("router") && page.router !== host.router)
+            page.router = host.router
     }
 
     Component {
