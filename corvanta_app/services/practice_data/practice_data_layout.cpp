@@ -7,6 +7,10 @@
 #include <QCryptographicHash>
 
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <unordered_set>
 
 namespace corvanta::practice_layout {
@@ -246,21 +250,13 @@ std::string joinedList(const std::vector<std::string>& elements, std::size_t at 
 
 // Only a book whose chapters keep their sections as a list under "chapter_data" has shards that
 // are the chapter's own text with other sections' words left out; others are encoded apart.
-bool hasJoinableSections(const Json& book) {
-    if (!book.is_array()) {
-        return false;
+bool chapterHasJoinableSections(const Json& chapter) {
+    const Json* entry = chapterSectionsEntry(chapter);
+    if (entry == nullptr) {
+        return true;
     }
-    for (const Json& chapter : book) {
-        const Json* entry = chapterSectionsEntry(chapter);
-        if (entry == nullptr) {
-            continue;
-        }
-        const auto own = chapter.find("chapter_data");
-        if (own == chapter.end() || &*own != entry || !entry->is_array()) {
-            return false;
-        }
-    }
-    return true;
+    const auto own = chapter.find("chapter_data");
+    return own != chapter.end() && &*own == entry && entry->is_array();
 }
 
 // One chapter's part of an encoded book: its text within the book's and its section shards.
@@ -296,20 +292,84 @@ EncodedChapter encodeChapter(const Json& chapter, int chapterIndex) {
     return encoded;
 }
 
-}  // namespace
-
-EncodedBook encodeBookWithSectionShards(const Json& book) {
+// Encodes the chapters side by side, each one `chapterAt(c)` gives on an encoding thread: a
+// book save waits for this before it can write. The digest is sequential over the book's text,
+// so a thread of its own takes the chapters in order as they are done and ends soon after the
+// last one instead of starting then. Nothing when a chapter's sections cannot be joined.
+template <typename ChapterAt>
+std::optional<EncodedBook> encodeJoinedChapters(std::size_t count, const ChapterAt& chapterAt) {
     EncodedBook encoded;
-    if (!hasJoinableSections(book)) {
-        encoded.text = jsonDump(book);
-        encoded.sections = encodeCorpusSectionShards(book);
-        return encoded;
+    std::vector<EncodedChapter> chapters(count);
+    std::vector<char> done(count, 0);
+    bool stopped = false;
+    std::mutex progress;
+    std::condition_variable advanced;
+    const auto mark = [&](std::size_t c, bool ok) {
+        {
+            const std::lock_guard lock(progress);
+            if (ok) {
+                done[c] = 1;
+            } else {
+                stopped = true;
+            }
+        }
+        advanced.notify_all();
+    };
+    const auto hashInOrder = [&] {
+        QCryptographicHash digest(QCryptographicHash::Sha256);
+        digest.addData(QByteArrayView("["));
+        for (std::size_t c = 0; c < count; ++c) {
+            {
+                std::unique_lock lock(progress);
+                advanced.wait(lock, [&] { return done[c] != 0 || stopped; });
+                if (stopped) {
+                    return;
+                }
+            }
+            if (c > 0) {
+                digest.addData(QByteArrayView(","));
+            }
+            const std::string& text = chapters[c].text;
+            digest.addData(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+        }
+        digest.addData(QByteArrayView("]"));
+        encoded.digest = digest.result();
+    };
+    std::thread hasher;
+    try {
+        hasher = std::thread(hashInOrder);
+    } catch (const std::system_error&) {
+        // no thread to spare: the digest follows the chapters instead
     }
-    // The chapters are encoded side by side: a book save waits for this before it can write.
-    std::vector<EncodedChapter> chapters(book.size());
-    forEachInParallel(book.size(), kEncodingThreads, [&](std::size_t c) {
-        chapters[c] = encodeChapter(book[c], static_cast<int>(c));
-    });
+    try {
+        forEachInParallel(count, kEncodingThreads, [&](std::size_t c) {
+            bool joinable = false;
+            try {
+                const Json& chapter = chapterAt(c);
+                joinable = chapterHasJoinableSections(chapter);
+                if (joinable) {
+                    chapters[c] = encodeChapter(chapter, static_cast<int>(c));
+                }
+            } catch (...) {
+                mark(c, false);
+                throw;
+            }
+            mark(c, joinable);
+        });
+    } catch (...) {
+        if (hasher.joinable()) {
+            hasher.join();
+        }
+        throw;
+    }
+    if (hasher.joinable()) {
+        hasher.join();
+    } else {
+        hashInOrder();
+    }
+    if (stopped) {
+        return std::nullopt;
+    }
     std::size_t size = 2;
     for (const EncodedChapter& chapter : chapters) {
         size += chapter.text.size() + 1;
@@ -328,6 +388,43 @@ EncodedBook encodeBookWithSectionShards(const Json& book) {
     }
     encoded.text += ']';
     return encoded;
+}
+
+// The old way, each file encoded apart.
+EncodedBook encodeApart(const Json& book) {
+    EncodedBook encoded;
+    encoded.text = jsonDump(book);
+    encoded.sections = encodeCorpusSectionShards(book);
+    encoded.digest = contentDigest(encoded.text);
+    return encoded;
+}
+
+}  // namespace
+
+EncodedBook encodeBookWithSectionShards(const Json& book) {
+    if (!book.is_array()) {
+        return encodeApart(book);
+    }
+    std::optional<EncodedBook> encoded =
+        encodeJoinedChapters(book.size(), [&](std::size_t c) -> const Json& { return book[c]; });
+    return encoded ? std::move(*encoded) : encodeApart(book);
+}
+
+EncodedBook encodeMadeBookWithSectionShards(std::size_t count,
+                                            const std::function<Json(std::size_t)>& makeChapter,
+                                            Json& book) {
+    std::vector<Json> made(count);
+    std::optional<EncodedBook> encoded =
+        encodeJoinedChapters(count, [&](std::size_t c) -> const Json& {
+            made[c] = makeChapter(c);
+            return made[c];
+        });
+    book = Json::array();
+    book.get_ref<Json::array_t&>().reserve(count);
+    for (Json& chapter : made) {
+        book.push_back(std::move(chapter));
+    }
+    return encoded ? std::move(*encoded) : encodeApart(book);
 }
 
 QStringList sectionManifestEntriesOf(const Json& book) {

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -69,10 +71,17 @@ SectionShards encodeCorpusSectionShards(const Json& book);
 struct EncodedBook {
     std::string text;
     SectionShards sections;
+    QByteArray digest;  // contentDigest of `text`
 };
 // Chapters are encoded on up to this many threads at once.
 inline constexpr std::size_t kEncodingThreads = 8;
 EncodedBook encodeBookWithSectionShards(const Json& book);
+// The same for a book whose chapters are made on the encoding threads, each just before it is
+// encoded, so that making one overlaps encoding the others: `makeChapter(c)` gives chapter c
+// of `count`, and the list of them is put in `book`.
+EncodedBook encodeMadeBookWithSectionShards(std::size_t count,
+                                            const std::function<Json(std::size_t)>& makeChapter,
+                                            Json& book);
 // Section positions of a book value, maps or not, without building shards.
 QStringList sectionManifestEntriesOf(const Json& book);
 

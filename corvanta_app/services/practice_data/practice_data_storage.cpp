@@ -306,20 +306,18 @@ struct FieldInput {
     std::shared_ptr<const Json> shared = nullptr;
 };
 
-// A book's chapters are cleaned side by side; a list is cleaned element by element either way.
-Json sanitizeFieldValue(const Json& value, const QString& key) {
-    if (!looksLikeCorpusBookValue(value)) {
-        return sanitizePracticeCorpusValue(value, key);
+// Lets a replaced value go on a worker: a book is tens of thousands of nodes.
+void releaseOnWorker(Json value) {
+    if (value.is_structured() && !value.empty()) {
+        releaseInBackground(std::move(value));
     }
-    std::vector<Json> elements(value.size());
-    forEachInParallel(value.size(), kEncodingThreads, [&](std::size_t i) {
-        elements[i] = sanitizePracticeCorpusValue(value[i], key);
-    });
-    Json list = Json::array();
-    for (Json& element : elements) {
-        list.push_back(std::move(element));
-    }
-    return list;
+}
+
+// The value, or a book's chapter, cleaned and given the exact room it holds.
+Json cleanCompact(const Json& value, const QString& key) {
+    Json clean = sanitizePracticeCorpusValue(value, key);
+    practice_store::compactJson(clean);
+    return clean;
 }
 
 PreparedField prepareFieldWork(FieldInput input) {
@@ -335,35 +333,43 @@ PreparedField prepareFieldWork(FieldInput input) {
         }
         return prepared;
     }
-    prepared.sanitized = sanitizeFieldValue(input.shared ? *input.shared : input.value, input.key);
-    practice_store::compactJson(prepared.sanitized);
-    // The caller's value is large and no longer needed; it goes here rather than on the caller.
-    input.value = Json();
-    input.shared.reset();
-    prepared.book = looksLikeCorpusBookValue(prepared.sanitized);
+    const Json& source = input.shared ? *input.shared : input.value;
     EncodedBook encoded;
-    if (prepared.book) {
-        encoded = encodeBookWithSectionShards(prepared.sanitized);
+    if (looksLikeCorpusBookValue(source)) {
+        // A book's chapters are cleaned side by side, each encoded as soon as it is clean.
+        encoded = encodeMadeBookWithSectionShards(
+            source.size(), [&](std::size_t c) { return cleanCompact(source[c], input.key); },
+            prepared.sanitized);
+        prepared.book = looksLikeCorpusBookValue(prepared.sanitized);
+        if (!prepared.book) {
+            encoded.sections = SectionShards();
+        }
     } else {
-        encoded.text = jsonDump(prepared.sanitized);
-    }
-    // A book's digest beside the conversions to the batch's form, which need not wait for it.
-    forEachInParallel(2, prepared.book ? 2 : 1, [&](std::size_t part) {
-        if (part == 0) {
-            prepared.digest = contentDigest(encoded.text);
+        prepared.sanitized = cleanCompact(source, input.key);
+        prepared.book = looksLikeCorpusBookValue(prepared.sanitized);
+        if (prepared.book) {
+            encoded = encodeBookWithSectionShards(prepared.sanitized);
         } else {
+            encoded.text = jsonDump(prepared.sanitized);
+            encoded.digest = contentDigest(encoded.text);
+        }
+    }
+    prepared.digest = std::move(encoded.digest);
+    // The caller's value is large and no longer needed: freeing it need not delay the save.
+    releaseOnWorker(std::move(input.value));
+    input.shared.reset();
+    // The texts in the batch's form, the book's own and each section shard's, side by side.
+    const std::vector<std::string>& shardTexts = encoded.sections.texts;
+    prepared.sections.manifest = std::move(encoded.sections.manifest);
+    prepared.sections.texts.resize(shardTexts.size());
+    forEachInParallel(shardTexts.size() + 1, kEncodingThreads, [&](std::size_t i) {
+        if (i == 0) {
             prepared.text = QString::fromStdString(encoded.text);
-            prepared.sections = practice_store::batchSectionShards(std::move(encoded.sections));
+        } else {
+            prepared.sections.texts[i - 1] = QString::fromStdString(shardTexts[i - 1]);
         }
     });
     return prepared;
-}
-
-// Lets a replaced value go on a worker: a book is tens of thousands of nodes.
-void releaseOnWorker(Json value) {
-    if (value.is_structured() && !value.empty()) {
-        releaseInBackground(std::move(value));
-    }
 }
 
 std::shared_ptr<Json> copyRevisionWork(std::shared_ptr<const Json> revision) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace corvanta {
 namespace {
 
@@ -161,6 +163,39 @@ TEST(PracticeDataLayout, OneEncodingOfABookGivesTheSameBytesAsEncodingEachFile) 
         EXPECT_EQ(encoded.text, jsonDump(book)) << name;
         EXPECT_EQ(encoded.sections.manifest, apart.manifest) << name;
         EXPECT_EQ(encoded.sections.texts, apart.texts) << name;
+        EXPECT_EQ(encoded.digest, contentDigest(jsonDump(book))) << name;
+        if (!book.is_array()) {
+            continue;
+        }
+        // Chapters made on the encoding threads give the same book and the same bytes.
+        Json made;
+        const EncodedBook fromMade = encodeMadeBookWithSectionShards(
+            book.size(), [&](std::size_t c) { return book[c]; }, made);
+        EXPECT_EQ(jsonDump(made), jsonDump(book)) << name;
+        EXPECT_EQ(fromMade.text, encoded.text) << name;
+        EXPECT_EQ(fromMade.sections.manifest, apart.manifest) << name;
+        EXPECT_EQ(fromMade.sections.texts, apart.texts) << name;
+        EXPECT_EQ(fromMade.digest, encoded.digest) << name;
+    }
+}
+
+// The digest's thread waits for the chapters in order: a chapter that fails must not leave it
+// waiting for one that is never made.
+TEST(PracticeDataLayout, AChapterThatFailsToBeMadeEndsTheEncoding) {
+    const Json chapter = {{"name", "c"}, {"chapter_data", Json::array({section(2, true)})}};
+    for (const std::size_t failing : {std::size_t{0}, std::size_t{5}, std::size_t{11}}) {
+        Json made;
+        EXPECT_THROW(encodeMadeBookWithSectionShards(
+                         12,
+                         [&](std::size_t c) -> Json {
+                             if (c == failing) {
+                                 throw std::runtime_error("no chapter");
+                             }
+                             return chapter;
+                         },
+                         made),
+                     std::runtime_error)
+            << failing;
     }
 }
 
