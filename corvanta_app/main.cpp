@@ -239,13 +239,16 @@ void warmUpAudioPlayers(velo::Engine* engine) {
     }
 }
 
-// The dictation's documents load on the QML loader's thread while the learner reads the home,
-// so that the first dictation does not wait on this thread for that thread to load them. The
-// component is kept, and with it the loaded documents, while the engine lives.
-void preloadDictationDocuments(velo::Engine* engine) {
-    new QQmlComponent(engine->qmlEngine(),
-                      QUrl(QStringLiteral("qrc:/Corvanta/DictationPage/DictationRoutePage.qml")),
-                      QQmlComponent::Asynchronous, engine);
+// The dictation's and the plan page's documents load on the QML loader's thread while the learner
+// reads the home, so that the first dictation or plan page does not wait on this thread for that
+// thread to load them (about a hundred milliseconds for the plan's on a busy machine). The
+// components are kept, and with them the loaded documents, while the engine lives.
+void preloadPageDocuments(velo::Engine* engine) {
+    for (const char* page : {"qrc:/Corvanta/DictationPage/DictationRoutePage.qml",
+                             "qrc:/Corvanta/LearningPlan/LearningPlanPage.qml"}) {
+        new QQmlComponent(engine->qmlEngine(), QUrl(QString::fromLatin1(page)),
+                          QQmlComponent::Asynchronous, engine);
+    }
 }
 
 // The microphone is the host's recorder service, opened on demand like the players: until the
@@ -335,12 +338,13 @@ int mountRootView(velo::Engine* engine) {
         });
     };
     // The learner reads the first page then: the media back-end starts on a worker and the
-    // dictation's documents load meanwhile, so that the first dictation waits for neither.
+    // dictation's and the plan page's documents load meanwhile, so that neither page's first
+    // opening waits for them.
     const auto afterStartup = [showDamage, engine = QPointer<velo::Engine>(engine)] {
         showDamage();
         if (engine) {
             warmUpAudioPlayers(engine);
-            preloadDictationDocuments(engine);
+            preloadPageDocuments(engine);
         }
     };
     if (controller->startupFinished()) {
