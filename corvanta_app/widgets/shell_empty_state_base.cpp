@@ -16,9 +16,11 @@ void ShellEmptyStateBase::connectNotify(const QMetaMethod& signal) {
     updateHandlers();
 }
 
+// A receiver's destructor calls this with a connection lock held that can be this item's own,
+// which asking for its connections takes again: they are looked at on the next turn.
 void ShellEmptyStateBase::disconnectNotify(const QMetaMethod& signal) {
     QQuickItem::disconnectNotify(signal);
-    updateHandlers();
+    QMetaObject::invokeMethod(this, &ShellEmptyStateBase::updateHandlers, Qt::QueuedConnection);
 }
 
 void ShellEmptyStateBase::updateHandlers() {

@@ -63,17 +63,25 @@ void PSearchFieldState::refresh() {
     }
 }
 
+bool PSearchFieldState::isHandlerSignal(const QMetaMethod& signal) {
+    return signal == QMetaMethod::fromSignal(&PSearchFieldState::changed) ||
+           signal == QMetaMethod::fromSignal(&PSearchFieldState::submitted) ||
+           signal == QMetaMethod::fromSignal(&PSearchFieldState::clear);
+}
+
 void PSearchFieldState::connectNotify(const QMetaMethod& signal) {
     QQuickItem::connectNotify(signal);
-    if (m_started) {
+    if (m_started && isHandlerSignal(signal)) {
         refresh();
     }
 }
 
+// A receiver's destructor calls this with the field's connection lock held, and `refresh` asks
+// the field for its connections, which takes that lock again: it runs on the next turn.
 void PSearchFieldState::disconnectNotify(const QMetaMethod& signal) {
     QQuickItem::disconnectNotify(signal);
-    if (m_started) {
-        refresh();
+    if (m_started && isHandlerSignal(signal)) {
+        QMetaObject::invokeMethod(this, &PSearchFieldState::refresh, Qt::QueuedConnection);
     }
 }
 

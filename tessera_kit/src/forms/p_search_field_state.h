@@ -82,6 +82,7 @@ protected:
 private:
     void attach();
     void refresh();
+    static bool isHandlerSignal(const QMetaMethod& signal);
 
     PTextControllerSlot m_slot{this};
     QPointer<PTextController> m_external;

@@ -44,9 +44,11 @@ void PEmptyStateItem::connectNotify(const QMetaMethod& signal) {
     updateHandlers();
 }
 
+// A receiver's destructor calls this with a connection lock held that can be this item's own,
+// which asking for its connections takes again: they are looked at on the next turn.
 void PEmptyStateItem::disconnectNotify(const QMetaMethod& signal) {
     QQuickItem::disconnectNotify(signal);
-    updateHandlers();
+    QMetaObject::invokeMethod(this, &PEmptyStateItem::updateHandlers, Qt::QueuedConnection);
 }
 
 void PEmptyStateItem::updateAvailableWidth() {

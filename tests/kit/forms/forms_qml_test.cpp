@@ -156,6 +156,30 @@ TEST_F(FormsQml, SearchFieldPreviewAndNoClearWithoutOnClear) {
     EXPECT_FALSE(findItem(root, "p-search-field-clear")->isVisible());
 }
 
+// GIVEN a receiver of the field's onChanged that shares the field's connection lock (Qt keeps a
+// pool of 131 locks, picked by address) WHEN the receiver goes THEN its destructor, which tells
+// the field with that lock held, does not hang on the field asking for its handlers.
+TEST_F(FormsQml, SearchFieldOutlivesAReceiverSharingItsLock) {
+    auto field = create("PSearchField { placeholder: 'S'; onClear: {} }");
+    auto* state = qobject_cast<tessera::PSearchFieldState*>(field.get());
+    ASSERT_NE(state, nullptr);
+    const auto lockOf = [](const QObject* object) { return uint(quintptr(object)) % 131; };
+    std::vector<std::unique_ptr<QObject>> others;
+    std::unique_ptr<QObject> receiver;
+    while (!receiver && others.size() < 100000) {
+        auto candidate = std::make_unique<QObject>();
+        if (lockOf(candidate.get()) == lockOf(state)) {
+            receiver = std::move(candidate);
+        } else {
+            others.push_back(std::move(candidate));
+        }
+    }
+    ASSERT_TRUE(receiver);
+    QObject::connect(state, &tessera::PSearchFieldState::changed, receiver.get(), [] {});
+    receiver.reset();
+    EXPECT_EVENTUALLY(state->editable(), 1000);
+}
+
 // GIVEN text suggestions WHEN the learner types THEN the popup lists the typed text first; Down
 // is not needed: Enter takes the first, and a click takes any row.
 TEST_F(FormsQml, AutoCompleteSuggestsAndChoosesWithKeysAndMouse) {

@@ -60,6 +60,9 @@ FocusScope {
         objectName: "dictation-page-loader"
         anchors.fill: parent
         focus: root.pageShown
+        // Made over frames, its items sit in the loader before they are whole: they show once
+        // the page is ready, when the loading page goes.
+        visible: root.pageShown
         active: root.pageReady
         asynchronous: !root.pageShown
         sourceComponent: root.scope && root.scope.listenOnly ? listeningPage : practicePage
