@@ -239,16 +239,14 @@ void warmUpAudioPlayers(velo::Engine* engine) {
     }
 }
 
-// The dictation's and the plan page's documents load on the QML loader's thread while the learner
-// reads the home, so that the first dictation or plan page does not wait on this thread for that
-// thread to load them (about a hundred milliseconds for the plan's on a busy machine). The
-// components are kept, and with them the loaded documents, while the engine lives.
+// The dictation's documents load on the QML loader's thread while the learner reads the home,
+// so that the first dictation does not wait on this thread for that thread to load them. The
+// component is kept, and with it the loaded documents, while the engine lives. (The plan page's
+// documents too would spare its first opening that wait, but hold about 4 MiB from the start.)
 void preloadPageDocuments(velo::Engine* engine) {
-    for (const char* page : {"qrc:/Corvanta/DictationPage/DictationRoutePage.qml",
-                             "qrc:/Corvanta/LearningPlan/LearningPlanPage.qml"}) {
-        new QQmlComponent(engine->qmlEngine(), QUrl(QString::fromLatin1(page)),
-                          QQmlComponent::Asynchronous, engine);
-    }
+    new QQmlComponent(engine->qmlEngine(),
+                      QUrl(QStringLiteral("qrc:/Corvanta/DictationPage/DictationRoutePage.qml")),
+                      QQmlComponent::Asynchronous, engine);
 }
 
 // The microphone is the host's recorder service, opened on demand like the players: until the
