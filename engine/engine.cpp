@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <thread>
 
 // Importing Qt Quick imports Qt's worker-script module. Found on disk, its plug-in is opened and
@@ -138,6 +139,18 @@ bool Engine::run() {
     // the blocks the kernel maps around each touch, about 4 MiB of read-only pages that the
     // first frame does not read again. They come back from the page cache when something does.
     releaseReadOnlyDataPages(m_moduleOpening->handle());
+    // The first frame has drawn the root view's texts, and its glyphs are cached: the font files'
+    // pages read for them go before the start-up's next steps lay out texts of their own.
+    if (m_window) {
+        auto firstFrame = std::make_shared<QMetaObject::Connection>();
+        *firstFrame = connect(
+            m_window.data(), &QQuickWindow::frameSwapped, this,
+            [firstFrame] {
+                QObject::disconnect(*firstFrame);
+                releaseFontFilePages();
+            },
+            Qt::QueuedConnection);
+    }
     m_running = true;
     return true;
 }

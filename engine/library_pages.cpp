@@ -6,7 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace velo {
 
@@ -67,7 +72,61 @@ int releaseInObject(dl_phdr_info* info, std::size_t /*size*/, void* data) {
     return 1;
 }
 
+bool isFontFile(std::string_view path) {
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string_view::npos || path.size() - dot != 4) {
+        return false;
+    }
+    char extension[4] = {};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const char c = path[dot + 1 + i];
+        extension[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    const std::string_view found(extension, 3);
+    return found == "ttf" || found == "ttc" || found == "otf" || found == "otc";
+}
+
 }  // namespace
+
+std::size_t releaseFontFilePages() {
+    // Read whole before any page goes, so that the listing describes one state of the process.
+    std::vector<std::pair<unsigned long, unsigned long>> ranges;
+    if (FILE* maps = std::fopen("/proc/self/maps", "re")) {
+        char* line = nullptr;
+        std::size_t capacity = 0;
+        ssize_t length = 0;
+        while ((length = getline(&line, &capacity, maps)) > 0) {
+            unsigned long start = 0;
+            unsigned long end = 0;
+            char permissions[5] = {};
+            int pathAt = 0;
+            if (std::sscanf(line, "%lx-%lx %4s %*s %*s %*s %n", &start, &end, permissions,
+                            &pathAt) < 3 ||
+                pathAt <= 0 || pathAt >= length) {
+                continue;
+            }
+            std::string_view path(line + pathAt, static_cast<std::size_t>(length - pathAt));
+            while (!path.empty() && (path.back() == '\n' || path.back() == ' ')) {
+                path.remove_suffix(1);
+            }
+            // Private and read-only, as FreeType maps a face's file: every resident page is the
+            // file's, none a copy the process wrote.
+            if (std::strcmp(permissions, "r--p") == 0 && end > start && !path.empty() &&
+                path.front() == '/' && isFontFile(path)) {
+                ranges.emplace_back(start, end);
+            }
+        }
+        std::free(line);
+        std::fclose(maps);
+    }
+    std::size_t released = 0;
+    for (const auto& [start, end] : ranges) {
+        if (madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED) == 0) {
+            released += end - start;
+        }
+    }
+    return released;
+}
 
 std::size_t releaseReadOnlyDataPages(void* libraryHandle) {
     link_map* library = nullptr;

@@ -14,4 +14,12 @@ namespace velo {
 // left alone. Returns the number of bytes dropped.
 VELO_EXPORT std::size_t releaseReadOnlyDataPages(void* libraryHandle);
 
+// Drops from the resident set the pages of the font files the process has mapped read-only
+// (FreeType maps each face's file). Laying out and drawing the first texts reads glyphs and
+// tables scattered over the large CJK collections, and the kernel keeps whole blocks of the
+// file around each read; once drawn, the glyphs are in the glyph cache, and a later layout
+// reads what it needs from the page cache again. Writable mappings are left alone. Returns the
+// number of bytes dropped.
+VELO_EXPORT std::size_t releaseFontFilePages();
+
 }  // namespace velo

@@ -1,12 +1,17 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "library_pages.h"
 
@@ -73,6 +78,74 @@ TEST(LibraryPages, DropsTouchedReadOnlyDataAndKeepsWhatTheLoaderWrote) {
     for (std::size_t i = 0; i < entries; ++i) {
         ASSERT_EQ(pointer(i), table + i * 8) << "pointer " << i;
         ASSERT_EQ(value(i), static_cast<int>(i) + 100) << "value " << i;
+    }
+}
+
+TEST(LibraryPages, DropsReadOnlyFontFileMappingsOnly) {
+    // GIVEN files mapped privately and read through: fonts read-only, a font whose pages the
+    // process wrote, and another kind of file read-only
+    struct Mapping {
+        const char* name;
+        bool written;
+        bool dropped;
+        unsigned char* bytes = nullptr;
+    };
+    std::vector<Mapping> mappings{
+        {"face.ttc", false, true},
+        {"FACE.OTF", false, true},
+        {"copied.ttf", true, false},
+        {"table.bin", false, false},
+    };
+    constexpr std::size_t kSize = 256 * 1024;
+    const auto expected = [](std::size_t i) { return static_cast<unsigned char>(i * 13 + 5); };
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (Mapping& mapping : mappings) {
+        QFile file(folder.filePath(QString::fromLatin1(mapping.name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QByteArray contents(kSize, Qt::Uninitialized);
+        for (std::size_t i = 0; i < kSize; ++i) {
+            contents[static_cast<qsizetype>(i)] = static_cast<char>(expected(i));
+        }
+        ASSERT_EQ(file.write(contents), static_cast<qint64>(kSize));
+        file.close();
+        const int descriptor = ::open(QFile::encodeName(file.fileName()).constData(), O_RDONLY);
+        ASSERT_GE(descriptor, 0);
+        void* address = mmap(nullptr, kSize, PROT_READ | (mapping.written ? PROT_WRITE : 0),
+                             MAP_PRIVATE, descriptor, 0);
+        ::close(descriptor);
+        ASSERT_NE(address, MAP_FAILED);
+        mapping.bytes = static_cast<unsigned char*>(address);
+        unsigned sum = 0;
+        for (std::size_t i = 0; i < kSize; ++i) {
+            sum += mapping.bytes[i];
+        }
+        EXPECT_NE(sum, 0U);
+        if (mapping.written) {
+            for (std::size_t i = 0; i < kSize; i += 4096) {
+                mapping.bytes[i] = 0xEE;
+            }
+        }
+        ASSERT_GE(residentKiBAt(mapping.bytes), static_cast<long>(kSize / 1024));
+    }
+
+    // WHEN the font files' pages are dropped
+    EXPECT_GE(velo::releaseFontFilePages(), 2 * kSize);
+
+    // THEN only the read-only fonts' mappings lost their pages, and every mapping reads as
+    // before, the written copies included
+    for (const Mapping& mapping : mappings) {
+        SCOPED_TRACE(mapping.name);
+        if (mapping.dropped) {
+            EXPECT_EQ(residentKiBAt(mapping.bytes), 0);
+        } else {
+            EXPECT_GE(residentKiBAt(mapping.bytes), static_cast<long>(kSize / 1024));
+        }
+        for (std::size_t i = 0; i < kSize; ++i) {
+            const unsigned char want = mapping.written && i % 4096 == 0 ? 0xEE : expected(i);
+            ASSERT_EQ(mapping.bytes[i], want) << "byte " << i;
+        }
+        munmap(mapping.bytes, kSize);
     }
 }
 
