@@ -181,12 +181,20 @@ QCoro::Task<> addClearedSectionShards(Step step, QString book, FileBatch& batch)
     }
 }
 
+AppFileText batchText(const std::string& text) {
+    const QByteArrayView bytes(text.data(), static_cast<qsizetype>(text.size()));
+    if (bytes.isValidUtf8()) {
+        return AppFileText::fromUtf8(bytes.toByteArray());
+    }
+    return AppFileText(QString::fromStdString(text));
+}
+
 BatchSectionShards batchSectionShards(SectionShards shards) {
     BatchSectionShards converted;
     converted.manifest = std::move(shards.manifest);
     converted.texts.reserve(shards.texts.size());
     for (const std::string& text : shards.texts) {
-        converted.texts.push_back(QString::fromStdString(text));
+        converted.texts.push_back(batchText(text));
     }
     return converted;
 }
@@ -292,7 +300,7 @@ PreparedCorpus sanitizeCorpusWork(Json data) {
 // form with that text's digest, and a book's section shards from the same single encoding.
 struct PreparedField {
     Json sanitized;
-    QString text;
+    std::optional<AppFileText> text;
     QByteArray digest;
     bool book = false;
     practice_store::BatchSectionShards sections;
@@ -324,8 +332,8 @@ PreparedField prepareFieldWork(FieldInput input) {
     PreparedField prepared;
     if (input.suppliedText) {
         prepared.sanitized = std::move(input.value);
-        prepared.text = std::move(*input.suppliedText);
-        prepared.digest = contentDigest(prepared.text);
+        prepared.digest = contentDigest(*input.suppliedText);
+        prepared.text = AppFileText(std::move(*input.suppliedText));
         prepared.book = looksLikeCorpusBookValue(prepared.sanitized);
         if (prepared.book) {
             prepared.sections =
@@ -361,12 +369,12 @@ PreparedField prepareFieldWork(FieldInput input) {
     // The texts in the batch's form, the book's own and each section shard's, side by side.
     const std::vector<std::string>& shardTexts = encoded.sections.texts;
     prepared.sections.manifest = std::move(encoded.sections.manifest);
-    prepared.sections.texts.resize(shardTexts.size());
+    prepared.sections.texts.resize(shardTexts.size(), AppFileText(QString()));
     forEachInParallel(shardTexts.size() + 1, kEncodingThreads, [&](std::size_t i) {
         if (i == 0) {
-            prepared.text = QString::fromStdString(encoded.text);
+            prepared.text = practice_store::batchText(encoded.text);
         } else {
-            prepared.sections.texts[i - 1] = QString::fromStdString(shardTexts[i - 1]);
+            prepared.sections.texts[i - 1] = practice_store::batchText(shardTexts[i - 1]);
         }
     });
     return prepared;
@@ -742,7 +750,7 @@ QCoro::Task<bool> saveFieldsStep(Step step, std::vector<FieldToSave> fields,
                 }
             }
             shardWrites.push_back(DigestAt{batch.size(), key, std::move(prepared.digest)});
-            batch.write(step.key(shardBase(field.key)), std::move(prepared.text));
+            batch.write(step.key(shardBase(field.key)), std::move(*prepared.text));
             if (!prepared.book) {
                 co_await addStaleSectionShardsDrop(step, field.key, batch);
             }

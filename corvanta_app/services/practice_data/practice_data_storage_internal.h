@@ -121,7 +121,7 @@ struct FileBatch {
     std::vector<AppFileChange> changes;
     qsizetype together = 0;
 
-    void write(QString key, QString text) {
+    void write(QString key, AppFileText text) {
         changes.push_back(AppFileChange{std::move(key), std::move(text)});
     }
     void remove(QString key) { changes.push_back(AppFileChange{std::move(key), std::nullopt}); }
@@ -158,10 +158,13 @@ QCoro::Task<bool> writeBookSectionShards(Step step, QString book, Json bookValue
 // not parse ends the list early, so the manifest stays "[]".
 QCoro::Task<> addBookSectionShards(Step step, QString book, Json bookValue, QStringList oldEntries,
                                    FileBatch& batch);
+// An encoded text in the batch's form: its bytes as they are when they are UTF-8, or else the
+// text they decode to, as the file store would have stored it.
+AppFileText batchText(const std::string& text);
 // A book's section shards in the batch's own text form, encoded on a worker.
 struct BatchSectionShards {
     QStringList manifest;
-    std::vector<QString> texts;  // in manifest order
+    std::vector<AppFileText> texts;  // in manifest order
 };
 BatchSectionShards batchSectionShards(practice_layout::SectionShards shards);
 // The same with shards already encoded.

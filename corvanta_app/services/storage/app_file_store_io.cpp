@@ -121,7 +121,7 @@ qsizetype awaitFlushes(const std::vector<QByteArray>& temporaries, qsizetype cou
 
 struct BatchRequest {
     QString directory;
-    std::vector<std::pair<QString, std::optional<QString>>> changes;  // target, new text
+    std::vector<std::pair<QString, std::optional<AppFileText>>> changes;  // target, new text
     qsizetype together = 0;
 };
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace corvanta {
@@ -21,10 +23,30 @@ QCoro::Task<std::optional<QString>> readAppFileString(QString key);
 // Replaces the key's file as a whole: the old content stays until the new one is on disk.
 QCoro::Task<bool> writeAppFileString(QString key, QString value);
 
+// A file's new content: a text, or the UTF-8 bytes of one when the caller has them already, so
+// that they are not converted there and back.
+class AppFileText {
+public:
+    AppFileText(QString text) : m_text(std::move(text)) {}
+    // `bytes` must be valid UTF-8: they are stored as they are.
+    static AppFileText fromUtf8(QByteArray bytes) {
+        AppFileText text{QString()};
+        text.m_bytes = std::move(bytes);
+        text.m_isBytes = true;
+        return text;
+    }
+    QByteArray toUtf8() const { return m_isBytes ? m_bytes : m_text.toUtf8(); }
+
+private:
+    QString m_text;
+    QByteArray m_bytes;
+    bool m_isBytes = false;
+};
+
 // One change of a batch: the key's new text, or no text to delete the key's file.
 struct AppFileChange {
     QString key;
-    std::optional<QString> text;
+    std::optional<AppFileText> text;
 };
 
 // Applies many changes at the cost of about one flush: every new text goes to a temporary file,

@@ -87,6 +87,41 @@ TEST_F(PracticeDataStorageTest, SectionShardKeepsTheChapterAndSectionKeysInTheir
     EXPECT_EQ(stored(sectionShardBase("b1", 0, 1)), QString::fromStdString(jsonDump(expected)));
 }
 
+TEST_F(PracticeDataStorageTest, BookFieldSaveStoresTheBytesAWholeSaveStores) {
+    // GIVEN a book with text beyond ASCII, and with bytes that are not UTF-8 where the cleaning
+    // keeps a chapter's own keys
+    Json data = sampleData();
+    Json& book = data["b1"];
+    book[0]["chapter_data"][0]["words_data"][0]["input_value"] = "\xc3\xa9t\xc3\xa9 \xf0\x9f\x8d\x8e";
+    book[0]["note"] = "\xff\xfe";
+    book[1]["note"] = "\xed\xa0\x80 \xc0\xaf";
+    const std::vector<QString> bases = [] {
+        std::vector<QString> all{shardBase("b1"), sectionManifestBase("b1")};
+        for (int c = 0; c < 2; ++c) {
+            for (int t = 0; t < 3; ++t) {
+                all.push_back(sectionShardBase("b1", c, t));
+            }
+        }
+        return all;
+    }();
+
+    // WHEN it is stored by a whole save, then by a field save after another value
+    ASSERT_TRUE(run(storage.saveCorpusData(data)));
+    std::vector<std::optional<QByteArray>> whole;
+    for (const QString& base : bases) {
+        whole.push_back(storedBytes(base));
+    }
+    ASSERT_TRUE(run(storage.saveField("b1", makeBook("b1", 2, 3, 4), false)));
+    ASSERT_TRUE(run(storage.saveField("b1", book, false)));
+
+    // THEN every file holds the same bytes, the ones that are not UTF-8 stored as replacements
+    EXPECT_TRUE(whole[0]->contains("\xef\xbf\xbd"));
+    for (std::size_t i = 0; i < bases.size(); ++i) {
+        ASSERT_TRUE(whole[i]) << bases[i].toStdString();
+        EXPECT_EQ(storedBytes(bases[i]), whole[i]) << bases[i].toStdString();
+    }
+}
+
 TEST_F(PracticeDataStorageTest, UnchangedSaveWritesNothingButTheSectionShards) {
     Json data = sampleData();
     ASSERT_TRUE(run(storage.saveCorpusData(data, {.touchTimestamp = true})));

@@ -128,14 +128,22 @@ protected:
     QString storageDirectory() const {
         return AppDirectories::applicationSupport() + QStringLiteral("/practice_storage");
     }
-    // The stored text of a base key under the current binding.
-    std::optional<QString> stored(const QString& base) const {
+    // The stored bytes of a base key under the current binding.
+    std::optional<QByteArray> storedBytes(const QString& base) const {
         QFile file(storageDirectory() + '/' +
                    fileNameForKey(PracticeDataAccountScope::keyFor(base)));
         if (!file.open(QIODevice::ReadOnly)) {
             return std::nullopt;
         }
-        return QString::fromUtf8(file.readAll());
+        return file.readAll();
+    }
+    // The stored text of a base key under the current binding.
+    std::optional<QString> stored(const QString& base) const {
+        const std::optional<QByteArray> bytes = storedBytes(base);
+        if (!bytes) {
+            return std::nullopt;
+        }
+        return QString::fromUtf8(*bytes);
     }
     void givenStored(const QString& base, const QString& text) {
         ASSERT_TRUE(run(writeAppFileString(PracticeDataAccountScope::keyFor(base), text)));
