@@ -8,7 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 
 #include <optional>
 
@@ -74,8 +74,9 @@ private:
     bool m_complete = false;
 };
 
-// The soft wave in a card's corner, in its accent at 10 % opacity.
-class WrongWordCardWave : public QQuickPaintedItem {
+// The soft wave in a card's corner, in its accent at 10 % opacity. Drawn once into the
+// texture's own image: a painted item keeps a second copy of its pixels (a page holds a hundred).
+class WrongWordCardWave : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int seed READ seed WRITE setSeed NOTIFY seedChanged)
@@ -88,15 +89,22 @@ public:
     void setSeed(int seed);
     QColor color() const { return m_color; }
     void setColor(const QColor& color);
-    void paint(QPainter* painter) override;
+    void paint(QPainter* painter) const;
 
 Q_SIGNALS:
     void seedChanged();
     void colorChanged();
 
+protected:
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+
 private:
+    void repaint();
+
     int m_seed = 0;
     QColor m_color;
+    bool m_dirty = true;
 };
 
 }  // namespace corvanta

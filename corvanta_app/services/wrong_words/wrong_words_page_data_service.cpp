@@ -493,7 +493,7 @@ std::shared_ptr<const WrongWordFilterIndex> filterIndexFor(const QList<WordData>
 
 struct PageDataCache {
     std::optional<WrongWordsPageData> data;
-    std::shared_ptr<const Json> map;
+    std::weak_ptr<const Json> map;
     QString timestamp;
     int replacementRevision = 0;
     int scopeRevision = 0;
@@ -516,7 +516,7 @@ const WrongWordsPageData* cachedFor(const std::shared_ptr<const Json>& data) {
         return nullptr;
     }
     const QString timestamp = timestampOf(data);
-    const bool same = timestamp.isEmpty() ? c.map == data : timestamp == c.timestamp;
+    const bool same = timestamp.isEmpty() ? c.map.lock() == data : timestamp == c.timestamp;
     return same ? &*c.data : nullptr;
 }
 

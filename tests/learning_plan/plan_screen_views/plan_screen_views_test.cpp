@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "chinese_texts.h"
 #include "l10n/uii18n.h"
 #include "learning_plan_fixture.h"
@@ -87,12 +89,16 @@ protected:
         planBooks().clear();
     }
 
-    void open(const char* page, int width, const char* shownItem) {
-        object = createQmlObjectFromSource(engine, windowFor(page));
+    // A window made from `source`, `width` wide.
+    void makeWindow(const QByteArray& source, int width) {
+        object = createQmlObjectFromSource(engine, source);
         ASSERT_TRUE(object);
         window = qobject_cast<QQuickWindow*>(object.get());
         ASSERT_TRUE(window);
         window->resize(width, 800);
+    }
+    void open(const char* page, int width, const char* shownItem) {
+        ASSERT_NO_FATAL_FAILURE(makeWindow(windowFor(page), width));
         ASSERT_TRUE(QTest::qWaitFor([&] { return shown(shownItem); }, 10000)) << shownItem;
         ASSERT_TRUE(testing::waitForFrame(*window));
     }
@@ -182,11 +188,7 @@ Window {
     for (int width : {1200, 420}) {
         SCOPED_TRACE(width);
         testing::QmlWarningCollector warnings(&engine);
-        object = createQmlObjectFromSource(engine, source);
-        ASSERT_TRUE(object);
-        window = qobject_cast<QQuickWindow*>(object.get());
-        ASSERT_TRUE(window);
-        window->resize(width, 800);
+        ASSERT_NO_FATAL_FAILURE(makeWindow(source, width));
         QQuickItem* grid = item(QStringLiteral("grid"));
         ASSERT_TRUE(grid);
         const auto cards = [&](int count) {
@@ -237,6 +239,68 @@ Window {
         grid->setProperty("items", fewer);
         ASSERT_TRUE(madeInOrder(5));
         EXPECT_FALSE(item(QStringLiteral("word-book-grid-card-b5")));
+        EXPECT_TRUE(warnings.warnings().isEmpty())
+            << warnings.warnings().join(u'\n').toStdString();
+        window = nullptr;
+        object.reset();
+    }
+}
+
+TEST_F(PlanScreenViews, bookCoversAreDecodedAtTheSizeTheyFill) {
+    // GIVEN grids of books with cover pictures (912 × 400 files) at three widths
+    const QByteArray source = R"(
+import QtQuick
+import Corvanta.LearningPlan
+Window {
+    width: 1200
+    height: 800
+    visible: true
+    LearningPlanBookGrid {
+        width: parent.width
+        items: [0, 1, 2].map(i => ({book: {id: "b" + i, displayTitle: "Book " + i, wordCount: 10,
+            gridCoverAsset: "assets/app_images/learning_plan/plan_book_covers/book-cover-0" + (i + 1) + ".webp"},
+            labels: [], progressText: "1/3", percentText: "33%"}))
+    }
+}
+)";
+    const QSizeF kCoverFile(912, 400);
+    // Covers wider than the file, narrower, and at 200 one taller than the file's shape.
+    for (int width : {1200, 700, 200}) {
+        SCOPED_TRACE(width);
+        testing::QmlWarningCollector warnings(&engine);
+        ASSERT_NO_FATAL_FAILURE(makeWindow(source, width));
+        const qreal ratio = window->effectiveDevicePixelRatio();
+        for (int i = 0; i < 3; ++i) {
+            const QString id = QStringLiteral("b%1").arg(i);
+            QQuickItem* picture = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    picture = item(QStringLiteral("word-book-grid-cover-image-") + id);
+                    return picture && picture->property("status").toInt() == 1 /* Ready */ &&
+                           picture->width() > 0;
+                },
+                10000));
+            testing::waitForFrame(*window);
+            // THEN each picture is decoded at most at the size it is drawn and never enlarged
+            // past its file, and still fills its cover where the cover is the smaller
+            const QSizeF box = picture->size() * ratio;
+            const QSizeF decoded(picture->implicitWidth() * ratio,
+                                 picture->implicitHeight() * ratio);
+            const std::string shown = id.toStdString() + " decoded " +
+                                      std::to_string(decoded.width()) + "x" +
+                                      std::to_string(decoded.height()) + " for " +
+                                      std::to_string(box.width()) + "x" +
+                                      std::to_string(box.height());
+            EXPECT_LE(decoded.width(), kCoverFile.width()) << shown;
+            EXPECT_LE(decoded.height(), kCoverFile.height()) << shown;
+            EXPECT_GE(decoded.width(), std::min(std::floor(box.width()), kCoverFile.width()))
+                << shown;
+            EXPECT_GE(decoded.height(), std::min(std::floor(box.height()), kCoverFile.height()))
+                << shown;
+            EXPECT_TRUE(decoded.width() <= std::ceil(box.width()) + 1 ||
+                        decoded.height() <= std::ceil(box.height()) + 1)
+                << shown;
+        }
         EXPECT_TRUE(warnings.warnings().isEmpty())
             << warnings.warnings().join(u'\n').toStdString();
         window = nullptr;

@@ -403,6 +403,19 @@ TEST_F(PageDataCacheTest, servesBySameTimestampOrSameMapObject) {
     EXPECT_EQ(load(map("2", "e")), QStringList{"e"});
 }
 
+TEST_F(PageDataCacheTest, keepsAMapAliveOnlyThroughItsWords) {
+    // GIVEN an untimed map without wrong words, collected into the cache
+    Json data = bookWith(testing_json::listOf(Json{{"word", "a"}, {"correct", true}}));
+    auto plain = std::make_shared<const Json>(std::move(data));
+    const std::weak_ptr<const Json> watched = plain;
+    EXPECT_EQ(load(plain), QStringList{});
+    // WHEN its holder lets it go, THEN the cache does not keep it
+    plain.reset();
+    EXPECT_TRUE(watched.expired());
+    // AND a map at the same place is no cache hit
+    EXPECT_EQ(load(map(nullptr, "b")), QStringList{"b"});
+}
+
 TEST_F(PageDataCacheTest, aCountMissDoesNotFillTheCache) {
     EXPECT_EQ(countAllWrongWordsFromStoredData(map("7", "a")), 1);
     EXPECT_EQ(load(map("7", "b")), QStringList{"b"});

@@ -1,8 +1,11 @@
 // The wrong-words page and the export page in QML over states made here: each loads without a
 // warning, wide and narrow, and shows what its state derives, with screenshots.
 #include "pages/wrong_words/export/wrong_word_export_page_state.h"
+#include "pages/wrong_words/wrong_word_card_rules.h"
 #include "pages/wrong_words/wrong_words_controller.h"
 
+#include <QPainter>
+#include <QPainterPath>
 #include <QQmlContext>
 
 #include <QQmlEngine>
@@ -12,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "chinese_texts.h"
@@ -223,6 +227,64 @@ TEST_F(WrongWordsViews, exportPageShowsTwoPanesFrom1000) {
         }
         view.close();
     }
+}
+
+TEST_F(WrongWordsViews, cardWaveDrawsItsCurveInItsAccent) {
+    // GIVEN a card's wave of a known seed over white
+    const QByteArray source = R"(
+import QtQuick
+import Corvanta.WrongWords
+Window {
+    width: 200
+    height: 200
+    visible: true
+    color: "white"
+    WrongWordCardWave {
+        objectName: "wave"
+        x: 20
+        y: 30
+        width: 110
+        height: 110
+        seed: 7
+        color: "#3366ff"
+    }
+}
+)";
+    testing::QmlWarningCollector warnings(&engine);
+    ASSERT_TRUE(view.open(engine, source, 200, QStringLiteral("wave"), 200));
+    // WHEN the window is drawn
+    const QImage shown = view.window()->grabWindow().convertToFormat(QImage::Format_RGB32);
+    // THEN it shows the curve of that seed filled at 10 % of the accent, as painted directly
+    QImage expected(shown.size(), QImage::Format_RGB32);
+    expected.setDevicePixelRatio(shown.devicePixelRatio());
+    expected.fill(Qt::white);
+    {
+        const WrongWordWaveShape shape = wrongWordWaveShape(7, 110, 110);
+        QPainterPath path(shape.start);
+        path.cubicTo(shape.control1, shape.control2, shape.end);
+        path.lineTo(110, 110);
+        path.closeSubpath();
+        QColor fill(QStringLiteral("#3366ff"));
+        fill.setAlphaF(0.1f);
+        QPainter painter(&expected);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(20, 30);
+        painter.fillPath(path, fill);
+    }
+    int worst = 0;
+    int tinted = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb a = shown.pixel(x, y);
+            const QRgb b = expected.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b))});
+            tinted += a != qRgb(255, 255, 255) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(tinted, 1000);
+    EXPECT_LE(worst, 2);
+    EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
 }
 
 }  // namespace

@@ -152,7 +152,10 @@ Rectangle {
                 source: card.book.gridCoverAsset ? AppAssetPaths.assetUrl(card.book.gridCoverAsset) : ""
                 fillMode: Image.PreserveAspectCrop
                 asynchronous: true
-                sourceSize.width: 912
+                // Decoded at the size it is drawn, at most the files' 912 × 400: a plan page
+                // shows dozens of covers, each kept decoded while it shows.
+                sourceSize: Qt.size(Math.min(912, Math.ceil(cover.width * Screen.devicePixelRatio)),
+                                    Math.min(400, Math.ceil(cover.height * Screen.devicePixelRatio)))
             }
         }
 
