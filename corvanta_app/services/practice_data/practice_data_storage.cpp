@@ -346,9 +346,6 @@ PreparedField prepareFieldWork(FieldInput input) {
         }
     } else {
         prepared.sanitized = cleanCompact(source, input.key);
-        // Not read again: a statistics record need not stay twice while its clean copy encodes.
-        releaseOnWorker(std::move(input.value));
-        input.shared.reset();
         prepared.book = looksLikeCorpusBookValue(prepared.sanitized);
         if (prepared.book) {
             encoded = encodeBookWithSectionShards(prepared.sanitized);
@@ -375,41 +372,20 @@ PreparedField prepareFieldWork(FieldInput input) {
     return prepared;
 }
 
-struct RevisionCopy {
-    std::shared_ptr<const Json> revision;
-    // Keys whose values the save replaces: they keep their place, holding null until it does.
-    std::set<std::string> replaced;
-};
-
-std::shared_ptr<Json> copyRevisionWork(RevisionCopy input) {
-    const Json& revision = *input.revision;
-    const auto* object = revision.get_ptr<const Json::object_t*>();
-    if (!object || input.replaced.empty()) {
-        return std::make_shared<Json>(revision);
-    }
-    // A heavy learner's statistics record alone is tens of megabytes: copying the value the save
-    // replaces would only be freed again.
-    auto copy = std::make_shared<Json>(Json::object());
-    auto& target = copy->get_ref<Json::object_t&>();
-    reserveJsonObject(target, object->size());
-    for (const auto& [key, value] : *object) {
-        // Keys are distinct already: no search for each one.
-        target.emplace_back(key, input.replaced.count(key) ? Json() : value);
-    }
-    return copy;
+std::shared_ptr<Json> copyRevisionWork(std::shared_ptr<const Json> revision) {
+    return std::make_shared<Json>(*revision);
 }
 
 // The cached map a field save may change: the cache itself while nobody else holds it, else a
 // copy made on a worker, since a reader keeps the revision it was handed as it was. None when
-// nothing is cached, or when the cache was dropped or replaced during the copy. The copy holds
-// null at the keys of `replaced`, which the caller sets.
-QCoro::Task<std::shared_ptr<Json>> revisionToChange(Step step, std::set<std::string> replaced) {
+// nothing is cached, or when the cache was dropped or replaced during the copy.
+QCoro::Task<std::shared_ptr<Json>> revisionToChange(Step step) {
     std::shared_ptr<Json> cache = step.account().cache;
     if (!cache || cache.use_count() <= 2) {
         co_return cache;
     }
-    RevisionCopy input{std::shared_ptr<const Json>(cache), std::move(replaced)};
-    std::shared_ptr<Json> copy = co_await runBackgroundTask(&copyRevisionWork, std::move(input));
+    std::shared_ptr<Json> copy = co_await runBackgroundTask(
+        &copyRevisionWork, std::shared_ptr<const Json>(cache));
     if (!step.isCurrent() || step.account().cache != cache) {
         co_return std::shared_ptr<Json>();
     }
@@ -836,11 +812,7 @@ QCoro::Task<bool> saveFieldsStep(Step step, std::vector<FieldToSave> fields,
             practice_store::markDirty(QStringLiteral("metadata"));
         }
         practice_store::requireCurrent(step);
-        std::set<std::string> replaced;
-        for (const auto& [key, value] : saved.items()) {
-            replaced.insert(key);
-        }
-        if (std::shared_ptr<Json> cache = co_await revisionToChange(step, std::move(replaced))) {
+        if (std::shared_ptr<Json> cache = co_await revisionToChange(step)) {
             if (auto* object = cache->get_ptr<Json::object_t*>()) {
                 // Growing the map by a key would otherwise copy every book in it.
                 std::set<std::string> added;
