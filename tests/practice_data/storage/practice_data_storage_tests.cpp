@@ -225,6 +225,14 @@ TEST_F(PracticeDataStorageTest, ARevisionAReaderHoldsStaysAsItWasWhileFieldSaves
     EXPECT_EQ((*next)["b1"][0]["chapter_data"][1]["words_data"][0]["input_value"], "apple");
     EXPECT_EQ((*next)["selected_corpus_name"], "b1");
     EXPECT_NE((*next)["timestamp"], (*held)["timestamp"]);
+
+    // AND every other key keeps its value and its place, the saved ones set where they were
+    Json expected = *held;
+    for (const char* key : {"b1", "selected_corpus_name", "timestamp"}) {
+        expected[key] = (*next)[key];
+    }
+    expected.erase("cloud_file_name");
+    EXPECT_EQ(jsonDump(*next), jsonDump(expected));
 }
 
 struct TimestampCase {
