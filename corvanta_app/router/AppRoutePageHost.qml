@@ -15,7 +15,8 @@ Item {
     readonly property var page: host.router && host.entry ? host.router.pageFor(host.entry) : ({})
     readonly property bool narrow: responsive.isMobileNav
     // The pages a route makes over frames: the heavy ones whose work waits for their route.
-    readonly property var asynchronousPages: ["qrc:/Corvanta/WrongWords/WrongWordsPage.qml"]
+    readonly property var asynchronousPages: ["qrc:/Corvanta/WrongWords/WrongWordsPage.qml",
+                                              "qrc:/Corvanta/LearningPlan/LearningPlanPage.qml"]
 
     AppResponsiveContext {
         id: responsive
