@@ -15,8 +15,7 @@ Item {
     readonly property var page: host.router && host.entry ? host.router.pageFor(host.entry) : ({})
     readonly property bool narrow: responsive.isMobileNav
     // The pages a route makes over frames: the heavy ones whose work waits for their route.
-    readonly property var asynchronousPages: ["qrc:/Corvanta/WrongWords/WrongWordsPage.qml",
-                                              "qrc:/Corvanta/LearningPlan/LearningPlanPage.qml"]
+    readonly property var asynchronousPages: ["qrc:/Corvanta/WrongWords/WrongWordsPage.qml"]
 
     AppResponsiveContext {
         id: responsive
