@@ -21,6 +21,11 @@ Rectangle {
     readonly property real windowWidth: page.Window.width > 0 ? page.Window.width : page.width
     readonly property bool wide: WrongWordsViewRules.isWideLayout(page.windowWidth)
     readonly property var cards: controller ? controller.pageCards : []
+    // The parts made after the page itself; it shows its loading state until they are whole.
+    readonly property bool contentReady: appBarContent.status === Loader.Ready
+                                         && toolbarContent.status === Loader.Ready
+                                         && cardsContent.status === Loader.Ready
+                                         && removedPopups.status === Loader.Ready
     readonly property bool hasRemoved: controller !== null && controller.removedWords.length > 0
     // No words at all, none removed and no section: the empty frame without the toolbar.
     readonly property bool globalEmpty: controller !== null && !controller.isLoading
@@ -59,8 +64,6 @@ Rectangle {
         id: batch
         controller: page.controller
         context: page
-        onOpenMenuRequested: batchMenuController.open()
-        onCloseMenuRequested: batchMenuController.close()
     }
 
     Connections {
@@ -81,7 +84,7 @@ Rectangle {
     AppStartupLoadingPage {
         objectName: "wrong-words-loading"
         anchors.fill: parent
-        visible: page.controller === null || page.controller.isLoading
+        visible: page.controller === null || page.controller.isLoading || !page.contentReady
         message: "wrongWords.loading"
         backAction: () => page.handleBack()
     }
@@ -89,37 +92,41 @@ Rectangle {
     ToolNavigationShell {
         id: shell
         anchors.fill: parent
-        visible: page.controller !== null && !page.controller.isLoading
+        visible: page.controller !== null && !page.controller.isLoading && page.contentReady
         destination: ToolDestination.WrongWords
 
         Item {
             objectName: page.globalEmpty ? "wrong-words-tessera-view" : "wrong-words-scaffold"
             anchors.fill: parent
 
-            ToolPageAppBar {
-                id: appBar
+            Loader {
+                id: appBarContent
                 width: parent.width
-                title: page.title
-                backButtonKey: "wrong-words-back"
-                onBack: page.handleBack()
-                search: ToolPageSearchConfig {
-                    controller: PTextController { id: searchText }
-                    hintText: UiTexts.tr("search.word.chinese.orDefinition")
-                    key: "wrong-words-appbar-search"
-                    fieldKey: "wrong-words-appbar-search-field"
-                    height: 40
-                    onChanged: text => { if (page.controller) page.controller.onSearchChanged(text) }
-                    onClear: {
-                        searchText.clear()
-                        if (page.controller)
-                            page.controller.onSearchClear()
+                asynchronous: true
+                sourceComponent: ToolPageAppBar {
+                    id: appBar
+                    title: page.title
+                    backButtonKey: "wrong-words-back"
+                    onBack: page.handleBack()
+                    search: ToolPageSearchConfig {
+                        controller: PTextController { id: searchText }
+                        hintText: UiTexts.tr("search.word.chinese.orDefinition")
+                        key: "wrong-words-appbar-search"
+                        fieldKey: "wrong-words-appbar-search-field"
+                        height: 40
+                        onChanged: text => { if (page.controller) page.controller.onSearchChanged(text) }
+                        onClear: {
+                            searchText.clear()
+                            if (page.controller)
+                                page.controller.onSearchClear()
+                        }
                     }
                 }
             }
 
             Rectangle {
                 id: panel
-                anchors.top: appBar.bottom
+                anchors.top: appBarContent.bottom
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
@@ -128,238 +135,352 @@ Rectangle {
                 color: AppDesignTheme.surface
                 visible: !page.globalEmpty
 
-                Flickable {
-                    id: toolbar
-                    objectName: "wrong-words-toolbar"
+                // The toolbar with its menus and the cards are made over the frames after the
+                // page's frame, each in its own part; the page shows its loading state until
+                // they are whole.
+                Loader {
+                    id: toolbarContent
                     x: 16
                     y: 10
                     width: parent.width - 32
                     height: 40
-                    contentWidth: toolbarRow.width
-                    clip: true
-                    flickableDirection: Flickable.HorizontalFlick
-
-                    Row {
-                        id: toolbarRow
-                        height: parent.height
-                        spacing: page.wide ? 15 : 12
-
-                        Row {
-                            objectName: "wrong-words-selection-summary"
-                            height: parent.height
-                            spacing: 7
-                            CheckBox {
-                                objectName: "wrong-words-select-all"
-                                width: 30
-                                height: 30
-                                anchors.verticalCenter: parent.verticalCenter
-                                tristate: true
-                                enabled: batch.visibleTotal > 0
-                                checkState: batch.checkState
-                                nextCheckState: () => batch.checkState
-                                Accessible.name: UiTexts.tr("select.all.or.none")
-                                onClicked: batch.toggleSelectAll()
-                            }
-                            Item {
-                                width: anchorLabel.width + (batch.selectedVisible > 0 ? 21 : 0)
-                                height: parent.height
-                                Row {
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    spacing: 3
-                                    Text {
-                                        id: anchorLabel
-                                        objectName: "wrong-words-selection-count"
-                                        textFormat: Text.PlainText
-                                        text: batch.anchorText
-                                        font.bold: true
-                                        font.pixelSize: AppFontSizes.s14
-                                        color: batch.selectedVisible > 0 ? AppDesignTheme.primary
-                                                                         : AppDesignTheme.textPrimary
-                                    }
-                                    PIcon {
-                                        visible: batch.selectedVisible > 0
-                                        glyph: "keyboard_arrow_down"
-                                        size: 18
-                                        color: AppDesignTheme.primary
-                                    }
-                                }
-                                AppAnchoredPopupMenu {
-                                    objectName: "wrong-words-batch-actions-menu"
-                                    anchors.fill: parent
-                                    label: "common.batch.operations"
-                                    openOnTap: batch.selectedVisible > 0
-                                               && !(page.controller && page.controller.isBusy)
-                                    arrowAlignment: AppPopupMenuArrowAlignment.Anchor
-                                    controller: AppAnchoredPopupMenuController { id: batchMenuController }
-                                    child: Item { width: 1; height: 1 }
-                                    items: [
-                                        AppPopupMenuItem { objectName: "wrong-words-add-personal"; value: "add_to_personal"; icon: "bookmark_add"; label: UiTexts.tr("common.collections.personal.dictionary"); severity: PSeverity.Secondary },
-                                        AppPopupMenuItem { objectName: "wrong-words-export-selected"; value: "export_pdf"; icon: "picture_as_pdf"; label: UiTexts.tr("export.pdf"); severity: PSeverity.Secondary },
-                                        AppPopupMenuItem { objectName: "wrong-words-export-audio"; value: "export_audio"; icon: "audio_file"; label: UiTexts.tr("common.exporting.audio"); severity: PSeverity.Secondary },
-                                        AppPopupMenuItem { objectName: "wrong-words-delete-selected"; value: "delete"; icon: "delete_outline"; label: UiTexts.tr("common.delete"); severity: PSeverity.Secondary }
-                                    ]
-                                    onOpenChanged: open => batch.menuOpen = open
-                                    onSelected: value => batch.handleBatchAction(String(value))
-                                }
-                            }
-                        }
-
-                        PButton {
-                            objectName: "wrong-words-section-picker"
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: true
-                            icon: "menu_book"
-                            severity: PSeverity.Info
-                            disabled: page.controller === null || page.controller.isBusy
-                            label: page.wide ? sectionPicker.label : ""
-                            tooltip: sectionPicker.tooltip
-                            onPressed: sectionPicker.open(page)
-                        }
-
-                        PButton {
-                            objectName: "wrong-words-removed-list"
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: true
-                            icon: "restore"
-                            severity: PSeverity.Info
-                            disabled: page.controller === null || page.controller.isBusy
-                            label: page.wide ? UiTexts.tr("common.remove.word.value", [String(page.controller ? page.controller.removedWords.length : 0)])
-                                             : String(page.controller ? page.controller.removedWords.length : 0)
-                            onPressed: page.openRemovedWords()
-                        }
-
-                        PButton {
-                            id: filterButton
-                            objectName: "wrong-words-filter-button"
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: true
-                            icon: "filter_list"
-                            severity: PSeverity.Primary
-                            disabled: page.controller === null || page.controller.isBusy
-                            label: page.wide ? UiTexts.tr("common.filter") : ""
-                            onPressed: filterPopup.open()
-                        }
-
-                        PButton {
-                            id: sortButton
-                            objectName: "wrong-words-sort-button"
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: true
-                            icon: "sort"
-                            severity: PSeverity.Primary
-                            disabled: page.controller === null || page.controller.isBusy
-                            label: page.wide ? UiTexts.tr("common.sort") : ""
-                            onPressed: sortPopup.open()
-                        }
-                    }
-                }
-
-                Item {
-                    id: listArea
-                    objectName: "wrong-words-list-transition"
-                    anchors.top: toolbar.bottom
-                    anchors.topMargin: 10
-                    anchors.left: parent.left
-                    anchors.right: parent.right
-                    anchors.bottom: parent.bottom
-                    clip: true
-
-                    property string shownKey: ""
-                    Connections {
-                        target: page
-                        function onTransitionKeyChanged() { enter.restart() }
-                    }
-                    ParallelAnimation {
-                        id: enter
-                        NumberAnimation { target: listContent; property: "opacity"; from: 0; to: 1; duration: 260; easing.type: Easing.OutCubic }
-                        NumberAnimation { target: listContent; property: "y"; from: listArea.height * 0.018; to: 0; duration: 260; easing.type: Easing.OutCubic }
-                    }
-
-                    Item {
-                        id: listContent
-                        width: parent.width
-                        height: parent.height
-
-                        Column {
-                            objectName: "wrong-words-empty-state"
-                            anchors.centerIn: parent
-                            visible: page.cards.length === 0
-                            spacing: 8
-                            PIcon {
-                                objectName: "wrong-words-empty-hero"
-                                anchors.horizontalCenter: parent.horizontalCenter
-                                glyph: "sentiment_satisfied"
-                                size: 48
-                                color: AppDesignTheme.textMuted
-                            }
-                            Text {
-                                anchors.horizontalCenter: parent.horizontalCenter
-                                textFormat: Text.PlainText
-                                text: page.controller && page.controller.allCount > 0
-                                      ? UiTexts.tr("common.try.different.filterSearchTerm")
-                                      : UiTexts.tr("wrongWords.empty.description")
-                                font.pixelSize: AppFontSizes.s15
-                                color: AppDesignTheme.textSecondary
-                            }
+                    asynchronous: true
+                    sourceComponent: Item {
+                        Connections {
+                            target: batch
+                            function onOpenMenuRequested() { batchMenuController.open() }
+                            function onCloseMenuRequested() { batchMenuController.close() }
                         }
 
                         Flickable {
-                            id: scroller
+                            id: toolbar
+                            objectName: "wrong-words-toolbar"
                             anchors.fill: parent
-                            anchors.leftMargin: page.wide ? 20 : 12
-                            anchors.rightMargin: page.wide ? 20 : 12
-                            visible: page.cards.length > 0
-                            contentHeight: grid.height + 30 + pager.height + 20
+                            contentWidth: toolbarRow.width
                             clip: true
-                            boundsBehavior: Flickable.StopAtBounds
+                            flickableDirection: Flickable.HorizontalFlick
 
-                            Grid {
-                                id: grid
-                                objectName: "wrong-words-grid"
-                                readonly property int cellColumns: page.wide ? WrongWordsViewRules.gridColumns(scroller.width) : 1
-                                width: scroller.width
-                                columns: cellColumns
-                                rowSpacing: page.wide ? 30 : 16
-                                columnSpacing: 30
-                                // By count: new cards of the same count (a selection, a
-                                // playing word) update the cards in place rather than making
-                                // them again.
+                            Row {
+                                id: toolbarRow
+                                height: parent.height
+                                spacing: page.wide ? 15 : 12
+
+                                Row {
+                                    objectName: "wrong-words-selection-summary"
+                                    height: parent.height
+                                    spacing: 7
+                                    CheckBox {
+                                        objectName: "wrong-words-select-all"
+                                        width: 30
+                                        height: 30
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        tristate: true
+                                        enabled: batch.visibleTotal > 0
+                                        checkState: batch.checkState
+                                        nextCheckState: () => batch.checkState
+                                        Accessible.name: UiTexts.tr("select.all.or.none")
+                                        onClicked: batch.toggleSelectAll()
+                                    }
+                                    Item {
+                                        width: anchorLabel.width + (batch.selectedVisible > 0 ? 21 : 0)
+                                        height: parent.height
+                                        Row {
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            spacing: 3
+                                            Text {
+                                                id: anchorLabel
+                                                objectName: "wrong-words-selection-count"
+                                                textFormat: Text.PlainText
+                                                text: batch.anchorText
+                                                font.bold: true
+                                                font.pixelSize: AppFontSizes.s14
+                                                color: batch.selectedVisible > 0 ? AppDesignTheme.primary
+                                                                                 : AppDesignTheme.textPrimary
+                                            }
+                                            PIcon {
+                                                visible: batch.selectedVisible > 0
+                                                glyph: "keyboard_arrow_down"
+                                                size: 18
+                                                color: AppDesignTheme.primary
+                                            }
+                                        }
+                                        AppAnchoredPopupMenu {
+                                            objectName: "wrong-words-batch-actions-menu"
+                                            anchors.fill: parent
+                                            label: "common.batch.operations"
+                                            openOnTap: batch.selectedVisible > 0
+                                                       && !(page.controller && page.controller.isBusy)
+                                            arrowAlignment: AppPopupMenuArrowAlignment.Anchor
+                                            controller: AppAnchoredPopupMenuController { id: batchMenuController }
+                                            child: Item { width: 1; height: 1 }
+                                            items: [
+                                                AppPopupMenuItem { objectName: "wrong-words-add-personal"; value: "add_to_personal"; icon: "bookmark_add"; label: UiTexts.tr("common.collections.personal.dictionary"); severity: PSeverity.Secondary },
+                                                AppPopupMenuItem { objectName: "wrong-words-export-selected"; value: "export_pdf"; icon: "picture_as_pdf"; label: UiTexts.tr("export.pdf"); severity: PSeverity.Secondary },
+                                                AppPopupMenuItem { objectName: "wrong-words-export-audio"; value: "export_audio"; icon: "audio_file"; label: UiTexts.tr("common.exporting.audio"); severity: PSeverity.Secondary },
+                                                AppPopupMenuItem { objectName: "wrong-words-delete-selected"; value: "delete"; icon: "delete_outline"; label: UiTexts.tr("common.delete"); severity: PSeverity.Secondary }
+                                            ]
+                                            onOpenChanged: open => batch.menuOpen = open
+                                            onSelected: value => batch.handleBatchAction(String(value))
+                                        }
+                                    }
+                                }
+
+                                PButton {
+                                    objectName: "wrong-words-section-picker"
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: true
+                                    icon: "menu_book"
+                                    severity: PSeverity.Info
+                                    disabled: page.controller === null || page.controller.isBusy
+                                    label: page.wide ? sectionPicker.label : ""
+                                    tooltip: sectionPicker.tooltip
+                                    onPressed: sectionPicker.open(page)
+                                }
+
+                                PButton {
+                                    objectName: "wrong-words-removed-list"
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: true
+                                    icon: "restore"
+                                    severity: PSeverity.Info
+                                    disabled: page.controller === null || page.controller.isBusy
+                                    label: page.wide ? UiTexts.tr("common.remove.word.value", [String(page.controller ? page.controller.removedWords.length : 0)])
+                                                     : String(page.controller ? page.controller.removedWords.length : 0)
+                                    onPressed: page.openRemovedWords()
+                                }
+
+                                PButton {
+                                    id: filterButton
+                                    objectName: "wrong-words-filter-button"
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: true
+                                    icon: "filter_list"
+                                    severity: PSeverity.Primary
+                                    disabled: page.controller === null || page.controller.isBusy
+                                    label: page.wide ? UiTexts.tr("common.filter") : ""
+                                    onPressed: filterPopup.open()
+                                }
+
+                                PButton {
+                                    id: sortButton
+                                    objectName: "wrong-words-sort-button"
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: true
+                                    icon: "sort"
+                                    severity: PSeverity.Primary
+                                    disabled: page.controller === null || page.controller.isBusy
+                                    label: page.wide ? UiTexts.tr("common.sort") : ""
+                                    onPressed: sortPopup.open()
+                                }
+                            }
+                        }
+
+                        Popup {
+                            id: filterPopup
+                            objectName: "wrong-words-filter-menu"
+                            parent: filterButton
+                            y: filterButton.height + 6
+                            padding: 8
+                            modal: false
+                            background: Rectangle { radius: 12; color: AppDesignTheme.surfaceElevated; border.color: AppDesignTheme.border }
+                            contentItem: Column {
+                                width: 240
+                                height: Math.max(implicitHeight,
+                                                 WrongWordsViewRules.filterPopupMinHeight(page.controller ? page.controller.availableLanguages.length : 0))
                                 Repeater {
-                                    model: page.cards.length
-                                    delegate: Loader {
-                                        id: slot
-                                        required property int index
-                                        readonly property var card: index < page.cards.length ? page.cards[index] : ({})
-                                        width: (grid.width - (grid.columns - 1) * grid.columnSpacing) / grid.columns
-                                        // The first row at once, the others over the next
-                                        // frames: a page of a hundred cards holds no frame.
-                                        asynchronous: index >= grid.cellColumns
-                                        sourceComponent: WrongWordCard {
-                                            objectName: "wrong-word-card-" + (page.wide ? slot.card.key : slot.card.index)
-                                            model: slot.card
-                                            compact: page.wide
-                                            onTap: () => page.controller.toggleSelectionByKey(slot.card.key)
-                                            onPlay: slot.card.hasAudio ? () => page.controller.playByKey(slot.card.key) : null
+                                    model: [
+                                        { suffix: "recent", name: "recent", label: "common.recent.thirtyDays" },
+                                        { suffix: "repeated", name: "repeated", label: "common.multiple.errors" },
+                                        { suffix: "not-in-wordbook", name: "notInWordbook", label: "common.not.included" }
+                                    ]
+                                    delegate: CheckDelegate {
+                                        required property var modelData
+                                        objectName: "wrong-words-filter-" + modelData.suffix
+                                        width: 240
+                                        height: 44
+                                        text: UiTexts.tr(modelData.label)
+                                        enabled: page.controller !== null && !page.controller.isBusy
+                                        checked: page.controller !== null && page.controller[modelData.name === "recent" ? "recent30Days" : modelData.name]
+                                        onClicked: page.controller.toggleFilterByName(modelData.name)
+                                    }
+                                }
+                                Repeater {
+                                    model: page.controller && page.controller.availableLanguages.length > 1 ? page.controller.availableLanguages : []
+                                    delegate: CheckDelegate {
+                                        required property var modelData
+                                        objectName: "wrong-words-filter-lang-" + modelData.code
+                                        width: 240
+                                        height: 44
+                                        text: modelData.label + "（" + modelData.count + "）"
+                                        enabled: !page.controller.isBusy
+                                        checked: modelData.enabled
+                                        onClicked: page.controller.toggleLanguageFilter(modelData.code)
+                                    }
+                                }
+                            }
+                        }
+
+                        Popup {
+                            id: sortPopup
+                            objectName: "wrong-words-sort"
+                            parent: sortButton
+                            y: sortButton.height + 6
+                            width: 190
+                            padding: 15
+                            background: Rectangle { radius: 12; color: AppDesignTheme.surfaceElevated; border.color: AppDesignTheme.border }
+                            contentItem: Column {
+                                spacing: 6
+                                Repeater {
+                                    model: [
+                                        { sort: 0, label: "common.recent.error" },
+                                        { sort: 1, label: "common.number.errors" },
+                                        { sort: 2, label: "common.alphabetical.order" }
+                                    ]
+                                    delegate: Row {
+                                        required property var modelData
+                                        readonly property string translated: UiTexts.tr(modelData.label)
+                                        readonly property bool active: page.controller !== null && page.controller.sort === modelData.sort
+                                        objectName: "wrong-words-sort-group-" + translated
+                                        spacing: 0
+                                        PButton {
+                                            objectName: "wrong-words-sort-option-" + parent.translated
+                                            width: parent.active ? 84 : 148
+                                            height: 34
+                                            label: parent.translated
+                                            severity: parent.active ? PSeverity.Primary : PSeverity.Secondary
+                                            disabled: page.controller === null || page.controller.isBusy
+                                            onPressed: parent.active ? page.controller.toggleSortDirection()
+                                                                     : page.controller.handleSort(parent.translated)
+                                        }
+                                        PButton {
+                                            objectName: "wrong-words-sort-direction"
+                                            visible: parent.active
+                                            width: 64
+                                            height: 34
+                                            icon: page.controller && page.controller.ascending ? "arrow_upward" : "arrow_downward"
+                                            severity: PSeverity.Primary
+                                            disabled: page.controller === null || page.controller.isBusy
+                                            onPressed: page.controller.toggleSortDirection()
                                         }
                                     }
                                 }
                             }
+                        }
+                    }
+                }
 
-                            PPaginator {
-                                id: pager
-                                objectName: "wrong-words-pagination"
-                                anchors.horizontalCenter: parent.horizontalCenter
-                                y: grid.height + 30
-                                first: page.controller ? page.controller.pageIndex * page.controller.rowsPerPage : 0
-                                rows: page.controller ? page.controller.rowsPerPage : 100
-                                totalRecords: page.controller ? page.controller.visibleCount : 0
-                                rowsPerPageOptions: [20, 50, 100, 200, 500]
-                                pageLinkSize: 5
-                                onPageChange: event => {
-                                    if (event.rows === page.controller.rowsPerPage)
-                                        page.controller.setPageIndex(event.page)
-                                    else
-                                        page.controller.setRowsPerPage(event.rows)
+                Loader {
+                    id: cardsContent
+                    anchors.top: toolbarContent.bottom
+                    anchors.topMargin: 10
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    asynchronous: true
+                    sourceComponent: Item {
+                        id: listArea
+                        objectName: "wrong-words-list-transition"
+                        clip: true
+                        // Cards that came before this part still fade in as they show.
+                        Component.onCompleted: if (page.cards.length > 0) enter.restart()
+
+                        property string shownKey: ""
+                        Connections {
+                            target: page
+                            function onTransitionKeyChanged() { enter.restart() }
+                        }
+                        ParallelAnimation {
+                            id: enter
+                            NumberAnimation { target: listContent; property: "opacity"; from: 0; to: 1; duration: 260; easing.type: Easing.OutCubic }
+                            NumberAnimation { target: listContent; property: "y"; from: listArea.height * 0.018; to: 0; duration: 260; easing.type: Easing.OutCubic }
+                        }
+
+                        Item {
+                            id: listContent
+                            width: parent.width
+                            height: parent.height
+
+                            Column {
+                                objectName: "wrong-words-empty-state"
+                                anchors.centerIn: parent
+                                visible: page.cards.length === 0
+                                spacing: 8
+                                PIcon {
+                                    objectName: "wrong-words-empty-hero"
+                                    anchors.horizontalCenter: parent.horizontalCenter
+                                    glyph: "sentiment_satisfied"
+                                    size: 48
+                                    color: AppDesignTheme.textMuted
+                                }
+                                Text {
+                                    anchors.horizontalCenter: parent.horizontalCenter
+                                    textFormat: Text.PlainText
+                                    text: page.controller && page.controller.allCount > 0
+                                          ? UiTexts.tr("common.try.different.filterSearchTerm")
+                                          : UiTexts.tr("wrongWords.empty.description")
+                                    font.pixelSize: AppFontSizes.s15
+                                    color: AppDesignTheme.textSecondary
+                                }
+                            }
+
+                            Flickable {
+                                id: scroller
+                                anchors.fill: parent
+                                anchors.leftMargin: page.wide ? 20 : 12
+                                anchors.rightMargin: page.wide ? 20 : 12
+                                visible: page.cards.length > 0
+                                contentHeight: grid.height + 30 + pager.height + 20
+                                clip: true
+                                boundsBehavior: Flickable.StopAtBounds
+
+                                Grid {
+                                    id: grid
+                                    objectName: "wrong-words-grid"
+                                    readonly property int cellColumns: page.wide ? WrongWordsViewRules.gridColumns(scroller.width) : 1
+                                    width: scroller.width
+                                    columns: cellColumns
+                                    rowSpacing: page.wide ? 30 : 16
+                                    columnSpacing: 30
+                                    // By count: new cards of the same count (a selection, a
+                                    // playing word) update the cards in place rather than making
+                                    // them again.
+                                    Repeater {
+                                        model: page.cards.length
+                                        delegate: Loader {
+                                            id: slot
+                                            required property int index
+                                            readonly property var card: index < page.cards.length ? page.cards[index] : ({})
+                                            width: (grid.width - (grid.columns - 1) * grid.columnSpacing) / grid.columns
+                                            // The first row at once, the others over the next
+                                            // frames: a page of a hundred cards holds no frame.
+                                            asynchronous: index >= grid.cellColumns
+                                            sourceComponent: WrongWordCard {
+                                                objectName: "wrong-word-card-" + (page.wide ? slot.card.key : slot.card.index)
+                                                model: slot.card
+                                                compact: page.wide
+                                                onTap: () => page.controller.toggleSelectionByKey(slot.card.key)
+                                                onPlay: slot.card.hasAudio ? () => page.controller.playByKey(slot.card.key) : null
+                                            }
+                                        }
+                                    }
+                                }
+
+                                PPaginator {
+                                    id: pager
+                                    objectName: "wrong-words-pagination"
+                                    anchors.horizontalCenter: parent.horizontalCenter
+                                    y: grid.height + 30
+                                    first: page.controller ? page.controller.pageIndex * page.controller.rowsPerPage : 0
+                                    rows: page.controller ? page.controller.rowsPerPage : 100
+                                    totalRecords: page.controller ? page.controller.visibleCount : 0
+                                    rowsPerPageOptions: [20, 50, 100, 200, 500]
+                                    pageLinkSize: 5
+                                    onPageChange: event => {
+                                        if (event.rows === page.controller.rowsPerPage)
+                                            page.controller.setPageIndex(event.page)
+                                        else
+                                            page.controller.setRowsPerPage(event.rows)
+                                    }
                                 }
                             }
                         }
@@ -395,97 +516,6 @@ Rectangle {
         }
     }
 
-    Popup {
-        id: filterPopup
-        objectName: "wrong-words-filter-menu"
-        parent: filterButton
-        y: filterButton.height + 6
-        padding: 8
-        modal: false
-        background: Rectangle { radius: 12; color: AppDesignTheme.surfaceElevated; border.color: AppDesignTheme.border }
-        contentItem: Column {
-            width: 240
-            height: Math.max(implicitHeight,
-                             WrongWordsViewRules.filterPopupMinHeight(page.controller ? page.controller.availableLanguages.length : 0))
-            Repeater {
-                model: [
-                    { suffix: "recent", name: "recent", label: "common.recent.thirtyDays" },
-                    { suffix: "repeated", name: "repeated", label: "common.multiple.errors" },
-                    { suffix: "not-in-wordbook", name: "notInWordbook", label: "common.not.included" }
-                ]
-                delegate: CheckDelegate {
-                    required property var modelData
-                    objectName: "wrong-words-filter-" + modelData.suffix
-                    width: 240
-                    height: 44
-                    text: UiTexts.tr(modelData.label)
-                    enabled: page.controller !== null && !page.controller.isBusy
-                    checked: page.controller !== null && page.controller[modelData.name === "recent" ? "recent30Days" : modelData.name]
-                    onClicked: page.controller.toggleFilterByName(modelData.name)
-                }
-            }
-            Repeater {
-                model: page.controller && page.controller.availableLanguages.length > 1 ? page.controller.availableLanguages : []
-                delegate: CheckDelegate {
-                    required property var modelData
-                    objectName: "wrong-words-filter-lang-" + modelData.code
-                    width: 240
-                    height: 44
-                    text: modelData.label + "（" + modelData.count + "）"
-                    enabled: !page.controller.isBusy
-                    checked: modelData.enabled
-                    onClicked: page.controller.toggleLanguageFilter(modelData.code)
-                }
-            }
-        }
-    }
-
-    Popup {
-        id: sortPopup
-        objectName: "wrong-words-sort"
-        parent: sortButton
-        y: sortButton.height + 6
-        width: 190
-        padding: 15
-        background: Rectangle { radius: 12; color: AppDesignTheme.surfaceElevated; border.color: AppDesignTheme.border }
-        contentItem: Column {
-            spacing: 6
-            Repeater {
-                model: [
-                    { sort: 0, label: "common.recent.error" },
-                    { sort: 1, label: "common.number.errors" },
-                    { sort: 2, label: "common.alphabetical.order" }
-                ]
-                delegate: Row {
-                    required property var modelData
-                    readonly property string translated: UiTexts.tr(modelData.label)
-                    readonly property bool active: page.controller !== null && page.controller.sort === modelData.sort
-                    objectName: "wrong-words-sort-group-" + translated
-                    spacing: 0
-                    PButton {
-                        objectName: "wrong-words-sort-option-" + parent.translated
-                        width: parent.active ? 84 : 148
-                        height: 34
-                        label: parent.translated
-                        severity: parent.active ? PSeverity.Primary : PSeverity.Secondary
-                        disabled: page.controller === null || page.controller.isBusy
-                        onPressed: parent.active ? page.controller.toggleSortDirection()
-                                                 : page.controller.handleSort(parent.translated)
-                    }
-                    PButton {
-                        objectName: "wrong-words-sort-direction"
-                        visible: parent.active
-                        width: 64
-                        height: 34
-                        icon: page.controller && page.controller.ascending ? "arrow_upward" : "arrow_downward"
-                        severity: PSeverity.Primary
-                        disabled: page.controller === null || page.controller.isBusy
-                        onPressed: page.controller.toggleSortDirection()
-                    }
-                }
-            }
-        }
-    }
 
     // Wide windows get the dialog, narrow ones the bottom sheet; both hold the same content.
     function openRemovedWords() {
@@ -494,9 +524,9 @@ Rectangle {
             return
         }
         if (page.wide)
-            removedDialog.open()
+            removedPopups.item.dialog.open()
         else
-            removedSheet.open()
+            removedPopups.item.sheet.open()
     }
 
     Component {
@@ -587,39 +617,49 @@ Rectangle {
         }
     }
 
-    Popup {
-        id: removedDialog
-        objectName: "wrong-words-removed-dialog"
-        parent: Overlay.overlay
-        readonly property size panel: WrongWordsViewRules.removedWordsDialogSize(page.Window.width, page.Window.height)
-        x: (parent ? (parent.width - width) / 2 : 0)
-        y: (parent ? (parent.height - height) / 2 : 0)
-        width: panel.width
-        height: panel.height
-        modal: true
-        padding: 0
-        background: Rectangle { radius: 18; color: AppDesignTheme.surface }
-        contentItem: Loader {
-            active: removedDialog.visible
-            sourceComponent: removedContent
-            onLoaded: item.dialog = removedDialog
-        }
-    }
+    // The removed words' dialog and sheet, made after the page like its content.
+    Loader {
+        id: removedPopups
+        asynchronous: true
+        sourceComponent: Item {
+            readonly property alias dialog: removedDialog
+            readonly property alias sheet: removedSheet
 
-    AppModalBottomSheet {
-        id: removedSheet
-        objectName: "wrong-words-removed-sheet"
-        parent: Overlay.overlay
-        maxSheetHeight: (parent ? parent.height : 600) * 0.85
-        minSheetHeight: maxSheetHeight
-        backgroundColor: AppDesignTheme.surface
-        cornerRadius: 20
-        bodyComponent: Component {
-            Loader {
-                property var dialog: null
-                active: dialog !== null && dialog.visible
-                sourceComponent: removedContent
-                onLoaded: { item.asBottomSheet = true; item.dialog = Qt.binding(() => dialog) }
+            Popup {
+                id: removedDialog
+                objectName: "wrong-words-removed-dialog"
+                parent: Overlay.overlay
+                readonly property size panel: WrongWordsViewRules.removedWordsDialogSize(page.Window.width, page.Window.height)
+                x: (parent ? (parent.width - width) / 2 : 0)
+                y: (parent ? (parent.height - height) / 2 : 0)
+                width: panel.width
+                height: panel.height
+                modal: true
+                padding: 0
+                background: Rectangle { radius: 18; color: AppDesignTheme.surface }
+                contentItem: Loader {
+                    active: removedDialog.visible
+                    sourceComponent: removedContent
+                    onLoaded: item.dialog = removedDialog
+                }
+            }
+
+            AppModalBottomSheet {
+                id: removedSheet
+                objectName: "wrong-words-removed-sheet"
+                parent: Overlay.overlay
+                maxSheetHeight: (parent ? parent.height : 600) * 0.85
+                minSheetHeight: maxSheetHeight
+                backgroundColor: AppDesignTheme.surface
+                cornerRadius: 20
+                bodyComponent: Component {
+                    Loader {
+                        property var dialog: null
+                        active: dialog !== null && dialog.visible
+                        sourceComponent: removedContent
+                        onLoaded: { item.asBottomSheet = true; item.dialog = Qt.binding(() => dialog) }
+                    }
+                }
             }
         }
     }
