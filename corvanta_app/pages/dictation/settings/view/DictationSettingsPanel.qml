@@ -138,6 +138,10 @@ Popup {
                     objectName: "dictation-settings-tab-" + content.tab
                     Layout.fillWidth: true
                     Layout.fillHeight: true
+                    // The tab a request opens the panel on is made over the frames of its fade-in
+                    // (made in one turn it was the longest stall of a dictation's opening); a
+                    // switch between tabs of the open panel is made at once.
+                    asynchronous: !root.opened
                     sourceComponent: [playbackTab, modeTab, displayTab, appearanceTab, shortcutsTab][content.tab]
                 }
             }
