@@ -179,10 +179,10 @@ TEST_F(HeavyLearner, opensItsPagesWithoutStallsAndFitsInMemory) {
                 return false;
             }
             if (!tab) {
-                tab = shownOne(QStringLiteral("dictation-settings-tab-1"));
+                tab = item(QStringLiteral("dictation-settings-tab-1"));
             }
-            // Loader.Ready once the tab is whole.
-            return tab && tab->property("status").toInt() == 1;
+            // Loader.Ready once the tab is whole; it shows from then on.
+            return tab && tab->isVisible() && tab->property("status").toInt() == 1;
         });
     ASSERT_TRUE(scope() && scope()->loadError().isEmpty());
     screenshot(QStringLiteral("heavy_learner_dictation.png"));
