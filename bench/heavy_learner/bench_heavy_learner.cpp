@@ -12,6 +12,8 @@
 
 #include "services/utils/json_parse.h"
 
+#include <QPointer>
+
 #include <malloc.h>
 #include <unistd.h>
 
@@ -152,9 +154,13 @@ TEST_F(HeavyLearner, opensItsPagesWithoutStallsAndFitsInMemory) {
     screenshot(QStringLiteral("heavy_learner_wrong_words.png"));
 
     // The plan page stays in its branch while the dictation opens over the shell; the dictation
-    // is open once its section has loaded and its settings panel shows.
+    // is open once its section has loaded and its settings panel shows with its tab made.
     go(QStringLiteral("/study"));
     ASSERT_TRUE(waitFor([&] { return shown(firstCard); }, 120000));
+    // The page and the tab are looked up once found: each look walks the whole item tree, the
+    // plan page's behind the dictation, and took several milliseconds of the window it measures.
+    QPointer<DictationPageScope> page;
+    QPointer<QQuickItem> tab;
     const double dictationStall = longestStallOpening(
         [&] {
             auto* launcher = new DictationLauncher(window->contentItem());
@@ -162,8 +168,21 @@ TEST_F(HeavyLearner, opensItsPagesWithoutStallsAndFitsInMemory) {
                            {{QStringLiteral("chapterIndex"), 0}, {QStringLiteral("testIndex"), 0}});
         },
         [&] {
-            return location() == QStringLiteral("/dictation") && state() && !state()->isLoading &&
-                   scope()->settingsPanel() && scope()->settingsPanel()->property("open").toBool();
+            if (location() != QStringLiteral("/dictation")) {
+                return false;
+            }
+            if (!page) {
+                page = scope();
+            }
+            if (!page || !page->state() || page->state()->isLoading || !page->settingsPanel() ||
+                !page->settingsPanel()->property("open").toBool()) {
+                return false;
+            }
+            if (!tab) {
+                tab = item(QStringLiteral("dictation-settings-tab-1"));
+            }
+            // Loader.Ready once the tab is whole; it shows from then on.
+            return tab && tab->isVisible() && tab->property("status").toInt() == 1;
         });
     ASSERT_TRUE(scope() && scope()->loadError().isEmpty());
     screenshot(QStringLiteral("heavy_learner_dictation.png"));

@@ -25,8 +25,11 @@ void publish(velo::PluginRegistrar* registrar, const char* name) {
 }
 
 // Each GStreamer element a player and its output make first loads its plug-in's library; made
-// and dropped here once, the players made later find those libraries loaded. GStreamer is
-// reached through the library Qt's back-end has already loaded; without it nothing happens.
+// and dropped here once, the players made later find those libraries loaded. That includes the
+// sinks the output's autoaudiosink tries and the MP3 decoders a preroll picks from: loaded by a
+// player's streaming thread, a library holds the loader's lock, and the UI thread starting the
+// next player's threads waits for it. GStreamer is reached through the library Qt's back-end
+// has already loaded; without it nothing happens.
 void loadPlayerElements() {
     QLibrary gstreamer(QStringLiteral("gstreamer-1.0"), 0);
     using Make = void* (*)(const char*, const char*);
@@ -39,7 +42,8 @@ void loadPlayerElements() {
     for (const char* name :
          {"input-selector", "uridecodebin", "decodebin", "typefind", "queue", "identity",
           "audioconvert", "audioresample", "volume", "autoaudiosink", "fakesink", "videoconvert",
-          "videoscale", "id3demux", "mpegaudioparse", "mpg123audiodec", "wavparse"}) {
+          "videoscale", "id3demux", "mpegaudioparse", "mpg123audiodec", "avdec_mp3", "wavparse",
+          "pulsesink", "alsasink", "jackaudiosink", "oss4sink", "osssink"}) {
         if (void* element = make(name, nullptr)) {
             unref(element);
         }

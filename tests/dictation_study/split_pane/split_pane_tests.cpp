@@ -234,15 +234,18 @@ QImage boxPassByDefinition(const QImage& in, int r, bool horizontal) {
     return out;
 }
 
-// GIVEN images smaller and larger than the blur's reach WHEN blurred THEN every pixel is that of
-// three box passes each way by their definition.
+// GIVEN images smaller and larger than the blur's reach, some in bands of equal rows (a
+// shadow's straight sides) longer or shorter than the blur's window, WHEN blurred THEN every
+// pixel is that of three box passes each way by their definition.
 TEST(StudyPainters, theBlurIsThreeBoxPassesEachWay) {
     struct Case {
         int w, h;
         double sigma;
         int radius;
+        int band = 1;
     };
-    for (const Case c : {Case{1, 1, 6, 6}, Case{3, 40, 6, 6}, Case{37, 23, 4, 4}, Case{64, 9, 1, 1}}) {
+    for (const Case c : {Case{1, 1, 6, 6}, Case{3, 40, 6, 6}, Case{37, 23, 4, 4}, Case{64, 9, 1, 1},
+                         Case{30, 100, 6, 6, 20}, Case{25, 61, 4, 4, 3}, Case{20, 50, 6, 6, 50}}) {
         QImage image(c.w, c.h, QImage::Format_ARGB32_Premultiplied);
         quint32 seed = 12345;
         for (int y = 0; y < c.h; ++y) {
@@ -251,6 +254,11 @@ TEST(StudyPainters, theBlurIsThreeBoxPassesEachWay) {
                 const int a = int(seed >> 24);
                 const int v = a == 0 ? 0 : int((seed >> 8) & 0xff) % (a + 1);
                 image.setPixel(x, y, qRgba(v, v / 2, a - v / 3, a));
+            }
+        }
+        for (int y = 0; y < c.h; ++y) {
+            for (int x = 0; x < c.w; ++x) {
+                image.setPixel(x, y, image.pixel(x, y - y % c.band));
             }
         }
         QImage expected = image;

@@ -3,6 +3,7 @@
 #include "audio_player.h"
 #include "pages/dictation/main_controller/state/dictation_state.h"
 #include "services/storage/app_directories.h"
+#include "services/utils/background_task.h"
 #include "services/utils/detached_task.h"
 
 #include <QCoreApplication>
@@ -111,13 +112,21 @@ bool WebAudioUnlockService::initializeAudioControls() {
         } catch (...) {
         }
     };
-    // Both players are waited for; one failing does not cut the other short.
+    // Both players are waited for; one failing does not cut the other short. A player's first
+    // clip makes its media pipeline and has GStreamer probe the audio sinks on this thread, so
+    // the players get theirs one after the other, from the turn after the session's start
+    // (which runs while the page is being made), each in a turn of its own.
     m_initialization = SharedTask<bool>::start(
-        [](QCoro::Task<> first, QCoro::Task<> second) -> QCoro::Task<bool> {
-            co_await std::move(first);
-            co_await std::move(second);
+        [](QPointer<WebAudioUnlockService> self, QPointer<AudioPlayer> first,
+           QPointer<AudioPlayer> second, decltype(prepare) prepare) -> QCoro::Task<bool> {
+            auto nextTurn = yieldToUiIdle();
+            co_await std::move(nextTurn);
+            auto preparingFirst = prepare(self, first);
+            co_await std::move(preparingFirst);
+            auto preparingSecond = prepare(self, second);
+            co_await std::move(preparingSecond);
             co_return true;
-        }(prepare(this, audio->wordPlayer), prepare(this, audio->unlockPlayer)));
+        }(this, audio->wordPlayer, audio->unlockPlayer, prepare));
     return true;
 }
 

@@ -138,6 +138,11 @@ Popup {
                     objectName: "dictation-settings-tab-" + content.tab
                     Layout.fillWidth: true
                     Layout.fillHeight: true
+                    // The tab a request opens the panel on is made over the frames of its fade-in
+                    // (made in one turn it was the longest stall of a dictation's opening), hidden
+                    // until it is whole; a switch between tabs of the open panel is made at once.
+                    asynchronous: !root.opened
+                    visible: status === Loader.Ready
                     sourceComponent: [playbackTab, modeTab, displayTab, appearanceTab, shortcutsTab][content.tab]
                 }
             }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace corvanta {
@@ -13,7 +14,9 @@ namespace {
 
 // One box-blur pass of radius r along rows (horizontal) or columns, on premultiplied ARGB. The
 // pixels are read through one pointer: `scanLine` detaches on every call, and it was most of a
-// large panel's paint.
+// large panel's paint. A shadow's layer is mostly runs of equal rows (the box's straight sides),
+// and the sums over equal pixels give those pixels back exactly, so such rows are copied or
+// left as they are instead of summed again.
 void boxBlur(QImage& image, int r, bool horizontal) {
     if (r <= 0) {
         return;
@@ -23,10 +26,17 @@ void boxBlur(QImage& image, int r, bool horizontal) {
     const qsizetype stride = image.bytesPerLine() / qsizetype(sizeof(QRgb));
     QRgb* const bits = reinterpret_cast<QRgb*>(image.bits());
     const int span = 2 * r + 1;
+    const size_t rowBytes = size_t(w) * sizeof(QRgb);
     if (horizontal) {
         std::vector<QRgb> line(static_cast<size_t>(w));
+        std::vector<QRgb> previous(static_cast<size_t>(w));
         for (int y = 0; y < h; ++y) {
             QRgb* const row = bits + y * stride;
+            // A row equal to the one above blurs to that row's result.
+            if (y > 0 && std::memcmp(row, previous.data(), rowBytes) == 0) {
+                std::memcpy(row, row - stride, rowBytes);
+                continue;
+            }
             std::copy(row, row + w, line.begin());
             const auto pixel = [&](int i) { return i < 0 || i >= w ? 0u : line[size_t(i)]; };
             int a = 0, red = 0, green = 0, blue = 0;
@@ -43,12 +53,28 @@ void boxBlur(QImage& image, int r, bool horizontal) {
                 green += qGreen(in) - qGreen(out);
                 blue += qBlue(in) - qBlue(out);
             }
+            line.swap(previous);
         }
         return;
     }
     // The columns side by side, a row at a time, with every column's running sums; the rows
     // leaving the window are read from a copy made before the pass wrote over them.
     const std::vector<QRgb> source(bits, bits + h * stride);
+    // Each row's run of equal rows starts at runStart and ends before runEnd.
+    std::vector<int> runStart(static_cast<size_t>(h));
+    std::vector<int> runEnd(static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        const bool same = y > 0 && std::memcmp(source.data() + y * stride,
+                                               source.data() + (y - 1) * stride, rowBytes) == 0;
+        runStart[size_t(y)] = same ? runStart[size_t(y - 1)] : y;
+    }
+    for (int y = h - 1; y >= 0; --y) {
+        const bool last = y == h - 1 || runStart[size_t(y + 1)] != runStart[size_t(y)];
+        runEnd[size_t(y)] = last ? y + 1 : runEnd[size_t(y + 1)];
+    }
+    const auto sameRun = [&](int y0, int y1) {
+        return y0 >= 0 && y1 < h && runStart[size_t(y0)] == runStart[size_t(y1)];
+    };
     const auto w4 = static_cast<size_t>(w);
     std::vector<int> sums(4 * w4, 0);
     int* const a = sums.data();
@@ -72,12 +98,18 @@ void boxBlur(QImage& image, int r, bool horizontal) {
         add(i, 1);
     }
     for (int y = 0; y < h; ++y) {
-        QRgb* const row = bits + y * stride;
-        for (int x = 0; x < w; ++x) {
-            row[x] = qRgba(red[x] / span, green[x] / span, blue[x] / span, a[x] / span);
+        // A window wholly inside one run averages to the row itself, which is still in place.
+        if (!sameRun(y - r, y + r)) {
+            QRgb* const row = bits + y * stride;
+            for (int x = 0; x < w; ++x) {
+                row[x] = qRgba(red[x] / span, green[x] / span, blue[x] / span, a[x] / span);
+            }
         }
-        add(y + r + 1, 1);
-        add(y - r, -1);
+        // The row coming in equals the one going out: the sums stay.
+        if (!sameRun(y - r, y + r + 1)) {
+            add(y + r + 1, 1);
+            add(y - r, -1);
+        }
     }
 }
 
