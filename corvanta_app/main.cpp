@@ -3,6 +3,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTimer>
 
 #include <memory>
 
@@ -239,14 +240,23 @@ void warmUpAudioPlayers(velo::Engine* engine) {
     }
 }
 
-// The dictation's documents load on the QML loader's thread while the learner reads the home,
-// so that the first dictation does not wait on this thread for that thread to load them. The
-// component is kept, and with it the loaded documents, while the engine lives. (The plan page's
-// documents too would spare its first opening that wait, but hold about 4 MiB from the start.)
-void preloadPageDocuments(velo::Engine* engine) {
-    new QQmlComponent(engine->qmlEngine(),
-                      QUrl(QStringLiteral("qrc:/Corvanta/DictationPage/DictationRoutePage.qml")),
+// A page's documents load on the QML loader's thread while the learner reads the home, so that
+// its first opening does not wait on this thread for that thread to load them. The component is
+// kept, and with it the loaded documents, while the engine lives.
+void preloadPageDocuments(velo::Engine* engine, const char* page) {
+    new QQmlComponent(engine->qmlEngine(), QUrl(QString::fromLatin1(page)),
                       QQmlComponent::Asynchronous, engine);
+}
+
+// The dictation's documents load once the start-up is over; the plan page's (about 4 MiB) a
+// moment later, so that they do not add to the start-up's own peak.
+constexpr int kPlanDocumentsDelayMs = 2000;
+
+void preloadPageDocuments(velo::Engine* engine) {
+    preloadPageDocuments(engine, "qrc:/Corvanta/DictationPage/DictationRoutePage.qml");
+    QTimer::singleShot(kPlanDocumentsDelayMs, engine, [engine] {
+        preloadPageDocuments(engine, "qrc:/Corvanta/LearningPlan/LearningPlanPage.qml");
+    });
 }
 
 // The microphone is the host's recorder service, opened on demand like the players: until the
