@@ -446,21 +446,14 @@ Rectangle {
                                     // them again.
                                     Repeater {
                                         model: page.cards.length
-                                        delegate: Loader {
-                                            id: slot
-                                            required property int index
-                                            readonly property var card: index < page.cards.length ? page.cards[index] : ({})
+                                        delegate: WrongWordCardSlot {
                                             width: (grid.width - (grid.columns - 1) * grid.columnSpacing) / grid.columns
                                             // The first row at once, the others over the next
                                             // frames: a page of a hundred cards holds no frame.
                                             asynchronous: index >= grid.cellColumns
-                                            sourceComponent: WrongWordCard {
-                                                objectName: "wrong-word-card-" + (page.wide ? slot.card.key : slot.card.index)
-                                                model: slot.card
-                                                compact: page.wide
-                                                onTap: () => page.controller.toggleSelectionByKey(slot.card.key)
-                                                onPlay: slot.card.hasAudio ? () => page.controller.playByKey(slot.card.key) : null
-                                            }
+                                            cards: page.cards
+                                            wide: page.wide
+                                            controller: page.controller
                                         }
                                     }
                                 }
