@@ -1,5 +1,6 @@
 #include "engine.h"
 
+#include "incubation_controller.h"
 #include "library_pages.h"
 #include "qml_module_import.h"
 
@@ -14,6 +15,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -28,6 +30,13 @@
 CORVANTA_REFERENCE_QML_MODULE(QtQml_WorkerScript)
 
 namespace velo {
+
+namespace {
+
+// Short enough that a frame, a slice and the event loop's other work fit in one frame's time.
+constexpr std::chrono::milliseconds kIncubationSlice{3};
+
+}  // namespace
 
 // Opens the module's library on a thread of its own while the main thread makes the QML engine:
 // mapping, relocating and initialising the library overlap the engine's set-up. QLibrary's own
@@ -62,14 +71,17 @@ Engine::Engine(const Project& project, QQuickWindow* window, QObject* parent)
     : QObject(parent),
       m_project(project),
       m_window(window),
+      m_incubation(window != nullptr
+                       ? std::make_unique<SlicedIncubationController>(kIncubationSlice)
+                       : nullptr),
       m_moduleOpening(std::make_unique<ModuleOpening>(m_project.modulePath())),
       m_qmlEngine(std::make_unique<QQmlEngine>()),
       m_messenger(new Messenger(this)) {
     // Qt 6.4 has no loadFromModule: modules are reached through their resource URLs.
     m_qmlEngine->addImportPath(QStringLiteral("qrc:/"));
-    // Without the window's controller every asynchronous Loader is made in one turn.
-    if (window != nullptr) {
-        m_qmlEngine->setIncubationController(window->incubationController());
+    // Without a controller every asynchronous Loader is made in one turn.
+    if (m_incubation) {
+        m_qmlEngine->setIncubationController(m_incubation.get());
     }
 }
 

@@ -29,6 +29,7 @@ namespace velo {
 
 class Engine;
 class ModuleOpening;
+class SlicedIncubationController;
 
 // The one symbol the application module exports. It receives the running engine and the
 // entry-point arguments as UTF-8, and returns 0 once its root view is in place.
@@ -86,6 +87,8 @@ Q_SIGNALS:
 private:
     Project m_project;
     QPointer<QQuickWindow> m_window;
+    // Outlives the QML engine, which it incubates for.
+    std::unique_ptr<SlicedIncubationController> m_incubation;
     // Before the QML engine: its opening starts first and overlaps the engine's making.
     std::unique_ptr<ModuleOpening> m_moduleOpening;
     std::unique_ptr<QQmlEngine> m_qmlEngine;

@@ -1,6 +1,7 @@
 #include <QFile>
 #include <QLibraryInfo>
 #include <QQmlComponent>
+#include <QQmlIncubator>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -9,6 +10,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "engine.h"
 #include "qml_test_helpers.h"
@@ -147,6 +150,35 @@ TEST(Engine, NextFrameCallbackRunsOnceAfterADrawnFrame) {
     ASSERT_TRUE(corvanta::testing::waitForFrame(*window));
     QCoreApplication::processEvents();
     EXPECT_EQ(calls, 1);
+}
+
+TEST(Engine, IncubatesAsynchronousObjectsOverTurnsOfTheEventLoopWithoutFrames) {
+    // GIVEN a running engine whose window is never shown, so that no frame is drawn
+    velo::ViewController controller(100, 100, projectWith({}));
+    ASSERT_NE(controller.engine(), nullptr);
+    QQmlEngine* qmlEngine = controller.engine()->qmlEngine();
+    QQmlComponent component(qmlEngine);
+    component.setData("import QtQuick\n"
+                      "Item { Repeater { model: 3000; Item { width: index % 7 } } }\n",
+                      QUrl(QStringLiteral("qrc:/engine_test/Many.qml")));
+    ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
+
+    // WHEN a large object is incubated asynchronously, and again once the first is done (the
+    // controller goes quiet in between and must start again)
+    for (int round = 0; round < 2; ++round) {
+        QQmlIncubator incubator(QQmlIncubator::Asynchronous);
+        component.create(incubator);
+
+        // THEN one turn of the loop makes only a part of it, and the loop alone finishes it
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(incubator.isLoading()) << "round " << round;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return incubator.isReady(); }, 60000))
+            << "round " << round;
+        std::unique_ptr<QObject> object(incubator.object());
+        // The repeater and its items.
+        EXPECT_EQ(qobject_cast<QQuickItem*>(object.get())->childItems().size(), 3001)
+            << "round " << round;
+    }
 }
 
 TEST(Engine, TopLevelEventDelegatesAreOfferedInOrderUntilOneTakesTheEvent) {
