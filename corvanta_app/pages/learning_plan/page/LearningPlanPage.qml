@@ -24,6 +24,10 @@ Rectangle {
                                           && (router.location === "/study"
                                               || router.location.indexOf("/study/plan/") === 0)
     readonly property string renderedStage: onPlanSurface ? routeStage() : (controller ? controller.stage : "hub")
+    // The views wait for the page's first route, so that the stage they are first made in
+    // does not change while they are made over frames; the first ones made are kept.
+    property bool routeApplied: false
+    property bool viewsMade: false
     readonly property bool renderedBookSelection: onPlanSurface
                                                   ? page.pagePath === "/study/plan/book-selection"
                                                   : (controller ? controller.bookSelectionOpen : false)
@@ -113,7 +117,10 @@ Rectangle {
     Timer {
         id: routeApply
         interval: 0
-        onTriggered: binding.applyRoute()
+        onTriggered: {
+            binding.applyRoute()
+            page.routeApplied = true
+        }
     }
     Component.onCompleted: routeApply.restart()
 
@@ -124,11 +131,18 @@ Rectangle {
         anchors.fill: parent
         Loader {
             anchors.fill: parent
+            // The first views are made over the next frames, not in the navigation's turn, and
+            // show once whole (the cards still come after them); later ones, at a new font scale
+            // or width or once the plan has loaded, come at once as before.
+            asynchronous: !page.viewsMade
+            visible: status === Loader.Ready
+            onLoaded: if (item && item.objectName !== "learning-plan-loading")
+                          page.viewsMade = true
             // Nothing until the route's host has sized the page and handed it the router: before
             // that the page built the narrow views, then those of the controller's own stage,
             // then the wide ones, all in the turn that opened it. One binding reads the width, so
             // that no stale layout is built on the way.
-            sourceComponent: page.router === null || page.width <= 0 ? null
+            sourceComponent: page.router === null || page.width <= 0 || !page.routeApplied ? null
                              : page.controller && page.controller.planLoading ? loadingView
                              : page.controller && page.controller.planLoadFailed ? failedView
                              : page.width >= 700 ? wideView : narrowView
