@@ -26,6 +26,10 @@ QCoro::Task<qsizetype> PracticeDataFiles::apply(std::vector<AppFileChange> chang
     co_return co_await applyAppFileChanges(std::move(changes), together);
 }
 
+AppFileStager PracticeDataFiles::stager() {
+    return AppFileStager::forAppFiles();
+}
+
 QCoro::Task<bool> PracticeDataFiles::remove(QString key) {
     co_return co_await deleteAppFile(std::move(key));
 }

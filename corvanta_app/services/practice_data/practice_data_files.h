@@ -22,6 +22,9 @@ public:
     virtual QCoro::Task<bool> write(QString key, QString text);
     // Many changes at the cost of about one flush; see applyAppFileChanges.
     virtual QCoro::Task<qsizetype> apply(std::vector<AppFileChange> changes, qsizetype together);
+    // Writes texts of a coming `apply` ahead of it (see AppFileStager); taken on the caller's
+    // thread, used on any. The batch still lands or fails as a whole in `apply`.
+    virtual AppFileStager stager();
     virtual QCoro::Task<bool> remove(QString key);
     virtual QCoro::Task<bool> exists(QString key);
     // See moveAppFileAside.

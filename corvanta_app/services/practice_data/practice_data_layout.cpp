@@ -297,8 +297,10 @@ EncodedChapter encodeChapter(const Json& chapter, int chapterIndex) {
 // so a thread of its own takes the chapters in order as they are done and ends soon after the
 // last one instead of starting then. Nothing when a chapter's sections cannot be joined.
 template <typename ChapterAt>
-std::optional<EncodedBook> encodeJoinedChapters(std::size_t count, const ChapterAt& chapterAt) {
+std::optional<EncodedBook> encodeJoinedChapters(std::size_t count, const ChapterAt& chapterAt,
+                                                const EncodedChapterShards& encodedChapter = {}) {
     EncodedBook encoded;
+    encoded.joined = true;
     std::vector<EncodedChapter> chapters(count);
     std::vector<char> done(count, 0);
     bool stopped = false;
@@ -349,6 +351,9 @@ std::optional<EncodedBook> encodeJoinedChapters(std::size_t count, const Chapter
                 joinable = chapterHasJoinableSections(chapter);
                 if (joinable) {
                     chapters[c] = encodeChapter(chapter, static_cast<int>(c));
+                    if (encodedChapter) {
+                        encodedChapter(c, chapters[c].sections);
+                    }
                 }
             } catch (...) {
                 mark(c, false);
@@ -412,13 +417,16 @@ EncodedBook encodeBookWithSectionShards(const Json& book) {
 
 EncodedBook encodeMadeBookWithSectionShards(std::size_t count,
                                             const std::function<Json(std::size_t)>& makeChapter,
-                                            Json& book) {
+                                            Json& book,
+                                            const EncodedChapterShards& encodedChapter) {
     std::vector<Json> made(count);
-    std::optional<EncodedBook> encoded =
-        encodeJoinedChapters(count, [&](std::size_t c) -> const Json& {
+    std::optional<EncodedBook> encoded = encodeJoinedChapters(
+        count,
+        [&](std::size_t c) -> const Json& {
             made[c] = makeChapter(c);
             return made[c];
-        });
+        },
+        encodedChapter);
     book = Json::array();
     book.get_ref<Json::array_t&>().reserve(count);
     for (Json& chapter : made) {

@@ -72,16 +72,22 @@ struct EncodedBook {
     std::string text;
     SectionShards sections;
     QByteArray digest;  // contentDigest of `text`
+    // The shards come from the chapters as encoded one by one (not from the book encoded apart).
+    bool joined = false;
 };
+// Given each chapter's section shards on its encoding thread as soon as they are encoded.
+using EncodedChapterShards = std::function<void(std::size_t chapter, const SectionShards& shards)>;
 // Chapters are encoded on up to this many threads at once.
 inline constexpr std::size_t kEncodingThreads = 8;
 EncodedBook encodeBookWithSectionShards(const Json& book);
 // The same for a book whose chapters are made on the encoding threads, each just before it is
 // encoded, so that making one overlaps encoding the others: `makeChapter(c)` gives chapter c
-// of `count`, and the list of them is put in `book`.
+// of `count`, and the list of them is put in `book`. `encodedChapter`, when set, sees each
+// chapter's shards as they are done; they are the book's own only if the result is `joined`.
 EncodedBook encodeMadeBookWithSectionShards(std::size_t count,
                                             const std::function<Json(std::size_t)>& makeChapter,
-                                            Json& book);
+                                            Json& book,
+                                            const EncodedChapterShards& encodedChapter = {});
 // Section positions of a book value, maps or not, without building shards.
 QStringList sectionManifestEntriesOf(const Json& book);
 

@@ -2,11 +2,13 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
 #include "models/json_value_utils.h"
 #include "models/translation_language_codes.h"
+#include "services/utils/json_object_room.h"
 #include "services/utils/text_semantics.h"
 
 namespace corvanta {
@@ -84,41 +86,193 @@ QString personalTranslationText(const Json& value) {
     return texts.join(QChar(0xFF0C));
 }
 
-// Sets `trans_language` and `trans_languages` from the record's own keys; returns the list.
-QStringList canonicaliseLanguages(Json& record) {
-    const Json* given = jsonFirstPresent(record, {"trans_languages", "trans_language"});
-    const QStringList languages = canonicalTranslationLanguages(given ? *given : jsonNull());
-    record["trans_language"] = languages.first().toStdString();
-    record["trans_languages"] = jsonStringList(languages);
+// A record's canonical languages from what it gives (nothing, or the first of its language keys
+// that is not null); words of one section mostly give the same, so the last answer is kept.
+struct Languages {
+    QStringList list;
+    std::string first;
+    Json stored;  // `list` as stored
+};
+
+class LanguageMemo {
+public:
+    const Languages& of(const Json* given) {
+        const bool absent = given == nullptr;
+        const bool reusable = absent || isTexts(*given);
+        if (!reusable || !m_valid || absent != m_absent || (!absent && *given != m_given)) {
+            m_languages.list = canonicalTranslationLanguages(absent ? jsonNull() : *given);
+            m_languages.first = m_languages.list.first().toStdString();
+            m_languages.stored = jsonStringList(m_languages.list);
+            m_given = absent || !reusable ? Json() : *given;
+            m_absent = absent;
+            m_valid = reusable;
+        }
+        return m_languages;
+    }
+
+private:
+    // Only texts compare as exactly as they read (a number 1 equals 1.0 but reads otherwise).
+    static bool isTexts(const Json& value) {
+        if (value.is_string()) {
+            return true;
+        }
+        return value.is_array() &&
+               std::all_of(value.begin(), value.end(), [](const Json& v) { return v.is_string(); });
+    }
+
+    bool m_valid = false;
+    bool m_absent = false;
+    Json m_given;
+    Languages m_languages;
+};
+
+const Json* givenLanguages(const Json& record) {
+    return jsonFirstPresent(record, {"trans_languages", "trans_language"});
+}
+
+// Sets the key in place when the object has it, else adds it at the end.
+void setKey(Json::object_t& object, std::string_view key, Json value) {
+    for (auto& entry : object) {
+        if (entry.first == key) {
+            entry.second = std::move(value);
+            return;
+        }
+    }
+    object.emplace_back(std::string(key), std::move(value));
+}
+
+// Sets `trans_language` and `trans_languages` from the record's own keys.
+const Languages& canonicaliseLanguages(Json::object_t& record, const Json* given,
+                                       LanguageMemo& memo) {
+    const Languages& languages = memo.of(given);
+    setKey(record, "trans_language", languages.first);
+    setKey(record, "trans_languages", languages.stored);
     return languages;
 }
 
-// A copy of the object whose value under `key`, when it is a list, is made by `replace` rather
-// than copied first: a copy of every word only to replace it doubled what a save cost.
-template <typename Replace>
-Json copyReplacingList(const Json& object, const char* key, const Replace& replace) {
+bool isTransientWordKey(std::string_view key) {
+    return std::find(kTransientWordKeys.begin(), kTransientWordKeys.end(), key) !=
+           kTransientWordKeys.end();
+}
+
+// What decides a word's corpus-only steps, worked out once per section.
+struct WordRules {
+    bool personal = false;
+    bool mainWordCorpus = false;
+    bool frequencyCorpus = false;
+    explicit WordRules(const QString& corpusName)
+        : personal(corpusName == kPersonalCorpus),
+          mainWordCorpus(corpusName == kMainWordCorpus),
+          frequencyCorpus(corpusName == kFrequencyCorpus) {}
+};
+
+// One pass over the word: the keys that go are never copied, the answer history and letter
+// snapshot are built cleaned, and room is left for the keys the steps add, since growing an
+// object copies every value in it. Every step reads the word as given: none reads a key another
+// step sets, and only the personal translation reads one that goes (`trans`), as it did before
+// it went.
+Json sanitizeWord(const Json& word, const WordRules& rules, LanguageMemo& memo) {
     Json copy = Json::object();
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        if (it.key() == key && it.value().is_array()) {
-            copy[it.key()] = replace(it.value());
+    auto& object = copy.get_ref<Json::object_t&>();
+    object.reserve(word.size() + 6);
+    for (auto it = word.begin(); it != word.end(); ++it) {
+        const std::string& key = it.key();
+        const Json& value = it.value();
+        if (isTransientWordKey(key) || (key == "main_word" && !rules.mainWordCorpus) ||
+            (key == "frequency" && !rules.frequencyCorpus)) {
+            continue;
+        }
+        if (key == "show_words") {
+            Json cleaned = sanitizePracticeShowWords(value);
+            if (!cleaned.empty()) {
+                object.emplace_back(key, std::move(cleaned));
+            }
+        } else if (key == "input_history" && value.is_array()) {
+            Json durable = Json::array();
+            durable.get_ref<Json::array_t&>().reserve(value.size());
+            for (const Json& entry : value) {
+                if (entry.is_object()) {
+                    durable.push_back(durableInputHistory(entry));
+                }
+            }
+            object.emplace_back(key, std::move(durable));
         } else {
-            copy[it.key()] = it.value();
+            object.emplace_back(key, value);
+        }
+    }
+
+    // A personal word's translation may live only in `trans`, which does not stay.
+    if (rules.personal && textValueAt(word, "trans_str").isEmpty()) {
+        const QString text = personalTranslationText(jsonValueAt(word, "trans"));
+        if (!text.isEmpty()) {
+            setKey(object, "trans_str", text.toStdString());
+        }
+    }
+
+    if (textValueAt(word, "syllables").isEmpty()) {
+        const QString syllables = textValueAt(word, "sybolls");
+        if (!syllables.isEmpty()) {
+            setKey(object, "syllables", syllables.toStdString());
+        }
+    }
+
+    const Languages& languages = canonicaliseLanguages(object, givenLanguages(word), memo);
+
+    const QString audioSource =
+        firstNonEmptyText(word, {"translation_audio_src", "translation_audio_url",
+                                 "trans_audio_src", "trans_audio_url", "translated_audio_src"});
+    if (!audioSource.isEmpty()) {
+        setKey(object, "translation_audio_src", audioSource.toStdString());
+        QString language = firstNonEmptyText(
+            word,
+            {"translation_audio_language", "trans_audio_language", "translationAudioLanguage"});
+        if (language.isEmpty()) {
+            language = languages.list.first();
+        }
+        setKey(object, "translation_audio_language",
+               canonicalTranslationLanguage(language).toStdString());
+    }
+    shrinkJsonObject(object);
+    return copy;
+}
+
+// A copy of the object whose value under `key`, when it is a list, is made by `replace` rather
+// than copied first: a copy of every word only to replace it doubled what a save cost. `room`
+// keys more fit without the object growing (which copies every value in it).
+template <typename Replace>
+Json copyReplacingList(const Json& object, const char* key, const Replace& replace,
+                       std::size_t room = 0, const char* dropped = nullptr) {
+    Json copy = Json::object();
+    auto& members = copy.get_ref<Json::object_t&>();
+    members.reserve(object.size() + room);
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (dropped != nullptr && it.key() == dropped) {
+            continue;
+        }
+        if (it.key() == key && it.value().is_array()) {
+            members.emplace_back(it.key(), replace(it.value()));
+        } else {
+            members.emplace_back(it.key(), it.value());
         }
     }
     return copy;
 }
 
 Json sanitizeTest(const Json& section, const QString& corpusName) {
-    Json copy = copyReplacingList(section, "words_data", [&corpusName](const Json& words) {
-        Json sanitised = Json::array();
-        for (const Json& word : words) {
-            sanitised.push_back(
-                word.is_object() ? sanitizePracticeWordForPersistence(word, corpusName) : word);
-        }
-        return sanitised;
-    });
-    copy.erase("original_words");
-    canonicaliseLanguages(copy);
+    const WordRules rules(corpusName);
+    LanguageMemo memo;
+    Json copy = copyReplacingList(
+        section, "words_data",
+        [&](const Json& words) {
+            Json sanitised = Json::array();
+            sanitised.get_ref<Json::array_t&>().reserve(words.size());
+            for (const Json& word : words) {
+                sanitised.push_back(word.is_object() ? sanitizeWord(word, rules, memo) : word);
+            }
+            return sanitised;
+        },
+        2, "original_words");
+    canonicaliseLanguages(copy.get_ref<Json::object_t&>(), givenLanguages(section), memo);
     return copy;
 }
 
@@ -173,70 +327,8 @@ Json sanitizePracticeWordForPersistence(const Json& word, const QString& corpusN
     if (!word.is_object()) {
         return word;
     }
-    Json copy = word;
-
-    // Before `trans` goes: a personal word's translation may live only there.
-    if (corpusName == kPersonalCorpus && textValueAt(copy, "trans_str").isEmpty()) {
-        const QString text = personalTranslationText(jsonValueAt(copy, "trans"));
-        if (!text.isEmpty()) {
-            copy["trans_str"] = text.toStdString();
-        }
-    }
-
-    for (const auto key : kTransientWordKeys) {
-        copy.erase(std::string(key));
-    }
-
-    if (textValueAt(copy, "syllables").isEmpty()) {
-        const QString syllables = textValueAt(copy, "sybolls");
-        if (!syllables.isEmpty()) {
-            copy["syllables"] = syllables.toStdString();
-        }
-    }
-
-    const QStringList languages = canonicaliseLanguages(copy);
-
-    const QString audioSource =
-        firstNonEmptyText(copy, {"translation_audio_src", "translation_audio_url",
-                                 "trans_audio_src", "trans_audio_url", "translated_audio_src"});
-    if (!audioSource.isEmpty()) {
-        copy["translation_audio_src"] = audioSource.toStdString();
-        QString language = firstNonEmptyText(
-            copy,
-            {"translation_audio_language", "trans_audio_language", "translationAudioLanguage"});
-        if (language.isEmpty()) {
-            language = languages.first();
-        }
-        copy["translation_audio_language"] = canonicalTranslationLanguage(language).toStdString();
-    }
-
-    if (corpusName != kMainWordCorpus) {
-        copy.erase("main_word");
-    }
-    if (corpusName != kFrequencyCorpus) {
-        copy.erase("frequency");
-    }
-
-    if (const auto showWords = copy.find("show_words"); showWords != copy.end()) {
-        Json cleaned = sanitizePracticeShowWords(*showWords);
-        if (cleaned.empty()) {
-            copy.erase(showWords);
-        } else {
-            *showWords = std::move(cleaned);
-        }
-    }
-
-    if (const auto history = copy.find("input_history");
-        history != copy.end() && history->is_array()) {
-        Json durable = Json::array();
-        for (const Json& entry : *history) {
-            if (entry.is_object()) {
-                durable.push_back(durableInputHistory(entry));
-            }
-        }
-        *history = std::move(durable);
-    }
-    return copy;
+    LanguageMemo memo;
+    return sanitizeWord(word, WordRules(corpusName), memo);
 }
 
 Json sanitizePracticeShowWords(const Json& value) {

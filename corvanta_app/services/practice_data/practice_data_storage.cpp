@@ -181,10 +181,10 @@ QCoro::Task<> addClearedSectionShards(Step step, QString book, FileBatch& batch)
     }
 }
 
-AppFileText batchText(const std::string& text) {
+AppFileText batchText(const std::string& text, const AppFileStager& stager, const QString& key) {
     const QByteArrayView bytes(text.data(), static_cast<qsizetype>(text.size()));
     if (bytes.isValidUtf8()) {
-        return AppFileText::fromUtf8(bytes.toByteArray());
+        return stager.stage(key, bytes.toByteArray());
     }
     return AppFileText(QString::fromStdString(text));
 }
@@ -312,6 +312,11 @@ struct FieldInput {
     std::optional<QString> suppliedText;
     // Read in place of `value` when set: its caller still holds it, so it is never changed.
     std::shared_ptr<const Json> shared = nullptr;
+    // A book's files are written ahead of the batch through this, under the step's keys; its own
+    // shard only when its digest differs from the stored one.
+    AppFileStager stager = {};
+    std::optional<PracticeDataScopeToken> scope = std::nullopt;
+    QByteArray storedDigest = {};
 };
 
 // Lets a replaced value go on a worker: a book is tens of thousands of nodes.
@@ -343,14 +348,36 @@ PreparedField prepareFieldWork(FieldInput input) {
     }
     const Json& source = input.shared ? *input.shared : input.value;
     EncodedBook encoded;
+    // Each chapter's section shards, written ahead as soon as they are encoded.
+    std::vector<std::vector<AppFileText>> stagedSections;
     if (looksLikeCorpusBookValue(source)) {
+        stagedSections.resize(source.size());
+        const auto stageChapter = [&](std::size_t c, const SectionShards& shards) {
+            std::vector<AppFileText>& staged = stagedSections[c];
+            staged.reserve(shards.texts.size());
+            for (qsizetype t = 0; t < shards.manifest.size(); ++t) {
+                const auto position = parseSectionManifestEntry(shards.manifest[t]);
+                const QString key =
+                    position && input.scope ? input.scope->keyFor(
+                                   sectionShardBase(input.key, position->first, position->second))
+                             : QString();
+                staged.push_back(practice_store::batchText(shards.texts[static_cast<size_t>(t)],
+                                                           key.isEmpty() ? AppFileStager()
+                                                                         : input.stager,
+                                                           key));
+            }
+        };
         // A book's chapters are cleaned side by side, each encoded as soon as it is clean.
         encoded = encodeMadeBookWithSectionShards(
             source.size(), [&](std::size_t c) { return cleanCompact(source[c], input.key); },
-            prepared.sanitized);
+            prepared.sanitized, stageChapter);
         prepared.book = looksLikeCorpusBookValue(prepared.sanitized);
         if (!prepared.book) {
             encoded.sections = SectionShards();
+        }
+        if (!prepared.book || !encoded.joined) {
+            // Written ahead for shards that are not the book's: removed as they go.
+            stagedSections.clear();
         }
     } else {
         prepared.sanitized = cleanCompact(source, input.key);
@@ -369,12 +396,29 @@ PreparedField prepareFieldWork(FieldInput input) {
     // The texts in the batch's form, the book's own and each section shard's, side by side.
     const std::vector<std::string>& shardTexts = encoded.sections.texts;
     prepared.sections.manifest = std::move(encoded.sections.manifest);
+    prepared.sections.texts.reserve(shardTexts.size());
+    for (std::vector<AppFileText>& staged : stagedSections) {
+        for (AppFileText& text : staged) {
+            prepared.sections.texts.push_back(std::move(text));
+        }
+    }
+    if (prepared.sections.texts.size() != shardTexts.size()) {
+        prepared.sections.texts.clear();
+    }
+    const std::size_t done = prepared.sections.texts.size();
     prepared.sections.texts.resize(shardTexts.size(), AppFileText(QString()));
-    forEachInParallel(shardTexts.size() + 1, kEncodingThreads, [&](std::size_t i) {
+    // An unchanged book's shard is not written: nothing to write ahead for it.
+    const bool stageBook =
+        input.scope && prepared.book && prepared.digest != input.storedDigest;
+    forEachInParallel(shardTexts.size() - done + 1, kEncodingThreads, [&](std::size_t i) {
         if (i == 0) {
-            prepared.text = practice_store::batchText(encoded.text);
+            prepared.text = stageBook ? practice_store::batchText(
+                                            encoded.text, input.stager,
+                                            input.scope->keyFor(shardBase(input.key)))
+                                      : practice_store::batchText(encoded.text);
         } else {
-            prepared.sections.texts[i - 1] = practice_store::batchText(shardTexts[i - 1]);
+            prepared.sections.texts[done + i - 1] =
+                practice_store::batchText(shardTexts[done + i - 1]);
         }
     });
     return prepared;
@@ -736,6 +780,15 @@ QCoro::Task<bool> saveFieldsStep(Step step, std::vector<FieldToSave> fields,
             }
             FieldInput input{std::move(field.value), field.key, std::move(field.suppliedText),
                              std::move(field.shared)};
+            if (bookKeys.contains(field.key)) {
+                // The disk takes the book's files while the rest of the batch is prepared.
+                input.stager = PracticeDataFiles::current()->stager();
+                input.scope = step.scope;
+                const auto stored = step.account().shardHashes.find(key);
+                if (stored != step.account().shardHashes.end()) {
+                    input.storedDigest = stored->second;
+                }
+            }
             PreparedField prepared =
                 co_await runBackgroundTask(&prepareFieldWork, std::move(input));
             saved[key] = std::move(prepared.sanitized);

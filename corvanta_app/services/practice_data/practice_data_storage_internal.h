@@ -158,9 +158,11 @@ QCoro::Task<bool> writeBookSectionShards(Step step, QString book, Json bookValue
 // not parse ends the list early, so the manifest stays "[]".
 QCoro::Task<> addBookSectionShards(Step step, QString book, Json bookValue, QStringList oldEntries,
                                    FileBatch& batch);
-// An encoded text in the batch's form: its bytes as they are when they are UTF-8, or else the
-// text they decode to, as the file store would have stored it.
-AppFileText batchText(const std::string& text);
+// An encoded text in the batch's form: its bytes as they are when they are UTF-8 (written ahead
+// for the key's file when a stager is given), or else the text they decode to, as the file store
+// would have stored it.
+AppFileText batchText(const std::string& text, const AppFileStager& stager = {},
+                      const QString& key = {});
 // A book's section shards in the batch's own text form, encoded on a worker.
 struct BatchSectionShards {
     QStringList manifest;

@@ -145,8 +145,9 @@ qsizetype applyChangesWork(BatchRequest request) {
         if (!text) {
             continue;
         }
+        QByteArray staged = text->takeStaged(QFile::encodeName(target));
         temporaries[static_cast<std::size_t>(i)] =
-            writeTemporary(target, text->toUtf8());
+            staged.isEmpty() ? writeTemporary(target, text->toUtf8()) : std::move(staged);
         if (temporaries[static_cast<std::size_t>(i)].isEmpty()) {
             writable = i;
             break;
@@ -252,6 +253,53 @@ QCoro::Task<R> runOnKeyFile(QString key, R (*work)(QString), R noDirectory) {
 }
 
 }  // namespace
+
+// A temporary written ahead of its batch; removed unless a batch took it over.
+class StagedAppFile {
+public:
+    explicit StagedAppFile(QByteArray temporary) : m_temporary(std::move(temporary)) {}
+    StagedAppFile(const StagedAppFile&) = delete;
+    StagedAppFile& operator=(const StagedAppFile&) = delete;
+    ~StagedAppFile() {
+        if (!m_taken.exchange(true)) {
+            file_writes::removeFile(m_temporary);
+        }
+    }
+    QByteArray take(const QByteArray& target) {
+        // Only a sibling of the batch's own target will do: the folder is resolved apart.
+        if (!m_temporary.startsWith(target + '.') || m_taken.exchange(true)) {
+            return QByteArray();
+        }
+        return m_temporary;
+    }
+
+private:
+    QByteArray m_temporary;
+    std::atomic<bool> m_taken{false};
+};
+
+QByteArray AppFileText::takeStaged(const QByteArray& target) const {
+    return m_staged ? m_staged->take(target) : QByteArray();
+}
+
+AppFileStager AppFileStager::forAppFiles() {
+    AppFileStager stager;
+    stager.m_directory = storageDirectoryPath();
+    return stager;
+}
+
+AppFileText AppFileStager::stage(const QString& key, QByteArray bytes) const {
+    AppFileText text = AppFileText::fromUtf8(std::move(bytes));
+    if (m_directory.isEmpty()) {
+        return text;
+    }
+    // On failure the batch writes the bytes itself, and meets the failure there if it lasts.
+    QByteArray temporary = writeTemporary(filePathFor(m_directory, key), text.m_bytes);
+    if (!temporary.isEmpty()) {
+        text.m_staged = std::make_shared<StagedAppFile>(std::move(temporary));
+    }
+    return text;
+}
 
 QString sanitizeAppFileKey(const QString& key) {
     QString sanitized = key;

@@ -5,6 +5,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -23,8 +24,11 @@ QCoro::Task<std::optional<QString>> readAppFileString(QString key);
 // Replaces the key's file as a whole: the old content stays until the new one is on disk.
 QCoro::Task<bool> writeAppFileString(QString key, QString value);
 
+class StagedAppFile;
+
 // A file's new content: a text, or the UTF-8 bytes of one when the caller has them already, so
-// that they are not converted there and back.
+// that they are not converted there and back, or those bytes already written ahead of the batch
+// (AppFileStager), so that the batch only flushes and renames them.
 class AppFileText {
 public:
     AppFileText(QString text) : m_text(std::move(text)) {}
@@ -36,11 +40,32 @@ public:
         return text;
     }
     QByteArray toUtf8() const { return m_isBytes ? m_bytes : m_text.toUtf8(); }
+    // The temporary written ahead for the file at `target`, handed over to the caller, who then
+    // renames or removes it; empty when there is none for that file or it was handed over.
+    QByteArray takeStaged(const QByteArray& target) const;
 
 private:
+    friend class AppFileStager;
     QString m_text;
     QByteArray m_bytes;
     bool m_isBytes = false;
+    std::shared_ptr<StagedAppFile> m_staged;
+};
+
+// Writes texts of a coming batch to their temporaries ahead of it, on any thread, so that the
+// disk works on them while the rest of the batch is prepared. A temporary that no batch takes is
+// removed when the last copy of its text goes, and one a killed process left is swept like any.
+class AppFileStager {
+public:
+    // Resolves the folder on the caller's thread; a default stager writes nothing ahead.
+    static AppFileStager forAppFiles();
+    AppFileStager() = default;
+    // The bytes (valid UTF-8) for the key's file, written ahead when that works, else as they
+    // are for the batch to write.
+    AppFileText stage(const QString& key, QByteArray bytes) const;
+
+private:
+    QString m_directory;
 };
 
 // One change of a batch: the key's new text, or no text to delete the key's file.

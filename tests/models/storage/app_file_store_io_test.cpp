@@ -137,6 +137,33 @@ TEST_F(AppFileStoreTest, failedRenameKeepsOldTargetAndRemovesTemporaryFile) {
     EXPECT_EQ(storedFileNames(), QStringList());
 }
 
+TEST_F(AppFileStoreTest, textsWrittenAheadLandThroughTheBatchOrAreRemoved) {
+    // GIVEN an old file, and texts written ahead for it, for a key whose rename must fail and
+    // for one no batch will take
+    givenFile(QStringLiteral("a.json"), "old");
+    QDir().mkpath(pathOf(QStringLiteral("blocked.json/inner")));
+    const AppFileStager stager = AppFileStager::forAppFiles();
+    std::optional<AppFileText> orphan = stager.stage(QStringLiteral("c"), "C");
+    std::vector<AppFileChange> changes;
+    changes.push_back({QStringLiteral("a"), stager.stage(QStringLiteral("a"), "A")});
+    // A text written ahead for another key's file is written again for its own.
+    changes.push_back({QStringLiteral("b"), stager.stage(QStringLiteral("c"), "B")});
+    ASSERT_EQ(storedFileNames().filter(QStringLiteral(".tmp")).size(), 3);
+
+    // WHEN the batch lands, and a second one fails at its rename
+    EXPECT_EQ(QCoro::waitFor(applyAppFileChanges(changes, 2)), 2);
+    std::vector<AppFileChange> blocked;
+    blocked.push_back({QStringLiteral("blocked"), stager.stage(QStringLiteral("blocked"), "X")});
+    EXPECT_EQ(QCoro::waitFor(applyAppFileChanges(std::move(blocked), 1)), 0);
+
+    // THEN each landed file holds its text, and once the unused texts go no temporary is left
+    EXPECT_EQ(QCoro::waitFor(readAppFileString(QStringLiteral("a"))), QStringLiteral("A"));
+    EXPECT_EQ(QCoro::waitFor(readAppFileString(QStringLiteral("b"))), QStringLiteral("B"));
+    changes.clear();
+    orphan.reset();
+    EXPECT_EQ(storedFileNames(), (QStringList{QStringLiteral("a.json"), QStringLiteral("b.json")}));
+}
+
 TEST_F(AppFileStoreTest, prefixDeleteSweepsMatchingFilesAndTheirTemporaryFiles) {
     // GIVEN section shards, a temporary file left by an interrupted shard write, other keys and
     // a link to a file outside the store

@@ -267,6 +267,33 @@ TEST(PracticeDataSanitizerTest, SectionsAreFoundOnlyInChapterDataListsAtAnyDepth
     EXPECT_EQ(text(data), text(before));
 }
 
+// Stored bytes depend on key order: kept keys stay where they were, new ones follow in the
+// order the steps add them, and neighbouring words with other languages keep their own.
+TEST(PracticeDataSanitizerTest, SectionWordsKeepTheirKeyOrderAndTheirOwnLanguages) {
+    const Json chapter = j(R"({"chapter_data":[{"id":"s","original_words":[1],"words_data":[
+        {"status":1,"trans_str":"","id":"a","trans":[{"w":"猫"}],"syllables":"","sybolls":"ca-t",
+         "main_word":1,"trans_language":"EN-us","show_words":[{"letter":"c","x":1}],
+         "trans_audio_url":"u","input_history":[{"t":1,"v":"c","junk":2},3],"frequency":3},
+        {"id":"b","trans_languages":["ja","EN"],"show_words":[{"x":1}],"trans":"犬"},
+        {"id":"c","trans_languages":["ja","EN"]},
+        {"id":"d"},
+        {"id":"e","trans_language":null,"trans_languages":"fr","translation_audio_src":"v"},
+        "raw"],"trans_languages":["EN"],"name":"n"}]})");
+    const Json stored = sanitizePersonalCorpusForPersistence(chapter);
+    EXPECT_EQ(
+        text(stored),
+        R"({"chapter_data":[{"id":"s","words_data":[)"
+        R"({"trans_str":"猫","id":"a","syllables":"ca-t","sybolls":"ca-t","trans_language":"en",)"
+        R"("show_words":[{"letter":"c"}],"trans_audio_url":"u","input_history":[{"t":1,"v":"c"}],)"
+        R"("trans_languages":["en"],"translation_audio_src":"u","translation_audio_language":"en"},)"
+        R"({"id":"b","trans_languages":["ja","en"],"trans_str":"犬","trans_language":"ja"},)"
+        R"({"id":"c","trans_languages":["ja","en"],"trans_language":"ja"},)"
+        R"({"id":"d","trans_language":"zh_cn","trans_languages":["zh_cn"]},)"
+        R"({"id":"e","trans_language":"fr","trans_languages":["fr"],"translation_audio_src":"v",)"
+        R"("translation_audio_language":"fr"},"raw"],)"
+        R"("trans_languages":["en"],"name":"n","trans_language":"en"}]})");
+}
+
 TEST(PracticeDataSanitizerTest, PersonalChaptersUseThePersonalRules) {
     const Json chapter =
         j(R"({"chapter_data":[{"words_data":[{"trans":[{"w":"猫"}],"main_word":1}]}]})");

@@ -106,8 +106,9 @@ TEST_F(PracticeDataFaultTest, FailedBookWriteLeavesEveryFileOfTheBookAndColdRead
         files->failWrite = nullptr;
         EXPECT_FALSE(failed.value.value_or(false));
 
-        // THEN nothing else of the book was written, and a cold section read, which prefers the
-        // section shard, still shows the old answer
+        // THEN nothing else of the book was written, none of what was written ahead is left,
+        // and a cold section read, which prefers the section shard, still shows the old answer
+        EXPECT_EQ(storedFileNames().filter(QStringLiteral(".tmp")), QStringList());
         EXPECT_EQ(stored(sectionManifestBase("b1")), sections);
         EXPECT_EQ(stored(sectionShardBase("b1", 0, 1)), section);
         PracticeDataStorage::clearMemoryCacheOnly();
