@@ -398,8 +398,9 @@ void recordLineage(AccountState& account, const std::shared_ptr<Json>& next,
     if (!current || account.lineageOf.lock() != current) {
         account.ancestors.clear();
     }
-    std::erase_if(account.ancestors,
-                  [](const AccountState::Ancestor& ancestor) { return ancestor.revision.expired(); });
+    std::erase_if(account.ancestors, [](const AccountState::Ancestor& ancestor) {
+        return ancestor.revision.expired();
+    });
     for (AccountState::Ancestor& ancestor : account.ancestors) {
         ancestor.changedKeys.insert(changed.begin(), changed.end());
     }

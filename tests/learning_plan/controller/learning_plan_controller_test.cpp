@@ -522,17 +522,16 @@ TEST_F(PlanController, theStateTakesANewerRevisionOnlyWhenItsBooksReadTheSame) {
     ASSERT_TRUE(awaitOutcome(PracticeDataStorage().saveField("review_data", review, true))
                     .value.value_or(false));
     // THEN the state takes the store's new revision and the one it was built from is freed
-    ASSERT_EVENTUALLY(controller->state().corpusData.shared() ==
-                          PracticeDataStorage::cachedCorpusData(),
-                      5000);
+    ASSERT_EVENTUALLY(
+        controller->state().corpusData.shared() == PracticeDataStorage::cachedCorpusData(), 5000);
     EXPECT_TRUE(built.expired());
     EXPECT_EQ((*controller->state().corpusData)["review_data"], review);
 
     // GIVEN a save of one of its books
     Json book = (*controller->state().corpusData)["cet4"];
     book[0]["chapter_data"][0]["name"] = "Renamed";
-    ASSERT_TRUE(awaitOutcome(PracticeDataStorage().saveField("cet4", book, false))
-                    .value.value_or(false));
+    ASSERT_TRUE(
+        awaitOutcome(PracticeDataStorage().saveField("cet4", book, false)).value.value_or(false));
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     // THEN the state keeps the revision it has, to be replaced by its own refresh

@@ -244,8 +244,8 @@ TEST_F(PracticeDataStorageTest, AHeldRevisionsSuccessorIsOfferedWhileNoKeyItsRea
     EXPECT_EQ(PracticeDataStorage::successorOf(held, readsBook), held);
 
     // WHEN field saves change other keys, the second on the copy the first made
-    ASSERT_TRUE(run(storage.saveField("review_data", Json{{"wrong_words", Json::array({1})}},
-                                      false, false)));
+    ASSERT_TRUE(run(
+        storage.saveField("review_data", Json{{"wrong_words", Json::array({1})}}, false, false)));
     ASSERT_TRUE(run(storage.saveField("personal_corpus", Json::array({2}), true)));
 
     // THEN the current revision is offered for the book, not for a changed key
@@ -259,8 +259,8 @@ TEST_F(PracticeDataStorageTest, AHeldRevisionsSuccessorIsOfferedWhileNoKeyItsRea
     }
 
     // WHEN the book is saved too, changing the current revision in place
-    ASSERT_TRUE(run(storage.saveField("b1", answered(makeBook("b1", 2, 3, 4), 0, 1, "apple"),
-                                      false)));
+    ASSERT_TRUE(
+        run(storage.saveField("b1", answered(makeBook("b1", 2, 3, 4), 0, 1, "apple"), false)));
     // THEN its change counts as well
     EXPECT_FALSE(PracticeDataStorage::successorOf(held, readsBook));
 

@@ -71,9 +71,9 @@ LearningPlanController::LearningPlanController(QObject* parent, TimerFactory tim
                                &PracticeDataRevisions::replacementRevisionChanged, this,
                                [this] { handleCorpusDataReplaced(); }));
     // Queued, so that no caller up the stack still reads the revision the state lets go.
-    m_listeners.append(connect(&PracticeDataStorage::revisions(),
-                               &PracticeDataRevisions::revisionCopied, this,
-                               [this] { takeNewerPracticeDataRevision(); }, Qt::QueuedConnection));
+    m_listeners.append(connect(
+        &PracticeDataStorage::revisions(), &PracticeDataRevisions::revisionCopied, this,
+        [this] { takeNewerPracticeDataRevision(); }, Qt::QueuedConnection));
     CorpusBookIndexMetadataCache::ensureLocaleListener();
     m_listeners.append(connect(&CorpusBookIndexMetadataCache::revision(),
                                &RevisionCounter::valueChanged, this,
