@@ -52,6 +52,10 @@ void PracticeDataRevisions::bumpReplacement() {
     emit replacementRevisionChanged(++m_replacement);
 }
 
+void PracticeDataRevisions::notifyRevisionCopied() {
+    emit revisionCopied();
+}
+
 namespace practice_store {
 
 StoreState& store() {
@@ -426,6 +430,31 @@ PreparedField prepareFieldWork(FieldInput input) {
 
 std::shared_ptr<Json> copyRevisionWork(std::shared_ptr<const Json> revision) {
     return std::make_shared<Json>(*revision);
+}
+
+constexpr std::size_t kMaxAncestors = 8;
+
+// Notes that `next` is the cache with `changed` set, a copy or the cache itself, before it
+// becomes the cache.
+void recordLineage(AccountState& account, const std::shared_ptr<Json>& next,
+                   const std::set<std::string>& changed) {
+    const std::shared_ptr<Json>& current = account.cache;
+    if (!current || account.lineageOf.lock() != current) {
+        account.ancestors.clear();
+    }
+    std::erase_if(account.ancestors, [](const AccountState::Ancestor& ancestor) {
+        return ancestor.revision.expired();
+    });
+    for (AccountState::Ancestor& ancestor : account.ancestors) {
+        ancestor.changedKeys.insert(changed.begin(), changed.end());
+    }
+    if (current && next != current) {
+        if (account.ancestors.size() >= kMaxAncestors) {
+            account.ancestors.erase(account.ancestors.begin());
+        }
+        account.ancestors.push_back({current, changed});
+    }
+    account.lineageOf = next;
 }
 
 // The cached map a field save may change: the cache itself while nobody else holds it, else a
@@ -874,6 +903,18 @@ QCoro::Task<bool> saveFieldsStep(Step step, std::vector<FieldToSave> fields,
         }
         practice_store::requireCurrent(step);
         if (std::shared_ptr<Json> cache = co_await revisionToChange(step)) {
+            std::set<std::string> changed;
+            for (const auto& [key, value] : givenMetadata.items()) {
+                changed.insert(key);
+            }
+            if (options.touchTimestamp) {
+                changed.insert("timestamp");
+                changed.insert("cloud_file_name");
+            }
+            for (const auto& [key, value] : saved.items()) {
+                changed.insert(key);
+            }
+            recordLineage(step.account(), cache, changed);
             if (auto* object = cache->get_ptr<Json::object_t*>()) {
                 // Growing the map by a key would otherwise copy every book in it.
                 std::set<std::string> added;
@@ -903,7 +944,11 @@ QCoro::Task<bool> saveFieldsStep(Step step, std::vector<FieldToSave> fields,
             for (auto& [key, value] : saved.items()) {
                 releaseOnWorker(std::exchange((*cache)[key], std::move(value)));
             }
+            const bool copied = cache != step.account().cache;
             step.account().cache = std::move(cache);
+            if (copied) {
+                PracticeDataRevisions::instance().notifyRevisionCopied();
+            }
         }
         if (options.touchTimestamp && options.notifyCloudSync) {
             PracticeDataRevisions::instance().bumpLocalMutation();

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -68,11 +69,15 @@ public:
     void bumpPracticeData();
     void bumpLocalMutation();
     void bumpReplacement();
+    void notifyRevisionCopied();
 
 signals:
     void practiceDataRevisionChanged(int revision);
     void localMutationRevisionChanged(int revision);
     void replacementRevisionChanged(int revision);
+    // A field save made the cache's next revision as a copy, since readers held it: one that
+    // keeps its revision may ask `PracticeDataStorage::successorOf` for the new one.
+    void revisionCopied();
 
 private:
     PracticeDataRevisions() = default;
@@ -136,6 +141,12 @@ public:
     // Reads. Whole-data reads give nullptr when nothing is stored or nobody is signed in.
     static QCoro::Task<std::shared_ptr<const Json>> readCorpusData();
     static std::shared_ptr<const Json> cachedCorpusData();
+    // The current revision when field saves made it from `held` and changed none of the
+    // top-level keys `reads` accepts, so that it holds the same under every key `reads` does;
+    // nullptr when it is not known to. A reader can then let the older revision go.
+    static std::shared_ptr<const Json> successorOf(
+        const std::shared_ptr<const Json>& held,
+        const std::function<bool(const std::string&)>& reads);
     static QCoro::Task<Json> readCorpusMetadata();
     static QCoro::Task<std::optional<QString>> readCorpusTimestamp();
     static QCoro::Task<std::optional<Json>> readCorpusField(QString key);

@@ -19,6 +19,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -29,6 +31,14 @@ struct AccountState {
     // The current revision of the whole data. A field save changes it in place only while the
     // store alone holds it; a revision handed out to a reader stays as it was.
     std::shared_ptr<Json> cache;
+    // The revisions `cache` was made from by field saves, each with the top-level keys changed
+    // since; they describe `cache` only while `lineageOf` is it.
+    struct Ancestor {
+        std::weak_ptr<const Json> revision;
+        std::set<std::string> changedKeys;
+    };
+    std::vector<Ancestor> ancestors;
+    std::weak_ptr<const Json> lineageOf;
     // The one whole-data read under way, which every concurrent caller joins.
     SharedTask<std::shared_ptr<Json>> read;
     // Digests of the stored texts as last read or written, to skip unchanged writes.

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QtDebug>
 
+#include <algorithm>
+#include <string>
 #include <utility>
 
 namespace corvanta {
@@ -502,6 +504,34 @@ std::shared_ptr<const Json> PracticeDataStorage::cachedCorpusData() {
     }
     const auto it = store().accounts.find(step.dataKey());
     return it == store().accounts.end() ? nullptr : it->second.cache;
+}
+
+std::shared_ptr<const Json> PracticeDataStorage::successorOf(
+    const std::shared_ptr<const Json>& held, const std::function<bool(const std::string&)>& reads) {
+    const Step step;
+    if (step.scope.refusesData() || !held) {
+        return nullptr;
+    }
+    const auto it = store().accounts.find(step.dataKey());
+    if (it == store().accounts.end() || !it->second.cache) {
+        return nullptr;
+    }
+    const AccountState& account = it->second;
+    const std::shared_ptr<const Json> current = account.cache;
+    if (held == current) {
+        return current;
+    }
+    if (account.lineageOf.lock() != current) {
+        return nullptr;
+    }
+    for (const AccountState::Ancestor& ancestor : account.ancestors) {
+        if (ancestor.revision.lock() == held) {
+            return std::none_of(ancestor.changedKeys.begin(), ancestor.changedKeys.end(), reads)
+                       ? current
+                       : nullptr;
+        }
+    }
+    return nullptr;
 }
 
 QCoro::Task<Json> PracticeDataStorage::readCorpusMetadata() {

@@ -512,6 +512,33 @@ TEST_F(PlanController, aPlanSaveKeepsAFieldSavedWhileItRuns) {
     EXPECT_EQ(data["learning_plans"]["plans"].size(), 2u);
 }
 
+TEST_F(PlanController, theStateTakesANewerRevisionOnlyWhenItsBooksReadTheSame) {
+    loaded();
+    const std::weak_ptr<const Json> built = controller->state().corpusData.shared();
+    ASSERT_EQ(built.lock(), PracticeDataStorage::cachedCorpusData());
+
+    // GIVEN a field the plan does not read saved while the state holds its revision
+    const Json review = {{"wrong_words", Json::array({"pilot"})}};
+    ASSERT_TRUE(awaitOutcome(PracticeDataStorage().saveField("review_data", review, true))
+                    .value.value_or(false));
+    // THEN the state takes the store's new revision and the one it was built from is freed
+    ASSERT_EVENTUALLY(
+        controller->state().corpusData.shared() == PracticeDataStorage::cachedCorpusData(), 5000);
+    EXPECT_TRUE(built.expired());
+    EXPECT_EQ((*controller->state().corpusData)["review_data"], review);
+
+    // GIVEN a save of one of its books
+    Json book = (*controller->state().corpusData)["cet4"];
+    book[0]["chapter_data"][0]["name"] = "Renamed";
+    ASSERT_TRUE(
+        awaitOutcome(PracticeDataStorage().saveField("cet4", book, false)).value.value_or(false));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    // THEN the state keeps the revision it has, to be replaced by its own refresh
+    EXPECT_NE(controller->state().corpusData.shared(), PracticeDataStorage::cachedCorpusData());
+    EXPECT_EQ((*controller->state().corpusData)["cet4"][0]["chapter_data"][0]["name"], "S1");
+}
+
 TEST_F(PlanController, progressChangesCostOneRefreshAfterTheDelay) {
     loaded();
     QSignalSpy changed(controller.get(), &LearningPlanController::changed);

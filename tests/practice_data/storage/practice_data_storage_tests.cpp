@@ -235,6 +235,43 @@ TEST_F(PracticeDataStorageTest, ARevisionAReaderHoldsStaysAsItWasWhileFieldSaves
     EXPECT_EQ(jsonDump(*next), jsonDump(expected));
 }
 
+TEST_F(PracticeDataStorageTest, AHeldRevisionsSuccessorIsOfferedWhileNoKeyItsReaderReadsChanged) {
+    // GIVEN a reader holding the saved data, and one that reads only the book
+    ASSERT_TRUE(run(storage.saveCorpusData(sampleData())));
+    std::shared_ptr<const Json> held = run(PracticeDataStorage::readCorpusData());
+    ASSERT_TRUE(held);
+    const auto readsBook = [](const std::string& key) { return key == "b1"; };
+    EXPECT_EQ(PracticeDataStorage::successorOf(held, readsBook), held);
+
+    // WHEN field saves change other keys, the second on the copy the first made
+    ASSERT_TRUE(run(
+        storage.saveField("review_data", Json{{"wrong_words", Json::array({1})}}, false, false)));
+    ASSERT_TRUE(run(storage.saveField("personal_corpus", Json::array({2}), true)));
+
+    // THEN the current revision is offered for the book, not for a changed key
+    const std::shared_ptr<const Json> current = PracticeDataStorage::cachedCorpusData();
+    ASSERT_NE(current, held);
+    EXPECT_EQ(PracticeDataStorage::successorOf(held, readsBook), current);
+    EXPECT_EQ((*current)["b1"], (*held)["b1"]);
+    for (const char* changed : {"review_data", "personal_corpus", "timestamp"}) {
+        const auto reads = [changed](const std::string& key) { return key == changed; };
+        EXPECT_FALSE(PracticeDataStorage::successorOf(held, reads)) << changed;
+    }
+
+    // WHEN the book is saved too, changing the current revision in place
+    ASSERT_TRUE(
+        run(storage.saveField("b1", answered(makeBook("b1", 2, 3, 4), 0, 1, "apple"), false)));
+    // THEN its change counts as well
+    EXPECT_FALSE(PracticeDataStorage::successorOf(held, readsBook));
+
+    // AND after a whole save nothing older is offered
+    const std::shared_ptr<const Json> afterBook = run(PracticeDataStorage::readCorpusData());
+    ASSERT_TRUE(run(storage.saveCorpusData(sampleData())));
+    const auto readsNothing = [](const std::string&) { return false; };
+    EXPECT_FALSE(PracticeDataStorage::successorOf(afterBook, readsNothing));
+    EXPECT_FALSE(PracticeDataStorage::successorOf(held, readsNothing));
+}
+
 struct TimestampCase {
     qint64 clock;
     std::optional<qint64> storedTimestamp;

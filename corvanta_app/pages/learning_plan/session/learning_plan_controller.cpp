@@ -2,6 +2,7 @@
 
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 #include "locale_controller.h"
@@ -69,6 +70,10 @@ LearningPlanController::LearningPlanController(QObject* parent, TimerFactory tim
     m_listeners.append(connect(&PracticeDataStorage::revisions(),
                                &PracticeDataRevisions::replacementRevisionChanged, this,
                                [this] { handleCorpusDataReplaced(); }));
+    // Queued, so that no caller up the stack still reads the revision the state lets go.
+    m_listeners.append(connect(
+        &PracticeDataStorage::revisions(), &PracticeDataRevisions::revisionCopied, this,
+        [this] { takeNewerPracticeDataRevision(); }, Qt::QueuedConnection));
     CorpusBookIndexMetadataCache::ensureLocaleListener();
     m_listeners.append(connect(&CorpusBookIndexMetadataCache::revision(),
                                &RevisionCounter::valueChanged, this,
@@ -760,6 +765,35 @@ void LearningPlanController::handleCorpusDataReplaced() {
         m_observedReplacementRevision = replacementRevision();
         learningPlanFeatureRefreshAfterCorpusDataReplacement();
     }
+}
+
+void LearningPlanController::takeNewerPracticeDataRevision() {
+    if (m_disposed || m_guest) {
+        return;
+    }
+    struct Run {
+        // After it is built the state reads the data only under its books' ids, so a revision
+        // that differs in other top-level fields reads the same, and the older one can be freed.
+        static QCoro::Task<> run(QPointer<LearningPlanController> self) {
+            if (!self || self->m_disposed) {
+                co_return;
+            }
+            LearningPlanState& state = self->m_state;
+            auto reads = [&state](const std::string& key) {
+                const QString id = QString::fromStdString(key);
+                const auto named = [&id](const PlanBook& book) { return book.id == id; };
+                return !learningPlanFeatureIsReservedCorpusId(id) || state.currentBook.id == id ||
+                       std::any_of(state.books.begin(), state.books.end(), named) ||
+                       std::any_of(state.personalBooks.begin(), state.personalBooks.end(), named);
+            };
+            std::shared_ptr<const Json> newer =
+                PracticeDataStorage::successorOf(state.corpusData.shared(), reads);
+            if (newer && newer != state.corpusData.shared()) {
+                state.corpusData = SharedJson(std::move(newer));
+            }
+        }
+    };
+    runSerializedMutation([self = QPointer(this)] { return Run::run(self); });
 }
 
 void LearningPlanController::handleScheduleSettingsRevision() {

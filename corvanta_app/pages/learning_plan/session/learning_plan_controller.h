@@ -267,6 +267,7 @@ private:
     void handleLocaleChanged();
     void handleBookMetadataCacheRevision();
     void handleCorpusDataReplaced();
+    void takeNewerPracticeDataRevision();
     void handleScheduleSettingsRevision();
 
     TimerFactory m_timers;
