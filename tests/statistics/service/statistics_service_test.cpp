@@ -348,9 +348,13 @@ TEST_F(StatisticsLoad, aNonBlockingLoadAnswersTheStoredRecordAndRebuildsBehind) 
 class WatchedPreferences final : public PreferenceStore {
 public:
     std::function<void()> onDurationRead;
+    // How often the rebuild's reads came by.
+    mutable int durationReads = 0;
     std::optional<QString> getString(const QString& key) const override {
-        if (key.startsWith(QLatin1String(LearningStatisticsStorage::kLegacyDurationKey)) &&
-            onDurationRead) {
+        const bool duration =
+            key.startsWith(QLatin1String(LearningStatisticsStorage::kLegacyDurationKey));
+        durationReads += duration ? 1 : 0;
+        if (duration && onDurationRead) {
             std::exchange(const_cast<WatchedPreferences*>(this)->onDurationRead, nullptr)();
         }
         return m_store.getString(key);
@@ -400,6 +404,48 @@ TEST_F(StatisticsLoad, anAccountSwitchDuringTheRebuildStoresNothing) {
     EXPECT_TRUE(stored().is_null());
     PracticeDataStorage::bindAccount(QStringLiteral("statistics@example.com"));
     EXPECT_TRUE(stored().is_null());
+}
+
+TEST_F(StatisticsLoad, loadsThatMeetARebuildUnderWayAwaitIt) {
+    // GIVEN stale statistics, and loads of several filters and modes starting together
+    givenPracticeData(todaysPractice("1700000000"));
+    auto owned = std::make_unique<WatchedPreferences>();
+    WatchedPreferences* preferences = owned.get();
+    installAppPreferenceStore(std::move(owned));
+    auto all = [](std::vector<QCoro::Task<LearningStatisticsState>> loads)
+        -> QCoro::Task<std::vector<LearningStatisticsState>> {
+        std::vector<LearningStatisticsState> states;
+        for (auto& load : loads) {
+            states.push_back(co_await std::move(load));
+        }
+        co_return states;
+    };
+    std::vector<QCoro::Task<LearningStatisticsState>> loads;
+    loads.push_back(Service().load());
+    loads.push_back(Service({}, {}, true).load());
+    loads.push_back(Service().load(QSet<QString>{"other"}));
+    loads.push_back(Service().load(QSet<QString>{"book"}));
+    loads.push_back(Service().load());
+    // WHEN they end
+    auto outcome = awaitOutcome(all(std::move(loads)));
+    ASSERT_FALSE(outcome.error);
+    awaitOutcome(LearningStatisticsStorage::whenWritesIdle());
+    const int sharedReads = preferences->durationReads;
+    // THEN each load answers the rebuilt record under its own filter
+    const std::vector<LearningStatisticsState>& states = *outcome.value;
+    ASSERT_EQ(states.size(), 5u);
+    const qint64 expected[] = {1, 0, 0, 1, 1};
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        ASSERT_TRUE(states[i].today()) << i;
+        EXPECT_EQ(states[i].today()->learnedWords, expected[i]) << i;
+    }
+    // AND a later stale load rebuilds again rather than finding the finished one, reading what
+    // all five read together: they made one rebuild
+    givenPracticeData(todaysPractice("1700000001"));
+    EXPECT_EQ(load().today()->learnedWords, 1);
+    EXPECT_GT(sharedReads, 0);
+    EXPECT_EQ(preferences->durationReads - sharedReads, sharedReads);
+    EXPECT_EQ(stored()["corpus_data_timestamp"], "1700000001");
 }
 
 TEST_F(StatisticsLoad, aGuestSeesZeros) {

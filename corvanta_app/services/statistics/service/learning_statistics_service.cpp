@@ -13,7 +13,6 @@
 #include "services/statistics/learning_statistics_internal.h"
 #include "services/utils/background_release.h"
 #include "services/utils/background_task.h"
-#include "services/utils/detached_task.h"
 #include "services/utils/text_semantics.h"
 
 namespace corvanta {
@@ -133,6 +132,23 @@ RebuiltStatistics rebuildWork(RebuildInput input) {
             LearningStatisticsService::aggregatesFromStatistics(rebuilt.record, *input.filter);
     }
     return rebuilt;
+}
+
+// The rebuild under way. The panels, the calendars and the home page load at once, and each
+// rebuild of a heavy learner held a whole record and saved it once more.
+struct RunningRebuild {
+    int scope = 0;
+    QString timestamp;
+    qint64 revision = 0;
+    std::weak_ptr<const Json> previous;
+    std::optional<QSet<QString>> filter;
+    SharedTask<std::optional<DailyPracticeAggregates>> task;
+    quint64 started = 0;
+};
+
+RunningRebuild& runningRebuild() {
+    static RunningRebuild running;
+    return running;
 }
 
 Json secondsAsJson(const DailyDurationSeconds& seconds) {
@@ -365,18 +381,16 @@ QCoro::Task<DailyPracticeAggregates> LearningStatisticsService::loadAggregates(
     const bool built =
         stored && LearningStatisticsStorage::isLearningStatisticsInitialized(*stored);
     if (!built || !current) {
-        if (nonBlocking) {
-            startDetached([](QString timestamp, qint64 revision,
-                             std::shared_ptr<const Json> stored) -> QCoro::Task<> {
-                co_await rebuildAndPersistStatistics(std::move(timestamp), revision,
-                                                     std::move(stored), std::nullopt);
-            }(timestamp, revision, stored));
-        } else {
-            // The old record goes to the rebuild: holding it here would keep the practice data's
-            // revision it lies in, which the store would then copy to save the new record.
-            std::optional<DailyPracticeAggregates> rebuilt = co_await rebuildAndPersistStatistics(
-                timestamp, revision, std::move(stored), filter);
-            if (rebuilt) {
+        // A waiting load lets the old record go to the rebuild: holding it here would keep the
+        // practice data's revision it lies in, which the store would then copy to save the new
+        // record.
+        std::shared_ptr<const Json> previous = nonBlocking ? stored : std::exchange(stored, {});
+        SharedRebuild rebuild =
+            sharedRebuild(timestamp, revision, std::move(previous),
+                          nonBlocking ? std::nullopt : std::optional<QSet<QString>>(filter));
+        if (!nonBlocking) {
+            std::optional<DailyPracticeAggregates> rebuilt = co_await rebuild.task.result();
+            if (rebuilt && rebuild.answersFilter) {
                 co_return std::move(*rebuilt);
             }
             stored = co_await LearningStatisticsStorage::readSharedLearningStatistics();
@@ -388,6 +402,42 @@ QCoro::Task<DailyPracticeAggregates> LearningStatisticsService::loadAggregates(
     QCoro::Task<DailyPracticeAggregates> walking =
         runBackgroundTask(&aggregatesWork, std::move(input));
     co_return co_await std::move(walking);
+}
+
+LearningStatisticsService::SharedRebuild LearningStatisticsService::sharedRebuild(
+    const QString& corpusTimestamp, qint64 replacementRevision,
+    std::shared_ptr<const Json> previousStatistics, const std::optional<QSet<QString>>& filter) {
+    RunningRebuild& running = runningRebuild();
+    const int scope = PracticeDataAccountScope::revision();
+    // The same previous record, not an equal one: any save of the record replaces it.
+    const std::weak_ptr<const Json> previous = previousStatistics;
+    const bool samePrevious =
+        !running.previous.owner_before(previous) && !previous.owner_before(running.previous);
+    if (running.task.isValid() && !running.task.isDone() && running.scope == scope &&
+        running.timestamp == corpusTimestamp && running.revision == replacementRevision &&
+        samePrevious) {
+        return {running.task, running.filter == filter};
+    }
+    const quint64 id = ++running.started;
+    auto rebuild = [](QString timestamp, qint64 revision, std::shared_ptr<const Json> previous,
+                      std::optional<QSet<QString>> filter,
+                      quint64 id) -> QCoro::Task<std::optional<DailyPracticeAggregates>> {
+        std::optional<DailyPracticeAggregates> result = co_await rebuildAndPersistStatistics(
+            std::move(timestamp), revision, std::move(previous), std::move(filter));
+        // Saved (or given up): a later load reads the record, or rebuilds again.
+        if (runningRebuild().started == id) {
+            runningRebuild().task = {};
+        }
+        co_return result;
+    };
+    running.scope = scope;
+    running.timestamp = corpusTimestamp;
+    running.revision = replacementRevision;
+    running.previous = previous;
+    running.filter = filter;
+    running.task = SharedTask<std::optional<DailyPracticeAggregates>>::start(rebuild(
+        corpusTimestamp, replacementRevision, std::move(previousStatistics), filter, id));
+    return {running.task, true};
 }
 
 QCoro::Task<std::optional<DailyPracticeAggregates>>

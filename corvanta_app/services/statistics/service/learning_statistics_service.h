@@ -18,6 +18,7 @@
 #include "services/practice_data/practice_data_storage.h"
 #include "services/statistics/learning_statistics_storage.h"
 #include "services/utils/json.h"
+#include "services/utils/shared_task.h"
 
 namespace corvanta {
 
@@ -108,8 +109,8 @@ struct DailyWordKeys {
 using LearningStatisticsCorpusFilter = std::optional<QSet<QString>>;
 
 // The learner's statistics day by day, from the account's statistics record, which it rebuilds
-// from the practice data first whenever the record is not built or not current. Holds nothing
-// between calls; each caller makes its own, and loads are never shared.
+// from the practice data first whenever the record is not built or not current. Each caller
+// makes its own; a load that finds a rebuild of the same inputs under way awaits that one.
 class LearningStatisticsService {
 public:
     explicit LearningStatisticsService(PracticeDataStorage storage = {},
@@ -152,6 +153,15 @@ private:
     static QCoro::Task<std::optional<DailyPracticeAggregates>> rebuildAndPersistStatistics(
         QString corpusTimestamp, qint64 replacementRevision,
         std::shared_ptr<const Json> previousStatistics, std::optional<QSet<QString>> filter);
+    struct SharedRebuild {
+        SharedTask<std::optional<DailyPracticeAggregates>> task;
+        // Whether the task's aggregates are under the filter asked for.
+        bool answersFilter = false;
+    };
+    // The rebuild of these inputs under way, or a new one.
+    static SharedRebuild sharedRebuild(const QString& corpusTimestamp, qint64 replacementRevision,
+                                       std::shared_ptr<const Json> previousStatistics,
+                                       const std::optional<QSet<QString>>& filter);
 
     PracticeDataStorage m_storage;
     LearningStatisticsStorage m_statisticsStorage;
