@@ -179,7 +179,12 @@ TEST_F(HeavyLearner, opensItsPagesWithoutStallsAndFitsInMemory) {
                 return false;
             }
             if (!tab) {
-                tab = item(QStringLiteral("dictation-settings-tab-1"));
+                // The panel is a popup in the window's overlay, its last child: looked for
+                // there first, the one look does not walk the plan page's items before it.
+                const QList<QQuickItem*> layers = window->contentItem()->childItems();
+                for (auto it = layers.crbegin(); !tab && it != layers.crend(); ++it) {
+                    tab = testing::findItem(*it, QStringLiteral("dictation-settings-tab-1"));
+                }
             }
             // Loader.Ready once the tab is whole; it shows from then on.
             return tab && tab->isVisible() && tab->property("status").toInt() == 1;

@@ -2,7 +2,9 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QPainter>
 #include <QTest>
+#include <QThreadPool>
 
 #include "coroutine_gate.h"
 #include "devserver_environment.h"
@@ -216,6 +218,32 @@ TEST_F(ImageCacheTest, PreloadRunStopsWhenTheCurrentWordMoves) {
     precacheGate.release();
     QTest::qWait(0);
     EXPECT_EQ(started.size(), 3);
+}
+
+// GIVEN a glow made on a worker before its first paint WHEN painted as made, after a switch of
+// theme or a resize it has not caught up with THEN it paints the glow of its size and theme.
+TEST(GlowPainterTest, AGlowMadeAheadPaintsItsSizeAndTheme) {
+    struct Case {
+        const char* name;
+        QSizeF size;
+        bool dark;
+    };
+    for (const Case c : {Case{"as made", QSizeF(200, 150), false}, Case{"dark since", QSizeF(200, 150), true},
+                         Case{"wider since", QSizeF(240.7, 150), false}}) {
+        GlowPainter glow;
+        glow.setSize(QSizeF(200, 150));
+        QCoreApplication::processEvents();
+        QThreadPool::globalInstance()->waitForDone();
+        glow.setDark(c.dark);
+        glow.setSize(c.size);
+        // The glow covers the whole pixels of the box.
+        QImage painted(int(c.size.width()), int(c.size.height()), QImage::Format_ARGB32_Premultiplied);
+        painted.fill(Qt::transparent);
+        QPainter painter(&painted);
+        glow.paint(&painter);
+        painter.end();
+        EXPECT_EQ(painted, GlowPainter::renderGlow(painted.size(), c.dark)) << c.name;
+    }
 }
 
 TEST(GlowPainterTest, PaintsFadingGlowsPerTheme) {

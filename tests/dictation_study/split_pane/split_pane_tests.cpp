@@ -6,6 +6,7 @@
 #include <QQuickWindow>
 #include <QPointingDevice>
 #include <QTest>
+#include <QThreadPool>
 #include <QTouchEvent>
 
 #include <gtest/gtest.h>
@@ -293,6 +294,43 @@ TEST(StudyPainters, thePanelShadowFadesOutTowardsTheRight) {
         change();
         const QImage none = render(shadow, 40);
         EXPECT_EQ(none.pixelColor(40 - 3, 40 + 150).alpha(), 0);
+    }
+}
+
+// GIVEN the panel shadow's layer made on a worker before its first paint WHEN painted as
+// prepared, after a change it has not caught up with, or after one it has THEN every pixel is
+// that of a shadow of the same size and look painted at once.
+TEST(StudyPainters, thePanelShadowMadeAheadPaintsAsOneMadeAtOnce) {
+    struct Case {
+        const char* name;
+        QSizeF painted;
+        double elevation;
+        bool caughtUp;
+    };
+    const QSizeF prepared(300.5, 420);
+    for (const Case c : {Case{"as prepared", prepared, 6, false},
+                         Case{"wider since", QSizeF(301.25, 420), 6, false},
+                         Case{"lower since", prepared, 4, false},
+                         Case{"wider and caught up", QSizeF(302, 421.5), 6, true}}) {
+        DictationRightPanelShadowPainter ahead;
+        ahead.setColor(QColor(0, 0, 0, 36));
+        ahead.setElevation(6);
+        ahead.setSize(prepared);
+        QCoreApplication::processEvents();
+        QThreadPool::globalInstance()->waitForDone();
+        ahead.setSize(c.painted);
+        ahead.setElevation(c.elevation);
+        if (c.caughtUp) {
+            QCoreApplication::processEvents();
+            QThreadPool::globalInstance()->waitForDone();
+        }
+        DictationRightPanelShadowPainter atOnce;
+        atOnce.setColor(QColor(0, 0, 0, 36));
+        atOnce.setElevation(c.elevation);
+        atOnce.setSize(c.painted);
+        const QImage drawn = render(ahead, 40);
+        EXPECT_EQ(drawn, render(atOnce, 40)) << c.name;
+        EXPECT_GT(drawn.pixelColor(40 - 3, 40 + 200).alpha(), 0) << c.name;
     }
 }
 

@@ -50,7 +50,26 @@ void GlowPainter::setDark(bool dark) {
     }
     m_dark = dark;
     Q_EMIT darkChanged();
+    prepareSoon();
     update();
+}
+
+void GlowPainter::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size()) {
+        prepareSoon();
+    }
+}
+
+GlowPainter::Look GlowPainter::look() const {
+    return {QSize(static_cast<int>(width()), static_cast<int>(height())), m_dark};
+}
+
+void GlowPainter::prepareSoon() {
+    m_layer.prepareSoon(this, [this]() -> std::optional<Look> {
+        const Look wanted = look();
+        return wanted.size.isEmpty() ? std::nullopt : std::optional(wanted);
+    });
 }
 
 void GlowPainter::drawGlow(QPainter& canvas, const QSizeF& size, const QPointF& centre,
@@ -90,8 +109,7 @@ QImage GlowPainter::renderGlow(const QSize& size, bool dark) {
 }
 
 void GlowPainter::paint(QPainter* painter) {
-    const QSize size(static_cast<int>(width()), static_cast<int>(height()));
-    const QImage layer = renderGlow(size, m_dark);
+    const QImage layer = m_layer.take(look());
     if (!layer.isNull()) {
         painter->drawImage(QPointF(0, 0), layer);
     }

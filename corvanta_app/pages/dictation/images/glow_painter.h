@@ -7,12 +7,15 @@
 #include <QSizeF>
 #include <QtQml/qqmlregistration.h>
 
+#include "services/utils/made_ahead.h"
+
 class QPainter;
 
 namespace corvanta {
 
 // The soft glow behind the default word picture: three radial glows on an offscreen layer whose
-// edges fade out through two destination-in masks.
+// edges fade out through two destination-in masks. The glow for the first paint is made on a
+// worker once the item has its size, so the frame it first shows in only draws it.
 class GlowPainter : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
@@ -35,8 +38,21 @@ public:
 Q_SIGNALS:
     void darkChanged();
 
+protected:
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+
 private:
+    struct Look {
+        QSize size;
+        bool dark = false;
+        bool operator==(const Look&) const = default;
+    };
+    Look look() const;
+    static QImage render(const Look& look) { return renderGlow(look.size, look.dark); }
+    void prepareSoon();
+
     bool m_dark = false;
+    MadeAhead<Look, QImage> m_layer{&render};
 };
 
 }  // namespace corvanta

@@ -209,7 +209,29 @@ void DictationDrawerHandlePainter::paint(QPainter* painter) {
 DictationRightPanelShadowPainter::DictationRightPanelShadowPainter(QQuickItem* parent)
     : QQuickPaintedItem(parent) {
     setAntialiasing(true);
-    connect(this, &DictationRightPanelShadowPainter::shadowChanged, this, [this] { update(); });
+    connect(this, &DictationRightPanelShadowPainter::shadowChanged, this, [this] {
+        prepareSoon();
+        update();
+    });
+}
+
+void DictationRightPanelShadowPainter::geometryChange(const QRectF& newGeometry,
+                                                      const QRectF& oldGeometry) {
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size()) {
+        prepareSoon();
+    }
+}
+
+DictationRightPanelShadowPainter::Look DictationRightPanelShadowPainter::look() const {
+    return {width(), height(), m_color, m_elevation, m_radius};
+}
+
+void DictationRightPanelShadowPainter::prepareSoon() {
+    m_layer.prepareSoon(this, [this]() -> std::optional<Look> {
+        const Look wanted = look();
+        return wanted.shows() ? std::optional(wanted) : std::nullopt;
+    });
 }
 
 void DictationRightPanelShadowPainter::setColor(const QColor& color) {
@@ -233,12 +255,12 @@ void DictationRightPanelShadowPainter::setRadius(double radius) {
     }
 }
 
-void DictationRightPanelShadowPainter::paint(QPainter* painter) {
-    const double w = width();
-    const double h = height();
-    if (w <= 0 || h <= 0 || m_elevation <= 0 || m_color.alpha() == 0) {
-        return;
+QImage DictationRightPanelShadowPainter::layer(const Look& look) {
+    if (!look.shows()) {
+        return {};
     }
+    const double w = look.width;
+    const double h = look.height;
     // The layer covers the box inflated by the spread; the item does not clip its painting.
     const int layerW = int(std::ceil(w)) + 2 * spread;
     const int layerH = int(std::ceil(h)) + 2 * spread;
@@ -247,10 +269,10 @@ void DictationRightPanelShadowPainter::paint(QPainter* painter) {
     QPainter p(&layer);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath box;
-    box.addRoundedRect(QRectF(spread, spread + m_elevation / 2, w, h), m_radius, m_radius);
-    p.fillPath(box, m_color);
+    box.addRoundedRect(QRectF(spread, spread + look.elevation / 2, w, h), look.radius, look.radius);
+    p.fillPath(box, look.color);
     p.end();
-    blurImage(layer, m_elevation);
+    blurImage(layer, look.elevation);
     // Opaque up to 45% of the width, then fading out towards the right edge.
     QPainter mask(&layer);
     mask.setCompositionMode(QPainter::CompositionMode_DestinationIn);
@@ -259,7 +281,14 @@ void DictationRightPanelShadowPainter::paint(QPainter* painter) {
     fade.setColorAt(1.0, QColor(0, 0, 0, 0));
     mask.fillRect(layer.rect(), fade);
     mask.end();
-    painter->drawImage(QPointF(-spread, -spread), layer);
+    return layer;
+}
+
+void DictationRightPanelShadowPainter::paint(QPainter* painter) {
+    const QImage drawn = m_layer.take(look());
+    if (!drawn.isNull()) {
+        painter->drawImage(QPointF(-spread, -spread), drawn);
+    }
 }
 
 }  // namespace corvanta

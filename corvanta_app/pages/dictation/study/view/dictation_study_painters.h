@@ -2,8 +2,11 @@
 
 #include <QtQml/qqmlregistration.h>
 #include <QColor>
+#include <QImage>
 #include <QPainterPath>
 #include <QQuickPaintedItem>
+
+#include "services/utils/made_ahead.h"
 
 class QImage;
 
@@ -43,7 +46,9 @@ private:
 };
 
 // The panel's shadow: a blurred rounded box that shows on the panel's left and fades out
-// towards the right (a gradient mask in destination-in mode).
+// towards the right (a gradient mask in destination-in mode). The layer for the first paint is
+// made on a worker once the item has its size and look, so the frame it first shows in only
+// draws it; later changes paint at once.
 class DictationRightPanelShadowPainter : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
@@ -69,10 +74,29 @@ public:
 Q_SIGNALS:
     void shadowChanged();
 
+protected:
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+
 private:
+    // Compared exactly: the layer's pixels follow the box's fractional size.
+    struct Look {
+        double width = 0;
+        double height = 0;
+        QColor color;
+        double elevation = 0;
+        double radius = 0;
+        bool operator==(const Look&) const = default;
+        bool shows() const { return width > 0 && height > 0 && elevation > 0 && color.alpha() > 0; }
+    };
+    Look look() const;
+    // The blurred, faded layer, spread wide on every side; null when nothing shows.
+    static QImage layer(const Look& look);
+    void prepareSoon();
+
     QColor m_color = Qt::transparent;
     double m_elevation = 0;
     double m_radius = 16;
+    MadeAhead<Look, QImage> m_layer{&layer};
 };
 
 // A gaussian blur of an image's pixels with the given sigma (three box passes each way).
