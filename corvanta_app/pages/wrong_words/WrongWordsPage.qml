@@ -481,6 +481,10 @@ Rectangle {
                                                 // its first frame draws no more than it shows.
                                                 asynchronous: index >= grid.cellColumns
                                                 active: index < grid.cellColumns || page.shownOnce
+                                                // Placed at once: until the grid's next layout a
+                                                // card made later sits over the first one, and a
+                                                // tap meant for that one would land on it.
+                                                onLoaded: grid.forceLayout()
                                                 cards: page.cards
                                                 wide: page.wide
                                                 controller: page.controller
