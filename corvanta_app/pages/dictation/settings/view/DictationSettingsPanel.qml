@@ -19,10 +19,6 @@ Popup {
     property real keyboardInset: 0
     property real bottomSafeInset: 0
     property bool sheet: false
-    // The tabs are made from the first opening on: a tab made while the panel was closed was the
-    // first tab, destroyed again when a request opened the panel on another.
-    property bool tabsWanted: false
-    onAboutToShow: root.tabsWanted = true
 
     readonly property real windowWidth: parent ? parent.width : 0
     readonly property real windowHeight: parent ? parent.height : 0
@@ -145,7 +141,6 @@ Popup {
                     // The tab a request opens the panel on is made over the frames of its fade-in
                     // (made in one turn it was the longest stall of a dictation's opening), hidden
                     // until it is whole; a switch between tabs of the open panel is made at once.
-                    active: root.tabsWanted
                     asynchronous: !root.opened
                     visible: status === Loader.Ready
                     sourceComponent: [playbackTab, modeTab, displayTab, appearanceTab, shortcutsTab][content.tab]
