@@ -25,22 +25,7 @@ Rectangle {
     readonly property bool contentReady: appBarContent.status === Loader.Ready
                                          && toolbarContent.status === Loader.Ready
                                          && cardsContent.status === Loader.Ready
-                                         && cardsContent.item.slotsReady
                                          && removedPopups.status === Loader.Ready
-    // Set once the controller has first loaded; it stays through later loads.
-    property bool loadedOnce: false
-    readonly property bool loaded: controller !== null && !controller.isLoading
-    onLoadedChanged: if (loaded) loadedOnce = true
-    readonly property bool showing: page.loaded && page.contentReady
-    // Set once the page has first shown; it stays.
-    property bool shownOnce: false
-    onShowingChanged: if (showing) shownOnce = true
-    Component.onCompleted: {
-        if (page.loaded)
-            page.loadedOnce = true
-        if (page.showing)
-            page.shownOnce = true
-    }
     readonly property bool hasRemoved: controller !== null && controller.removedWords.length > 0
     // No words at all, none removed and no section: the empty frame without the toolbar.
     readonly property bool globalEmpty: controller !== null && !controller.isLoading
@@ -99,7 +84,7 @@ Rectangle {
     AppStartupLoadingPage {
         objectName: "wrong-words-loading"
         anchors.fill: parent
-        visible: !page.showing
+        visible: page.controller === null || page.controller.isLoading || !page.contentReady
         message: "wrongWords.loading"
         backAction: () => page.handleBack()
     }
@@ -107,7 +92,7 @@ Rectangle {
     ToolNavigationShell {
         id: shell
         anchors.fill: parent
-        visible: page.showing
+        visible: page.controller !== null && !page.controller.isLoading && page.contentReady
         destination: ToolDestination.WrongWords
 
         Item {
@@ -396,7 +381,6 @@ Rectangle {
                         id: listArea
                         objectName: "wrong-words-list-transition"
                         clip: true
-                        readonly property bool slotsReady: gridSlots.status === Loader.Ready
                         // Cards that came before this part still fade in as they show.
                         Component.onCompleted: if (page.cards.length > 0) enter.restart()
 
@@ -445,50 +429,31 @@ Rectangle {
                                 anchors.leftMargin: page.wide ? 20 : 12
                                 anchors.rightMargin: page.wide ? 20 : 12
                                 visible: page.cards.length > 0
-                                contentHeight: gridSlots.height + 30 + pager.height + 20
+                                contentHeight: grid.height + 30 + pager.height + 20
                                 clip: true
                                 boundsBehavior: Flickable.StopAtBounds
 
-                                // The slots and the first row are made inside this loader's
-                                // incubation when the first words come, over frames behind the
-                                // loading page, not in the turn that brings them; later lists
-                                // replace the slots at once, as the loader is made only once.
-                                Loader {
-                                    id: gridSlots
+                                Grid {
+                                    id: grid
+                                    objectName: "wrong-words-grid"
+                                    readonly property int cellColumns: page.wide ? WrongWordsViewRules.gridColumns(scroller.width) : 1
                                     width: scroller.width
-                                    active: page.loadedOnce
-                                    asynchronous: true
-                                    // The page shows from here: the cards fade in then.
-                                    onLoaded: if (page.cards.length > 0) enter.restart()
-                                    sourceComponent: Grid {
-                                        id: grid
-                                        objectName: "wrong-words-grid"
-                                        readonly property int cellColumns: page.wide ? WrongWordsViewRules.gridColumns(scroller.width) : 1
-                                        width: scroller.width
-                                        columns: cellColumns
-                                        rowSpacing: page.wide ? 30 : 16
-                                        columnSpacing: 30
-                                        // By count: new cards of the same count (a selection, a
-                                        // playing word) update the cards in place rather than making
-                                        // them again.
-                                        Repeater {
-                                            model: page.cards.length
-                                            delegate: WrongWordCardSlot {
-                                                width: (grid.width - (grid.columns - 1) * grid.columnSpacing) / grid.columns
-                                                // The first row at once, the others over the next
-                                                // frames: a page of a hundred cards holds no frame.
-                                                // Until the page first shows, only the first row:
-                                                // its first frame draws no more than it shows.
-                                                asynchronous: index >= grid.cellColumns
-                                                active: index < grid.cellColumns || page.shownOnce
-                                                // Placed at once: until the grid's next layout a
-                                                // card made later sits over the first one, and a
-                                                // tap meant for that one would land on it.
-                                                onLoaded: grid.forceLayout()
-                                                cards: page.cards
-                                                wide: page.wide
-                                                controller: page.controller
-                                            }
+                                    columns: cellColumns
+                                    rowSpacing: page.wide ? 30 : 16
+                                    columnSpacing: 30
+                                    // By count: new cards of the same count (a selection, a
+                                    // playing word) update the cards in place rather than making
+                                    // them again.
+                                    Repeater {
+                                        model: page.cards.length
+                                        delegate: WrongWordCardSlot {
+                                            width: (grid.width - (grid.columns - 1) * grid.columnSpacing) / grid.columns
+                                            // The first row at once, the others over the next
+                                            // frames: a page of a hundred cards holds no frame.
+                                            asynchronous: index >= grid.cellColumns
+                                            cards: page.cards
+                                            wide: page.wide
+                                            controller: page.controller
                                         }
                                     }
                                 }
@@ -497,7 +462,7 @@ Rectangle {
                                     id: pager
                                     objectName: "wrong-words-pagination"
                                     anchors.horizontalCenter: parent.horizontalCenter
-                                    y: gridSlots.height + 30
+                                    y: grid.height + 30
                                     first: page.controller ? page.controller.pageIndex * page.controller.rowsPerPage : 0
                                     rows: page.controller ? page.controller.rowsPerPage : 100
                                     totalRecords: page.controller ? page.controller.visibleCount : 0
