@@ -289,7 +289,11 @@ WrongWordsController::WrongWordsController(SharedSectionContext sectionContext,
     : QObject(parent),
       m_deps(withDefaults(std::move(dependencies))),
       m_user(std::move(user)),
-      m_sectionContext(std::move(sectionContext)) {}
+      m_sectionContext(std::move(sectionContext)) {
+    connect(
+        &PracticeDataStorage::revisions(), &PracticeDataRevisions::revisionCopied, this,
+        [this] { takeNewerPracticeDataRevision(); }, Qt::QueuedConnection);
+}
 
 // QML's bindings re-read on the signal before any connection runs, so the lists go first.
 void WrongWordsController::notifyChanged() {
@@ -635,9 +639,95 @@ QCoro::Task<> WrongWordsController::loadWords() {
     m_personalWordKeys = page.personalWordKeys;
     m_personalVocabularyReady = page.personalVocabularyReady;
     m_removedWords = page.removedWords;
+    // A section's cards are its own words: the collected ones are not kept.
+    const bool collected = !m_sectionContext && !page.words.isEmpty();
+    m_wordsCollectedFrom = collected ? page.collectedFrom : std::weak_ptr<const Json>();
+    m_wordsCollectedAt = page.collectedAt;
     clearSelectionAndPage();
     m_isLoading = false;
     notifyChanged();
+}
+
+namespace {
+
+struct WordsToMove {
+    QList<WordData> held;
+    QList<WordData> collected;
+};
+
+struct MovedWords {
+    QList<WordData> words;
+    SharedWrongWordsListIndex index;
+};
+
+// Each held word in its place, from the newer collection of the same words (the held list keeps
+// their order, maybe fewer of them), with the images attached to it since.
+std::optional<MovedWords> moveWords(WordsToMove move) {
+    // Read only: a list shared with the page's must not detach, the filter's index knows it by
+    // its storage.
+    const QList<WordData>& held = move.held;
+    MovedWords moved;
+    moved.words.reserve(held.size());
+    qsizetype next = 0;
+    for (const WordData& word : held) {
+        const QString key = normalizeWrongWordKey(word.word);
+        while (next < move.collected.size() &&
+               normalizeWrongWordKey(move.collected.at(next).word) != key) {
+            ++next;
+        }
+        if (next == move.collected.size()) {
+            return std::nullopt;
+        }
+        moved.words.append(move.collected.at(next++).copyWith(WordDataChanges{
+            .imageId = word.imageId,
+            .imagePath = word.imagePath,
+            .imageSources = word.imageSources,
+            .imageSrc = word.imageSrc,
+            .tokenImageSources = word.tokenImageSources,
+            .indexImageSources = word.indexImageSources,
+        }));
+    }
+    moved.index = std::make_shared<const WrongWordsListIndex>(moved.words);
+    moveWrongWordFilterIndex(held, moved.words);
+    return moved;
+}
+
+}  // namespace
+
+void WrongWordsController::takeNewerPracticeDataRevision() {
+    if (m_disposed || m_isLoading || m_wordsCollectedFrom.expired()) {
+        return;
+    }
+    startDetached(moveWordsToNewerRevision(m_wordsCollectedFrom, m_wordsCollectedAt));
+}
+
+// Nothing the page shows changes, so it is not told: its cards, selection and page stay.
+QCoro::Task<> WrongWordsController::moveWordsToNewerRevision(std::weak_ptr<const Json> from,
+                                                             qint64 collectedAt) {
+    QPointer<WrongWordsController> self(this);
+    const quint64 generation = m_loadGeneration.current();
+    // Held for the comparison below: while it lives, no other list takes its storage.
+    const QList<WordData> held = m_allWords;
+    const auto unchanged = [&] {
+        return self && !m_disposed && isCurrentLoad(generation) && !m_isLoading &&
+               m_allWords.isSharedWith(held) && m_visibleSource.isSharedWith(held);
+    };
+    std::optional<SuccessorWrongWordsPageData> newer =
+        co_await loadWrongWordsPageDataOfSuccessor(std::move(from), collectedAt);
+    if (!newer || !unchanged()) {
+        co_return;
+    }
+    // Named: this compiler destroys a braced temporary operand of co_await twice.
+    WordsToMove move{held, newer->page.words};
+    std::optional<MovedWords> moved = co_await runBackgroundTask(&moveWords, std::move(move));
+    if (!moved || !unchanged()) {
+        co_return;
+    }
+    m_allWords = moved->words;
+    m_visibleSource = m_allWords;
+    m_allIndex = std::move(moved->index);
+    m_visibleSourceIndex.reset();
+    m_wordsCollectedFrom = newer->data;
 }
 
 void WrongWordsController::queueVisibleWordsUpdate() {

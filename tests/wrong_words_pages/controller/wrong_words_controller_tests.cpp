@@ -4,6 +4,7 @@
 #include "services/wrong_words/wrong_words_page_data_service.h"
 
 #include "eventually.h"
+#include "practice_account_fixture.h"
 #include "fake_timers.h"
 #include "practice_json.h"
 #include "recording_audio_player.h"
@@ -164,6 +165,79 @@ TEST_F(WrongWordsControllerTest, fallsBackToTheReviewStateList) {
         ASSERT_TRUE(awaitOutcome(controller->loadWords()).value);
         EXPECT_EQ(reviewReads, 1);
         EXPECT_EQ(textsOf(controller->allWords()), QStringList{QStringLiteral("legacy")});
+    }
+}
+
+// The words point into the practice-data revision they were collected from. A field save that
+// copies it (since they hold it) leaves them on the older one: when the save changed nothing
+// they were read from, the page moves to the newer revision unseen and the older is freed; else
+// it keeps what it shows until it loads again.
+TEST_F(WrongWordsControllerTest, aFieldSaveThatCopiesTheRevisionMovesTheWordsOffTheOldOne) {
+    struct Case {
+        const char* key;
+        Json value;
+        bool moves;
+    };
+    Json changedBook = *practiceWith({QStringLiteral("apple"), QStringLiteral("pear")});
+    const std::vector<Case> cases = {
+        {"learning_statistics", j(R"({"days":{"2026-01-01":3}})"), true},
+        {"learning_plans", j(R"([{"id":"book"}])"), true},
+        {"book", changedBook["book"], false},
+        {"review_data", j(R"({"filter_wrong_words":[{"word":"pear"}]})"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        invalidateWrongWordsPageDataCache();
+        testing::PracticeAccountFixture account(QStringLiteral("learner@example.com"));
+        PracticeDataStorage storage;
+        const QStringList texts{QStringLiteral("apple"), QStringLiteral("pear"),
+                                QStringLiteral("fig")};
+        ASSERT_TRUE(awaitOutcome(storage.saveCorpusData(*practiceWith(texts))).value);
+        WrongWordsControllerDependencies d = deps();
+        d.readCorpusData = {};
+        // An image found for one word, which the moved word keeps.
+        d.attachImages = [](QList<WordData> words) -> QCoro::Task<QList<WordData>> {
+            for (WordData& word : words) {
+                if (word.word == QLatin1String("pear")) {
+                    word = word.copyWith({.imageSources = QStringList{"https://img.example/p.png"},
+                                          .imageSrc = QStringLiteral("https://img.example/p.png"),
+                                          .indexImageSources =
+                                              QStringList{"https://img.example/p.png"}});
+                }
+            }
+            co_return words;
+        };
+        auto controller = std::make_unique<WrongWordsController>(nullptr, demoUser(), d);
+        ASSERT_TRUE(awaitOutcome(controller->loadWords()).value);
+        const std::weak_ptr<const Json> collected = PracticeDataStorage::cachedCorpusData();
+        controller->setRowsPerPage(2);
+        controller->setPageIndex(1);
+        controller->toggleSelectionByKey(WrongWordsController::key(controller->allWords().at(1)));
+        const QVariantList cards = controller->pageCards();
+        const QStringList selected = controller->selectedKeys();
+        int changed = 0;
+        QObject::connect(controller.get(), &WrongWordsController::changed, [&] { ++changed; });
+
+        ASSERT_TRUE(awaitOutcome(storage.saveField(QString::fromLatin1(c.key), c.value, false))
+                        .value.value_or(false));
+        ASSERT_NE(PracticeDataStorage::cachedCorpusData(), collected.lock());
+
+        if (c.moves) {
+            EXPECT_EVENTUALLY(collected.expired(), 5000);
+        } else {
+            QTest::qWait(100);
+            EXPECT_FALSE(collected.expired());
+        }
+        // Nothing the page shows changed, and it was not told of anything.
+        EXPECT_EQ(changed, 0);
+        EXPECT_EQ(controller->pageCards(), cards);
+        EXPECT_EQ(controller->selectedKeys(), selected);
+        EXPECT_EQ(controller->pageIndex(), 1);
+        EXPECT_EQ(textsOf(controller->visibleWords()),
+                  (QStringList{QStringLiteral("fig"), QStringLiteral("pear"),
+                               QStringLiteral("apple")}));
+        EXPECT_EQ(controller->selectedWords().size(), 1);
+        controller.reset();
     }
 }
 
