@@ -12,6 +12,7 @@
 #include "services/personal_vocabulary/stored_personal_corpus_repository.h"
 #include "services/practice_data/practice_data_storage.h"
 #include "services/review_plan/review_plan_service.h"
+#include "services/utils/background_release.h"
 #include "services/utils/background_task.h"
 #include "services/utils/detached_task.h"
 #include "services/utils/text_semantics.h"
@@ -646,6 +647,8 @@ QCoro::Task<> WrongWordsController::loadWords() {
     clearSelectionAndPage();
     m_isLoading = false;
     notifyChanged();
+    // A field save may have copied the revision while the words were collected from it.
+    takeNewerPracticeDataRevision();
 }
 
 namespace {
@@ -707,7 +710,7 @@ QCoro::Task<> WrongWordsController::moveWordsToNewerRevision(std::weak_ptr<const
     QPointer<WrongWordsController> self(this);
     const quint64 generation = m_loadGeneration.current();
     // Held for the comparison below: while it lives, no other list takes its storage.
-    const QList<WordData> held = m_allWords;
+    QList<WordData> held = m_allWords;
     const auto unchanged = [&] {
         return self && !m_disposed && isCurrentLoad(generation) && !m_isLoading &&
                m_allWords.isSharedWith(held) && m_visibleSource.isSharedWith(held);
@@ -723,10 +726,19 @@ QCoro::Task<> WrongWordsController::moveWordsToNewerRevision(std::weak_ptr<const
     if (!moved || !unchanged()) {
         co_return;
     }
-    m_allWords = moved->words;
-    m_visibleSource = m_allWords;
-    m_allIndex = std::move(moved->index);
-    m_visibleSourceIndex.reset();
+    // The older lists may be the last to hold the older revision, whose freeing takes longer
+    // than a frame.
+    struct Older {
+        QList<WordData> all;
+        QList<WordData> visible;
+        QList<WordData> held;
+        SharedWrongWordsListIndex allIndex;
+        SharedWrongWordsListIndex visibleIndex;
+    };
+    releaseInBackground(Older{std::exchange(m_allWords, moved->words),
+                              std::exchange(m_visibleSource, moved->words), std::move(held),
+                              std::exchange(m_allIndex, std::move(moved->index)),
+                              std::exchange(m_visibleSourceIndex, nullptr)});
     m_wordsCollectedFrom = newer->data;
 }
 

@@ -3,6 +3,7 @@
 #include "models/json_value_utils.h"
 #include "services/practice_data/practice_data_account_scope.h"
 #include "services/practice_data/practice_data_storage.h"
+#include "services/utils/background_release.h"
 #include "services/utils/background_task.h"
 #include "services/utils/detached_task.h"
 #include "services/utils/shared_task.h"
@@ -579,6 +580,7 @@ bool mayHoldWords(const Json& value) {
 }
 
 void followRevisionCopies();
+QCoro::Task<> moveCachedPageDataToSuccessor();
 
 }  // namespace
 
@@ -921,7 +923,9 @@ QCoro::Task<WrongWordsPageData> loadAllWrongWordsPageDataInBackground(
     c.timestamp = timestamp;
     c.replacementRevision = replacement;
     c.scopeRevision = scope;
+    // A field save may have copied the revision while the words were collected from it.
     followRevisionCopies();
+    startDetached(moveCachedPageDataToSuccessor());
     co_return page;
 }
 
@@ -986,6 +990,15 @@ QCoro::Task<std::optional<SuccessorWrongWordsPageData>> loadWrongWordsPageDataOf
     if (!newer || newer == held) {
         co_return std::nullopt;
     }
+    const auto cacheHolds = [&](const std::shared_ptr<const Json>& data) {
+        const PageDataCache& c = cache();
+        return c.data && c.map.lock() == data && c.data->collectedAt == collectedAt &&
+               c.replacementRevision == PracticeDataRevisions::instance().replacementRevision() &&
+               c.scopeRevision == PracticeDataAccountScope::revision();
+    };
+    if (cacheHolds(newer)) {
+        co_return SuccessorWrongWordsPageData{newer, *cache().data};
+    }
     SuccessorCollection& running = successorCollection();
     if (!running.task.isValid() || running.from.lock() != held || running.to.lock() != newer ||
         running.collectedAt != collectedAt) {
@@ -1001,14 +1014,13 @@ QCoro::Task<std::optional<SuccessorWrongWordsPageData>> loadWrongWordsPageDataOf
         successorCollection() = SuccessorCollection{};
     }
     PageDataCache& c = cache();
-    if (c.data && c.map.lock() == held && c.data->collectedAt == collectedAt &&
-        c.replacementRevision == PracticeDataRevisions::instance().replacementRevision() &&
-        c.scopeRevision == PracticeDataAccountScope::revision() &&
-        c.data->words.size() == page.words.size()) {
-        c.data = page;
+    if (cacheHolds(held) && c.data->words.size() == page.words.size()) {
+        releaseInBackground(std::exchange(*c.data, page));
         c.map = newer;
         c.timestamp = timestampOf(newer);
     }
+    // Whoever lets the older revision go last frees it, which takes longer than a frame.
+    releaseInBackground(std::move(held));
     co_return SuccessorWrongWordsPageData{std::move(newer), std::move(page)};
 }
 

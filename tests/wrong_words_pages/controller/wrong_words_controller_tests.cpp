@@ -171,22 +171,26 @@ TEST_F(WrongWordsControllerTest, fallsBackToTheReviewStateList) {
 // The words point into the practice-data revision they were collected from. A field save that
 // copies it (since they hold it) leaves them on the older one: when the save changed nothing
 // they were read from, the page moves to the newer revision unseen and the older is freed; else
-// it keeps what it shows until it loads again.
+// it keeps what it shows until it loads again. A save that lands while the words are collected
+// counts as well.
 TEST_F(WrongWordsControllerTest, aFieldSaveThatCopiesTheRevisionMovesTheWordsOffTheOldOne) {
     struct Case {
         const char* key;
         Json value;
         bool moves;
+        bool duringLoad = false;
     };
     Json changedBook = *practiceWith({QStringLiteral("apple"), QStringLiteral("pear")});
     const std::vector<Case> cases = {
         {"learning_statistics", j(R"({"days":{"2026-01-01":3}})"), true},
+        {"learning_statistics", j(R"({"days":{"2026-01-01":3}})"), true, true},
         {"learning_plans", j(R"([{"id":"book"}])"), true},
         {"book", changedBook["book"], false},
         {"review_data", j(R"({"filter_wrong_words":[{"word":"pear"}]})"), false},
+        {"review_data", j(R"({"filter_wrong_words":[{"word":"pear"}]})"), false, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.key);
+        SCOPED_TRACE(std::string(c.key) + (c.duringLoad ? " during the load" : ""));
         invalidateWrongWordsPageDataCache();
         testing::PracticeAccountFixture account(QStringLiteral("learner@example.com"));
         PracticeDataStorage storage;
@@ -195,8 +199,17 @@ TEST_F(WrongWordsControllerTest, aFieldSaveThatCopiesTheRevisionMovesTheWordsOff
         ASSERT_TRUE(awaitOutcome(storage.saveCorpusData(*practiceWith(texts))).value);
         WrongWordsControllerDependencies d = deps();
         d.readCorpusData = {};
-        // An image found for one word, which the moved word keeps.
-        d.attachImages = [](QList<WordData> words) -> QCoro::Task<QList<WordData>> {
+        std::weak_ptr<const Json> collected;
+        const auto save = [&]() -> QCoro::Task<bool> {
+            collected = PracticeDataStorage::cachedCorpusData();
+            co_return co_await storage.saveField(QString::fromLatin1(c.key), c.value, false);
+        };
+        // An image found for one word, which the moved word keeps; the words are collected by
+        // then.
+        d.attachImages = [&](QList<WordData> words) -> QCoro::Task<QList<WordData>> {
+            if (c.duringLoad) {
+                EXPECT_TRUE(co_await save());
+            }
             for (WordData& word : words) {
                 if (word.word == QLatin1String("pear")) {
                     word = word.copyWith({.imageSources = QStringList{"https://img.example/p.png"},
@@ -209,7 +222,9 @@ TEST_F(WrongWordsControllerTest, aFieldSaveThatCopiesTheRevisionMovesTheWordsOff
         };
         auto controller = std::make_unique<WrongWordsController>(nullptr, demoUser(), d);
         ASSERT_TRUE(awaitOutcome(controller->loadWords()).value);
-        const std::weak_ptr<const Json> collected = PracticeDataStorage::cachedCorpusData();
+        if (!c.duringLoad) {
+            collected = PracticeDataStorage::cachedCorpusData();
+        }
         controller->setRowsPerPage(2);
         controller->setPageIndex(1);
         controller->toggleSelectionByKey(WrongWordsController::key(controller->allWords().at(1)));
@@ -218,8 +233,9 @@ TEST_F(WrongWordsControllerTest, aFieldSaveThatCopiesTheRevisionMovesTheWordsOff
         int changed = 0;
         QObject::connect(controller.get(), &WrongWordsController::changed, [&] { ++changed; });
 
-        ASSERT_TRUE(awaitOutcome(storage.saveField(QString::fromLatin1(c.key), c.value, false))
-                        .value.value_or(false));
+        if (!c.duringLoad) {
+            ASSERT_TRUE(awaitOutcome(save()).value.value_or(false));
+        }
         ASSERT_NE(PracticeDataStorage::cachedCorpusData(), collected.lock());
 
         if (c.moves) {
