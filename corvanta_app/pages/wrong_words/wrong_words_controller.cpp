@@ -663,25 +663,40 @@ struct MovedWords {
     SharedWrongWordsListIndex index;
 };
 
+bool sameImages(const WordData& a, const WordData& b) {
+    return a.imageId == b.imageId && a.imagePath == b.imagePath &&
+           a.imageSources == b.imageSources && a.imageSrc == b.imageSrc &&
+           a.tokenImageSources == b.tokenImageSources &&
+           a.indexImageSources == b.indexImageSources;
+}
+
 // Each held word in its place, from the newer collection of the same words (the held list keeps
-// their order, maybe fewer of them), with the images attached to it since.
+// their order, maybe fewer of them), with the images attached to it since. When that is the
+// whole collection as it came, the list is the collection's own, as the held one was.
 std::optional<MovedWords> moveWords(WordsToMove move) {
     // Read only: a list shared with the page's must not detach, the filter's index knows it by
     // its storage.
     const QList<WordData>& held = move.held;
+    const QList<WordData>& collected = move.collected;
     MovedWords moved;
     moved.words.reserve(held.size());
+    bool asCollected = held.size() == collected.size();
     qsizetype next = 0;
     for (const WordData& word : held) {
         const QString key = normalizeWrongWordKey(word.word);
-        while (next < move.collected.size() &&
-               normalizeWrongWordKey(move.collected.at(next).word) != key) {
+        while (next < collected.size() && normalizeWrongWordKey(collected.at(next).word) != key) {
             ++next;
         }
-        if (next == move.collected.size()) {
+        if (next == collected.size()) {
             return std::nullopt;
         }
-        moved.words.append(move.collected.at(next++).copyWith(WordDataChanges{
+        const WordData& newer = collected.at(next++);
+        if (sameImages(word, newer)) {
+            moved.words.append(newer);
+            continue;
+        }
+        asCollected = false;
+        moved.words.append(newer.copyWith(WordDataChanges{
             .imageId = word.imageId,
             .imagePath = word.imagePath,
             .imageSources = word.imageSources,
@@ -689,6 +704,9 @@ std::optional<MovedWords> moveWords(WordsToMove move) {
             .tokenImageSources = word.tokenImageSources,
             .indexImageSources = word.indexImageSources,
         }));
+    }
+    if (asCollected) {
+        moved.words = collected;
     }
     moved.index = std::make_shared<const WrongWordsListIndex>(moved.words);
     moveWrongWordFilterIndex(held, moved.words);
