@@ -179,11 +179,13 @@ TEST_F(WrongWordsControllerTest, aFieldSaveThatCopiesTheRevisionMovesTheWordsOff
         Json value;
         bool moves;
         bool duringLoad = false;
+        bool withImage = true;
     };
     Json changedBook = *practiceWith({QStringLiteral("apple"), QStringLiteral("pear")});
     const std::vector<Case> cases = {
         {"learning_statistics", j(R"({"days":{"2026-01-01":3}})"), true},
         {"learning_statistics", j(R"({"days":{"2026-01-01":3}})"), true, true},
+        {"learning_statistics", j(R"({"days":{"2026-01-01":3}})"), true, false, false},
         {"learning_plans", j(R"([{"id":"book"}])"), true},
         {"book", changedBook["book"], false},
         {"review_data", j(R"({"filter_wrong_words":[{"word":"pear"}]})"), false},
@@ -211,7 +213,7 @@ TEST_F(WrongWordsControllerTest, aFieldSaveThatCopiesTheRevisionMovesTheWordsOff
                 EXPECT_TRUE(co_await save());
             }
             for (WordData& word : words) {
-                if (word.word == QLatin1String("pear")) {
+                if (c.withImage && word.word == QLatin1String("pear")) {
                     word = word.copyWith({.imageSources = QStringList{"https://img.example/p.png"},
                                           .imageSrc = QStringLiteral("https://img.example/p.png"),
                                           .indexImageSources =
@@ -253,6 +255,13 @@ TEST_F(WrongWordsControllerTest, aFieldSaveThatCopiesTheRevisionMovesTheWordsOff
                   (QStringList{QStringLiteral("fig"), QStringLiteral("pear"),
                                QStringLiteral("apple")}));
         EXPECT_EQ(controller->selectedWords().size(), 1);
+        if (c.moves && !c.withImage) {
+            // Without images the page's list is the cache's own, as before the move.
+            const auto cached =
+                awaitOutcome(loadWrongWordsPageData(PracticeDataStorage::cachedCorpusData()));
+            ASSERT_TRUE(cached.value);
+            EXPECT_TRUE(controller->allWords().isSharedWith(cached.value->words));
+        }
         controller.reset();
     }
 }
