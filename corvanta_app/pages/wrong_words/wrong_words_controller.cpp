@@ -12,6 +12,7 @@
 #include "services/personal_vocabulary/stored_personal_corpus_repository.h"
 #include "services/practice_data/practice_data_storage.h"
 #include "services/review_plan/review_plan_service.h"
+#include "services/utils/background_release.h"
 #include "services/utils/background_task.h"
 #include "services/utils/detached_task.h"
 #include "services/utils/text_semantics.h"
@@ -289,7 +290,11 @@ WrongWordsController::WrongWordsController(SharedSectionContext sectionContext,
     : QObject(parent),
       m_deps(withDefaults(std::move(dependencies))),
       m_user(std::move(user)),
-      m_sectionContext(std::move(sectionContext)) {}
+      m_sectionContext(std::move(sectionContext)) {
+    connect(
+        &PracticeDataStorage::revisions(), &PracticeDataRevisions::revisionCopied, this,
+        [this] { takeNewerPracticeDataRevision(); }, Qt::QueuedConnection);
+}
 
 // QML's bindings re-read on the signal before any connection runs, so the lists go first.
 void WrongWordsController::notifyChanged() {
@@ -635,9 +640,124 @@ QCoro::Task<> WrongWordsController::loadWords() {
     m_personalWordKeys = page.personalWordKeys;
     m_personalVocabularyReady = page.personalVocabularyReady;
     m_removedWords = page.removedWords;
+    // A section's cards are its own words: the collected ones are not kept.
+    const bool collected = !m_sectionContext && !page.words.isEmpty();
+    m_wordsCollectedFrom = collected ? page.collectedFrom : std::weak_ptr<const Json>();
+    m_wordsCollectedAt = page.collectedAt;
     clearSelectionAndPage();
     m_isLoading = false;
     notifyChanged();
+    // A field save may have copied the revision while the words were collected from it.
+    takeNewerPracticeDataRevision();
+}
+
+namespace {
+
+struct WordsToMove {
+    QList<WordData> held;
+    QList<WordData> collected;
+};
+
+struct MovedWords {
+    QList<WordData> words;
+    SharedWrongWordsListIndex index;
+};
+
+bool sameImages(const WordData& a, const WordData& b) {
+    return a.imageId == b.imageId && a.imagePath == b.imagePath &&
+           a.imageSources == b.imageSources && a.imageSrc == b.imageSrc &&
+           a.tokenImageSources == b.tokenImageSources &&
+           a.indexImageSources == b.indexImageSources;
+}
+
+// Each held word in its place, from the newer collection of the same words (the held list keeps
+// their order, maybe fewer of them), with the images attached to it since. When that is the
+// whole collection as it came, the list is the collection's own, as the held one was.
+std::optional<MovedWords> moveWords(WordsToMove move) {
+    // Read only: a list shared with the page's must not detach, the filter's index knows it by
+    // its storage.
+    const QList<WordData>& held = move.held;
+    const QList<WordData>& collected = move.collected;
+    MovedWords moved;
+    moved.words.reserve(held.size());
+    bool asCollected = held.size() == collected.size();
+    qsizetype next = 0;
+    for (const WordData& word : held) {
+        const QString key = normalizeWrongWordKey(word.word);
+        while (next < collected.size() && normalizeWrongWordKey(collected.at(next).word) != key) {
+            ++next;
+        }
+        if (next == collected.size()) {
+            return std::nullopt;
+        }
+        const WordData& newer = collected.at(next++);
+        if (sameImages(word, newer)) {
+            moved.words.append(newer);
+            continue;
+        }
+        asCollected = false;
+        moved.words.append(newer.copyWith(WordDataChanges{
+            .imageId = word.imageId,
+            .imagePath = word.imagePath,
+            .imageSources = word.imageSources,
+            .imageSrc = word.imageSrc,
+            .tokenImageSources = word.tokenImageSources,
+            .indexImageSources = word.indexImageSources,
+        }));
+    }
+    if (asCollected) {
+        moved.words = collected;
+    }
+    moved.index = std::make_shared<const WrongWordsListIndex>(moved.words);
+    moveWrongWordFilterIndex(held, moved.words);
+    return moved;
+}
+
+}  // namespace
+
+void WrongWordsController::takeNewerPracticeDataRevision() {
+    if (m_disposed || m_isLoading || m_wordsCollectedFrom.expired()) {
+        return;
+    }
+    startDetached(moveWordsToNewerRevision(m_wordsCollectedFrom, m_wordsCollectedAt));
+}
+
+// Nothing the page shows changes, so it is not told: its cards, selection and page stay.
+QCoro::Task<> WrongWordsController::moveWordsToNewerRevision(std::weak_ptr<const Json> from,
+                                                             qint64 collectedAt) {
+    QPointer<WrongWordsController> self(this);
+    const quint64 generation = m_loadGeneration.current();
+    // Held for the comparison below: while it lives, no other list takes its storage.
+    QList<WordData> held = m_allWords;
+    const auto unchanged = [&] {
+        return self && !m_disposed && isCurrentLoad(generation) && !m_isLoading &&
+               m_allWords.isSharedWith(held) && m_visibleSource.isSharedWith(held);
+    };
+    std::optional<SuccessorWrongWordsPageData> newer =
+        co_await loadWrongWordsPageDataOfSuccessor(std::move(from), collectedAt);
+    if (!newer || !unchanged()) {
+        co_return;
+    }
+    // Named: this compiler destroys a braced temporary operand of co_await twice.
+    WordsToMove move{held, newer->page.words};
+    std::optional<MovedWords> moved = co_await runBackgroundTask(&moveWords, std::move(move));
+    if (!moved || !unchanged()) {
+        co_return;
+    }
+    // The older lists may be the last to hold the older revision, whose freeing takes longer
+    // than a frame.
+    struct Older {
+        QList<WordData> all;
+        QList<WordData> visible;
+        QList<WordData> held;
+        SharedWrongWordsListIndex allIndex;
+        SharedWrongWordsListIndex visibleIndex;
+    };
+    releaseInBackground(Older{std::exchange(m_allWords, moved->words),
+                              std::exchange(m_visibleSource, moved->words), std::move(held),
+                              std::exchange(m_allIndex, std::move(moved->index)),
+                              std::exchange(m_visibleSourceIndex, nullptr)});
+    m_wordsCollectedFrom = newer->data;
 }
 
 void WrongWordsController::queueVisibleWordsUpdate() {

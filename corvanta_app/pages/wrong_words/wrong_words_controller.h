@@ -229,6 +229,10 @@ private:
     // All of `words`, as the filter's result over them.
     void showAll(const QList<WordData>& words);
     QList<WordData> visiblePageWords() const;
+    // After a field save copied the practice data: the same words from the newer revision, so
+    // that the one they were collected from can be freed.
+    void takeNewerPracticeDataRevision();
+    QCoro::Task<> moveWordsToNewerRevision(std::weak_ptr<const Json> from, qint64 collectedAt);
 
     WrongWordsControllerDependencies m_deps;
     std::optional<LoginUser> m_user;
@@ -262,6 +266,9 @@ private:
     QSet<QString> m_personalWordKeys;
     bool m_personalVocabularyReady = false;
     QList<Json> m_removedWords;
+    // Where the loaded words were collected from, and when.
+    std::weak_ptr<const Json> m_wordsCollectedFrom;
+    qint64 m_wordsCollectedAt = 0;
     bool m_isLoading = true;
     bool m_isBusy = false;
     QString m_searchText;

@@ -3,7 +3,10 @@
 #include "models/json_value_utils.h"
 #include "services/practice_data/practice_data_account_scope.h"
 #include "services/practice_data/practice_data_storage.h"
+#include "services/utils/background_release.h"
 #include "services/utils/background_task.h"
+#include "services/utils/detached_task.h"
+#include "services/utils/shared_task.h"
 #include "services/utils/lenient_date_time.h"
 #include "services/utils/text_semantics.h"
 
@@ -549,6 +552,36 @@ QList<WordData> legacyInBackground(Json raw) {
     return legacyWrongWords(raw);
 }
 
+struct RecollectMessage {
+    std::shared_ptr<const Json> data;
+    qint64 collectedAt;
+};
+
+WrongWordsPageData recollectInBackground(RecollectMessage message) {
+    return collectAllWrongWordsSynchronously(std::move(message.data), message.collectedAt);
+}
+
+// The collection moving one page data to the successor, shared by the cache and the pages.
+struct SuccessorCollection {
+    std::weak_ptr<const Json> from;
+    std::weak_ptr<const Json> to;
+    qint64 collectedAt = 0;
+    SharedTask<WrongWordsPageData> task;
+};
+
+SuccessorCollection& successorCollection() {
+    static SuccessorCollection instance;
+    return instance;
+}
+
+// A value the walk could find lists of words in; any other holds none.
+bool mayHoldWords(const Json& value) {
+    return value.is_array() || value.is_string();
+}
+
+void followRevisionCopies();
+QCoro::Task<> moveCachedPageDataToSuccessor();
+
 }  // namespace
 
 const QStringList& wrongWordReservedPracticeDataKeys() {
@@ -719,6 +752,7 @@ namespace {
 
 WrongWordsPageData collect(const Json& data, std::shared_ptr<const Json> shared,
                            qint64 nowSeconds) {
+    const std::weak_ptr<const Json> from = shared;
     Collector collector(nowSeconds, std::move(shared));
     if (hasReviewWordIndex(data)) {
         collector.collectRemovedWords(data);
@@ -729,7 +763,10 @@ WrongWordsPageData collect(const Json& data, std::shared_ptr<const Json> shared,
     } else {
         collector.scanBooks(data, true);
     }
-    return std::move(collector).finish();
+    WrongWordsPageData page = std::move(collector).finish();
+    page.collectedFrom = from;
+    page.collectedAt = nowSeconds;
+    return page;
 }
 
 }  // namespace
@@ -886,6 +923,9 @@ QCoro::Task<WrongWordsPageData> loadAllWrongWordsPageDataInBackground(
     c.timestamp = timestamp;
     c.replacementRevision = replacement;
     c.scopeRevision = scope;
+    // A field save may have copied the revision while the words were collected from it.
+    followRevisionCopies();
+    startDetached(moveCachedPageDataToSuccessor());
     co_return page;
 }
 
@@ -924,5 +964,105 @@ void invalidateWrongWordsPageDataCache() {
     const std::lock_guard lock(filters.mutex);
     filters.index.reset();
 }
+
+std::shared_ptr<const Json> wrongWordsSuccessorOf(const std::shared_ptr<const Json>& held) {
+    const std::shared_ptr<const Json> current = PracticeDataStorage::cachedCorpusData();
+    if (!held || !current) {
+        return nullptr;
+    }
+    // The review state and the personal book, and every book the walk could find words in,
+    // before or after: a statistics record or a plan field changes none of those.
+    const auto reads = [&](const std::string& key) {
+        if (key == "review_data" || key == "personal_corpus") {
+            return true;
+        }
+        return !isReservedOrPersonal(key) &&
+               (mayHoldWords(jsonValueAt(*held, key)) || mayHoldWords(jsonValueAt(*current, key)));
+    };
+    std::shared_ptr<const Json> newer = PracticeDataStorage::successorOf(held, reads);
+    return newer == current ? newer : nullptr;
+}
+
+QCoro::Task<std::optional<SuccessorWrongWordsPageData>> loadWrongWordsPageDataOfSuccessor(
+    std::weak_ptr<const Json> collectedFrom, qint64 collectedAt) {
+    std::shared_ptr<const Json> held = collectedFrom.lock();
+    std::shared_ptr<const Json> newer = wrongWordsSuccessorOf(held);
+    if (!newer || newer == held) {
+        co_return std::nullopt;
+    }
+    const auto cacheHolds = [&](const std::shared_ptr<const Json>& data) {
+        const PageDataCache& c = cache();
+        return c.data && c.map.lock() == data && c.data->collectedAt == collectedAt &&
+               c.replacementRevision == PracticeDataRevisions::instance().replacementRevision() &&
+               c.scopeRevision == PracticeDataAccountScope::revision();
+    };
+    if (cacheHolds(newer)) {
+        co_return SuccessorWrongWordsPageData{newer, *cache().data};
+    }
+    SuccessorCollection& running = successorCollection();
+    if (!running.task.isValid() || running.from.lock() != held || running.to.lock() != newer ||
+        running.collectedAt != collectedAt) {
+        running = SuccessorCollection{
+            held, newer, collectedAt,
+            SharedTask<WrongWordsPageData>::start(runBackgroundTask(
+                &recollectInBackground, RecollectMessage{newer, collectedAt}))};
+    }
+    const SharedTask<WrongWordsPageData> task = running.task;
+    WrongWordsPageData page = co_await task.result();
+    // Once taken, the collection is let go: it would hold the newer revision on.
+    if (successorCollection().task.isSameAs(task)) {
+        successorCollection() = SuccessorCollection{};
+    }
+    PageDataCache& c = cache();
+    if (cacheHolds(held) && c.data->words.size() == page.words.size()) {
+        releaseInBackground(std::exchange(*c.data, page));
+        c.map = newer;
+        c.timestamp = timestampOf(newer);
+    }
+    // Whoever lets the older revision go last frees it, which takes longer than a frame.
+    releaseInBackground(std::move(held));
+    co_return SuccessorWrongWordsPageData{std::move(newer), std::move(page)};
+}
+
+void moveWrongWordFilterIndex(const QList<WordData>& from, const QList<WordData>& to) {
+    FilterIndexCache& filters = filterIndexCache();
+    {
+        const std::lock_guard lock(filters.mutex);
+        if (!filters.index || !filters.index->describes(from)) {
+            return;
+        }
+    }
+    auto index = std::make_shared<const WrongWordFilterIndex>(to);
+    const std::lock_guard lock(filters.mutex);
+    if (filters.index && filters.index->describes(from)) {
+        filters.index = std::move(index);
+    }
+}
+
+namespace {
+
+QCoro::Task<> moveCachedPageDataToSuccessor() {
+    const PageDataCache& c = cache();
+    if (!c.data || c.map.expired()) {
+        co_return;
+    }
+    const std::weak_ptr<const Json> from = c.map;
+    const qint64 collectedAt = c.data->collectedAt;
+    co_await loadWrongWordsPageDataOfSuccessor(from, collectedAt);
+}
+
+// Queued, so that nothing up the stack of the save still reads the revision the cache lets go.
+void followRevisionCopies() {
+    static const bool following = [] {
+        QObject::connect(
+            &PracticeDataStorage::revisions(), &PracticeDataRevisions::revisionCopied,
+            &PracticeDataStorage::revisions(),
+            [] { startDetached(moveCachedPageDataToSuccessor()); }, Qt::QueuedConnection);
+        return true;
+    }();
+    Q_UNUSED(following);
+}
+
+}  // namespace
 
 }  // namespace corvanta

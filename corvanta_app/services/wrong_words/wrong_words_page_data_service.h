@@ -11,6 +11,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <memory>
+#include <optional>
 
 namespace corvanta {
 
@@ -21,6 +22,16 @@ struct WrongWordsPageData {
     QSet<QString> personalWordKeys;
     bool personalVocabularyReady = true;
     bool hasLoadedWordPayload = false;
+    // The revision the words point into and the moment the collection took as now (which
+    // suppressions had ended): a newer revision that reads the same gives the same words.
+    std::weak_ptr<const Json> collectedFrom;
+    qint64 collectedAt = 0;
+};
+
+// The page data of a newer revision and that revision.
+struct SuccessorWrongWordsPageData {
+    std::shared_ptr<const Json> data;
+    WrongWordsPageData page;
 };
 
 struct WrongWordFilter {
@@ -84,5 +95,18 @@ QCoro::Task<QList<qsizetype>> filterWrongWordPositionsInBackground(QList<WordDat
                                                                    WrongWordFilter filter);
 QCoro::Task<QList<WordData>> loadLegacyWrongWordsInBackground(Json rawWords);
 void invalidateWrongWordsPageDataCache();
+
+// The store's current revision when field saves made it from `held` and changed nothing the
+// collection reads, else nullptr.
+std::shared_ptr<const Json> wrongWordsSuccessorOf(const std::shared_ptr<const Json>& held);
+// The page data collected from `collectedFrom` at `collectedAt`, collected again from its
+// successor at the same moment: the same words, pointing into the newer revision so that the
+// older can be freed. None when there is no successor. The process cache moves with it when it
+// held that page data; callers moving the same page data share one collection.
+QCoro::Task<std::optional<SuccessorWrongWordsPageData>> loadWrongWordsPageDataOfSuccessor(
+    std::weak_ptr<const Json> collectedFrom, qint64 collectedAt);
+// On a worker: the filter's index of `from`, when it is the one kept, worked out again for
+// `to`, a list of the same words, so that the next filter run finds it.
+void moveWrongWordFilterIndex(const QList<WordData>& from, const QList<WordData>& to);
 
 }  // namespace corvanta

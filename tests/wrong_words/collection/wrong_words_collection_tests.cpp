@@ -1,6 +1,8 @@
 #include "services/practice_data/practice_data_storage.h"
 #include "services/wrong_words/wrong_words_page_data_service.h"
 
+#include "eventually.h"
+#include "practice_account_fixture.h"
 #include "practice_json.h"
 #include "task_outcome.h"
 
@@ -420,6 +422,55 @@ TEST_F(PageDataCacheTest, aCountMissDoesNotFillTheCache) {
     EXPECT_EQ(countAllWrongWordsFromStoredData(map("7", "a")), 1);
     EXPECT_EQ(load(map("7", "b")), QStringList{"b"});
     EXPECT_EQ(countAllWrongWordsFromStoredData(nullptr), 0);
+}
+
+// The cache's words point into the revision they were collected from: when a field save copies
+// it, the cache moves to the newer revision if the save changed nothing the collection reads
+// (any key but the reserved ones may be a book, unless neither value could hold a list).
+TEST_F(PageDataCacheTest, followsAFieldSaveThatCopiedItsRevisionWhenNoWordItReadsChanged) {
+    struct Case {
+        const char* key;
+        Json value;
+        bool moves;
+    };
+    const std::vector<Case> cases = {
+        {"learning_statistics", j(R"({"days":{"2026-01-01":3}})"), true},
+        {"corpus_info", j(R"({"books":["book"]})"), true},
+        {"notes", j(R"([{"chapter_data":[]}])"), false},
+        {"personal_corpus", j(R"([])"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        invalidateWrongWordsPageDataCache();
+        testing::PracticeAccountFixture account(QStringLiteral("learner@example.com"));
+        PracticeDataStorage storage;
+        Json data = bookWith(j(R"([{"word":"a","practiced":true},{"word":"b","practiced":true}])"));
+        data["timestamp"] = "5";
+        ASSERT_TRUE(awaitOutcome(storage.saveCorpusData(data)).value.value_or(false));
+        std::weak_ptr<const Json> collected;
+        {
+            std::shared_ptr<const Json> read = PracticeDataStorage::cachedCorpusData();
+            collected = read;
+            ASSERT_EQ(load(std::move(read)), (QStringList{"a", "b"}));
+        }
+        ASSERT_FALSE(collected.expired());
+
+        ASSERT_TRUE(awaitOutcome(storage.saveField(QString::fromLatin1(c.key), c.value, true))
+                        .value.value_or(false));
+
+        if (c.moves) {
+            EXPECT_EVENTUALLY(collected.expired(), 5000);
+        } else {
+            QTest::qWait(100);
+            EXPECT_FALSE(collected.expired());
+        }
+        // The newer revision, under its new timestamp, reads as the older did.
+        const std::shared_ptr<const Json> current = PracticeDataStorage::cachedCorpusData();
+        const auto page = awaitOutcome(loadWrongWordsPageData(current));
+        ASSERT_TRUE(page.value);
+        EXPECT_EQ(wordsOf(*page.value), (QStringList{"a", "b"}));
+        EXPECT_TRUE(page.value->collectedFrom.lock() == current);
+    }
 }
 
 TEST(BackgroundTasks, filterAndLegacyRunOffTheUiThread) {

@@ -4,6 +4,7 @@
 #include "services/wrong_words/wrong_words_page_data_service.h"
 
 #include "eventually.h"
+#include "practice_account_fixture.h"
 #include "fake_timers.h"
 #include "practice_json.h"
 #include "recording_audio_player.h"
@@ -164,6 +165,104 @@ TEST_F(WrongWordsControllerTest, fallsBackToTheReviewStateList) {
         ASSERT_TRUE(awaitOutcome(controller->loadWords()).value);
         EXPECT_EQ(reviewReads, 1);
         EXPECT_EQ(textsOf(controller->allWords()), QStringList{QStringLiteral("legacy")});
+    }
+}
+
+// The words point into the practice-data revision they were collected from. A field save that
+// copies it (since they hold it) leaves them on the older one: when the save changed nothing
+// they were read from, the page moves to the newer revision unseen and the older is freed; else
+// it keeps what it shows until it loads again. A save that lands while the words are collected
+// counts as well.
+TEST_F(WrongWordsControllerTest, aFieldSaveThatCopiesTheRevisionMovesTheWordsOffTheOldOne) {
+    struct Case {
+        const char* key;
+        Json value;
+        bool moves;
+        bool duringLoad = false;
+        bool withImage = true;
+    };
+    Json changedBook = *practiceWith({QStringLiteral("apple"), QStringLiteral("pear")});
+    const std::vector<Case> cases = {
+        {"learning_statistics", j(R"({"days":{"2026-01-01":3}})"), true},
+        {"learning_statistics", j(R"({"days":{"2026-01-01":3}})"), true, true},
+        {"learning_statistics", j(R"({"days":{"2026-01-01":3}})"), true, false, false},
+        {"learning_plans", j(R"([{"id":"book"}])"), true},
+        {"book", changedBook["book"], false},
+        {"review_data", j(R"({"filter_wrong_words":[{"word":"pear"}]})"), false},
+        {"review_data", j(R"({"filter_wrong_words":[{"word":"pear"}]})"), false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + (c.duringLoad ? " during the load" : ""));
+        invalidateWrongWordsPageDataCache();
+        testing::PracticeAccountFixture account(QStringLiteral("learner@example.com"));
+        PracticeDataStorage storage;
+        const QStringList texts{QStringLiteral("apple"), QStringLiteral("pear"),
+                                QStringLiteral("fig")};
+        ASSERT_TRUE(awaitOutcome(storage.saveCorpusData(*practiceWith(texts))).value);
+        WrongWordsControllerDependencies d = deps();
+        d.readCorpusData = {};
+        std::weak_ptr<const Json> collected;
+        const auto save = [&]() -> QCoro::Task<bool> {
+            collected = PracticeDataStorage::cachedCorpusData();
+            co_return co_await storage.saveField(QString::fromLatin1(c.key), c.value, false);
+        };
+        // An image found for one word, which the moved word keeps; the words are collected by
+        // then.
+        d.attachImages = [&](QList<WordData> words) -> QCoro::Task<QList<WordData>> {
+            if (c.duringLoad) {
+                EXPECT_TRUE(co_await save());
+            }
+            for (WordData& word : words) {
+                if (c.withImage && word.word == QLatin1String("pear")) {
+                    word = word.copyWith({.imageSources = QStringList{"https://img.example/p.png"},
+                                          .imageSrc = QStringLiteral("https://img.example/p.png"),
+                                          .indexImageSources =
+                                              QStringList{"https://img.example/p.png"}});
+                }
+            }
+            co_return words;
+        };
+        auto controller = std::make_unique<WrongWordsController>(nullptr, demoUser(), d);
+        ASSERT_TRUE(awaitOutcome(controller->loadWords()).value);
+        if (!c.duringLoad) {
+            collected = PracticeDataStorage::cachedCorpusData();
+        }
+        controller->setRowsPerPage(2);
+        controller->setPageIndex(1);
+        controller->toggleSelectionByKey(WrongWordsController::key(controller->allWords().at(1)));
+        const QVariantList cards = controller->pageCards();
+        const QStringList selected = controller->selectedKeys();
+        int changed = 0;
+        QObject::connect(controller.get(), &WrongWordsController::changed, [&] { ++changed; });
+
+        if (!c.duringLoad) {
+            ASSERT_TRUE(awaitOutcome(save()).value.value_or(false));
+        }
+        ASSERT_NE(PracticeDataStorage::cachedCorpusData(), collected.lock());
+
+        if (c.moves) {
+            EXPECT_EVENTUALLY(collected.expired(), 5000);
+        } else {
+            QTest::qWait(100);
+            EXPECT_FALSE(collected.expired());
+        }
+        // Nothing the page shows changed, and it was not told of anything.
+        EXPECT_EQ(changed, 0);
+        EXPECT_EQ(controller->pageCards(), cards);
+        EXPECT_EQ(controller->selectedKeys(), selected);
+        EXPECT_EQ(controller->pageIndex(), 1);
+        EXPECT_EQ(textsOf(controller->visibleWords()),
+                  (QStringList{QStringLiteral("fig"), QStringLiteral("pear"),
+                               QStringLiteral("apple")}));
+        EXPECT_EQ(controller->selectedWords().size(), 1);
+        if (c.moves && !c.withImage) {
+            // Without images the page's list is the cache's own, as before the move.
+            const auto cached =
+                awaitOutcome(loadWrongWordsPageData(PracticeDataStorage::cachedCorpusData()));
+            ASSERT_TRUE(cached.value);
+            EXPECT_TRUE(controller->allWords().isSharedWith(cached.value->words));
+        }
+        controller.reset();
     }
 }
 
