@@ -209,8 +209,9 @@ void Engine::setNextFrameCallback(std::function<void()> callback) {
         return;
     }
     // frameSwapped may come from the render thread; the callback runs on ours.
-    m_nextFrameConnection = connect(m_window.data(), &QQuickWindow::frameSwapped, this,
-                                    [this] { runNextFrameCallback(); }, Qt::QueuedConnection);
+    m_nextFrameConnection = connect(
+        m_window.data(), &QQuickWindow::frameSwapped, this, [this] { runNextFrameCallback(); },
+        Qt::QueuedConnection);
 }
 
 void Engine::runNextFrameCallback() {
