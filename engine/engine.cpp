@@ -123,6 +123,22 @@ bool Engine::run() {
         m_errorString = QStringLiteral("the application module has no entry");
         return false;
     }
+    // Connected before the module's entry, so that it comes before the module's own first-frame
+    // work, and the host's next-frame work (taking its splash down) before it: the first frame
+    // shows without waiting for them. The frame has drawn the root view's texts and its glyphs
+    // are cached, so the font files' pages read for them go then, before the start-up's next
+    // steps lay out texts of their own.
+    if (m_window) {
+        auto firstFrame = std::make_shared<QMetaObject::Connection>();
+        *firstFrame = connect(
+            m_window.data(), &QQuickWindow::frameSwapped, this,
+            [this, firstFrame] {
+                QObject::disconnect(*firstFrame);
+                runNextFrameCallback();
+                releaseFontFilePages();
+            },
+            Qt::QueuedConnection);
+    }
     const auto& arguments = m_project.entrypointArguments();
     std::vector<const char*> argv;
     argv.reserve(arguments.size() + 1);
@@ -151,18 +167,6 @@ bool Engine::run() {
     // the blocks the kernel maps around each touch, about 4 MiB of read-only pages that the
     // first frame does not read again. They come back from the page cache when something does.
     releaseReadOnlyDataPages(m_moduleOpening->handle());
-    // The first frame has drawn the root view's texts, and its glyphs are cached: the font files'
-    // pages read for them go before the start-up's next steps lay out texts of their own.
-    if (m_window) {
-        auto firstFrame = std::make_shared<QMetaObject::Connection>();
-        *firstFrame = connect(
-            m_window.data(), &QQuickWindow::frameSwapped, this,
-            [firstFrame] {
-                QObject::disconnect(*firstFrame);
-                releaseFontFilePages();
-            },
-            Qt::QueuedConnection);
-    }
     m_running = true;
     return true;
 }
@@ -206,16 +210,17 @@ void Engine::setNextFrameCallback(std::function<void()> callback) {
     }
     // frameSwapped may come from the render thread; the callback runs on ours.
     m_nextFrameConnection = connect(
-        m_window.data(), &QQuickWindow::frameSwapped, this,
-        [this] {
-            QObject::disconnect(m_nextFrameConnection);
-            auto callback = std::move(m_nextFrameCallback);
-            m_nextFrameCallback = nullptr;
-            if (callback) {
-                callback();
-            }
-        },
+        m_window.data(), &QQuickWindow::frameSwapped, this, [this] { runNextFrameCallback(); },
         Qt::QueuedConnection);
+}
+
+void Engine::runNextFrameCallback() {
+    QObject::disconnect(m_nextFrameConnection);
+    auto callback = std::move(m_nextFrameCallback);
+    m_nextFrameCallback = nullptr;
+    if (callback) {
+        callback();
+    }
 }
 
 int Engine::addTopLevelEventDelegate(TopLevelEventDelegate delegate) {

@@ -68,7 +68,8 @@ public:
     void publishServiceOnDemand(const QString& name, std::function<void()> publish);
     QObject* service(const QString& name);
 
-    // Called once, on this thread, after the view has drawn its next frame.
+    // Called once, on this thread, after the view has drawn its next frame. Set before the
+    // first frame, it runs before what the module and the engine do after that frame.
     void setNextFrameCallback(std::function<void()> callback);
 
     int addTopLevelEventDelegate(TopLevelEventDelegate delegate);
@@ -85,6 +86,8 @@ Q_SIGNALS:
     void systemFontsReloaded();
 
 private:
+    void runNextFrameCallback();
+
     Project m_project;
     QPointer<QQuickWindow> m_window;
     // Outlives the QML engine, which it incubates for.

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "engine.h"
 #include "qml_test_helpers.h"
@@ -150,6 +151,28 @@ TEST(Engine, NextFrameCallbackRunsOnceAfterADrawnFrame) {
     ASSERT_TRUE(corvanta::testing::waitForFrame(*window));
     QCoreApplication::processEvents();
     EXPECT_EQ(calls, 1);
+}
+
+TEST(Engine, NextFrameCallbackSetAfterTheModulesEntryRunsBeforeTheModulesFirstFrameWork) {
+    // GIVEN a module that connects work of its own to the first frame in its entry, and a
+    // next-frame callback set afterwards, as the host sets its own
+    velo::ViewController controller(200, 120, projectWith({}));
+    ASSERT_NE(controller.engine(), nullptr);
+    velo::Engine* engine = controller.engine();
+    std::optional<bool> moduleWorkAtCallback;
+    engine->setNextFrameCallback(
+        [&] { moduleWorkAtCallback = engine->property("moduleFirstFrameWorkRan").toBool(); });
+
+    // WHEN the first frame is drawn
+    controller.view()->nativeWindow()->show();
+    controller.forceRedraw();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moduleWorkAtCallback.has_value(); }, 5000));
+
+    // THEN the callback (the host taking its splash down) came first, and the module's work
+    // still ran
+    EXPECT_FALSE(*moduleWorkAtCallback);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return engine->property("moduleFirstFrameWorkRan").toBool(); }, 5000));
 }
 
 TEST(Engine, IncubatesAsynchronousObjectsOverTurnsOfTheEventLoopWithoutFrames) {
