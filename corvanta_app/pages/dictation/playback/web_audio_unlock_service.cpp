@@ -117,6 +117,11 @@ bool WebAudioUnlockService::initializeAudioControls() {
             co_return;
         }
         try {
+            auto preparing = player->prepare();
+            co_await std::move(preparing);
+            if (!self || !player || player->hasSources()) {
+                co_return;
+            }
             auto loading = self->loadSilentClip(player);
             co_await std::move(loading);
             if (player) {
