@@ -48,6 +48,9 @@ public:
     AudioProcessingState processingState() const { return state().processingState; }
     std::optional<std::chrono::milliseconds> duration() const { return state().duration; }
 
+    // Makes what the first source needs ahead of it, over several turns where that is dear; the
+    // player's behaviour is the same either way.
+    virtual QCoro::Task<> prepare() { co_return; }
     // Loads `uri`; yields its duration, or none when the player reports none. Throws
     // AudioPlayerException when the source cannot be opened.
     virtual QCoro::Task<std::optional<std::chrono::milliseconds>> setUriSource(QUrl uri) = 0;

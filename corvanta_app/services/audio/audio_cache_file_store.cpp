@@ -3,10 +3,12 @@
 #include "services/audio/audio_cache_layout.h"
 #include "services/audio/audio_payload.h"
 #include "services/utils/app_exception.h"
+#include "services/utils/background_task.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QUrl>
 
 #include <cstdio>
@@ -14,6 +16,41 @@
 namespace corvanta {
 
 namespace {
+
+struct EntryWrite {
+    QString entry;
+    QString directory;
+    QByteArray bytes;
+};
+
+// On a worker: the flush to disk held the UI thread for tens of milliseconds on a busy disk while
+// a dictation opened. Writes go one at a time, as they did on the UI thread, so two of one key
+// never share its partial file.
+std::optional<QString> writeEntryWork(EntryWrite write) {
+    static QMutex writing;
+    const QMutexLocker lock(&writing);
+    const QString& entry = write.entry;
+    if (isValidAudioCacheFile(entry)) {
+        return QUrl::fromLocalFile(entry).toString();
+    }
+    if (!removeIfExists(entry) || !removeIfExists(waveformPathOf(entry)) ||
+        !QDir().mkpath(write.directory)) {
+        return std::nullopt;
+    }
+    const QString part = partialPathOf(entry);
+    if (!removeIfExists(part) || !writeFlushedFile(part, write.bytes)) {
+        return std::nullopt;
+    }
+    if (!isValidAudioCacheFile(part)) {
+        removeIfExists(part);
+        return std::nullopt;
+    }
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(entry).constData()) !=
+        0) {
+        return std::nullopt;
+    }
+    return QUrl::fromLocalFile(entry).toString();
+}
 
 class DiskAudioCacheFileStore : public AudioCacheFileStore {
 public:
@@ -40,26 +77,9 @@ public:
         if (entry.isEmpty()) {
             co_return std::nullopt;
         }
-        if (isValidAudioCacheFile(entry)) {
-            co_return QUrl::fromLocalFile(entry).toString();
-        }
-        if (!removeIfExists(entry) || !removeIfExists(waveformPathOf(entry)) ||
-            !QDir().mkpath(directory())) {
-            co_return std::nullopt;
-        }
-        const QString part = partialPathOf(entry);
-        if (!removeIfExists(part) || !writeFlushedFile(part, bytes)) {
-            co_return std::nullopt;
-        }
-        if (!isValidAudioCacheFile(part)) {
-            removeIfExists(part);
-            co_return std::nullopt;
-        }
-        if (std::rename(QFile::encodeName(part).constData(),
-                        QFile::encodeName(entry).constData()) != 0) {
-            co_return std::nullopt;
-        }
-        co_return QUrl::fromLocalFile(entry).toString();
+        EntryWrite write{entry, directory(), std::move(bytes)};
+        auto writing = runBackgroundTask(&writeEntryWork, std::move(write));
+        co_return co_await std::move(writing);
     }
 
     QCoro::Task<> remove(QString key) override {

@@ -859,7 +859,9 @@ QCoro::Task<bool> saveFieldsStep(Step step, std::vector<FieldToSave> fields,
         }
         const bool wroteShard = !shardWrites.empty();
         if (!wroteShard && !metadataChanged) {
-            // Nothing to store, but the books' section shards are still rewritten.
+            // Nothing to store, but the books' section shards are still rewritten. The cleaned
+            // values go unused: a book's, freed with this frame, held the UI thread for 15 ms.
+            releaseOnWorker(std::move(saved));
             addEncodedSectionShardsOf(step, books, sections, batch);
             co_await practice_store::applyBatch(step, std::move(batch));
             co_return false;

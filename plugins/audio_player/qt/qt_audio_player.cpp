@@ -5,23 +5,19 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <qcoro/qcorotimer.h>
+
 namespace corvanta {
 
 QtAudioPlayer::QtAudioPlayer(QObject* parent) : AudioPlayer(parent) {
     publishState();
 }
 
-QMediaPlayer* QtAudioPlayer::mediaPlayer() {
+void QtAudioPlayer::makePlayer() {
     if (m_player) {
-        return m_player;
+        return;
     }
     m_player = new QMediaPlayer(this);
-    // With its output from the start: without one GStreamer's pipeline reports no duration.
-    m_output = new QAudioOutput(this);
-    m_output->setVolume(m_volume);
-    m_player->setAudioOutput(m_output);
-    m_player->setPlaybackRate(m_speed);
-    m_player->setLoops(m_loopOne ? QMediaPlayer::Infinite : 1);
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this] { changed(); });
     connect(m_player, &QMediaPlayer::playbackStateChanged, this, [this] { changed(); });
     connect(m_player, &QMediaPlayer::durationChanged, this, [this] { changed(); });
@@ -35,7 +31,49 @@ QMediaPlayer* QtAudioPlayer::mediaPlayer() {
                 Q_EMIT errorOccurred(m_error);
                 changed();
             });
+}
+
+void QtAudioPlayer::makeOutput() {
+    if (m_output) {
+        return;
+    }
+    m_output = new QAudioOutput(this);
+    m_output->setVolume(m_volume);
+}
+
+void QtAudioPlayer::connectOutput() {
+    if (m_outputConnected) {
+        return;
+    }
+    makePlayer();
+    makeOutput();
+    m_outputConnected = true;
+    m_player->setAudioOutput(m_output);
+    m_player->setPlaybackRate(m_speed);
+    m_player->setLoops(m_loopOne ? QMediaPlayer::Infinite : 1);
+}
+
+QMediaPlayer* QtAudioPlayer::mediaPlayer() {
+    makePlayer();
+    // With its output from the start: without one GStreamer's pipeline reports no duration.
+    makeOutput();
+    connectOutput();
     return m_player;
+}
+
+QCoro::Task<> QtAudioPlayer::prepare() {
+    // The media player, its output (the first in the process starts the media devices) and
+    // their connection (the sink's start) are each a turn of their own: in one they were among
+    // the longest turns of a page's opening. A call in between makes the rest at once.
+    QPointer<QtAudioPlayer> self(this);
+    for (const auto step : {&QtAudioPlayer::makePlayer, &QtAudioPlayer::makeOutput,
+                            &QtAudioPlayer::connectOutput}) {
+        if (!self) {
+            co_return;
+        }
+        (this->*step)();
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    }
 }
 
 QtAudioPlayer::~QtAudioPlayer() {

@@ -17,9 +17,9 @@ namespace corvanta {
 // QMediaPlayer with its own QAudioOutput (the GStreamer backend here; it plays without a sound
 // card). Media status maps to the processing state: loading, buffering or stalled → loading and
 // buffering, loaded or buffered → ready, end of media → completed, anything else → idle.
-// The media player and its output are made with the first source (or play): a page that makes
-// its players up front pays nothing for one it never plays. Speed, volume and looping set
-// before then are kept and applied.
+// The media player and its output are made with the first source or play, or over three turns
+// by `prepare`: a page that makes its players up front pays nothing for one it never plays.
+// Speed, volume and looping set before then are kept and applied.
 class QtAudioPlayer : public AudioPlayer {
     Q_OBJECT
 public:
@@ -30,6 +30,7 @@ public:
     bool hasSources() const override;
     AudioPlayerState state() const override;
 
+    QCoro::Task<> prepare() override;
     QCoro::Task<std::optional<std::chrono::milliseconds>> setUriSource(QUrl uri) override;
     QCoro::Task<> play() override;
     void pause() override;
@@ -61,10 +62,14 @@ private:
     std::shared_ptr<Latch> when(std::function<bool()> holds);
     void changed();
     static void openLatch(Latch& latch);
+    void makePlayer();
+    void makeOutput();
+    void connectOutput();
     QMediaPlayer* mediaPlayer();
 
     QMediaPlayer* m_player = nullptr;
     QAudioOutput* m_output = nullptr;
+    bool m_outputConnected = false;
     double m_speed = 1.0;
     float m_volume = 1.0f;
     bool m_loopOne = false;

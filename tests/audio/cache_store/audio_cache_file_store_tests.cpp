@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace corvanta {
 namespace {
 
@@ -93,6 +95,26 @@ TEST_F(AudioCacheFileStoreTest, aValidEntryIsNeverRewritten) {
     QFile entry(entryOf(key));
     ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
     EXPECT_EQ(entry.readAll(), testing::id3Bytes(40, 'a'));
+}
+
+TEST_F(AudioCacheFileStoreTest, writesOfOneKeyStartedTogetherLeaveOneWholeEntry) {
+    // GIVEN writes of one key in flight at once, each with other bytes
+    const QString key = QStringLiteral("k");
+    std::vector<QCoro::Task<std::optional<QString>>> writes;
+    for (char fill : {'a', 'b', 'c', 'd'}) {
+        writes.push_back(m_store->write(key, testing::id3Bytes(4000, fill)));
+    }
+    // THEN each names the entry, which holds one of them whole, and no partial file is left
+    for (auto& write : writes) {
+        EXPECT_EQ(*awaitOutcome(std::move(write)).value,
+                  QUrl::fromLocalFile(entryOf(key)).toString());
+    }
+    QFile entry(entryOf(key));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    const QByteArray stored = entry.readAll();
+    EXPECT_TRUE(stored == testing::id3Bytes(4000, 'a') || stored == testing::id3Bytes(4000, 'b') ||
+                stored == testing::id3Bytes(4000, 'c') || stored == testing::id3Bytes(4000, 'd'));
+    EXPECT_FALSE(QFile::exists(partialPathOf(entryOf(key))));
 }
 
 TEST_F(AudioCacheFileStoreTest, wavAndShortPayloadsAreNotWrittenAndTouchNothing) {

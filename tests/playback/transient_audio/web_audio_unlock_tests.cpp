@@ -145,7 +145,8 @@ TEST_F(WebAudioUnlockTest, aRealPlaybackUnlocksAndRemovesTheListener) {
 TEST(WebAudioUnlockClip, theBundledClipIsCopiedToTheCacheFolderOnce) {
     QTemporaryDir root;
     AppDirectories::setRootOverride(root.path());
-    const QUrl clip = WebAudioUnlockService::cachedSilentClip();
+    const QUrl clip =
+        test::awaitOutcome(WebAudioUnlockService::cachedSilentClip()).value.value_or(QUrl());
     ASSERT_TRUE(clip.isLocalFile());
     EXPECT_TRUE(clip.toLocalFile().startsWith(AppDirectories::cache()));
     QFile copy(clip.toLocalFile());
@@ -153,7 +154,7 @@ TEST(WebAudioUnlockClip, theBundledClipIsCopiedToTheCacheFolderOnce) {
     QFile bundled(QStringLiteral(":/assets/dictation_audio/silent_1000.mp3"));
     ASSERT_TRUE(bundled.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), bundled.readAll());
-    EXPECT_EQ(WebAudioUnlockService::cachedSilentClip(), clip);
+    EXPECT_EQ(test::awaitOutcome(WebAudioUnlockService::cachedSilentClip()).value, clip);
     AppDirectories::setRootOverride(std::nullopt);
 }
 

@@ -36,9 +36,6 @@ WebAudioUnlockService::WebAudioUnlockService(WebAudioUnlockServiceInputs inputs,
     if (!m_inputs.timers) {
         m_inputs.timers = qtTimerFactory();
     }
-    if (!m_inputs.silentClip) {
-        m_inputs.silentClip = [] { return cachedSilentClip(); };
-    }
 }
 
 WebAudioUnlockService::~WebAudioUnlockService() {
@@ -48,18 +45,15 @@ WebAudioUnlockService::~WebAudioUnlockService() {
     }
 }
 
-QUrl WebAudioUnlockService::cachedSilentClip() {
-    static QUrl cached;
-    if (!cached.isEmpty() && QFileInfo::exists(cached.toLocalFile())) {
-        return cached;
-    }
-    const QString folder = AppDirectories::cache();
-    if (folder.isEmpty()) {
-        return {};
-    }
+namespace {
+
+// The copy is made off the UI thread: its flush to disk waited tens of milliseconds on a busy
+// disk, in the turn that also makes the first player.
+QUrl silentClipFileWork(QString folder) {
     const QString path = QDir(folder).filePath(QStringLiteral("dictation_audio/silent_1000.mp3"));
     if (!QFileInfo::exists(path)) {
-        QFile asset(QStringLiteral(":/") + QLatin1String(kSilentClipAsset));
+        QFile asset(QStringLiteral(":/") +
+                    QLatin1String(WebAudioUnlockService::kSilentClipAsset));
         if (!asset.open(QIODevice::ReadOnly) || !QDir().mkpath(QFileInfo(path).absolutePath())) {
             return {};
         }
@@ -69,8 +63,18 @@ QUrl WebAudioUnlockService::cachedSilentClip() {
             return {};
         }
     }
-    cached = QUrl::fromLocalFile(path);
-    return cached;
+    return QUrl::fromLocalFile(path);
+}
+
+}  // namespace
+
+QCoro::Task<QUrl> WebAudioUnlockService::cachedSilentClip() {
+    const QString folder = AppDirectories::cache();
+    if (folder.isEmpty()) {
+        co_return QUrl();
+    }
+    auto copying = runBackgroundTask(&silentClipFileWork, folder);
+    co_return co_await std::move(copying);
 }
 
 bool WebAudioUnlockService::isUnlocked() const {
@@ -85,7 +89,16 @@ QCoro::Task<> WebAudioUnlockService::loadSilentClip(QPointer<AudioPlayer> player
     if (!player) {
         co_return;
     }
-    const QUrl clip = m_inputs.silentClip();
+    QUrl clip;
+    if (m_inputs.silentClip) {
+        clip = m_inputs.silentClip();
+    } else {
+        QPointer self(this);
+        clip = co_await cachedSilentClip();
+        if (!self || !player) {
+            co_return;
+        }
+    }
     if (clip.isEmpty()) {
         throw AudioPlayerException(QStringLiteral("the silent clip is missing"));
     }
@@ -104,6 +117,11 @@ bool WebAudioUnlockService::initializeAudioControls() {
             co_return;
         }
         try {
+            auto preparing = player->prepare();
+            co_await std::move(preparing);
+            if (!self || !player || player->hasSources()) {
+                co_return;
+            }
             auto loading = self->loadSilentClip(player);
             co_await std::move(loading);
             if (player) {

@@ -21,7 +21,7 @@ class DictationState;
 
 struct WebAudioUnlockServiceInputs {
     DictationState* state = nullptr;
-    // Unset: the bundled silent clip, copied once into the cache folder.
+    // Unset: the bundled silent clip, copied into the cache folder when missing there.
     std::function<QUrl()> silentClip;
     TimerFactory timers;
 };
@@ -50,9 +50,9 @@ public:
     bool isUnlocked() const;
     bool gestureListenerInstalled() const;
 
-    // The bundled clip as a file of the cache folder (players cannot all read resources); empty
-    // when it cannot be written.
-    static QUrl cachedSilentClip();
+    // The bundled clip as a file of the cache folder (players cannot all read resources), copied
+    // there on a worker; empty when it cannot be written.
+    static QCoro::Task<QUrl> cachedSilentClip();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -141,7 +141,9 @@ Popup {
                     // The tab a request opens the panel on is made over the frames of its fade-in
                     // (made in one turn it was the longest stall of a dictation's opening), hidden
                     // until it is whole; a switch between tabs of the open panel is made at once.
-                    asynchronous: !root.opened
+                    // A tab still being made when the fade-in ends goes on over frames: turned
+                    // synchronous then, the loader made the rest of it in one turn.
+                    asynchronous: !root.opened || status === Loader.Loading
                     visible: status === Loader.Ready
                     sourceComponent: [playbackTab, modeTab, displayTab, appearanceTab, shortcutsTab][content.tab]
                 }
