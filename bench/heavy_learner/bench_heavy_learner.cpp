@@ -148,9 +148,27 @@ TEST_F(HeavyLearner, opensItsPagesWithoutStallsAndFitsInMemory) {
                             [&] { return shown(firstCard) && shown(lastCard); });
     screenshot(QStringLiteral("heavy_learner_plan.png"));
 
-    const double wrongWordsStall =
-        longestStallOpening([&] { go(QStringLiteral("/home/words-card")); },
-                            [&] { return shown(QStringLiteral("wrong-word-card-wrong-input-0")); });
+    // The card is looked for in the page only, once the page is found: a look over the whole
+    // item tree, the plan page's behind it included, took a few milliseconds of the turns it
+    // measures.
+    QPointer<QQuickItem> wrongWordsPage;
+    const double wrongWordsStall = longestStallOpening(
+        [&] { go(QStringLiteral("/home/words-card")); },
+        [&] {
+            if (!wrongWordsPage) {
+                wrongWordsPage = item(QStringLiteral("wrong-words-page"));
+            }
+            if (!wrongWordsPage) {
+                return false;
+            }
+            for (QQuickItem* card : testing::findItems(
+                     wrongWordsPage, QStringLiteral("wrong-word-card-wrong-input-0"))) {
+                if (card->isVisible() && card->width() > 0) {
+                    return true;
+                }
+            }
+            return false;
+        });
     screenshot(QStringLiteral("heavy_learner_wrong_words.png"));
 
     // The plan page stays in its branch while the dictation opens over the shell; the dictation

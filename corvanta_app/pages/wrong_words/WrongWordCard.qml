@@ -24,7 +24,7 @@ Rectangle {
                                          "Microsoft YaHei", "SimSun", "serif"]
     readonly property string fontFamily: fontFamilies[0]
 
-    implicitHeight: Math.max(200, content.implicitHeight + content.y
+    implicitHeight: Math.max(WrongWordsViewRules.cardMinHeight, content.implicitHeight + content.y
                              + (card.hasBottom ? (card.hasImage ? 42 : 46) : 20))
     radius: 8
     color: AppDesignTheme.surface

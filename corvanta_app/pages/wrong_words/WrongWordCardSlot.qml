@@ -11,13 +11,22 @@ Loader {
     property var cards: []
     property bool wide: false
     property var controller: null
-    readonly property var card: index < cards.length ? cards[index] : ({})
+    // The slot before this one in the grid; the grid links them as they are made.
+    property Loader previous: null
+    readonly property bool made: status === Loader.Ready
+
+    // A card being made, or made but not yet placed, would sit at the grid's corner over the
+    // first card and take its taps.
+    visible: made
 
     sourceComponent: WrongWordCard {
-        objectName: "wrong-word-card-" + (slot.wide ? slot.card.key : slot.card.index)
-        model: slot.card
+        id: card
+        objectName: "wrong-word-card-" + (slot.wide ? card.model.key : card.model.index)
+        // Read by the card alone: each read makes the card's map into a new script object, and
+        // a slot without its card reads none.
+        model: slot.index < slot.cards.length ? slot.cards[slot.index] : ({})
         compact: slot.wide
-        onTap: () => slot.controller.toggleSelectionByKey(slot.card.key)
-        onPlay: slot.card.hasAudio ? () => slot.controller.playByKey(slot.card.key) : null
+        onTap: () => slot.controller.toggleSelectionByKey(card.model.key)
+        onPlay: card.model.hasAudio ? () => slot.controller.playByKey(card.model.key) : null
     }
 }

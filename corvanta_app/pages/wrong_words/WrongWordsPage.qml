@@ -25,7 +25,22 @@ Rectangle {
     readonly property bool contentReady: appBarContent.status === Loader.Ready
                                          && toolbarContent.status === Loader.Ready
                                          && cardsContent.status === Loader.Ready
+                                         && cardsContent.item.gridReady
                                          && removedPopups.status === Loader.Ready
+    // Set once the controller has first loaded; it stays through later loads.
+    property bool loadedOnce: false
+    readonly property bool loaded: controller !== null && !controller.isLoading
+    onLoadedChanged: if (loaded) loadedOnce = true
+    readonly property bool showing: page.loaded && page.contentReady
+    // Set once the page has first shown; it stays.
+    property bool shownOnce: false
+    onShowingChanged: if (showing) shownOnce = true
+    Component.onCompleted: {
+        if (page.loaded)
+            page.loadedOnce = true
+        if (page.showing)
+            page.shownOnce = true
+    }
     readonly property bool hasRemoved: controller !== null && controller.removedWords.length > 0
     // No words at all, none removed and no section: the empty frame without the toolbar.
     readonly property bool globalEmpty: controller !== null && !controller.isLoading
@@ -33,12 +48,8 @@ Rectangle {
                                         && !controller.sectionMode
     readonly property string title: controller && controller.sectionMode && controller.sectionTitle.trim() !== ""
                                     ? controller.sectionTitle : UiTexts.tr("study.wrong.words.summary")
-    readonly property string transitionKey: {
-        const keys = []
-        for (let i = 0; i < page.cards.length; ++i)
-            keys.push(page.cards[i].key)
-        return WrongWordsViewRules.listTransitionKey(page.wide, controller ? controller.pageIndex : 0, keys)
-    }
+    readonly property string transitionKey: WrongWordsViewRules.cardsTransitionKey(
+        page.wide, controller ? controller.pageIndex : 0, page.cards)
 
     color: AppDesignTheme.canvas
 
@@ -84,7 +95,7 @@ Rectangle {
     AppStartupLoadingPage {
         objectName: "wrong-words-loading"
         anchors.fill: parent
-        visible: page.controller === null || page.controller.isLoading || !page.contentReady
+        visible: !page.showing
         message: "wrongWords.loading"
         backAction: () => page.handleBack()
     }
@@ -92,7 +103,7 @@ Rectangle {
     ToolNavigationShell {
         id: shell
         anchors.fill: parent
-        visible: page.controller !== null && !page.controller.isLoading && page.contentReady
+        visible: page.showing
         destination: ToolDestination.WrongWords
 
         Item {
@@ -381,6 +392,7 @@ Rectangle {
                         id: listArea
                         objectName: "wrong-words-list-transition"
                         clip: true
+                        readonly property bool gridReady: gridContent.status === Loader.Ready
                         // Cards that came before this part still fade in as they show.
                         Component.onCompleted: if (page.cards.length > 0) enter.restart()
 
@@ -429,31 +441,65 @@ Rectangle {
                                 anchors.leftMargin: page.wide ? 20 : 12
                                 anchors.rightMargin: page.wide ? 20 : 12
                                 visible: page.cards.length > 0
-                                contentHeight: grid.height + 30 + pager.height + 20
+                                contentHeight: gridContent.height + 30 + pager.height + 20
                                 clip: true
                                 boundsBehavior: Flickable.StopAtBounds
 
-                                Grid {
-                                    id: grid
-                                    objectName: "wrong-words-grid"
-                                    readonly property int cellColumns: page.wide ? WrongWordsViewRules.gridColumns(scroller.width) : 1
+                                // The first words' grid is made inside this loader's
+                                // incubation over frames behind the loading page, with the cards
+                                // of the rows the view can show, and laid out before the page
+                                // shows; the loader is made only once, later lists make their
+                                // slots at once.
+                                Loader {
+                                    id: gridContent
                                     width: scroller.width
-                                    columns: cellColumns
-                                    rowSpacing: page.wide ? 30 : 16
-                                    columnSpacing: 30
-                                    // By count: new cards of the same count (a selection, a
-                                    // playing word) update the cards in place rather than making
-                                    // them again.
-                                    Repeater {
-                                        model: page.cards.length
-                                        delegate: WrongWordCardSlot {
-                                            width: (grid.width - (grid.columns - 1) * grid.columnSpacing) / grid.columns
-                                            // The first row at once, the others over the next
-                                            // frames: a page of a hundred cards holds no frame.
-                                            asynchronous: index >= grid.cellColumns
-                                            cards: page.cards
-                                            wide: page.wide
-                                            controller: page.controller
+                                    active: page.loadedOnce
+                                    asynchronous: true
+                                    onLoaded: {
+                                        item.forceLayout()
+                                        if (page.cards.length > 0)
+                                            enter.restart()
+                                    }
+                                    sourceComponent: Grid {
+                                        id: grid
+                                        objectName: "wrong-words-grid"
+                                        readonly property int cellColumns: page.wide ? WrongWordsViewRules.gridColumns(scroller.width) : 1
+                                        // Made before the page first shows; its first frame
+                                        // draws no more than it shows.
+                                        readonly property int firstCards: WrongWordsViewRules.cardsInView(grid.cellColumns, scroller.height, grid.rowSpacing)
+                                        width: scroller.width
+                                        columns: cellColumns
+                                        rowSpacing: page.wide ? 30 : 16
+                                        columnSpacing: 30
+                                        // By count: new cards of the same count (a selection, a
+                                        // playing word) update the cards in place rather than making
+                                        // them again.
+                                        Repeater {
+                                            id: slots
+                                            model: page.cards.length
+                                            onItemAdded: (index, item) => {
+                                                if (index > 0)
+                                                    item.previous = slots.itemAt(index - 1)
+                                                const next = slots.itemAt(index + 1)
+                                                if (next)
+                                                    next.previous = item
+                                            }
+                                            delegate: WrongWordCardSlot {
+                                                width: (grid.width - (grid.columns - 1) * grid.columnSpacing) / grid.columns
+                                                // Once the page shows, the first row at once and
+                                                // the others over the next frames, one after the
+                                                // other in order: a page of a hundred cards holds
+                                                // no frame, and a card never comes before one
+                                                // already shown and moves it.
+                                                asynchronous: page.shownOnce && index >= grid.cellColumns
+                                                active: index < (page.shownOnce ? grid.cellColumns : grid.firstCards)
+                                                        || (page.shownOnce && previous !== null && previous.made)
+                                                // Placed in the turn it is made, before it shows.
+                                                onLoaded: grid.forceLayout()
+                                                cards: page.cards
+                                                wide: page.wide
+                                                controller: page.controller
+                                            }
                                         }
                                     }
                                 }
@@ -462,7 +508,7 @@ Rectangle {
                                     id: pager
                                     objectName: "wrong-words-pagination"
                                     anchors.horizontalCenter: parent.horizontalCenter
-                                    y: grid.height + 30
+                                    y: gridContent.height + 30
                                     first: page.controller ? page.controller.pageIndex * page.controller.rowsPerPage : 0
                                     rows: page.controller ? page.controller.rowsPerPage : 100
                                     totalRecords: page.controller ? page.controller.visibleCount : 0

@@ -18,6 +18,14 @@ int WrongWordsViewRules::gridColumns(qreal width) {
     return std::max({byMinimum, byMaximum, 1});
 }
 
+int WrongWordsViewRules::cardsInView(int columns, qreal viewHeight, qreal rowSpacing) {
+    const int rows =
+        static_cast<int>(std::floor(std::max<qreal>(viewHeight, 0) /
+                                    (kCardMinHeight + std::max<qreal>(rowSpacing, 0)))) +
+        1;
+    return std::max(columns, 1) * rows;
+}
+
 qreal WrongWordsViewRules::filterPopupMinHeight(int languageCount) {
     const int languages = languageCount >= 2 ? languageCount : 0;
     return (languages + 3) * kFilterRowHeight;
@@ -38,6 +46,16 @@ QString WrongWordsViewRules::listTransitionKey(bool wide, int pageIndex,
         parts.append(rowKeys);
     }
     return parts.join(QLatin1Char('|'));
+}
+
+QString WrongWordsViewRules::cardsTransitionKey(bool wide, int pageIndex,
+                                                const QVariantList& cards) {
+    QStringList keys;
+    keys.reserve(cards.size());
+    for (const QVariant& card : cards) {
+        keys.append(card.toMap().value(QStringLiteral("key")).toString());
+    }
+    return listTransitionKey(wide, pageIndex, keys);
 }
 
 }  // namespace corvanta

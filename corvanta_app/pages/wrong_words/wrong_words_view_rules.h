@@ -5,6 +5,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 class QQmlEngine;
 class QJSEngine;
@@ -16,17 +17,23 @@ class WrongWordsViewRules : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    Q_PROPERTY(qreal cardMinHeight READ cardMinHeight CONSTANT)
 
 public:
     static constexpr qreal kWideFrom = 769;
     static constexpr qreal kNarrowNavigationBelow = 900;
     static constexpr qreal kGridSpacing = 30;
     static constexpr qreal kFilterRowHeight = 44;
+    static constexpr qreal kCardMinHeight = 200;
 
     static WrongWordsViewRules* create(QQmlEngine*, QJSEngine*);
 
+    static qreal cardMinHeight() { return kCardMinHeight; }
     // Columns of the wide layout's card grid for the width it has.
     Q_INVOKABLE static int gridColumns(qreal width);
+    // The cards of every row whose top can fall inside a view of that height: no card is lower
+    // than kCardMinHeight.
+    Q_INVOKABLE static int cardsInView(int columns, qreal viewHeight, qreal rowSpacing);
     Q_INVOKABLE static bool isWideLayout(qreal windowWidth) { return windowWidth >= kWideFrom; }
     Q_INVOKABLE static bool narrowNavigation(qreal windowWidth) {
         return windowWidth < kNarrowNavigationBelow;
@@ -38,6 +45,10 @@ public:
     // The list's transition key: any change of layout, page or shown words animates.
     Q_INVOKABLE static QString listTransitionKey(bool wide, int pageIndex,
                                                  const QStringList& rowKeys);
+    // The same over the cards' maps, by their "key": read in C++, the cards are not made into
+    // script objects for it.
+    Q_INVOKABLE static QString cardsTransitionKey(bool wide, int pageIndex,
+                                                  const QVariantList& cards);
 
 private:
     WrongWordsViewRules() = default;

@@ -17,6 +17,24 @@ TEST(WrongWordsViewRules, gridColumnsFollowTheWidth) {
     }
 }
 
+// Every row whose top can fall inside the view, at the cards' least height.
+TEST(WrongWordsViewRules, cardsInViewCoverEveryRowThatCanShow) {
+    struct Case {
+        int columns;
+        qreal height;
+        qreal spacing;
+        int cards;
+    };
+    const std::vector<Case> cases = {
+        {3, 0, 30, 3},   {3, 229, 30, 3}, {3, 230, 30, 6}, {3, 650, 30, 9},
+        {1, 700, 16, 4}, {0, 100, 30, 1}, {2, -5, 30, 2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WrongWordsViewRules::cardsInView(c.columns, c.height, c.spacing), c.cards)
+            << c.columns << " " << c.height;
+    }
+}
+
 TEST(WrongWordsViewRules, breakpointsAreInclusiveFromTheirWidth) {
     EXPECT_FALSE(WrongWordsViewRules::isWideLayout(768));
     EXPECT_TRUE(WrongWordsViewRules::isWideLayout(769));
@@ -40,6 +58,12 @@ TEST(WrongWordsViewRules, transitionKeyChangesWithLayoutPageAndWords) {
     EXPECT_EQ(WrongWordsViewRules::listTransitionKey(true, 0, {}), QStringLiteral("desktop|0|empty"));
     EXPECT_EQ(WrongWordsViewRules::listTransitionKey(false, 2, {"a|0|x", "b|1|y"}),
               QStringLiteral("mobile|2|a|0|x|b|1|y"));
+    EXPECT_EQ(WrongWordsViewRules::cardsTransitionKey(
+                  false, 2,
+                  {QVariantMap{{"key", "a|0|x"}, {"word", "a"}}, QVariantMap{{"key", "b|1|y"}}}),
+              QStringLiteral("mobile|2|a|0|x|b|1|y"));
+    EXPECT_EQ(WrongWordsViewRules::cardsTransitionKey(true, 0, {}),
+              QStringLiteral("desktop|0|empty"));
 }
 
 TEST(ReviewPlanWordListRules, searchMatchesWordMeaningOrPhoneticWithoutCase) {
