@@ -197,7 +197,7 @@ QVariantList PlanHubPageModel::items() const {
     for (int i = 0; i < derived.filtered.size(); ++i) {
         const PlanHubEntry& entry = derived.filtered[i];
         const PlanHubProgress progress = m_hub.progress(entry, *controller);
-        result << QVariantMap{{"book", planBookForQml(entry.book)},
+        result << QVariantMap{{"book", planBookCardForQml(entry.book)},
                               {"labels", learningPlanSetupFeatureEntryTagLabels(entry)},
                               {"progressText", progress.fractionLabel()},
                               {"percentText", progress.percentLabel()},

@@ -48,7 +48,7 @@ public:
     int selectedCategoryIndex() const;
     QStringList tagLabels() const;
     QVariantList selectedTagIndexes() const;
-    // Each: book, labels, progressText, percentText, itemKey, index.
+    // Each: book (a grid card's keys), labels, progressText, percentText, itemKey, index.
     QVariantList items() const;
     QJSValue categoriesForQml() const;
     QJSValue itemsForQml() const;
