@@ -155,12 +155,14 @@ TEST_F(PlanScreenViews, hubShowsRingsBooksAndTheTotal) {
 
 // The grid makes its cards over several frames: once made they stand in the items' order, one
 // spacing apart, wide and narrow; new items for as many books rebind the same cards, and fewer
-// items drop the rest.
+// items drop the rest. A tapped card hands the grid's tapItem its index.
 TEST_F(PlanScreenViews, bookGridMakesEveryCardInOrderAndRebindsThemToNewItems) {
     const QByteArray source = R"(
 import QtQuick
 import Corvanta.LearningPlan
 Window {
+    id: window
+    property int tapped: -1
     width: 1200
     height: 800
     visible: true
@@ -180,6 +182,7 @@ Window {
             objectName: "grid"
             width: parent.width
             items: books(12, "")
+            tapItem: function(index) { window.tapped = index }
         }
     }
 }
@@ -222,6 +225,8 @@ Window {
         };
         ASSERT_TRUE(madeInOrder(12));
         EXPECT_EQ(text(QStringLiteral("word-book-grid-title-b11")), "Book 11");
+        testing::clickCentre(window, item(QStringLiteral("word-book-grid-card-b0")));
+        EXPECT_EQ(object->property("tapped").toInt(), 0);
         testing::saveScreenshot(*window, QStringLiteral("plan_book_grid_%1.png").arg(width), 300);
 
         const QList<QQuickItem*> before = cards(12);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QJSEngine>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
@@ -23,6 +24,7 @@
 #include "pages/learning_plan/calendar/learning_calendar_controller.h"
 #include "pages/learning_plan/calendar/view/learning_calendar_section_model.h"
 #include "pages/learning_plan/hub/plan_hub_controller.h"
+#include "pages/learning_plan/hub/plan_hub_page_model.h"
 #include "practice_account_fixture.h"
 #include "task_gate.h"
 #include "task_outcome.h"
@@ -268,6 +270,97 @@ TEST_F(PlanScreens, HubFiltersBySearchTagsAndCategory) {
     EXPECT_EQ(filtered({0}), (QStringList{"cet4"}));
     hub.updateSearch(QStringLiteral("nothing"));
     EXPECT_EQ(filtered({0}), QStringList());
+}
+
+// The hub's model raises a property's signal only when the property reads differently: the plan
+// notifies on every change of its own, and each signal makes QML convert and bind a list anew.
+TEST_F(PlanScreens, HubModelNotifiesOnlyThePropertiesThatChanged) {
+    loadWith(storedPractice(QDate::currentDate().addDays(5)));
+    LoginUser user;
+    user.email = QStringLiteral("screens@example.com");
+    LearningPlanPageController page([] {}, [](const LoginUser&) {}, plan.get(), user);
+    QJSEngine script;
+    PlanHubPageModel model;
+    model.setPageControllerObject(&page);
+    QJSEngine::setObjectOwnership(&model, QJSEngine::CppOwnership);
+    script.newQObject(&model);
+
+    const QList<std::pair<const char*, void (PlanHubPageModel::*)()>> notifiers{
+        {"loading", &PlanHubPageModel::loadingChanged},
+        {"empty", &PlanHubPageModel::emptyChanged},
+        {"categories", &PlanHubPageModel::categoriesChanged},
+        {"selectedCategoryIndex", &PlanHubPageModel::selectedCategoryIndexChanged},
+        {"tagLabels", &PlanHubPageModel::tagLabelsChanged},
+        {"selectedTagIndexes", &PlanHubPageModel::selectedTagIndexesChanged},
+        {"items", &PlanHubPageModel::itemsChanged},
+        {"onlineBookCount", &PlanHubPageModel::onlineBookCountChanged}};
+    // Reads every property as QML's bindings do, then records which signals `change` raises.
+    const auto notifiedBy = [&](const std::function<void()>& change) {
+        model.loading();
+        model.empty();
+        model.categories();
+        model.selectedCategoryIndex();
+        model.tagLabels();
+        model.selectedTagIndexes();
+        model.items();
+        model.onlineBookCount();
+        std::vector<std::unique_ptr<QSignalSpy>> spies;
+        for (const auto& [name, notifier] : notifiers) {
+            spies.push_back(std::make_unique<QSignalSpy>(&model, notifier));
+        }
+        QSignalSpy changed(&model, &PlanHubPageModel::changed);
+        change();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return changed.count() > 0; }, 5000));
+        QStringList names;
+        for (std::size_t i = 0; i < spies.size(); ++i) {
+            if (spies[i]->count() > 0) {
+                names << notifiers[int(i)].first;
+            }
+        }
+        return names;
+    };
+    const auto itemKeys = [&] {
+        QStringList keys;
+        for (const QVariant& item : model.items()) {
+            keys << item.toMap().value("itemKey").toString();
+        }
+        return keys;
+    };
+
+    // GIVEN both books listed; WHEN the plan notifies without a change, THEN nothing is notified
+    ASSERT_EQ(itemKeys(), (QStringList{"current-plan-book-card-cet4", "personal-book-card-toefl"}));
+    const QJSValue shown = model.itemsForQml();
+    ASSERT_TRUE(shown.isArray());
+    EXPECT_EQ(notifiedBy([&] { plan->notifyListeners(); }), QStringList());
+    EXPECT_TRUE(model.itemsForQml().strictlyEquals(shown));  // not converted again
+
+    // WHEN the learner filters, THEN the filter's own property and the books follow
+    EXPECT_EQ(notifiedBy([&] { model.toggleTag(3); }),
+              (QStringList{"selectedTagIndexes", "items"}));
+    EXPECT_EQ(itemKeys(), QStringList{"personal-book-card-toefl"});
+    EXPECT_EQ(model.itemsForQml().property("length").toInt(), 1);
+    EXPECT_EQ(notifiedBy([&] { model.toggleTag(0); }),
+              (QStringList{"selectedTagIndexes", "items"}));
+    EXPECT_EQ(notifiedBy([&] { model.selectCategory(1); }),
+              (QStringList{"selectedCategoryIndex", "items"}));
+    EXPECT_EQ(itemKeys(), QStringList{"current-plan-book-card-cet4"});
+    EXPECT_EQ(notifiedBy([&] { model.updateSearch(QStringLiteral("nothing")); }),
+              QStringList{"items"});
+    EXPECT_TRUE(model.items().isEmpty());
+    EXPECT_EQ(notifiedBy([&] { model.updateSearch(QString()); }), QStringList{"items"});
+    EXPECT_EQ(notifiedBy([&] { model.selectCategory(0); }),
+              (QStringList{"selectedCategoryIndex", "items"}));
+
+    // WHEN a book's sections become known, THEN its card's progress follows; the categories,
+    // which count planned books only, stay
+    const QString before = model.items()[1].toMap().value("progressText").toString();
+    EXPECT_EQ(notifiedBy([&] {
+                  ASSERT_TRUE(plan->learningPlanFeatureApplyBookIndex(
+                      "toefl", Json::parse(R"([{"corpus_name": "toefl", "corpus_id": "t1"},
+                                               {"corpus_name": "toefl", "corpus_id": "t2"}])")));
+              }),
+              QStringList{"items"});
+    EXPECT_NE(model.items()[1].toMap().value("progressText").toString(), before);
 }
 
 // ---- Learning calendar ----

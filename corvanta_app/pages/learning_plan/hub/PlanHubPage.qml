@@ -173,11 +173,8 @@ Rectangle {
                         gridKey: "plan-book-grid"
                         width: parent.width
                         horizontalMargin: 0
-                        items: model.items.map(function(item) {
-                            return Object.assign({}, item, {
-                                onTap: function() { model.openItem(item.index, root) }
-                            })
-                        })
+                        items: model.items
+                        tapItem: function(index) { model.openItem(index, root) }
                     }
 
                     PlanTotalBar {

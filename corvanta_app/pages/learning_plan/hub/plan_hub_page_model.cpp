@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "pages/learning_plan/page/learning_plan_page_controller.h"
 #include "pages/learning_plan/session/learning_plan_controller.h"
@@ -19,15 +20,6 @@ PlanHubPageModel::PlanHubPageModel(QObject* parent) : LearningPlanPageModel(pare
     });
 }
 
-void PlanHubPageModel::aboutToNotify() {
-    m_derived.reset();
-    m_items.reset();
-    m_categories.reset();
-    m_tagStyles.reset();
-    m_itemsForQml.reset();
-    m_categoriesForQml.reset();
-}
-
 namespace {
 
 QJSValue scriptValue(const QObject* owner, const QVariantList& list) {
@@ -35,7 +27,60 @@ QJSValue scriptValue(const QObject* owner, const QVariantList& list) {
     return engine ? engine->toScriptValue(list) : QJSValue();
 }
 
+// A value never read has nothing bound to it yet, so it is not derived only to be compared.
+template <typename T, typename Reader>
+bool changedSince(const std::optional<T>& before, const Reader& read) {
+    return !before || read() != *before;
+}
+
 }  // namespace
+
+void PlanHubPageModel::aboutToNotify() {
+    const Read before = std::exchange(m_read, {});
+    const std::optional<QVariantList> itemsBefore = std::exchange(m_items, std::nullopt);
+    const std::optional<QVariantList> categoriesBefore = std::exchange(m_categories, std::nullopt);
+    std::optional<QJSValue> itemsForQmlBefore = std::exchange(m_itemsForQml, std::nullopt);
+    std::optional<QJSValue> categoriesForQmlBefore =
+        std::exchange(m_categoriesForQml, std::nullopt);
+    m_derived.reset();
+    m_tagStyles.reset();
+
+    // Everything is read anew before the first signal, so that a binding run by one of them
+    // reads the others of this change too.
+    using Signal = void (PlanHubPageModel::*)();
+    QList<Signal> changes;
+    const auto noteIf = [&](bool changed, Signal notify) {
+        if (changed) {
+            changes << notify;
+        }
+        return changed;
+    };
+    noteIf(changedSince(before.loading, [&] { return loading(); }),
+           &PlanHubPageModel::loadingChanged);
+    noteIf(changedSince(before.empty, [&] { return empty(); }), &PlanHubPageModel::emptyChanged);
+    // A list that reads the same keeps the script array QML holds.
+    const auto noteListIf = [&](bool changed, Signal notify, std::optional<QJSValue>& script,
+                                std::optional<QJSValue>& scriptBefore) {
+        if (!noteIf(changed, notify)) {
+            script = std::move(scriptBefore);
+        }
+    };
+    noteListIf(changedSince(categoriesBefore, [&] { return categories(); }),
+               &PlanHubPageModel::categoriesChanged, m_categoriesForQml, categoriesForQmlBefore);
+    noteIf(changedSince(before.selectedCategoryIndex, [&] { return selectedCategoryIndex(); }),
+           &PlanHubPageModel::selectedCategoryIndexChanged);
+    noteIf(changedSince(before.tagLabels, [&] { return tagLabels(); }),
+           &PlanHubPageModel::tagLabelsChanged);
+    noteIf(changedSince(before.selectedTagIndexes, [&] { return selectedTagIndexes(); }),
+           &PlanHubPageModel::selectedTagIndexesChanged);
+    noteListIf(changedSince(itemsBefore, [&] { return items(); }), &PlanHubPageModel::itemsChanged,
+               m_itemsForQml, itemsForQmlBefore);
+    noteIf(changedSince(before.onlineBookCount, [&] { return onlineBookCount(); }),
+           &PlanHubPageModel::onlineBookCountChanged);
+    for (const Signal notify : changes) {
+        Q_EMIT(this->*notify)();
+    }
+}
 
 QJSValue PlanHubPageModel::categoriesForQml() const {
     if (!m_categoriesForQml || plan() == nullptr) {
@@ -75,12 +120,12 @@ const PlanHubPageModel::Derived& PlanHubPageModel::derive() const {
 
 bool PlanHubPageModel::loading() const {
     const LearningPlanController* controller = plan();
-    return controller == nullptr || controller->loading();
+    return *(m_read.loading = controller == nullptr || controller->loading());
 }
 
 bool PlanHubPageModel::empty() const {
     const LearningPlanController* controller = plan();
-    return controller == nullptr || derive().entries.isEmpty();
+    return *(m_read.empty = controller == nullptr || derive().entries.isEmpty());
 }
 
 QVariantList PlanHubPageModel::categories() const {
@@ -114,7 +159,7 @@ QVariantList PlanHubPageModel::categories() const {
 }
 
 int PlanHubPageModel::selectedCategoryIndex() const {
-    return derive().categoryIndex;
+    return *(m_read.selectedCategoryIndex = derive().categoryIndex);
 }
 
 QStringList PlanHubPageModel::tagLabels() const {
@@ -122,6 +167,7 @@ QStringList PlanHubPageModel::tagLabels() const {
     for (const PlanHubFilter& filter : derive().filters) {
         labels << filter.label;
     }
+    m_read.tagLabels = labels;
     return labels;
 }
 
@@ -133,6 +179,7 @@ QVariantList PlanHubPageModel::selectedTagIndexes() const {
     for (int index : indexes) {
         result << index;
     }
+    m_read.selectedTagIndexes = result;
     return result;
 }
 
@@ -150,7 +197,7 @@ QVariantList PlanHubPageModel::items() const {
     for (int i = 0; i < derived.filtered.size(); ++i) {
         const PlanHubEntry& entry = derived.filtered[i];
         const PlanHubProgress progress = m_hub.progress(entry, *controller);
-        result << QVariantMap{{"book", planBookForQml(entry.book)},
+        result << QVariantMap{{"book", planBookCardForQml(entry.book)},
                               {"labels", learningPlanSetupFeatureEntryTagLabels(entry)},
                               {"progressText", progress.fractionLabel()},
                               {"percentText", progress.percentLabel()},
@@ -163,7 +210,8 @@ QVariantList PlanHubPageModel::items() const {
 
 int PlanHubPageModel::onlineBookCount() const {
     const LearningPlanController* controller = plan();
-    return controller ? PlanHubController::onlineBookCount(*controller) : 0;
+    return *(m_read.onlineBookCount =
+                 controller ? PlanHubController::onlineBookCount(*controller) : 0);
 }
 
 double PlanHubPageModel::rememberedScrollOffset() const {

@@ -15,17 +15,24 @@ namespace corvanta {
 // walks every plan), and the hub's actions handed to the plan page's controller. The two long
 // lists reach QML as script arrays made once per change: QML reads a list property again for
 // every element it touches and converts that element anew.
+//
+// The plan notifies far more often than what the hub shows changes (the page's opening alone
+// brings several), so each derived property has a signal of its own, raised only when its value
+// differs from what QML last read: an unchanged list is not converted again, and its strip, chips
+// and cards are not bound anew.
 class PlanHubPageModel : public LearningPlanPageModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
-    Q_PROPERTY(bool empty READ empty NOTIFY changed)
-    Q_PROPERTY(QJSValue categories READ categoriesForQml NOTIFY changed)
-    Q_PROPERTY(int selectedCategoryIndex READ selectedCategoryIndex NOTIFY changed)
-    Q_PROPERTY(QStringList tagLabels READ tagLabels NOTIFY changed)
-    Q_PROPERTY(QVariantList selectedTagIndexes READ selectedTagIndexes NOTIFY changed)
-    Q_PROPERTY(QJSValue items READ itemsForQml NOTIFY changed)
-    Q_PROPERTY(int onlineBookCount READ onlineBookCount NOTIFY changed)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    Q_PROPERTY(bool empty READ empty NOTIFY emptyChanged)
+    Q_PROPERTY(QJSValue categories READ categoriesForQml NOTIFY categoriesChanged)
+    Q_PROPERTY(
+        int selectedCategoryIndex READ selectedCategoryIndex NOTIFY selectedCategoryIndexChanged)
+    Q_PROPERTY(QStringList tagLabels READ tagLabels NOTIFY tagLabelsChanged)
+    Q_PROPERTY(
+        QVariantList selectedTagIndexes READ selectedTagIndexes NOTIFY selectedTagIndexesChanged)
+    Q_PROPERTY(QJSValue items READ itemsForQml NOTIFY itemsChanged)
+    Q_PROPERTY(int onlineBookCount READ onlineBookCount NOTIFY onlineBookCountChanged)
     Q_PROPERTY(QString searchText READ searchText NOTIFY changed)
     Q_PROPERTY(double rememberedScrollOffset READ rememberedScrollOffset NOTIFY changed)
 
@@ -41,7 +48,7 @@ public:
     int selectedCategoryIndex() const;
     QStringList tagLabels() const;
     QVariantList selectedTagIndexes() const;
-    // Each: book, labels, progressText, percentText, itemKey, index.
+    // Each: book (a grid card's keys), labels, progressText, percentText, itemKey, index.
     QVariantList items() const;
     QJSValue categoriesForQml() const;
     QJSValue itemsForQml() const;
@@ -65,6 +72,16 @@ public:
     // The offset to restore to for content that scrolls by `maxOffset`; -1 for none.
     Q_INVOKABLE double restoreTarget(double current, double maxOffset) const;
 
+Q_SIGNALS:
+    void loadingChanged();
+    void emptyChanged();
+    void categoriesChanged();
+    void selectedCategoryIndexChanged();
+    void tagLabelsChanged();
+    void selectedTagIndexesChanged();
+    void itemsChanged();
+    void onlineBookCountChanged();
+
 protected:
     void aboutToNotify() override;
 
@@ -78,6 +95,16 @@ private:
     };
     const Derived& derive() const;
 
+    // The values last read, each kept until the next change compares it with the new one.
+    struct Read {
+        std::optional<bool> loading;
+        std::optional<bool> empty;
+        std::optional<int> selectedCategoryIndex;
+        std::optional<QStringList> tagLabels;
+        std::optional<QVariantList> selectedTagIndexes;
+        std::optional<int> onlineBookCount;
+    };
+
     PlanHubController m_hub;
     mutable std::optional<Derived> m_derived;
     mutable std::optional<QVariantList> m_items;
@@ -85,6 +112,7 @@ private:
     mutable std::optional<QJSValue> m_itemsForQml;
     mutable std::optional<QJSValue> m_categoriesForQml;
     mutable std::optional<QHash<QString, PlanColorPair>> m_tagStyles;
+    mutable Read m_read;
 };
 
 }  // namespace corvanta

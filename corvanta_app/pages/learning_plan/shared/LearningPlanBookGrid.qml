@@ -6,8 +6,8 @@ import Corvanta.Shell
 import Corvanta.LearningPlan
 
 // Word books as cards with a cover picture, tags, a progress text and a percentage. Items are
-// {book (a PlanViewRules book map), progressText, percentText, labels, key, onTap}; the grid keeps
-// their order and does not scroll by itself.
+// {book (a PlanViewRules book map), progressText, percentText, labels, key, onTap (or the grid's
+// tapItem)}; the grid keeps their order and does not scroll by itself.
 Rectangle {
     id: root
 
@@ -16,6 +16,9 @@ Rectangle {
     property real horizontalMargin: 20
     // The key of the grid inside the box.
     property string gridKey: ""
+    // Called with a card's index when the card is tapped and its item has no onTap: items then
+    // need not be copied only to carry a function each.
+    property var tapItem: null
 
     readonly property var layout: PlanViewRules.gridLayout(root.width > 0 ? root.width : Screen.width,
                                                            root.horizontalMargin)
@@ -84,6 +87,7 @@ Rectangle {
                         coverHeight: root.layout.coverHeight
                         compact: root.layout.compact
                         height: root.layout.compact ? implicitHeight : root.layout.cardHeight
+                        onTapped: if (root.tapItem) root.tapItem(slot.index)
                     }
                 }
             }
@@ -92,6 +96,7 @@ Rectangle {
 
     component GridCard: Item {
         id: card
+        signal tapped()
         property var item: ({})
         property real coverHeight: 76
         property bool compact: false
@@ -293,7 +298,7 @@ Rectangle {
             anchors.fill: parent
             hoverEnabled: true
             cursorShape: Qt.PointingHandCursor
-            onClicked: if (card.item.onTap) card.item.onTap()
+            onClicked: if (card.item.onTap) card.item.onTap(); else card.tapped()
         }
     }
 

@@ -217,15 +217,26 @@ QColor planCardColor(const AppDesignTheme& theme, const QColor& color) {
     return color;
 }
 
-QVariantMap planBookForQml(const PlanBook& book) {
+QVariantMap planBookCardForQml(const PlanBook& book) {
     const PlanCoverGradient gradient = learningPlanFeatureTesseraBookCoverGradient(book);
-    const QString category = learningPlanFeatureBookCoverCategory(book);
     return {
         {QStringLiteral("id"), book.id},
+        {QStringLiteral("wordCount"), book.wordCount},
+        {QStringLiteral("displayTitle"), book.displayTitle()},
+        {QStringLiteral("coverFrom"), gradient.from},
+        {QStringLiteral("coverTo"), gradient.to},
+        {QStringLiteral("accentColor"), bookCoverAccentColor(book)},
+        {QStringLiteral("gridCoverAsset"), bookGridCoverAsset(book)},
+        {QStringLiteral("articleType"), LearningPlanCatalogAdapter::isArticleType(book.kind)},
+    };
+}
+
+QVariantMap planBookForQml(const PlanBook& book) {
+    QVariantMap map = planBookCardForQml(book);
+    map.insert({
         {QStringLiteral("label"), book.label},
         {QStringLiteral("category"), book.category},
         {QStringLiteral("sectionCount"), book.sectionCount},
-        {QStringLiteral("wordCount"), book.wordCount},
         {QStringLiteral("colorSeed"), static_cast<int>(book.colorSeed)},
         {QStringLiteral("kind"), book.kind},
         {QStringLiteral("language"), book.language},
@@ -233,18 +244,13 @@ QVariantMap planBookForQml(const PlanBook& book) {
         {QStringLiteral("tags"), book.tags},
         {QStringLiteral("abstract"), book.abstract},
         {QStringLiteral("title"), book.title()},
-        {QStringLiteral("displayTitle"), book.displayTitle()},
         {QStringLiteral("rawTags"), planBookRawTags(book)},
-        {QStringLiteral("coverCategory"), category},
+        {QStringLiteral("coverCategory"), learningPlanFeatureBookCoverCategory(book)},
         {QStringLiteral("languageLabel"),
          learningPlanBookLanguageLabel(learningPlanBookLanguageCode(book))},
-        {QStringLiteral("coverFrom"), gradient.from},
-        {QStringLiteral("coverTo"), gradient.to},
-        {QStringLiteral("accentColor"), bookCoverAccentColor(book)},
-        {QStringLiteral("gridCoverAsset"), bookGridCoverAsset(book)},
         {QStringLiteral("selectionTagStyle"), pairForQml(bookSelectionTagStyle(book))},
-        {QStringLiteral("articleType"), LearningPlanCatalogAdapter::isArticleType(book.kind)},
-    };
+    });
+    return map;
 }
 
 PlanBook planBookFromQml(const QVariantMap& map) {

@@ -50,6 +50,9 @@ QColor planCardColor(const AppDesignTheme& theme, const QColor& color);
 
 // A book as the plan views read it in QML: its fields and every look derived from them.
 QVariantMap planBookForQml(const PlanBook& book);
+// Of that map, the keys a book grid's card reads. The hub hands QML one per book, and each
+// text left out is a script string less for the collector while the page opens.
+QVariantMap planBookCardForQml(const PlanBook& book);
 // The fields of a book map back into a book; unknown or missing keys keep their defaults.
 PlanBook planBookFromQml(const QVariantMap& map);
 
