@@ -853,7 +853,7 @@ QCoro::Task<> WrongWordsController::attachImagesToSection(SharedSectionContext c
                       std::equal(attached.begin(), attached.end(), context->words.begin(),
                                  [](const WordData& a, const WordData& b) {
                                      return a.allImageSources() == b.allImageSources() &&
-                                            a.tokenImageSources == b.tokenImageSources;
+                                            a.tokenImageSources() == b.tokenImageSources();
                                  });
     if (same) {
         co_return;
