@@ -426,57 +426,68 @@ WordData WordData::fromSharedJson(SourceJson source, std::optional<qint64> origi
 
     const Json& showWords = keys.at(slot("show_words"));
     if (showWords.is_array()) {
+        QList<Json> shown;
         for (const Json& entry : showWords) {
             if (entry.is_object()) {
-                data.showWords.append(cloneJsonMap(entry));
+                shown.append(cloneJsonMap(entry));
             }
         }
+        data.setShowWords(std::move(shown));
     }
 
-    data.sentences = wordExamples(keys);
+    data.setSentences(wordExamples(keys));
 
     const Json* translations = keys.firstPresent({slot("translateList"), slot("translate_list")});
     if (translations != nullptr && translations->is_array()) {
+        QList<WordTranslation> list;
         for (const Json& entry : *translations) {
             if (!entry.is_object()) {
                 continue;
             }
             WordTranslation translation = WordTranslation::fromJson(entry);
             if (!jsTrim(translation.text).isEmpty()) {
-                data.translateList.append(translation);
+                list.append(translation);
             }
         }
+        data.setTranslateList(std::move(list));
     }
 
-    data.syllables = keys.stringOf({slot("syllables"), slot("sybolls")});
-    data.translationAudioSrc = keys.stringOf(
+    data.setSyllables(keys.stringOf({slot("syllables"), slot("sybolls")}));
+    data.setTranslationAudioSrc(keys.stringOf(
         {slot("translation_audio_src"), slot("translation_audio_url"), slot("trans_audio_src"),
          slot("trans_audio_url"), slot("translated_audio_src"), slot("translationAudioSrc"),
-         slot("transAudioSrc")});
-    data.translationAudioLanguage =
+         slot("transAudioSrc")}));
+    data.setTranslationAudioLanguage(
         keys.stringOf({slot("translation_audio_language"), slot("trans_audio_language"),
-                       slot("translationAudioLanguage")});
-    if (data.translationAudioLanguage.isEmpty() && !data.translationAudioSrc.isEmpty()) {
-        data.translationAudioLanguage = data.transLanguages.first();
+                       slot("translationAudioLanguage")}));
+    if (data.translationAudioLanguage().isEmpty() && !data.translationAudioSrc().isEmpty()) {
+        data.setTranslationAudioLanguage(data.transLanguages.first());
     }
 
     const Json* split = keys.firstPresent({slot("word_split"), slot("wordSplit")});
     if (split != nullptr && split->is_array()) {
+        QStringList parts;
         for (const Json& entry : *split) {
             const QString part = jsTrim(jsonString(entry));
             if (!part.isEmpty()) {
-                data.wordSplit.append(part);
+                parts.append(part);
             }
         }
+        data.setWordSplit(std::move(parts));
     }
 
-    data.imageId = keys.stringOf({slot("image_id"), slot("imageId")});
-    data.imagePath = keys.stringOf({slot("image_path"), slot("imagePath")});
-    data.imageSources = imageSourcesOf(keys);
-    data.imageSrc = data.imageSources.isEmpty() ? QString() : data.imageSources.first();
+    data.setImageId(keys.stringOf({slot("image_id"), slot("imageId")}));
+    data.setImagePath(keys.stringOf({slot("image_path"), slot("imagePath")}));
+    data.setImageSources(imageSourcesOf(keys));
+    data.setImageSrc(data.imageSources().isEmpty() ? QString() : data.imageSources().first());
     data.newParagraph = jsonBool(keys.at(slot("new_paragraph")));
     data.sourceJson = std::move(source);
     return data;
+}
+
+const WordData::Rare& WordData::rare() const {
+    static const Rare none;
+    return m_rare.constData() != nullptr ? *m_rare.constData() : none;
 }
 
 const Json& WordData::source() const {
@@ -498,7 +509,7 @@ Json WordData::toJson() const {
     out["trans_languages"] = jsonStringList(languages);
     out["id"] = id.toStdString();
     out["audio_src"] = audioSrc.toStdString();
-    out["image_src"] = imageSrc.toStdString();
+    out["image_src"] = imageSrc().toStdString();
     out["input_value"] = inputValue.toStdString();
     out["practiced"] = practiced;
     out["correct"] = correct;
@@ -510,12 +521,12 @@ Json WordData::toJson() const {
     }
     out["input_history"] = std::move(history);
     Json shown = Json::array();
-    for (const Json& entry : showWords) {
+    for (const Json& entry : showWords()) {
         shown.push_back(entry);
     }
     out["show_words"] = std::move(shown);
     Json examples = Json::array();
-    for (const ExampleSentence& example : sentences) {
+    for (const ExampleSentence& example : sentences()) {
         examples.push_back(example.toJson());
     }
     out["sentence"] = std::move(examples);
@@ -523,31 +534,31 @@ Json WordData::toJson() const {
     const Json& src = source();
     if (hasTranslateListField()) {
         Json list = Json::array();
-        for (const WordTranslation& translation : translateList) {
+        for (const WordTranslation& translation : translateList()) {
             list.push_back(translation.toJson());
         }
         out["translateList"] = std::move(list);
     }
     if (hasSyllablesField()) {
-        out["syllables"] = syllables.toStdString();
+        out["syllables"] = syllables().toStdString();
     }
-    if (!translationAudioSrc.isEmpty() || jsonHasKey(src, "translation_audio_src")) {
-        out["translation_audio_src"] = translationAudioSrc.toStdString();
+    if (!translationAudioSrc().isEmpty() || jsonHasKey(src, "translation_audio_src")) {
+        out["translation_audio_src"] = translationAudioSrc().toStdString();
     }
-    if (!translationAudioLanguage.isEmpty() || jsonHasKey(src, "translation_audio_language")) {
-        out["translation_audio_language"] = translationAudioLanguage.toStdString();
+    if (!translationAudioLanguage().isEmpty() || jsonHasKey(src, "translation_audio_language")) {
+        out["translation_audio_language"] = translationAudioLanguage().toStdString();
     }
-    if (!wordSplit.isEmpty() || jsonHasKey(src, "word_split")) {
-        out["word_split"] = jsonStringList(wordSplit);
+    if (!wordSplit().isEmpty() || jsonHasKey(src, "word_split")) {
+        out["word_split"] = jsonStringList(wordSplit());
     }
-    if (!imageId.isEmpty() || jsonHasKey(src, "image_id")) {
-        out["image_id"] = imageId.toStdString();
+    if (!imageId().isEmpty() || jsonHasKey(src, "image_id")) {
+        out["image_id"] = imageId().toStdString();
     }
-    if (!imagePath.isEmpty() || jsonHasKey(src, "image_path")) {
-        out["image_path"] = imagePath.toStdString();
+    if (!imagePath().isEmpty() || jsonHasKey(src, "image_path")) {
+        out["image_path"] = imagePath().toStdString();
     }
-    if (imageSources.size() >= 2) {
-        out["images"] = jsonStringList(imageSources.mid(0, kMaxImageSources));
+    if (imageSources().size() >= 2) {
+        out["images"] = jsonStringList(imageSources().mid(0, kMaxImageSources));
     }
     if (newParagraph || jsonHasKey(src, "new_paragraph")) {
         out["new_paragraph"] = newParagraph;
@@ -562,13 +573,13 @@ WordData WordData::copyWith(const WordDataChanges& c) const {
     if (c.correct)
         copy.correct = *c.correct;
     if (c.imageId)
-        copy.imageId = *c.imageId;
+        copy.setImageId(*c.imageId);
     if (c.imagePath)
-        copy.imagePath = *c.imagePath;
+        copy.setImagePath(*c.imagePath);
     if (c.imageSources)
-        copy.imageSources = c.imageSources->mid(0, kMaxImageSources);
+        copy.setImageSources(c.imageSources->mid(0, kMaxImageSources));
     if (c.imageSrc)
-        copy.imageSrc = *c.imageSrc;
+        copy.setImageSrc(*c.imageSrc);
     if (c.inputHistory)
         copy.inputHistory = *c.inputHistory;
     if (c.inputValue)
@@ -580,21 +591,21 @@ WordData WordData::copyWith(const WordDataChanges& c) const {
     if (c.practiced)
         copy.practiced = *c.practiced;
     if (c.showWords)
-        copy.showWords = *c.showWords;
+        copy.setShowWords(*c.showWords);
     if (c.time)
         copy.time = *c.time;
     if (c.tokenImageSources)
-        copy.tokenImageSources = *c.tokenImageSources;
+        copy.setTokenImageSources(*c.tokenImageSources);
     if (c.indexImageSources)
-        copy.indexImageSources = *c.indexImageSources;
+        copy.setIndexImageSources(*c.indexImageSources);
     if (c.translateList)
-        copy.translateList = *c.translateList;
+        copy.setTranslateList(*c.translateList);
     if (c.translationAudioLanguage)
-        copy.translationAudioLanguage = *c.translationAudioLanguage;
+        copy.setTranslationAudioLanguage(*c.translationAudioLanguage);
     if (c.translationAudioSrc)
-        copy.translationAudioSrc = *c.translationAudioSrc;
+        copy.setTranslationAudioSrc(*c.translationAudioSrc);
     if (c.wordSplit)
-        copy.wordSplit = *c.wordSplit;
+        copy.setWordSplit(*c.wordSplit);
     return copy;
 }
 
@@ -606,7 +617,7 @@ WordData WordData::clearPracticeState() const {
     copy.correct = false;
     copy.pass = false;
     copy.inputHistory.clear();
-    copy.showWords.clear();
+    copy.setShowWords({});
     return copy;
 }
 
@@ -616,12 +627,12 @@ QString WordData::transLanguage() const {
 }
 
 bool WordData::hasSyllablesField() const {
-    return !jsTrim(syllables).isEmpty() || jsonHasKey(source(), "syllables") ||
+    return !jsTrim(syllables()).isEmpty() || jsonHasKey(source(), "syllables") ||
            jsonHasKey(source(), "sybolls");
 }
 
 bool WordData::hasTranslateListField() const {
-    return !translateList.isEmpty() || jsonHasKey(source(), "translateList") ||
+    return !translateList().isEmpty() || jsonHasKey(source(), "translateList") ||
            jsonHasKey(source(), "translate_list");
 }
 
@@ -638,10 +649,10 @@ QString WordData::originalAudioSrc() const {
 }
 
 QStringList WordData::allImageSources() const {
-    if (!imageSources.isEmpty()) {
-        return imageSources;
+    if (!imageSources().isEmpty()) {
+        return imageSources();
     }
-    const QString single = jsTrim(imageSrc);
+    const QString single = jsTrim(imageSrc());
     return single.isEmpty() ? QStringList() : QStringList{single};
 }
 
@@ -657,7 +668,7 @@ std::optional<QString> WordData::sourceCorpusName() const {
 
 QList<WordTranslation> WordData::translationsForSpeech() const {
     QList<WordTranslation> result;
-    for (const WordTranslation& translation : translateList) {
+    for (const WordTranslation& translation : translateList()) {
         if (!jsTrim(translation.text).isEmpty()) {
             result.append(translation);
         }
@@ -671,10 +682,10 @@ QList<WordTranslation> WordData::translationsForSpeech() const {
     WordTranslation own;
     own.languageCode = transLanguage();
     own.text = transStr;
-    const bool audioMatches = !translationAudioLanguage.isEmpty() &&
-                              canonicalTranslationLanguage(translationAudioLanguage) ==
+    const bool audioMatches = !translationAudioLanguage().isEmpty() &&
+                              canonicalTranslationLanguage(translationAudioLanguage()) ==
                                   canonicalTranslationLanguage(transLanguage());
-    own.audioSrc = audioMatches ? translationAudioSrc : QString();
+    own.audioSrc = audioMatches ? translationAudioSrc() : QString();
     result.append(own);
     return result;
 }

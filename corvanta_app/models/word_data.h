@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QList>
+#include <QSharedData>
+#include <QSharedDataPointer>
 #include <QString>
 #include <QStringList>
 
@@ -89,29 +91,57 @@ struct WordData {
     QStringList transLanguages{QStringLiteral("zh_cn")};
     QString id;
     QString audioSrc;
-    QString imageSrc;
     QString inputValue;
     bool practiced = false;
     bool correct = false;
     bool pass = false;
+    bool newParagraph = false;
     QString time;
     QList<InputHistory> inputHistory;  // newest first
-    QList<Json> showWords;
-    QList<ExampleSentence> sentences;
-    QList<WordTranslation> translateList;
-    QString syllables;
-    QString translationAudioSrc;
-    QString translationAudioLanguage;
-    QStringList wordSplit;
-    QString imageId;
-    QString imagePath;
-    QStringList imageSources;
-    bool newParagraph = false;
-    QStringList tokenImageSources;  // filled at run time by the word-image lookup, never stored
+    SourceJson sourceJson = nullptr;
+
+    // Most words set none of these; they live in one part shared between copies and made on
+    // the first non-empty set, so that a long list of words keeps one pointer each for them.
+    const QString& imageSrc() const { return rare().imageSrc; }
+    const QList<Json>& showWords() const { return rare().showWords; }
+    const QList<ExampleSentence>& sentences() const { return rare().sentences; }
+    const QList<WordTranslation>& translateList() const { return rare().translateList; }
+    const QString& syllables() const { return rare().syllables; }
+    const QString& translationAudioSrc() const { return rare().translationAudioSrc; }
+    const QString& translationAudioLanguage() const { return rare().translationAudioLanguage; }
+    const QStringList& wordSplit() const { return rare().wordSplit; }
+    const QString& imageId() const { return rare().imageId; }
+    const QString& imagePath() const { return rare().imagePath; }
+    const QStringList& imageSources() const { return rare().imageSources; }
+    // Filled at run time by the word-image lookup, never stored.
+    const QStringList& tokenImageSources() const { return rare().tokenImageSources; }
     // The whole-word images the word-image lookup set (imageSrc first), so that a later lookup
     // clears only those; never stored.
-    QStringList indexImageSources;
-    SourceJson sourceJson = nullptr;
+    const QStringList& indexImageSources() const { return rare().indexImageSources; }
+
+    void setImageSrc(QString value) { setRare(&Rare::imageSrc, std::move(value)); }
+    void setShowWords(QList<Json> value) { setRare(&Rare::showWords, std::move(value)); }
+    void setSentences(QList<ExampleSentence> value) { setRare(&Rare::sentences, std::move(value)); }
+    void setTranslateList(QList<WordTranslation> value) {
+        setRare(&Rare::translateList, std::move(value));
+    }
+    void setSyllables(QString value) { setRare(&Rare::syllables, std::move(value)); }
+    void setTranslationAudioSrc(QString value) {
+        setRare(&Rare::translationAudioSrc, std::move(value));
+    }
+    void setTranslationAudioLanguage(QString value) {
+        setRare(&Rare::translationAudioLanguage, std::move(value));
+    }
+    void setWordSplit(QStringList value) { setRare(&Rare::wordSplit, std::move(value)); }
+    void setImageId(QString value) { setRare(&Rare::imageId, std::move(value)); }
+    void setImagePath(QString value) { setRare(&Rare::imagePath, std::move(value)); }
+    void setImageSources(QStringList value) { setRare(&Rare::imageSources, std::move(value)); }
+    void setTokenImageSources(QStringList value) {
+        setRare(&Rare::tokenImageSources, std::move(value));
+    }
+    void setIndexImageSources(QStringList value) {
+        setRare(&Rare::indexImageSources, std::move(value));
+    }
 
     // Throws JsonTypeError when "input_history" is present, not null and not a list.
     static WordData fromJson(const Json& object,
@@ -136,6 +166,43 @@ struct WordData {
     bool shouldMarkCorrectWrongMode(int requiredCount) const;
 
     const Json& source() const;
+
+private:
+    struct Rare : QSharedData {
+        QString imageSrc;
+        QList<Json> showWords;
+        QList<ExampleSentence> sentences;
+        QList<WordTranslation> translateList;
+        QString syllables;
+        QString translationAudioSrc;
+        QString translationAudioLanguage;
+        QStringList wordSplit;
+        QString imageId;
+        QString imagePath;
+        QStringList imageSources;
+        QStringList tokenImageSources;
+        QStringList indexImageSources;
+    };
+
+    const Rare& rare() const;
+    // An unset value is what a word without the part reads, so it makes no part.
+    template <typename T>
+    void setRare(T Rare::*member, T value) {
+        if (m_rare.constData() == nullptr) {
+            if (isUnset(value)) {
+                return;
+            }
+            m_rare = new Rare;
+        }
+        m_rare.data()->*member = std::move(value);
+    }
+    static bool isUnset(const QString& value) { return value.isNull(); }
+    template <typename T>
+    static bool isUnset(const QList<T>& value) {
+        return value.isEmpty();
+    }
+
+    QSharedDataPointer<Rare> m_rare;
 };
 
 // Image references of a word object: list keys first, then single-image keys, at most 9.

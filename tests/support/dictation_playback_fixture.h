@@ -13,7 +13,7 @@ inline WordData dictationWordAt(int i) {
     word.originalIndex = i;
     word.id = QStringLiteral("id%1").arg(i);
     word.word = QStringLiteral("word%1").arg(i);
-    word.imageSrc = QStringLiteral("images/word%1.webp").arg(i);
+    word.setImageSrc(QStringLiteral("images/word%1.webp").arg(i));
     return word;
 }
 

@@ -37,7 +37,7 @@ QStringList wrongHistoryInputs(const WordData& word) {
 
 QStringList wrongShowWordInputs(const WordData& word) {
     QStringList kept;
-    for (const Json& item : word.showWords) {
+    for (const Json& item : word.showWords()) {
         if (jsonBool(jsonValueAt(item, "correct")) ||
             jsonString(jsonValueAt(item, "class")) == QLatin1String("punctuation")) {
             continue;

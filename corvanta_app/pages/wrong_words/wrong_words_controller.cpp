@@ -664,10 +664,10 @@ struct MovedWords {
 };
 
 bool sameImages(const WordData& a, const WordData& b) {
-    return a.imageId == b.imageId && a.imagePath == b.imagePath &&
-           a.imageSources == b.imageSources && a.imageSrc == b.imageSrc &&
-           a.tokenImageSources == b.tokenImageSources &&
-           a.indexImageSources == b.indexImageSources;
+    return a.imageId() == b.imageId() && a.imagePath() == b.imagePath() &&
+           a.imageSources() == b.imageSources() && a.imageSrc() == b.imageSrc() &&
+           a.tokenImageSources() == b.tokenImageSources() &&
+           a.indexImageSources() == b.indexImageSources();
 }
 
 // Each held word in its place, from the newer collection of the same words (the held list keeps
@@ -697,12 +697,12 @@ std::optional<MovedWords> moveWords(WordsToMove move) {
         }
         asCollected = false;
         moved.words.append(newer.copyWith(WordDataChanges{
-            .imageId = word.imageId,
-            .imagePath = word.imagePath,
-            .imageSources = word.imageSources,
-            .imageSrc = word.imageSrc,
-            .tokenImageSources = word.tokenImageSources,
-            .indexImageSources = word.indexImageSources,
+            .imageId = word.imageId(),
+            .imagePath = word.imagePath(),
+            .imageSources = word.imageSources(),
+            .imageSrc = word.imageSrc(),
+            .tokenImageSources = word.tokenImageSources(),
+            .indexImageSources = word.indexImageSources(),
         }));
     }
     if (asCollected) {
@@ -973,7 +973,7 @@ QCoro::Task<> WrongWordsController::attachImagesToSection(SharedSectionContext c
                       std::equal(attached.begin(), attached.end(), context->words.begin(),
                                  [](const WordData& a, const WordData& b) {
                                      return a.allImageSources() == b.allImageSources() &&
-                                            a.tokenImageSources == b.tokenImageSources;
+                                            a.tokenImageSources() == b.tokenImageSources();
                                  });
     if (same) {
         co_return;

@@ -399,9 +399,9 @@ WordData personalWordToWordData(const PersonalWord& word, int j, const QString& 
     data.transStr = word.trans;
     data.phonetic = word.phonetic;
     data.audioSrc = word.audioSrc;
-    data.imageSrc = word.imageSrc;
-    data.imageSources = word.imageSources;
-    data.wordSplit = word.wordSplit;
+    data.setImageSrc(word.imageSrc);
+    data.setImageSources(word.imageSources);
+    data.setWordSplit(word.wordSplit);
     data.id = word.inputBoxId && !word.inputBoxId->isEmpty()
                   ? *word.inputBoxId
                   : QStringList{chapterName, sectionName, word.word}.join(QLatin1Char('-'));

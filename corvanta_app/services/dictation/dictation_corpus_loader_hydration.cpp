@@ -33,11 +33,11 @@ QString wordKey(const WordData& word) {
 }
 
 bool hasImageMapping(const WordData& word) {
-    if (!jsIsBlank(word.imageSrc) || !jsIsBlank(word.imageId) || !jsIsBlank(word.imagePath) ||
-        !word.imageSources.isEmpty()) {
+    if (!jsIsBlank(word.imageSrc()) || !jsIsBlank(word.imageId()) || !jsIsBlank(word.imagePath()) ||
+        !word.imageSources().isEmpty()) {
         return true;
     }
-    return std::any_of(word.tokenImageSources.begin(), word.tokenImageSources.end(),
+    return std::any_of(word.tokenImageSources().begin(), word.tokenImageSources().end(),
                        [](const QString& source) { return !jsIsBlank(source); });
 }
 
@@ -127,7 +127,7 @@ bool DictationCorpusLoader::wordSplitsChanged(const QList<WordData>& before,
         return false;
     }
     for (qsizetype i = 0; i < before.size(); ++i) {
-        if (before.at(i).wordSplit != after.at(i).wordSplit) {
+        if (before.at(i).wordSplit() != after.at(i).wordSplit()) {
             return true;
         }
     }
@@ -167,18 +167,18 @@ Json DictationCorpusLoader::mergePracticeIntoRemoteWords(const Json& stored, con
                 .inputValue = old.inputValue,
                 .pass = old.pass,
                 .practiced = old.practiced,
-                .showWords = old.showWords,
+                .showWords = old.showWords(),
                 .time = old.time,
             };
             if (!hasImageMapping(word)) {
-                changes.imageId = old.imageId;
-                changes.imagePath = old.imagePath;
-                changes.imageSources = old.imageSources;
-                changes.imageSrc = old.imageSrc;
-                changes.tokenImageSources = old.tokenImageSources;
+                changes.imageId = old.imageId();
+                changes.imagePath = old.imagePath();
+                changes.imageSources = old.imageSources();
+                changes.imageSrc = old.imageSrc();
+                changes.tokenImageSources = old.tokenImageSources();
             }
-            if (word.wordSplit.isEmpty()) {
-                changes.wordSplit = old.wordSplit;
+            if (word.wordSplit().isEmpty()) {
+                changes.wordSplit = old.wordSplit();
             }
             word = word.copyWith(changes);
         }
@@ -289,7 +289,7 @@ QCoro::Task<QList<WordData>> DictationCorpusLoader::ensureWordSplits(QList<WordD
     QStringList candidates;
     for (const WordData& word : words) {
         const QString trimmed = jsTrim(word.word);
-        if (word.wordSplit.isEmpty() && trimmed.toUcs4().size() >= 11 &&
+        if (word.wordSplit().isEmpty() && trimmed.toUcs4().size() >= 11 &&
             services.containsCjkLikeText(trimmed) && !candidates.contains(word.word)) {
             candidates.append(word.word);
         }
@@ -311,7 +311,7 @@ QCoro::Task<QList<WordData>> DictationCorpusLoader::ensureWordSplits(QList<WordD
     QList<WordData> out;
     out.reserve(words.size());
     for (const WordData& word : words) {
-        if (!word.wordSplit.isEmpty()) {
+        if (!word.wordSplit().isEmpty()) {
             out.append(word);
             continue;
         }
@@ -358,7 +358,7 @@ QCoro::Task<void> DictationCorpusLoader::cachePersonalWordSplits(DictationSelect
         const std::size_t count =
             std::min(section.wordsData.size(), static_cast<std::size_t>(words.size()));
         for (std::size_t i = 0; i < count; ++i) {
-            const QStringList& split = words.at(static_cast<qsizetype>(i)).wordSplit;
+            const QStringList& split = words.at(static_cast<qsizetype>(i)).wordSplit();
             if (split.isEmpty() || section.wordsData.at(i).wordSplit == split) {
                 continue;
             }

@@ -20,19 +20,21 @@ bool refersTo(const QString& source, const QString& id) {
 WordData upgradeLegacyStableImageReference(const WordData& word) {
     static const QRegularExpression stableId(QStringLiteral("^[0-9a-f]{32}$"),
                                              QRegularExpression::CaseInsensitiveOption);
-    const QString id = jsTrim(word.imageId);
+    const QString id = jsTrim(word.imageId());
     if (!stableId.match(id).hasMatch()) {
         return word;
     }
     const QString lower = jsToLowerCase(id);
-    if (refersTo(word.imageSrc, lower) &&
-        (word.imageSources.isEmpty() || refersTo(word.imageSources.first(), lower))) {
+    if (refersTo(word.imageSrc(), lower) &&
+        (word.imageSources().isEmpty() || refersTo(word.imageSources().first(), lower))) {
         return word;
     }
     WordData upgraded = word;
-    upgraded.imageSrc = secureImageSourceForImageId(lower);
-    if (!upgraded.imageSources.isEmpty()) {
-        upgraded.imageSources[0] = upgraded.imageSrc;
+    upgraded.setImageSrc(secureImageSourceForImageId(lower));
+    if (!upgraded.imageSources().isEmpty()) {
+        QStringList sources = upgraded.imageSources();
+        sources[0] = upgraded.imageSrc();
+        upgraded.setImageSources(std::move(sources));
     }
     return upgraded;
 }
@@ -41,15 +43,17 @@ WordData upgradeLegacyStableImageReference(const WordData& word) {
 // ids stay.
 WordData withoutIndexImages(const WordData& word) {
     WordData cleaned = word;
-    cleaned.tokenImageSources.clear();
-    if (!word.indexImageSources.isEmpty() &&
-        jsTrim(word.imageSrc) == word.indexImageSources.first()) {
-        cleaned.imageSrc = cleaned.imageId = cleaned.imagePath = QStringLiteral("");
-        if (cleaned.imageSources == word.indexImageSources) {
-            cleaned.imageSources.clear();
+    cleaned.setTokenImageSources({});
+    if (!word.indexImageSources().isEmpty() &&
+        jsTrim(word.imageSrc()) == word.indexImageSources().first()) {
+        cleaned.setImageSrc(QStringLiteral(""));
+        cleaned.setImageId(QStringLiteral(""));
+        cleaned.setImagePath(QStringLiteral(""));
+        if (cleaned.imageSources() == word.indexImageSources()) {
+            cleaned.setImageSources({});
         }
     }
-    cleaned.indexImageSources.clear();
+    cleaned.setIndexImageSources({});
     return cleaned;
 }
 

@@ -205,7 +205,7 @@ QList<WordData> WordImageSearchMatcher::attachToWords(
     for (WordData& word : result) {
         const QString& text = word.word;
         const QList<LongSentenceToken> tokens =
-            DictationTextTokenizer::tokenize(text, word.wordSplit);
+            DictationTextTokenizer::tokenize(text, word.wordSplit());
         int wordCount = 0;
         QStringList tokenSources;
         tokenSources.reserve(tokens.size());
@@ -228,28 +228,30 @@ QList<WordData> WordImageSearchMatcher::attachToWords(
         const bool isLong = wordCount > 4 || trimmed.toUcs4().size() > 50 ||
                             DictationTextTokenizer::hasLongCjkRun(text);
         const QList<WordImageSearchIndexItem> matches = matchAllItems(*index, text);
-        const bool hasOwnImage = !jsIsBlank(word.imageSrc);
+        const bool hasOwnImage = !jsIsBlank(word.imageSrc());
         if (hasOwnImage && wordCount <= 1 && !isLong) {
             continue;
         }
         if (isLong) {
-            word.imageSrc = word.imageId = word.imagePath = QStringLiteral("");
-            word.indexImageSources.clear();
-            word.tokenImageSources = tokenSources;
+            word.setImageSrc(QStringLiteral(""));
+            word.setImageId(QStringLiteral(""));
+            word.setImagePath(QStringLiteral(""));
+            word.setIndexImageSources({});
+            word.setTokenImageSources(tokenSources);
         } else if (!hasOwnImage && !matches.isEmpty()) {
             const WordImageSearchIndexItem& first = matches.first();
             QStringList sources;
             for (const WordImageSearchIndexItem& item : matches) {
                 sources.append(secureImageSourceForImageId(item.id));
             }
-            word.imageSrc = sources.first();
-            word.imageId = first.id;
-            word.imagePath = first.path;
-            word.imageSources = sources;
-            word.indexImageSources = sources;
-            word.tokenImageSources = tokenSources;
+            word.setImageSrc(sources.first());
+            word.setImageId(first.id);
+            word.setImagePath(first.path);
+            word.setImageSources(sources);
+            word.setIndexImageSources(sources);
+            word.setTokenImageSources(tokenSources);
         } else {
-            word.tokenImageSources = tokenSources;
+            word.setTokenImageSources(tokenSources);
         }
     }
     return result;

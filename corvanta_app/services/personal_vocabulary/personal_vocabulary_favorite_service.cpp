@@ -23,8 +23,8 @@ PersonalWord PersonalVocabularyFavoriteService::fromWordData(const WordData& wor
     personal.trans = word.transStr;
     personal.phonetic = word.phonetic;
     personal.audioSrc = word.audioSrc;
-    personal.imageSrc = word.imageSrc;
-    personal.wordSplit = word.wordSplit;
+    personal.imageSrc = word.imageSrc();
+    personal.wordSplit = word.wordSplit();
     personal.practiced = false;
     personal.correct = false;
     if (!jsIsBlank(word.id)) {

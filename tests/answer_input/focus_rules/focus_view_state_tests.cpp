@@ -64,9 +64,9 @@ public:
         WordData word;
         word.word = QStringLiteral("apple");
         word.phonetic = QStringLiteral("ˈæpəl");
-        word.syllables = QStringLiteral("ap·ple");
+        word.setSyllables(QStringLiteral("ap·ple"));
         word.transStr = QStringLiteral("苹果");
-        word.imageSrc = QStringLiteral("images/apple.webp");
+        word.setImageSrc(QStringLiteral("images/apple.webp"));
         state.setWordList({word});
         state.currentIndex = 0;
     }
@@ -129,15 +129,17 @@ TEST_F(FocusViewStateTest, imagesShowForAWordWithAPictureButNotForALongSentence)
     state.reviewState.showWordImage = true;
     WordData sentence;
     sentence.word = QStringLiteral("the quick brown fox jumps");
-    sentence.imageSrc = QStringLiteral("images/fox.webp");
+    sentence.setImageSrc(QStringLiteral("images/fox.webp"));
     state.setWordList({sentence});
     EXPECT_FALSE(view().shouldShowImage());
     WordData many;
     many.word = QStringLiteral("pear");
+    QStringList sources;
     for (int i = 0; i < 12; ++i) {
-        many.imageSources << QStringLiteral("img%1").arg(i);
+        sources << QStringLiteral("img%1").arg(i);
     }
-    many.imageSources.insert(3, QString());
+    sources.insert(3, QString());
+    many.setImageSources(sources);
     EXPECT_EQ(resolveDictationImageSources(many, [](const QString& s) -> std::optional<QString> {
                   return s.isEmpty() ? std::nullopt : std::optional<QString>(s);
               }, {}).size(),

@@ -89,10 +89,10 @@ WordData sentence(const QString& text) {
     word.id = QStringLiteral("s1");
     word.originalIndex = 4;
     word.phonetic = QStringLiteral(" /həˈləʊ/ ");
-    word.syllables = QStringLiteral("hel-lo");
+    word.setSyllables(QStringLiteral("hel-lo"));
     word.transStr = QStringLiteral("  你好，世界  ");
     word.audioSrc = QStringLiteral("https://audio.example/s1.mp3");
-    word.imageSrc = QStringLiteral("img/s1.png");
+    word.setImageSrc(QStringLiteral("img/s1.png"));
     return word;
 }
 
@@ -330,7 +330,7 @@ TEST(FavoriteWordForToken, aTokenOfALongerSentenceCarriesOnlyItsTextAndItsPlace)
     EXPECT_EQ(alone->originalIndex, 4);
     EXPECT_EQ(alone->audioSrc, whole.audioSrc);
     EXPECT_EQ(alone->transStr, whole.transStr);
-    EXPECT_EQ(alone->imageSrc, whole.imageSrc);
+    EXPECT_EQ(alone->imageSrc(), whole.imageSrc());
 
     const WordData longer = sentence(QStringLiteral("Hello, world!"));
     token = LongSentenceToken{QStringLiteral("world"), false, 0.5384615384615384, true};
@@ -340,7 +340,7 @@ TEST(FavoriteWordForToken, aTokenOfALongerSentenceCarriesOnlyItsTextAndItsPlace)
     EXPECT_TRUE(part->audioSrc.isEmpty());
     EXPECT_TRUE(part->phonetic.isEmpty());
     EXPECT_TRUE(part->transStr.isEmpty());
-    EXPECT_TRUE(part->imageSrc.isEmpty());
+    EXPECT_TRUE(part->imageSrc().isEmpty());
 
     EXPECT_FALSE(favoriteWordForToken(longer, LongSentenceToken{QStringLiteral("  ")}));
 }

@@ -56,8 +56,8 @@ TEST_F(ImageIndexBackendTest, theDemoIndexNamesTheAppleImageAndAnswersUnchangedT
     apple.word = QStringLiteral("apple");
     const auto words = test::awaitOutcome(links.attachToWordsFromCache({apple}, "english"));
     ASSERT_TRUE(words.value);
-    EXPECT_EQ((*words.value)[0].imageSrc, "secure-image:demo-word-apple");
-    EXPECT_EQ((*words.value)[0].imagePath, "demo-word-apple.png");
+    EXPECT_EQ((*words.value)[0].imageSrc(), "secure-image:demo-word-apple");
+    EXPECT_EQ((*words.value)[0].imagePath(), "demo-word-apple.png");
 }
 
 TEST_F(ImageIndexBackendTest, aRefusedRequestRaisesTheReplyMessage) {

@@ -246,8 +246,8 @@ TEST_F(CorpusLoaderTest, onlyLongCjkWordsAreSplit) {
     // THEN only the eleven-character word has parts
     ASSERT_TRUE(selection);
     ASSERT_EQ(selection->test.wordsData.size(), 2);
-    EXPECT_TRUE(selection->test.wordsData.at(0).wordSplit.isEmpty());
-    EXPECT_EQ(selection->test.wordsData.at(1).wordSplit.size(), 11);
+    EXPECT_TRUE(selection->test.wordsData.at(0).wordSplit().isEmpty());
+    EXPECT_EQ(selection->test.wordsData.at(1).wordSplit().size(), 11);
 }
 
 TEST_F(CorpusLoaderTest, indexCheckOffersMovedSectionsAndTheUpdateKeepsPractice) {

@@ -45,7 +45,7 @@ public:
 WordData wordOf(const QString& text, const QString& imageSrc = {}) {
     WordData word;
     word.word = text;
-    word.imageSrc = imageSrc;
+    word.setImageSrc(imageSrc);
     return word;
 }
 
@@ -136,11 +136,11 @@ TEST_F(MatcherTest, wholeTextMatchesStopAtNine) {
     }
     const auto words = matcher.attachToWords({wordOf(QStringLiteral("ＣＡＴ"))}, indexOf(items));
     ASSERT_EQ(words.size(), 1);
-    EXPECT_EQ(words[0].imageSrc, "secure-image:cat0");
-    EXPECT_EQ(words[0].imageId, "cat0");
-    EXPECT_EQ(words[0].imagePath, "cat0.png");
-    EXPECT_EQ(words[0].imageSources.size(), 9);
-    EXPECT_EQ(words[0].tokenImageSources, QStringList{"secure-image:cat0"});
+    EXPECT_EQ(words[0].imageSrc(), "secure-image:cat0");
+    EXPECT_EQ(words[0].imageId(), "cat0");
+    EXPECT_EQ(words[0].imagePath(), "cat0.png");
+    EXPECT_EQ(words[0].imageSources().size(), 9);
+    EXPECT_EQ(words[0].tokenImageSources(), QStringList{"secure-image:cat0"});
 }
 
 TEST_F(MatcherTest, longSentencesGetTokenImagesOnlyAndPhrasesTheirOwn) {
@@ -153,16 +153,16 @@ TEST_F(MatcherTest, longSentencesGetTokenImagesOnlyAndPhrasesTheirOwn) {
                                wordOf("black cat"), wordOf("cat", "https://example.test/cat.png")},
                               index);
     // THEN the sentence loses its whole-word image and gets one source per token
-    EXPECT_EQ(words[0].imageSrc, "");
-    EXPECT_EQ(words[0].tokenImageSources,
+    EXPECT_EQ(words[0].imageSrc(), "");
+    EXPECT_EQ(words[0].tokenImageSources(),
               (QStringList{"", "secure-image:cat", "", "", "", "secure-image:mat", ""}));
     // AND the phrase gets the phrase's image, the word keeps its own
-    EXPECT_EQ(words[1].imageSrc, "secure-image:cat");
-    EXPECT_EQ(words[1].tokenImageSources, (QStringList{"", "secure-image:cat"}));
-    EXPECT_EQ(words[2].imageSrc, "https://example.test/cat.png");
-    EXPECT_TRUE(words[2].tokenImageSources.isEmpty());
+    EXPECT_EQ(words[1].imageSrc(), "secure-image:cat");
+    EXPECT_EQ(words[1].tokenImageSources(), (QStringList{"", "secure-image:cat"}));
+    EXPECT_EQ(words[2].imageSrc(), "https://example.test/cat.png");
+    EXPECT_TRUE(words[2].tokenImageSources().isEmpty());
     // AND without an index the words come back as they were
-    EXPECT_EQ(matcher.attachToWords(words, std::nullopt)[1].imageSrc, "secure-image:cat");
+    EXPECT_EQ(matcher.attachToWords(words, std::nullopt)[1].imageSrc(), "secure-image:cat");
 }
 
 class SearchServiceTest : public ::testing::Test {
@@ -262,14 +262,14 @@ class LegacyImageTest : public ::testing::TestWithParam<LegacyCase> {};
 
 TEST_P(LegacyImageTest, upgradesStableIdsToSecureImages) {
     WordData word = wordOf("w", GetParam().imageSrc);
-    word.imageId = GetParam().imageId;
-    word.imageSources = GetParam().imageSources;
+    word.setImageId(GetParam().imageId);
+    word.setImageSources(GetParam().imageSources);
     MemoryPreferenceStore preferences;
     WordImageSearchService service(std::make_shared<WordImageSearchIndexStore>(preferences),
                                    std::make_shared<CannedGateway>());
     const auto words = WordImageLinkService(service).attachToWords({word});
-    EXPECT_EQ(words[0].imageSrc, GetParam().expectedSrc);
-    EXPECT_EQ(words[0].imageSources, GetParam().expectedSources);
+    EXPECT_EQ(words[0].imageSrc(), GetParam().expectedSrc);
+    EXPECT_EQ(words[0].imageSources(), GetParam().expectedSources);
 }
 
 const QString kUpperId = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
@@ -297,13 +297,13 @@ TEST_F(SearchServiceTest, cachedMatchingClearsOnlyTheImagesAnEarlierMatchSet) {
     ASSERT_TRUE(run(refresh("english")));
     WordImageLinkService links(service);
     WordData legacy = wordOf("kiwi");
-    legacy.imageId = kUpperId;
+    legacy.setImageId(kUpperId);
     QList<WordData> words = links.attachToWords(
         {wordOf("apple"), wordOf("pear"), wordOf("plum", "secure-image:section-plum"), legacy});
     auto matched = test::awaitOutcome(links.attachToWordsFromCache(words, "english"));
     ASSERT_TRUE(matched.value);
-    EXPECT_EQ((*matched.value)[0].imageSrc, "secure-image:apple");
-    EXPECT_EQ((*matched.value)[1].imageSrc, "secure-image:pear");
+    EXPECT_EQ((*matched.value)[0].imageSrc(), "secure-image:apple");
+    EXPECT_EQ((*matched.value)[1].imageSrc(), "secure-image:pear");
 
     // WHEN the index no longer names "pear" and the words are matched again
     gateway->replies.push_back(
@@ -313,16 +313,16 @@ TEST_F(SearchServiceTest, cachedMatchingClearsOnlyTheImagesAnEarlierMatchSet) {
     ASSERT_TRUE(again.value);
     const QList<WordData>& result = *again.value;
     // THEN the earlier match of "pear" is gone, with its id, path and sources
-    EXPECT_EQ(result[0].imageSrc, "secure-image:apple");
-    EXPECT_EQ(result[1].imageSrc, "");
-    EXPECT_EQ(result[1].imageId, "");
-    EXPECT_TRUE(result[1].imageSources.isEmpty());
-    EXPECT_EQ(result[1].tokenImageSources, QStringList{""});
+    EXPECT_EQ(result[0].imageSrc(), "secure-image:apple");
+    EXPECT_EQ(result[1].imageSrc(), "");
+    EXPECT_EQ(result[1].imageId(), "");
+    EXPECT_TRUE(result[1].imageSources().isEmpty());
+    EXPECT_EQ(result[1].tokenImageSources(), QStringList{""});
     // AND the section's own secure image and the upgraded legacy id stay
-    EXPECT_EQ(result[2].imageSrc, "secure-image:section-plum");
-    EXPECT_EQ(result[3].imageSrc, kLowerRef);
-    EXPECT_EQ(result[3].imageId, kUpperId);
-    EXPECT_TRUE(WordImageLinkService::isTemporaryImageSource(result[3].imageSrc));
+    EXPECT_EQ(result[2].imageSrc(), "secure-image:section-plum");
+    EXPECT_EQ(result[3].imageSrc(), kLowerRef);
+    EXPECT_EQ(result[3].imageId(), kUpperId);
+    EXPECT_TRUE(WordImageLinkService::isTemporaryImageSource(result[3].imageSrc()));
     EXPECT_FALSE(WordImageLinkService::isTemporaryImageSource("https://example.test/a.png"));
 }
 
@@ -330,7 +330,7 @@ TEST_F(SearchServiceTest, cachedMatchingWithoutAnIndexLeavesTheWordsUnmatched) {
     WordImageLinkService links(service);
     auto outcome = test::awaitOutcome(links.attachToWordsFromCache({wordOf("apple")}, "english"));
     ASSERT_TRUE(outcome.value);
-    EXPECT_EQ((*outcome.value)[0].imageSrc, "");
+    EXPECT_EQ((*outcome.value)[0].imageSrc(), "");
     EXPECT_TRUE(gateway->requests.empty()) << "the cache is read without the network";
 }
 

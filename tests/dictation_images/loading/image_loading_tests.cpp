@@ -174,7 +174,7 @@ TEST_F(ImageDownloadTest, aPictureOverTheByteCapIsRefused) {
 WordData pictured(const QStringList& images) {
     WordData w;
     w.word = QStringLiteral("word");
-    w.imageSources = images;
+    w.setImageSources(images);
     return w;
 }
 

@@ -154,9 +154,9 @@ WordData word(const QString& imageSrc, const QStringList& images = {},
               const QStringList& tokens = {}) {
     WordData w;
     w.word = QStringLiteral("w");
-    w.imageSrc = imageSrc;
-    w.imageSources = images;
-    w.tokenImageSources = tokens;
+    w.setImageSrc(imageSrc);
+    w.setImageSources(images);
+    w.setTokenImageSources(tokens);
     return w;
 }
 

@@ -1378,14 +1378,14 @@ TEST_F(PracticeLoopTest, aContinuationTurnsTheOtherOffAndLetsAStoppedSectionGoOn
 
 TEST(ArticleWrongWordSummary, listsEachTokenOnceMarkedWrongFromItsFirstWrongOccurrence) {
     WordData sentence;
-    sentence.showWords = {
+    sentence.setShowWords({
         Json{{"letter", "The"}, {"correct", true}, {"input_letter", "The"}},
         Json{{"letter", "the"}, {"correct", "false"}, {"input_letter", "teh"}},
         Json{{"letter", "THE"}, {"correct", 1}},
         Json{{"letter", ","}, {"class", "punctuation"}, {"correct", false}},
         Json{{"letter", "  "}, {"correct", false}},
         Json{{"letter", "cat"}, {"correct", "TRUE"}},
-    };
+    });
     const QList<WordData> summary = buildArticleWrongWordSummary({sentence});
     ASSERT_EQ(summary.size(), 2);
     EXPECT_EQ(summary[0].word, QStringLiteral("the"));

@@ -475,7 +475,7 @@ TEST(SectionImagePreload, WarmsEightWordsAtATimeAndStopsBetweenBatchesWhenCancel
     for (int i = 0; i < 20; ++i) {
         WordData word;
         word.word = QStringLiteral("w%1").arg(i);
-        word.imageSrc = QStringLiteral("https://images.example.test/%1.png").arg(i);
+        word.setImageSrc(QStringLiteral("https://images.example.test/%1.png").arg(i));
         words.append(word);
     }
     QStringList warmed;

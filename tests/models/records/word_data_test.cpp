@@ -41,9 +41,9 @@ TEST(WordDataJsonTest, RoundTripKeepsUnknownKeysPositionsAndDropsLegacyKeys) {
               R"("input_value":"","practiced":false,"pass":false,"time":"","show_words":[],)"
               R"("translateList":[{"languageCode":"en","text":"apple fruit"}],)"
               R"("syllables":"ap-ple","images":["a.png","b.png"]})");
-    EXPECT_EQ(word.imageSrc, "a.png");
+    EXPECT_EQ(word.imageSrc(), "a.png");
     EXPECT_TRUE(word.correct);
-    EXPECT_EQ(word.sentences.size(), 2);
+    EXPECT_EQ(word.sentences().size(), 2);
 }
 
 TEST(WordDataJsonTest, WordBuiltInCodeWritesOnlyUnconditionalKeysInOrder) {
@@ -90,10 +90,10 @@ TEST(WordDataJsonTest, AliasesAreReadInTheirOwnOrderWhateverTheObjectsOrder) {
     const WordData word = WordData::fromJson(parse(R"({"transAudioSrc":"late.mp3","sybolls":"b-c",
         "translation_audio_src":null,"trans_audio_src":"early.mp3","syllables":"a-b",
         "imageId":"i2","image_id":"i1","wordSplit":["x"],"word_split":null})"));
-    EXPECT_EQ(word.syllables, "a-b");
-    EXPECT_EQ(word.translationAudioSrc, "early.mp3");
-    EXPECT_EQ(word.imageId, "i1");
-    EXPECT_EQ(word.wordSplit, QStringList{"x"});
+    EXPECT_EQ(word.syllables(), "a-b");
+    EXPECT_EQ(word.translationAudioSrc(), "early.mp3");
+    EXPECT_EQ(word.imageId(), "i1");
+    EXPECT_EQ(word.wordSplit(), QStringList{"x"});
 }
 
 TEST(WordDataJsonTest, ClearPracticeStateKeepsSourceKeys) {
@@ -109,6 +109,31 @@ TEST(WordDataJsonTest, ClearPracticeStateKeepsSourceKeys) {
     EXPECT_EQ(jsonDump(out["input_history"]), "[]");
 }
 
+TEST(WordDataJsonTest, CopiesShareRarelySetMembersUntilOneChangesThem) {
+    // GIVEN a word with images and a split, and a copy of it
+    const WordData word = WordData::fromJson(
+        parse(R"({"word":"apple","images":["a.png","b.png"],"word_split":["ap","ple"]})"));
+    const Json written = word.toJson();
+    WordData copy = word;
+    // WHEN the copy's lookup results change and another member is emptied
+    copy.setTokenImageSources({QStringLiteral("t.png")});
+    copy.setImageSrc(QString());
+    copy.setWordSplit({});
+    // THEN the copy reads its own values and the original reads and writes what it did
+    EXPECT_EQ(copy.tokenImageSources(), QStringList{"t.png"});
+    EXPECT_TRUE(copy.imageSrc().isEmpty());
+    EXPECT_EQ(copy.imageSources(), (QStringList{"a.png", "b.png"}));
+    EXPECT_TRUE(word.tokenImageSources().isEmpty());
+    EXPECT_EQ(word.imageSrc(), "a.png");
+    EXPECT_EQ(word.wordSplit(), (QStringList{"ap", "ple"}));
+    EXPECT_EQ(jsonDump(word.toJson()), jsonDump(written));
+    // AND a word without them that is given empty values writes what it wrote before
+    WordData plain = WordData::fromJson(parse(R"({"word":"pear"})"));
+    const std::string plainWritten = jsonDump(plain.toJson());
+    plain.setImageSources({});
+    plain.setSyllables(QString());
+    EXPECT_EQ(jsonDump(plain.toJson()), plainWritten);
+}
 struct ImageCase {
     const char* object;
     QStringList expected;
@@ -148,8 +173,8 @@ TEST(ImageSourcesTest, KeepsAtMostNine) {
         list.push_back("i" + std::to_string(i));
     }
     const WordData word = WordData::fromJson(Json{{"images", list}});
-    ASSERT_EQ(word.imageSources.size(), 9);
-    EXPECT_EQ(word.imageSources.last(), "i8");
+    ASSERT_EQ(word.imageSources().size(), 9);
+    EXPECT_EQ(word.imageSources().last(), "i8");
     EXPECT_EQ(jsonDump(word.toJson()["images"]).find("i9"), std::string::npos);
 }
 

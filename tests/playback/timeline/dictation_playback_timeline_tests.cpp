@@ -322,7 +322,7 @@ TEST_P(TimelineTranslations, aFailingTranslationFallsBackToItsCloudSourceOnce) {
     translationOn = true;
     state->readTranslationAudioDelaySeconds = 0;
     WordData word = wordAt(0);
-    word.translateList = {{"zh_cn", QStringLiteral("苹果"), ""}};
+    word.setTranslateList({{"zh_cn", QStringLiteral("苹果"), ""}});
     state->setWordList({word});
     const QString saved = QStringLiteral("file:///audio/saved-zh.mp3");
     translationSources = {{QStringLiteral("zh_cn"), saved}};

@@ -62,8 +62,12 @@ TEST(TranslationItemsForSpeech, theFirstOfThreeLanguagesCutToThirtyCodePoints) {
     WordData word;
     word.word = QStringLiteral("apple");
     const QString long40 = QString(40, QChar(u'苹'));
-    word.translateList = {{"zh_cn", long40, ""},      {"zh-Hans", "苹果", ""}, {"en", "n. apple", "e.mp3"},
-                          {"ja", "<br>", ""},          {"ja", "りんご", ""},     {"fr", "pomme", ""}};
+    word.setTranslateList({{"zh_cn", long40, ""},
+                           {"zh-Hans", "苹果", ""},
+                           {"en", "n. apple", "e.mp3"},
+                           {"ja", "<br>", ""},
+                           {"ja", "りんご", ""},
+                           {"fr", "pomme", ""}});
     const QList<WordTranslation> items = translationItemsForSpeech(word);
     ASSERT_EQ(items.size(), 3);
     EXPECT_EQ(items[0].languageCode, QStringLiteral("zh_cn"));
@@ -181,7 +185,7 @@ TEST_F(DictationTranslationAudioPlaybackTest, aPreparedSectionAnswersAtOnceUntil
     EXPECT_EQ(m_speech.queries.size(), 5);
 
     WordData english = wordWith("apple", "苹果");
-    english.translateList = {{"zh_cn", "苹果", ""}, {"en", "apple", ""}};
+    english.setTranslateList({{"zh_cn", "苹果", ""}, {"en", "apple", ""}});
     prepareWhole({english});
     EXPECT_EQ(m_speech.queries.size(), 10);
 }

@@ -381,23 +381,23 @@ TEST_F(SectionControllerTest, AudioWriteBackIgnoresWordsThatMovedOrChanged) {
 
 TEST_F(SectionControllerTest, TranslationWriteBackTouchesWordFieldsOnlyForThePrimaryLanguage) {
     WordData w = word(0, QStringLiteral("x"));
-    w.translateList = {WordTranslation{QStringLiteral("zh_cn"), QStringLiteral("t-x"), {}},
-                       WordTranslation{QStringLiteral("en"), QStringLiteral("tx"), {}}};
+    w.setTranslateList({WordTranslation{QStringLiteral("zh_cn"), QStringLiteral("t-x"), {}},
+                        WordTranslation{QStringLiteral("en"), QStringLiteral("tx"), {}}});
     apply(selectionOf(QStringLiteral("book"), 0, 0, {section(QStringLiteral("a"), {w})}));
 
     controller->replaceWordTranslationAudioSource(w, QStringLiteral("en"), QStringLiteral(" e.mp3 "));
     WordData now = state->wordList()[0];
-    EXPECT_EQ(now.translateList[1].audioSrc, QStringLiteral("e.mp3"));
-    EXPECT_TRUE(now.translationAudioSrc.isEmpty());
+    EXPECT_EQ(now.translateList()[1].audioSrc, QStringLiteral("e.mp3"));
+    EXPECT_TRUE(now.translationAudioSrc().isEmpty());
 
     controller->replaceWordTranslationAudioSource(w, QStringLiteral("zh_cn"), QStringLiteral("z.mp3"));
     now = state->wordList()[0];
-    EXPECT_EQ(now.translateList[0].audioSrc, QStringLiteral("z.mp3"));
-    EXPECT_EQ(now.translationAudioSrc, QStringLiteral("z.mp3"));
+    EXPECT_EQ(now.translateList()[0].audioSrc, QStringLiteral("z.mp3"));
+    EXPECT_EQ(now.translationAudioSrc(), QStringLiteral("z.mp3"));
 
     // Not translated into that language: nothing changes.
     controller->replaceWordTranslationAudioSource(w, QStringLiteral("ja"), QStringLiteral("j.mp3"));
-    EXPECT_EQ(state->wordList()[0].translationAudioSrc, QStringLiteral("z.mp3"));
+    EXPECT_EQ(state->wordList()[0].translationAudioSrc(), QStringLiteral("z.mp3"));
 }
 
 TEST_F(SectionControllerTest, ImportIntoTheRunningSectionKeepsThePracticeOrder) {

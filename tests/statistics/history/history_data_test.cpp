@@ -123,9 +123,9 @@ TEST(HistoryRows, aWordBecomesAPersonalWordWithoutItsPracticeState) {
     apple.transStr = QStringLiteral("苹果");
     apple.phonetic = QStringLiteral("ˈæpl");
     apple.audioSrc = QStringLiteral("a.mp3");
-    apple.imageSrc = QStringLiteral("a.png");
-    apple.imageSources = {QStringLiteral("b.png")};
-    apple.wordSplit = {QStringLiteral("ap"), QStringLiteral("ple")};
+    apple.setImageSrc(QStringLiteral("a.png"));
+    apple.setImageSources({QStringLiteral("b.png")});
+    apple.setWordSplit({QStringLiteral("ap"), QStringLiteral("ple")});
     apple.originalIndex = 7;
     apple.correct = true;
 
@@ -134,7 +134,7 @@ TEST(HistoryRows, aWordBecomesAPersonalWordWithoutItsPracticeState) {
     EXPECT_EQ(personal.trans, apple.transStr);
     EXPECT_EQ(personal.phonetic, apple.phonetic);
     EXPECT_EQ(personal.audioSrc, apple.audioSrc);
-    EXPECT_EQ(personal.imageSrc, apple.imageSrc);
+    EXPECT_EQ(personal.imageSrc, apple.imageSrc());
     EXPECT_TRUE(personal.imageSources.isEmpty());
     EXPECT_TRUE(personal.wordSplit.isEmpty());
     EXPECT_EQ(personal.index, 7);

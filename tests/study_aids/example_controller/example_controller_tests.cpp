@@ -273,7 +273,7 @@ TEST_F(ExampleControllerTest, LoadsAfterTheCorpusStartedAreSilentAndKeptPerWord)
 TEST_F(ExampleControllerTest, OwnSentencesNeverReachTheCorpus) {
     ExampleSentenceController& examples = make();
     WordData own = state.wordList().at(0);
-    own.sentences = {ExampleSentence{QStringLiteral("My own apple."), {}, {}}};
+    own.setSentences({ExampleSentence{QStringLiteral("My own apple."), {}, {}}});
     examples.ensureExamplesLoaded(own);
     EXPECT_EQ(examples.examplesForWord(own).first().sentence, QStringLiteral("My own apple."));
     QCoreApplication::processEvents();

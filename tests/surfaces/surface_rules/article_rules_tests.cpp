@@ -94,7 +94,7 @@ TEST(ArticleSnapshot, aStoredAnswerEqualToTheTextMarksEveryTokenCorrect) {
     EXPECT_TRUE(readShowWordCorrect(other.at(1)));
     EXPECT_FALSE(readShowWordCorrect(other.at(2)));
     // The stored snapshot, then the live one of the current sentence, win.
-    s.showWords = {articleShowWordEntry("Hello", "letter", "Hello", true)};
+    s.setShowWords({articleShowWordEntry("Hello", "letter", "Hello", true)});
     EXPECT_EQ(articleSnapshotFor(s, false, {}).size(), 1);
     const QList<Json> live{Json::object(), Json::object()};
     EXPECT_EQ(articleSnapshotFor(s, true, live).size(), 2);

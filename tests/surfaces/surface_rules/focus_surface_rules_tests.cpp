@@ -115,7 +115,7 @@ TEST_F(PromptRecord, equalRecordsSkipTheRebuildAndAReplacedPictureDoesNot) {
     EXPECT_NE(record("ap"), record("apple"));
     const FocusPromptViewState before = record("ap");
     WordData replaced = state.wordList().first();
-    replaced.imageSrc = QStringLiteral("images/new.webp");
+    replaced.setImageSrc(QStringLiteral("images/new.webp"));
     state.setWordList({replaced});
     EXPECT_NE(before, record("ap"));
 }

@@ -52,7 +52,7 @@ protected:
         ASSERT_TRUE(server->isRunning()) << server->startError().toStdString();
         secureImages = std::make_unique<test::StandInSecureImages>(*server);
         WordData word = surfaceWord(QStringLiteral("apple"), {}, QStringLiteral("n. 苹果"));
-        word.imageSrc = QStringLiteral("secure-image:demo-word-apple");
+        word.setImageSrc(QStringLiteral("secure-image:demo-word-apple"));
         state().setWordList({word});
         state().currentIndex = 0;
         SecureImageProvider::registerOn(&engine);
@@ -326,9 +326,10 @@ protected:
                                   surfaceWord(QStringLiteral("Then it slept."), {},
                                               QStringLiteral("然后它睡了。"))};
         sentences[0].inputValue = QStringLiteral("the cat sat on the mat.");
-        sentences[1].showWords = {Json{{"letter", "It"}, {"input_letter", "It"}, {"correct", true}},
-                                  Json{{"letter", "was"}, {"input_letter", "wsa"}, {"correct", false}},
-                                  Json{{"letter", "happy"}, {"input_letter", "hap"}, {"correct", "yes"}}};
+        sentences[1].setShowWords(
+            {Json{{"letter", "It"}, {"input_letter", "It"}, {"correct", true}},
+             Json{{"letter", "was"}, {"input_letter", "wsa"}, {"correct", false}},
+             Json{{"letter", "happy"}, {"input_letter", "hap"}, {"correct", "yes"}}});
         state().setWordList(sentences);
         state().modeState->isArticle = true;
         state().modeState->articleShowWrongInput = true;

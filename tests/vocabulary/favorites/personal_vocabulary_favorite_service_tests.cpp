@@ -116,9 +116,9 @@ TEST(FavoriteServiceFromWordData, KeepsOnlyTheWordsOwnTextsAndANonBlankId) {
     word.transStr = QStringLiteral("苹果");
     word.phonetic = QStringLiteral("ˈæpl");
     word.audioSrc = QStringLiteral("https://audio.example/apple.mp3");
-    word.imageSrc = QStringLiteral("https://img.example/apple.png");
-    word.imageSources = {QStringLiteral("https://img.example/other.png")};
-    word.wordSplit = {QStringLiteral("ap"), QStringLiteral("ple")};
+    word.setImageSrc(QStringLiteral("https://img.example/apple.png"));
+    word.setImageSources({QStringLiteral("https://img.example/other.png")});
+    word.setWordSplit({QStringLiteral("ap"), QStringLiteral("ple")});
     word.practiced = true;
     word.correct = true;
     word.id = QStringLiteral(" w1 ");
@@ -127,9 +127,9 @@ TEST(FavoriteServiceFromWordData, KeepsOnlyTheWordsOwnTextsAndANonBlankId) {
     EXPECT_EQ(personal.trans, word.transStr);
     EXPECT_EQ(personal.phonetic, word.phonetic);
     EXPECT_EQ(personal.audioSrc, word.audioSrc);
-    EXPECT_EQ(personal.imageSrc, word.imageSrc);
+    EXPECT_EQ(personal.imageSrc, word.imageSrc());
     EXPECT_TRUE(personal.imageSources.isEmpty());
-    EXPECT_EQ(personal.wordSplit, word.wordSplit);
+    EXPECT_EQ(personal.wordSplit, word.wordSplit());
     EXPECT_FALSE(personal.index.has_value());
     EXPECT_EQ(personal.practiced, std::optional<bool>(false));
     EXPECT_EQ(personal.correct, std::optional<bool>(false));

@@ -327,9 +327,9 @@ TEST_F(WordErrorReportFormTest, submittingChecksTheDetailAsTypedAndFollowsTheRep
 
 TEST_F(WordErrorReportFormTest, theWordImageUsesImageSrcElseTheSecureImageOfItsPath) {
     WordData withSrc = word(0, "a");
-    withSrc.imageSrc = QStringLiteral("  https://img.example/a.png ");
+    withSrc.setImageSrc(QStringLiteral("  https://img.example/a.png "));
     WordData withPath = word(1, "b");
-    withPath.imagePath = QStringLiteral("img42");
+    withPath.setImagePath(QStringLiteral("img42"));
     WordData none = word(2, "c");
     auto form = givenForm({withSrc, withPath, none});
     form->selectWord(withSrc);

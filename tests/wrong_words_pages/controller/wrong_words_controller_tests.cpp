@@ -279,7 +279,7 @@ TEST(WrongWordImages, aLongListIsAttachedInSlicesAndPutBackInPlace) {
             word.audioSrc = audio;
         }
         if (i % 3 == 1) {
-            word.imageSrc = QStringLiteral("own.png");
+            word.setImageSrc(QStringLiteral("own.png"));
         }
         words.append(word);
     }
@@ -295,7 +295,7 @@ TEST(WrongWordImages, aLongListIsAttachedInSlicesAndPutBackInPlace) {
         [&](QList<WordData> group, QString) -> QCoro::Task<QList<WordData>> {
             slices.push_back(group.size());
             for (WordData& word : group) {
-                word.imageSrc = QStringLiteral("found-") + word.word;
+                word.setImageSrc(QStringLiteral("found-") + word.word);
             }
             co_return group;
         },
@@ -310,14 +310,14 @@ TEST(WrongWordImages, aLongListIsAttachedInSlicesAndPutBackInPlace) {
         const QString expected = i % 3 == 0   ? QStringLiteral("found-w%1").arg(i)
                                  : i % 3 == 1 ? QStringLiteral("own.png")
                                               : QString();
-        ASSERT_EQ(result.at(i).imageSrc, expected) << i;
+        ASSERT_EQ(result.at(i).imageSrc(), expected) << i;
         ASSERT_EQ(result.at(i).word, words.at(i).word);
     }
     EXPECT_EQ(prepared, 1);
     EXPECT_EQ(slices, (std::vector<qsizetype>{kWrongWordImageAttachSlice, 900 - 500}));
     // One between the two read slices, one before each attached slice.
     EXPECT_EQ(pauses, 3);
-    EXPECT_TRUE(words.at(0).imageSrc.isEmpty());
+    EXPECT_TRUE(words.at(0).imageSrc().isEmpty());
 }
 
 TEST_F(WrongWordsControllerTest, changesClearTheSelectionAndReturnToPageZero) {

@@ -37,14 +37,14 @@ QList<Json> articleSnapshotFor(const WordData& sentence, bool isCurrent,
     if (isCurrent && !liveShowWords.isEmpty()) {
         return liveShowWords;
     }
-    if (!sentence.showWords.isEmpty()) {
-        return sentence.showWords;
+    if (!sentence.showWords().isEmpty()) {
+        return sentence.showWords();
     }
     const QString answer = jsTrim(sentence.inputValue);
     const bool answered = !answer.isEmpty() && equalsIgnoreCase(answer, sentence.word);
     QList<Json> entries;
     for (const LongSentenceToken& token :
-         DictationTextTokenizer::tokenize(sentence.word, sentence.wordSplit)) {
+         DictationTextTokenizer::tokenize(sentence.word, sentence.wordSplit())) {
         const QString cls = token.isPunctuation ? QStringLiteral("punctuation")
                             : answered          ? QStringLiteral("letter")
                                                 : QStringLiteral("no-letter");

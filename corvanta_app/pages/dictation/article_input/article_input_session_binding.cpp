@@ -13,7 +13,7 @@ namespace corvanta {
 void installVoiceShowWordsBuilder(DictationSessionController& session) {
     session.dependencies().setTokenizedShowWordsBuilder(
         [](const QString& text, const WordData& word) {
-            return buildTokenizedShowWords(text, word.word, word.wordSplit);
+            return buildTokenizedShowWords(text, word.word, word.wordSplit());
         });
 }
 
@@ -112,12 +112,12 @@ ArticleInputConfig articleInputConfigFor(DictationSessionController* session,
 
     if (const std::optional<WordData> word = state.currentWordData()) {
         config.sentence = word->word;
-        config.wordSplit = word->wordSplit;
+        config.wordSplit = word->wordSplit();
         config.phonetic = word->phonetic;
-        config.syllables = word->syllables;
+        config.syllables = word->syllables();
         config.translation = word->transStr;
-        config.imageSource = word->imageSrc;
-        config.tokenImageSources = word->tokenImageSources;
+        config.imageSource = word->imageSrc();
+        config.tokenImageSources = word->tokenImageSources();
     }
     if (const DictationAnswerField* field = state.inputState->answerController) {
         config.value = field->text();
@@ -172,9 +172,9 @@ std::optional<WordData> favoriteWordForToken(const WordData& sentence,
     if (wholeSentence) {
         word.phonetic = sentence.phonetic;
         word.transStr = sentence.transStr;
-        word.syllables = sentence.syllables;
+        word.setSyllables(sentence.syllables());
         word.audioSrc = sentence.audioSrc;
-        word.imageSrc = sentence.imageSrc;
+        word.setImageSrc(sentence.imageSrc());
     }
     return word;
 }

@@ -12,7 +12,7 @@ FocusPromptViewState FocusPromptViewState::fromState(const FocusViewState& view,
     if (record.wordData) {
         record.word = record.wordData->word;
         record.phonetic = record.wordData->phonetic;
-        record.syllables = record.wordData->syllables;
+        record.syllables = record.wordData->syllables();
         record.translation = record.wordData->transStr;
     }
     record.hasWordValue = view.hasWordValue();
@@ -43,7 +43,7 @@ bool FocusPromptViewState::operator==(const FocusPromptViewState& other) const {
     // replaced record with a new picture is a new card even when its texts are equal.
     const auto sameWord = [](const WordData& a, const WordData& b) {
         return a.originalIndex == b.originalIndex && a.id == b.id && a.word == b.word &&
-               a.imageSrc == b.imageSrc && a.imageSources == b.imageSources;
+               a.imageSrc() == b.imageSrc() && a.imageSources() == b.imageSources();
     };
     const bool sameRecord = wordData.has_value() == other.wordData.has_value() &&
                             (!wordData || sameWord(*wordData, *other.wordData));

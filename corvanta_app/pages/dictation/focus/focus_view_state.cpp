@@ -53,9 +53,9 @@ QStringList resolveDictationImageSources(
     if (!word) {
         return {};
     }
-    if (!word->imageSources.isEmpty()) {
+    if (!word->imageSources().isEmpty()) {
         QStringList sources;
-        for (const QString& entry : word->imageSources) {
+        for (const QString& entry : word->imageSources()) {
             if (const std::optional<QString> source = resolveSource ? resolveSource(entry)
                                                                     : std::nullopt) {
                 sources << *source;
@@ -66,7 +66,7 @@ QStringList resolveDictationImageSources(
         }
         return sources;
     }
-    return parseImageSources ? parseImageSources(word->imageSrc) : QStringList();
+    return parseImageSources ? parseImageSources(word->imageSrc()) : QStringList();
 }
 
 std::optional<QString> resolveDictationImageSource(
@@ -74,7 +74,7 @@ std::optional<QString> resolveDictationImageSource(
     if (!word || !resolveSource) {
         return std::nullopt;
     }
-    return resolveSource(word->imageSrc);
+    return resolveSource(word->imageSrc());
 }
 
 bool FocusViewState::isCompact() const {
@@ -162,7 +162,7 @@ bool FocusViewState::shouldShowPhonetic(const QString& input) const {
 
 bool FocusViewState::shouldShowSyllables(const QString& input) const {
     const std::optional<WordData> word = inputTargetWordData();
-    return hasWordValue() && !jsTrim(word->syllables).isEmpty() &&
+    return hasWordValue() && !jsTrim(word->syllables()).isEmpty() &&
            (m_in.settings.showSyllables || shouldShowAnswerFeedback(input));
 }
 

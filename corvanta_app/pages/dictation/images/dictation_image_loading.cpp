@@ -160,7 +160,7 @@ QList<QStringList> dictationImagePreloadSourceGroups(int currentIndex,
     for (const int position : positions) {
         const WordData& word = words.at(position);
         QStringList raw = word.allImageSources();
-        for (const QString& entry : word.tokenImageSources) {
+        for (const QString& entry : word.tokenImageSources()) {
             raw << DictationImagePopup::parseImageSources(entry, fileHostBaseUrl);
         }
         QStringList group;

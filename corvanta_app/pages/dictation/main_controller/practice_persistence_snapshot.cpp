@@ -26,7 +26,7 @@ Json PracticePersistenceSnapshot::wordStateOf(const WordData& word) {
         history.push_back(entry.toJson());
     }
     Json showWords = Json::array();
-    for (const Json& token : word.showWords) {
+    for (const Json& token : word.showWords()) {
         showWords.push_back(token);
     }
     Json state = Json::object();

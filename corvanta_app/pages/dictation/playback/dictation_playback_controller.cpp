@@ -594,10 +594,11 @@ void DictationPlaybackController::publishPortableListeningWordIndex(int index) {
     media->publishCurrentWordIndex(index, word);
     // The artwork is resolved only for a handler that shows it: without one no decrypted
     // picture is written anywhere.
-    if (!media->hasActiveHandler() || !word || jsIsBlank(word->imageSrc) ||
+    if (!media->hasActiveHandler() || !word || jsIsBlank(word->imageSrc()) ||
         !m_inputs.resolveArtwork) {
         return;
     }
+    QCoro::Task<std::optional<QString>> artwork = m_inputs.resolveArtwork(word->imageSrc());
     startDetached([](QPointer<DictationPlaybackController> self, int index,
                      QCoro::Task<std::optional<QString>> resolving) -> QCoro::Task<> {
         const std::optional<QString> uri = co_await std::move(resolving);
@@ -607,7 +608,7 @@ void DictationPlaybackController::publishPortableListeningWordIndex(int index) {
         if (PortableListeningAudioService* media = self->portable()) {
             media->publishCurrentArtwork(index, *uri);
         }
-    }(QPointer<DictationPlaybackController>(this), index, m_inputs.resolveArtwork(word->imageSrc)));
+    }(QPointer<DictationPlaybackController>(this), index, std::move(artwork)));
 }
 
 void DictationPlaybackController::publishPortableListeningPausedState() {

@@ -22,10 +22,10 @@ const QString kGenerationModel = QStringLiteral("chirp3_hd");
 
 // The word's one translation audio when its language is `language`.
 QString singleTranslationAudio(const WordData& word, const QString& language) {
-    const QString source = jsTrim(word.translationAudioSrc);
-    const QString sourceLanguage = word.translationAudioLanguage.isEmpty()
+    const QString source = jsTrim(word.translationAudioSrc());
+    const QString sourceLanguage = word.translationAudioLanguage().isEmpty()
                                        ? word.transLanguage()
-                                       : word.translationAudioLanguage;
+                                       : word.translationAudioLanguage();
     if (source.isEmpty() || canonicalTranslationLanguage(sourceLanguage) != language) {
         return {};
     }

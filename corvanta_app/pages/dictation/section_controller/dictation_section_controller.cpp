@@ -81,16 +81,17 @@ private:
 };
 
 bool imageMappingChanged(const WordData& a, const WordData& b) {
-    return a.imageSrc != b.imageSrc || a.imageId != b.imageId || a.imagePath != b.imagePath ||
-           a.imageSources != b.imageSources || a.tokenImageSources != b.tokenImageSources;
+    return a.imageSrc() != b.imageSrc() || a.imageId() != b.imageId() ||
+           a.imagePath() != b.imagePath() || a.imageSources() != b.imageSources() ||
+           a.tokenImageSources() != b.tokenImageSources();
 }
 
 WordData withImageMapping(WordData word, const WordData& from) {
-    word.imageSrc = from.imageSrc;
-    word.imageId = from.imageId;
-    word.imagePath = from.imagePath;
-    word.imageSources = from.imageSources;
-    word.tokenImageSources = from.tokenImageSources;
+    word.setImageSrc(from.imageSrc());
+    word.setImageId(from.imageId());
+    word.setImagePath(from.imagePath());
+    word.setImageSources(from.imageSources());
+    word.setTokenImageSources(from.tokenImageSources());
     return word;
 }
 
@@ -890,30 +891,31 @@ void DictationSectionController::replaceWordTranslationAudioSource(const WordDat
         !languages.contains(language)) {
         return;
     }
-    for (const WordTranslation& t : current.translateList) {
+    for (const WordTranslation& t : current.translateList()) {
         if (canonicalTranslationLanguage(t.languageCode) == language &&
             t.audioSrc.trimmed() == trimmed) {
             return;
         }
     }
     const bool primary = languages.value(0) == language;
-    if (current.translateList.isEmpty() && primary &&
-        !current.translationAudioLanguage.trimmed().isEmpty() &&
-        current.translationAudioSrc == trimmed &&
-        canonicalTranslationLanguage(current.translationAudioLanguage) == language) {
+    if (current.translateList().isEmpty() && primary &&
+        !current.translationAudioLanguage().trimmed().isEmpty() &&
+        current.translationAudioSrc() == trimmed &&
+        canonicalTranslationLanguage(current.translationAudioLanguage()) == language) {
         return;
     }
-    QList<WordTranslation> list =
-        current.translateList.isEmpty() ? current.translationsForSpeech() : current.translateList;
+    QList<WordTranslation> list = current.translateList().isEmpty()
+                                      ? current.translationsForSpeech()
+                                      : current.translateList();
     for (WordTranslation& t : list) {
         if (canonicalTranslationLanguage(t.languageCode) == language) {
             t.audioSrc = trimmed;
         }
     }
-    current.translateList = list;
+    current.setTranslateList(list);
     if (primary) {
-        current.translationAudioSrc = trimmed;
-        current.translationAudioLanguage = language;
+        current.setTranslationAudioSrc(trimmed);
+        current.setTranslationAudioLanguage(language);
     }
     replaceWordAt(*position, current);
 }

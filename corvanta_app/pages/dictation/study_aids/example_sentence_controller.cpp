@@ -286,7 +286,7 @@ QList<ExampleSentence> ExampleSentenceController::examplesForWord(const WordData
     if (m_shownWordKey == key) {
         return m_shownSentences;
     }
-    return word.sentences;
+    return word.sentences();
 }
 
 // --- Loading ---
@@ -299,8 +299,8 @@ void ExampleSentenceController::ensureExamplesLoaded(const WordData& word) {
         return;
     }
     const QString key = exampleWordKey(word);
-    if (!word.sentences.isEmpty()) {
-        m_examplesByWordKey.insert(key, word.sentences);
+    if (!word.sentences().isEmpty()) {
+        m_examplesByWordKey.insert(key, word.sentences());
         return;
     }
     const bool suspended = m_inputs.processingSuspended && m_inputs.processingSuspended();
@@ -370,7 +370,7 @@ QCoro::Task<> ExampleSentenceController::loadExamples(WordData word) {
                isCurrentKey(key, word);
     };
     bool proceed = true;
-    if (word.sentences.isEmpty() && !m_service->corpusLoadStarted()) {
+    if (word.sentences().isEmpty() && !m_service->corpusLoadStarted()) {
         co_await waitBeforeGlobalExampleLoad();
         proceed = stillWanted();
         if (proceed && m_inputs.processing) {
@@ -400,7 +400,7 @@ QCoro::Task<> ExampleSentenceController::loadExamples(WordData word) {
             return !self || generation != self->m_loadGeneration ||
                    self->shouldSkipExampleMatching(word) || (task && task->isCancelled());
         };
-        QList<ExampleSentence> sentences = word.sentences;
+        QList<ExampleSentence> sentences = word.sentences();
         std::exception_ptr failure;
         if (sentences.isEmpty()) {
             try {
@@ -447,8 +447,8 @@ QCoro::Task<> ExampleSentenceController::loadExamples(WordData word) {
             }
             mutateState([&] {
                 m_shownWordKey = key;
-                m_shownSentences = word.sentences;
-                m_examplesByWordKey.insert(key, word.sentences);
+                m_shownSentences = word.sentences();
+                m_examplesByWordKey.insert(key, word.sentences());
                 m_errorMessage = message;
             });
         }
@@ -517,8 +517,8 @@ void ExampleSentenceController::preloadExamplesForWord(const WordData& word) {
         return;
     }
     const QString key = exampleWordKey(word);
-    if (!word.sentences.isEmpty()) {
-        m_examplesByWordKey.insert(key, word.sentences);
+    if (!word.sentences().isEmpty()) {
+        m_examplesByWordKey.insert(key, word.sentences());
         return;
     }
     if (m_examplesByWordKey.contains(key) || m_preloadingWordKeys.contains(key)) {

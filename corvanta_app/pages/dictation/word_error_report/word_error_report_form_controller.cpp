@@ -282,9 +282,9 @@ QString WordErrorReportFormController::attachmentPreviewSource(int index, int ma
 
 std::optional<QString> WordErrorReportFormController::selectedWordImageSource() const {
     QString source;
-    if (const QString src = jsTrim(m_selectedWord.imageSrc); !src.isEmpty()) {
+    if (const QString src = jsTrim(m_selectedWord.imageSrc()); !src.isEmpty()) {
         source = src;
-    } else if (const QString path = jsTrim(m_selectedWord.imagePath); !path.isEmpty()) {
+    } else if (const QString path = jsTrim(m_selectedWord.imagePath()); !path.isEmpty()) {
         source = secureImageSourceForImageId(path);
     } else {
         return std::nullopt;

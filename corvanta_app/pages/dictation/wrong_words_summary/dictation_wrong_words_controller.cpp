@@ -137,7 +137,7 @@ std::optional<QList<WordData>> DictationWrongWordsController::currentRows() cons
     const bool longSentences = m_c.longSentenceEnabled ? m_c.longSentenceEnabled() : true;
     bool tokenized = state->usesTokenizedInput(longSentences);
     for (const WordData& word : words) {
-        tokenized = tokenized || !word.showWords.isEmpty();
+        tokenized = tokenized || !word.showWords().isEmpty();
     }
     return buildDictationWrongWordSummary(tokenized, words, m_c.articleSummary);
 }

@@ -119,7 +119,7 @@ PersonalWord toPersonalWord(const WordData& word) {
     personal.trans = word.transStr;
     personal.phonetic = word.phonetic;
     personal.audioSrc = word.audioSrc;
-    personal.imageSrc = word.imageSrc;
+    personal.imageSrc = word.imageSrc();
     personal.index = static_cast<int>(word.originalIndex);
     personal.practiced = false;
     personal.correct = false;

@@ -110,7 +110,8 @@ QVariantList DictationArticleViewModel::tokensFor(int sentence) const {
     const WordData& word = m_session->state().wordList().at(sentence);
     const bool current = sentence == m_session->state().currentIndex;
     const QList<Json> snapshot = articleSnapshotFor(word, current, liveShowWords());
-    const QList<LongSentenceToken> parts = DictationTextTokenizer::tokenize(word.word, word.wordSplit);
+    const QList<LongSentenceToken> parts =
+        DictationTextTokenizer::tokenize(word.word, word.wordSplit());
     const bool wrongInput = showWrongInput();
     for (int t = 0; t < parts.size(); ++t) {
         const Json entry = t < snapshot.size() ? snapshot.at(t) : Json::object();
@@ -271,7 +272,8 @@ QString DictationArticleViewModel::selectionText(int sentence, int from, int to)
         return {};
     }
     const WordData& word = m_session->state().wordList().at(sentence);
-    return articleSelectedText(DictationTextTokenizer::tokenize(word.word, word.wordSplit), from, to);
+    return articleSelectedText(DictationTextTokenizer::tokenize(word.word, word.wordSplit()), from,
+                               to);
 }
 
 void ArticleSentenceGesture::down(double x, double y) {

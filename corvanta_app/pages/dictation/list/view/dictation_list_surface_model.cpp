@@ -268,7 +268,7 @@ QString DictationListSurfaceModel::hintText() const {
     ListHintBadgeInput in;
     in.word = word->word;
     in.phonetic = word->phonetic;
-    in.syllables = word->syllables;
+    in.syllables = word->syllables();
     in.translation = word->transStr;
     in.answer = inputTextForRow(row);
     in.showWrongAnswer = shouldShowListWrongAnswer(m_settings, statusForRow(row));

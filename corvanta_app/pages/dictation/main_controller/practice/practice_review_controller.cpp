@@ -203,7 +203,7 @@ void PracticeReviewController::recordWordAttempt(int index, const QString& rawAn
         correct = matched && !review.wrongLoopActive;
     }
     const bool tokenized = state.usesTokenizedInput(m_links.settings().longSentenceEnabled());
-    QList<Json> showWords = word.showWords;
+    QList<Json> showWords = word.showWords();
     if (tokenized && index == state.currentIndex) {
         showWords = state.modeState->articleShowWords;
         showWords.detach();
@@ -239,7 +239,7 @@ QList<WordData> buildArticleWrongWordSummary(const QList<WordData>& words) {
     QList<WordData> result;
     QHash<QString, int> positions;
     for (const WordData& word : words) {
-        for (const Json& token : word.showWords) {
+        for (const Json& token : word.showWords()) {
             if (!token.is_object()) {
                 continue;
             }
