@@ -240,12 +240,15 @@ void warmUpAudioPlayers(velo::Engine* engine) {
     }
 }
 
-// A page's documents load on the QML loader's thread while the learner reads the home, so that
-// its first opening does not wait on this thread for that thread to load them. The component is
-// kept, and with it the loaded documents, while the engine lives.
+// A page's documents load while the learner reads the home, so that its first opening does not
+// load them. The component is kept, and with it the loaded documents, while the engine lives.
+// Loaded synchronously: Qt 6.4 sums a document's creation totals from the documents it uses, and
+// a document that uses inline components reports an inline component's totals while this thread
+// makes one of them; completed on the loader's thread meanwhile, a document was counted short and
+// creating it overran Qt's fixed stacks.
 void preloadPageDocuments(velo::Engine* engine, const char* page) {
     new QQmlComponent(engine->qmlEngine(), QUrl(QString::fromLatin1(page)),
-                      QQmlComponent::Asynchronous, engine);
+                      QQmlComponent::PreferSynchronous, engine);
 }
 
 // The dictation's documents load once the start-up is over; the plan page's (about 4 MiB) a

@@ -16,6 +16,12 @@ Item {
     readonly property bool narrow: responsive.isMobileNav
     // The pages a route makes over frames: the heavy ones whose work waits for their route.
     readonly property var asynchronousPages: ["qrc:/Corvanta/WrongWords/WrongWordsPage.qml"]
+    // Such a page's documents still load in this turn, only its making is spread over frames: a
+    // document the loader's thread completes while this thread makes inline components of one it
+    // uses can be counted short by Qt 6.4, and creating it then overruns Qt's stacks.
+    readonly property var asynchronousComponent: loader.asynchronous && host.page.url
+                                                 ? Qt.createComponent(host.page.url, Component.PreferSynchronous)
+                                                 : null
 
     AppResponsiveContext {
         id: responsive
@@ -49,7 +55,7 @@ Item {
                 switch (host.page.kind) {
                 case "page":
                 case "secondary":
-                    return host.page.component ? host.page.component : null
+                    return host.page.component ? host.page.component : host.asynchronousComponent
                 case "invalid":
                     return invalid
                 case "error":
@@ -59,7 +65,8 @@ Item {
                 }
             }
             // The shell by URL: it draws page hosts itself, and types may not depend in a circle.
-            source: host.entry && host.entry.isShell ? Qt.resolvedUrl("MainPage.qml")
+            source: host.asynchronousComponent ? ""
+                    : host.entry && host.entry.isShell ? Qt.resolvedUrl("MainPage.qml")
                     : (host.page.kind === "page" || host.page.kind === "secondary") && host.page.url
                       ? host.page.url : ""
             // A page made over frames completes before the loader tells it is loaded, and
