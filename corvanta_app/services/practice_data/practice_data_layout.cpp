@@ -5,12 +5,13 @@
 #include "services/utils/text_semantics.h"
 
 #include <QCryptographicHash>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
-#include <system_error>
-#include <thread>
+#include <string_view>
 #include <unordered_set>
 
 namespace corvanta::practice_layout {
@@ -212,20 +213,33 @@ SectionShards encodeCorpusSectionShards(const Json& book) {
 
 namespace {
 
-// The chapter's text with the value under "chapter_data" given as text.
-void appendChapterWith(std::string& out, const Json& chapter, const std::string& sections) {
-    out += '{';
+// The chapter's text around its sections: what comes before the value under "chapter_data" and
+// what comes after it.
+struct ChapterFrame {
+    std::string head;
+    std::string tail;
+};
+
+ChapterFrame chapterFrame(const Json& chapter) {
+    ChapterFrame frame;
+    std::string* out = &frame.head;
+    *out += '{';
     bool first = true;
     for (auto it = chapter.begin(); it != chapter.end(); ++it) {
         if (!first) {
-            out += ',';
+            *out += ',';
         }
         first = false;
-        out += jsonDump(Json(it.key()));
-        out += ':';
-        out += it.key() == "chapter_data" ? sections : jsonDump(it.value());
+        *out += jsonDump(Json(it.key()));
+        *out += ':';
+        if (it.key() == "chapter_data") {
+            out = &frame.tail;
+        } else {
+            *out += jsonDump(it.value());
+        }
     }
-    out += '}';
+    *out += '}';
+    return frame;
 }
 
 // The list's text from its elements' texts, with `swapped` (when given) in place of one of them.
@@ -259,135 +273,237 @@ bool chapterHasJoinableSections(const Json& chapter) {
     return own != chapter.end() && &*own == entry && entry->is_array();
 }
 
-// One chapter's part of an encoded book: its text within the book's and its section shards.
+// One chapter's part of an encoded book: its text within the book's and its section shards. The
+// text is `head`, then, when `listed`, the sections' texts as a list and `tail`.
 struct EncodedChapter {
-    std::string text;
-    SectionShards sections;
+    std::string head;
+    bool listed = false;
+    std::vector<std::string> sections;
+    std::string tail;
+    SectionShards shards;
 };
 
-EncodedChapter encodeChapter(const Json& chapter, int chapterIndex) {
-    EncodedChapter encoded;
-    const Json* sections = chapterSectionsEntry(chapter);
-    if (sections == nullptr) {
-        encoded.text = jsonDump(chapter);
-        return encoded;
+// Calls `take` with the pieces of the chapter's text in order.
+template <typename Take>
+void forEachChapterPiece(const EncodedChapter& chapter, const Take& take) {
+    take(std::string_view(chapter.head));
+    if (!chapter.listed) {
+        return;
     }
-    std::vector<std::string> whole;
-    std::vector<std::string> withoutWords;
-    whole.reserve(sections->size());
-    withoutWords.reserve(sections->size());
-    for (const Json& section : *sections) {
-        whole.push_back(jsonDump(section));
-        withoutWords.push_back(section.is_object()
-                                   ? jsonDump(metadataTestWithOptionalWords(section, false))
-                                   : whole.back());
+    take(std::string_view("["));
+    for (std::size_t t = 0; t < chapter.sections.size(); ++t) {
+        if (t > 0) {
+            take(std::string_view(","));
+        }
+        take(std::string_view(chapter.sections[t]));
     }
-    appendChapterWith(encoded.text, chapter, joinedList(whole));
-    for (std::size_t t = 0; t < whole.size(); ++t) {
-        encoded.sections.manifest.append(sectionManifestEntry(chapterIndex, static_cast<int>(t)));
-        std::string shard;
-        appendChapterWith(shard, chapter, joinedList(withoutWords, t, &whole[t]));
-        encoded.sections.texts.push_back(std::move(shard));
-    }
-    return encoded;
+    take(std::string_view("]"));
+    take(std::string_view(chapter.tail));
 }
 
-// Encodes the chapters side by side, each one `chapterAt(c)` gives on an encoding thread: a
-// book save waits for this before it can write. The digest is sequential over the book's text,
-// so a thread of its own takes the chapters in order as they are done and ends soon after the
-// last one instead of starting then. Nothing when a chapter's sections cannot be joined.
-template <typename ChapterAt>
-std::optional<EncodedBook> encodeJoinedChapters(std::size_t count, const ChapterAt& chapterAt,
-                                                const EncodedChapterShards& encodedChapter = {}) {
-    EncodedBook encoded;
-    encoded.joined = true;
-    std::vector<EncodedChapter> chapters(count);
-    std::vector<char> done(count, 0);
-    bool stopped = false;
-    std::mutex progress;
-    std::condition_variable advanced;
-    const auto mark = [&](std::size_t c, bool ok) {
+void addText(QCryptographicHash& hash, std::string_view text) {
+    hash.addData(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+// Only for telling a chapter's text from another in memory; the stored digest stays SHA-256.
+QByteArray chapterFingerprint(const EncodedChapter& chapter) {
+    QCryptographicHash hash(QCryptographicHash::Blake2b_256);
+    forEachChapterPiece(chapter, [&](std::string_view piece) { addText(hash, piece); });
+    return hash.result();
+}
+
+std::size_t chapterTextSize(const EncodedChapter& chapter) {
+    std::size_t size = chapter.head.size() + chapter.tail.size() + 2;
+    for (const std::string& section : chapter.sections) {
+        size += section.size() + 1;
+    }
+    return size;
+}
+
+// Encodes the chapter into `encoded`, calling `published(pieces, whole)` once the head and each
+// section's text are there (`pieces` of them), `whole` once the text is complete, so that the
+// book's digest can take them before the shards are made.
+template <typename Published>
+void encodeChapter(const Json& chapter, int chapterIndex, EncodedChapter& encoded,
+                   const Published& published) {
+    const Json* sections = chapterSectionsEntry(chapter);
+    if (sections == nullptr) {
+        encoded.head = jsonDump(chapter);
+        published(1, true);
+        return;
+    }
+    ChapterFrame frame = chapterFrame(chapter);
+    encoded.head = std::move(frame.head);
+    encoded.tail = std::move(frame.tail);
+    encoded.listed = true;
+    encoded.sections.resize(sections->size());
+    published(1, false);
+    for (std::size_t t = 0; t < sections->size(); ++t) {
+        encoded.sections[t] = jsonDump((*sections)[t]);
+        published(t + 2, t + 1 == sections->size());
+    }
+    if (sections->empty()) {
+        published(1, true);
+    }
+    const std::vector<std::string>& whole = encoded.sections;
+    std::vector<std::string> withoutWords;
+    withoutWords.reserve(sections->size());
+    for (std::size_t t = 0; t < sections->size(); ++t) {
+        const Json& section = (*sections)[t];
+        withoutWords.push_back(section.is_object()
+                                   ? jsonDump(metadataTestWithOptionalWords(section, false))
+                                   : whole[t]);
+    }
+    for (std::size_t t = 0; t < whole.size(); ++t) {
+        encoded.shards.manifest.append(sectionManifestEntry(chapterIndex, static_cast<int>(t)));
+        const std::string list = joinedList(withoutWords, t, &whole[t]);
+        std::string shard;
+        shard.reserve(encoded.head.size() + list.size() + encoded.tail.size());
+        shard += encoded.head;
+        shard += list;
+        shard += encoded.tail;
+        encoded.shards.texts.push_back(std::move(shard));
+    }
+}
+
+// What the encoding threads and the digest share: the chapters' texts as they are encoded.
+struct JoinedEncoding {
+    explicit JoinedEncoding(std::size_t count)
+        : chapters(count), published(count, 0), whole(count, 0) {}
+
+    // Chapter c has `pieces` of its text (the head, then each section), all when `complete`.
+    void publish(std::size_t c, std::size_t pieces, bool complete) {
         {
             const std::lock_guard lock(progress);
-            if (ok) {
-                done[c] = 1;
-            } else {
-                stopped = true;
-            }
+            published[c] = pieces;
+            whole[c] = complete ? 1 : 0;
         }
         advanced.notify_all();
-    };
-    const auto hashInOrder = [&] {
+    }
+
+    void stop() {
+        {
+            const std::lock_guard lock(progress);
+            stopped = true;
+        }
+        advanced.notify_all();
+    }
+
+    // The book's digest, taking each chapter's pieces in order as they come; empty once stopped.
+    QByteArray digestInOrder() {
         QCryptographicHash digest(QCryptographicHash::Sha256);
         digest.addData(QByteArrayView("["));
-        for (std::size_t c = 0; c < count; ++c) {
-            {
-                std::unique_lock lock(progress);
-                advanced.wait(lock, [&] { return done[c] != 0 || stopped; });
-                if (stopped) {
-                    return;
-                }
-            }
+        for (std::size_t c = 0; c < chapters.size(); ++c) {
             if (c > 0) {
                 digest.addData(QByteArrayView(","));
             }
-            const std::string& text = chapters[c].text;
-            digest.addData(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
-        }
-        digest.addData(QByteArrayView("]"));
-        encoded.digest = digest.result();
-    };
-    std::thread hasher;
-    try {
-        hasher = std::thread(hashInOrder);
-    } catch (const std::system_error&) {
-        // no thread to spare: the digest follows the chapters instead
-    }
-    try {
-        forEachInParallel(count, kEncodingThreads, [&](std::size_t c) {
-            bool joinable = false;
-            try {
-                const Json& chapter = chapterAt(c);
-                joinable = chapterHasJoinableSections(chapter);
-                if (joinable) {
-                    chapters[c] = encodeChapter(chapter, static_cast<int>(c));
-                    if (encodedChapter) {
-                        encodedChapter(c, chapters[c].sections);
+            const EncodedChapter& chapter = chapters[c];
+            std::size_t taken = 0;
+            for (bool complete = false; !complete;) {
+                std::size_t ready = 0;
+                {
+                    std::unique_lock lock(progress);
+                    advanced.wait(lock,
+                                  [&] { return published[c] > taken || whole[c] || stopped; });
+                    if (stopped) {
+                        return QByteArray();
+                    }
+                    ready = published[c];
+                    complete = whole[c] != 0;
+                }
+                for (; taken < ready; ++taken) {
+                    if (taken == 0) {
+                        addText(digest, chapter.head);
+                        if (chapter.listed) {
+                            digest.addData(QByteArrayView("["));
+                        }
+                    } else {
+                        if (taken > 1) {
+                            digest.addData(QByteArrayView(","));
+                        }
+                        addText(digest, chapter.sections[taken - 1]);
                     }
                 }
-            } catch (...) {
-                mark(c, false);
-                throw;
             }
-            mark(c, joinable);
-        });
-    } catch (...) {
-        if (hasher.joinable()) {
-            hasher.join();
+            if (chapter.listed) {
+                digest.addData(QByteArrayView("]"));
+                addText(digest, chapter.tail);
+            }
         }
-        throw;
+        digest.addData(QByteArrayView("]"));
+        return digest.result();
     }
-    if (hasher.joinable()) {
-        hasher.join();
-    } else {
-        hashInOrder();
-    }
-    if (stopped) {
+
+    std::vector<EncodedChapter> chapters;
+    std::vector<std::size_t> published;
+    std::vector<char> whole;
+    bool stopped = false;
+    std::mutex progress;
+    std::condition_variable advanced;
+};
+
+// Encodes the chapters side by side, each one `chapterAt(c)` gives on an encoding thread: a
+// book save waits for this before it can write. The digest is sequential over the book's text
+// and takes longer than any chapter, so it runs on the thread pool beside them, taking each
+// chapter's text piece by piece as it is encoded, in order, and ends soon after the last one
+// instead of starting then. Nothing when a chapter's sections cannot be joined.
+template <typename ChapterAt>
+std::optional<EncodedBook> encodeJoinedChapters(std::size_t count, const ChapterAt& chapterAt,
+                                                const EncodedChapterShards& encodedChapter = {},
+                                                const ChapterFingerprinting& fingerprinting = {}) {
+    EncodedBook encoded;
+    encoded.joined = true;
+    // Shared with the digest, which may outlive this call.
+    const auto state = std::make_shared<JoinedEncoding>(count);
+    std::vector<QByteArray> fingerprints(fingerprinting.wanted ? count : 0);
+    QFuture<QByteArray> digest = QtConcurrent::run([state] { return state->digestInOrder(); });
+    // A chapter that throws stops the digest, which then ends on its own.
+    forEachInParallel(count, kEncodingThreads, [&](std::size_t c) {
+        try {
+            const Json& chapter = chapterAt(c);
+            if (!chapterHasJoinableSections(chapter)) {
+                state->stop();
+                return;
+            }
+            EncodedChapter& own = state->chapters[c];
+            encodeChapter(
+                chapter, static_cast<int>(c), own,
+                [&](std::size_t pieces, bool complete) { state->publish(c, pieces, complete); });
+            if (fingerprinting.wanted) {
+                fingerprints[c] = chapterFingerprint(own);
+            }
+            if (encodedChapter) {
+                encodedChapter(c, own.shards);
+            }
+        } catch (...) {
+            state->stop();
+            throw;
+        }
+    });
+    if (state->stopped) {
         return std::nullopt;
     }
+    // Only a book whose text differs from the stored one can skip waiting for its digest.
+    if (fingerprinting.stored && *fingerprinting.stored != fingerprints) {
+        encoded.pendingDigest = digest;
+    } else {
+        encoded.digest = digest.result();
+    }
+    encoded.chapterFingerprints = std::move(fingerprints);
     std::size_t size = 2;
-    for (const EncodedChapter& chapter : chapters) {
-        size += chapter.text.size() + 1;
+    for (const EncodedChapter& chapter : state->chapters) {
+        size += chapterTextSize(chapter) + 1;
     }
     encoded.text.reserve(size);
     encoded.text += '[';
-    for (std::size_t c = 0; c < chapters.size(); ++c) {
+    for (std::size_t c = 0; c < count; ++c) {
         if (c > 0) {
             encoded.text += ',';
         }
-        encoded.text += chapters[c].text;
-        encoded.sections.manifest += chapters[c].sections.manifest;
-        for (std::string& shard : chapters[c].sections.texts) {
+        EncodedChapter& chapter = state->chapters[c];
+        forEachChapterPiece(chapter, [&](std::string_view piece) { encoded.text += piece; });
+        encoded.sections.manifest += chapter.shards.manifest;
+        for (std::string& shard : chapter.shards.texts) {
             encoded.sections.texts.push_back(std::move(shard));
         }
     }
@@ -417,8 +533,8 @@ EncodedBook encodeBookWithSectionShards(const Json& book) {
 
 EncodedBook encodeMadeBookWithSectionShards(std::size_t count,
                                             const std::function<Json(std::size_t)>& makeChapter,
-                                            Json& book,
-                                            const EncodedChapterShards& encodedChapter) {
+                                            Json& book, const EncodedChapterShards& encodedChapter,
+                                            const ChapterFingerprinting& fingerprinting) {
     std::vector<Json> made(count);
     std::optional<EncodedBook> encoded = encodeJoinedChapters(
         count,
@@ -426,7 +542,7 @@ EncodedBook encodeMadeBookWithSectionShards(std::size_t count,
             made[c] = makeChapter(c);
             return made[c];
         },
-        encodedChapter);
+        encodedChapter, fingerprinting);
     book = Json::array();
     book.get_ref<Json::array_t&>().reserve(count);
     for (Json& chapter : made) {

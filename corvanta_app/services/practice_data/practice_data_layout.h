@@ -4,6 +4,7 @@
 #include "services/utils/json.h"
 
 #include <QByteArray>
+#include <QFuture>
 #include <QString>
 #include <QStringList>
 
@@ -74,6 +75,18 @@ struct EncodedBook {
     QByteArray digest;  // contentDigest of `text`
     // The shards come from the chapters as encoded one by one (not from the book encoded apart).
     bool joined = false;
+    // When asked for, each chapter's text's fingerprint, in order: books whose chapters'
+    // fingerprints all match have the same text; one that differs in any has another.
+    std::vector<QByteArray> chapterFingerprints;
+    // `digest` still being made, when the chapters' fingerprints showed the book changed: the
+    // save need not wait for it before writing. `digest` is empty then.
+    std::optional<QFuture<QByteArray>> pendingDigest;
+};
+// Asks the encoding for the chapters' fingerprints; with `stored` (the stored book's), a book
+// they show changed is handed over before its digest is done.
+struct ChapterFingerprinting {
+    bool wanted = false;
+    std::optional<std::vector<QByteArray>> stored = std::nullopt;
 };
 // Given each chapter's section shards on its encoding thread as soon as they are encoded.
 using EncodedChapterShards = std::function<void(std::size_t chapter, const SectionShards& shards)>;
@@ -87,7 +100,8 @@ EncodedBook encodeBookWithSectionShards(const Json& book);
 EncodedBook encodeMadeBookWithSectionShards(std::size_t count,
                                             const std::function<Json(std::size_t)>& makeChapter,
                                             Json& book,
-                                            const EncodedChapterShards& encodedChapter = {});
+                                            const EncodedChapterShards& encodedChapter = {},
+                                            const ChapterFingerprinting& fingerprinting = {});
 // Section positions of a book value, maps or not, without building shards.
 QStringList sectionManifestEntriesOf(const Json& book);
 

@@ -15,6 +15,8 @@
 
 #include <QDateTime>
 
+#include <qcoro/qcorofuture.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <map>
@@ -306,6 +308,9 @@ struct PreparedField {
     Json sanitized;
     std::optional<AppFileText> text;
     QByteArray digest;
+    // A book known to differ from the stored one gets its digest once it is done.
+    std::optional<QFuture<QByteArray>> pendingDigest;
+    std::vector<QByteArray> chapterFingerprints;
     bool book = false;
     practice_store::BatchSectionShards sections;
 };
@@ -321,6 +326,8 @@ struct FieldInput {
     AppFileStager stager = {};
     std::optional<PracticeDataScopeToken> scope = std::nullopt;
     QByteArray storedDigest = {};
+    // The stored book's chapters' fingerprints, when known.
+    std::optional<std::vector<QByteArray>> storedFingerprints = std::nullopt;
 };
 
 // Lets a replaced value go on a worker: a book is tens of thousands of nodes.
@@ -374,7 +381,8 @@ PreparedField prepareFieldWork(FieldInput input) {
         // A book's chapters are cleaned side by side, each encoded as soon as it is clean.
         encoded = encodeMadeBookWithSectionShards(
             source.size(), [&](std::size_t c) { return cleanCompact(source[c], input.key); },
-            prepared.sanitized, stageChapter);
+            prepared.sanitized, stageChapter,
+            ChapterFingerprinting{input.scope.has_value(), std::move(input.storedFingerprints)});
         prepared.book = looksLikeCorpusBookValue(prepared.sanitized);
         if (!prepared.book) {
             encoded.sections = SectionShards();
@@ -394,6 +402,8 @@ PreparedField prepareFieldWork(FieldInput input) {
         }
     }
     prepared.digest = std::move(encoded.digest);
+    prepared.pendingDigest = std::move(encoded.pendingDigest);
+    prepared.chapterFingerprints = std::move(encoded.chapterFingerprints);
     // The caller's value is large and no longer needed: freeing it need not delay the save.
     releaseOnWorker(std::move(input.value));
     input.shared.reset();
@@ -412,8 +422,8 @@ PreparedField prepareFieldWork(FieldInput input) {
     const std::size_t done = prepared.sections.texts.size();
     prepared.sections.texts.resize(shardTexts.size(), AppFileText(QString()));
     // An unchanged book's shard is not written: nothing to write ahead for it.
-    const bool stageBook =
-        input.scope && prepared.book && prepared.digest != input.storedDigest;
+    const bool stageBook = input.scope && prepared.book &&
+                           (prepared.pendingDigest || prepared.digest != input.storedDigest);
     forEachInParallel(shardTexts.size() - done + 1, kEncodingThreads, [&](std::size_t i) {
         if (i == 0) {
             prepared.text = stageBook ? practice_store::batchText(
@@ -512,6 +522,9 @@ struct DigestAt {
     qsizetype index = 0;
     std::string key;
     QByteArray digest;
+    // A book's digest while it is being made, and its chapters' fingerprints.
+    std::optional<QFuture<QByteArray>> pendingDigest = std::nullopt;
+    std::vector<QByteArray> chapterFingerprints = {};
 };
 
 // Adds each book's emptied section manifest, so that no crash can pair its new shard with its
@@ -813,9 +826,15 @@ QCoro::Task<bool> saveFieldsStep(Step step, std::vector<FieldToSave> fields,
                 // The disk takes the book's files while the rest of the batch is prepared.
                 input.stager = PracticeDataFiles::current()->stager();
                 input.scope = step.scope;
-                const auto stored = step.account().shardHashes.find(key);
-                if (stored != step.account().shardHashes.end()) {
+                AccountState& account = step.account();
+                const auto stored = account.shardHashes.find(key);
+                if (stored != account.shardHashes.end()) {
                     input.storedDigest = stored->second;
+                    const auto known = account.bookFingerprints.find(key);
+                    if (known != account.bookFingerprints.end() &&
+                        known->second.digest == stored->second) {
+                        input.storedFingerprints = known->second.chapters;
+                    }
                 }
             }
             PreparedField prepared =
@@ -824,14 +843,20 @@ QCoro::Task<bool> saveFieldsStep(Step step, std::vector<FieldToSave> fields,
             if (prepared.book) {
                 sections[field.key] = std::move(prepared.sections);
             }
-            {
+            if (!prepared.pendingDigest) {
                 AccountState& account = step.account();
                 const auto it = account.shardHashes.find(key);
                 if (it != account.shardHashes.end() && it->second == prepared.digest) {
+                    if (!prepared.chapterFingerprints.empty()) {
+                        account.bookFingerprints[key] = {prepared.digest,
+                                                         std::move(prepared.chapterFingerprints)};
+                    }
                     continue;
                 }
             }
-            shardWrites.push_back(DigestAt{batch.size(), key, std::move(prepared.digest)});
+            shardWrites.push_back(DigestAt{batch.size(), key, std::move(prepared.digest),
+                                           std::move(prepared.pendingDigest),
+                                           std::move(prepared.chapterFingerprints)});
             batch.write(step.key(shardBase(field.key)), std::move(*prepared.text));
             if (!prepared.book) {
                 co_await addStaleSectionShardsDrop(step, field.key, batch);
@@ -891,8 +916,18 @@ QCoro::Task<bool> saveFieldsStep(Step step, std::vector<FieldToSave> fields,
             // Nothing of a save that lands only in part is recorded, so the next one retries.
             throw PracticeDataStorageException(writeFailedMessage());
         }
+        for (DigestAt& shard : shardWrites) {
+            if (shard.pendingDigest) {
+                // Done during the batch as a rule: the digest took less than the disk.
+                shard.digest = co_await *shard.pendingDigest;
+            }
+        }
         AccountState& account = step.account();
         for (DigestAt& shard : shardWrites) {
+            if (!shard.chapterFingerprints.empty()) {
+                account.bookFingerprints[shard.key] = {shard.digest,
+                                                       std::move(shard.chapterFingerprints)};
+            }
             account.shardHashes[shard.key] = std::move(shard.digest);
             practice_store::markDirty(QString::fromStdString(shard.key));
         }

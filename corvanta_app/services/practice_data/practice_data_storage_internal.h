@@ -43,6 +43,13 @@ struct AccountState {
     SharedTask<std::shared_ptr<Json>> read;
     // Digests of the stored texts as last read or written, to skip unchanged writes.
     std::unordered_map<std::string, QByteArray> shardHashes;
+    // A book's chapters' fingerprints as last written, beside that text's digest: while the
+    // digest is still the stored one, a save can tell a changed book before its digest is done.
+    struct BookFingerprints {
+        QByteArray digest;
+        std::vector<QByteArray> chapters;
+    };
+    std::unordered_map<std::string, BookFingerprints> bookFingerprints;
     bool hashesLoaded = false;
     std::optional<QByteArray> metadataHash;
     std::optional<QByteArray> manifestHash;

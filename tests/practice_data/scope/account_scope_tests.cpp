@@ -176,6 +176,29 @@ TEST(PracticeDataLayout, OneEncodingOfABookGivesTheSameBytesAsEncodingEachFile) 
         EXPECT_EQ(fromMade.sections.manifest, apart.manifest) << name;
         EXPECT_EQ(fromMade.sections.texts, apart.texts) << name;
         EXPECT_EQ(fromMade.digest, encoded.digest) << name;
+        // Chapters whose fingerprints match the stored ones wait for the digest; any other
+        // book gets it still in the making, the same digest once done.
+        const auto make = [&](std::size_t c) { return book[c]; };
+        const EncodedBook printed =
+            encodeMadeBookWithSectionShards(book.size(), make, made, {}, {.wanted = true});
+        if (!printed.joined) {
+            EXPECT_TRUE(printed.chapterFingerprints.empty()) << name;
+            continue;
+        }
+        ASSERT_EQ(printed.chapterFingerprints.size(), book.size()) << name;
+        std::vector<QByteArray> other = printed.chapterFingerprints;
+        other.back() = QByteArray("other");
+        const std::vector<std::vector<QByteArray>> storedOnes{
+            printed.chapterFingerprints, other, {}};
+        for (const std::vector<QByteArray>& stored : storedOnes) {
+            const bool same = stored == printed.chapterFingerprints;
+            const EncodedBook again = encodeMadeBookWithSectionShards(
+                book.size(), make, made, {}, {.wanted = true, .stored = stored});
+            EXPECT_EQ(again.text, encoded.text) << name;
+            EXPECT_EQ(again.chapterFingerprints, printed.chapterFingerprints) << name;
+            ASSERT_EQ(again.pendingDigest.has_value(), !same) << name;
+            EXPECT_EQ(same ? again.digest : again.pendingDigest->result(), encoded.digest) << name;
+        }
     }
 }
 

@@ -158,6 +158,47 @@ TEST_F(PracticeDataStorageTest, FieldSavesSkipUnchangedShardsOnceHashesAreKnown)
     EXPECT_FALSE(writesOf(sectionManifestBase("b1")).isEmpty());
 }
 
+// A book that differs from the stored one is written before its digest is done; the digest it
+// then records must still tell the next save whether the book changed, whatever came between.
+TEST_F(PracticeDataStorageTest, BookFieldSavesWriteExactlyTheBooksThatChanged) {
+    ASSERT_TRUE(run(storage.saveCorpusData(sampleData())));
+    const Json apple = answered(makeBook("b1", 2, 3, 4), 0, 1, "apple");
+    const Json pear = answered(makeBook("b1", 2, 3, 4), 1, 2, "pear");
+    const Json plum = answered(makeBook("b1", 2, 3, 4), 1, 0, "plum");
+    struct Save {
+        const char* name;
+        const Json* book;
+        bool whole;
+        bool written;
+    };
+    const std::vector<Save> saves{
+        {"a first field save", &apple, false, true},
+        {"another book", &pear, false, true},
+        {"the first book again", &apple, false, true},
+        {"the same book", &apple, false, false},
+        {"another book after an unchanged save", &pear, false, true},
+        {"a whole save of a third book", &plum, true, true},
+        {"that book by a field save", &plum, false, false},
+        {"a book after the whole save", &pear, false, true},
+        {"the same once more", &pear, false, false},
+    };
+    for (const Save& save : saves) {
+        files->writes.clear();
+        if (save.whole) {
+            Json data = sampleData();
+            data["b1"] = *save.book;
+            run(storage.saveCorpusData(data));
+        } else {
+            EXPECT_EQ(run(storage.saveField("b1", *save.book, true)), save.written) << save.name;
+        }
+        EXPECT_EQ(writesOf(shardBase("b1")).size(), save.written ? 1 : 0) << save.name;
+        EXPECT_EQ(stored(shardBase("b1")),
+                  QString::fromStdString(
+                      jsonDump(sanitizePracticeDataForPersistence(Json{{"b1", *save.book}})["b1"])))
+            << save.name;
+    }
+}
+
 TEST_F(PracticeDataStorageTest, SharedFieldSaveStoresWhatASaveByValueWouldAndLeavesTheValues) {
     // GIVEN stored data, and a book, a review field and a metadata field the caller keeps
     ASSERT_TRUE(run(storage.saveCorpusData(sampleData())));
