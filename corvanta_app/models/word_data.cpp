@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "models/bundled_asset_path.h"
 #include "models/json_value_utils.h"
@@ -18,6 +19,16 @@ namespace {
 
 QString normalizedAnswer(const QString& text) {
     return jsToLowerCase(jsTrim(text));
+}
+
+// A text the word keeps: fromUtf8 sizes its buffer by the UTF-8 bytes, two to three times what
+// a translation, phonetic or answer outside ASCII needs, for as long as the word lives.
+QString keptText(const Json& value) {
+    QString text = jsonString(value);
+    if (text.capacity() > text.size()) {
+        text.squeeze();
+    }
+    return text;
 }
 
 // Cleans list entries into image references, at most nine.
@@ -224,12 +235,39 @@ SourceJson makeSourceJson(const Json& object) {
 
 namespace {
 
+// The last short text read on this thread for one member of an entry.
+struct LastText {
+    std::string utf8;
+    QString text;
+};
+
+// Answers and modes repeat from one entry to the next (one mode for a whole drill, the same
+// wrong answer typed again), so an entry read after one with the same short text shares it
+// rather than holding a copy: a long list of words holds hundreds of thousands of entries.
+QString repeatedText(const Json& value, LastText& last) {
+    constexpr std::size_t kMostShared = 64;
+    if (!value.is_string()) {
+        return keptText(value);
+    }
+    const std::string& utf8 = value.get_ref<const std::string&>();
+    if (utf8.size() > kMostShared) {
+        return keptText(value);
+    }
+    if (last.text.isNull() || utf8 != last.utf8) {
+        last.text = keptText(value);
+        last.utf8 = utf8;
+    }
+    return last.text;
+}
+
 // An entry read from `object`, which `source` holds (or a copy of it).
 InputHistory historyEntryOf(const Json& object, SourceJson source) {
+    thread_local LastText lastValue;
+    thread_local LastText lastMode;
     InputHistory entry;
     entry.timeSeconds = jsonTimestamp(jsonValueAt(object, "t"));
-    entry.value = jsonString(jsonValueAt(object, "v"));
-    entry.mode = jsonString(jsonValueAt(object, "p"));
+    entry.value = repeatedText(jsonValueAt(object, "v"), lastValue);
+    entry.mode = repeatedText(jsonValueAt(object, "p"), lastMode);
     entry.result = jsonBool(jsonValueAt(object, "r"));
     entry.sourceJson = std::move(source);
     return entry;
@@ -389,9 +427,9 @@ WordData WordData::fromSharedJson(SourceJson source, std::optional<qint64> origi
     const WordKeys keys(source ? *source : jsonNull());
     WordData data;
     data.originalIndex = originalIndex ? *originalIndex : jsonInt(keys.at(slot("original_index")));
-    data.word = jsonString(keys.at(slot("word")));
-    data.phonetic = jsonString(keys.at(slot("phonetic")));
-    data.transStr = jsonString(keys.at(slot("trans_str")));
+    data.word = keptText(keys.at(slot("word")));
+    data.phonetic = keptText(keys.at(slot("phonetic")));
+    data.transStr = keptText(keys.at(slot("trans_str")));
     const Json* languages = keys.firstPresent({slot("trans_languages"), slot("trans_language")});
     // Most words name no language or only the default: they share one list of the default
     // rather than each holding its own (a long list of words holds hundreds of thousands).
@@ -404,7 +442,7 @@ WordData WordData::fromSharedJson(SourceJson source, std::optional<qint64> origi
     }
     data.id = jsonString(keys.at(slot("id")));
     data.audioSrc = jsonString(keys.at(slot("audio_src")));
-    data.inputValue = jsonString(keys.at(slot("input_value")));
+    data.inputValue = keptText(keys.at(slot("input_value")));
     data.practiced = jsonBool(keys.at(slot("practiced")));
     data.correct = jsonBool(keys.at(slot("correct")));
     data.pass = jsonBool(keys.at(slot("pass")));

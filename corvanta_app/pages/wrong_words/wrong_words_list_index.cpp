@@ -21,13 +21,15 @@ public:
         }
     }
     void add(char16_t unit) { m_value = (m_value ^ unit) * 1099511628211ULL; }
-    std::uint64_t value() const { return m_value; }
+    // Folded to 32 bits: a look-up compares the words whose hash matches anyway, and a row of
+    // the index is then half the size.
+    std::uint32_t value() const { return static_cast<std::uint32_t>(m_value ^ (m_value >> 32)); }
 
 private:
     std::uint64_t m_value = 14695981039346656037ULL;
 };
 
-std::uint64_t hashOf(const WordData& word) {
+std::uint32_t hashOf(const WordData& word) {
     KeyHash hash;
     hash.add(word.id);
     hash.add(u'|');
@@ -41,7 +43,7 @@ std::uint64_t hashOf(const WordData& word) {
     return hash.value();
 }
 
-std::uint64_t hashOf(const QString& rowKey) {
+std::uint32_t hashOf(const QString& rowKey) {
     KeyHash hash;
     hash.add(rowKey);
     return hash.value();
@@ -68,7 +70,7 @@ WrongWordsListIndex::WrongWordsListIndex(QList<WordData> words) : m_words(std::m
     QHash<QString, std::size_t> languageAt;
     for (qsizetype i = 0; i < m_words.size(); ++i) {
         const WordData& word = m_words.at(i);
-        m_rows.emplace_back(hashOf(word), i);
+        m_rows.emplace_back(hashOf(word), static_cast<std::uint32_t>(i));
         const QString code = detectWrongWordLanguageCode(word.audioSrc);
         const auto found = languageAt.constFind(code);
         if (found == languageAt.constEnd()) {
@@ -83,8 +85,8 @@ WrongWordsListIndex::WrongWordsListIndex(QList<WordData> words) : m_words(std::m
 
 template <typename Visit>
 void WrongWordsListIndex::forEachMatch(const QString& rowKey, Visit visit) const {
-    const std::uint64_t hash = hashOf(rowKey);
-    auto it = std::lower_bound(m_rows.begin(), m_rows.end(), std::pair{hash, qsizetype(0)});
+    const std::uint32_t hash = hashOf(rowKey);
+    auto it = std::lower_bound(m_rows.begin(), m_rows.end(), std::pair{hash, std::uint32_t(0)});
     for (; it != m_rows.end() && it->first == hash; ++it) {
         if (wrongWordsRowKey(m_words.at(it->second)) == rowKey) {
             visit(it->second);

@@ -49,7 +49,7 @@ private:
 
     QList<WordData> m_words;
     // (hash of the row key, position), in that order.
-    std::vector<std::pair<std::uint64_t, qsizetype>> m_rows;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> m_rows;
     std::vector<LanguageCount> m_languages;
 };
 

@@ -19,7 +19,6 @@
 #include <deque>
 #include <map>
 #include <mutex>
-#include <numeric>
 
 namespace corvanta {
 
@@ -397,28 +396,34 @@ bool hasReviewWordIndex(const Json& data) {
 class WrongWordFilterIndex {
 public:
     struct Facts {
-        QString key;
-        QString translation;
-        QString answer;
         qint64 latest = 0;
         int mistakes = 1;
-        bool evidence = false;
+        // 0 when the key, translation and answer are the word's own texts as they are (most
+        // words are stored trimmed and in lower case), else one more than their place in
+        // m_loweredTexts: a long list then keeps no three texts for every word.
+        quint32 loweredTexts : 31 = 0;
+        quint32 evidence : 1 = 0;
     };
 
     explicit WrongWordFilterIndex(const QList<WordData>& words) : m_words(words) {
         m_facts.reserve(static_cast<std::size_t>(words.size()));
         for (const WordData& word : words) {
             Facts facts;
-            facts.key = normalizeWrongWordKey(word.word);
-            facts.translation = jsToLowerCase(jsTrim(word.transStr));
-            facts.answer = jsToLowerCase(jsTrim(word.inputValue));
+            LoweredTexts texts{normalizeWrongWordKey(word.word),
+                               jsToLowerCase(jsTrim(word.transStr)),
+                               jsToLowerCase(jsTrim(word.inputValue))};
+            if (!isSame(texts.key, word.word) || !isSame(texts.translation, word.transStr) ||
+                !isSame(texts.answer, word.inputValue)) {
+                m_loweredTexts.push_back(std::move(texts));
+                facts.loweredTexts = static_cast<quint32>(m_loweredTexts.size());
+            }
             facts.latest = wrongWordLatestTimestamp(word);
             const auto wrong = std::count_if(
                 word.inputHistory.begin(), word.inputHistory.end(),
                 [&word](const InputHistory& entry) { return entry.isWrongFor(word.word); });
             facts.mistakes = wrong == 0 ? 1 : static_cast<int>(wrong);
             facts.evidence = word.inputHistory.isEmpty() ? !word.correct : wrong > 0;
-            m_facts.push_back(std::move(facts));
+            m_facts.push_back(facts);
         }
     }
 
@@ -428,6 +433,19 @@ public:
     }
 
     const Facts& facts(qsizetype i) const { return m_facts[static_cast<std::size_t>(i)]; }
+    // The word's text trimmed and lower-cased, and its translation and answer likewise.
+    const QString& key(qsizetype i) const {
+        const quint32 texts = facts(i).loweredTexts;
+        return texts == 0 ? m_words[i].word : m_loweredTexts[texts - 1].key;
+    }
+    const QString& translation(qsizetype i) const {
+        const quint32 texts = facts(i).loweredTexts;
+        return texts == 0 ? m_words[i].transStr : m_loweredTexts[texts - 1].translation;
+    }
+    const QString& answer(qsizetype i) const {
+        const quint32 texts = facts(i).loweredTexts;
+        return texts == 0 ? m_words[i].inputValue : m_loweredTexts[texts - 1].answer;
+    }
 
     const QString& language(qsizetype i) const {
         std::call_once(m_languagesOnce, [this] {
@@ -442,25 +460,42 @@ public:
     // The key's place in the order of all keys; equal keys share one.
     int keyRank(qsizetype i) const {
         std::call_once(m_ranksOnce, [this] {
-            std::vector<int> order(m_facts.size());
-            std::iota(order.begin(), order.end(), 0);
+            // The keys sorted beside their places, so that the sort reads no word.
+            std::vector<std::pair<QStringView, int>> order;
+            order.reserve(m_facts.size());
+            for (std::size_t n = 0; n < m_facts.size(); ++n) {
+                order.emplace_back(key(static_cast<qsizetype>(n)), static_cast<int>(n));
+            }
             std::sort(order.begin(), order.end(),
-                      [this](int a, int b) { return m_facts[a].key < m_facts[b].key; });
+                      [](const auto& a, const auto& b) { return a.first < b.first; });
             m_ranks.assign(m_facts.size(), 0);
             int rank = 0;
             for (std::size_t n = 0; n < order.size(); ++n) {
-                if (n > 0 && m_facts[order[n - 1]].key != m_facts[order[n]].key) {
+                if (n > 0 && order[n - 1].first != order[n].first) {
                     ++rank;
                 }
-                m_ranks[order[n]] = rank;
+                m_ranks[order[n].second] = rank;
             }
         });
         return m_ranks[static_cast<std::size_t>(i)];
     }
 
 private:
+    // Trimming and lower-casing hand back the text itself when they change nothing.
+    static bool isSame(const QString& lowered, const QString& text) {
+        return (lowered.constData() == text.constData() && lowered.size() == text.size()) ||
+               lowered == text;
+    }
+
+    struct LoweredTexts {
+        QString key;
+        QString translation;
+        QString answer;
+    };
+
     QList<WordData> m_words;
     std::vector<Facts> m_facts;
+    std::vector<LoweredTexts> m_loweredTexts;
     mutable std::once_flag m_languagesOnce;
     mutable std::vector<QString> m_languages;
     mutable std::once_flag m_ranksOnce;
@@ -836,8 +871,9 @@ std::vector<qsizetype> keptPositions(const QList<WordData>& words,
             !filter.selectedLanguageCodes.contains(index->language(i))) {
             continue;
         }
-        if (!filter.query.isEmpty() && !facts.key.contains(filter.query) &&
-            !facts.translation.contains(filter.query) && !facts.answer.contains(filter.query)) {
+        if (!filter.query.isEmpty() && !index->key(i).contains(filter.query) &&
+            !index->translation(i).contains(filter.query) &&
+            !index->answer(i).contains(filter.query)) {
             continue;
         }
         if (filter.recent30Days &&
@@ -847,7 +883,7 @@ std::vector<qsizetype> keptPositions(const QList<WordData>& words,
         if (filter.repeated && facts.mistakes < 2) {
             continue;
         }
-        if (checkWordbook && personalKeys.contains(facts.key)) {
+        if (checkWordbook && personalKeys.contains(index->key(i))) {
             continue;
         }
         kept.push_back(i);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "models/bundled_asset_path.h"
 #include "models/json_value_utils.h"
 #include "models/word_data.h"
@@ -260,6 +262,32 @@ TEST(InputHistoryTest, CorrectnessByTextThenByExplicitResult) {
     // AND an entry read without a non-null "r" is written without it
     EXPECT_EQ(jsonDump(plain.toJson()), R"({"v":"pear","t":0,"p":""})");
     EXPECT_EQ(built.toString(), "(error_word, pear, true)");
+}
+
+TEST(InputHistoryTest, EntriesReadInTurnKeepTheirOwnTexts) {
+    // GIVEN two words read one after the other, whose answers and modes repeat, change, turn
+    // into numbers or null, or run longer than the texts entries share
+    const std::string longer(70, 'a');
+    const WordData first = WordData::fromJson(parse(R"({"word":"apple","input_history":[
+        {"v":"aple","p":"error_word"},{"v":"aple","p":"error_word"},{"v":"appel"},
+        {"v":7,"p":"error_word"},{"v":"7","p":""},{"v":null,"p":"all_word"}]})"));
+    const WordData second = WordData::fromJson(parse(R"({"word":"pear","input_history":[
+        {"v":"aple","p":"all_word"},{"v":")" + longer + R"("},{"v":")" + longer + R"(b"}]})"));
+    // THEN every entry reads the texts it was stored with
+    const auto texts = [](const WordData& word) {
+        QStringList out;
+        for (const InputHistory& entry : word.inputHistory) {
+            out.append((entry.value.isNull() ? QStringLiteral("<null>") : entry.value) + "|" +
+                       (entry.mode.isNull() ? QStringLiteral("<null>") : entry.mode));
+        }
+        return out;
+    };
+    EXPECT_EQ(texts(first),
+              (QStringList{"aple|error_word", "aple|error_word", "appel|<null>", "7|error_word",
+                           "7|", "<null>|all_word"}));
+    const QString longText = QString::fromStdString(longer);
+    EXPECT_EQ(texts(second), (QStringList{"aple|all_word", longText + "|<null>",
+                                          longText + "b|<null>"}));
 }
 
 TEST(WordTranslationTest, SpeechUsesOwnTranslationAudioOnlyForItsLanguage) {
