@@ -3,8 +3,29 @@
 #include "app_font_sizes.h"
 
 #include <QQmlContext>
+#include <QQmlIncubator>
 
 namespace corvanta {
+namespace {
+
+// Puts the page in its scope before its bindings first run.
+class ScopeIncubator : public QQmlIncubator {
+public:
+    explicit ScopeIncubator(QQuickItem* scope) : QQmlIncubator(Synchronous), m_scope(scope) {}
+
+protected:
+    void setInitialState(QObject* object) override {
+        if (auto* item = qobject_cast<QQuickItem*>(object)) {
+            item->setParent(m_scope);
+            item->setParentItem(m_scope);
+        }
+    }
+
+private:
+    QQuickItem* m_scope;
+};
+
+}  // namespace
 
 DictationFontScaleScope::DictationFontScaleScope(QQuickItem* parent) : QQuickItem(parent) {}
 
@@ -78,15 +99,22 @@ void DictationFontScaleScope::build() {
         if (context == nullptr) {
             context = qmlContext(this);
         }
-        QObject* created = m_content->beginCreate(context);
-        auto* item = qobject_cast<QQuickItem*>(created);
-        if (item != nullptr) {
-            item->setParent(this);
-            item->setParentItem(this);
-            m_contentItem = item;
+        // Made through an incubator cleared once the page is whole: a component's own
+        // creation keeps Qt's object creator, sized for the whole document the component is
+        // in, until its next creation (megabytes for a page).
+        ScopeIncubator incubator(this);
+        m_content->create(incubator, context);
+        if (incubator.isLoading()) {
+            incubator.forceCompletion();
         }
-        m_content->completeCreate();
-        if (item == nullptr) {
+        if (incubator.isError()) {
+            qWarning() << incubator.errors();
+        }
+        QObject* created = incubator.object();
+        incubator.clear();
+        if (auto* item = qobject_cast<QQuickItem*>(created)) {
+            m_contentItem = item;
+        } else {
             delete created;
         }
     }

@@ -188,7 +188,10 @@ Rectangle {
     QtObject {
         id: tabNodes
         property list<PMenuNode> nodes
+        property Component nodeComponent: null
         function rebuild() {
+            if (!nodeComponent)
+                nodeComponent = Qt.createComponent("LearningStatisticsTabNode.qml")
             const labels = panel.controller.tabLabels
             const made = []
             for (let i = 0; i < labels.length; ++i)
@@ -196,7 +199,6 @@ Rectangle {
             nodes = made
         }
     }
-    Component { id: nodeComponent; PMenuNode {} }
     Connections {
         target: panel.controller
         function onChanged() {
