@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <cstddef>
 #include <functional>
 #include <string_view>
@@ -15,6 +17,18 @@ struct KeyText {
 
 inline std::size_t qHash(KeyText key, std::size_t seed) {
     return std::hash<std::string_view>()(key.text) ^ seed;
+}
+
+// A QString as a key, hashed the same way, for sets of hundreds of thousands of words.
+struct QStringKey {
+    QString text;
+    bool operator==(const QStringKey&) const = default;
+};
+
+inline std::size_t qHash(const QStringKey& key, std::size_t seed) {
+    const std::u16string_view units(reinterpret_cast<const char16_t*>(key.text.utf16()),
+                                    static_cast<std::size_t>(key.text.size()));
+    return std::hash<std::u16string_view>()(units) ^ seed;
 }
 
 }  // namespace corvanta
