@@ -1,6 +1,5 @@
 #include "models/word_data.h"
 
-#include <QByteArrayView>
 #include <QHash>
 #include <QSet>
 
@@ -11,6 +10,7 @@
 #include "models/bundled_asset_path.h"
 #include "models/json_value_utils.h"
 #include "models/translation_language_codes.h"
+#include "services/utils/key_text.h"
 #include "services/utils/text_semantics.h"
 
 namespace corvanta {
@@ -117,15 +117,14 @@ public:
             return;
         }
         static const auto keySlots = [] {
-            QHash<QByteArrayView, std::size_t> index;
+            QHash<KeyText, std::size_t> index;
             for (std::size_t i = 0; i < std::size(kWordKeys); ++i) {
-                index.insert(QByteArrayView(kWordKeys[i].data(), kWordKeys[i].size()), i);
+                index.insert(KeyText{kWordKeys[i]}, i);
             }
             return index;
         }();
         for (auto it = object.begin(); it != object.end(); ++it) {
-            const std::string& key = it.key();
-            const auto found = keySlots.constFind(QByteArrayView(key.data(), key.size()));
+            const auto found = keySlots.constFind(KeyText{it.key()});
             if (found != keySlots.constEnd() && m_values[*found] == nullptr) {
                 m_values[*found] = &it.value();
             }

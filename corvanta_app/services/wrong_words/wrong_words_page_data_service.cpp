@@ -6,6 +6,7 @@
 #include "services/utils/background_release.h"
 #include "services/utils/background_task.h"
 #include "services/utils/detached_task.h"
+#include "services/utils/key_text.h"
 #include "services/utils/shared_task.h"
 #include "services/utils/lenient_date_time.h"
 #include "services/utils/text_semantics.h"
@@ -165,8 +166,8 @@ public:
             if (suppressedUntil > 0 && suppressedUntil < m_now) {
                 return;
             }
-            const QString key = normalizeWrongWordKey(jsonString(jsonValueAt(entry, "word")));
-            if (key.isEmpty()) {
+            const QStringKey key{normalizeWrongWordKey(jsonString(jsonValueAt(entry, "word")))};
+            if (key.text.isEmpty()) {
                 return;
             }
             if (const auto it = m_removedIndex.constFind(key); it != m_removedIndex.constEnd()) {
@@ -197,8 +198,8 @@ public:
         if (!hasReadableHistory(map)) {
             return;
         }
-        const QString key = normalizeWrongWordKey(jsonString(jsonValueAt(map, "word")));
-        if (key.isEmpty()) {
+        const QStringKey key{normalizeWrongWordKey(jsonString(jsonValueAt(map, "word")))};
+        if (key.text.isEmpty()) {
             return;
         }
         if (m_removedIndex.contains(key)) {
@@ -207,7 +208,7 @@ public:
         }
         const auto held = m_wordIndex.constFind(key);
         if (held == m_wordIndex.constEnd()) {
-            if (shouldInclude(map, key, assumeWrong)) {
+            if (shouldInclude(map, key.text, assumeWrong)) {
                 m_wordIndex.insert(key, static_cast<qsizetype>(m_kept.size()));
                 m_kept.push_back({&map, position, std::nullopt});
             }
@@ -334,7 +335,7 @@ private:
         return page;
     }
 
-    void dropHeld(const QString& key) {
+    void dropHeld(const QStringKey& key) {
         const auto it = m_wordIndex.find(key);
         if (it == m_wordIndex.end()) {
             return;
@@ -367,9 +368,9 @@ private:
 
     std::vector<KeptWord> m_kept;
     std::shared_ptr<Store> m_store = std::make_shared<Store>();
-    QHash<QString, qsizetype> m_wordIndex;
+    QHash<QStringKey, qsizetype> m_wordIndex;
     QList<Json> m_removed;
-    QHash<QString, qsizetype> m_removedIndex;
+    QHash<QStringKey, qsizetype> m_removedIndex;
     QSet<QString> m_personal;
 };
 

@@ -21,6 +21,7 @@
 #include "services/statistics/learning_statistics_storage.h"
 #include "services/utils/integer_text.h"
 #include "services/utils/json_object_room.h"
+#include "services/utils/key_text.h"
 #include "services/utils/lenient_date_time.h"
 #include "services/utils/text_semantics.h"
 
@@ -112,16 +113,6 @@ std::optional<std::string_view> trimmedAscii(const Json& value) {
         text.remove_suffix(1);
     }
     return text;
-}
-
-// A key's text in a set: Qt's own hash of bytes was most of a rebuild.
-struct KeyText {
-    std::string_view text;
-    bool operator==(const KeyText&) const = default;
-};
-
-std::size_t qHash(KeyText key, std::size_t seed) {
-    return std::hash<std::string_view>()(key.text) ^ seed;
 }
 
 // The record under construction. The days it touches are worked on apart from the record and
