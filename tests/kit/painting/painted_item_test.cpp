@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "p_painted_item.h"
 #include "qml_test_helpers.h"
 
@@ -50,6 +52,10 @@ struct Case {
     bool smooth;
     double opacity;
 };
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class PaintedItemPixels : public ::testing::TestWithParam<Case> {};
 
