@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QQuickItem>
 
+class QImage;
 class QPainter;
 
 namespace tessera {
@@ -22,9 +23,6 @@ public:
 
     virtual void paint(QPainter* painter) = 0;
 
-    // The item's pixels at `ratio` device pixels a point, painted as the scene graph shows them.
-    QImage paintedImage(qreal ratio);
-
 protected:
     // Everything paint() draws from besides the item's size, for items whose looks repeat:
     // items of equal keys and sizes share one image. Empty (the default) shares nothing.
@@ -33,6 +31,8 @@ protected:
     QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
 
 private:
+    // The item's pixels at `ratio` device pixels a point, painted as Qt's painter node paints.
+    QImage paintedImage(qreal ratio);
     QImage sharedImage(qreal ratio);
 };
 
