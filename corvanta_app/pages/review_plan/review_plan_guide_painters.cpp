@@ -69,9 +69,8 @@ QPainterPath curve(const QList<QPointF>& points) {
 
 }  // namespace
 
-ReviewPlanFeatureForgettingCurvePainter::ReviewPlanFeatureForgettingCurvePainter(
-    QQuickItem* parent)
-    : QQuickPaintedItem(parent) {
+ReviewPlanFeatureForgettingCurvePainter::ReviewPlanFeatureForgettingCurvePainter(QQuickItem* parent)
+    : tessera::PPaintedItem(parent) {
     setAntialiasing(true);
     connect(this, &ReviewPlanFeatureForgettingCurvePainter::colorsChanged, this,
             [this] { update(); });
@@ -238,7 +237,7 @@ void ReviewPlanFeatureForgettingCurvePainter::drawLegend(QPainter* painter, cons
 
 ReviewPlanFeatureVerticalDottedLinePainter::ReviewPlanFeatureVerticalDottedLinePainter(
     QQuickItem* parent)
-    : QQuickPaintedItem(parent) {
+    : tessera::PPaintedItem(parent) {
     connect(this, &ReviewPlanFeatureVerticalDottedLinePainter::colorChanged, this,
             [this] { update(); });
 }

@@ -4,8 +4,8 @@
 #include <QColor>
 #include <QList>
 #include <QPointF>
-#include <QQuickPaintedItem>
 #include <QRectF>
+#include "p_painted_item.h"
 
 class QPainter;
 
@@ -13,7 +13,7 @@ namespace corvanta {
 
 // The guide's forgetting-curve chart: retention without review against retention with the
 // plan's reviews on days 1, 2, 4, 7, 15 and 30.
-class ReviewPlanFeatureForgettingCurvePainter : public QQuickPaintedItem {
+class ReviewPlanFeatureForgettingCurvePainter : public tessera::PPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QColor primary MEMBER m_primary NOTIFY colorsChanged)
@@ -56,7 +56,7 @@ private:
 };
 
 // The dotted line the guide's three principles stand on.
-class ReviewPlanFeatureVerticalDottedLinePainter : public QQuickPaintedItem {
+class ReviewPlanFeatureVerticalDottedLinePainter : public tessera::PPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QColor color MEMBER m_color NOTIFY colorChanged)

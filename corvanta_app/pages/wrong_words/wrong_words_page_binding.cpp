@@ -8,14 +8,10 @@
 #include "services/utils/detached_task.h"
 #include "services/utils/text_semantics.h"
 
-#include <QImage>
 #include <QPainter>
-#include <QPointer>
 #include <QPainterPath>
-#include <QQuickWindow>
-#include <QSGImageNode>
+#include <QPointer>
 #include <QUrl>
-#include <QtMath>
 
 namespace corvanta {
 
@@ -187,21 +183,15 @@ void WrongWordsPageBinding::playRemovedWord(const QString& word) {
     }(this, m_controller, *entry));
 }
 
-WrongWordCardWave::WrongWordCardWave(QQuickItem* parent) : QQuickItem(parent) {
-    setFlag(ItemHasContents);
+WrongWordCardWave::WrongWordCardWave(QQuickItem* parent) : tessera::PPaintedItem(parent) {
     setAntialiasing(true);
-}
-
-void WrongWordCardWave::repaint() {
-    m_dirty = true;
-    update();
 }
 
 void WrongWordCardWave::setSeed(int seed) {
     if (m_seed != seed) {
         m_seed = seed;
         Q_EMIT seedChanged();
-        repaint();
+        update();
     }
 }
 
@@ -209,18 +199,11 @@ void WrongWordCardWave::setColor(const QColor& color) {
     if (m_color != color) {
         m_color = color;
         Q_EMIT colorChanged();
-        repaint();
+        update();
     }
 }
 
-void WrongWordCardWave::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
-    QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size()) {
-        repaint();
-    }
-}
-
-void WrongWordCardWave::paint(QPainter* painter) const {
+void WrongWordCardWave::paint(QPainter* painter) {
     const WrongWordWaveShape shape = wrongWordWaveShape(m_seed, width(), height());
     QPainterPath path(shape.start);
     path.cubicTo(shape.control1, shape.control2, shape.end);
@@ -230,35 +213,6 @@ void WrongWordCardWave::paint(QPainter* painter) const {
     fill.setAlphaF(0.1f);
     painter->setRenderHint(QPainter::Antialiasing);
     painter->fillPath(path, fill);
-}
-
-QSGNode* WrongWordCardWave::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
-    auto* node = static_cast<QSGImageNode*>(old);
-    const qreal ratio = window()->effectiveDevicePixelRatio();
-    const QSize pixels(qCeil(width() * ratio), qCeil(height() * ratio));
-    if (pixels.isEmpty()) {
-        delete node;
-        return nullptr;
-    }
-    if (!node) {
-        node = window()->createImageNode();
-        node->setOwnsTexture(true);
-        m_dirty = true;
-    }
-    if (m_dirty) {
-        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        {
-            QPainter painter(&image);
-            painter.scale(ratio, ratio);
-            paint(&painter);
-        }
-        node->setTexture(window()->createTextureFromImage(image));
-        m_dirty = false;
-    }
-    node->setRect(boundingRect());
-    node->setFiltering(QSGTexture::Linear);
-    return node;
 }
 
 }  // namespace corvanta

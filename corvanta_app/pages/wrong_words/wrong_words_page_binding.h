@@ -10,6 +10,8 @@
 #include <QQmlParserStatus>
 #include <QQuickItem>
 
+#include "p_painted_item.h"
+
 #include <optional>
 
 namespace corvanta {
@@ -76,7 +78,7 @@ private:
 
 // The soft wave in a card's corner, in its accent at 10 % opacity. Drawn once into the
 // texture's own image: a painted item keeps a second copy of its pixels (a page holds a hundred).
-class WrongWordCardWave : public QQuickItem {
+class WrongWordCardWave : public tessera::PPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int seed READ seed WRITE setSeed NOTIFY seedChanged)
@@ -89,22 +91,15 @@ public:
     void setSeed(int seed);
     QColor color() const { return m_color; }
     void setColor(const QColor& color);
-    void paint(QPainter* painter) const;
+    void paint(QPainter* painter) override;
 
 Q_SIGNALS:
     void seedChanged();
     void colorChanged();
 
-protected:
-    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
-    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
-
 private:
-    void repaint();
-
     int m_seed = 0;
     QColor m_color;
-    bool m_dirty = true;
 };
 
 }  // namespace corvanta

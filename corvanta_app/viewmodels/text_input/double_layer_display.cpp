@@ -14,7 +14,7 @@ namespace {
 constexpr QRgb kHintColour = 0xFF94A3B8;
 }
 
-DoubleLayerDisplay::DoubleLayerDisplay(QQuickItem* parent) : QQuickPaintedItem(parent) {
+DoubleLayerDisplay::DoubleLayerDisplay(QQuickItem* parent) : tessera::PPaintedItem(parent) {
     setAcceptedMouseButtons(Qt::NoButton);
     connect(this, &DoubleLayerDisplay::displayChanged, this, [this] { update(); });
     // The underline and the caret's place follow the width.

@@ -2,18 +2,18 @@
 
 #include "pages/dictation/shared_widgets/dictation_row_cells/dictation_character_comparison.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QFont>
-#include <QQuickPaintedItem>
 #include <QTextLayout>
-#include <QtQml/qqmlregistration.h>
+#include "p_painted_item.h"
 
 namespace corvanta {
 
 // The display layer under the editor of DoubleLayerInput: the typed letters coloured against
 // the target, the preedit underlined, or the hint. It lays out with the editor's font, letter
 // spacing, alignment and width, so the editor's caret sits between the drawn letters.
-class DoubleLayerDisplay : public QQuickPaintedItem {
+class DoubleLayerDisplay : public tessera::PPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString text MEMBER m_text WRITE setText NOTIFY displayChanged)

@@ -7,7 +7,7 @@
 
 namespace tessera {
 
-PButtonSurface::PButtonSurface(QQuickItem* parent) : QQuickPaintedItem(parent) {
+PButtonSurface::PButtonSurface(QQuickItem* parent) : PPaintedItem(parent) {
     setAntialiasing(true);
     connect(this, &PButtonSurface::appearanceChanged, this, [this] { update(); });
 }
@@ -30,6 +30,21 @@ QPainterPath PButtonSurface::roundedPath(const QRectF& rect, double topLeft, dou
     path.arcTo(QRectF(rect.left(), rect.top(), 2 * tl, 2 * tl), 180, -90);
     path.closeSubpath();
     return path;
+}
+
+QByteArray PButtonSurface::lookKey() const {
+    QByteArray key;
+    for (const QColor& color : {m_fillColor, m_gradientTop, m_gradientBottom, m_borderColor}) {
+        const QRgba64 rgba = color.rgba64();
+        key.append(char(color.spec()));
+        key.append(reinterpret_cast<const char*>(&rgba), sizeof rgba);
+    }
+    const double numbers[] = {m_borderWidth,           m_radiusTopLeft,
+                              m_radiusTopRight,        m_radiusBottomRight,
+                              m_radiusBottomLeft,      m_gradientVisible ? 1.0 : 0.0,
+                              m_borderLeft ? 1.0 : 0.0};
+    key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
+    return key;
 }
 
 void PButtonSurface::paint(QPainter* painter) {

@@ -3,13 +3,13 @@
 #include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QPainterPath>
-#include <QQuickPaintedItem>
+#include "p_painted_item.h"
 
 namespace tessera {
 
 // A box with one radius per corner, an optional vertical gradient and a border that may leave
 // out its left side (Qt 6.4's Rectangle has neither).
-class PButtonSurface : public QQuickPaintedItem {
+class PButtonSurface : public PPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QColor fillColor MEMBER m_fillColor NOTIFY appearanceChanged)
@@ -35,6 +35,9 @@ public:
 
 Q_SIGNALS:
     void appearanceChanged();
+
+protected:
+    QByteArray lookKey() const override;
 
 private:
     QColor m_fillColor = Qt::transparent;

@@ -35,7 +35,7 @@ void drawDot(QPainter* painter, const QPointF& at, const QColor& fill, const QCo
 
 }  // namespace
 
-PLineChartPainter::PLineChartPainter(QQuickItem* parent) : QQuickPaintedItem(parent) {
+PLineChartPainter::PLineChartPainter(QQuickItem* parent) : PPaintedItem(parent) {
     setAntialiasing(true);
     connect(this, &PLineChartPainter::appearanceChanged, this, [this] { update(); });
     connect(TesseraThemeProvider::instance(), &TesseraThemeProvider::textScalerChanged, this,

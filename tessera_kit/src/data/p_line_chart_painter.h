@@ -4,10 +4,10 @@
 #include <QColor>
 #include <QPainterPath>
 #include <QPointF>
-#include <QQuickPaintedItem>
 #include <QRectF>
 #include <QString>
 #include <QVariantList>
+#include "p_painted_item.h"
 
 #include <vector>
 
@@ -29,7 +29,7 @@ public:
 
 // A small single-series line chart: zero-based y axis in four steps, one labelled point per
 // category, a smoothed curve over a tinted area, ringed dots.
-class PLineChartPainter : public QQuickPaintedItem {
+class PLineChartPainter : public PPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     // PLineChartData values or {label, value} objects.

@@ -34,7 +34,7 @@ void drawBlurred(QPainter* painter, const QSizeF& size, double sigma, Draw draw)
 
 }  // namespace
 
-PProgressRingPainter::PProgressRingPainter(QQuickItem* parent) : QQuickPaintedItem(parent) {
+PProgressRingPainter::PProgressRingPainter(QQuickItem* parent) : PPaintedItem(parent) {
     setAntialiasing(true);
     connect(this, &PProgressRingPainter::appearanceChanged, this, [this] { update(); });
 }

@@ -5,16 +5,16 @@
 #include <QImage>
 #include <QObject>
 #include <QQmlParserStatus>
-#include <QQuickPaintedItem>
 #include <QString>
 #include <QVariantMap>
+#include "p_painted_item.h"
 
 #include "tessera_theme_data.h"
 
 namespace tessera {
 
 // Draws the ring: track, blurred shadow arc, gradient arc and knob.
-class PProgressRingPainter : public QQuickPaintedItem {
+class PProgressRingPainter : public PPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(double progress MEMBER m_progress NOTIFY appearanceChanged)

@@ -4,8 +4,7 @@
 
 namespace tessera {
 
-AppAnchoredPopupShapeItem::AppAnchoredPopupShapeItem(QQuickItem* parent)
-    : QQuickPaintedItem(parent) {
+AppAnchoredPopupShapeItem::AppAnchoredPopupShapeItem(QQuickItem* parent) : PPaintedItem(parent) {
     setAntialiasing(true);
 }
 

@@ -2,14 +2,14 @@
 
 #include <QtQml/qqmlregistration.h>
 #include <QColor>
-#include <QQuickPaintedItem>
+#include "p_painted_item.h"
 
 #include "app_anchored_popup_shape.h"
 
 namespace tessera {
 
 // Draws the arrow outline over the item's own rectangle: a fill, then the border.
-class AppAnchoredPopupShapeItem : public QQuickPaintedItem {
+class AppAnchoredPopupShapeItem : public PPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int direction READ direction WRITE setDirection NOTIFY shapeChanged)

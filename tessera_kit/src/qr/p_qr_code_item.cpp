@@ -6,7 +6,7 @@
 
 namespace tessera {
 
-PQrCode::PQrCode(QQuickItem* parent) : QQuickPaintedItem(parent) {
+PQrCode::PQrCode(QQuickItem* parent) : PPaintedItem(parent) {
     setAntialiasing(false);
 }
 

@@ -2,8 +2,8 @@
 
 #include <QtQml/qqmlregistration.h>
 #include <QColor>
-#include <QQuickPaintedItem>
 #include <QString>
+#include "p_painted_item.h"
 
 #include "p_qr_matrix.h"
 
@@ -11,7 +11,7 @@ namespace tessera {
 
 // A QR code of `text`, drawn into the item's square with a quiet zone of `padding`; finder
 // patterns and data modules take their own colours.
-class PQrCode : public QQuickPaintedItem {
+class PQrCode : public PPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)

@@ -177,7 +177,7 @@ TEST_F(SplitPaneDrag, switchingBetweenLightAndDarkRedrawsThePanel) {
 }
 
 // Paints an item into an image with a margin round it, so that what spills over shows too.
-QImage render(QQuickPaintedItem& item, int margin) {
+QImage render(tessera::PPaintedItem& item, int margin) {
     QImage image(int(item.width()) + 2 * margin, int(item.height()) + 2 * margin,
                  QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);

@@ -42,7 +42,7 @@ void applyEdgeMask(QPainter& painter, const QSizeF& size, bool horizontal) {
 
 }  // namespace
 
-GlowPainter::GlowPainter(QQuickItem* parent) : QQuickPaintedItem(parent) {}
+GlowPainter::GlowPainter(QQuickItem* parent) : tessera::PPaintedItem(parent) {}
 
 void GlowPainter::setDark(bool dark) {
     if (dark == m_dark) {
@@ -55,7 +55,7 @@ void GlowPainter::setDark(bool dark) {
 }
 
 void GlowPainter::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    tessera::PPaintedItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size()) {
         prepareSoon();
     }

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QImage>
 #include <QPointF>
-#include <QQuickPaintedItem>
 #include <QSizeF>
-#include <QtQml/qqmlregistration.h>
+#include "p_painted_item.h"
 
 #include "services/utils/made_ahead.h"
 
@@ -16,7 +16,7 @@ namespace corvanta {
 // The soft glow behind the default word picture: three radial glows on an offscreen layer whose
 // edges fade out through two destination-in masks. The glow for the first paint is made on a
 // worker once the item has its size, so the frame it first shows in only draws it.
-class GlowPainter : public QQuickPaintedItem {
+class GlowPainter : public tessera::PPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY darkChanged)

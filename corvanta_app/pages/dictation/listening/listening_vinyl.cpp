@@ -17,7 +17,7 @@ QColor withOpacity(QColor color, double opacity) {
 
 }  // namespace
 
-ListeningVinylPainter::ListeningVinylPainter(QQuickItem* parent) : QQuickPaintedItem(parent) {
+ListeningVinylPainter::ListeningVinylPainter(QQuickItem* parent) : tessera::PPaintedItem(parent) {
     setAntialiasing(true);
 }
 
@@ -62,7 +62,7 @@ void paintVinylRecord(QPainter* painter, QPointF c, double r) {
     painter->restore();
 }
 
-ListeningVinylDisc::ListeningVinylDisc(QQuickItem* parent) : QQuickPaintedItem(parent) {
+ListeningVinylDisc::ListeningVinylDisc(QQuickItem* parent) : tessera::PPaintedItem(parent) {
     setAntialiasing(true);
 }
 
@@ -141,7 +141,7 @@ void ListeningVinylDisc::paint(QPainter* painter) {
     painter->drawEllipse(c, label, label);
 }
 
-ListeningShadowCircle::ListeningShadowCircle(QQuickItem* parent) : QQuickPaintedItem(parent) {
+ListeningShadowCircle::ListeningShadowCircle(QQuickItem* parent) : tessera::PPaintedItem(parent) {
     setAntialiasing(true);
 }
 

@@ -2,13 +2,13 @@
 
 #include <QtQml/qqmlregistration.h>
 #include <QColor>
-#include <QQuickPaintedItem>
+#include "p_painted_item.h"
 
 namespace corvanta {
 
 // The grooved record: a radial gradient, ten grooves and a sweep sheen in screen blend. It
 // depends on its size only, so it is painted once per size.
-class ListeningVinylPainter : public QQuickPaintedItem {
+class ListeningVinylPainter : public tessera::PPaintedItem {
     Q_OBJECT
     QML_ELEMENT
 
@@ -21,7 +21,7 @@ public:
 
 // The disc: its two shadows (depth and glow), the record and the label's diagonal gradient. The
 // glow follows the breathing value `glow` (0..1); the label's picture is an item drawn over it.
-class ListeningVinylDisc : public QQuickPaintedItem {
+class ListeningVinylDisc : public tessera::PPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(double glow READ glow WRITE setGlow NOTIFY glowChanged)
@@ -65,7 +65,7 @@ private:
 // A circle's soft shadow alone (the stage glow, the dots' and bubbles' halos): the circle of
 // `diameter` centred in the item, its shadow grown by `spread`, blurred over `blur`, moved by
 // `offsetY`.
-class ListeningShadowCircle : public QQuickPaintedItem {
+class ListeningShadowCircle : public tessera::PPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY shapeChanged)

@@ -134,7 +134,7 @@ QPainterPath ToolsOverviewCards::cardOutline(double width, double height) {
 }
 
 ToolsOverviewLearningDataRing::ToolsOverviewLearningDataRing(QQuickItem* parent)
-    : QQuickPaintedItem(parent) {
+    : tessera::PPaintedItem(parent) {
     setAntialiasing(true);
     connect(this, &ToolsOverviewLearningDataRing::changed, this, [this] { update(); });
 }
@@ -238,7 +238,7 @@ void ToolsOverviewLearningDataRing::paint(QPainter* painter) {
 }
 
 ToolsOverviewPracticeCardShape::ToolsOverviewPracticeCardShape(QQuickItem* parent)
-    : QQuickPaintedItem(parent) {
+    : tessera::PPaintedItem(parent) {
     setAntialiasing(true);
     connect(this, &ToolsOverviewPracticeCardShape::changed, this, [this] { update(); });
 }

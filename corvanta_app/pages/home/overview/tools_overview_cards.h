@@ -6,10 +6,10 @@
 #include <QObject>
 #include <QPainterPath>
 #include <QPointF>
-#include <QQuickPaintedItem>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include "p_painted_item.h"
 
 class QQmlEngine;
 class QJSEngine;
@@ -60,7 +60,7 @@ private:
 // The learning-data card's ring (its glow and knob shadow blurred offscreen by the study
 // painters' blurImage): a track, a blurred glow under a swept gradient arc from the
 // top, and a knob with its soft shadow at the arc's end.
-class ToolsOverviewLearningDataRing : public QQuickPaintedItem {
+class ToolsOverviewLearningDataRing : public tessera::PPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(double fraction READ fraction WRITE setFraction NOTIFY changed)
@@ -94,7 +94,7 @@ private:
 
 // A practice card's painted shape: its blurred shadow and its gradient fill with a light
 // bubble and a darker bottom band, both within the notched outline.
-class ToolsOverviewPracticeCardShape : public QQuickPaintedItem {
+class ToolsOverviewPracticeCardShape : public tessera::PPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QColor topColor READ topColor WRITE setTopColor NOTIFY changed)

@@ -142,7 +142,7 @@ QFont LearningStatisticsChartTypography::axis(double width) {
 }
 
 LearningStatisticsChartPainter::LearningStatisticsChartPainter(QQuickItem* parent)
-    : QQuickPaintedItem(parent) {
+    : tessera::PPaintedItem(parent) {
     setAntialiasing(true);
 }
 

@@ -4,9 +4,9 @@
 #include <QColor>
 #include <QFont>
 #include <QPointer>
-#include <QQuickPaintedItem>
 #include <array>
 #include <functional>
+#include "p_painted_item.h"
 
 #include "learning_statistics_chart_days.h"
 #include "theme/app_design_theme.h"
@@ -32,7 +32,7 @@ struct LearningStatisticsChartTypography {
 // What the three day painters share: the plot, the highlight column behind the selected day
 // (or today), the five-line grid with its labels and one-line text. Each is drawn twice, in
 // the scrolling canvas and in the fixed y-axis strip.
-class LearningStatisticsChartPainter : public QQuickPaintedItem {
+class LearningStatisticsChartPainter : public tessera::PPaintedItem {
     Q_OBJECT
     Q_PROPERTY(corvanta::LearningStatisticsChartDays* chartDays READ chartDays WRITE setChartDays
                    NOTIFY chartDaysChanged)

@@ -131,7 +131,7 @@ void blurImage(QImage& image, double sigma) {
 }
 
 DictationDrawerHandlePainter::DictationDrawerHandlePainter(QQuickItem* parent)
-    : QQuickPaintedItem(parent) {
+    : tessera::PPaintedItem(parent) {
     setAntialiasing(true);
     connect(this, &DictationDrawerHandlePainter::colorsChanged, this, [this] { update(); });
 }
@@ -207,7 +207,7 @@ void DictationDrawerHandlePainter::paint(QPainter* painter) {
 }
 
 DictationRightPanelShadowPainter::DictationRightPanelShadowPainter(QQuickItem* parent)
-    : QQuickPaintedItem(parent) {
+    : tessera::PPaintedItem(parent) {
     setAntialiasing(true);
     connect(this, &DictationRightPanelShadowPainter::shadowChanged, this, [this] {
         prepareSoon();
@@ -217,7 +217,7 @@ DictationRightPanelShadowPainter::DictationRightPanelShadowPainter(QQuickItem* p
 
 void DictationRightPanelShadowPainter::geometryChange(const QRectF& newGeometry,
                                                       const QRectF& oldGeometry) {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    tessera::PPaintedItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size()) {
         prepareSoon();
     }

@@ -4,7 +4,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPainterPath>
-#include <QQuickPaintedItem>
+#include "p_painted_item.h"
 
 #include "services/utils/made_ahead.h"
 
@@ -15,7 +15,7 @@ namespace corvanta {
 // The tab of the panel's resize handle: it hangs off the panel's left edge with flared ends.
 // The shadow is a blurred fill; the software renderer draws no graphical effects, so the blur
 // is done on an image here.
-class DictationDrawerHandlePainter : public QQuickPaintedItem {
+class DictationDrawerHandlePainter : public tessera::PPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QColor fillColor READ fillColor WRITE setFillColor NOTIFY colorsChanged)
@@ -49,7 +49,7 @@ private:
 // towards the right (a gradient mask in destination-in mode). The layer for the first paint is
 // made on a worker once the item has its size and look, so the frame it first shows in only
 // draws it; later changes paint at once.
-class DictationRightPanelShadowPainter : public QQuickPaintedItem {
+class DictationRightPanelShadowPainter : public tessera::PPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY shadowChanged)

@@ -6,7 +6,7 @@
 
 namespace corvanta {
 
-ExampleSentenceText::ExampleSentenceText(QQuickItem* parent) : QQuickPaintedItem(parent) {
+ExampleSentenceText::ExampleSentenceText(QQuickItem* parent) : tessera::PPaintedItem(parent) {
     setAntialiasing(true);
     m_font.setPixelSize(19);
     m_labelFont.setPixelSize(12);
@@ -19,7 +19,7 @@ double ExampleSentenceText::lineHeightPixels() const {
 }
 
 void ExampleSentenceText::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    tessera::PPaintedItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.width() != oldGeometry.width()) {
         relayout();
     }

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QColor>
-#include <QQuickPaintedItem>
 #include <QString>
 #include <QTextLayout>
-#include <QtQml/qqmlregistration.h>
+#include "p_painted_item.h"
 
 #include "example_sentence_collapse.h"
 
@@ -13,7 +13,7 @@ namespace corvanta {
 // One example sentence drawn with QTextLayout: the term bold and underlined in indigo (its
 // letters transparent unless `showTerm`, so only the underline shows), the highlighted range
 // behind it, collapsed to `maxCollapsedLines` unless expanded.
-class ExampleSentenceText : public QQuickPaintedItem {
+class ExampleSentenceText : public tessera::PPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY layoutInputsChanged)

@@ -105,7 +105,7 @@ void paintWaveformTrack(QPainter& painter, const QSizeF& size, const WaveformTra
     painter.restore();
 }
 
-WaveformTrack::WaveformTrack(QQuickItem* parent) : QQuickPaintedItem(parent) {
+WaveformTrack::WaveformTrack(QQuickItem* parent) : tessera::PPaintedItem(parent) {
     setAntialiasing(false);
     setImplicitHeight(WaveformVisualSpec::kTrackHeight);
     updateAcceptedButtons();
@@ -250,7 +250,7 @@ void WaveformTrack::paint(QPainter* painter) {
 }
 
 void WaveformTrack::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    tessera::PPaintedItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.width() == oldGeometry.width() || !std::isfinite(newGeometry.width()) ||
         m_widthReportQueued) {
         return;

@@ -3,8 +3,8 @@
 #include "services/voice/waveform_levels.h"
 
 #include <QColor>
-#include <QQuickPaintedItem>
 #include <QVariantList>
+#include "p_painted_item.h"
 
 #include <chrono>
 #include <optional>
@@ -41,7 +41,7 @@ void paintWaveformTrack(QPainter& painter, const QSizeF& size, const WaveformTra
 
 // One waveform strip of the voice panel. Stateless: the panel binds the model's parts and
 // receives taps, drags and width reports; the selection lives with the panel's logic.
-class WaveformTrack : public QQuickPaintedItem {
+class WaveformTrack : public tessera::PPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool recordingKind READ recordingKind WRITE setRecordingKind NOTIFY modelChanged)

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QByteArray>
+#include <QQuickItem>
+
+class QImage;
+class QPainter;
+
+namespace tessera {
+
+// An item drawn with QPainter, as QQuickPaintedItem draws it, whose pixels are held once: the
+// software scene graph's painter node keeps the texture it made from its pixmap while painting
+// detaches a second copy, so every painted item held its pixels twice. Here each paint goes into
+// a fresh image that the image node's texture takes over, and items of the same look and size
+// (a page's identical buttons) share one. update() repaints the whole item.
+class PPaintedItem : public QQuickItem {
+    Q_OBJECT
+    QML_ANONYMOUS
+
+public:
+    explicit PPaintedItem(QQuickItem* parent = nullptr);
+
+    virtual void paint(QPainter* painter) = 0;
+
+protected:
+    // Everything paint() draws from besides the item's size, for items whose looks repeat:
+    // items of equal keys and sizes share one image. Empty (the default) shares nothing.
+    virtual QByteArray lookKey() const { return {}; }
+
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
+
+private:
+    // The item's pixels at `ratio` device pixels a point, painted as Qt's painter node paints.
+    QImage paintedImage(qreal ratio);
+    QImage sharedImage(qreal ratio);
+};
+
+}  // namespace tessera
