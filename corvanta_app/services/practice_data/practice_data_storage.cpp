@@ -749,9 +749,9 @@ struct FieldToSave {
     const Json& read() const { return shared ? *shared : value; }
 };
 
-// The manifest text with `keys` added, or nothing when it lists them all already.
-QCoro::Task<std::optional<std::string>> manifestWith(Step step, QStringList keys) {
-    const std::optional<QString> text = co_await readFile(step.key(kManifestKey));
+// The stored manifest `text` with `keys` added, or nothing when it lists them all already.
+std::optional<std::string> manifestWith(const std::optional<QString>& text,
+                                        const QStringList& keys) {
     Json manifest = Json::array();
     QSet<QString> names;
     if (hasStoredText(text)) {
@@ -776,9 +776,9 @@ QCoro::Task<std::optional<std::string>> manifestWith(Step step, QStringList keys
         }
     }
     if (!added) {
-        co_return std::nullopt;
+        return std::nullopt;
     }
-    co_return jsonDump(manifest);
+    return jsonDump(manifest);
 }
 
 // The queued step of every field save: one batch, like a whole save. Write failures raise, so
@@ -808,6 +808,8 @@ QCoro::Task<bool> saveFieldsStep(Step step, std::vector<FieldToSave> fields,
         practice_store::FileBatch batch;
         const std::vector<BookSections> books =
             co_await addEmptiedSectionManifests(step, bookKeys, batch);
+        // Read while the fields are prepared: nothing in this step writes it before the batch.
+        QCoro::Task<std::optional<QString>> manifestRead = readFile(step.key(kManifestKey));
 
         std::vector<DigestAt> shardWrites;
         Json givenMetadata = Json::object();
@@ -866,7 +868,8 @@ QCoro::Task<bool> saveFieldsStep(Step step, std::vector<FieldToSave> fields,
         for (const DigestAt& shard : shardWrites) {
             written.append(QString::fromStdString(shard.key));
         }
-        const std::optional<std::string> manifest = co_await manifestWith(step, written);
+        const std::optional<QString> storedManifest = co_await manifestRead;
+        const std::optional<std::string> manifest = manifestWith(storedManifest, written);
         if (manifest) {
             batch.write(step.key(kManifestKey), QString::fromStdString(*manifest));
         }
