@@ -12,6 +12,8 @@ struct ScopeState {
     bool bound = false;
     std::optional<QString> email;
     int revision = 0;
+    // What every key of the binding ends with, made once: a book save derives hundreds of keys.
+    QString suffix;
 };
 
 ScopeState& scopeState() {
@@ -19,14 +21,14 @@ ScopeState& scopeState() {
     return state;
 }
 
-QString scopedKey(const QString& base, bool bound, const std::optional<QString>& email) {
+QString scopedSuffix(bool bound, const std::optional<QString>& email) {
     if (!bound) {
-        return base;
+        return QString();
     }
     if (!email) {
-        return base + QStringLiteral("_guest");
+        return QStringLiteral("_guest");
     }
-    return base + QStringLiteral("_account_") + PracticeDataAccountScope::accountHash(*email);
+    return QStringLiteral("_account_") + PracticeDataAccountScope::accountHash(*email);
 }
 
 }  // namespace
@@ -39,17 +41,17 @@ void PracticeDataAccountScope::bind(const std::optional<QString>& email) {
     }
     state.bound = true;
     state.email = std::move(normalized);
+    state.suffix = scopedSuffix(state.bound, state.email);
     ++state.revision;
 }
 
 QString PracticeDataAccountScope::keyFor(const QString& base) {
-    const ScopeState& state = scopeState();
-    return scopedKey(base, state.bound, state.email);
+    return base + scopeState().suffix;
 }
 
 QString PracticeDataAccountScope::keyForAccount(const QString& base,
                                                 const std::optional<QString>& email) {
-    return scopedKey(base, true, normalizeEmail(email));
+    return base + scopedSuffix(true, normalizeEmail(email));
 }
 
 std::optional<QString> PracticeDataAccountScope::normalizeEmail(
@@ -100,10 +102,13 @@ QString PracticeDataAccountScope::accountHash(const QString& normalizedEmail) {
 }
 
 PracticeDataScopeToken::PracticeDataScopeToken()
-    : m_revision(scopeState().revision), m_bound(scopeState().bound), m_email(scopeState().email) {}
+    : m_revision(scopeState().revision),
+      m_bound(scopeState().bound),
+      m_email(scopeState().email),
+      m_suffix(scopeState().suffix) {}
 
 QString PracticeDataScopeToken::keyFor(const QString& base) const {
-    return scopedKey(base, m_bound, m_email);
+    return base + m_suffix;
 }
 
 bool PracticeDataScopeToken::isCurrent() const {

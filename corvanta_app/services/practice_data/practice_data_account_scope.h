@@ -54,6 +54,7 @@ private:
     int m_revision = 0;
     bool m_bound = false;
     std::optional<QString> m_email;
+    QString m_suffix;
 };
 
 }  // namespace corvanta

@@ -7,11 +7,13 @@
 #include <QCryptographicHash>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <cmath>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string_view>
+#include <thread>
 #include <unordered_set>
 
 namespace corvanta::practice_layout {
@@ -442,6 +444,14 @@ struct JoinedEncoding {
     std::condition_variable advanced;
 };
 
+// One round of chapters where the machine has the cores for it (a book's ten chapters on eight
+// threads took two rounds), leaving a core to the UI thread and one to the digest.
+std::size_t chapterThreads() {
+    const std::size_t cores = std::thread::hardware_concurrency();
+    return std::clamp<std::size_t>(cores > 2 ? cores - 2 : 0, kEncodingThreads,
+                                   kMaxEncodingThreads);
+}
+
 // Encodes the chapters side by side, each one `chapterAt(c)` gives on an encoding thread: a
 // book save waits for this before it can write. The digest is sequential over the book's text
 // and takes longer than any chapter, so it runs on the thread pool beside them, taking each
@@ -458,7 +468,7 @@ std::optional<EncodedBook> encodeJoinedChapters(std::size_t count, const Chapter
     std::vector<QByteArray> fingerprints(fingerprinting.wanted ? count : 0);
     QFuture<QByteArray> digest = QtConcurrent::run([state] { return state->digestInOrder(); });
     // A chapter that throws stops the digest, which then ends on its own.
-    forEachInParallel(count, kEncodingThreads, [&](std::size_t c) {
+    forEachInParallel(count, chapterThreads(), [&](std::size_t c) {
         try {
             const Json& chapter = chapterAt(c);
             if (!chapterHasJoinableSections(chapter)) {

@@ -90,8 +90,10 @@ struct ChapterFingerprinting {
 };
 // Given each chapter's section shards on its encoding thread as soon as they are encoded.
 using EncodedChapterShards = std::function<void(std::size_t chapter, const SectionShards& shards)>;
-// Chapters are encoded on up to this many threads at once.
+// Chapters are encoded on up to this many threads at once, or more where the machine has the
+// cores, up to the most.
 inline constexpr std::size_t kEncodingThreads = 8;
+inline constexpr std::size_t kMaxEncodingThreads = 16;
 EncodedBook encodeBookWithSectionShards(const Json& book);
 // The same for a book whose chapters are made on the encoding threads, each just before it is
 // encoded, so that making one overlaps encoding the others: `makeChapter(c)` gives chapter c

@@ -226,13 +226,18 @@ void addEncodedSectionShards(const Step& step, const QString& book,
         }
     }
     Json manifest = Json::array();
+    batch.changes.reserve(batch.changes.size() + shards.texts.size() + 1);
     for (qsizetype i = 0; i < shards.manifest.size(); ++i) {
-        const auto position = parseSectionManifestEntry(shards.manifest[i]);
-        if (!position) {
-            return;
+        const auto index = static_cast<size_t>(i);
+        QString key = index < shards.keys.size() ? shards.keys[index] : QString();
+        if (key.isEmpty()) {
+            const auto position = parseSectionManifestEntry(shards.manifest[i]);
+            if (!position) {
+                return;
+            }
+            key = step.key(sectionShardBase(book, position->first, position->second));
         }
-        batch.write(step.key(sectionShardBase(book, position->first, position->second)),
-                    shards.texts[static_cast<size_t>(i)]);
+        batch.write(std::move(key), shards.texts[index]);
         manifest.push_back(shards.manifest[i].toStdString());
     }
     batch.write(step.key(sectionManifestBase(book)), QString::fromStdString(jsonDump(manifest)));
@@ -359,13 +364,16 @@ PreparedField prepareFieldWork(FieldInput input) {
     }
     const Json& source = input.shared ? *input.shared : input.value;
     EncodedBook encoded;
-    // Each chapter's section shards, written ahead as soon as they are encoded.
+    // Each chapter's section shards, written ahead as soon as they are encoded, and their keys.
     std::vector<std::vector<AppFileText>> stagedSections;
+    std::vector<std::vector<QString>> stagedKeys;
     if (looksLikeCorpusBookValue(source)) {
         stagedSections.resize(source.size());
+        stagedKeys.resize(source.size());
         const auto stageChapter = [&](std::size_t c, const SectionShards& shards) {
             std::vector<AppFileText>& staged = stagedSections[c];
             staged.reserve(shards.texts.size());
+            stagedKeys[c].reserve(shards.texts.size());
             for (qsizetype t = 0; t < shards.manifest.size(); ++t) {
                 const auto position = parseSectionManifestEntry(shards.manifest[t]);
                 const QString key =
@@ -376,6 +384,7 @@ PreparedField prepareFieldWork(FieldInput input) {
                                                            key.isEmpty() ? AppFileStager()
                                                                          : input.stager,
                                                            key));
+                stagedKeys[c].push_back(key);
             }
         };
         // A book's chapters are cleaned side by side, each encoded as soon as it is clean.
@@ -411,13 +420,17 @@ PreparedField prepareFieldWork(FieldInput input) {
     const std::vector<std::string>& shardTexts = encoded.sections.texts;
     prepared.sections.manifest = std::move(encoded.sections.manifest);
     prepared.sections.texts.reserve(shardTexts.size());
-    for (std::vector<AppFileText>& staged : stagedSections) {
-        for (AppFileText& text : staged) {
+    for (std::size_t c = 0; c < stagedSections.size(); ++c) {
+        for (AppFileText& text : stagedSections[c]) {
             prepared.sections.texts.push_back(std::move(text));
+        }
+        for (QString& key : stagedKeys[c]) {
+            prepared.sections.keys.push_back(std::move(key));
         }
     }
     if (prepared.sections.texts.size() != shardTexts.size()) {
         prepared.sections.texts.clear();
+        prepared.sections.keys.clear();
     }
     const std::size_t done = prepared.sections.texts.size();
     prepared.sections.texts.resize(shardTexts.size(), AppFileText(QString()));
@@ -749,9 +762,9 @@ struct FieldToSave {
     const Json& read() const { return shared ? *shared : value; }
 };
 
-// The manifest text with `keys` added, or nothing when it lists them all already.
-QCoro::Task<std::optional<std::string>> manifestWith(Step step, QStringList keys) {
-    const std::optional<QString> text = co_await readFile(step.key(kManifestKey));
+// The stored manifest `text` with `keys` added, or nothing when it lists them all already.
+std::optional<std::string> manifestWith(const std::optional<QString>& text,
+                                        const QStringList& keys) {
     Json manifest = Json::array();
     QSet<QString> names;
     if (hasStoredText(text)) {
@@ -776,9 +789,9 @@ QCoro::Task<std::optional<std::string>> manifestWith(Step step, QStringList keys
         }
     }
     if (!added) {
-        co_return std::nullopt;
+        return std::nullopt;
     }
-    co_return jsonDump(manifest);
+    return jsonDump(manifest);
 }
 
 // The queued step of every field save: one batch, like a whole save. Write failures raise, so
@@ -808,6 +821,8 @@ QCoro::Task<bool> saveFieldsStep(Step step, std::vector<FieldToSave> fields,
         practice_store::FileBatch batch;
         const std::vector<BookSections> books =
             co_await addEmptiedSectionManifests(step, bookKeys, batch);
+        // Read while the fields are prepared: nothing in this step writes it before the batch.
+        QCoro::Task<std::optional<QString>> manifestRead = readFile(step.key(kManifestKey));
 
         std::vector<DigestAt> shardWrites;
         Json givenMetadata = Json::object();
@@ -866,7 +881,8 @@ QCoro::Task<bool> saveFieldsStep(Step step, std::vector<FieldToSave> fields,
         for (const DigestAt& shard : shardWrites) {
             written.append(QString::fromStdString(shard.key));
         }
-        const std::optional<std::string> manifest = co_await manifestWith(step, written);
+        const std::optional<QString> storedManifest = co_await manifestRead;
+        const std::optional<std::string> manifest = manifestWith(storedManifest, written);
         if (manifest) {
             batch.write(step.key(kManifestKey), QString::fromStdString(*manifest));
         }

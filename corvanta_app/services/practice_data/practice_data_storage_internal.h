@@ -184,6 +184,9 @@ AppFileText batchText(const std::string& text, const AppFileStager& stager = {},
 struct BatchSectionShards {
     QStringList manifest;
     std::vector<AppFileText> texts;  // in manifest order
+    // Each text's file key where the worker made it beside the text; empty ones are derived when
+    // the batch is built.
+    std::vector<QString> keys = {};
 };
 BatchSectionShards batchSectionShards(practice_layout::SectionShards shards);
 // The same with shards already encoded.

@@ -51,6 +51,22 @@ TEST(PracticeDataAccountScope, KeysAndFoldersFollowTheBindingThroughItsThreeStat
     EXPECT_EQ(PracticeDataAccountScope::revision(), 3);
 }
 
+TEST(PracticeDataAccountScope, ATokenKeepsTheKeysOfTheBindingItWasTakenIn) {
+    PracticeDataAccountScope::bind(QStringLiteral("first@example.com"));
+    const PracticeDataScopeToken first;
+    PracticeDataAccountScope::bind(std::nullopt);
+    const PracticeDataScopeToken guest;
+    PracticeDataAccountScope::bind(QStringLiteral("second@example.com"));
+
+    EXPECT_EQ(first.keyFor(QStringLiteral("k")),
+              "k_account_" + sha256Hex(QStringLiteral("first@example.com")));
+    EXPECT_EQ(guest.keyFor(QStringLiteral("k")), "k_guest");
+    EXPECT_EQ(PracticeDataScopeToken().keyFor(QStringLiteral("k")),
+              PracticeDataAccountScope::keyFor(QStringLiteral("k")));
+    EXPECT_EQ(PracticeDataAccountScope::keyFor(QStringLiteral("k")),
+              "k_account_" + sha256Hex(QStringLiteral("second@example.com")));
+}
+
 TEST(PracticeDataAccountScope, AccountKeysDoNotDependOnTheBinding) {
     PracticeDataAccountScope::bind(QStringLiteral("someone@else.org"));
     EXPECT_EQ(PracticeDataAccountScope::keyForAccount(QStringLiteral("k"), QStringLiteral(" \t")),
