@@ -16,6 +16,7 @@
 #include "sliced_document_preload.h"
 
 #include <QPointer>
+#include <QQmlComponent>
 
 #include <algorithm>
 
@@ -160,6 +161,11 @@ TEST_F(HeavyLearner, opensItsPagesWithoutStallsAndFitsInMemory) {
     std::printf("longest preload turn %.1f ms, from %.3f s to %.3f s of CLOCK_MONOTONIC\n",
                 preloadTurn, preloadTurns.longestFromSeconds(), preloadTurns.longestToSeconds());
     EXPECT_TRUE(preloaded);
+    for (const velo::SlicedDocumentPreload* preload : preloads()) {
+        for (const QQmlComponent* component : preload->findChildren<QQmlComponent*>()) {
+            EXPECT_FALSE(component->isError()) << component->errorString().toStdString();
+        }
+    }
     go(QStringLiteral("/login"));
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("login-page")); }));
     ASSERT_NO_FATAL_FAILURE(signInOnTheLoginPage());
