@@ -136,8 +136,8 @@ private:
             if (import.hasCaptured(1)) {
                 visible.append(&moduleTypes(import.captured(1)));
             } else if (!import.captured(2).endsWith(QLatin1String(".js"))) {
-                visible.append(&folderTypes(
-                    QDir::cleanPath(folder + QLatin1Char('/') + import.captured(2))));
+                visible.append(
+                    &folderTypes(QDir::cleanPath(folder + QLatin1Char('/') + import.captured(2))));
             }
         }
         QSet<QUrl> uses;

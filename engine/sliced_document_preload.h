@@ -25,8 +25,8 @@ class VELO_EXPORT SlicedDocumentPreload : public QObject {
     Q_OBJECT
 
 public:
-    SlicedDocumentPreload(QQmlEngine* engine, const QUrl& document,
-                          std::chrono::milliseconds slice, QObject* parent = nullptr);
+    SlicedDocumentPreload(QQmlEngine* engine, const QUrl& document, std::chrono::milliseconds slice,
+                          QObject* parent = nullptr);
 
     const QUrl& document() const { return m_document; }
     // Starts reading the documents' uses on a worker; the loads follow in later turns.

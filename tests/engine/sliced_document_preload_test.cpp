@@ -1,7 +1,7 @@
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -102,8 +102,7 @@ TEST_F(SlicedDocumentPreloadTest, LoadsWhatThePageUsesLeavesFirstWithinItsSlice)
         // AND the page is ready to be made, as if it had loaded at once
         QQmlComponent page(&pageEngine, kPage);
         EXPECT_EQ(page.status(), QQmlComponent::Ready) << page.errorString().toStdString();
-        EXPECT_TRUE(warnings.warnings().isEmpty())
-            << warnings.warnings().join('\n').toStdString();
+        EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join('\n').toStdString();
     }
 }
 
