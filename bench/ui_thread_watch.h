@@ -3,6 +3,7 @@
 // until it is about to wait again), and the longest stall, the longest gap between the ticks of a
 // 1 ms timer, which is how long an input event or a frame could have waited.
 #include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QObject>
@@ -120,6 +121,46 @@ private:
     }
 
     QTimer m_tick;
+    QElapsedTimer m_since;
+    qint64 m_longestNs = 0;
+    double m_longestEndSeconds = 0;
+};
+
+// The longest turn of one piece of work among the others' on the UI thread: from an event that
+// starts one of its turns (`begins` picks it) to the last end() before the next. A stall watch's
+// gap would also hold what runs beside it before its next tick: the frames and the incubation of
+// the page that is showing meanwhile.
+class UiThreadWorkTurns : public QObject {
+public:
+    explicit UiThreadWorkTurns(std::function<bool(QObject*, QEvent*)> begins)
+        : m_begins(std::move(begins)) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    // At each end of a part of the work: the turn lasted until now, so far.
+    void end() {
+        const qint64 turn = m_since.nsecsElapsed();
+        if (m_since.isValid() && turn > m_longestNs) {
+            m_longestNs = turn;
+            m_longestEndSeconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+                    .count();
+        }
+    }
+
+    double longestMs() const { return static_cast<double>(m_longestNs) / 1e6; }
+    double longestFromSeconds() const { return m_longestEndSeconds - m_longestNs / 1e9; }
+    double longestToSeconds() const { return m_longestEndSeconds; }
+
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (m_begins(receiver, event)) {
+            m_since.start();
+        }
+        return false;
+    }
+
+private:
+    std::function<bool(QObject*, QEvent*)> m_begins;
     QElapsedTimer m_since;
     qint64 m_longestNs = 0;
     double m_longestEndSeconds = 0;

@@ -5,6 +5,7 @@
 #include <QQuickWindow>
 #include <QTimer>
 
+#include <chrono>
 #include <memory>
 
 #include "app_router_controller.h"
@@ -14,6 +15,7 @@
 #include "p_splash_fonts.h"
 #include "tessera_theme_provider.h"
 #include "engine.h"
+#include "sliced_document_preload.h"
 #include "services/diagnostics/crash_reporter.h"
 #include "services/storage/app_file_store_io.h"
 #include "services/storage/app_preferences.h"
@@ -40,6 +42,7 @@
 #include "services/personal_vocabulary/stored_personal_corpus_repository.h"
 #include "theme/app_theme_builder.h"
 #include "router/app_route_pages.h"
+#include "router/app_router.h"
 #include "pages/dictation/page/practice_drill.h"
 #include "pages/learning_plan/learning_plan_language.h"
 #include "pages/learning_plan/active/active_plan_home_model.h"
@@ -240,15 +243,38 @@ void warmUpAudioPlayers(velo::Engine* engine) {
     }
 }
 
+// The loads of a page's documents, each a turn (or a few within this slice) on the home page.
+constexpr std::chrono::milliseconds kPreloadSlice(3);
+
 // A page's documents load while the learner reads the home, so that its first opening does not
-// load them. The component is kept, and with it the loaded documents, while the engine lives.
-// Loaded synchronously: Qt 6.4 sums a document's creation totals from the documents it uses, and
-// a document that uses inline components reports an inline component's totals while this thread
-// makes one of them; completed on the loader's thread meanwhile, a document was counted short and
-// creating it overran Qt's fixed stacks.
+// load them: leaves first and a few a turn, so that no turn holds up input or a frame for long.
+// Each load is synchronous: Qt 6.4 sums a document's creation totals from the documents it uses,
+// and a document that uses inline components reports an inline component's totals while this
+// thread makes one of them; completed on the loader's thread meanwhile, a document was counted
+// short and creating it overran Qt's fixed stacks. Once the learner opens the page, its own load
+// takes what is left.
 void preloadPageDocuments(velo::Engine* engine, const char* page) {
-    new QQmlComponent(engine->qmlEngine(), QUrl(QString::fromLatin1(page)),
-                      QQmlComponent::PreferSynchronous, engine);
+    const QUrl document(QString::fromLatin1(page));
+    QPointer<corvanta::AppRouter> router = corvanta::AppRouter::current();
+    const auto showsPage = [router, document] {
+        const auto shown =
+            router ? corvanta::AppRoutePages::page(router->matchedPattern()) : std::nullopt;
+        return shown && *shown == document;
+    };
+    if (showsPage()) {
+        return;
+    }
+    auto* preload =
+        new velo::SlicedDocumentPreload(engine->qmlEngine(), document, kPreloadSlice, engine);
+    if (router) {
+        QObject::connect(router, &corvanta::AppRouter::locationChanged, preload,
+                         [preload, showsPage] {
+                             if (showsPage()) {
+                                 preload->stop();
+                             }
+                         });
+    }
+    preload->start();
 }
 
 // The dictation's documents load once the start-up is over; the plan page's (about 4 MiB) a

@@ -3,6 +3,8 @@
 // wrong once. Opening the plan page, the wrong-words page and a dictation, it prints the longest
 // UI-thread stall of each (goal ≤ 16 ms, one frame), and, with the plan page and a dictation
 // open, the heap the learner added beside the heap of its practice data parsed once (goal ≤ 3×).
+// Before that, on the home after start-up, the longest UI-thread turn that loaded the pages'
+// documents ahead of their first opening (goal ≤ 16 ms too).
 // The end-to-end fixture drives the application; its checks only stop a run that went astray.
 #include "app_end_to_end.h"
 
@@ -11,8 +13,12 @@
 #include "ui_thread_watch.h"
 
 #include "services/utils/json_parse.h"
+#include "sliced_document_preload.h"
 
 #include <QPointer>
+#include <QQmlComponent>
+
+#include <algorithm>
 
 #include <malloc.h>
 #include <unistd.h>
@@ -76,6 +82,13 @@ double residentMiB() {
 
 class HeavyLearner : public AppEndToEnd {
 protected:
+    // The loads of the pages' documents after start-up, the plan page's once it has begun.
+    QList<velo::SlicedDocumentPreload*> preloads() const {
+        return engine ? engine->findChildren<velo::SlicedDocumentPreload*>(
+                            Qt::FindDirectChildrenOnly)
+                      : QList<velo::SlicedDocumentPreload*>();
+    }
+
     // The longest stall from `open` until `shows` holds, or -1 when it never does.
     double longestStallOpening(const std::function<void()>& open,
                                const std::function<bool()>& shows) {
@@ -121,7 +134,41 @@ TEST_F(HeavyLearner, opensItsPagesWithoutStallsAndFitsInMemory) {
     }
     malloc_trim(0);
 
-    ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+    // A guest's fresh start ends on the home, where the pages' documents load meanwhile, a few
+    // a turn: each turn is timed from its timer's event to its last load.
+    QList<QPointer<velo::SlicedDocumentPreload>> timed;
+    bench::UiThreadWorkTurns preloadTurns([&](QObject* receiver, QEvent* event) {
+        auto* preload = event->type() == QEvent::Timer
+                            ? qobject_cast<velo::SlicedDocumentPreload*>(receiver)
+                            : nullptr;
+        if (preload && !timed.contains(preload)) {
+            timed.append(preload);
+            QObject::connect(preload, &velo::SlicedDocumentPreload::documentLoaded,
+                             &preloadTurns, [&] { preloadTurns.end(); });
+        }
+        return preload != nullptr;
+    });
+    ASSERT_NO_FATAL_FAILURE(startApp());
+    const bool preloaded = bench::UiThreadStallWatch::runUntil(
+        [&] {
+            const auto all = preloads();
+            return all.size() == 2 && std::all_of(all.cbegin(), all.cend(), [](const auto* p) {
+                       return p->isFinished();
+                   });
+        },
+        60000);
+    const double preloadTurn = preloadTurns.longestMs();
+    std::printf("longest preload turn %.1f ms, from %.3f s to %.3f s of CLOCK_MONOTONIC\n",
+                preloadTurn, preloadTurns.longestFromSeconds(), preloadTurns.longestToSeconds());
+    EXPECT_TRUE(preloaded);
+    for (const velo::SlicedDocumentPreload* preload : preloads()) {
+        for (const QQmlComponent* component : preload->findChildren<QQmlComponent*>()) {
+            EXPECT_FALSE(component->isError()) << component->errorString().toStdString();
+        }
+    }
+    go(QStringLiteral("/login"));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("login-page")); }));
+    ASSERT_NO_FATAL_FAILURE(signInOnTheLoginPage());
     ASSERT_NO_FATAL_FAILURE(waitForStoredStatistics());
     window->resize(1280, 800);
     ASSERT_NO_FATAL_FAILURE(waitForQuietStore());
@@ -225,6 +272,11 @@ TEST_F(HeavyLearner, opensItsPagesWithoutStallsAndFitsInMemory) {
         }
     }
 
+    if (preloaded) {
+        bench::printAgainstGoal(
+            "longest UI-thread turn, loading the pages' documents on the home after start-up",
+            preloadTurn, "ms", kFrameMs);
+    }
     for (const auto& [page, stall] :
          {std::pair{"the plan page", planStall}, std::pair{"the wrong-words page", wrongWordsStall},
           std::pair{"a dictation", dictationStall}}) {

@@ -1,0 +1,11 @@
+import QtQuick
+
+Item {
+    component Badge: Leaf {
+        radius: 2
+    }
+
+    Text {
+        text: "Unused"
+    }
+}

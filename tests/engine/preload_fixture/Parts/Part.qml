@@ -1,0 +1,6 @@
+import QtQuick
+import PreloadFixture
+
+Item {
+    Middle {}
+}
