@@ -224,6 +224,7 @@ TEST_F(HeavyLearner, opensItsPagesWithoutStallsAndFitsInMemory) {
     ASSERT_TRUE(waitFor([&] { return shown(firstCard); }, 120000));
     // The page and the tab are looked up once found: each look walks the whole item tree, the
     // plan page's behind the dictation, and took several milliseconds of the window it measures.
+    QPointer<QQuickItem> routePage;
     QPointer<DictationPageScope> page;
     QPointer<QQuickItem> tab;
     const double dictationStall = longestStallOpening(
@@ -237,7 +238,15 @@ TEST_F(HeavyLearner, opensItsPagesWithoutStallsAndFitsInMemory) {
                 return false;
             }
             if (!page) {
-                page = scope();
+                // The page is looked for in its route's page only: until the page is made, a
+                // look over the whole item tree walked the plan page's items every 20 ms.
+                if (!routePage) {
+                    routePage = item(QStringLiteral("dictation-route-page"));
+                }
+                QQuickItem* found =
+                    routePage ? testing::findItem(routePage, QStringLiteral("dictation-page"))
+                              : nullptr;
+                page = found ? found->property("scope").value<DictationPageScope*>() : nullptr;
             }
             if (!page || !page->state() || page->state()->isLoading || !page->settingsPanel() ||
                 !page->settingsPanel()->property("open").toBool()) {
