@@ -19,10 +19,6 @@ Popup {
     property real keyboardInset: 0
     property real bottomSafeInset: 0
     property bool sheet: false
-    // No tab is made before the first request to show the panel: made while it was closed, the
-    // first tab was the playback tab, destroyed again in one turn when the dictation opened the
-    // panel on another.
-    property bool tabsWanted: false
 
     readonly property real windowWidth: parent ? parent.width : 0
     readonly property real windowHeight: parent ? parent.height : 0
@@ -60,7 +56,6 @@ Popup {
         target: root.layout
         function onShowRequested(sheet, requestFocus) {
             root.sheet = sheet
-            root.tabsWanted = true
             root.open()
         }
         function onCloseRequested() { root.close() }
@@ -148,7 +143,6 @@ Popup {
                     // until it is whole; a switch between tabs of the open panel is made at once.
                     // A tab still being made when the fade-in ends goes on over frames: turned
                     // synchronous then, the loader made the rest of it in one turn.
-                    active: root.tabsWanted
                     asynchronous: !root.opened || status === Loader.Loading
                     visible: status === Loader.Ready
                     sourceComponent: [playbackTab, modeTab, displayTab, appearanceTab, shortcutsTab][content.tab]
