@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <string>
 
 #include "models/bundled_asset_path.h"
@@ -311,6 +312,70 @@ bool InputHistory::isCorrectFor(const QString& word) const {
     return hasExplicitResult() && result;
 }
 
+// --- InputHistoryList ---
+
+InputHistoryList::Block* InputHistoryList::allocate(qsizetype count) {
+    void* memory =
+        ::operator new(sizeof(Block) + static_cast<std::size_t>(count) * sizeof(InputHistory));
+    Block* block = new (memory) Block;
+    block->ref.storeRelaxed(1);
+    return block;
+}
+
+void InputHistoryList::destroy(Block* block, qsizetype made) {
+    std::destroy_n(block->entries(), made);
+    block->~Block();
+    ::operator delete(block);
+}
+
+void InputHistoryList::release() {
+    if (m_block != nullptr && !m_block->ref.deref()) {
+        destroy(m_block, m_block->size);
+    }
+    m_block = nullptr;
+}
+
+InputHistoryList::InputHistoryList(std::initializer_list<InputHistory> entries)
+    : InputHistoryList(generate(static_cast<qsizetype>(entries.size()),
+                                [&entries](qsizetype i) { return entries.begin()[i]; })) {}
+
+InputHistoryList::InputHistoryList(const QList<InputHistory>& entries)
+    : InputHistoryList(
+          generate(entries.size(), [&entries](qsizetype i) { return entries.at(i); })) {}
+
+InputHistoryList::InputHistoryList(const InputHistoryList& other) noexcept
+    : m_block(other.m_block) {
+    if (m_block != nullptr) {
+        m_block->ref.ref();
+    }
+}
+
+InputHistoryList& InputHistoryList::operator=(const InputHistoryList& other) noexcept {
+    if (m_block != other.m_block) {
+        InputHistoryList copy(other);
+        std::swap(m_block, copy.m_block);
+    }
+    return *this;
+}
+
+InputHistoryList& InputHistoryList::operator=(InputHistoryList&& other) noexcept {
+    if (this != &other) {
+        release();
+        std::swap(m_block, other.m_block);
+    }
+    return *this;
+}
+
+InputHistoryList::~InputHistoryList() {
+    release();
+}
+
+void InputHistoryList::append(const InputHistory& entry) {
+    const qsizetype count = size();
+    const InputHistory* old = begin();
+    *this = generate(count + 1, [&](qsizetype i) { return i < count ? old[i] : entry; });
+}
+
 // --- WordTranslation ---
 
 WordTranslation WordTranslation::fromJson(const Json& object) {
@@ -430,14 +495,8 @@ WordData WordData::fromSharedJson(SourceJson source, std::optional<qint64> origi
     data.phonetic = keptText(keys.at(slot("phonetic")));
     data.transStr = keptText(keys.at(slot("trans_str")));
     const Json* languages = keys.firstPresent({slot("trans_languages"), slot("trans_language")});
-    // Most words name no language or only the default: they share one list of the default
-    // rather than each holding its own (a long list of words holds hundreds of thousands).
-    static const QStringList noLanguages = canonicalTranslationLanguages(jsonNull());
     if (languages) {
-        QStringList named = canonicalTranslationLanguages(*languages);
-        data.transLanguages = named == noLanguages ? noLanguages : std::move(named);
-    } else {
-        data.transLanguages = noLanguages;
+        data.setTransLanguages(canonicalTranslationLanguages(*languages));
     }
     data.id = jsonString(keys.at(slot("id")));
     data.audioSrc = jsonString(keys.at(slot("audio_src")));
@@ -453,12 +512,16 @@ WordData WordData::fromSharedJson(SourceJson source, std::optional<qint64> origi
             throw JsonTypeError("input_history is not a list");
         }
         // The entries point into the word's source rather than each holding a copy of its own.
-        data.inputHistory.reserve(static_cast<qsizetype>(history.size()));
-        for (const Json& entry : history) {
-            if (entry.is_object()) {
-                data.inputHistory.append(historyEntryOf(entry, SourceJson(source, &entry)));
+        const auto objects = std::count_if(history.begin(), history.end(),
+                                           [](const Json& entry) { return entry.is_object(); });
+        auto next = history.begin();
+        data.inputHistory = InputHistoryList::generate(objects, [&](qsizetype) {
+            while (!next->is_object()) {
+                ++next;
             }
-        }
+            const Json& entry = *next++;
+            return historyEntryOf(entry, SourceJson(source, &entry));
+        });
     }
 
     const Json& showWords = keys.at(slot("show_words"));
@@ -498,7 +561,7 @@ WordData WordData::fromSharedJson(SourceJson source, std::optional<qint64> origi
         keys.stringOf({slot("translation_audio_language"), slot("trans_audio_language"),
                        slot("translationAudioLanguage")}));
     if (data.translationAudioLanguage().isEmpty() && !data.translationAudioSrc().isEmpty()) {
-        data.setTranslationAudioLanguage(data.transLanguages.first());
+        data.setTranslationAudioLanguage(data.transLanguages().first());
     }
 
     const Json* split = keys.firstPresent({slot("word_split"), slot("wordSplit")});
@@ -522,6 +585,25 @@ WordData WordData::fromSharedJson(SourceJson source, std::optional<qint64> origi
     return data;
 }
 
+const QStringList& WordData::transLanguages() const {
+    static const QStringList defaultLanguages{QString::fromLatin1(kDefaultTranslationLanguage)};
+    return m_languages.constData() != nullptr ? m_languages.constData()->list : defaultLanguages;
+}
+
+void WordData::setTransLanguages(QStringList value) {
+    if (value == transLanguages()) {
+        return;
+    }
+    if (value.size() == 1 && value.first() == QLatin1String(kDefaultTranslationLanguage)) {
+        m_languages.reset();
+        return;
+    }
+    if (m_languages.constData() == nullptr) {
+        m_languages = new Languages;
+    }
+    m_languages.data()->list = std::move(value);
+}
+
 const WordData::Rare& WordData::rare() const {
     static const Rare none;
     return m_rare.constData() != nullptr ? *m_rare.constData() : none;
@@ -541,7 +623,7 @@ Json WordData::toJson() const {
     out["word"] = word.toStdString();
     out["phonetic"] = phonetic.toStdString();
     out["trans_str"] = transStr.toStdString();
-    const QStringList languages = canonicalTranslationLanguages(transLanguages);
+    const QStringList languages = canonicalTranslationLanguages(transLanguages());
     out["trans_language"] = languages.first().toStdString();
     out["trans_languages"] = jsonStringList(languages);
     out["id"] = id.toStdString();
@@ -659,8 +741,8 @@ WordData WordData::clearPracticeState() const {
 }
 
 QString WordData::transLanguage() const {
-    return transLanguages.isEmpty() ? QString::fromLatin1(kDefaultTranslationLanguage)
-                                    : transLanguages.first();
+    return transLanguages().isEmpty() ? QString::fromLatin1(kDefaultTranslationLanguage)
+                                      : transLanguages().first();
 }
 
 bool WordData::hasSyllablesField() const {

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QAtomicInt>
 #include <QList>
 #include <QSharedData>
 #include <QSharedDataPointer>
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
 #include <memory>
+#include <new>
 #include <optional>
 
 #include "services/utils/json.h"
@@ -36,6 +39,98 @@ struct InputHistory {
     bool isWrongFor(const QString& word) const { return !isCorrectFor(word); }
 };
 
+// A word's answers, newest first, read like a QList. The word keeps one pointer; the entries sit
+// in one block shared between copies and sized to them, since most words hold one answer or
+// none and a long list of words holds hundreds of thousands. Adding an entry copies the block:
+// answers are added one at a time, and a word keeps at most a few dozen.
+class InputHistoryList {
+public:
+    using value_type = InputHistory;
+    using size_type = qsizetype;
+    using const_iterator = const InputHistory*;
+    using iterator = const_iterator;
+
+    InputHistoryList() = default;
+    InputHistoryList(std::initializer_list<InputHistory> entries);
+    InputHistoryList(const QList<InputHistory>& entries);  // NOLINT(google-explicit-constructor)
+    InputHistoryList(const InputHistoryList& other) noexcept;
+    InputHistoryList(InputHistoryList&& other) noexcept : m_block(other.m_block) {
+        other.m_block = nullptr;
+    }
+    InputHistoryList& operator=(const InputHistoryList& other) noexcept;
+    InputHistoryList& operator=(InputHistoryList&& other) noexcept;
+    ~InputHistoryList();
+
+    // `count` entries, the i-th made by make(i), in one block.
+    template <typename Make>
+    static InputHistoryList generate(qsizetype count, Make make);
+
+    qsizetype size() const { return m_block != nullptr ? m_block->size : 0; }
+    bool isEmpty() const { return size() == 0; }
+    bool empty() const { return isEmpty(); }
+    const InputHistory* begin() const { return m_block != nullptr ? m_block->entries() : nullptr; }
+    const InputHistory* end() const { return begin() + size(); }
+    const InputHistory* cbegin() const { return begin(); }
+    const InputHistory* cend() const { return end(); }
+    const InputHistory* constBegin() const { return begin(); }
+    const InputHistory* constEnd() const { return end(); }
+    const InputHistory& at(qsizetype i) const {
+        Q_ASSERT(i >= 0 && i < size());
+        return begin()[i];
+    }
+    const InputHistory& operator[](qsizetype i) const { return at(i); }
+    const InputHistory& first() const { return at(0); }
+    const InputHistory& front() const { return first(); }
+    const InputHistory& constFirst() const { return first(); }
+    const InputHistory& last() const { return at(size() - 1); }
+    const InputHistory& back() const { return last(); }
+    const InputHistory& constLast() const { return last(); }
+
+    void append(const InputHistory& entry);
+    void clear() { *this = InputHistoryList(); }
+    QList<InputHistory> toList() const { return QList<InputHistory>(begin(), end()); }
+
+private:
+    struct Block {
+        QAtomicInt ref;
+        int size = 0;
+        InputHistory* entries() { return reinterpret_cast<InputHistory*>(this + 1); }
+        const InputHistory* entries() const {
+            return reinterpret_cast<const InputHistory*>(this + 1);
+        }
+    };
+    static_assert(sizeof(Block) % alignof(InputHistory) == 0);
+
+    // A block with room for `count` entries and none made yet.
+    static Block* allocate(qsizetype count);
+    // Destroys the first `made` entries and frees the block.
+    static void destroy(Block* block, qsizetype made);
+    void release();
+
+    Block* m_block = nullptr;
+};
+
+template <typename Make>
+InputHistoryList InputHistoryList::generate(qsizetype count, Make make) {
+    InputHistoryList list;
+    if (count <= 0) {
+        return list;
+    }
+    Block* block = allocate(count);
+    qsizetype made = 0;
+    try {
+        for (; made < count; ++made) {
+            new (block->entries() + made) InputHistory(make(made));
+        }
+    } catch (...) {
+        destroy(block, made);
+        throw;
+    }
+    block->size = static_cast<int>(count);
+    list.m_block = block;
+    return list;
+}
+
 // A translation of the word into one language; keeps no source object.
 struct WordTranslation {
     QString languageCode = QStringLiteral("zh_cn");
@@ -64,7 +159,7 @@ struct WordDataChanges {
     std::optional<QString> imagePath = std::nullopt;
     std::optional<QStringList> imageSources = std::nullopt;
     std::optional<QString> imageSrc = std::nullopt;
-    std::optional<QList<InputHistory>> inputHistory = std::nullopt;
+    std::optional<InputHistoryList> inputHistory = std::nullopt;
     std::optional<QString> inputValue = std::nullopt;
     std::optional<qint64> originalIndex = std::nullopt;
     std::optional<bool> pass = std::nullopt;
@@ -88,17 +183,21 @@ struct WordData {
     QString word;
     QString phonetic;
     QString transStr;
-    QStringList transLanguages{QStringLiteral("zh_cn")};
     QString id;
     QString audioSrc;
     QString inputValue;
+    QString time;
+    InputHistoryList inputHistory;  // newest first
+    SourceJson sourceJson = nullptr;
+    // Together after the pointers, so that they share one padded slot.
     bool practiced = false;
     bool correct = false;
     bool pass = false;
     bool newParagraph = false;
-    QString time;
-    QList<InputHistory> inputHistory;  // newest first
-    SourceJson sourceJson = nullptr;
+
+    // Nearly every word names only the default language ("zh_cn"): such a word keeps no list.
+    const QStringList& transLanguages() const;
+    void setTransLanguages(QStringList value);
 
     // Most words set none of these; they live in one part shared between copies and made on
     // the first non-empty set, so that a long list of words keeps one pointer each for them.
@@ -203,6 +302,11 @@ private:
     }
 
     QSharedDataPointer<Rare> m_rare;
+
+    struct Languages : QSharedData {
+        QStringList list;
+    };
+    QSharedDataPointer<Languages> m_languages;
 };
 
 // Image references of a word object: list keys first, then single-image keys, at most 9.

@@ -72,7 +72,7 @@ bool needsDictionaryMetadataRefresh(const TestData& test) {
     return std::any_of(test.wordsData.begin(), test.wordsData.end(), [&](const WordData& word) {
         return !word.hasSyllablesField() || !word.hasTranslateListField() ||
                !word.hasDictionaryMetadata() ||
-               !translationLanguagesEqual(jsonStringList(word.transLanguages), sectionLanguages);
+               !translationLanguagesEqual(jsonStringList(word.transLanguages()), sectionLanguages);
     });
 }
 

@@ -136,6 +136,44 @@ TEST(WordDataJsonTest, CopiesShareRarelySetMembersUntilOneChangesThem) {
     plain.setSyllables(QString());
     EXPECT_EQ(jsonDump(plain.toJson()), plainWritten);
 }
+
+TEST(WordDataJsonTest, AnswerListsAndLanguagesAreSharedByCopiesUntilOneChangesThem) {
+    // GIVEN a word whose answer list mixes entries with values that are no entry, and which
+    // names its own languages, and a copy of it
+    const WordData word = WordData::fromJson(parse(R"({"word":"apple","trans_languages":["en","ja"],
+        "input_history":[1,{"t":2,"v":"aple"},"x",{"t":1,"v":"apel","r":false},null]})"));
+    const std::string written = jsonDump(word.toJson());
+    WordData copy = word;
+    // WHEN the copy gains an answer and is set back to the default language
+    copy.inputHistory.append(
+        InputHistory{3, QStringLiteral("apple"), QStringLiteral("all_word"), true});
+    copy.setTransLanguages({QStringLiteral("zh_cn")});
+    // THEN the copy reads its entries newest first, then the read ones in their order
+    const auto values = [](const WordData& w) {
+        QStringList out;
+        for (const InputHistory& entry : w.inputHistory) {
+            out.append(entry.value);
+        }
+        return out;
+    };
+    EXPECT_EQ(values(copy), (QStringList{"aple", "apel", "apple"}));
+    EXPECT_EQ(copy.inputHistory.last().timeSeconds, 3);
+    EXPECT_EQ(copy.transLanguages(), QStringList{"zh_cn"});
+    EXPECT_EQ(jsonDump(copy.toJson()["trans_languages"]), R"(["zh_cn"])");
+    // AND the original reads and writes what it did, entries without "r" still written without it
+    EXPECT_EQ(values(word), (QStringList{"aple", "apel"}));
+    EXPECT_EQ(word.transLanguages(), (QStringList{"en", "ja"}));
+    EXPECT_EQ(jsonDump(word.toJson()), written);
+    EXPECT_EQ(jsonDump(word.toJson()["input_history"]),
+              R"([{"t":2,"v":"aple","p":""},{"t":1,"v":"apel","r":false,"p":""}])");
+    // AND a list assigned from a QList, or cleared, reads as that list
+    copy.inputHistory = copy.inputHistory.toList().mid(1);
+    EXPECT_EQ(values(copy), (QStringList{"apel", "apple"}));
+    copy.inputHistory.clear();
+    EXPECT_TRUE(copy.inputHistory.isEmpty());
+    EXPECT_EQ(copy.inputHistory.begin(), copy.inputHistory.end());
+}
+
 struct ImageCase {
     const char* object;
     QStringList expected;

@@ -190,7 +190,7 @@ void PracticeReviewController::recordWordAttempt(int index, const QString& rawAn
     entry.mode = wrongWordMode ? QStringLiteral("error_word") : QStringLiteral("all_word");
     entry.result = matched;
     QList<InputHistory> history{entry};
-    history.append(word.inputHistory);
+    history.append(word.inputHistory.toList());
     history = history.mid(0, WordData::kMaxInputHistory);
 
     bool correct = false;

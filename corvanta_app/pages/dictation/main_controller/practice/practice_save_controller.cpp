@@ -147,7 +147,7 @@ void PracticeSaveController::recordListenOnlyWord(int index) {
     entry.mode = kListenOnlyTag;
     entry.result = true;
     QList<InputHistory> history{entry};
-    history.append(word.inputHistory);
+    history.append(word.inputHistory.toList());
     history = history.mid(0, WordData::kMaxInputHistory);
     const WordData updated =
         word.copyWith({.inputHistory = history, .practiced = true, .time = timeText});
