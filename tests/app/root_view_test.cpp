@@ -61,12 +61,17 @@ TEST(AppModule, ShowsItsRootViewWithoutQmlWarnings) {
     window->grabWindow().save("app_root_view.png");
 }
 
-TEST(AppModule, DrawsTheLoadingPagesSplashFirstAndTheRootViewReplacesItUnseen) {
-    // GIVEN the module's entry run in a window of the host's size
+// The window's width when it draws its first frame: the host's, or narrower after the entry ran
+// (where the splash's texts are smaller).
+class AppModuleFirstFrame : public ::testing::TestWithParam<int> {};
+
+TEST_P(AppModuleFirstFrame, DrawsTheLoadingPagesSplashFirstAndTheRootViewReplacesItUnseen) {
+    // GIVEN the module's entry run in a window of the host's size, then made that wide
     velo::Project project(QStringLiteral(CORVANTA_TEST_BIN_DIR "/data"));
     velo::ViewController controller(1280, 720, project);
     ASSERT_NE(controller.engine(), nullptr) << controller.errorString().toStdString();
     QQuickWindow* window = controller.view()->nativeWindow();
+    window->resize(GetParam(), 720);
 
     // THEN the first frame is the splash of Qt Quick alone, the root view not made yet
     EXPECT_EQ(corvanta::testing::findItem(window->contentItem(), "corvanta-root-view"), nullptr);
@@ -105,11 +110,13 @@ TEST(AppModule, DrawsTheLoadingPagesSplashFirstAndTheRootViewReplacesItUnseen) {
         }
     }
     if (differing != 0) {
-        first.save("app_first_frame.png");
-        replaced.save("app_first_frame_replaced.png");
+        first.save(QStringLiteral("app_first_frame_%1.png").arg(GetParam()));
+        replaced.save(QStringLiteral("app_first_frame_replaced_%1.png").arg(GetParam()));
     }
     EXPECT_EQ(differing, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Widths, AppModuleFirstFrame, ::testing::Values(1280, 900));
 
 TEST(AppModule, BeginsItsStartUpOnlyAfterTheHostsNextFrameWork) {
     // GIVEN the module's entry run, and a next-frame callback set as the host sets its own

@@ -98,6 +98,13 @@ QQuickItem* AppStartupFirstFrame::show(QQmlEngine* engine, QQuickWindow* window)
     // Above the root view while both are there.
     frame->setZ(1);
     component.completeCreate();
+    // The page's sizes follow the window's width, should it change before the root view is made.
+    QObject::connect(window, &QQuickWindow::widthChanged, frame, [frame](int width) {
+        const QVariantMap values = properties(width);
+        for (auto it = values.cbegin(); it != values.cend(); ++it) {
+            frame->setProperty(it.key().toUtf8().constData(), it.value());
+        }
+    });
     return frame;
 }
 
