@@ -469,7 +469,14 @@ int showFirstFrameThenRootView(velo::Engine* engine, StartupDocumentLoads loads)
             if (!controller) {
                 return;
             }
-            const int status = mountRootView(engine, controller, firstFrame);
+            // Outside the entry's guard now: an error on the way is recorded the same way.
+            int status = 0;
+            try {
+                status = mountRootView(engine, controller, firstFrame);
+            } catch (...) {
+                recordUncaught(std::current_exception());
+                status = 3;
+            }
             rootViewLoad->reset();
             if (status != 0) {
                 qWarning() << "Corvanta: the root view did not start, status" << status;
