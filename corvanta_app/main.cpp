@@ -1,4 +1,5 @@
 #include "qml_module_import.h"
+#include <QCoreApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -11,6 +12,7 @@
 #include "app_router_controller.h"
 #include "audio_player.h"
 #include "capture_source_service.h"
+#include "app_startup_first_frame.h"
 #include "app_startup_progress_view.h"
 #include "p_splash_fonts.h"
 #include "tessera_theme_provider.h"
@@ -307,43 +309,39 @@ void installMusicFilePicker(velo::Engine* engine) {
         }));
 }
 
-// Starts loading the root view's documents on the QML loader's thread, so that they load while
-// the rest of the set-up runs here; mountRootView's component then waits for what is left.
-std::unique_ptr<QQmlComponent> startRootViewLoad(velo::Engine* engine) {
-    return std::make_unique<QQmlComponent>(engine->qmlEngine(), kRootViewUrl,
-                                           QQmlComponent::Asynchronous);
+// Starts loading the first frame's document and then the root view's on the QML loader's thread,
+// so that they load while the rest of the set-up runs here; the components made later wait for
+// what is left.
+struct StartupDocumentLoads {
+    std::unique_ptr<QQmlComponent> firstFrame;
+    std::unique_ptr<QQmlComponent> rootView;
+};
+
+StartupDocumentLoads startStartupDocumentLoads(velo::Engine* engine) {
+    StartupDocumentLoads loads;
+    loads.firstFrame = std::make_unique<QQmlComponent>(
+        engine->qmlEngine(), corvanta::AppStartupFirstFrame::documentUrl(),
+        QQmlComponent::Asynchronous);
+    loads.rootView = std::make_unique<QQmlComponent>(engine->qmlEngine(), kRootViewUrl,
+                                                     QQmlComponent::Asynchronous);
+    return loads;
 }
 
-// Puts the root view, with its router controller, into the engine's window.
-int mountRootView(velo::Engine* engine) {
-    // Before anything in QML reaches the network; the factory outlives the engine.
-    static corvanta::AppQmlNetworkAccessFactory networkAccess(
-        corvanta::AppConfig::current().trustedCaCertificates());
-    engine->qmlEngine()->setNetworkAccessManagerFactory(&networkAccess);
-    corvanta::SecureImageProvider::registerOn(engine->qmlEngine());
-    // The host registers no handler: the call only tells an interested host that the module
-    // is up, and its "not implemented" answer is dropped.
-    velo::Messenger* messenger = engine->messenger();
-    corvanta::NativeStartup::setSender([messenger = QPointer<velo::Messenger>(messenger)] {
-        if (messenger) {
-            messenger->invokeMethod(kNativeStartupChannel, QStringLiteral("engineReady"));
-        }
-    });
+// Once the first frame is drawn and the root view is in place: legacy preferences move, and a
+// card tapped before now opens.
+void onAppReady() {
+    moveLegacyPreferences();
+    corvanta::WordCardNotificationService::instance().onAppReady();
+}
 
-    // The controller owns the session controller and the router and starts them after the
-    // first frame; the views find the session controller through their scope. It is made before
-    // the component, while the loader's thread is still at the root view's documents.
-    auto* controller = new corvanta::AppRouterController(engine->window());
-    // The loader's thread is still at the root view's documents and needs nothing of this one.
-    // The first page is the loading page's splash, and making its fonts is most of laying it
-    // out: that happens here meanwhile, so the completion below finds them made.
-    const corvanta::AppStartupBrand* brand = corvanta::AppStartupBrand::create(nullptr, nullptr);
-    tessera::makePSplashAnimatedFonts(engine->window()->width(), brand->logoFirst(),
-                                      brand->logoSecond(),
-                                      tessera::TesseraThemeProvider::instance()->textScaler());
+// Puts the root view, with its router controller, into the engine's window; the first frame's
+// splash, if there is one, gives way to it.
+int mountRootView(velo::Engine* engine, corvanta::AppRouterController* controller,
+                  QQuickItem* firstFrame) {
     QQmlComponent component(engine->qmlEngine(), kRootViewUrl);
     if (component.isError()) {
         qWarning().noquote() << component.errorString();
+        delete firstFrame;
         delete controller;
         return 1;
     }
@@ -351,6 +349,7 @@ int mountRootView(velo::Engine* engine) {
     auto* root = qobject_cast<QQuickItem*>(object);
     if (root == nullptr) {
         delete object;
+        delete firstFrame;
         delete controller;
         return 2;
     }
@@ -358,6 +357,7 @@ int mountRootView(velo::Engine* engine) {
     root->setProperty("routerController", QVariant::fromValue(controller));
     corvanta::AuthSessionScope::provide(root, controller->authSession());
     component.completeCreate();
+    corvanta::AppStartupFirstFrame::handOver(firstFrame, root, controller->router());
     // File dialogs and word-card pop-ups show over the root view.
     corvanta::QuickFileDialogs::setHost(root);
     // The section recorder's dialogs and overlay, and the dictation page's record action.
@@ -396,22 +396,95 @@ int mountRootView(velo::Engine* engine) {
                                      }
                                  });
     }
-    engine->addShutdownHook([root = QPointer<QQuickItem>(root),
-                             controller = QPointer<corvanta::AppRouterController>(controller)] {
+    engine->addShutdownHook([root = QPointer<QQuickItem>(root)] {
         // Damage found while a later start is still loading waits for that start's handler.
         corvanta::setStoredDataDamageHandler({});
         delete root.data();
-        delete controller.data();
+    });
+    return 0;
+}
+
+// Draws the first frame and puts the root view in place after it. The first frame is the
+// loading page's splash, from a document of Qt Quick alone: the root view's documents go on
+// loading meanwhile, and the root view is made in the turn after that frame, before the
+// start-up's first step. Without that document the root view is the first frame, as it was.
+int showFirstFrameThenRootView(velo::Engine* engine, StartupDocumentLoads loads) {
+    // Before anything in QML reaches the network; the factory outlives the engine.
+    static corvanta::AppQmlNetworkAccessFactory networkAccess(
+        corvanta::AppConfig::current().trustedCaCertificates());
+    engine->qmlEngine()->setNetworkAccessManagerFactory(&networkAccess);
+    corvanta::SecureImageProvider::registerOn(engine->qmlEngine());
+    // The host registers no handler: the call only tells an interested host that the module
+    // is up, and its "not implemented" answer is dropped.
+    velo::Messenger* messenger = engine->messenger();
+    corvanta::NativeStartup::setSender([messenger = QPointer<velo::Messenger>(messenger)] {
+        if (messenger) {
+            messenger->invokeMethod(kNativeStartupChannel, QStringLiteral("engineReady"));
+        }
     });
 
+    // The controller owns the session controller and the router and starts them after the
+    // first frame; the views find the session controller through their scope. It is made while
+    // the loader's thread is still at the first documents.
+    auto* controller = new corvanta::AppRouterController(engine->window());
+    // The loader's thread needs nothing of this one. The first frame is the loading page's
+    // splash, and making its fonts is most of laying it out: that happens here meanwhile.
+    const corvanta::AppStartupBrand* brand = corvanta::AppStartupBrand::create(nullptr, nullptr);
+    tessera::makePSplashAnimatedFonts(engine->window()->width(), brand->logoFirst(),
+                                      brand->logoSecond(),
+                                      tessera::TesseraThemeProvider::instance()->textScaler());
+    QQuickItem* firstFrame =
+        corvanta::AppStartupFirstFrame::show(engine->qmlEngine(), engine->window());
+    loads.firstFrame.reset();
+    engine->addShutdownHook([controller = QPointer<corvanta::AppRouterController>(controller),
+                             firstFrame = QPointer<QQuickItem>(firstFrame)] {
+        delete firstFrame.data();
+        delete controller.data();
+    });
+    if (firstFrame == nullptr) {
+        const int status = mountRootView(engine, controller, nullptr);
+        if (status == 0) {
+            auto connection = std::make_shared<QMetaObject::Connection>();
+            *connection = QObject::connect(
+                engine->window(), &QQuickWindow::frameSwapped, engine,
+                [connection] {
+                    QObject::disconnect(*connection);
+                    onAppReady();
+                },
+                Qt::QueuedConnection);
+        }
+        return status;
+    }
+
+    // Queued from the frame, as the engine's and the controller's first-frame work: after the
+    // host's (taking its splash down) and before the controller's start-up step, which it
+    // queues a turn later.
+    auto rootViewLoad = std::make_shared<std::unique_ptr<QQmlComponent>>(std::move(loads.rootView));
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = QObject::connect(
         engine->window(), &QQuickWindow::frameSwapped, engine,
-        [connection] {
+        [connection, rootViewLoad, engine, controller = QPointer(controller),
+         firstFrame = QPointer<QQuickItem>(firstFrame)] {
             QObject::disconnect(*connection);
-            moveLegacyPreferences();
-            // The app is ready: a card tapped before now opens.
-            corvanta::WordCardNotificationService::instance().onAppReady();
+            if (!controller) {
+                return;
+            }
+            // Outside the entry's guard now: an error on the way is recorded the same way.
+            int status = 0;
+            try {
+                status = mountRootView(engine, controller, firstFrame);
+            } catch (...) {
+                recordUncaught(std::current_exception());
+                status = 3;
+            }
+            rootViewLoad->reset();
+            if (status != 0) {
+                qWarning() << "Corvanta: the root view did not start, status" << status;
+                QCoreApplication::exit(status);
+                return;
+            }
+            engine->releaseStartUpPages();
+            onAppReady();
         },
         Qt::QueuedConnection);
     return 0;
@@ -439,7 +512,7 @@ extern "C" Q_DECL_EXPORT int velo_module_main(velo::Engine* engine, int argc,
     corvanta::CrashReporter& crashReporter = corvanta::CrashReporter::instance();
     crashReporter.install();
     try {
-        const std::unique_ptr<QQmlComponent> rootViewLoad = startRootViewLoad(engine);
+        StartupDocumentLoads loads = startStartupDocumentLoads(engine);
         crashReporter.initialize();
         corvanta::installShellTextHooks();
         corvanta::installWordCardFileHost();
@@ -508,7 +581,7 @@ extern "C" Q_DECL_EXPORT int velo_module_main(velo::Engine* engine, int argc,
         corvanta::AppThemeBuilder::attach(corvanta::ThemeController::instance());
         corvanta::UiI18n::setRemoteCatalogLoader(
             corvanta::UiI18nRemoteCatalog::createDefault(engine)->loader());
-        return mountRootView(engine);
+        return showFirstFrameThenRootView(engine, std::move(loads));
     } catch (...) {
         recordUncaught(std::current_exception());
         return 3;

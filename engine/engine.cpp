@@ -171,6 +171,11 @@ bool Engine::run() {
     return true;
 }
 
+void Engine::releaseStartUpPages() {
+    releaseReadOnlyDataPages(m_moduleOpening->handle());
+    releaseFontFilePages();
+}
+
 PluginRegistrar* Engine::registrarForPlugin(const QString& pluginName) {
     auto it = m_registrars.find(pluginName);
     if (it == m_registrars.end()) {

@@ -79,6 +79,11 @@ public:
     // The system's fonts changed: views re-resolve their text.
     void reloadSystemFonts();
 
+    // For a module that makes its first view after the first frame, once that view is in place:
+    // making it read the module's compiled documents and the fonts' tables again, pages the
+    // engine dropped around the first frame (see run()). They go again.
+    void releaseStartUpPages();
+
     // The module frees what it created through these, newest first, before the QML engine goes.
     void addShutdownHook(std::function<void()> hook);
 

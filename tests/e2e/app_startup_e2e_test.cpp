@@ -87,7 +87,14 @@ protected:
         engine = std::make_unique<velo::Engine>(velo::Project(QDir::tempPath()), window.get());
         EXPECT_EQ(velo_module_main(engine.get(), 0, nullptr), 0);
         window->show();
-        auto* root = testing::findItem(window->contentItem(), "corvanta-root-view");
+        // The root view takes the first frame's place.
+        QQuickItem* root = nullptr;
+        QTest::qWaitFor(
+            [&] {
+                root = testing::findItem(window->contentItem(), "corvanta-root-view");
+                return root != nullptr;
+            },
+            10000);
         EXPECT_TRUE(root);
         if (!root) {
             return {};
@@ -195,6 +202,9 @@ TEST_F(AppStartupEndToEnd, aDamagedPreferenceFileIsMovedAsideAndShownOnScreen) {
     // Read each time: the start may switch the interface language meanwhile.
     const auto message = [] { return UiI18n::tr(QStringLiteral("storage.preferences.damagedReset")); };
     EXPECT_FALSE(testing::toastTexts().contains(message()));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return testing::findItem(window->contentItem(), "corvanta-root-view") != nullptr; },
+        10000));
     QObject* controller = testing::findItem(window->contentItem(), "corvanta-root-view")
                               ->property("routerController")
                               .value<QObject*>();
