@@ -14,8 +14,13 @@ Item {
     readonly property string pageKey: entry ? entry.pageKey : ""
     readonly property var page: host.router && host.entry ? host.router.pageFor(host.entry) : ({})
     readonly property bool narrow: responsive.isMobileNav
-    // The pages a route makes over frames: the heavy ones whose work waits for their route.
-    readonly property var asynchronousPages: ["qrc:/Corvanta/WrongWords/WrongWordsPage.qml"]
+    // False while the page is made over frames.
+    readonly property bool ready: !loader.asynchronous || loader.status === Loader.Ready
+                                  || loader.status === Loader.Error
+    // The pages a route makes over frames: the heavy ones whose work waits for their route, and
+    // the dictation's, whose route page with its preparing page took the navigation's turn.
+    readonly property var asynchronousPages: ["qrc:/Corvanta/WrongWords/WrongWordsPage.qml",
+                                              "qrc:/Corvanta/DictationPage/DictationRoutePage.qml"]
     // Such a page's documents still load in this turn, only its making is spread over frames: a
     // document the loader's thread completes while this thread makes inline components of one it
     // uses can be counted short by Qt 6.4, and creating it then overruns Qt's stacks.
@@ -26,6 +31,13 @@ Item {
     AppResponsiveContext {
         id: responsive
         width: host.Window.width > 0 ? host.Window.width : host.width
+    }
+
+    // The pages' canvas while a page is made over frames: the page shown before is hidden.
+    Rectangle {
+        anchors.fill: parent
+        visible: !host.ready
+        color: AppDesignTheme.canvas
     }
 
     AppEdgeBackSwipe {
@@ -46,7 +58,7 @@ Item {
                           && (host.page.kind === "page" || host.page.kind === "secondary")
                           && host.asynchronousPages.indexOf(String(host.page.url)) >= 0
             // The page sits in the loader while it is made; it shows once it is whole.
-            visible: !loader.asynchronous || loader.status === Loader.Ready
+            visible: host.ready
             sourceComponent: {
                 if (!host.entry)
                     return null

@@ -2,6 +2,8 @@
 
 #include <QTimer>
 
+#include <qcoro/qcorotimer.h>
+
 #include <coroutine>
 #include <exception>
 #include <memory>
@@ -186,6 +188,13 @@ QCoro::Task<> DictationLauncher::open(QObject* context, QString corpusName, QStr
             finish();
             co_return;
         }
+        if (!self || self->m_disposed) {
+            finish();
+            co_return;
+        }
+        // The push makes the route's page: a turn of its own, not the one of the overlay's
+        // frame or of the write, which resumed this.
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
         if (!self || self->m_disposed) {
             finish();
             co_return;
