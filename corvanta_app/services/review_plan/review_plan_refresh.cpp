@@ -147,6 +147,27 @@ qint64 sumOfWordsNumber(const Json& sections) {
     return sum;
 }
 
+// The words stored in the books' sections, those the scan skips included.
+std::size_t storedWordCount(const Json& corpus) {
+    std::size_t count = 0;
+    for (auto book = corpus.begin(); book != corpus.end(); ++book) {
+        if (isReservedKey(book.key()) || !book.value().is_array()) {
+            continue;
+        }
+        for (const Json& chapter : book.value()) {
+            const Json& sections = jsonValueAt(chapter, "chapter_data");
+            if (!sections.is_array()) {
+                continue;
+            }
+            for (const Json& section : sections) {
+                const Json& words = jsonValueAt(section, "words_data");
+                count += words.is_array() ? words.size() : 0;
+            }
+        }
+    }
+    return count;
+}
+
 // The first chapter of the review book, or nullptr; `J` is Json or const Json.
 template <typename J>
 J* reviewChapter(J& reviewCorpus) {
@@ -283,6 +304,11 @@ ReviewPlanService::PracticeScan ReviewPlanService::scanPracticeData(
     if (!corpus.is_object()) {
         return scan;
     }
+    // Room for every stored word: regrowing a heavy learner's index and list frees blocks
+    // large enough to make the allocator sort all the small ones it holds, each time.
+    const std::size_t stored = storedWordCount(corpus);
+    scan.words.reserve(stored);
+    scan.wordIndex.reserve(stored);
     for (auto book = corpus.begin(); book != corpus.end(); ++book) {
         if (isReservedKey(book.key()) || !book.value().is_array()) {
             continue;
@@ -371,6 +397,7 @@ Json ReviewPlanService::buildFixedPlanWrongWords(PracticeScan& scan,
     QHash<qint64, Json> reviewDaysByStart;
     ScanKeys keys;
     Json added = Json::array();
+    added.get_ref<Json::array_t&>().reserve(scan.words.size());
     for (PracticeScan::Word& scanned : scan.words) {
         const Json& entry = *scanned.word;
         std::string& text = scanned.text;
@@ -563,7 +590,9 @@ void ReviewPlanService::refreshReviewData(ReviewPlanState& state,
             word["review_days"] = createReviewDays(start);
         }
     }
-    for (Json& word : buildFixedPlanWrongWords(scan, planned, removed)) {
+    Json added = buildFixedPlanWrongWords(scan, planned, removed);
+    current.get_ref<Json::array_t&>().reserve(current.size() + added.size());
+    for (Json& word : added) {
         current.push_back(std::move(word));
     }
     reviewData["words_number"] = static_cast<qint64>(current.size());
