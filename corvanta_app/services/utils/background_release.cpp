@@ -1,5 +1,6 @@
 #include "services/utils/background_release.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -33,7 +34,9 @@ void waitWhileHeld() {
         return;
     }
     std::unique_lock lock(h.mutex);
-    if (h.waiting >= kMostWaiting) {
+    // A small machine's pool keeps a thread for other work.
+    const int most = std::min(kMostWaiting, QThreadPool::globalInstance()->maxThreadCount() - 1);
+    if (h.waiting >= most) {
         return;
     }
     ++h.waiting;
