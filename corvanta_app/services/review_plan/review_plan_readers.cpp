@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "services/utils/lenient_date_time.h"
@@ -82,19 +84,33 @@ qint64 dateKeySecond(const QString& key) {
     return localMidnightRolledOver(*year, *month, *day).value_or(0);
 }
 
-bool isAsciiText(const std::string& text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+bool isAsciiText(std::string_view text) {
+    // Eight bytes at a time: a refresh checks every text of every stored word.
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    std::size_t i = 0;
+    for (; i + sizeof(std::uint64_t) <= text.size(); i += sizeof(std::uint64_t)) {
+        std::uint64_t block;
+        std::memcpy(&block, text.data() + i, sizeof block);
+        if (block & kHighBits) {
+            return false;
+        }
+    }
+    for (; i < text.size(); ++i) {
+        if (static_cast<unsigned char>(text[i]) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
 }
 
-bool readsBackThroughQString(const std::string& text) {
+bool readsBackThroughQString(std::string_view text) {
     if (isAsciiText(text)) {
         return true;
     }
     // QString drops a leading byte order mark and replaces what is no UTF-8; anything else reads
     // back as it is, so the translations of a heavy learner's words need no QString each.
     static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    return !std::string_view(text).starts_with(kByteOrderMark) &&
+    return !text.starts_with(kByteOrderMark) &&
            QByteArrayView(text.data(), static_cast<qsizetype>(text.size())).isValidUtf8();
 }
 
@@ -105,6 +121,19 @@ std::string qStringText(const std::string& text) {
 std::string jsonText(const Json& value) {
     return value.is_string() ? qStringText(value.get_ref<const std::string&>())
                              : jsonString(value).toStdString();
+}
+
+std::string_view jsonTextView(const Json& value, std::string& scratch) {
+    if (value.is_string()) {
+        const std::string& text = value.get_ref<const std::string&>();
+        if (readsBackThroughQString(text)) {
+            return text;
+        }
+        scratch = QString::fromStdString(text).toStdString();
+        return scratch;
+    }
+    scratch = jsonString(value).toStdString();
+    return scratch;
 }
 
 qint64 intOfText(const QString& text) {

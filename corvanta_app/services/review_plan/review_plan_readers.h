@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <string>
+#include <string_view>
 
 #include "models/json_value_utils.h"
 #include "services/utils/json.h"
@@ -32,13 +33,16 @@ qint64 parseTimestampSecond(const Json& value);
 qint64 parseRecordSecond(const QString& text, const QString& notPracticedLabel);
 // Local midnight of a YYYYMMDD key, month and day rolled over; 0 for any other key.
 qint64 dateKeySecond(const QString& key);
-bool isAsciiText(const std::string& text);
+bool isAsciiText(std::string_view text);
 // Whether the text is the same after a trip through QString.
-bool readsBackThroughQString(const std::string& text);
+bool readsBackThroughQString(std::string_view text);
 // The text as QString reads it, in UTF-8: the same bytes unless they are no well-formed UTF-8.
 std::string qStringText(const std::string& text);
 // jsonString of a value in UTF-8, made without a QString for an ASCII text.
 std::string jsonText(const Json& value);
+// jsonText without a copy: the value's own bytes when they read back unchanged, else the text
+// made in `scratch`.
+std::string_view jsonTextView(const Json& value, std::string& scratch);
 // The integer of a text, 0 when it is not one.
 qint64 intOfText(const QString& text);
 // The six review days of a start: day key of start + d days (in seconds) to that second.

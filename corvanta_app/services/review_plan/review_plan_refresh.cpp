@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "models/json_key_slot.h"
 #include "services/review_plan/review_plan_exclusive.h"
 #include "services/review_plan/review_plan_readers.h"
 #include "services/review_plan/review_plan_service.h"
+#include "services/utils/background_release.h"
 #include "services/utils/lenient_date_time.h"
 #include "services/utils/text_semantics.h"
 
@@ -44,13 +46,13 @@ bool isArticleType(const Json& map) {
 }
 
 // Entries by `t`, earliest first, without those at or before the epoch.
-Json validHistory(Json entries) {
+Json validHistory(Json entries, JsonKeySlot& time) {
     if (entries.is_array()) {
         // Mostly one answer, or answers in order: nothing to drop or sort.
         bool inOrder = true;
         qint64 previous = 0;
         for (const Json& entry : entries) {
-            const qint64 t = jsonInt(jsonValueAt(entry, "t"));
+            const qint64 t = jsonInt(time.in(entry));
             if (t <= 0 || t < previous) {
                 inOrder = false;
                 break;
@@ -64,13 +66,13 @@ Json validHistory(Json entries) {
     std::vector<Json> kept;
     if (entries.is_array()) {
         for (Json& entry : entries) {
-            if (jsonInt(jsonValueAt(entry, "t")) > 0) {
+            if (jsonInt(time.in(entry)) > 0) {
                 kept.push_back(std::move(entry));
             }
         }
     }
-    std::stable_sort(kept.begin(), kept.end(), [](const Json& a, const Json& b) {
-        return jsonInt(jsonValueAt(a, "t")) < jsonInt(jsonValueAt(b, "t"));
+    std::stable_sort(kept.begin(), kept.end(), [&time](const Json& a, const Json& b) {
+        return jsonInt(time.in(a)) < jsonInt(time.in(b));
     });
     Json list = Json::array();
     for (Json& entry : kept) {
@@ -85,17 +87,21 @@ char asciiLower(char c) {
 
 // Whether two texts (as QString reads them) are equal lower-cased; ASCII texts are compared
 // without making QStrings, of which a refresh would make several for every answer.
-bool sameLowerCase(const std::string& a, const std::string& b) {
+bool sameLowerCase(std::string_view a, std::string_view b) {
     if (isAsciiText(a) && isAsciiText(b)) {
         return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                    return asciiLower(x) == asciiLower(y);
                });
     }
-    return jsToLowerCase(QString::fromStdString(a)) == jsToLowerCase(QString::fromStdString(b));
+    const auto lower = [](std::string_view text) {
+        return jsToLowerCase(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    };
+    return lower(a) == lower(b);
 }
 
-bool isCorrectEntry(const Json& entry, const std::string& planWord) {
-    return sameLowerCase(jsonText(jsonValueAt(entry, "v")), planWord);
+bool isCorrectEntry(const Json& entry, std::string_view planWord, JsonKeySlot& value) {
+    std::string scratch;
+    return sameLowerCase(jsonTextView(value.in(entry), scratch), planWord);
 }
 
 // A map with room for `fields` members: an ordered map copies what it holds each time it grows.
@@ -141,6 +147,27 @@ qint64 sumOfWordsNumber(const Json& sections) {
     return sum;
 }
 
+// The words stored in the books' sections, those the scan skips included.
+std::size_t storedWordCount(const Json& corpus) {
+    std::size_t count = 0;
+    for (auto book = corpus.begin(); book != corpus.end(); ++book) {
+        if (isReservedKey(book.key()) || !book.value().is_array()) {
+            continue;
+        }
+        for (const Json& chapter : book.value()) {
+            const Json& sections = jsonValueAt(chapter, "chapter_data");
+            if (!sections.is_array()) {
+                continue;
+            }
+            for (const Json& section : sections) {
+                const Json& words = jsonValueAt(section, "words_data");
+                count += words.is_array() ? words.size() : 0;
+            }
+        }
+    }
+    return count;
+}
+
 // The first chapter of the review book, or nullptr; `J` is Json or const Json.
 template <typename J>
 J* reviewChapter(J& reviewCorpus) {
@@ -152,12 +179,40 @@ J* reviewChapter(J& reviewCorpus) {
 
 }  // namespace
 
+// The fields a refresh reads from every stored word and answer, each found first where the
+// previous one held it: a section's words (and a word's answers) share their keys' order.
+struct ReviewPlanService::ScanKeys {
+    JsonKeySlot word{"word"};
+    JsonKeySlot id{"id"};
+    JsonKeySlot practiced{"practiced"};
+    JsonKeySlot time{"time"};
+    JsonKeySlot correct{"correct"};
+    JsonKeySlot inputValue{"input_value"};
+    JsonKeySlot inputHistory{"input_history"};
+    JsonKeySlot phonetic{"phonetic"};
+    JsonKeySlot audioSrc{"audio_src"};
+    JsonKeySlot transStr{"trans_str"};
+    JsonKeySlot answerId{"id"};
+    JsonKeySlot answerTime{"t"};
+    JsonKeySlot answerValue{"v"};
+};
+
+// The record times read so far, by their text as QString reads it. A sitting's words share
+// their text, so the last one is tried before the map.
+struct ReviewPlanService::RecordSeconds {
+    std::unordered_map<std::string, qint64> byText;
+    std::string lastText;
+    qint64 lastSecond = 0;
+    bool hasLast = false;
+};
+
 struct ReviewPlanService::PracticeScan {
-    // The first stored word of each text (in the practice data, which outlives the scan) and
-    // the answers of every word of that text.
+    // The first stored word of each text (in the practice data, which outlives the scan), its
+    // text as QString reads it and the answers of every word of that text.
     struct Word {
         const Json* word;
         Json history;
+        std::string text;
     };
     std::vector<Word> words;
     // By the text as QString reads it (jsonText).
@@ -165,40 +220,48 @@ struct ReviewPlanService::PracticeScan {
     Json practicedTests = Json::array();
 };
 
-Json ReviewPlanService::historyFromLastCorrect(const Json& word,
-                                              RecordSeconds& recordSeconds) const {
-    if (!isTrue(jsonValueAt(word, "practiced"))) {
+Json ReviewPlanService::historyFromLastCorrect(const Json& word, const std::string& text,
+                                              ScanKeys& keys, RecordSeconds& recordSeconds) const {
+    if (!isTrue(keys.practiced.in(word))) {
         return Json();
     }
-    std::string id = jsonText(jsonValueAt(word, "id"));
+    std::string id = jsonText(keys.id.in(word));
     // A sitting's words share their record time, and reading one costs a time zone look-up.
-    const auto [second, added] = recordSeconds.try_emplace(jsonText(jsonValueAt(word, "time")), 0);
-    if (added) {
-        second->second = parseRecordSecond(QString::fromStdString(second->first), notPracticedLabel());
+    std::string scratch;
+    const std::string_view time = jsonTextView(keys.time.in(word), scratch);
+    if (!recordSeconds.hasLast || recordSeconds.lastText != time) {
+        const auto [second, added] = recordSeconds.byText.try_emplace(std::string(time), 0);
+        if (added) {
+            second->second =
+                parseRecordSecond(QString::fromStdString(second->first), notPracticedLabel());
+        }
+        recordSeconds.lastText = time;
+        recordSeconds.lastSecond = second->second;
+        recordSeconds.hasLast = true;
     }
-    const qint64 t = second->second;
-    std::string text = jsonText(jsonValueAt(word, "word"));
-    if (isTrue(jsonValueAt(word, "correct"))) {
-        return historyEntry(std::move(id), t, std::move(text));
+    const qint64 t = recordSeconds.lastSecond;
+    if (isTrue(keys.correct.in(word))) {
+        return historyEntry(std::move(id), t, text);
     }
     // A typed value equal to the word was judged wrong by the session: it stays wrong here.
-    std::string typed = jsonText(jsonValueAt(word, "input_value"));
+    std::string typed = jsonText(keys.inputValue.in(word));
     return historyEntry(std::move(id), t,
                         sameLowerCase(typed, text) ? std::string() : std::move(typed));
 }
 
-Json ReviewPlanService::inputHistory(const Json& word, RecordSeconds& recordSeconds) const {
-    Json last = historyFromLastCorrect(word, recordSeconds);
+Json ReviewPlanService::inputHistory(const Json& word, const std::string& text, ScanKeys& keys,
+                                     RecordSeconds& recordSeconds) const {
+    Json last = historyFromLastCorrect(word, text, keys, recordSeconds);
     if (last.is_null()) {
         return Json::array();
     }
     Json history = Json::array();
-    const Json& storedHistory = jsonValueAt(word, "input_history");
+    const Json& storedHistory = keys.inputHistory.in(word);
     if (!storedHistory.is_array() || storedHistory.empty()) {
         history.push_back(std::move(last));
         return history;
     }
-    const std::string id = jsonText(jsonValueAt(word, "id"));
+    const std::string id = jsonText(keys.id.in(word));
     Json stored = listOfMaps(storedHistory);
     for (Json& entry : stored) {
         entry["id"] = id;
@@ -222,6 +285,7 @@ ReviewPlanService::PracticeScan ReviewPlanService::scanPracticeData(
     const Json& corpus, const ReviewCorpusLabels& labels, const QSet<QString>& removed,
     const QHash<QString, Json>& records, Json& reviewData) const {
     PracticeScan scan;
+    ScanKeys keys;
     RecordSeconds recordSeconds;
     QSet<QString> articleBooks;
     const ReviewCorpusLabels articleLabels =
@@ -240,6 +304,11 @@ ReviewPlanService::PracticeScan ReviewPlanService::scanPracticeData(
     if (!corpus.is_object()) {
         return scan;
     }
+    // Room for every stored word: regrowing a heavy learner's index and list frees blocks
+    // large enough to make the allocator sort all the small ones it holds, each time.
+    const std::size_t stored = storedWordCount(corpus);
+    scan.words.reserve(stored);
+    scan.wordIndex.reserve(stored);
     for (auto book = corpus.begin(); book != corpus.end(); ++book) {
         if (isReservedKey(book.key()) || !book.value().is_array()) {
             continue;
@@ -295,19 +364,18 @@ ReviewPlanService::PracticeScan ReviewPlanService::scanPracticeData(
                     if (!word.is_object()) {
                         continue;
                     }
-                    std::string text = jsonText(jsonValueAt(word, "word"));
+                    std::string text = jsonText(keys.word.in(word));
                     if (text.empty() ||
                         (!removed.isEmpty() && removed.contains(QString::fromStdString(text)))) {
                         continue;
                     }
-                    Json history = inputHistory(word, recordSeconds);
+                    Json history = inputHistory(word, text, keys, recordSeconds);
                     if (history.empty()) {
                         continue;
                     }
-                    const auto [known, added] =
-                        scan.wordIndex.try_emplace(std::move(text), scan.words.size());
+                    const auto [known, added] = scan.wordIndex.try_emplace(text, scan.words.size());
                     if (added) {
-                        scan.words.push_back({&word, std::move(history)});
+                        scan.words.push_back({&word, std::move(history), std::move(text)});
                     } else {
                         Json& merged = scan.words[known->second].history;
                         for (Json& entry : history) {
@@ -327,10 +395,12 @@ Json ReviewPlanService::buildFixedPlanWrongWords(PracticeScan& scan,
     const qint64 now = nowSecond();
     // Words answered in one sitting share their start, and a day key costs a time zone look-up.
     QHash<qint64, Json> reviewDaysByStart;
+    ScanKeys keys;
     Json added = Json::array();
+    added.get_ref<Json::array_t&>().reserve(scan.words.size());
     for (PracticeScan::Word& scanned : scan.words) {
         const Json& entry = *scanned.word;
-        std::string text = jsonText(jsonValueAt(entry, "word"));
+        std::string& text = scanned.text;
         if (!planned.isEmpty() || !removed.isEmpty()) {
             const QString word = QString::fromStdString(text);
             const QString key = lowerTrimmed(word);
@@ -340,46 +410,48 @@ Json ReviewPlanService::buildFixedPlanWrongWords(PracticeScan& scan,
             }
         }
         // Each text is planned here at most once, so its answers move into the plan.
-        Json history = validHistory(std::move(scanned.history));
+        Json history = validHistory(std::move(scanned.history), keys.answerTime);
         int correct = 0;
         const Json* firstWrong = nullptr;
         const Json* latestWrong = nullptr;
+        qint64 latestWrongTime = 0;
         for (const Json& answer : history) {
-            if (isCorrectEntry(answer, text)) {
+            if (isCorrectEntry(answer, text, keys.answerValue)) {
                 ++correct;
                 continue;
             }
             if (!firstWrong) {
                 firstWrong = &answer;
             }
-            if (!latestWrong ||
-                jsonInt(jsonValueAt(answer, "t")) > jsonInt(jsonValueAt(*latestWrong, "t"))) {
+            if (const qint64 t = jsonInt(keys.answerTime.in(answer));
+                !latestWrong || t > latestWrongTime) {
                 latestWrong = &answer;
+                latestWrongTime = t;
             }
         }
         if (history.empty() || !firstWrong) {
             continue;
         }
-        const qint64 start = jsonInt(jsonValueAt(*firstWrong, "t"));
+        const qint64 start = jsonInt(keys.answerTime.in(*firstWrong));
         if (start + kPlanSeconds < now) {
             continue;
         }
         const int entries = static_cast<int>(history.size());
-        std::string id = jsonText(jsonValueAt(*latestWrong, "id"));
+        std::string id = jsonText(keys.answerId.in(*latestWrong));
         if (id.empty()) {
-            id = jsonText(jsonValueAt(entry, "id"));
+            id = jsonText(keys.id.in(entry));
         }
-        const qint64 lastErrorTime = jsonInt(jsonValueAt(*latestWrong, "t"));
-        std::string inputValue = jsonText(jsonValueAt(*latestWrong, "v"));
+        const qint64 lastErrorTime = latestWrongTime;
+        std::string inputValue = jsonText(keys.answerValue.in(*latestWrong));
         auto days = reviewDaysByStart.constFind(start);
         if (days == reviewDaysByStart.constEnd()) {
             days = reviewDaysByStart.insert(start, createReviewDays(start));
         }
         Json word = mapWithRoom(17);
         addNewKey(word, "word", std::move(text));
-        addNewKey(word, "phonetic", jsonText(jsonValueAt(entry, "phonetic")));
-        addNewKey(word, "audio_src", jsonText(jsonValueAt(entry, "audio_src")));
-        addNewKey(word, "trans_str", jsonText(jsonValueAt(entry, "trans_str")));
+        addNewKey(word, "phonetic", jsonText(keys.phonetic.in(entry)));
+        addNewKey(word, "audio_src", jsonText(keys.audioSrc.in(entry)));
+        addNewKey(word, "trans_str", jsonText(keys.transStr.in(entry)));
         addNewKey(word, "correct_rate", static_cast<double>(correct) / entries);
         addNewKey(word, "history_count", entries);
         addNewKey(word, "wrong_count", entries - correct);
@@ -399,6 +471,8 @@ Json ReviewPlanService::buildFixedPlanWrongWords(PracticeScan& scan,
 
 void ReviewPlanService::refreshReviewData(ReviewPlanState& state,
                                           const ReviewCorpusLabels& labels) const {
+    // Plans let go meanwhile (the pages' previous ones) are freed after this build, not beside it.
+    const BackgroundReleaseHold hold;
     const qint64 now = nowSecond();
     Json& reviewData = state.reviewData.edit();
     Json planWords = Json::array();
@@ -467,6 +541,8 @@ void ReviewPlanService::refreshReviewData(ReviewPlanState& state,
 
     // The plan words still running follow their answers; their start and end never move.
     Json& current = reviewData["wrong_words"];
+    JsonKeySlot answerTime("t");
+    JsonKeySlot answerValue("v");
     for (Json& word : current) {
         const std::string text = jsonText(jsonValueAt(word, "word"));
         const auto found = scan.wordIndex.find(text);
@@ -475,7 +551,7 @@ void ReviewPlanService::refreshReviewData(ReviewPlanState& state,
         }
         const Json& entry = *scan.words[found->second].word;
         // Two plan words of one text read the same answers: a copy for each.
-        Json history = validHistory(scan.words[found->second].history);
+        Json history = validHistory(scan.words[found->second].history, answerTime);
         if (history.empty()) {
             continue;
         }
@@ -484,7 +560,7 @@ void ReviewPlanService::refreshReviewData(ReviewPlanState& state,
         int correct = 0;
         int wrong = 0;
         for (const Json& answer : history) {
-            if (isCorrectEntry(answer, text)) {
+            if (isCorrectEntry(answer, text, answerValue)) {
                 ++correct;
                 continue;
             }
@@ -514,7 +590,9 @@ void ReviewPlanService::refreshReviewData(ReviewPlanState& state,
             word["review_days"] = createReviewDays(start);
         }
     }
-    for (Json& word : buildFixedPlanWrongWords(scan, planned, removed)) {
+    Json added = buildFixedPlanWrongWords(scan, planned, removed);
+    current.get_ref<Json::array_t&>().reserve(current.size() + added.size());
+    for (Json& word : added) {
         current.push_back(std::move(word));
     }
     reviewData["words_number"] = static_cast<qint64>(current.size());
@@ -577,16 +655,17 @@ void ReviewPlanService::createReviewPlans(ReviewPlanState& state) const {
             const auto found = dayIndex.find(key);
             return found == dayIndex.end() ? nullptr : &plannedDays[found->second];
         };
+        // A plan word has some seventeen keys to search, all plan words in one order.
+        JsonKeySlot reviewDaysKey("review_days");
         for (std::size_t i = 0; i < planWords.size(); ++i) {
             Json& word = planWords[i];
-            const Json& days = jsonValueAt(word, "review_days");
+            const Json& days = reviewDaysKey.in(word);
             if (!days.is_object() || days.empty()) {
                 const qint64 start = jsonInt(jsonValueAt(word, "plan_start_time"));
                 word["review_days"] =
                     createReviewDays(start >= 1 ? start : jsonInt(jsonValueAt(word, "last_time")));
             }
-            // Looked up once: the plan word has some seventeen keys to search.
-            const Json& reviewDays = word["review_days"];
+            const Json& reviewDays = word.is_object() ? reviewDaysKey.in(word) : word["review_days"];
             for (auto it = reviewDays.begin(); it != reviewDays.end(); ++it) {
                 const std::string key = qStringText(it.key());
                 const auto [found, added] = dayIndex.try_emplace(key, plannedDays.size());

@@ -110,10 +110,13 @@ private:
     PracticeScan scanPracticeData(const Json& corpus, const ReviewCorpusLabels& labels,
                                   const QSet<QString>& removed,
                                   const QHash<QString, Json>& records, Json& reviewData) const;
-    // The record times read so far, by their text as QString reads it.
-    using RecordSeconds = std::unordered_map<std::string, qint64>;
-    Json inputHistory(const Json& word, RecordSeconds& recordSeconds) const;
-    Json historyFromLastCorrect(const Json& word, RecordSeconds& recordSeconds) const;
+    struct ScanKeys;
+    struct RecordSeconds;
+    // `text` is the word's text as QString reads it.
+    Json inputHistory(const Json& word, const std::string& text, ScanKeys& keys,
+                      RecordSeconds& recordSeconds) const;
+    Json historyFromLastCorrect(const Json& word, const std::string& text, ScanKeys& keys,
+                                RecordSeconds& recordSeconds) const;
     void recordPracticedTest(const Json& section, int chapterIndex, const QString& chapterName,
                              const QString& label, const QString& corpusName, bool isArticle,
                              const QHash<QString, Json>& records, Json& out, int testIndex) const;

@@ -17,6 +17,21 @@ void releaseInBackground(T value) {
     QThreadPool::globalInstance()->start([held = std::move(held)]() mutable { held.reset(); });
 }
 
+// While one lives, the values BackgroundReleasedJson lets go wait on their worker: a heavy
+// learner's review plan freed while the next one is built shares the allocator's lock with that
+// build and made it up to twice as long. A build holds one while it runs; it must not await.
+class BackgroundReleaseHold {
+public:
+    BackgroundReleaseHold();
+    ~BackgroundReleaseHold();
+    BackgroundReleaseHold(const BackgroundReleaseHold&) = delete;
+    BackgroundReleaseHold& operator=(const BackgroundReleaseHold&) = delete;
+};
+
+// Frees `value` on the thread pool piece by piece, waiting while a BackgroundReleaseHold lives;
+// at most two such releases wait at a time, so that builds back to back keep no more alive.
+void releaseJsonInBackground(std::shared_ptr<Json> value);
+
 // A SharedJson whose last holder lets a filled value go on the thread pool when it is destroyed
 // or given another value: freeing a heavy learner's review plan takes a fifth of its refresh.
 class BackgroundReleasedJson : public SharedJson {
@@ -46,7 +61,11 @@ private:
         const std::shared_ptr<const Json>& value = shared();
         // A moved-from holder has none; a shared value is freed by its last holder.
         if (value && value.use_count() == 1 && value->is_structured() && !value->empty()) {
-            releaseInBackground(take());
+            if (madeByAHolder()) {
+                releaseJsonInBackground(std::const_pointer_cast<Json>(take()));
+            } else {
+                releaseInBackground(take());
+            }
         }
     }
 };

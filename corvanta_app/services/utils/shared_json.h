@@ -28,6 +28,10 @@ public:
         return std::exchange(m_value, emptyObject());
     }
 
+    // Whether a holder made the value (so that it is no const object and may be taken apart
+    // once nothing else holds it).
+    bool madeByAHolder() const { return m_own != nullptr && m_own == m_value.get(); }
+
     Json& edit() {
         if (!m_own || m_value.use_count() != 1) {
             adopt(std::make_shared<Json>(*m_value));

@@ -125,10 +125,13 @@ INSTANTIATE_TEST_SUITE_P(
                            "\xEF\xBB\xBFword", "a\xEF\xBB\xBF",        "\xC0\xAF",
                            "\xED\xA0\x80",    "\xE4\xB8",             "\xF4\x90\x80\x80",
                            "\xEF\xBF\xBF",    "\xF0\x9F\x98\x80",     "trans \xE8\xAF\x8D",
-                           std::string("a\0b", 3)};
+                           std::string("a\0b", 3), "eight by\xE8\xAF\x8Dtes", "sixteen ascii by\xff",
+                           "plain ascii past eight bytes"};
                        for (const std::string& sample : samples) {
+                           std::string scratch;
                            if (qStringText(sample) != QString::fromStdString(sample).toStdString() ||
-                               readsBackThroughQString(sample) != (qStringText(sample) == sample)) {
+                               readsBackThroughQString(sample) != (qStringText(sample) == sample) ||
+                               jsonTextView(Json(sample), scratch) != jsonText(Json(sample))) {
                                differing.append(
                                    QString::fromLatin1(QByteArray::fromStdString(sample).toHex()));
                            }

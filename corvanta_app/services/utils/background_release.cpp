@@ -1,0 +1,97 @@
+#include "services/utils/background_release.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+namespace corvanta {
+
+namespace {
+
+// More releases than this go on while held: each waiting one keeps a whole plan alive.
+constexpr int kMostWaiting = 2;
+// Values freed between two looks at the holds; a look is one atomic load when nothing holds.
+constexpr int kStepsBetweenLooks = 256;
+// Values this deep are freed whole: the plan's words (about twenty blocks each) are steps.
+constexpr int kWholeDepth = 2;
+
+struct Holds {
+    std::atomic<int> count = 0;
+    std::mutex mutex;
+    std::condition_variable released;
+    int waiting = 0;
+};
+
+Holds& holds() {
+    static Holds shared;
+    return shared;
+}
+
+void waitWhileHeld() {
+    Holds& h = holds();
+    if (h.count.load(std::memory_order_acquire) == 0) {
+        return;
+    }
+    std::unique_lock lock(h.mutex);
+    // A small machine's pool keeps a thread for other work.
+    const int most = std::min(kMostWaiting, QThreadPool::globalInstance()->maxThreadCount() - 1);
+    if (h.waiting >= most) {
+        return;
+    }
+    ++h.waiting;
+    h.released.wait(lock, [&h] { return h.count.load(std::memory_order_acquire) == 0; });
+    --h.waiting;
+}
+
+class SteppedRelease {
+public:
+    void release(Json& value, int depth) {
+        if (depth < kWholeDepth) {
+            // From the back: an ordered map is a vector, and popping its last pair moves nothing.
+            if (value.is_array()) {
+                Json::array_t& array = value.get_ref<Json::array_t&>();
+                while (!array.empty()) {
+                    release(array.back(), depth + 1);
+                    array.pop_back();
+                }
+            } else if (value.is_object()) {
+                Json::object_t& object = value.get_ref<Json::object_t&>();
+                while (!object.empty()) {
+                    release(object.back().second, depth + 1);
+                    object.pop_back();
+                }
+            }
+        }
+        if (++m_steps % kStepsBetweenLooks == 0) {
+            waitWhileHeld();
+        }
+    }
+
+private:
+    int m_steps = 0;
+};
+
+}  // namespace
+
+BackgroundReleaseHold::BackgroundReleaseHold() {
+    holds().count.fetch_add(1, std::memory_order_acq_rel);
+}
+
+BackgroundReleaseHold::~BackgroundReleaseHold() {
+    Holds& h = holds();
+    if (h.count.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        std::lock_guard lock(h.mutex);
+        h.released.notify_all();
+    }
+}
+
+void releaseJsonInBackground(std::shared_ptr<Json> value) {
+    QThreadPool::globalInstance()->start([value = std::move(value)]() mutable {
+        waitWhileHeld();
+        SteppedRelease().release(*value, 0);
+        value.reset();
+    });
+}
+
+}  // namespace corvanta
