@@ -65,14 +65,19 @@ Item {
                 width: parent.width
                 height: 20
             }
-            FocusPromptCard {
+            // The card, the compact column's parts and the input region are loaders of their
+            // own: made behind a loading page they are each a step of its incubation, not one
+            // long step with the view; on a shown page they are made at once.
+            Loader {
                 id: promptSlot
-                objectName: "dictation-focus-prompt-slot"
                 visible: desktopColumn.promptShown && viewModel.promptVisible
-                model: viewModel
                 y: 20
                 width: parent.width
                 height: desktopColumn.free * 6 / 9
+                sourceComponent: FocusPromptCard {
+                    objectName: "dictation-focus-prompt-slot"
+                    model: viewModel
+                }
             }
             Item {
                 objectName: "dictation-focus-input-example-gap"
@@ -141,16 +146,18 @@ Item {
                 anchors.bottom: parent.bottom
                 spacing: 0
 
-                FocusPromptCard {
+                Loader {
                     visible: !viewModel.useLongSentenceInput && viewModel.promptVisible
-                    model: viewModel
                     width: parent.width
+                    sourceComponent: FocusPromptCard { model: viewModel }
                 }
-                FocusExampleSlot {
+                Loader {
                     visible: !viewModel.useLongSentenceInput
-                    model: viewModel
-                    compactForm: true
                     width: parent.width
+                    sourceComponent: FocusExampleSlot {
+                        model: viewModel
+                        compactForm: true
+                    }
                 }
                 Item {
                     objectName: "dictation-focus-input-example-gap"
@@ -184,13 +191,15 @@ Item {
 
     // Placed over the slot of the layout shown, never inside it: hiding a layout would take the
     // focus (and a composition) from the field.
-    FocusInputRegion {
+    Loader {
         id: inputRegion
-        model: viewModel
-        compactStyle: viewModel.compact
         readonly property Item slot: viewModel.compact ? compactInputSlot : desktopInputSlot
         visible: viewModel.compact ? viewModel.showMobileInlineInput || viewModel.useLongSentenceInput
                                    : viewModel.showDesktopInput
+        sourceComponent: FocusInputRegion {
+            model: viewModel
+            compactStyle: viewModel.compact
+        }
 
         function place() {
             const p = slot.mapToItem(root, 0, 0)
@@ -201,22 +210,22 @@ Item {
         onSlotChanged: Qt.callLater(place)
         onImplicitHeightChanged: Qt.callLater(place)
         Component.onCompleted: Qt.callLater(place)
-        Connections {
-            target: inputRegion.slot
-            function onWidthChanged() { Qt.callLater(inputRegion.place) }
-            function onHeightChanged() { Qt.callLater(inputRegion.place) }
-            function onYChanged() { Qt.callLater(inputRegion.place) }
-        }
-        Connections {
-            target: compactContent
-            function onYChanged() { Qt.callLater(inputRegion.place) }
-            function onWidthChanged() { Qt.callLater(inputRegion.place) }
-        }
-        Connections {
-            target: desktopInputScroll
-            function onContentYChanged() { inputRegion.place() }
-            function onYChanged() { Qt.callLater(inputRegion.place) }
-            function onWidthChanged() { Qt.callLater(inputRegion.place) }
-        }
+    }
+    Connections {
+        target: inputRegion.slot
+        function onWidthChanged() { Qt.callLater(inputRegion.place) }
+        function onHeightChanged() { Qt.callLater(inputRegion.place) }
+        function onYChanged() { Qt.callLater(inputRegion.place) }
+    }
+    Connections {
+        target: compactContent
+        function onYChanged() { Qt.callLater(inputRegion.place) }
+        function onWidthChanged() { Qt.callLater(inputRegion.place) }
+    }
+    Connections {
+        target: desktopInputScroll
+        function onContentYChanged() { inputRegion.place() }
+        function onYChanged() { Qt.callLater(inputRegion.place) }
+        function onWidthChanged() { Qt.callLater(inputRegion.place) }
     }
 }

@@ -140,10 +140,14 @@ Item {
                     wrapMode: Text.Wrap
                 }
                 Item { width: 1; height: 14 }
-                FocusExampleSlot {
+                // Its own loader: the sentence is as large as the rest of the card, so made
+                // behind a loading page the two are separate steps.
+                Loader {
                     width: parent.width
-                    model: root.model
-                    alignStart: true
+                    sourceComponent: FocusExampleSlot {
+                        model: root.model
+                        alignStart: true
+                    }
                 }
             }
         }
