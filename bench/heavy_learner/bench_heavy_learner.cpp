@@ -15,6 +15,7 @@
 #include "services/utils/json_parse.h"
 #include "sliced_document_preload.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QQmlComponent>
 
@@ -199,24 +200,38 @@ TEST_F(HeavyLearner, opensItsPagesWithoutStallsAndFitsInMemory) {
     // item tree, the plan page's behind it included, took a few milliseconds of the turns it
     // measures.
     QPointer<QQuickItem> wrongWordsPage;
-    const double wrongWordsStall = longestStallOpening(
-        [&] { go(QStringLiteral("/home/words-card")); },
-        [&] {
-            if (!wrongWordsPage) {
-                wrongWordsPage = item(QStringLiteral("wrong-words-page"));
-            }
-            if (!wrongWordsPage) {
-                return false;
-            }
-            for (QQuickItem* card : testing::findItems(
-                     wrongWordsPage, QStringLiteral("wrong-word-card-wrong-input-0"))) {
-                if (card->isVisible() && card->width() > 0) {
-                    return true;
-                }
-            }
+    const auto firstWrongWordShows = [&] {
+        if (!wrongWordsPage) {
+            wrongWordsPage = item(QStringLiteral("wrong-words-page"));
+        }
+        if (!wrongWordsPage) {
             return false;
-        });
+        }
+        for (QQuickItem* card : testing::findItems(
+                 wrongWordsPage, QStringLiteral("wrong-word-card-wrong-input-0"))) {
+            if (card->isVisible() && card->width() > 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const double wrongWordsStall =
+        longestStallOpening([&] { go(QStringLiteral("/home/words-card")); }, firstWrongWordShows);
     screenshot(QStringLiteral("heavy_learner_wrong_words.png"));
+
+    // Left for the plan page, a learner staying there a moment, and opened again: the page kept
+    // in its branch may let go of what it holds while hidden and make it again when it shows.
+    QElapsedTimer stay;
+    stay.start();
+    const double leavingStall = longestStallOpening(
+        [&] { go(QStringLiteral("/study")); },
+        [&] {
+            return stay.elapsed() > 500 && shown(firstCard) && wrongWordsPage &&
+                   !wrongWordsPage->isVisible();
+        });
+    const double wrongWordsAgainStall =
+        longestStallOpening([&] { go(QStringLiteral("/home/words-card")); }, firstWrongWordShows);
+    screenshot(QStringLiteral("heavy_learner_wrong_words_again.png"));
 
     // The plan page stays in its branch while the dictation opens over the shell; the dictation
     // is open once its section has loaded and its settings panel shows with its tab made.
@@ -288,6 +303,8 @@ TEST_F(HeavyLearner, opensItsPagesWithoutStallsAndFitsInMemory) {
     }
     for (const auto& [page, stall] :
          {std::pair{"the plan page", planStall}, std::pair{"the wrong-words page", wrongWordsStall},
+          std::pair{"the plan page from the wrong-words page", leavingStall},
+          std::pair{"the wrong-words page again", wrongWordsAgainStall},
           std::pair{"a dictation", dictationStall}}) {
         if (stall >= 0) {
             bench::printAgainstGoal(std::string("longest UI-thread stall, opening ") + page, stall,

@@ -31,10 +31,24 @@ Rectangle {
     property bool loadedOnce: false
     readonly property bool loaded: controller !== null && !controller.isLoading
     onLoadedChanged: if (loaded) loadedOnce = true
-    readonly property bool showing: page.loaded && page.contentReady
+    readonly property bool showing: page.loaded && page.contentReady && !page.cardsParked
     // Set once the page has first shown; it stays.
     property bool shownOnce: false
     onShowingChanged: if (showing) shownOnce = true
+    // Hidden once it has shown (another branch, a page over it), the page lets its cards go: they
+    // are most of what it holds while it waits in its stack. When it shows again it makes them
+    // behind its loading page and shows once those in view are back where they were.
+    property bool cardsParked: false
+    // The cards kept while parked: a few go a turn, the last first, so that no turn frees them
+    // all; showing again keeps every card still made and makes the rest in order.
+    property real cardsKept: Infinity
+    onVisibleChanged: if (visible) cardsKept = Infinity
+    Timer {
+        interval: 16
+        repeat: true
+        running: page.cardsParked && !page.visible && page.cardsKept > 0
+        onTriggered: page.cardsKept = Math.max(0, page.cardsKept - 3)
+    }
     Component.onCompleted: {
         if (page.loaded)
             page.loadedOnce = true
@@ -437,6 +451,23 @@ Rectangle {
 
                             Flickable {
                                 id: scroller
+                                // Where the view was when the page let its cards go.
+                                property real parkedY: 0
+                                Connections {
+                                    target: page
+                                    function onVisibleChanged() {
+                                        if (!page.visible && page.shownOnce && !page.cardsParked) {
+                                            scroller.parkedY = scroller.contentY
+                                            page.cardsKept = page.cards.length
+                                            page.cardsParked = true
+                                        } else if (page.visible && page.cardsParked) {
+                                            if (gridContent.item)
+                                                gridContent.item.takeCardsBack()
+                                            else
+                                                page.cardsParked = false
+                                        }
+                                    }
+                                }
                                 anchors.fill: parent
                                 anchors.leftMargin: page.wide ? 20 : 12
                                 anchors.rightMargin: page.wide ? 20 : 12
@@ -471,6 +502,22 @@ Rectangle {
                                         columns: cellColumns
                                         rowSpacing: page.wide ? 30 : 16
                                         columnSpacing: 30
+                                        // Shown again: once the cards in view are made, in
+                                        // order, the view goes back where it was.
+                                        function takeCardsBack() {
+                                            const heights = []
+                                            while (heights.length < slots.count && slots.itemAt(heights.length).made)
+                                                heights.push(slots.itemAt(heights.length).height)
+                                            if (!WrongWordsViewRules.parkedCardsBack(heights, slots.count, grid.columns,
+                                                                                     grid.rowSpacing, scroller.parkedY,
+                                                                                     scroller.height))
+                                                return
+                                            // Laid out once shown: hidden, the grid kept its old height.
+                                            page.cardsParked = false
+                                            grid.forceLayout()
+                                            scroller.contentY = Math.min(scroller.parkedY,
+                                                                         Math.max(0, scroller.contentHeight - scroller.height))
+                                        }
                                         // By count: new cards of the same count (a selection, a
                                         // playing word) update the cards in place rather than making
                                         // them again.
@@ -491,11 +538,18 @@ Rectangle {
                                                 // other in order: a page of a hundred cards holds
                                                 // no frame, and a card never comes before one
                                                 // already shown and moves it.
-                                                asynchronous: page.shownOnce && index >= grid.cellColumns
-                                                active: index < (page.shownOnce ? grid.cellColumns : grid.firstCards)
-                                                        || (page.shownOnce && previous !== null && previous.made)
+                                                // Made again after the page was hidden, the first
+                                                // row too comes over frames behind the loading page.
+                                                asynchronous: page.shownOnce && (index >= grid.cellColumns || page.cardsParked)
+                                                active: index < page.cardsKept
+                                                        && (index < (page.shownOnce ? grid.cellColumns : grid.firstCards)
+                                                            || (page.shownOnce && previous !== null && previous.made))
                                                 // Placed in the turn it is made, before it shows.
-                                                onLoaded: grid.forceLayout()
+                                                onLoaded: {
+                                                    grid.forceLayout()
+                                                    if (page.cardsParked && page.visible)
+                                                        grid.takeCardsBack()
+                                                }
                                                 cards: page.cards
                                                 wide: page.wide
                                                 controller: page.controller

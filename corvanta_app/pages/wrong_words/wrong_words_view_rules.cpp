@@ -26,6 +26,28 @@ int WrongWordsViewRules::cardsInView(int columns, qreal viewHeight, qreal rowSpa
     return std::max(columns, 1) * rows;
 }
 
+bool WrongWordsViewRules::parkedCardsBack(const QVariantList& heights, int count, int columns,
+                                          qreal rowSpacing, qreal scrolledTo, qreal viewHeight) {
+    const int made = static_cast<int>(heights.size());
+    if (made >= count) {
+        return true;
+    }
+    // A row still being made could grow under the view's lower edge as its last cards come.
+    const int perRow = std::max(columns, 1);
+    if (made == 0 || made % perRow != 0) {
+        return false;
+    }
+    qreal bottom = 0;
+    for (int row = 0; row < made / perRow; ++row) {
+        qreal tallest = 0;
+        for (int i = row * perRow; i < (row + 1) * perRow; ++i) {
+            tallest = std::max(tallest, heights.at(i).toReal());
+        }
+        bottom += (row > 0 ? rowSpacing : 0) + tallest;
+    }
+    return bottom >= scrolledTo + viewHeight;
+}
+
 qreal WrongWordsViewRules::filterPopupMinHeight(int languageCount) {
     const int languages = languageCount >= 2 ? languageCount : 0;
     return (languages + 3) * kFilterRowHeight;

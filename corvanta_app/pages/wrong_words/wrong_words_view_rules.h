@@ -34,6 +34,10 @@ public:
     // The cards of every row whose top can fall inside a view of that height: no card is lower
     // than kCardMinHeight.
     Q_INVOKABLE static int cardsInView(int columns, qreal viewHeight, qreal rowSpacing);
+    // Whether a page shown again has made enough of its `count` cards to show: `heights` are
+    // those made, in order; every row of the view scrolled to `scrolledTo` is whole, or all are.
+    Q_INVOKABLE static bool parkedCardsBack(const QVariantList& heights, int count, int columns,
+                                            qreal rowSpacing, qreal scrolledTo, qreal viewHeight);
     Q_INVOKABLE static bool isWideLayout(qreal windowWidth) { return windowWidth >= kWideFrom; }
     Q_INVOKABLE static bool narrowNavigation(qreal windowWidth) {
         return windowWidth < kNarrowNavigationBelow;

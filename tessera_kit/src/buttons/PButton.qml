@@ -21,9 +21,15 @@ PButtonBase {
     Accessible.name: root.accessibleName
     Accessible.onPressAction: root.activate()
 
-    PToolTip {
-        visible: mouseArea.containsMouse && root.tooltipText !== ""
-        text: root.tooltipText
+    // Made only for a button that has a tooltip; it fills the button so that the tip sits
+    // where it would over the button itself.
+    Loader {
+        anchors.fill: parent
+        active: root.tooltipText !== ""
+        sourceComponent: PToolTip {
+            visible: mouseArea.containsMouse
+            text: root.tooltipText
+        }
     }
 
     Item {

@@ -214,6 +214,36 @@ TEST_F(PButtonInWindow, TooltipTranslatesTheLabelOnlyForTheIconOnlyFlag) {
     tessera::TesseraLocalization::setTextResolver({});
 }
 
+// GIVEN an icon-only button, which has a tooltip, WHEN hovered THEN its tooltip opens over the
+// button with its label; the label-only button beside it has none.
+TEST_F(PButtonInWindow, TooltipOpensOverTheButtonThatHasOne) {
+    show("Row { PButton { icon: 'close'; label: 'Close'; iconOnly: true }"
+         " PButton { label: 'Save' } }");
+    auto* row = qobject_cast<QQuickItem*>(m_object.get());
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->childItems().size(), 2);
+    auto tooltipOf = [](QQuickItem* button) -> QObject* {
+        for (QObject* object : button->findChildren<QObject*>()) {
+            if (object->inherits("QQuickToolTip")) {
+                return object;
+            }
+        }
+        return nullptr;
+    };
+    QQuickItem* iconOnly = row->childItems()[0];
+    EXPECT_EQ(tooltipOf(row->childItems()[1]), nullptr);
+    QObject* tip = tooltipOf(iconOnly);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->property("text").toString(), QString("Close"));
+    auto* anchor = tip->property("parent").value<QQuickItem*>();
+    ASSERT_NE(anchor, nullptr);
+    EXPECT_EQ(anchor->mapToScene({0, 0}), iconOnly->mapToScene({0, 0}));
+    EXPECT_EQ(anchor->size(), iconOnly->size());
+
+    QTest::mouseMove(&m_window, centreOf(iconOnly));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tip->property("opened").toBool(); }, 3000));
+}
+
 // GIVEN expand off and contentAlignment start WHEN laid out wider than its content THEN the
 // button asks for the full width and its content starts at the left padding.
 TEST_F(PButtonInWindow, StartAlignedContentFillsTheWidth) {

@@ -35,6 +35,34 @@ TEST(WrongWordsViewRules, cardsInViewCoverEveryRowThatCanShow) {
     }
 }
 
+// A page shown again shows once the rows of its old view are whole, or every card is back; a
+// row is as high as its tallest card.
+TEST(WrongWordsViewRules, parkedCardsBackOnceTheViewsRowsAreWhole) {
+    struct Case {
+        QVariantList heights;
+        int count;
+        int columns;
+        bool back;
+    };
+    // The view was scrolled to 500 and is 600 high: its rows reach down to 1100. Rows are 30
+    // apart.
+    const std::vector<Case> cases = {
+        {{}, 0, 2, true},
+        {{200, 200}, 2, 2, true},
+        {{}, 10, 2, false},
+        {{400, 200, 300, 300, 340, 300}, 10, 2, true},
+        {{400, 200, 300, 300, 300, 200}, 10, 2, false},
+        {{400, 200, 300, 300, 300, 300, 900}, 10, 2, false},
+        {{1100}, 10, 1, true},
+        {{1100}, 10, 0, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WrongWordsViewRules::parkedCardsBack(c.heights, c.count, c.columns, 30, 500, 600),
+                  c.back)
+            << c.heights.size() << "/" << c.count;
+    }
+}
+
 TEST(WrongWordsViewRules, breakpointsAreInclusiveFromTheirWidth) {
     EXPECT_FALSE(WrongWordsViewRules::isWideLayout(768));
     EXPECT_TRUE(WrongWordsViewRules::isWideLayout(769));

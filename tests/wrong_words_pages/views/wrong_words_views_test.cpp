@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QQmlContext>
 
 #include <QQmlEngine>
@@ -130,6 +131,45 @@ TEST_F(WrongWordsViews, sectionCardsShowAndTwoSelectedOpenTheBatchMenu) {
         }
         view.close();
     }
+}
+
+// GIVEN the cards scrolled and one selected WHEN the page is hidden, long enough to let its cards
+// go, and shown again THEN it shows once they are back, scrolled and selected as it was.
+TEST_F(WrongWordsViews, hiddenPageLetsItsCardsGoAndShowsThemAgainAsTheyWere) {
+    SectionUnderTest lesson(30);
+    WrongWordsController& controller = *lesson.controller;
+    ASSERT_TRUE(test::awaitOutcome(controller.loadWords()).value);
+    testing::QmlWarningCollector warnings(&engine);
+    ASSERT_NO_FATAL_FAILURE(
+        open("WrongWordsPage", "givenController", &controller, 1200, "wrong-words-grid"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("wrong-word-card-wrong-input-29"); }, 10000));
+    controller.toggleSelection(lesson.section.words.at(3));
+    QQuickItem* page = view.item(QStringLiteral("wrong-words-page"));
+    QQuickItem* grid = view.item(QStringLiteral("wrong-words-grid"));
+    ASSERT_TRUE(page && grid);
+    QQuickItem* scroller = grid->parentItem()->parentItem()->parentItem();
+    ASSERT_TRUE(scroller->inherits("QQuickFlickable"));
+    scroller->setProperty("contentY", 900);
+    ASSERT_TRUE(testing::waitForFrame(*view.window()));
+    // The card's place in the grid: the list's entrance may still move the grid itself.
+    const QPointF thirdRow = view.item("wrong-word-card-wrong-input-6")->mapToItem(grid, {0, 0});
+
+    const QPointer<QQuickItem> first = view.item("wrong-word-card-wrong-input-0");
+    const QPointer<QQuickItem> last = view.item("wrong-word-card-wrong-input-29");
+    ASSERT_TRUE(first && last);
+    page->setVisible(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.isNull() && last.isNull(); }, 10000));
+    page->setVisible(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->property("showing").toBool(); }, 10000));
+
+    EXPECT_DOUBLE_EQ(scroller->property("contentY").toDouble(), 900);
+    QQuickItem* card = view.item("wrong-word-card-wrong-input-6");
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->isVisible());
+    EXPECT_EQ(card->mapToItem(grid, {0, 0}), thirdRow);
+    EXPECT_TRUE(shown("pdf-word-card-selection-3"));
+    EXPECT_EQ(view.text("wrong-words-selection-count"), "1/30");
+    EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
 }
 
 // The removed words open in the dialog on wide windows and in the bottom sheet on narrow ones;
