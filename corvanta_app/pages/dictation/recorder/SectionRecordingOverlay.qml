@@ -36,7 +36,7 @@ Item {
             color: "black"
             visible: false
         }
-        Effects.DropShadow {
+        PDropShadow {
             visible: !root.softwareScene
             anchors.fill: parent
             source: shape
