@@ -97,7 +97,7 @@ PTapItem {
                                         : Qt.rect(0, 0, 0, 0)
             live: true
         }
-        GaussianBlur {
+        PGaussianBlur {
             anchors.fill: parent
             source: behind
             deviation: 20

@@ -62,7 +62,7 @@ Item {
                                           : Qt.rect(0, 0, 0, 0)
                 live: true
             }
-            Effects.GaussianBlur {
+            PGaussianBlur {
                 anchors.fill: parent
                 source: behind
                 deviation: 12
