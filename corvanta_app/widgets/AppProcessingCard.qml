@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Tessera
 
 // The compact processing card: spinner, message, percentage and the close control.
@@ -26,7 +25,7 @@ Item {
     Accessible.role: Accessible.AlertMessage
     Accessible.name: root.message
 
-    DropShadow {
+    PDropShadow {
         anchors.fill: surface
         source: surface
         verticalOffset: 6

@@ -1,6 +1,6 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Corvanta.Shell
+import Tessera
 
 // A rounded surface whose radius snaps to the token set: shadows outside, then the fill, the
 // border on every edge and the padded content, clipped to the snapped radius.
@@ -34,7 +34,7 @@ Item {
     }
     Repeater {
         model: root.shadows || []
-        delegate: DropShadow {
+        delegate: PDropShadow {
             required property var modelData
             anchors.fill: parent
             source: shape

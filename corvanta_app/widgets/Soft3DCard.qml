@@ -46,7 +46,7 @@ PTapItem {
             anchors.fill: parent
             // The GPU draws a real blur; the software scene graph, which has no shader
             // effects, gets a few stacked translucent outlines instead.
-            DropShadow {
+            PDropShadow {
                 visible: !root.softwareScene
                 anchors.fill: parent
                 source: shape
@@ -97,7 +97,7 @@ PTapItem {
                                         : Qt.rect(0, 0, 0, 0)
             live: true
         }
-        GaussianBlur {
+        PGaussianBlur {
             anchors.fill: parent
             source: behind
             deviation: 20

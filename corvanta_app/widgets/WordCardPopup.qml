@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Tessera
 import Corvanta.Shell
 
@@ -32,7 +31,7 @@ Item {
 
     onDialogChanged: if (root.dialog) root.dialog.barrierColor = root.barrierColor
 
-    DropShadow {
+    PDropShadow {
         anchors.fill: card
         source: card
         verticalOffset: 16

@@ -1,13 +1,13 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Corvanta.Shell
+import Tessera
 
 // The framed card of one backup list.
 Item {
     id: root
     default property alias panelChildren: holder.data
 
-    DropShadow {
+    PDropShadow {
         anchors.fill: card
         source: card
         radius: 12

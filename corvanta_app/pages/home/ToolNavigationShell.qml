@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Tessera
 import Corvanta.Shell
 
@@ -76,7 +75,7 @@ ToolNavigationShellState {
                 onHoveredChanged: hovered ? root.openDrawer() : root.scheduleDrawerClose()
             }
 
-            DropShadow {
+            PDropShadow {
                 anchors.fill: surface
                 source: surface
                 radius: 24

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Tessera
 
 // The device QR panel: the login ticket's code drawn on the spot, a spinner while a ticket is
@@ -33,7 +32,7 @@ PQrScanPanel {
                 opacity: root.expired ? 0.16 : 1
                 visible: !root.expired || root.softwareScene
             }
-            GaussianBlur {
+            PGaussianBlur {
                 objectName: "device-login-qr-blur"
                 anchors.fill: code
                 source: code

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Shapes
 import Qt5Compat.GraphicalEffects as Effects
 import Corvanta.Login
+import Tessera
 
 // The frosted card of the login screen: two soft shadows, the blurred backdrop clipped to the
 // corners, a diagonal white fill and a light border. Shadows and backdrop blur need a GPU scene
@@ -31,7 +32,7 @@ Item {
         visible: false
     }
 
-    Effects.DropShadow {
+    PDropShadow {
         objectName: "login-glass-card-shadow"
         visible: !root.softwareScene
         anchors.fill: parent
@@ -41,7 +42,7 @@ Item {
         samples: 64
         color: LoginPalette.glassShadowFar
     }
-    Effects.DropShadow {
+    PDropShadow {
         visible: !root.softwareScene
         anchors.fill: parent
         source: shape
@@ -67,7 +68,7 @@ Item {
                                       : Qt.rect(0, 0, 0, 0)
             live: true
         }
-        Effects.GaussianBlur {
+        PGaussianBlur {
             anchors.fill: parent
             source: behind
             deviation: 2

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Tessera
 import Corvanta.Shell
 import Corvanta.Login
@@ -123,7 +122,7 @@ Item {
                 radius: 16
                 visible: false
             }
-            DropShadow {
+            PDropShadow {
                 visible: !root.softwareScene
                 anchors.fill: parent
                 source: frameShape
@@ -199,7 +198,7 @@ Item {
             radius: 16
             visible: false
         }
-        DropShadow {
+        PDropShadow {
             visible: !root.softwareScene
             anchors.fill: parent
             source: cardShape

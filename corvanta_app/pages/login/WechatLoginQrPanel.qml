@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Tessera
 import Corvanta.Shell
 
@@ -34,7 +33,7 @@ PQrScanPanel {
                 opacity: root.expired ? 0.16 : 1
                 visible: !root.expired || root.softwareScene
             }
-            GaussianBlur {
+            PGaussianBlur {
                 objectName: "wechat-login-qr-blur"
                 anchors.fill: picture
                 source: picture

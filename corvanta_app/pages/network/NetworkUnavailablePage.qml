@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import Tessera
 import Corvanta.Shell
 import Corvanta.Startup
@@ -31,7 +30,7 @@ Rectangle {
         contentHeight: Math.max(height, card.height + 2 * padY)
         clip: true
 
-        DropShadow {
+        PDropShadow {
             anchors.fill: card
             source: card
             horizontalOffset: 0

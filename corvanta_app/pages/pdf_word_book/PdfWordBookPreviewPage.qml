@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Tessera
 import Corvanta.Shell
 import Corvanta.PdfWordBook
@@ -21,7 +20,7 @@ Item {
     width: 210 * root.mm
     height: 297 * root.mm
 
-    DropShadow {
+    PDropShadow {
         anchors.fill: sheet
         source: sheet
         verticalOffset: 8

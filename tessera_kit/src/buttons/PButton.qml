@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Tessera
 
 // The kit's button. Settings, state and every resolved value live in PButtonBase; this file
@@ -52,7 +51,7 @@ PButtonBase {
                               ? root.radiusBottomLeft + root.focusRingWidth : 0
         }
 
-        DropShadow {
+        PDropShadow {
             objectName: "p-button-shadow"
             visible: root.shadowVisible
             anchors.fill: surface

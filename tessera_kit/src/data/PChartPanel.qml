@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Tessera
 
 // The card around a chart: white (the card surface when dark), a thin border, a soft shadow.
@@ -20,7 +19,7 @@ Item {
 
     onChildChanged: if (child) child.parent = container
 
-    DropShadow {
+    PDropShadow {
         anchors.fill: card
         source: card
         verticalOffset: 4

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Tessera
 
 // The form text field, sized by PSize, with an optional prefix icon.
@@ -21,7 +20,7 @@ PInputTextState {
 
     PGroupAwareCorners { id: corners; item: root; radius: 6 }
 
-    DropShadow {
+    PDropShadow {
         objectName: "p-input-text-shadow"
         visible: root.shadowVisible
         anchors.fill: box

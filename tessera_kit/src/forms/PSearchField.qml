@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Qt5Compat.GraphicalEffects
 import Tessera
 
 // The rounded search box with a search icon and a clear button, or its read-only preview.
@@ -26,7 +25,7 @@ PSearchFieldState {
         onTappedOutside: root.tapOutside()
     }
 
-    DropShadow {
+    PDropShadow {
         objectName: "p-search-field-shadow"
         visible: root.shadowVisible
         anchors.fill: box

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Tessera
 
 // An on/off switch, alone (40 wide unless `width` is set) or, with a title, a description or a
@@ -101,7 +100,7 @@ PInputSwitchBase {
 
         Repeater {
             model: root.isTile ? root.tileShadows : []
-            delegate: DropShadow {
+            delegate: PDropShadow {
                 required property var modelData
                 anchors.fill: surface
                 source: surface

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Tessera
 
 // A segmented row of options, the one equal to `value` highlighted. Handler: onChanged(value).
@@ -66,7 +65,7 @@ PSelectButtonBase {
 
         Repeater {
             model: option.look.shadows
-            delegate: DropShadow {
+            delegate: PDropShadow {
                 required property var modelData
                 anchors.fill: background
                 source: background

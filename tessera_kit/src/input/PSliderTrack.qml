@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Qt5Compat.GraphicalEffects
 import Tessera
 
 // The restyled toolkit slider and the stop-label row of a PSlider or PLabeledSlider. Every
@@ -99,7 +98,7 @@ Column {
                 color: root.logic.resolvedOverlayColor
                 visible: slider.pressed || slider.hovered
             }
-            DropShadow {
+            PDropShadow {
                 anchors.fill: thumb
                 source: thumb
                 verticalOffset: (slider.pressed ? root.pressedElevation : root.thumbElevation) / 3

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Tessera
 
 // A phone-style bar of equal-width entries. A tap anywhere in a cell reports its index
@@ -56,7 +55,7 @@ Item {
                         height: 34
                         anchors.horizontalCenter: parent.horizontalCenter
 
-                        DropShadow {
+                        PDropShadow {
                             anchors.fill: indicator
                             source: indicator
                             visible: cell.selected

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Qt5Compat.GraphicalEffects
 import Tessera
 
 // One entry of the navigation rail: the icon box, and the label beside it while extended; the
@@ -63,7 +62,7 @@ PTapItem {
             property real rowPadding: PNavigationRules.sidebarRowPadding(root.extended)
             Behavior on rowPadding { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
 
-            DropShadow {
+            PDropShadow {
                 anchors.fill: iconFill
                 source: iconFill
                 visible: root.selected

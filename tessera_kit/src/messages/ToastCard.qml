@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Qt5Compat.GraphicalEffects
 import Tessera
 
 // One toast: a translucent card with the severity strip, icon, summary, repeat badge and detail.
@@ -23,7 +22,7 @@ Item {
 
     implicitHeight: content.implicitHeight + 2 * card.contentPadding
 
-    DropShadow {
+    PDropShadow {
         anchors.fill: surface
         source: surface
         verticalOffset: 4

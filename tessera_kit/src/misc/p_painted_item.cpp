@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QQuickWindow>
 #include <QSGImageNode>
+#include <QtMath>
 
 #include <iterator>
 
@@ -30,10 +31,24 @@ SharedLooks& sharedLooks() {
     return looks;
 }
 
+// Texture pixels a point across, as the whole item's image has them.
+qreal pixelsPerPoint(const QSize& size, qreal ratio) {
+    return qRound(size.width() * ratio) / qreal(size.width());
+}
+
 }  // namespace
 
 PPaintedItem::PPaintedItem(QQuickItem* parent) : QQuickItem(parent) {
     setFlag(ItemHasContents);
+}
+
+void PPaintedItem::setDrawnWidth(qreal width) {
+    if (width == m_drawnWidth) {
+        return;
+    }
+    m_drawnWidth = width;
+    update();
+    emit drawnWidthChanged();
 }
 
 QImage PPaintedItem::paintedImage(qreal ratio) {
@@ -44,7 +59,13 @@ QImage PPaintedItem::paintedImage(qreal ratio) {
     }
     // The same steps as the painter node's paint: a transparent premultiplied pixmap, the hints
     // the item asks for and the scale from points to texture pixels.
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    // A drawn part is the whole item's image cut at its right edge, painted at the same scale.
+    QSize imageSize = pixels;
+    if (m_drawnWidth >= 0) {
+        imageSize.setWidth(
+            qBound(1, qCeil(m_drawnWidth * pixelsPerPoint(size, ratio)), pixels.width()));
+    }
+    QImage image(imageSize, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     if (antialiasing()) {
@@ -62,7 +83,7 @@ QImage PPaintedItem::sharedImage(qreal ratio) {
     if (key.isEmpty()) {
         return paintedImage(ratio);
     }
-    const double facts[] = {width(), height(), ratio, antialiasing() ? 1.0 : 0.0};
+    const double facts[] = {width(), height(), ratio, antialiasing() ? 1.0 : 0.0, m_drawnWidth};
     key.append(reinterpret_cast<const char*>(facts), sizeof facts);
     SharedLooks& looks = sharedLooks();
     {
@@ -98,10 +119,13 @@ QSGNode* PPaintedItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     // Like the painter node, every call repaints: Qt calls this on update() and on changes of
     // size, smoothing and window.
     const QRectF source(QPointF(), image.size());
+    const QSize size = paintedSize(*this);
+    const QSizeF shown(m_drawnWidth < 0 ? size.width() : image.width() / pixelsPerPoint(size, ratio),
+                       size.height());
     node->setTexture(window()->createTextureFromImage(image));
     image = QImage();
     node->setSourceRect(source);
-    node->setRect(QRectF(QPointF(), paintedSize(*this)));
+    node->setRect(QRectF(QPointF(), shown));
     node->setFiltering(smooth() ? QSGTexture::Linear : QSGTexture::Nearest);
     return node;
 }

@@ -17,11 +17,20 @@ namespace tessera {
 class PPaintedItem : public QQuickItem {
     Q_OBJECT
     QML_ANONYMOUS
+    // How much of the item, from its left edge, is ever seen; negative (the default) for all of
+    // it. An item that a parent clips to a strip then paints and holds only the strip's pixels.
+    Q_PROPERTY(qreal drawnWidth READ drawnWidth WRITE setDrawnWidth NOTIFY drawnWidthChanged)
 
 public:
     explicit PPaintedItem(QQuickItem* parent = nullptr);
 
     virtual void paint(QPainter* painter) = 0;
+
+    qreal drawnWidth() const { return m_drawnWidth; }
+    void setDrawnWidth(qreal width);
+
+signals:
+    void drawnWidthChanged();
 
 protected:
     // Everything paint() draws from besides the item's size, for items whose looks repeat:
@@ -34,6 +43,8 @@ private:
     // The item's pixels at `ratio` device pixels a point, painted as Qt's painter node paints.
     QImage paintedImage(qreal ratio);
     QImage sharedImage(qreal ratio);
+
+    qreal m_drawnWidth = -1;
 };
 
 }  // namespace tessera

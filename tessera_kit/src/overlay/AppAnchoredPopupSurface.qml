@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Tessera
 
 // The visible surface of every anchored popup: the arrow outline with its shadow, and the
@@ -45,7 +44,7 @@ Item {
         arrowPosition: root.geometry ? root.geometry.arrowOffset : 0
         fillColor: TesseraThemeProvider.data.surfaceOverlay
     }
-    DropShadow {
+    PDropShadow {
         anchors.fill: shadowShape
         source: shadowShape
         horizontalOffset: 0

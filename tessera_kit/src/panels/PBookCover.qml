@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Tessera
 
 // A drawn book cover: the caller's background with an optional category, language label and
@@ -86,7 +85,7 @@ Item {
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: 1
         }
-        DropShadow {
+        PDropShadow {
             anchors.fill: label
             source: label
             color: Qt.rgba(0, 0, 0, 0.42)
@@ -95,7 +94,7 @@ Item {
             samples: 9
             z: -1
         }
-        DropShadow {
+        PDropShadow {
             anchors.fill: label
             source: label
             color: Qt.rgba(1, 1, 1, 0.18)

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Tessera
 
 // A selectable book: cover, texts and tag, an animated border and a round check indicator.
@@ -24,7 +23,7 @@ PTapItem {
     implicitWidth: row.implicitWidth + 30
     implicitHeight: row.implicitHeight + 20
 
-    DropShadow {
+    PDropShadow {
         anchors.fill: box
         source: box
         color: Qt.rgba(0, 0, 0, 0.05)
@@ -138,7 +137,7 @@ PTapItem {
         anchors.rightMargin: 8 + 15
         anchors.bottomMargin: 8 + 10
 
-        DropShadow {
+        PDropShadow {
             anchors.fill: indicator
             source: indicator
             color: Qt.rgba(0, 0, 0, 0.05)

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Tessera
 
 // The kit's plain card: an optional title above a body, on a rounded, bordered and shadowed
@@ -36,7 +35,7 @@ Item {
 
     Repeater {
         model: root.shadows
-        delegate: DropShadow {
+        delegate: PDropShadow {
             required property var modelData
             anchors.fill: surface
             source: surface

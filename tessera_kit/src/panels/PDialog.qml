@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Tessera
 
 // The kit's dialog body: a header row with an optional close button, the content and an
@@ -25,7 +24,7 @@ PDialogBase {
     implicitHeight: column.implicitHeight
     height: implicitHeight
 
-    DropShadow {
+    PDropShadow {
         anchors.fill: surface
         source: surface
         verticalOffset: 2

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic
-import Qt5Compat.GraphicalEffects
 import Tessera
 
 // A chapter or book in a list: leading cover, title, subtitle with chips, selected state, an
@@ -33,7 +32,7 @@ PTapItem {
     implicitWidth: row.implicitWidth + 2 * root.padding
     implicitHeight: Math.max(root.minHeight, row.implicitHeight + 2 * root.padding)
 
-    DropShadow {
+    PDropShadow {
         visible: PCardRules.vocabularyBookShadowVisible(TesseraThemeProvider.dark)
         anchors.fill: box
         source: box

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Tessera
 
 // The expired-code prompt: a greyed, blurred dummy QR code under a blue "刷新二维码" label.
@@ -35,7 +34,7 @@ Item {
             Accessible.name: TesseraLocalization.revision >= 0
                              ? TesseraLocalization.resolve("无效二维码占位图", true) : ""
         }
-        GaussianBlur {
+        PGaussianBlur {
             objectName: "p-qr-refresh-prompt-blur"
             anchors.fill: code
             source: code

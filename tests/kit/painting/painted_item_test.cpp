@@ -129,4 +129,65 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"narrowerThanHalfAPoint", {0, 0}, {0.4, 30}, true, true, 1.0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct StripCase {
+    const char* name;
+    QPointF position;
+    double stripWidth;
+};
+
+void PrintTo(const StripCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PaintedItemStrip : public ::testing::TestWithParam<StripCase> {};
+
+// A wide item in a parent that clips it to a strip at its left, as a chart's fixed axis is.
+struct Strip {
+    Strip(const StripCase& c, double drawnWidth) {
+        window.resize(300, 120);
+        window.setColor(QColor(250, 248, 240));
+        clip.setParentItem(window.contentItem());
+        clip.setPosition(c.position);
+        clip.setSize(QSizeF(c.stripWidth, 100));
+        clip.setClip(true);
+        item.setParentItem(&clip);
+        item.setSize(QSizeF(260.6, 90.2));
+        item.setAntialiasing(true);
+        item.setDrawnWidth(drawnWidth);
+        window.show();
+        corvanta::testing::waitForFrame(window);
+    }
+    QImage grab() {
+        corvanta::testing::waitForFrame(window);
+        return window.grabWindow();
+    }
+    QQuickWindow window;
+    QQuickItem clip;
+    Subject item;
+};
+
+// GIVEN a wide painted item clipped to a strip WHEN it paints only the strip's width, and then a
+// wider one THEN the window shows the same pixels as with the item painted whole.
+TEST_P(PaintedItemStrip, showsWhatTheWholeItemShows) {
+    const StripCase c = GetParam();
+    Strip whole(c, -1);
+    Strip part(c, c.stripWidth);
+    const QImage expected = whole.grab();
+    ASSERT_FALSE(expected.isNull());
+    EXPECT_EQ(part.grab(), expected);
+
+    whole.clip.setWidth(c.stripWidth + 40);
+    part.clip.setWidth(c.stripWidth + 40);
+    part.item.setDrawnWidth(c.stripWidth + 40);
+    const QImage wider = whole.grab();
+    EXPECT_NE(wider, expected);
+    EXPECT_EQ(part.grab(), wider);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Strips, PaintedItemStrip,
+    ::testing::Values(StripCase{"whole", {10, 10}, 36}, StripCase{"fractional", {10.4, 9.7}, 36.6},
+                      StripCase{"nearlyTheWholeItem", {0, 0}, 250}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -36,7 +36,7 @@ Item {
             color: "black"
             visible: false
         }
-        Effects.DropShadow {
+        PDropShadow {
             visible: !root.softwareScene
             anchors.fill: parent
             source: shape
@@ -62,7 +62,7 @@ Item {
                                           : Qt.rect(0, 0, 0, 0)
                 live: true
             }
-            Effects.GaussianBlur {
+            PGaussianBlur {
                 anchors.fill: parent
                 source: behind
                 deviation: 12

@@ -120,6 +120,22 @@ Rectangle {
             border.color: AppDesignTheme.isDark ? AppDesignTheme.border : "#E9EDF6"
         }
 
+        // The size the cover is decoded at, first the one it is made at. Later sizes take effect
+        // a turn after they come and only while the cover shows: the turn that covers the page
+        // with a dictation lays the page out wider first, and every cover would be decoded again
+        // for a width it is never drawn at (and once more on the way back).
+        property size coverPixels: card.coverPixelsNow()
+        function coverPixelsNow() {
+            return Qt.size(Math.min(912, Math.ceil(cover.width * Screen.devicePixelRatio)),
+                           Math.min(400, Math.ceil(cover.height * Screen.devicePixelRatio)))
+        }
+        function settleCover() {
+            if (cover.visible)
+                card.coverPixels = card.coverPixelsNow()
+        }
+        Component.onCompleted: card.coverPixels = card.coverPixelsNow()
+        Screen.onDevicePixelRatioChanged: Qt.callLater(card.settleCover)
+
         Item {
             id: cover
             objectName: "word-book-grid-cover-" + (card.book.id || "")
@@ -128,6 +144,9 @@ Rectangle {
             width: card.width - 2
             height: card.coverHeight
             clip: true
+            onWidthChanged: Qt.callLater(card.settleCover)
+            onHeightChanged: Qt.callLater(card.settleCover)
+            onVisibleChanged: if (visible) Qt.callLater(card.settleCover)
             // The rounded top corners need a shader; the software scene graph keeps them square.
             layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
             layer.effect: OpacityMask {
@@ -159,8 +178,7 @@ Rectangle {
                 asynchronous: true
                 // Decoded at the size it is drawn, at most the files' 912 × 400: a plan page
                 // shows dozens of covers, each kept decoded while it shows.
-                sourceSize: Qt.size(Math.min(912, Math.ceil(cover.width * Screen.devicePixelRatio)),
-                                    Math.min(400, Math.ceil(cover.height * Screen.devicePixelRatio)))
+                sourceSize: card.coverPixels
             }
         }
 

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Tessera
 import Corvanta.Shell
 import Corvanta.LearningPlan
@@ -19,7 +18,7 @@ Item {
     implicitWidth: 480
     implicitHeight: root.empty ? emptyState.implicitHeight + 36 : rows.implicitHeight + 16
 
-    DropShadow {
+    PDropShadow {
         visible: !AppDesignTheme.isDark
         anchors.fill: box
         source: box
@@ -115,7 +114,7 @@ Item {
             y: 10
             width: 59
             height: 59
-            DropShadow {
+            PDropShadow {
                 visible: !AppDesignTheme.isDark
                 anchors.fill: circle
                 source: circle

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Tessera
 import Corvanta.Shell
 
@@ -20,7 +19,7 @@ Item {
     implicitHeight: 48
     implicitWidth: 320
 
-    DropShadow {
+    PDropShadow {
         objectName: "learning-plan-search-shadow"
         visible: !AppDesignTheme.isDark
         anchors.fill: box

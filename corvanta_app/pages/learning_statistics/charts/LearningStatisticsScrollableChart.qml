@@ -78,6 +78,7 @@ Item {
     }
 
     Rectangle {
+        id: axisStrip
         objectName: "learning-statistics-fixed-y-axis"
         width: 36
         height: root.height
@@ -92,6 +93,8 @@ Item {
                 item.chartDays = Qt.binding(() => root.chartDays)
                 item.theme = Qt.binding(() => ThemeController.design)
                 item.selectedIndex = Qt.binding(() => chartState.selectedIndex)
+                // Only the strip shows: the rest of the chart's width is not painted again.
+                item.drawnWidth = Qt.binding(() => axisStrip.width)
             }
         }
     }

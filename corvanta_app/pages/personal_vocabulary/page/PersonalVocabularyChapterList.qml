@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
-import Qt5Compat.GraphicalEffects
 import Tessera
 import Corvanta.Shell
 import Corvanta.PersonalVocabulary
@@ -248,7 +247,7 @@ Column {
         property real lift: visible ? 1 : 0
         Behavior on lift { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
         scale: 1 + 0.02 * lift
-        DropShadow {
+        PDropShadow {
             anchors.fill: snapshot
             source: snapshot
             verticalOffset: 8 * dragProxy.lift

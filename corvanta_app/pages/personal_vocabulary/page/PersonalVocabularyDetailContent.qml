@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
-import Qt5Compat.GraphicalEffects
 import Tessera
 import Corvanta.Shell
 import Corvanta.PersonalVocabularyPage
@@ -368,7 +367,7 @@ Item {
         height: content.tileHeight
         scale: 1.03
         onVisibleChanged: if (!visible) content.dragTile = null
-        DropShadow {
+        PDropShadow {
             anchors.fill: proxyFace
             source: proxyFace
             verticalOffset: 12

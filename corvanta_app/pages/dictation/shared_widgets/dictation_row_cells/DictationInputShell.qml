@@ -1,7 +1,7 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Corvanta.Shell
 import Corvanta.AnswerInput
+import Tessera
 
 // The frame around an answer: read-only, emphasised (focused) or plain. Read-only wins.
 Item {
@@ -20,7 +20,7 @@ Item {
         dark: AppDesignTheme.isDark
     }
 
-    DropShadow {
+    PDropShadow {
         anchors.fill: frame
         source: frame
         visible: look.shadowVisible
