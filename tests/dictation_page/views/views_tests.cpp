@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "../../dictation_session/session/dictation_shell_views.h"
+#include "dictation_settings_panel_rules.h"
 #include "fake_timers.h"
 #include "pages/dictation/main_controller/state/dictation_state_parts.h"
 #include "pages/dictation/page/dictation_page_images.h"
@@ -238,6 +239,51 @@ TEST_F(PageViews, theSettingsPanelIsABottomSheetInANarrowWindow) {
     EXPECT_DOUBLE_EQ(sheet->height(), 580);
     testing::saveScreenshot(window, QStringLiteral("dictation_settings_panel_narrow.png"), 300);
 }
+
+// GIVEN the window's incubation controller, so that the mode tab is made over frames as on the
+// page WHEN the panel has opened on it THEN the start-word button takes the width the rule gives
+// for its row's final width: in a wide dialog the whole width, in a narrow sheet a narrower one.
+class StartWordButtonWidths : public PageViews, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StartWordButtonWidths, theButtonFollowsItsRowsSettledWidth) {
+    engine.setIncubationController(window.incubationController());
+    // The panel alone: the shell does not bear on its layout.
+    ASSERT_NO_FATAL_FAILURE(showRoot(R"(
+        import QtQuick
+        import Corvanta.DictationPage
+        import Corvanta.DictationSettings
+        Item {
+            id: host
+            property DictationPageScope scope
+            DictationSettingsPanel {
+                objectName: "dictation-settings-panel"
+                layout: host.scope.settingsPanel
+                session: host.scope.session
+            }
+        })",
+                                     GetParam(), 800));
+    page->scope()->openSettingsTab(1, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panelOpen() && shown("dictation-start-word-button"); },
+                                5000));
+    QQuickItem* button = find("dictation-start-word-button");
+    QQuickItem* row = button->parentItem();
+    ASSERT_TRUE(row && row->width() > 0);
+    // The layouts settle over the next frames.
+    const auto expected = [&] {
+        return DictationSettingsPanelRules::wordSelectorButtonWidth(row->width());
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return qAbs(button->width() - expected()) < 0.5; }, 2000))
+        << "button " << button->width() << " for a row of " << row->width();
+    testing::saveScreenshot(
+        window, QStringLiteral("dictation_settings_start_word_%1.png").arg(GetParam()), 300);
+    if (GetParam() >= 1000) {
+        EXPECT_DOUBLE_EQ(button->width(), 280);
+    } else {
+        EXPECT_LT(button->width(), 280);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowWidths, StartWordButtonWidths, ::testing::Values(1280, 400));
 
 // GIVEN a phone in focus mode and a word without a picture THEN the hero layer shows the glow
 // placeholder over the upper half.

@@ -7,17 +7,27 @@ import Corvanta.DictationSettings
 
 // The start-word row: the current word's button, which opens the word search, and the badge of
 // the place the learner last left the section.
-RowLayout {
+// The row places its two parts itself: as a RowLayout made over frames it kept the button's
+// preferred width from the panel's first, narrow pass: the later change of that width never
+// reached the size hint the layout had cached.
+Item {
     id: root
 
     property DictationSettingsTabsModel model
     readonly property var v: root.model ? root.model.values : ({})
+    readonly property real spacing: 12
 
     Layout.fillWidth: true
-    spacing: 12
+    // From the parent's width: the button's width follows the row's, and the row's follows
+    // this one until a layout sizes it, so reading the button here would be a binding loop.
+    implicitWidth: labels.implicitWidth + root.spacing
+                   + DictationSettingsPanelRules.wordSelectorButtonWidth(root.parent ? root.parent.width : 0)
+    implicitHeight: Math.max(labels.implicitHeight, startWord.implicitHeight)
     ColumnLayout {
+        id: labels
         spacing: 4
-        Layout.fillWidth: true
+        width: Math.max(0, root.width - root.spacing - startWord.width)
+        y: (root.height - height) / 2
         PText {
             text: UiTexts.tr("common.starting.position")
             color: ThemeController.design.textPrimary
@@ -41,11 +51,13 @@ RowLayout {
         }
     }
     PButton {
+        id: startWord
         objectName: "dictation-start-word-button"
-        Layout.preferredWidth: DictationSettingsPanelRules.wordSelectorButtonWidth(root.parent ? root.parent.width : 0)
-        // A long word must not widen the card past the window.
-        Layout.minimumWidth: 0
-        Layout.maximumWidth: Layout.preferredWidth
+        // Its own width, not its label's: a long word must not widen the card past the window.
+        width: DictationSettingsPanelRules.wordSelectorButtonWidth(root.width)
+        height: implicitHeight
+        x: root.width - width
+        y: (root.height - height) / 2
         clip: true
         label: root.v.hasCurrentWord ? root.v.currentWordLabel : UiTexts.tr("words.available")
         tooltip: root.v.hasCurrentWord ? UiTexts.tr("common.choose.beginning.word") : UiTexts.tr("words.available")
