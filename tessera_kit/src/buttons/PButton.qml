@@ -106,64 +106,76 @@ PButtonBase {
             width: Math.max(0, root.width - root.paddingLeft - root.paddingRight)
             height: Math.max(0, root.height - root.paddingTop - root.paddingBottom)
 
-            RowLayout {
+            // Only the layout the icon's position asks for is made, and in it only the parts
+            // the button shows: most buttons are a label alone, and every part made costs its
+            // bindings while the page lives.
+            Loader {
                 id: row
-                visible: root.horizontalContent
-                spacing: root.gap
+                active: root.horizontalContent
                 width: Math.min(implicitWidth, contentArea.width)
                 height: Math.min(implicitHeight, contentArea.height)
                 x: root.contentX(contentArea.width, width)
                 y: root.contentY(contentArea.height, height)
+                sourceComponent: RowLayout {
+                    spacing: root.gap
 
-                Checkbox {
-                    visible: root.hasCheckbox && !root.effectiveIconOnly
-                }
-                IconSlot {
-                    visible: (root.hasIcon || root.loading)
-                             && (root.effectiveIconOnly || root.effectiveIconPos === PIconPos.Left)
-                }
-                Label {
-                    visible: !root.effectiveIconOnly && root.child === null && root.hasLabel
-                    Layout.fillWidth: root.fullWidth
-                }
-                Loader {
-                    active: !root.effectiveIconOnly && root.child !== null
-                    visible: active
-                    sourceComponent: root.child
-                }
-                IconSlot {
-                    visible: (root.hasIcon || root.loading) && !root.effectiveIconOnly
-                             && root.effectiveIconPos === PIconPos.Right
+                    Part {
+                        active: root.hasCheckbox && !root.effectiveIconOnly
+                        sourceComponent: Checkbox {}
+                    }
+                    Part {
+                        active: (root.hasIcon || root.loading)
+                                && (root.effectiveIconOnly || root.effectiveIconPos === PIconPos.Left)
+                        sourceComponent: IconSlot {}
+                    }
+                    Part {
+                        active: !root.effectiveIconOnly && root.child === null && root.hasLabel
+                        Layout.fillWidth: root.fullWidth
+                        sourceComponent: Label {}
+                    }
+                    Part {
+                        active: !root.effectiveIconOnly && root.child !== null
+                        sourceComponent: root.child
+                    }
+                    Part {
+                        active: (root.hasIcon || root.loading) && !root.effectiveIconOnly
+                                && root.effectiveIconPos === PIconPos.Right
+                        sourceComponent: IconSlot {}
+                    }
                 }
             }
 
-            ColumnLayout {
+            Loader {
                 id: column
-                visible: !root.horizontalContent
-                spacing: 6
+                active: !root.horizontalContent
                 width: Math.min(implicitWidth, contentArea.width)
                 height: Math.min(implicitHeight, contentArea.height)
                 x: root.contentX(contentArea.width, width)
                 y: root.contentY(contentArea.height, height)
+                sourceComponent: ColumnLayout {
+                    spacing: 6
 
-                IconSlot {
-                    visible: (root.hasIcon || root.loading) && root.effectiveIconPos === PIconPos.Top
-                    Layout.alignment: Qt.AlignHCenter
-                }
-                Label {
-                    visible: root.child === null && root.hasLabel
-                    Layout.alignment: Qt.AlignHCenter
-                }
-                Loader {
-                    active: root.child !== null && !root.horizontalContent
-                    visible: active
-                    sourceComponent: root.child
-                    Layout.alignment: Qt.AlignHCenter
-                }
-                IconSlot {
-                    visible: (root.hasIcon || root.loading)
-                             && root.effectiveIconPos === PIconPos.Bottom
-                    Layout.alignment: Qt.AlignHCenter
+                    Part {
+                        active: (root.hasIcon || root.loading) && root.effectiveIconPos === PIconPos.Top
+                        Layout.alignment: Qt.AlignHCenter
+                        sourceComponent: IconSlot {}
+                    }
+                    Part {
+                        active: root.child === null && root.hasLabel
+                        Layout.alignment: Qt.AlignHCenter
+                        sourceComponent: Label {}
+                    }
+                    Part {
+                        active: root.child !== null
+                        Layout.alignment: Qt.AlignHCenter
+                        sourceComponent: root.child
+                    }
+                    Part {
+                        active: (root.hasIcon || root.loading)
+                                && root.effectiveIconPos === PIconPos.Bottom
+                        Layout.alignment: Qt.AlignHCenter
+                        sourceComponent: IconSlot {}
+                    }
                 }
             }
         }
@@ -180,6 +192,11 @@ PButtonBase {
         onReleased: root.setPressedState(false)
         onCanceled: root.setPressedState(false)
         onClicked: root.activate()
+    }
+
+    // A part of the content made only while shown; a layout leaves out what it hides.
+    component Part: Loader {
+        visible: active
     }
 
     component Label: PText {
