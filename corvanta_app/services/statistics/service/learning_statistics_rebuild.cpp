@@ -121,22 +121,43 @@ std::optional<std::string_view> trimmedAscii(const Json& value) {
 // record's ordered maps copies every sibling day when the map grows. The keys of each list are
 // kept in UTF-8, as the record stores them, with a set beside them, so that adding a key is a
 // look-up rather than a scan of the list or a conversion.
+//
+// One builder serves the rebuild's passes (answers, pending reviews, practice seconds, the
+// previous record). Each pass reads the days as if the one before had put them back: a day is
+// found by its pass's own look-up, and a list holding keys the record's readers would read
+// differently is read again as stored. The sets live on, so that the merge with the previous
+// record finds its keys without building them again.
 class RecordBuilder {
     // The list's keys as the record's own values, so that they go back without a copy, and
     // their texts in a set. A text value holds its string apart from itself, so the set's views
     // stay where they are while the list grows.
     struct KeySet {
         bool loaded = false;
+        // Every key is read back as itself (the usual case): nothing to read again.
+        bool plain = true;
         Json::array_t keys;
         QSet<KeyText> seen;
     };
 
 public:
+    enum class Count : std::size_t {
+        Attempts,
+        Correct,
+        PendingReviews,
+        Seconds,
+    };
+    static constexpr const char* kCountNames[] = {"practice_attempts", "correct_attempts",
+                                                  "pending_review_words",
+                                                  "practice_duration_seconds"};
+
     struct Day {
         std::string corpus;
         std::string day;
         Json record = Json::object();
         std::array<KeySet, std::size(kKeyListNames)> lists;
+        // Each count's place in the record plus one, once it is there (a day never loses a field
+        // while it is built).
+        std::array<std::size_t, std::size(kCountNames)> counts{};
     };
 
     explicit RecordBuilder(Json& statistics) : m_statistics(statistics) {}
@@ -154,25 +175,33 @@ public:
         m_lookup.assign(corpus);
         m_lookup += '\x1f';
         m_lookup += dayKey;
-        auto [found, added] = m_days.try_emplace(m_lookup);
-        Day& day = found->second;
+        auto [found, added] = m_passDays.try_emplace(m_lookup, nullptr);
         if (added) {
-            day.corpus = corpus;
-            day.day = dayKey;
-            // A day already in the record is taken out; its place is kept for its return.
-            if (Json* stored = storedDay(day.corpus, day.day); stored && stored->is_object()) {
-                day.record = std::move(*stored);
-            }
-            reserveJsonObject(day.record.get_ref<Json::object_t&>(),
-                               day.record.size() + kDayFields);
-            m_order.push_back(&day);
+            found->second = &heldDay(corpus, dayKey);
         }
-        m_last = &day;
-        return day;
+        m_last = found->second;
+        return *m_last;
+    }
+    // The start of another pass over the record.
+    void nextPass() {
+        m_passDays.clear();
+        m_last = nullptr;
+        for (Day& day : m_order) {
+            for (KeySet& keys : day.lists) {
+                if (keys.loaded && !keys.plain) {
+                    Json::array_t items = std::move(keys.keys);
+                    keys.keys.clear();
+                    keys.seen.clear();
+                    keys.plain = true;
+                    loadKeys(keys, items);
+                }
+            }
+        }
     }
     void addKey(Day& day, KeyList list, std::string_view key) {
         KeySet& keys = keysOf(day, list);
         if (!keys.seen.contains(KeyText{key})) {
+            keys.plain = keys.plain && statistics_store::isPlainListText(key);
             keys.seen.insert(textOf(keys.keys.emplace_back(std::string(key))));
         }
     }
@@ -190,8 +219,16 @@ public:
             keys.keys.erase(keys.keys.begin(), keys.keys.begin() + excess);
         }
     }
-    static void addCount(Day& day, const char* field, qint64 by) {
-        day.record[field] = readInt(jsonValueAt(day.record, field)) + by;
+    static void addCount(Day& day, Count count, qint64 by) {
+        const auto index = static_cast<std::size_t>(count);
+        Json::object_t& fields = day.record.get_ref<Json::object_t&>();
+        std::size_t& at = day.counts[index];
+        if (at == 0) {
+            day.record[kCountNames[index]];
+            at = static_cast<std::size_t>(fields.find(kCountNames[index]) - fields.begin()) + 1;
+        }
+        Json& value = (fields.begin() + static_cast<std::ptrdiff_t>(at - 1))->second;
+        value = readInt(value) + by;
     }
 
 private:
@@ -207,30 +244,57 @@ private:
         };
         return member(member(member(&m_statistics, "corpora"), corpus), day);
     }
+    // The day as an earlier pass left it, or as the record holds it.
+    Day& heldDay(std::string_view corpus, std::string_view dayKey) {
+        // The corpus's length first: names and days may hold any character.
+        m_heldLookup = std::to_string(corpus.size());
+        m_heldLookup += ':';
+        m_heldLookup += corpus;
+        m_heldLookup += dayKey;
+        auto [found, added] = m_heldDays.try_emplace(m_heldLookup, nullptr);
+        if (!added) {
+            return *found->second;
+        }
+        Day& day = m_order.emplace_back();
+        found->second = &day;
+        day.corpus = corpus;
+        day.day = dayKey;
+        // A day already in the record is taken out; its place is kept for its return.
+        if (Json* stored = storedDay(day.corpus, day.day); stored && stored->is_object()) {
+            day.record = std::move(*stored);
+        }
+        reserveJsonObject(day.record.get_ref<Json::object_t&>(), day.record.size() + kDayFields);
+        return day;
+    }
+    // The stored items without blanks and repeats, as the record's readers read them.
+    static void loadKeys(KeySet& keys, Json::array_t& items) {
+        std::string text;
+        for (Json& item : items) {
+            Json key;
+            if (statistics_store::plainListItem(item)) {
+                key = std::move(item);
+            } else if (statistics_store::listItemText(item, text)) {
+                key = std::move(text);
+                keys.plain = false;
+            } else {
+                continue;
+            }
+            if (!keys.seen.contains(textOf(key))) {
+                keys.seen.insert(textOf(keys.keys.emplace_back(std::move(key))));
+            }
+        }
+    }
     static KeySet& keysOf(Day& day, KeyList list) {
         KeySet& keys = day.lists[static_cast<std::size_t>(list)];
         if (keys.loaded) {
             return keys;
         }
-        // First use: the list as stored, without blanks and repeats. Its field keeps its place
-        // in the day and gets the keys back when the day returns to the record.
+        // First use: the list as stored. Its field keeps its place in the day and gets the keys
+        // back when the day returns to the record.
         keys.loaded = true;
         Json& stored = day.record[kKeyListNames[static_cast<std::size_t>(list)]];
         if (stored.is_array()) {
-            std::string text;
-            for (Json& item : stored.get_ref<Json::array_t&>()) {
-                Json key;
-                if (statistics_store::plainListItem(item)) {
-                    key = std::move(item);
-                } else if (statistics_store::listItemText(item, text)) {
-                    key = std::move(text);
-                } else {
-                    continue;
-                }
-                if (!keys.seen.contains(textOf(key))) {
-                    keys.seen.insert(textOf(keys.keys.emplace_back(std::move(key))));
-                }
-            }
+            loadKeys(keys, stored.get_ref<Json::array_t&>());
         }
         stored = nullptr;
         return keys;
@@ -254,43 +318,47 @@ private:
         Json& corpora = statistics_store::corporaForUpdate(m_statistics);
         std::unordered_map<std::string_view, std::size_t> added;
         std::size_t newCorpora = 0;
-        for (const Day* day : m_order) {
-            const auto corpus = corpora.find(day->corpus);
+        for (const Day& day : m_order) {
+            const auto corpus = corpora.find(day.corpus);
             const bool known = corpus != corpora.end() && corpus->is_object() &&
-                               corpus->contains(day->day);
-            const auto [count, first] = added.try_emplace(day->corpus, 0);
+                               corpus->contains(day.day);
+            const auto [count, first] = added.try_emplace(day.corpus, 0);
             count->second += known ? 0 : 1;
             newCorpora += first && corpus == corpora.end() ? 1 : 0;
         }
         reserveJsonObject(corpora.get_ref<Json::object_t&>(), corpora.size() + newCorpora);
-        for (const Day* day : m_order) {
-            const auto count = added.find(day->corpus);
+        for (const Day& day : m_order) {
+            const auto count = added.find(day.corpus);
             if (count == added.end()) {
                 continue;
             }
-            Json& days = corpora[day->corpus];
+            Json& days = corpora[day.corpus];
             if (!days.is_object()) {
                 days = Json::object();
             }
             reserveJsonObject(days.get_ref<Json::object_t&>(), days.size() + count->second);
             added.erase(count);
         }
-        for (Day* day : m_order) {
-            returnKeys(*day);
-            statistics_store::dayForUpdate(m_statistics, day->corpus, day->day) =
-                std::move(day->record);
+        for (Day& day : m_order) {
+            returnKeys(day);
+            statistics_store::dayForUpdate(m_statistics, day.corpus, day.day) =
+                std::move(day.record);
         }
         m_order.clear();
-        m_days.clear();
+        m_passDays.clear();
+        m_heldDays.clear();
         m_last = nullptr;
     }
 
     Json& m_statistics;
-    // Node-based, so that an entry stays where it is while others are added.
-    std::unordered_map<std::string, Day> m_days;
-    std::vector<Day*> m_order;
+    // The days in the order first touched; a deque, so that each stays where it is.
+    std::deque<Day> m_order;
+    // This pass's look-up, and every day held by its exact book and day.
+    std::unordered_map<std::string, Day*> m_passDays;
+    std::unordered_map<std::string, Day*> m_heldDays;
     Day* m_last = nullptr;
     std::string m_lookup;
+    std::string m_heldLookup;
 };
 
 // An answer time's milliseconds since the epoch before the date check: seconds below
@@ -483,13 +551,13 @@ void addSection(RecordBuilder& record, DayKeys& days, const QString& corpus,
             }
             attemptKeyText(attemptKey, wordKey, entry, static_cast<qint64>(l));
             record.addBoundedKey(day, attemptKey);
-            RecordBuilder::addCount(day, "practice_attempts", 1);
+            RecordBuilder::addCount(day, RecordBuilder::Count::Attempts, 1);
             const Json& result = jsonValueAt(entry, "r");
             const bool correct = result.is_null()
                                      ? typedAsWord(jsonValueAt(entry, "v"), typed, typedText)
                                      : readBool(result);
             if (correct) {
-                RecordBuilder::addCount(day, "correct_attempts", 1);
+                RecordBuilder::addCount(day, RecordBuilder::Count::Correct, 1);
             }
         }
     }
@@ -526,7 +594,7 @@ void addPracticeSeconds(RecordBuilder& record, const Json& secondsByCorpus,
             for (auto day = corpus->begin(); day != corpus->end(); ++day) {
                 RecordBuilder::addCount(record.day(QString::fromStdString(corpus.key()),
                                                    QString::fromStdString(day.key())),
-                                        "practice_duration_seconds", readInt(*day));
+                                        RecordBuilder::Count::Seconds, readInt(*day));
             }
         }
         return;
@@ -538,7 +606,7 @@ void addPracticeSeconds(RecordBuilder& record, const Json& secondsByCorpus,
         RecordBuilder::addCount(
             record.day(QString::fromLatin1(LearningStatisticsStorage::kNoBookCorpusId),
                        QString::fromStdString(day.key())),
-            "practice_duration_seconds", readInt(*day));
+            RecordBuilder::Count::Seconds, readInt(*day));
     }
 }
 
@@ -614,11 +682,12 @@ QString reviewStatisticsCorpus(const Json& word, const WordTextsByCorpus& wordTe
     return holders == 1 ? holder : QString::fromLatin1(kReviewCorpus);
 }
 
-void collectInitialPendingReviews(Json& statistics, const Json& corpusData,
-                                  const WordTextsByCorpus& wordTexts) {
+namespace {
+
+void collectPendingReviews(RecordBuilder& record, const Json& corpusData,
+                           const WordTextsByCorpus& wordTexts) {
     static const QRegularExpression kDayKey(QStringLiteral("^[0-9]{8}$"));
     static const QString kNoTimeDay = QStringLiteral("19000101");
-    RecordBuilder record(statistics);
     for (const Json* chapter : listOfMaps(jsonValueAt(corpusData, kReviewCorpus))) {
         for (const Json* section : listOfMaps(jsonValueAt(*chapter, "chapter_data"))) {
             const QString day = text(*section, "id");
@@ -639,13 +708,13 @@ void collectInitialPendingReviews(Json& statistics, const Json& corpusData,
                 if (!answeredThatDay) {
                     RecordBuilder::addCount(
                         record.day(reviewStatisticsCorpus(*word, wordTexts), day),
-                        "pending_review_words", 1);
+                        RecordBuilder::Count::PendingReviews, 1);
                 }
             }
             const auto held = static_cast<qint64>(words.size());
             if (held < expected) {
                 RecordBuilder::addCount(record.day(QString::fromLatin1(kReviewCorpus), day),
-                                        "pending_review_words", expected - held);
+                                        RecordBuilder::Count::PendingReviews, expected - held);
             }
         }
     }
@@ -667,12 +736,11 @@ void forEachListKey(const Json& list, std::string& scratch, Take take) {
     }
 }
 
-void mergePreservedHistoricalEffort(Json& statistics, const Json& previousStatistics) {
+void mergePrevious(RecordBuilder& record, const Json& previousStatistics) {
     const Json& corpora = jsonValueAt(previousStatistics, "corpora");
     if (!corpora.is_object()) {
         return;
     }
-    RecordBuilder record(statistics);
     std::string scratch;
     for (auto corpus = corpora.begin(); corpus != corpora.end(); ++corpus) {
         const QString name = QString::fromStdString(corpus.key());
@@ -726,6 +794,19 @@ void mergePreservedHistoricalEffort(Json& statistics, const Json& previousStatis
     }
 }
 
+}  // namespace
+
+void collectInitialPendingReviews(Json& statistics, const Json& corpusData,
+                                  const WordTextsByCorpus& wordTexts) {
+    RecordBuilder record(statistics);
+    collectPendingReviews(record, corpusData, wordTexts);
+}
+
+void mergePreservedHistoricalEffort(Json& statistics, const Json& previousStatistics) {
+    RecordBuilder record(statistics);
+    mergePrevious(record, previousStatistics);
+}
+
 Json buildInitialStatistics(const Json& corpusData, const Json& secondsByCorpus,
                             const Json* previousStatistics, const Json& dailySeconds) {
     Json statistics = {
@@ -765,14 +846,14 @@ Json buildInitialStatistics(const Json& corpusData, const Json& secondsByCorpus,
                 }
             }
         }
-    }
-    collectInitialPendingReviews(statistics, corpusData, wordTexts);
-    {
-        RecordBuilder record(statistics);
+        record.nextPass();
+        collectPendingReviews(record, corpusData, wordTexts);
+        record.nextPass();
         addPracticeSeconds(record, secondsByCorpus, dailySeconds);
-    }
-    if (previousStatistics) {
-        mergePreservedHistoricalEffort(statistics, *previousStatistics);
+        if (previousStatistics) {
+            record.nextPass();
+            mergePrevious(record, *previousStatistics);
+        }
     }
     return statistics;
 }
