@@ -68,8 +68,6 @@ bool listItemText(const Json& item, std::string& text);
 // The item itself when it already is that text (ASCII, no white space at either end), which
 // spares the round trip through QString; none otherwise.
 std::optional<std::string_view> plainListItem(const Json& item);
-// Whether a text item would be read as itself.
-bool isPlainListText(std::string_view text);
 // The day record, with `corpora`, the corpus and the day created as maps where needed.
 Json& dayForUpdate(Json& statistics, const std::string& corpusId, const std::string& day);
 // The record's "corpora" map, made a map (and the record one) when it is not.

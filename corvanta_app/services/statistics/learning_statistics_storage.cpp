@@ -105,24 +105,20 @@ void forEachListText(const Json& value, const std::function<void(QString)>& take
     }
 }
 
-bool isPlainListText(std::string_view text) {
-    if (text.empty() || isJsWhiteSpace(static_cast<unsigned char>(text.front())) ||
-        isJsWhiteSpace(static_cast<unsigned char>(text.back()))) {
-        return false;
-    }
-    unsigned char bits = 0;
-    for (const char c : text) {
-        bits |= static_cast<unsigned char>(c);
-    }
-    return bits < 0x80;
-}
-
 std::optional<std::string_view> plainListItem(const Json& item) {
     if (!item.is_string()) {
         return std::nullopt;
     }
     const std::string& text = item.get_ref<const std::string&>();
-    return isPlainListText(text) ? std::optional<std::string_view>(text) : std::nullopt;
+    if (text.empty() || isJsWhiteSpace(static_cast<unsigned char>(text.front())) ||
+        isJsWhiteSpace(static_cast<unsigned char>(text.back()))) {
+        return std::nullopt;
+    }
+    unsigned char bits = 0;
+    for (const char c : text) {
+        bits |= static_cast<unsigned char>(c);
+    }
+    return bits < 0x80 ? std::optional<std::string_view>(text) : std::nullopt;
 }
 
 bool listItemText(const Json& item, std::string& text) {

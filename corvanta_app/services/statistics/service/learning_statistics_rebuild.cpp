@@ -115,6 +115,35 @@ std::optional<std::string_view> trimmedAscii(const Json& value) {
     return text;
 }
 
+// The value's text trimmed as jsTrim(jsonString(value)) gives it, in UTF-8: a view of the value
+// itself for ASCII texts, else of `scratch`.
+std::string_view trimmedText(const Json& value, std::string& scratch) {
+    if (const std::optional<std::string_view> ascii = trimmedAscii(value)) {
+        return *ascii;
+    }
+    scratch.clear();
+    if (value.is_null() || value.is_boolean() || value.is_number_integer()) {
+        appendText(scratch, value);
+    } else {
+        scratch = jsTrim(jsonString(value)).toStdString();
+    }
+    return scratch;
+}
+
+// jsToLowerCase of a text in UTF-8, into `folded`.
+void foldText(std::string_view text, std::string& folded) {
+    if (std::all_of(text.begin(), text.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        folded.assign(text);
+        for (char& c : folded) {
+            c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        }
+        return;
+    }
+    folded = jsToLowerCase(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())))
+                 .toStdString();
+}
+
 // The record under construction. The days it touches are worked on apart from the record and
 // put back, in the order they were first touched, when it is done: a heavy learner adds a few
 // keys and counts for each of hundreds of thousands of answers, and an insertion into the
@@ -123,20 +152,18 @@ std::optional<std::string_view> trimmedAscii(const Json& value) {
 // look-up rather than a scan of the list or a conversion.
 //
 // One builder serves the rebuild's passes (answers, pending reviews, practice seconds, the
-// previous record). Each pass reads the days as if the one before had put them back: a day is
-// found by its pass's own look-up, and a list holding keys the record's readers would read
-// differently is read again as stored. The sets live on, so that the merge with the previous
-// record finds its keys without building them again.
+// previous record), so that the merge with the previous record finds the rebuilt keys in their
+// sets instead of reading every list again. Each pass finds its days as if the one before had
+// put them back. The keys the rebuild makes are trimmed UTF-8, which the record's readers read
+// as themselves, so a list read again would hold the same keys.
 class RecordBuilder {
     // The list's keys as the record's own values, so that they go back without a copy, and
     // their texts in a set. A text value holds its string apart from itself, so the set's views
     // stay where they are while the list grows.
     struct KeySet {
         bool loaded = false;
-        // Every key is read back as itself (the usual case): nothing to read again.
-        bool plain = true;
         Json::array_t keys;
-        QSet<KeyText> seen;
+        QSet<HashedKeyText> seen;
     };
 
 public:
@@ -182,31 +209,21 @@ public:
         m_last = found->second;
         return *m_last;
     }
-    // The start of another pass over the record.
+    // The start of another pass over the record: its days are looked up afresh.
     void nextPass() {
         m_passDays.clear();
         m_last = nullptr;
-        for (Day& day : m_order) {
-            for (KeySet& keys : day.lists) {
-                if (keys.loaded && !keys.plain) {
-                    Json::array_t items = std::move(keys.keys);
-                    keys.keys.clear();
-                    keys.seen.clear();
-                    keys.plain = true;
-                    loadKeys(keys, items);
-                }
-            }
-        }
     }
     void addKey(Day& day, KeyList list, std::string_view key) {
         KeySet& keys = keysOf(day, list);
-        if (!keys.seen.contains(KeyText{key})) {
-            keys.plain = keys.plain && statistics_store::isPlainListText(key);
-            keys.seen.insert(textOf(keys.keys.emplace_back(std::string(key))));
+        const HashedKeyText probe(key);
+        if (!keys.seen.contains(probe)) {
+            keys.seen.insert(
+                HashedKeyText(textOf(keys.keys.emplace_back(std::string(key))), probe.hash));
         }
     }
-    // Adds to attempt_keys and drops the earliest added beyond the bound.
-    void addBoundedKey(Day& day, std::string_view key) {
+    // Adds to attempt_keys and drops the earliest added beyond the bound; whether it dropped any.
+    bool addBoundedKey(Day& day, std::string_view key) {
         addKey(day, KeyList::Attempts, key);
         KeySet& keys = keysOf(day, KeyList::Attempts);
         const auto bound =
@@ -214,10 +231,12 @@ public:
         if (keys.keys.size() > bound) {
             const auto excess = static_cast<std::ptrdiff_t>(keys.keys.size() - bound);
             for (auto key = keys.keys.begin(); key != keys.keys.begin() + excess; ++key) {
-                keys.seen.remove(textOf(*key));
+                keys.seen.remove(HashedKeyText(textOf(*key)));
             }
             keys.keys.erase(keys.keys.begin(), keys.keys.begin() + excess);
+            return true;
         }
+        return false;
     }
     static void addCount(Day& day, Count count, qint64 by) {
         const auto index = static_cast<std::size_t>(count);
@@ -266,40 +285,40 @@ private:
         reserveJsonObject(day.record.get_ref<Json::object_t&>(), day.record.size() + kDayFields);
         return day;
     }
-    // The stored items without blanks and repeats, as the record's readers read them.
-    static void loadKeys(KeySet& keys, Json::array_t& items) {
-        std::string text;
-        for (Json& item : items) {
-            Json key;
-            if (statistics_store::plainListItem(item)) {
-                key = std::move(item);
-            } else if (statistics_store::listItemText(item, text)) {
-                key = std::move(text);
-                keys.plain = false;
-            } else {
-                continue;
-            }
-            if (!keys.seen.contains(textOf(key))) {
-                keys.seen.insert(textOf(keys.keys.emplace_back(std::move(key))));
-            }
-        }
-    }
     static KeySet& keysOf(Day& day, KeyList list) {
         KeySet& keys = day.lists[static_cast<std::size_t>(list)];
         if (keys.loaded) {
             return keys;
         }
-        // First use: the list as stored. Its field keeps its place in the day and gets the keys
-        // back when the day returns to the record.
+        // First use: the list as stored, without blanks and repeats. Its field keeps its place
+        // in the day and gets the keys back when the day returns to the record.
         keys.loaded = true;
         Json& stored = day.record[kKeyListNames[static_cast<std::size_t>(list)]];
-        if (stored.is_array()) {
-            loadKeys(keys, stored.get_ref<Json::array_t&>());
+        if (!stored.is_array()) {
+            stored = nullptr;
+            return keys;
+        }
+        std::string text;
+        for (Json& item : stored.get_ref<Json::array_t&>()) {
+            Json key;
+            if (statistics_store::plainListItem(item)) {
+                key = std::move(item);
+            } else if (statistics_store::listItemText(item, text)) {
+                key = std::move(text);
+            } else {
+                continue;
+            }
+            const HashedKeyText probe(textOf(key));
+            if (!keys.seen.contains(probe)) {
+                // The value moves; its text stays where it is.
+                keys.keys.emplace_back(std::move(key));
+                keys.seen.insert(probe);
+            }
         }
         stored = nullptr;
         return keys;
     }
-    static KeyText textOf(const Json& key) { return KeyText{key.get_ref<const std::string&>()}; }
+    static std::string_view textOf(const Json& key) { return key.get_ref<const std::string&>(); }
     static void returnKeys(Day& day) {
         for (std::size_t i = 0; i < day.lists.size(); ++i) {
             KeySet& keys = day.lists[i];
@@ -457,7 +476,7 @@ void attemptKeyText(std::string& key, std::string_view wordKey, const Json& entr
 }
 
 // Whether a typed answer is the word: trimmed and lower-cased, as the clients compare them.
-bool typedAsWord(const Json& typedValue, const QString& word, const std::string& wordText) {
+bool typedAsWord(const Json& typedValue, const std::string& wordText) {
     if (const std::optional<std::string_view> typed = trimmedAscii(typedValue)) {
         return std::equal(typed->begin(), typed->end(), wordText.begin(), wordText.end(),
                           [](char a, char b) {
@@ -465,7 +484,7 @@ bool typedAsWord(const Json& typedValue, const QString& word, const std::string&
                                                            : a) == b;
                           });
     }
-    return jsToLowerCase(jsTrim(jsonString(typedValue))) == word;
+    return jsToLowerCase(jsTrim(jsonString(typedValue))) == QString::fromStdString(wordText);
 }
 
 bool isListenOnly(const Json& mode) {
@@ -478,13 +497,14 @@ bool isListenOnly(const Json& mode) {
     return jsTrim(jsonString(mode)) == QLatin1String("listen_only");
 }
 
-void addSection(RecordBuilder& record, DayKeys& days, const QString& corpus,
-                const std::string& corpusText, bool isReview, int chapter, int position,
+void addSection(RecordBuilder& record, DayKeys& days, const std::string& corpusText,
+                bool isReview, int chapter, int position,
                 const Json& section, const WordTextsByCorpus& wordTexts) {
     QString sectionId = jsTrim(text(section, "id"));
     if (sectionId.isEmpty()) {
         sectionId = QString::number(chapter) + u'-' + QString::number(position);
     }
+    const std::string sectionIdText = sectionId.toStdString();
     const std::vector<const Json*> words = listOfMaps(jsonValueAt(section, "words_data"));
     // Instants compare as their milliseconds.
     std::optional<qint64> latestAnswer;
@@ -492,6 +512,10 @@ void addSection(RecordBuilder& record, DayKeys& days, const QString& corpus,
     std::vector<const Json*> history;
     std::vector<std::optional<qint64>> times;
     std::string attemptKey;
+    std::string wordKey;
+    std::string typedText;
+    std::string wordScratch;
+    std::string idScratch;
     for (std::size_t k = 0; k < words.size(); ++k) {
         const Json& word = *words[k];
         history.clear();
@@ -513,16 +537,17 @@ void addSection(RecordBuilder& record, DayKeys& days, const QString& corpus,
                     !latestAnswer || *latestAnswer < *times.back() ? *times.back() : *latestAnswer;
             }
         }
-        const QString wordText = jsTrim(text(word, "word"));
-        if (wordText.isEmpty()) {
+        const std::string_view wordText = trimmedText(jsonValueAt(word, "word"), wordScratch);
+        if (wordText.empty()) {
             continue;
         }
-        const std::string statisticsCorpus =
-            isReview ? reviewStatisticsCorpus(word, wordTexts).toStdString() : corpusText;
-        const std::string wordKey =
-            learningStatisticsWordKey(corpus, sectionId, text(word, "id"), static_cast<qint64>(k),
-                                      wordText)
-                .toStdString();
+        const std::string reviewCorpus =
+            isReview ? reviewStatisticsCorpus(word, wordTexts).toStdString() : std::string();
+        const std::string& statisticsCorpus = isReview ? reviewCorpus : corpusText;
+        foldText(wordText, typedText);
+        writeLearningStatisticsWordKey(wordKey, corpusText, sectionIdText,
+                                       trimmedText(jsonValueAt(word, "id"), idScratch),
+                                       static_cast<qint64>(k), typedText);
         if (history.empty() && readBool(jsonValueAt(word, "practiced"))) {
             const Json& time = jsonValueAt(word, "time");
             std::optional<QDateTime> practicedAt = isoDateTime(time);
@@ -535,8 +560,6 @@ void addSection(RecordBuilder& record, DayKeys& days, const QString& corpus,
             }
         }
         const std::string firstDay = first ? days.keyOf(*first) : std::string();
-        const QString typed = jsToLowerCase(wordText);
-        const std::string typedText = typed.toStdString();
         for (std::size_t l = 0; l < history.size(); ++l) {
             if (!times[l]) {
                 continue;
@@ -554,7 +577,7 @@ void addSection(RecordBuilder& record, DayKeys& days, const QString& corpus,
             RecordBuilder::addCount(day, RecordBuilder::Count::Attempts, 1);
             const Json& result = jsonValueAt(entry, "r");
             const bool correct = result.is_null()
-                                     ? typedAsWord(jsonValueAt(entry, "v"), typed, typedText)
+                                     ? typedAsWord(jsonValueAt(entry, "v"), typedText)
                                      : readBool(result);
             if (correct) {
                 RecordBuilder::addCount(day, RecordBuilder::Count::Correct, 1);
@@ -762,25 +785,32 @@ void mergePrevious(RecordBuilder& record, const Json& previousStatistics) {
                                    record.addKey(record.day(nameText, dayText), list, key);
                                });
             }
-            // Attempt keys are bounded: a repeat of one dropped by the bound would come back.
-            std::deque<std::string> copies;
-            std::unordered_set<std::string_view> seen;
-            std::vector<std::string_view> attempts;
-            forEachListKey(jsonValueAt(previous, "attempt_keys"), scratch,
-                           [&](std::string_view key) {
-                               if (seen.contains(key)) {
-                                   return;
-                               }
-                               if (key.data() == scratch.data()) {
-                                   key = copies.emplace_back(key);
-                               }
-                               seen.insert(key);
-                               attempts.push_back(key);
-                           });
+            // Attempt keys are bounded: a repeat of one dropped by the bound would come back. Until
+            // the bound drops a key every repeat is in the day's set already; from then on the
+            // keys read are kept apart, and repeats skipped.
             RecordBuilder::Day& kept = record.day(nameText, dayText);
-            for (const std::string_view key : attempts) {
-                record.addBoundedKey(kept, key);
-            }
+            const Json& attempts = jsonValueAt(previous, "attempt_keys");
+            std::optional<std::unordered_set<std::string>> earlier;
+            std::size_t read = 0;
+            forEachListKey(attempts, scratch, [&](std::string_view key) {
+                ++read;
+                if (earlier) {
+                    if (earlier->insert(std::string(key)).second) {
+                        record.addBoundedKey(kept, key);
+                    }
+                    return;
+                }
+                if (record.addBoundedKey(kept, key)) {
+                    earlier.emplace();
+                    std::string text;
+                    std::size_t taken = 0;
+                    forEachListKey(attempts, text, [&](std::string_view first) {
+                        if (taken++ < read) {
+                            earlier->insert(std::string(first));
+                        }
+                    });
+                }
+            });
             Json& merged = kept.record;
             for (const char* field :
                  {"practice_attempts", "correct_attempts", "practice_duration_seconds"}) {
@@ -839,7 +869,7 @@ Json buildInitialStatistics(const Json& corpusData, const Json& secondsByCorpus,
                     const std::vector<const Json*> sections =
                         listOfMaps(jsonValueAt(*chapters[i], "chapter_data"));
                     for (std::size_t j = 0; j < sections.size(); ++j) {
-                        addSection(record, days, corpus, corpusText, isReview,
+                        addSection(record, days, corpusText, isReview,
                                    static_cast<int>(i), static_cast<int>(j), *sections[j],
                                    wordTexts);
                     }
