@@ -459,17 +459,60 @@ private:
     std::map<qint64, Span> m_spans;
 };
 
+// The values of the named members of a map, found in one walk over it (null for a member it
+// lacks): a word or an answer is read for several members, and each look-up walked the map.
+template <std::size_t N>
+std::array<const Json*, N> membersOf(const Json& map, const std::array<std::string_view, N>& names) {
+    std::array<const Json*, N> values{};
+    if (map.is_object()) {
+        std::size_t left = N;
+        for (const auto& [key, value] : map.get_ref<const Json::object_t&>()) {
+            for (std::size_t i = 0; i < N; ++i) {
+                if (!values[i] && key == names[i]) {
+                    values[i] = &value;
+                    --left;
+                    break;
+                }
+            }
+            if (left == 0) {
+                break;
+            }
+        }
+    }
+    for (const Json*& value : values) {
+        value = value ? value : &jsonNull();
+    }
+    return values;
+}
+
+// The members of an answer the rebuild reads.
+struct Answer {
+    const Json* time;
+    const Json* typed;
+    const Json* result;
+    const Json* mode;
+
+    explicit Answer(const Json& entry) {
+        static constexpr std::array<std::string_view, 4> kNames = {"t", "v", "r", "p"};
+        const std::array<const Json*, 4> members = membersOf(entry, kNames);
+        time = members[0];
+        typed = members[1];
+        result = members[2];
+        mode = members[3];
+    }
+};
+
 // The attempt key of the answer at `position`, in UTF-8: the word's key, the answer's time,
 // text and result and its position. Written into `key`, whose room the next answer reuses.
-void attemptKeyText(std::string& key, std::string_view wordKey, const Json& entry,
+void attemptKeyText(std::string& key, std::string_view wordKey, const Answer& entry,
                     qint64 position) {
     key.assign(wordKey);
     key += '/';
-    appendText(key, jsonValueAt(entry, "t"));
+    appendText(key, *entry.time);
     key += '/';
-    appendText(key, jsonValueAt(entry, "v"));
+    appendText(key, *entry.typed);
     key += '/';
-    appendText(key, jsonValueAt(entry, "r"));
+    appendText(key, *entry.result);
     key += '/';
     char digits[24];
     key.append(digits, std::to_chars(digits, digits + sizeof digits, position).ptr);
@@ -509,7 +552,7 @@ void addSection(RecordBuilder& record, DayKeys& days, const std::string& corpusT
     // Instants compare as their milliseconds.
     std::optional<qint64> latestAnswer;
     bool answered = false;
-    std::vector<const Json*> history;
+    std::vector<Answer> history;
     std::vector<std::optional<qint64>> times;
     std::string attemptKey;
     std::string wordKey;
@@ -518,26 +561,29 @@ void addSection(RecordBuilder& record, DayKeys& days, const std::string& corpusT
     std::string idScratch;
     for (std::size_t k = 0; k < words.size(); ++k) {
         const Json& word = *words[k];
+        static constexpr std::array<std::string_view, 3> kWordMembers = {"input_history", "word",
+                                                                         "id"};
+        const auto [entries, wordValue, idValue] = membersOf(word, kWordMembers);
         history.clear();
-        if (const Json& entries = jsonValueAt(word, "input_history"); entries.is_array()) {
-            for (const Json& entry : entries) {
+        if (entries->is_array()) {
+            for (const Json& entry : *entries) {
                 if (entry.is_object()) {
-                    history.push_back(&entry);
+                    history.emplace_back(entry);
                 }
             }
         }
         answered = answered || !history.empty();
         times.clear();
         std::optional<qint64> first;
-        for (const Json* entry : history) {
-            times.push_back(days.historyMs(jsonValueAt(*entry, "t")));
+        for (const Answer& entry : history) {
+            times.push_back(days.historyMs(*entry.time));
             if (times.back()) {
                 first = !first || *times.back() < *first ? *times.back() : *first;
                 latestAnswer =
                     !latestAnswer || *latestAnswer < *times.back() ? *times.back() : *latestAnswer;
             }
         }
-        const std::string_view wordText = trimmedText(jsonValueAt(word, "word"), wordScratch);
+        const std::string_view wordText = trimmedText(*wordValue, wordScratch);
         if (wordText.empty()) {
             continue;
         }
@@ -546,7 +592,7 @@ void addSection(RecordBuilder& record, DayKeys& days, const std::string& corpusT
         const std::string& statisticsCorpus = isReview ? reviewCorpus : corpusText;
         foldText(wordText, typedText);
         writeLearningStatisticsWordKey(wordKey, corpusText, sectionIdText,
-                                       trimmedText(jsonValueAt(word, "id"), idScratch),
+                                       trimmedText(*idValue, idScratch),
                                        static_cast<qint64>(k), typedText);
         if (history.empty() && readBool(jsonValueAt(word, "practiced"))) {
             const Json& time = jsonValueAt(word, "time");
@@ -564,21 +610,19 @@ void addSection(RecordBuilder& record, DayKeys& days, const std::string& corpusT
             if (!times[l]) {
                 continue;
             }
-            const Json& entry = *history[l];
+            const Answer& entry = history[l];
             const std::string dayKey = days.keyOf(*times[l]);
             const bool asReview = isReview || dayKey != firstDay;
             RecordBuilder::Day& day = record.day(statisticsCorpus, dayKey);
             record.addKey(day, asReview ? KeyList::Reviewed : KeyList::Learned, wordKey);
-            if (isListenOnly(jsonValueAt(entry, "p"))) {
+            if (isListenOnly(*entry.mode)) {
                 continue;
             }
             attemptKeyText(attemptKey, wordKey, entry, static_cast<qint64>(l));
             record.addBoundedKey(day, attemptKey);
             RecordBuilder::addCount(day, RecordBuilder::Count::Attempts, 1);
-            const Json& result = jsonValueAt(entry, "r");
-            const bool correct = result.is_null()
-                                     ? typedAsWord(jsonValueAt(entry, "v"), typedText)
-                                     : readBool(result);
+            const bool correct = entry.result->is_null() ? typedAsWord(*entry.typed, typedText)
+                                                         : readBool(*entry.result);
             if (correct) {
                 RecordBuilder::addCount(day, RecordBuilder::Count::Correct, 1);
             }
