@@ -222,6 +222,11 @@ public:
                 HashedKeyText(textOf(keys.keys.emplace_back(std::string(key))), probe.hash));
         }
     }
+    // Whether the list holds `key` at `position`.
+    bool holdsAt(Day& day, KeyList list, std::size_t position, std::string_view key) {
+        const KeySet& keys = keysOf(day, list);
+        return position < keys.keys.size() && textOf(keys.keys[position]) == key;
+    }
     // Adds to attempt_keys and drops the earliest added beyond the bound; whether it dropped any.
     bool addBoundedKey(Day& day, std::string_view key) {
         addKey(day, KeyList::Attempts, key);
@@ -822,22 +827,40 @@ void mergePrevious(RecordBuilder& record, const Json& previousStatistics) {
             }
             const std::string dayText = dayKey.toStdString();
             const Json& previous = *day;
+            RecordBuilder::Day& kept = record.day(nameText, dayText);
+            // A previous record usually holds the rebuilt keys in their order: while it does, its
+            // keys are compared in step with the day's, which spares each a look-up (a key the
+            // day holds is one the look-up would find).
+            std::size_t read = 0;
+            bool inStep = true;
+            auto heldInStep = [&](KeyList list, std::string_view key) {
+                inStep = inStep && record.holdsAt(kept, list, read - 1, key);
+                return inStep;
+            };
             // Repeats need no list of their own: the record's sets skip them.
             for (const KeyList list : {KeyList::Learned, KeyList::Reviewed}) {
+                read = 0;
+                inStep = true;
                 forEachListKey(jsonValueAt(previous, kKeyListNames[static_cast<std::size_t>(list)]),
                                scratch, [&](std::string_view key) {
-                                   record.addKey(record.day(nameText, dayText), list, key);
+                                   ++read;
+                                   if (!heldInStep(list, key)) {
+                                       record.addKey(kept, list, key);
+                                   }
                                });
             }
             // Attempt keys are bounded: a repeat of one dropped by the bound would come back. Until
             // the bound drops a key every repeat is in the day's set already; from then on the
             // keys read are kept apart, and repeats skipped.
-            RecordBuilder::Day& kept = record.day(nameText, dayText);
             const Json& attempts = jsonValueAt(previous, "attempt_keys");
             std::optional<std::unordered_set<std::string>> earlier;
-            std::size_t read = 0;
+            read = 0;
+            inStep = true;
             forEachListKey(attempts, scratch, [&](std::string_view key) {
                 ++read;
+                if (heldInStep(KeyList::Attempts, key)) {
+                    return;
+                }
                 if (earlier) {
                     if (earlier->insert(std::string(key)).second) {
                         record.addBoundedKey(kept, key);
