@@ -2,6 +2,8 @@
 
 #include "services/utils/text_semantics.h"
 
+#include <charconv>
+
 namespace corvanta {
 
 QString learningStatisticsWordKey(const QString& corpus, const QString& sectionId,
@@ -13,6 +15,25 @@ QString learningStatisticsWordKey(const QString& corpus, const QString& sectionI
     }
     return prefix + QStringLiteral("index:") + QString::number(position) + u':' +
            jsToLowerCase(jsTrim(wordText));
+}
+
+void writeLearningStatisticsWordKey(std::string& key, std::string_view corpus,
+                                    std::string_view sectionId, std::string_view trimmedId,
+                                    qint64 position, std::string_view foldedText) {
+    key.assign(corpus);
+    key += '/';
+    key += sectionId;
+    key += '/';
+    if (!trimmedId.empty()) {
+        key += "id:";
+        key += trimmedId;
+        return;
+    }
+    key += "index:";
+    char digits[24];
+    key.append(digits, std::to_chars(digits, digits + sizeof digits, position).ptr);
+    key += ':';
+    key += foldedText;
 }
 
 }  // namespace corvanta

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "models/json_value_utils.h"
+#include "services/utils/text_semantics.h"
 #include "services/statistics/learning_statistics_keys.h"
 #include "services/statistics/learning_statistics_storage.h"
 #include "services/statistics/service/learning_statistics_rebuild.h"
@@ -107,6 +108,54 @@ TEST(StatisticsRebuild, wordKeysMeetTheRecordersKeys) {
     EXPECT_EQ(expected, "book/0-1/index:0:apple");
     EXPECT_EQ(keys(dayOf(statistics, "book", "20240302"), "learned_word_keys"),
               QStringList{expected});
+}
+
+TEST(StatisticsRebuild, wordKeysOfAnyIdAndTextMeetTheRecordersKeys) {
+    // Ids and texts as stored values of every kind, padded, outside ASCII (a final capital
+    // sigma lower-cases apart), broken UTF-8; the book's name and the section's id likewise.
+    const struct {
+        const char* book;
+        Json sectionId;
+        Json id;
+        Json text;
+    } cases[] = {
+        {"book", "s", " w1 ", "apple"},
+        {"book", "s", 7, "apple"},
+        {"book", "s", 1.5, "apple"},
+        {"book", "s", true, "apple"},
+        {"book", "s", nullptr, " Apple "},
+        {"book", "s", " ", "APPLE"},
+        {"book", "s", "\u00a0ключ\u3000", "apple"},
+        {"book", "s", "", "\u00a0ÄPFEL "},
+        {"book", "s", "", "ΣΟΦΟΣ"},
+        {"book", "s", "", 42},
+        {"book", "s", "bad\xff", "x"},
+        {"book", "s", "", "bad\xffWORD"},
+        {" Bücher ", " Straße ", "", "Wort"},
+        {"book", nullptr, "", "Wort"},
+        {"book", 12, "id", "Wort"},
+    };
+    for (const auto& c : cases) {
+        Json section = {{"words_data", Json::array({{{"word", c.text},
+                                                     {"input_history",
+                                                      Json::array({answer(at(3, 2), "x")})}}})}};
+        if (!c.sectionId.is_null()) {
+            section["id"] = c.sectionId;
+        }
+        if (!c.id.is_null()) {
+            section["words_data"][0]["id"] = c.id;
+        }
+        const Json statistics = build({{c.book, book(Json::array({section}))}});
+        const QString sectionId = jsTrim(jsonString(c.sectionId));
+        const QString expected = learningStatisticsWordKey(
+            jsTrim(QString::fromUtf8(c.book)), sectionId.isEmpty() ? QStringLiteral("0-0") : sectionId,
+            jsonString(c.id), 0, jsonString(c.text));
+        const Json& day = dayOf(statistics, jsTrim(QString::fromUtf8(c.book)).toStdString().c_str(),
+                                "20240302");
+        EXPECT_EQ(keys(day, "learned_word_keys"), QStringList{expected})
+            << c.id.dump() << " " << c.text.dump(-1, ' ', false, Json::error_handler_t::replace);
+        EXPECT_TRUE(keys(day, "attempt_keys").value(0).startsWith(expected + '/'));
+    }
 }
 
 TEST(StatisticsRebuild, entriesCountByModeAndResult) {
@@ -261,6 +310,61 @@ TEST(StatisticsRebuild, thePreviousRecordKeepsItsEffort) {
               QStringList{"removed/s/id:y"});
     EXPECT_FALSE(jsonHasKey(statistics["corpora"], " "));
     EXPECT_FALSE(jsonHasKey(statistics, "extra"));
+}
+
+TEST(StatisticsRebuild, aRepeatOfAnAttemptKeyTheBoundDroppedStaysOut) {
+    // GIVEN a previous day of 257 attempt keys and then the first again, padded and plain
+    Json attempts = Json::array();
+    for (int i = 0; i < 257; ++i) {
+        attempts.push_back("q" + std::to_string(i));
+    }
+    attempts.push_back(" q0 ");
+    attempts.push_back("q0");
+    const Json previous = {{"corpora", {{"book", {{"20240302", {{"attempt_keys", attempts}}}}}}}};
+    // WHEN rebuilt with it
+    const QStringList kept = keys(dayOf(build(Json::object(), previous), "book", "20240302"),
+                                  "attempt_keys");
+    // THEN the bound drops the first, and its repeats do not bring it back
+    ASSERT_EQ(kept.size(), 256);
+    EXPECT_EQ(kept.first(), "q1");
+    EXPECT_EQ(kept.last(), "q256");
+}
+
+TEST(StatisticsRebuild, rebuildingWithItsOwnRecordGivesTheSameRecord) {
+    // GIVEN books whose keys are and are not their own trimmed ASCII texts, a day past the
+    // attempt bound, practice seconds and a review word, rebuilt once
+    Json many = Json::array();
+    for (int i = 0; i < 300; ++i) {
+        many.push_back(answer(at(3, 2) + i, i % 2 ? "äpfel" : "x"));
+    }
+    Json practiced = word("p", "Pear");
+    practiced["practiced"] = true;
+    practiced["time"] = "2024-03-04 08:00:00";
+    const Json data = {
+        {" Bücher ",
+         book(Json::array({section(" s ", Json::array({word(" ключ ", "Äpfel", many),
+                                                       word("", " ΣΟΦΟΣ ",
+                                                            Json::array({answer(at(3, 3), "σοφος"),
+                                                                         answer(at(3, 2), "x")})),
+                                                       word("bad\xff", "x",
+                                                            Json::array({answer(at(3, 2), "x")})),
+                                                       practiced}))}))},
+        {"book", book(Json::array({section("s", Json::array({word("w", "apple",
+                                                    Json::array({answer(at(3, 5), "apple"),
+                                                                 answer(at(3, 4), "x")}))}))}))},
+        {"review_corpus",
+         book(Json::array({section("20240302",
+                                   Json::array({word("r", "apple",
+                                                     Json::array({answer(at(3, 2), "apple")})),
+                                                word("r2", "kiwi")}))}))}};
+    const Json byCorpus = {{"book", {{"20240304", 60}}}};
+    const Json once = build(data, std::nullopt, byCorpus);
+    // WHEN rebuilt again with that record as the previous one
+    const Json twice = build(data, once, byCorpus);
+    // THEN nothing changes: no key doubles, no count grows, nothing moves
+    EXPECT_EQ(twice.dump(-1, ' ', false, Json::error_handler_t::replace),
+              once.dump(-1, ' ', false, Json::error_handler_t::replace));
+    EXPECT_EQ(keys(dayOf(once, "Bücher", "20240302"), "attempt_keys").size(), 256);
 }
 
 TEST(StatisticsRebuild, storedListsAreReadTrimmedAsTextsWithoutRepeats) {

@@ -115,12 +115,47 @@ std::optional<std::string_view> trimmedAscii(const Json& value) {
     return text;
 }
 
+// The value's text trimmed as jsTrim(jsonString(value)) gives it, in UTF-8: a view of the value
+// itself for ASCII texts, else of `scratch`.
+std::string_view trimmedText(const Json& value, std::string& scratch) {
+    if (const std::optional<std::string_view> ascii = trimmedAscii(value)) {
+        return *ascii;
+    }
+    scratch.clear();
+    if (value.is_null() || value.is_boolean() || value.is_number_integer()) {
+        appendText(scratch, value);
+    } else {
+        scratch = jsTrim(jsonString(value)).toStdString();
+    }
+    return scratch;
+}
+
+// jsToLowerCase of a text in UTF-8, into `folded`.
+void foldText(std::string_view text, std::string& folded) {
+    if (std::all_of(text.begin(), text.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        folded.assign(text);
+        for (char& c : folded) {
+            c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        }
+        return;
+    }
+    folded = jsToLowerCase(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())))
+                 .toStdString();
+}
+
 // The record under construction. The days it touches are worked on apart from the record and
 // put back, in the order they were first touched, when it is done: a heavy learner adds a few
 // keys and counts for each of hundreds of thousands of answers, and an insertion into the
 // record's ordered maps copies every sibling day when the map grows. The keys of each list are
 // kept in UTF-8, as the record stores them, with a set beside them, so that adding a key is a
 // look-up rather than a scan of the list or a conversion.
+//
+// One builder serves the rebuild's passes (answers, pending reviews, practice seconds, the
+// previous record), so that the merge with the previous record finds the rebuilt keys in their
+// sets instead of reading every list again. Each pass finds its days as if the one before had
+// put them back. The keys the rebuild makes are trimmed UTF-8, which the record's readers read
+// as themselves, so a list read again would hold the same keys.
 class RecordBuilder {
     // The list's keys as the record's own values, so that they go back without a copy, and
     // their texts in a set. A text value holds its string apart from itself, so the set's views
@@ -128,15 +163,28 @@ class RecordBuilder {
     struct KeySet {
         bool loaded = false;
         Json::array_t keys;
-        QSet<KeyText> seen;
+        QSet<HashedKeyText> seen;
     };
 
 public:
+    enum class Count : std::size_t {
+        Attempts,
+        Correct,
+        PendingReviews,
+        Seconds,
+    };
+    static constexpr const char* kCountNames[] = {"practice_attempts", "correct_attempts",
+                                                  "pending_review_words",
+                                                  "practice_duration_seconds"};
+
     struct Day {
         std::string corpus;
         std::string day;
         Json record = Json::object();
         std::array<KeySet, std::size(kKeyListNames)> lists;
+        // Each count's place in the record plus one, once it is there (a day never loses a field
+        // while it is built).
+        std::array<std::size_t, std::size(kCountNames)> counts{};
     };
 
     explicit RecordBuilder(Json& statistics) : m_statistics(statistics) {}
@@ -154,30 +202,33 @@ public:
         m_lookup.assign(corpus);
         m_lookup += '\x1f';
         m_lookup += dayKey;
-        auto [found, added] = m_days.try_emplace(m_lookup);
-        Day& day = found->second;
+        auto [found, added] = m_passDays.try_emplace(m_lookup, nullptr);
         if (added) {
-            day.corpus = corpus;
-            day.day = dayKey;
-            // A day already in the record is taken out; its place is kept for its return.
-            if (Json* stored = storedDay(day.corpus, day.day); stored && stored->is_object()) {
-                day.record = std::move(*stored);
-            }
-            reserveJsonObject(day.record.get_ref<Json::object_t&>(),
-                               day.record.size() + kDayFields);
-            m_order.push_back(&day);
+            found->second = &heldDay(corpus, dayKey);
         }
-        m_last = &day;
-        return day;
+        m_last = found->second;
+        return *m_last;
+    }
+    // The start of another pass over the record: its days are looked up afresh.
+    void nextPass() {
+        m_passDays.clear();
+        m_last = nullptr;
     }
     void addKey(Day& day, KeyList list, std::string_view key) {
         KeySet& keys = keysOf(day, list);
-        if (!keys.seen.contains(KeyText{key})) {
-            keys.seen.insert(textOf(keys.keys.emplace_back(std::string(key))));
+        const HashedKeyText probe(key);
+        if (!keys.seen.contains(probe)) {
+            keys.seen.insert(
+                HashedKeyText(textOf(keys.keys.emplace_back(std::string(key))), probe.hash));
         }
     }
-    // Adds to attempt_keys and drops the earliest added beyond the bound.
-    void addBoundedKey(Day& day, std::string_view key) {
+    // Whether the list holds `key` at `position`.
+    bool holdsAt(Day& day, KeyList list, std::size_t position, std::string_view key) {
+        const KeySet& keys = keysOf(day, list);
+        return position < keys.keys.size() && textOf(keys.keys[position]) == key;
+    }
+    // Adds to attempt_keys and drops the earliest added beyond the bound; whether it dropped any.
+    bool addBoundedKey(Day& day, std::string_view key) {
         addKey(day, KeyList::Attempts, key);
         KeySet& keys = keysOf(day, KeyList::Attempts);
         const auto bound =
@@ -185,13 +236,23 @@ public:
         if (keys.keys.size() > bound) {
             const auto excess = static_cast<std::ptrdiff_t>(keys.keys.size() - bound);
             for (auto key = keys.keys.begin(); key != keys.keys.begin() + excess; ++key) {
-                keys.seen.remove(textOf(*key));
+                keys.seen.remove(HashedKeyText(textOf(*key)));
             }
             keys.keys.erase(keys.keys.begin(), keys.keys.begin() + excess);
+            return true;
         }
+        return false;
     }
-    static void addCount(Day& day, const char* field, qint64 by) {
-        day.record[field] = readInt(jsonValueAt(day.record, field)) + by;
+    static void addCount(Day& day, Count count, qint64 by) {
+        const auto index = static_cast<std::size_t>(count);
+        Json::object_t& fields = day.record.get_ref<Json::object_t&>();
+        std::size_t& at = day.counts[index];
+        if (at == 0) {
+            day.record[kCountNames[index]];
+            at = static_cast<std::size_t>(fields.find(kCountNames[index]) - fields.begin()) + 1;
+        }
+        Json& value = (fields.begin() + static_cast<std::ptrdiff_t>(at - 1))->second;
+        value = readInt(value) + by;
     }
 
 private:
@@ -207,6 +268,28 @@ private:
         };
         return member(member(member(&m_statistics, "corpora"), corpus), day);
     }
+    // The day as an earlier pass left it, or as the record holds it.
+    Day& heldDay(std::string_view corpus, std::string_view dayKey) {
+        // The corpus's length first: names and days may hold any character.
+        m_heldLookup = std::to_string(corpus.size());
+        m_heldLookup += ':';
+        m_heldLookup += corpus;
+        m_heldLookup += dayKey;
+        auto [found, added] = m_heldDays.try_emplace(m_heldLookup, nullptr);
+        if (!added) {
+            return *found->second;
+        }
+        Day& day = m_order.emplace_back();
+        found->second = &day;
+        day.corpus = corpus;
+        day.day = dayKey;
+        // A day already in the record is taken out; its place is kept for its return.
+        if (Json* stored = storedDay(day.corpus, day.day); stored && stored->is_object()) {
+            day.record = std::move(*stored);
+        }
+        reserveJsonObject(day.record.get_ref<Json::object_t&>(), day.record.size() + kDayFields);
+        return day;
+    }
     static KeySet& keysOf(Day& day, KeyList list) {
         KeySet& keys = day.lists[static_cast<std::size_t>(list)];
         if (keys.loaded) {
@@ -216,26 +299,31 @@ private:
         // in the day and gets the keys back when the day returns to the record.
         keys.loaded = true;
         Json& stored = day.record[kKeyListNames[static_cast<std::size_t>(list)]];
-        if (stored.is_array()) {
-            std::string text;
-            for (Json& item : stored.get_ref<Json::array_t&>()) {
-                Json key;
-                if (statistics_store::plainListItem(item)) {
-                    key = std::move(item);
-                } else if (statistics_store::listItemText(item, text)) {
-                    key = std::move(text);
-                } else {
-                    continue;
-                }
-                if (!keys.seen.contains(textOf(key))) {
-                    keys.seen.insert(textOf(keys.keys.emplace_back(std::move(key))));
-                }
+        if (!stored.is_array()) {
+            stored = nullptr;
+            return keys;
+        }
+        std::string text;
+        for (Json& item : stored.get_ref<Json::array_t&>()) {
+            Json key;
+            if (statistics_store::plainListItem(item)) {
+                key = std::move(item);
+            } else if (statistics_store::listItemText(item, text)) {
+                key = std::move(text);
+            } else {
+                continue;
+            }
+            const HashedKeyText probe(textOf(key));
+            if (!keys.seen.contains(probe)) {
+                // The value moves; its text stays where it is.
+                keys.keys.emplace_back(std::move(key));
+                keys.seen.insert(probe);
             }
         }
         stored = nullptr;
         return keys;
     }
-    static KeyText textOf(const Json& key) { return KeyText{key.get_ref<const std::string&>()}; }
+    static std::string_view textOf(const Json& key) { return key.get_ref<const std::string&>(); }
     static void returnKeys(Day& day) {
         for (std::size_t i = 0; i < day.lists.size(); ++i) {
             KeySet& keys = day.lists[i];
@@ -254,43 +342,47 @@ private:
         Json& corpora = statistics_store::corporaForUpdate(m_statistics);
         std::unordered_map<std::string_view, std::size_t> added;
         std::size_t newCorpora = 0;
-        for (const Day* day : m_order) {
-            const auto corpus = corpora.find(day->corpus);
+        for (const Day& day : m_order) {
+            const auto corpus = corpora.find(day.corpus);
             const bool known = corpus != corpora.end() && corpus->is_object() &&
-                               corpus->contains(day->day);
-            const auto [count, first] = added.try_emplace(day->corpus, 0);
+                               corpus->contains(day.day);
+            const auto [count, first] = added.try_emplace(day.corpus, 0);
             count->second += known ? 0 : 1;
             newCorpora += first && corpus == corpora.end() ? 1 : 0;
         }
         reserveJsonObject(corpora.get_ref<Json::object_t&>(), corpora.size() + newCorpora);
-        for (const Day* day : m_order) {
-            const auto count = added.find(day->corpus);
+        for (const Day& day : m_order) {
+            const auto count = added.find(day.corpus);
             if (count == added.end()) {
                 continue;
             }
-            Json& days = corpora[day->corpus];
+            Json& days = corpora[day.corpus];
             if (!days.is_object()) {
                 days = Json::object();
             }
             reserveJsonObject(days.get_ref<Json::object_t&>(), days.size() + count->second);
             added.erase(count);
         }
-        for (Day* day : m_order) {
-            returnKeys(*day);
-            statistics_store::dayForUpdate(m_statistics, day->corpus, day->day) =
-                std::move(day->record);
+        for (Day& day : m_order) {
+            returnKeys(day);
+            statistics_store::dayForUpdate(m_statistics, day.corpus, day.day) =
+                std::move(day.record);
         }
         m_order.clear();
-        m_days.clear();
+        m_passDays.clear();
+        m_heldDays.clear();
         m_last = nullptr;
     }
 
     Json& m_statistics;
-    // Node-based, so that an entry stays where it is while others are added.
-    std::unordered_map<std::string, Day> m_days;
-    std::vector<Day*> m_order;
+    // The days in the order first touched; a deque, so that each stays where it is.
+    std::deque<Day> m_order;
+    // This pass's look-up, and every day held by its exact book and day.
+    std::unordered_map<std::string, Day*> m_passDays;
+    std::unordered_map<std::string, Day*> m_heldDays;
     Day* m_last = nullptr;
     std::string m_lookup;
+    std::string m_heldLookup;
 };
 
 // An answer time's milliseconds since the epoch before the date check: seconds below
@@ -372,24 +464,67 @@ private:
     std::map<qint64, Span> m_spans;
 };
 
+// The values of the named members of a map, found in one walk over it (null for a member it
+// lacks): a word or an answer is read for several members, and each look-up walked the map.
+template <std::size_t N>
+std::array<const Json*, N> membersOf(const Json& map, const std::array<std::string_view, N>& names) {
+    std::array<const Json*, N> values{};
+    if (map.is_object()) {
+        std::size_t left = N;
+        for (const auto& [key, value] : map.get_ref<const Json::object_t&>()) {
+            for (std::size_t i = 0; i < N; ++i) {
+                if (!values[i] && key == names[i]) {
+                    values[i] = &value;
+                    --left;
+                    break;
+                }
+            }
+            if (left == 0) {
+                break;
+            }
+        }
+    }
+    for (const Json*& value : values) {
+        value = value ? value : &jsonNull();
+    }
+    return values;
+}
+
+// The members of an answer the rebuild reads.
+struct Answer {
+    const Json* time;
+    const Json* typed;
+    const Json* result;
+    const Json* mode;
+
+    explicit Answer(const Json& entry) {
+        static constexpr std::array<std::string_view, 4> kNames = {"t", "v", "r", "p"};
+        const std::array<const Json*, 4> members = membersOf(entry, kNames);
+        time = members[0];
+        typed = members[1];
+        result = members[2];
+        mode = members[3];
+    }
+};
+
 // The attempt key of the answer at `position`, in UTF-8: the word's key, the answer's time,
 // text and result and its position. Written into `key`, whose room the next answer reuses.
-void attemptKeyText(std::string& key, std::string_view wordKey, const Json& entry,
+void attemptKeyText(std::string& key, std::string_view wordKey, const Answer& entry,
                     qint64 position) {
     key.assign(wordKey);
     key += '/';
-    appendText(key, jsonValueAt(entry, "t"));
+    appendText(key, *entry.time);
     key += '/';
-    appendText(key, jsonValueAt(entry, "v"));
+    appendText(key, *entry.typed);
     key += '/';
-    appendText(key, jsonValueAt(entry, "r"));
+    appendText(key, *entry.result);
     key += '/';
     char digits[24];
     key.append(digits, std::to_chars(digits, digits + sizeof digits, position).ptr);
 }
 
 // Whether a typed answer is the word: trimmed and lower-cased, as the clients compare them.
-bool typedAsWord(const Json& typedValue, const QString& word, const std::string& wordText) {
+bool typedAsWord(const Json& typedValue, const std::string& wordText) {
     if (const std::optional<std::string_view> typed = trimmedAscii(typedValue)) {
         return std::equal(typed->begin(), typed->end(), wordText.begin(), wordText.end(),
                           [](char a, char b) {
@@ -397,7 +532,7 @@ bool typedAsWord(const Json& typedValue, const QString& word, const std::string&
                                                            : a) == b;
                           });
     }
-    return jsToLowerCase(jsTrim(jsonString(typedValue))) == word;
+    return jsToLowerCase(jsTrim(jsonString(typedValue))) == QString::fromStdString(wordText);
 }
 
 bool isListenOnly(const Json& mode) {
@@ -410,51 +545,60 @@ bool isListenOnly(const Json& mode) {
     return jsTrim(jsonString(mode)) == QLatin1String("listen_only");
 }
 
-void addSection(RecordBuilder& record, DayKeys& days, const QString& corpus,
-                const std::string& corpusText, bool isReview, int chapter, int position,
+void addSection(RecordBuilder& record, DayKeys& days, const std::string& corpusText,
+                bool isReview, int chapter, int position,
                 const Json& section, const WordTextsByCorpus& wordTexts) {
     QString sectionId = jsTrim(text(section, "id"));
     if (sectionId.isEmpty()) {
         sectionId = QString::number(chapter) + u'-' + QString::number(position);
     }
+    const std::string sectionIdText = sectionId.toStdString();
     const std::vector<const Json*> words = listOfMaps(jsonValueAt(section, "words_data"));
     // Instants compare as their milliseconds.
     std::optional<qint64> latestAnswer;
     bool answered = false;
-    std::vector<const Json*> history;
+    std::vector<Answer> history;
     std::vector<std::optional<qint64>> times;
     std::string attemptKey;
+    std::string wordKey;
+    std::string typedText;
+    std::string wordScratch;
+    std::string idScratch;
     for (std::size_t k = 0; k < words.size(); ++k) {
         const Json& word = *words[k];
+        static constexpr std::array<std::string_view, 3> kWordMembers = {"input_history", "word",
+                                                                         "id"};
+        const auto [entries, wordValue, idValue] = membersOf(word, kWordMembers);
         history.clear();
-        if (const Json& entries = jsonValueAt(word, "input_history"); entries.is_array()) {
-            for (const Json& entry : entries) {
+        if (entries->is_array()) {
+            for (const Json& entry : *entries) {
                 if (entry.is_object()) {
-                    history.push_back(&entry);
+                    history.emplace_back(entry);
                 }
             }
         }
         answered = answered || !history.empty();
         times.clear();
         std::optional<qint64> first;
-        for (const Json* entry : history) {
-            times.push_back(days.historyMs(jsonValueAt(*entry, "t")));
+        for (const Answer& entry : history) {
+            times.push_back(days.historyMs(*entry.time));
             if (times.back()) {
                 first = !first || *times.back() < *first ? *times.back() : *first;
                 latestAnswer =
                     !latestAnswer || *latestAnswer < *times.back() ? *times.back() : *latestAnswer;
             }
         }
-        const QString wordText = jsTrim(text(word, "word"));
-        if (wordText.isEmpty()) {
+        const std::string_view wordText = trimmedText(*wordValue, wordScratch);
+        if (wordText.empty()) {
             continue;
         }
-        const std::string statisticsCorpus =
-            isReview ? reviewStatisticsCorpus(word, wordTexts).toStdString() : corpusText;
-        const std::string wordKey =
-            learningStatisticsWordKey(corpus, sectionId, text(word, "id"), static_cast<qint64>(k),
-                                      wordText)
-                .toStdString();
+        const std::string reviewCorpus =
+            isReview ? reviewStatisticsCorpus(word, wordTexts).toStdString() : std::string();
+        const std::string& statisticsCorpus = isReview ? reviewCorpus : corpusText;
+        foldText(wordText, typedText);
+        writeLearningStatisticsWordKey(wordKey, corpusText, sectionIdText,
+                                       trimmedText(*idValue, idScratch),
+                                       static_cast<qint64>(k), typedText);
         if (history.empty() && readBool(jsonValueAt(word, "practiced"))) {
             const Json& time = jsonValueAt(word, "time");
             std::optional<QDateTime> practicedAt = isoDateTime(time);
@@ -467,29 +611,25 @@ void addSection(RecordBuilder& record, DayKeys& days, const QString& corpus,
             }
         }
         const std::string firstDay = first ? days.keyOf(*first) : std::string();
-        const QString typed = jsToLowerCase(wordText);
-        const std::string typedText = typed.toStdString();
         for (std::size_t l = 0; l < history.size(); ++l) {
             if (!times[l]) {
                 continue;
             }
-            const Json& entry = *history[l];
+            const Answer& entry = history[l];
             const std::string dayKey = days.keyOf(*times[l]);
             const bool asReview = isReview || dayKey != firstDay;
             RecordBuilder::Day& day = record.day(statisticsCorpus, dayKey);
             record.addKey(day, asReview ? KeyList::Reviewed : KeyList::Learned, wordKey);
-            if (isListenOnly(jsonValueAt(entry, "p"))) {
+            if (isListenOnly(*entry.mode)) {
                 continue;
             }
             attemptKeyText(attemptKey, wordKey, entry, static_cast<qint64>(l));
             record.addBoundedKey(day, attemptKey);
-            RecordBuilder::addCount(day, "practice_attempts", 1);
-            const Json& result = jsonValueAt(entry, "r");
-            const bool correct = result.is_null()
-                                     ? typedAsWord(jsonValueAt(entry, "v"), typed, typedText)
-                                     : readBool(result);
+            RecordBuilder::addCount(day, RecordBuilder::Count::Attempts, 1);
+            const bool correct = entry.result->is_null() ? typedAsWord(*entry.typed, typedText)
+                                                         : readBool(*entry.result);
             if (correct) {
-                RecordBuilder::addCount(day, "correct_attempts", 1);
+                RecordBuilder::addCount(day, RecordBuilder::Count::Correct, 1);
             }
         }
     }
@@ -526,7 +666,7 @@ void addPracticeSeconds(RecordBuilder& record, const Json& secondsByCorpus,
             for (auto day = corpus->begin(); day != corpus->end(); ++day) {
                 RecordBuilder::addCount(record.day(QString::fromStdString(corpus.key()),
                                                    QString::fromStdString(day.key())),
-                                        "practice_duration_seconds", readInt(*day));
+                                        RecordBuilder::Count::Seconds, readInt(*day));
             }
         }
         return;
@@ -538,7 +678,7 @@ void addPracticeSeconds(RecordBuilder& record, const Json& secondsByCorpus,
         RecordBuilder::addCount(
             record.day(QString::fromLatin1(LearningStatisticsStorage::kNoBookCorpusId),
                        QString::fromStdString(day.key())),
-            "practice_duration_seconds", readInt(*day));
+            RecordBuilder::Count::Seconds, readInt(*day));
     }
 }
 
@@ -614,11 +754,12 @@ QString reviewStatisticsCorpus(const Json& word, const WordTextsByCorpus& wordTe
     return holders == 1 ? holder : QString::fromLatin1(kReviewCorpus);
 }
 
-void collectInitialPendingReviews(Json& statistics, const Json& corpusData,
-                                  const WordTextsByCorpus& wordTexts) {
+namespace {
+
+void collectPendingReviews(RecordBuilder& record, const Json& corpusData,
+                           const WordTextsByCorpus& wordTexts) {
     static const QRegularExpression kDayKey(QStringLiteral("^[0-9]{8}$"));
     static const QString kNoTimeDay = QStringLiteral("19000101");
-    RecordBuilder record(statistics);
     for (const Json* chapter : listOfMaps(jsonValueAt(corpusData, kReviewCorpus))) {
         for (const Json* section : listOfMaps(jsonValueAt(*chapter, "chapter_data"))) {
             const QString day = text(*section, "id");
@@ -639,13 +780,13 @@ void collectInitialPendingReviews(Json& statistics, const Json& corpusData,
                 if (!answeredThatDay) {
                     RecordBuilder::addCount(
                         record.day(reviewStatisticsCorpus(*word, wordTexts), day),
-                        "pending_review_words", 1);
+                        RecordBuilder::Count::PendingReviews, 1);
                 }
             }
             const auto held = static_cast<qint64>(words.size());
             if (held < expected) {
                 RecordBuilder::addCount(record.day(QString::fromLatin1(kReviewCorpus), day),
-                                        "pending_review_words", expected - held);
+                                        RecordBuilder::Count::PendingReviews, expected - held);
             }
         }
     }
@@ -667,12 +808,11 @@ void forEachListKey(const Json& list, std::string& scratch, Take take) {
     }
 }
 
-void mergePreservedHistoricalEffort(Json& statistics, const Json& previousStatistics) {
+void mergePrevious(RecordBuilder& record, const Json& previousStatistics) {
     const Json& corpora = jsonValueAt(previousStatistics, "corpora");
     if (!corpora.is_object()) {
         return;
     }
-    RecordBuilder record(statistics);
     std::string scratch;
     for (auto corpus = corpora.begin(); corpus != corpora.end(); ++corpus) {
         const QString name = QString::fromStdString(corpus.key());
@@ -687,32 +827,57 @@ void mergePreservedHistoricalEffort(Json& statistics, const Json& previousStatis
             }
             const std::string dayText = dayKey.toStdString();
             const Json& previous = *day;
+            RecordBuilder::Day& kept = record.day(nameText, dayText);
+            // A previous record usually holds the rebuilt keys in their order: while it does, its
+            // keys are compared in step with the day's, which spares each a look-up (a key the
+            // day holds is one the look-up would find).
+            std::size_t read = 0;
+            bool inStep = true;
+            auto heldInStep = [&](KeyList list, std::string_view key) {
+                inStep = inStep && record.holdsAt(kept, list, read - 1, key);
+                return inStep;
+            };
             // Repeats need no list of their own: the record's sets skip them.
             for (const KeyList list : {KeyList::Learned, KeyList::Reviewed}) {
+                read = 0;
+                inStep = true;
                 forEachListKey(jsonValueAt(previous, kKeyListNames[static_cast<std::size_t>(list)]),
                                scratch, [&](std::string_view key) {
-                                   record.addKey(record.day(nameText, dayText), list, key);
+                                   ++read;
+                                   if (!heldInStep(list, key)) {
+                                       record.addKey(kept, list, key);
+                                   }
                                });
             }
-            // Attempt keys are bounded: a repeat of one dropped by the bound would come back.
-            std::deque<std::string> copies;
-            std::unordered_set<std::string_view> seen;
-            std::vector<std::string_view> attempts;
-            forEachListKey(jsonValueAt(previous, "attempt_keys"), scratch,
-                           [&](std::string_view key) {
-                               if (seen.contains(key)) {
-                                   return;
-                               }
-                               if (key.data() == scratch.data()) {
-                                   key = copies.emplace_back(key);
-                               }
-                               seen.insert(key);
-                               attempts.push_back(key);
-                           });
-            RecordBuilder::Day& kept = record.day(nameText, dayText);
-            for (const std::string_view key : attempts) {
-                record.addBoundedKey(kept, key);
-            }
+            // Attempt keys are bounded: a repeat of one dropped by the bound would come back. Until
+            // the bound drops a key every repeat is in the day's set already; from then on the
+            // keys read are kept apart, and repeats skipped.
+            const Json& attempts = jsonValueAt(previous, "attempt_keys");
+            std::optional<std::unordered_set<std::string>> earlier;
+            read = 0;
+            inStep = true;
+            forEachListKey(attempts, scratch, [&](std::string_view key) {
+                ++read;
+                if (heldInStep(KeyList::Attempts, key)) {
+                    return;
+                }
+                if (earlier) {
+                    if (earlier->insert(std::string(key)).second) {
+                        record.addBoundedKey(kept, key);
+                    }
+                    return;
+                }
+                if (record.addBoundedKey(kept, key)) {
+                    earlier.emplace();
+                    std::string text;
+                    std::size_t taken = 0;
+                    forEachListKey(attempts, text, [&](std::string_view first) {
+                        if (taken++ < read) {
+                            earlier->insert(std::string(first));
+                        }
+                    });
+                }
+            });
             Json& merged = kept.record;
             for (const char* field :
                  {"practice_attempts", "correct_attempts", "practice_duration_seconds"}) {
@@ -724,6 +889,19 @@ void mergePreservedHistoricalEffort(Json& statistics, const Json& previousStatis
             }
         }
     }
+}
+
+}  // namespace
+
+void collectInitialPendingReviews(Json& statistics, const Json& corpusData,
+                                  const WordTextsByCorpus& wordTexts) {
+    RecordBuilder record(statistics);
+    collectPendingReviews(record, corpusData, wordTexts);
+}
+
+void mergePreservedHistoricalEffort(Json& statistics, const Json& previousStatistics) {
+    RecordBuilder record(statistics);
+    mergePrevious(record, previousStatistics);
 }
 
 Json buildInitialStatistics(const Json& corpusData, const Json& secondsByCorpus,
@@ -758,21 +936,21 @@ Json buildInitialStatistics(const Json& corpusData, const Json& secondsByCorpus,
                     const std::vector<const Json*> sections =
                         listOfMaps(jsonValueAt(*chapters[i], "chapter_data"));
                     for (std::size_t j = 0; j < sections.size(); ++j) {
-                        addSection(record, days, corpus, corpusText, isReview,
+                        addSection(record, days, corpusText, isReview,
                                    static_cast<int>(i), static_cast<int>(j), *sections[j],
                                    wordTexts);
                     }
                 }
             }
         }
-    }
-    collectInitialPendingReviews(statistics, corpusData, wordTexts);
-    {
-        RecordBuilder record(statistics);
+        record.nextPass();
+        collectPendingReviews(record, corpusData, wordTexts);
+        record.nextPass();
         addPracticeSeconds(record, secondsByCorpus, dailySeconds);
-    }
-    if (previousStatistics) {
-        mergePreservedHistoricalEffort(statistics, *previousStatistics);
+        if (previousStatistics) {
+            record.nextPass();
+            mergePrevious(record, *previousStatistics);
+        }
     }
     return statistics;
 }
