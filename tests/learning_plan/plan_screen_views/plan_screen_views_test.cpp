@@ -278,13 +278,22 @@ Window {
         for (int i = 0; i < 3; ++i) {
             const QString id = QStringLiteral("b%1").arg(i);
             QQuickItem* picture = nullptr;
-            ASSERT_TRUE(QTest::qWaitFor(
-                [&] {
-                    picture = item(QStringLiteral("word-book-grid-cover-image-") + id);
-                    return picture && picture->property("status").toInt() == 1 /* Ready */ &&
-                           picture->width() > 0;
-                },
-                10000));
+            // A cover's decode size follows its width a turn after the width settles, and the
+            // window takes its width after the grid is made: wait for the decode at the size
+            // the cover has now, not an earlier one.
+            const auto settled = [&] {
+                picture = item(QStringLiteral("word-book-grid-cover-image-") + id);
+                QQuickItem* cover = item(QStringLiteral("word-book-grid-cover-") + id);
+                if (!picture || !cover || picture->property("status").toInt() != 1 /* Ready */ ||
+                    picture->width() <= 0) {
+                    return false;
+                }
+                const QSize wanted(
+                    int(std::min(kCoverFile.width(), std::ceil(cover->width() * ratio))),
+                    int(std::min(kCoverFile.height(), std::ceil(cover->height() * ratio))));
+                return picture->property("sourceSize").toSize() == wanted;
+            };
+            ASSERT_TRUE(QTest::qWaitFor(settled, 10000));
             testing::waitForFrame(*window);
             // THEN each picture is decoded at most at the size it is drawn and never enlarged
             // past its file, and still fills its cover where the cover is the smaller
