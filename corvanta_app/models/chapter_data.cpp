@@ -25,7 +25,11 @@ ChapterData ChapterData::fromJson(const Json& object) {
     }
     const Json* words = jsonFind(object, "chapter_words_number");
     chapter.chapterWordsNumber = words ? jsonInt(*words) : 0;
-    chapter.sourceJson = makeSourceJson(object);
+    // toJson writes the sections anew from chapterData: the source keeps only their place,
+    // not a second copy of every section (and its words) that the sections keep themselves.
+    if (object.is_object()) {
+        chapter.sourceJson = std::make_shared<const Json>(withValueLeftOut(object, "chapter_data"));
+    }
     return chapter;
 }
 

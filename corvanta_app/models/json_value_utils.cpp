@@ -58,6 +58,14 @@ Json cloneJsonMap(const Json& value) {
     return Json::object();
 }
 
+Json withValueLeftOut(const Json& map, std::string_view key) {
+    Json out = Json::object();
+    for (auto it = map.begin(); it != map.end(); ++it) {
+        out[it.key()] = it.key() == key ? Json() : *it;
+    }
+    return out;
+}
+
 Json jsonFromString(const QString& text) {
     return Json(text.toStdString());
 }

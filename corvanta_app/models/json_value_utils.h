@@ -24,6 +24,8 @@ public:
 Json cloneJsonValue(const Json& value);
 // An object copy, or an empty object for anything else (null included).
 Json cloneJsonMap(const Json& value);
+// A copy of `map` whose `key` holds null, at its place, for the caller to set.
+Json withValueLeftOut(const Json& map, std::string_view key);
 
 // Lenient readers shared by the word, section and chapter records. None of them throws.
 

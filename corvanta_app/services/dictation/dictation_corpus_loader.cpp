@@ -360,15 +360,6 @@ std::optional<bool> rawFlag(const Json& value) {
     return std::nullopt;
 }
 
-// A copy of `map` whose `key` holds null, at its place, for the caller to set.
-Json withValueLeftOut(const Json& map, std::string_view key) {
-    Json out = Json::object();
-    for (auto it = map.begin(); it != map.end(); ++it) {
-        out[it.key()] = it.key() == key ? Json() : *it;
-    }
-    return out;
-}
-
 bool rawWordIsCorrect(const Json& word) {
     if (!word.is_object()) {
         return false;
@@ -478,6 +469,7 @@ std::optional<DictationChapterEntry> personalChapterToEntry(const PersonalChapte
     data.chapterData = sections;
     data.sourceJson = makeSourceJson(chapter.toJson());
     entry.chapter = std::move(data);
+    entry.tests.reserve(sections.size());
     for (qsizetype j = 0; j < sections.size(); ++j) {
         entry.tests.append({static_cast<int>(j), sections.at(j)});
     }
@@ -723,6 +715,9 @@ QCoro::Task<QList<DictationChapterEntry>> DictationCorpusLoader::parseChapters(
             DictationChapterEntry entry;
             entry.chapterIndex = static_cast<int>(i);
             entry.chapter = chapter;
+            // Sized once: every book's sections stay listed while the groups are cached, and
+            // appending leaves up to as much room again unused.
+            entry.tests.reserve(chapter.chapterData.size());
             for (qsizetype j = 0; j < chapter.chapterData.size(); ++j) {
                 entry.tests.append({static_cast<int>(j), chapter.chapterData.at(j)});
             }

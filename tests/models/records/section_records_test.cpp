@@ -5,6 +5,9 @@
 #include "models/test_data.h"
 #include "records_test_support.h"
 
+#include <string>
+#include <vector>
+
 namespace corvanta {
 namespace {
 
@@ -182,6 +185,29 @@ TEST(ChapterRecordTest, RoundTripReadsSectionAliasesAndMergesMetadata) {
               R"("multilingual_abstract":{},"_scalar_test_name":"S1",)"
               R"("_scalar_chapter_name":"Chapter 1","chapter_name":"Chapter 1",)"
               R"("chapter_data":"D","chapter_words_number":0})");
+}
+
+TEST(ChapterRecordTest, WritesItsSectionsWhereTheStoredOnesStood) {
+    // GIVEN a chapter whose sections stand between its other keys
+    const ChapterData chapter = ChapterData::fromJson(
+        parse(R"({"chapter_name":"C","chapter_data":[{"name":"S1","words_data":[{"word":"a"}]}],)"
+              R"("keep":1})"));
+    // WHEN written
+    const Json out = chapter.toJson();
+    // THEN the sections come from the record, at the stored place, the keys after them kept
+    const std::vector<std::string> keys = [&] {
+        std::vector<std::string> names;
+        for (auto it = out.begin(); it != out.end(); ++it) {
+            names.push_back(it.key());
+        }
+        return names;
+    }();
+    ASSERT_GE(keys.size(), 3u);
+    EXPECT_EQ(keys[0], "chapter_name");
+    EXPECT_EQ(keys[1], "chapter_data");
+    EXPECT_EQ(keys[2], "keep");
+    EXPECT_EQ(out["chapter_data"], Json::array({chapter.chapterData.first().toJson()}));
+    EXPECT_EQ(out["chapter_data"][0]["words_data"][0]["word"], "a");
 }
 
 TEST(ChapterRecordTest, WordTypeErrorReachesTheCaller) {
