@@ -239,6 +239,11 @@ TEST_F(HeavyLearner, opensItsPagesWithoutStallsAndFitsInMemory) {
     ASSERT_TRUE(waitFor([&] { return shown(firstCard); }, 120000));
     // The page and the tab are looked up once found: each look walks the whole item tree, the
     // plan page's behind the dictation, and took several milliseconds of the window it measures.
+    // The route's page is taken from the root stack's top page: a look over the whole item tree
+    // for it, the plan page's items, took 3 to 4 ms of the window it measures in the turns
+    // before the route's page is made.
+    const QPointer<QQuickItem> rootStack = item(QStringLiteral("app-root-stack"));
+    ASSERT_TRUE(rootStack);
     QPointer<QQuickItem> routePage;
     QPointer<DictationPageScope> page;
     QPointer<QQuickItem> tab;
@@ -255,8 +260,10 @@ TEST_F(HeavyLearner, opensItsPagesWithoutStallsAndFitsInMemory) {
             if (!page) {
                 // The page is looked for in its route's page only: until the page is made, a
                 // look over the whole item tree walked the plan page's items every 20 ms.
-                if (!routePage) {
-                    routePage = item(QStringLiteral("dictation-route-page"));
+                if (!routePage && rootStack) {
+                    auto* host = rootStack->property("currentItem").value<QQuickItem*>();
+                    routePage = host ? testing::findItem(host, QStringLiteral("dictation-route-page"))
+                                     : nullptr;
                 }
                 QQuickItem* found =
                     routePage ? testing::findItem(routePage, QStringLiteral("dictation-page"))

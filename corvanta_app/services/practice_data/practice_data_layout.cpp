@@ -182,7 +182,8 @@ std::optional<Json> chapterWithSelectedTestOnly(const Json& chapter, int testInd
     if (entry == nullptr) {
         return std::nullopt;
     }
-    const std::optional<Json> sections = jsonListIfAny(*entry);
+    std::optional<Json> decoded;
+    const Json* sections = jsonListRefIfAny(*entry, decoded);
     if (!sections || testIndex < 0 || testIndex >= static_cast<int>(sections->size())) {
         return std::nullopt;
     }

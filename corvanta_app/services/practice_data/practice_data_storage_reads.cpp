@@ -722,7 +722,9 @@ std::optional<Json> selectSectionFromDecoded(const Json& decoded, int chapterInd
     if (!decoded.is_object() || !decoded.contains(name)) {
         return std::nullopt;
     }
-    const std::optional<Json> chapters = jsonListIfAny(decoded[name]);
+    // The book's chapters are read in place: a copy of them cost the dictation's opening a turn.
+    std::optional<Json> decodedChapters;
+    const Json* chapters = jsonListRefIfAny(decoded[name], decodedChapters);
     if (!chapters || chapterIndex < 0 || chapterIndex >= static_cast<int>(chapters->size())) {
         return std::nullopt;
     }
