@@ -452,7 +452,7 @@ PreparedField prepareFieldWork(FieldInput input) {
 }
 
 std::shared_ptr<Json> copyRevisionWork(std::shared_ptr<const Json> revision) {
-    return std::make_shared<Json>(*revision);
+    return practice_store::makeRevision(Json(*revision));
 }
 
 constexpr std::size_t kMaxAncestors = 8;
@@ -734,7 +734,7 @@ QCoro::Task<bool> saveCorpusStep(Step step, Json data, PracticeDataSaveOptions o
         practice_store::requireCurrent(step);
         PreparedCorpus prepared = co_await runBackgroundTask(&sanitizeCorpusWork, std::move(data));
         practice_store::requireCurrent(step);
-        auto map = std::make_shared<Json>(std::move(prepared.sanitized));
+        auto map = practice_store::makeRevision(std::move(prepared.sanitized));
         const bool wrote =
             co_await persistPreparedCorpus(step, map, std::move(prepared.shardTexts), options);
         if (!wrote) {

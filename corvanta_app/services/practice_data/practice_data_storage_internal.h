@@ -6,6 +6,7 @@
 #include "services/practice_data/practice_data_layout.h"
 #include "services/practice_data/practice_data_storage.h"
 #include "services/storage/app_file_store_io.h"
+#include "services/utils/background_release.h"
 #include "services/utils/serial_queue.h"
 
 #include <QByteArray>
@@ -200,6 +201,12 @@ QCoro::Task<std::optional<Json>> readCanonicalMetadata(Step step);
 
 qint64 nextTimestamp(const Step& step, qint64 current);
 void markDirty(const QString& key);
+
+// A revision of the cached map. Readers hold it on in the words they read from it, so the last
+// holder may be the UI thread, and freeing a heavy learner's map takes longer than a frame.
+inline std::shared_ptr<Json> makeRevision(Json value) {
+    return makeSharedReleasedOffUiThread(std::move(value));
+}
 
 // Worker-thread functions.
 // Gives every object and list in `value` the exact room it holds: a map built by adding keys one

@@ -413,7 +413,7 @@ QCoro::Task<UncachedRead> readCorpusDataUncached(Step step) {
         const Json manifest = parseJsonText(*manifestText);
         if (!manifest.is_discarded()) {
             ShardedRead read = co_await readShardedMap(step, *manifestText, manifest, true);
-            result.map = std::make_shared<Json>(std::move(read.map));
+            result.map = makeRevision(std::move(read.map));
             result.status = LayoutStatus::Sharded;
             co_return result;
         }
@@ -423,7 +423,7 @@ QCoro::Task<UncachedRead> readCorpusDataUncached(Step step) {
     if (legacy) {
         Json decoded = co_await runBackgroundTask(&decodePracticeDataJson, *legacy);
         if (decoded.is_object()) {
-            result.map = std::make_shared<Json>(std::move(decoded));
+            result.map = makeRevision(std::move(decoded));
             const bool migrated = co_await migrateToShardedStorage(step, result.map);
             result.status = migrated ? LayoutStatus::Migrated : LayoutStatus::NotMigrated;
             co_return result;

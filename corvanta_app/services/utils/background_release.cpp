@@ -1,5 +1,8 @@
 #include "services/utils/background_release.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -73,6 +76,11 @@ private:
 };
 
 }  // namespace
+
+bool onUiThread() {
+    const QCoreApplication* application = QCoreApplication::instance();
+    return application && QThread::currentThread() == application->thread();
+}
 
 BackgroundReleaseHold::BackgroundReleaseHold() {
     holds().count.fetch_add(1, std::memory_order_acq_rel);

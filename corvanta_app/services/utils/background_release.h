@@ -17,6 +17,23 @@ void releaseInBackground(T value) {
     QThreadPool::globalInstance()->start([held = std::move(held)]() mutable { held.reset(); });
 }
 
+// Whether the caller runs on the application's UI thread.
+bool onUiThread();
+
+// A shared value whose last holder, on the UI thread, lets it go on the thread pool: a heavy
+// learner's practice data lives on in every list of words read from it, and whichever list goes
+// last frees it, which takes longer than a frame.
+template <typename T>
+std::shared_ptr<T> makeSharedReleasedOffUiThread(T value) {
+    return std::shared_ptr<T>(new T(std::move(value)), [](T* held) {
+        if (onUiThread()) {
+            releaseInBackground(std::unique_ptr<T>(held));
+        } else {
+            delete held;
+        }
+    });
+}
+
 // While one lives, the values BackgroundReleasedJson lets go wait on their worker: a heavy
 // learner's review plan freed while the next one is built shares the allocator's lock with that
 // build and made it up to twice as long. A build holds one while it runs; it must not await.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QThread>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -68,6 +70,52 @@ TEST(BackgroundReleaseTest, NoMoreThanTwoReleasesWaitForAHold) {
     hold.reset();
     EXPECT_TRUE(poolIdleWithin(10000));
     EXPECT_EQ(freed(), 3);
+}
+
+// Notes the thread it is freed on.
+struct FreedOn {
+    std::shared_ptr<QThread*> thread = std::make_shared<QThread*>(nullptr);
+    FreedOn() = default;
+    FreedOn(FreedOn&& other) noexcept = default;
+    FreedOn& operator=(FreedOn&&) = delete;
+    ~FreedOn() {
+        if (thread) {
+            *thread = QThread::currentThread();
+        }
+    }
+};
+
+TEST(BackgroundReleaseTest, ASharedValueIsFreedOffTheUiThreadWhoeverLetsItGoLast) {
+    struct Case {
+        const char* lastHolder;
+        bool onAWorker;
+    };
+    for (const Case& c : {Case{"the UI thread", false}, Case{"a worker", true}}) {
+        SCOPED_TRACE(c.lastHolder);
+        // GIVEN a value shared between a reader and its maker
+        FreedOn probe;
+        const std::shared_ptr<QThread*> freedOn = probe.thread;
+        std::shared_ptr<FreedOn> value = makeSharedReleasedOffUiThread(std::move(probe));
+        QThread* lastHolder = QThread::currentThread();
+
+        // WHEN its last holder lets it go
+        if (c.onAWorker) {
+            QThreadPool::globalInstance()->start([held = std::move(value), &lastHolder]() mutable {
+                lastHolder = QThread::currentThread();
+                held.reset();
+            });
+        } else {
+            value.reset();
+        }
+        ASSERT_TRUE(poolIdleWithin(10000));
+
+        // THEN it is freed, never on the UI thread, and where a worker let it go, right there
+        ASSERT_NE(*freedOn, nullptr);
+        EXPECT_NE(*freedOn, QCoreApplication::instance()->thread());
+        if (c.onAWorker) {
+            EXPECT_EQ(*freedOn, lastHolder);
+        }
+    }
 }
 
 }  // namespace
