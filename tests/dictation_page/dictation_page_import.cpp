@@ -1,4 +1,5 @@
-// Links the QML modules the dictation page imports into the test program.
+// Links the QML modules the dictation page imports, directly or through its tabs and surfaces,
+// into the test program: a static build registers only the modules referenced here.
 #include "qml_module_import.h"
 
 CORVANTA_IMPORT_QML_MODULE(Tessera)
@@ -14,3 +15,11 @@ CORVANTA_IMPORT_QML_MODULE(Corvanta_SecureImage)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationImages)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationSettings)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_WordErrorReport)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationVoice)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationStudy)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationChapterMenu)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationNavigator)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationSurfaces)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_PersonalVocabulary)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_Profile)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_LearningNotes)

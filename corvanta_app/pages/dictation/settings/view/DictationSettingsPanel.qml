@@ -19,6 +19,9 @@ Popup {
     property real keyboardInset: 0
     property real bottomSafeInset: 0
     property bool sheet: false
+    // No tab is made before the first request: the page's opening made the playback tab behind
+    // it, and the request then mostly named another tab.
+    property bool requested: false
 
     readonly property real windowWidth: parent ? parent.width : 0
     readonly property real windowHeight: parent ? parent.height : 0
@@ -56,6 +59,7 @@ Popup {
         target: root.layout
         function onShowRequested(sheet, requestFocus) {
             root.sheet = sheet
+            root.requested = true
             root.open()
         }
         function onCloseRequested() { root.close() }
@@ -144,6 +148,7 @@ Popup {
                     // A tab still being made when the fade-in ends goes on over frames: turned
                     // synchronous then, the loader made the rest of it in one turn.
                     asynchronous: !root.opened || status === Loader.Loading
+                    active: root.requested
                     visible: status === Loader.Ready
                     sourceComponent: [playbackTab, modeTab, displayTab, appearanceTab, shortcutsTab][content.tab]
                 }
