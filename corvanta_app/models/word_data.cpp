@@ -587,7 +587,8 @@ WordData WordData::fromSharedJson(SourceJson source, std::optional<qint64> origi
 
 const QStringList& WordData::transLanguages() const {
     static const QStringList defaultLanguages{QString::fromLatin1(kDefaultTranslationLanguage)};
-    return m_languages.constData() != nullptr ? m_languages.constData()->list : defaultLanguages;
+    const Rare* part = m_rare.constData();
+    return part != nullptr && part->transLanguages ? *part->transLanguages : defaultLanguages;
 }
 
 void WordData::setTransLanguages(QStringList value) {
@@ -595,13 +596,14 @@ void WordData::setTransLanguages(QStringList value) {
         return;
     }
     if (value.size() == 1 && value.first() == QLatin1String(kDefaultTranslationLanguage)) {
-        m_languages.reset();
+        // Only a word that kept other languages gets here, so it has the part.
+        m_rare.data()->transLanguages.reset();
         return;
     }
-    if (m_languages.constData() == nullptr) {
-        m_languages = new Languages;
+    if (m_rare.constData() == nullptr) {
+        m_rare = new Rare;
     }
-    m_languages.data()->list = std::move(value);
+    m_rare.data()->transLanguages = std::move(value);
 }
 
 const WordData::Rare& WordData::rare() const {

@@ -199,8 +199,9 @@ struct WordData {
     const QStringList& transLanguages() const;
     void setTransLanguages(QStringList value);
 
-    // Most words set none of these; they live in one part shared between copies and made on
-    // the first non-empty set, so that a long list of words keeps one pointer each for them.
+    // Most words set none of these, nor languages other than the default; they live in one part
+    // shared between copies and made on the first non-empty set, so that a long list of words
+    // keeps one pointer each for them.
     const QString& imageSrc() const { return rare().imageSrc; }
     const QList<Json>& showWords() const { return rare().showWords; }
     const QList<ExampleSentence>& sentences() const { return rare().sentences; }
@@ -281,6 +282,8 @@ private:
         QStringList imageSources;
         QStringList tokenImageSources;
         QStringList indexImageSources;
+        // Unset for the default language alone; set, it may hold any list, an empty one too.
+        std::optional<QStringList> transLanguages;
     };
 
     const Rare& rare() const;
@@ -302,11 +305,6 @@ private:
     }
 
     QSharedDataPointer<Rare> m_rare;
-
-    struct Languages : QSharedData {
-        QStringList list;
-    };
-    QSharedDataPointer<Languages> m_languages;
 };
 
 // Image references of a word object: list keys first, then single-image keys, at most 9.

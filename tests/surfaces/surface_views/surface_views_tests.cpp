@@ -19,6 +19,8 @@ CORVANTA_IMPORT_QML_MODULE(Corvanta_AnswerInput)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationSurfaces)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_SecureImage)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationImages)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationVoice)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationStudyAids)
 
 namespace corvanta {
 namespace {
@@ -96,6 +98,38 @@ TEST_F(FocusViewTest, theOneAnswerFieldSurvivesTheSwitchToTheCompactLayoutWithIt
     // AND the done key submits through the practice input
     QTest::keyClick(window.get(), Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([&] { return calls->contains(QStringLiteral("submit")); }, 5000));
+}
+
+TEST_F(FocusViewTest, theCompactLayoutMakesItsPartsOnlyWhileItIsTheLayoutShown) {
+    const auto compactParts = [&] {
+        QQuickItem* layout = find(QStringLiteral("dictation-focus-compact-layout"));
+        return testing::findItems(layout, QStringLiteral("dictation-focus-prompt-card")).size() +
+               testing::findItems(layout, QStringLiteral("dictation-focus-example-slot")).size();
+    };
+    const auto glassCardShows = [&] {
+        QQuickItem* card = testing::findItem(find(QStringLiteral("dictation-focus-compact-layout")),
+                                             QStringLiteral("dictation-focus-prompt-glass-card"));
+        return card && card->isVisible() && card->height() > 0;
+    };
+    // GIVEN the desktop layout
+    givenWord();
+    ASSERT_TRUE(host("DictationFocusView", 1200, 760));
+    EXPECT_TRUE(find(QStringLiteral("dictation-focus-prompt-slot"))->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return compactParts() == 0; }, 5000));
+
+    // WHEN the window narrows below 600
+    window->resize(400, 760);
+
+    // THEN the compact layout shows its card and example slot
+    EXPECT_TRUE(QTest::qWaitFor(glassCardShows, 5000));
+    EXPECT_GT(compactParts(), 0);
+    testing::saveScreenshot(*window, QStringLiteral("surfaces_focus_compact_card.png"), 50);
+
+    // AND widened again, the desktop card shows and the compact parts are let go
+    window->resize(1200, 760);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return compactParts() == 0; }, 5000));
+    EXPECT_TRUE(find(QStringLiteral("dictation-focus-prompt-slot"))->isVisible());
+    testing::saveScreenshot(*window, QStringLiteral("surfaces_focus_desktop_again.png"), 50);
 }
 
 TEST_F(FocusViewTest, aSwipeOnTheCompactLayoutMovesBetweenWordsWithoutTakingTheEvents) {

@@ -146,13 +146,17 @@ Item {
                 anchors.bottom: parent.bottom
                 spacing: 0
 
+                // Made only in this layout: in the wide one the hidden card would hold a wide
+                // form of its own, pictures and example included.
                 Loader {
                     visible: !viewModel.useLongSentenceInput && viewModel.promptVisible
+                    active: viewModel.compact
                     width: parent.width
                     sourceComponent: FocusPromptCard { model: viewModel }
                 }
                 Loader {
                     visible: !viewModel.useLongSentenceInput
+                    active: viewModel.compact
                     width: parent.width
                     sourceComponent: FocusExampleSlot {
                         model: viewModel
