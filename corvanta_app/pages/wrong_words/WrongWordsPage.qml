@@ -453,6 +453,10 @@ Rectangle {
                                 id: scroller
                                 // Where the view was when the page let its cards go.
                                 property real parkedY: 0
+                                // Only the cards near the view are drawn: a hundred cards drawn
+                                // made hiding the page, and its next frame, walk them all.
+                                readonly property real shownTop: WrongWordsViewRules.shownBandTop(contentY, height)
+                                readonly property real shownBottom: WrongWordsViewRules.shownBandBottom(contentY, height)
                                 Connections {
                                     target: page
                                     function onVisibleChanged() {
@@ -553,6 +557,8 @@ Rectangle {
                                                 cards: page.cards
                                                 wide: page.wide
                                                 controller: page.controller
+                                                shownTop: scroller.shownTop
+                                                shownBottom: scroller.shownBottom
                                             }
                                         }
                                     }
