@@ -13,6 +13,10 @@ Loader {
     property var controller: null
     // The slot before this one in the grid; the grid links them as they are made.
     property Loader previous: null
+    // The band of the grid whose cards are drawn (WrongWordsViewRules.shownBandTop): the slot
+    // keeps its place in the grid when its card is hidden.
+    property real shownTop: -Infinity
+    property real shownBottom: Infinity
     readonly property bool made: status === Loader.Ready
 
     // A card being made, or made but not yet placed, would sit at the grid's corner over the
@@ -22,6 +26,7 @@ Loader {
     sourceComponent: WrongWordCard {
         id: card
         objectName: "wrong-word-card-" + (slot.wide ? card.model.key : card.model.index)
+        visible: WrongWordsViewRules.inShownBand(slot.y, slot.height, slot.shownTop, slot.shownBottom)
         // Read by the card alone: each read makes the card's map into a new script object, and
         // a slot without its card reads none.
         model: slot.index < slot.cards.length ? slot.cards[slot.index] : ({})

@@ -453,12 +453,18 @@ Rectangle {
                                 id: scroller
                                 // Where the view was when the page let its cards go.
                                 property real parkedY: 0
+                                // Only the cards near the view are drawn: a hundred cards drawn
+                                // made hiding the page, and its next frame, walk them all.
+                                readonly property real shownTop: WrongWordsViewRules.shownBandTop(contentY, height)
+                                readonly property real shownBottom: WrongWordsViewRules.shownBandBottom(contentY, height)
                                 Connections {
                                     target: page
                                     function onVisibleChanged() {
                                         if (!page.visible && page.shownOnce && !page.cardsParked) {
                                             scroller.parkedY = scroller.contentY
-                                            page.cardsKept = page.cards.length
+                                            // The cards still to come are not made while hidden
+                                            // only to be let go.
+                                            page.cardsKept = gridContent.item ? gridContent.item.madeCards() : 0
                                             page.cardsParked = true
                                         } else if (page.visible && page.cardsParked) {
                                             if (gridContent.item)
@@ -502,6 +508,13 @@ Rectangle {
                                         columns: cellColumns
                                         rowSpacing: page.wide ? 30 : 16
                                         columnSpacing: 30
+                                        // The cards made so far: they are made in order.
+                                        function madeCards() {
+                                            let made = 0
+                                            while (made < slots.count && slots.itemAt(made).made)
+                                                made++
+                                            return made
+                                        }
                                         // Shown again: once the cards in view are made, in
                                         // order, the view goes back where it was.
                                         function takeCardsBack() {
@@ -553,6 +566,8 @@ Rectangle {
                                                 cards: page.cards
                                                 wide: page.wide
                                                 controller: page.controller
+                                                shownTop: scroller.shownTop
+                                                shownBottom: scroller.shownBottom
                                             }
                                         }
                                     }

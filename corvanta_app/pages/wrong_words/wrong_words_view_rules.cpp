@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace corvanta {
 
@@ -46,6 +47,34 @@ bool WrongWordsViewRules::parkedCardsBack(const QVariantList& heights, int count
         bottom += (row > 0 ? rowSpacing : 0) + tallest;
     }
     return bottom >= scrolledTo + viewHeight;
+}
+
+namespace {
+
+// The band's step, and its first step above the view.
+qreal bandStep(qreal viewHeight) {
+    return viewHeight / 2;
+}
+
+qreal bandStart(qreal contentY, qreal viewHeight) {
+    const qreal step = bandStep(viewHeight);
+    return (std::floor(std::max<qreal>(contentY, 0) / step) - 1) * step;
+}
+
+}  // namespace
+
+qreal WrongWordsViewRules::shownBandTop(qreal contentY, qreal viewHeight) {
+    if (!(viewHeight > 0)) {
+        return -std::numeric_limits<qreal>::infinity();
+    }
+    return bandStart(contentY, viewHeight);
+}
+
+qreal WrongWordsViewRules::shownBandBottom(qreal contentY, qreal viewHeight) {
+    if (!(viewHeight > 0)) {
+        return std::numeric_limits<qreal>::infinity();
+    }
+    return bandStart(contentY, viewHeight) + viewHeight + 3 * bandStep(viewHeight);
 }
 
 qreal WrongWordsViewRules::filterPopupMinHeight(int languageCount) {

@@ -38,6 +38,16 @@ public:
     // those made, in order; every row of the view scrolled to `scrolledTo` is whole, or all are.
     Q_INVOKABLE static bool parkedCardsBack(const QVariantList& heights, int count, int columns,
                                             qreal rowSpacing, qreal scrolledTo, qreal viewHeight);
+    // The band of the grid, from its top, whose cards are drawn while the view is scrolled to
+    // `contentY`: half a view to a view beyond each edge, moving in half views so that scrolling
+    // changes it seldom. Cards outside it are hidden, so that hiding or showing the page walks
+    // only the cards near its view. A view not yet sized draws every card.
+    Q_INVOKABLE static qreal shownBandTop(qreal contentY, qreal viewHeight);
+    Q_INVOKABLE static qreal shownBandBottom(qreal contentY, qreal viewHeight);
+    // Whether a card at `top`, `height` high, reaches into the band.
+    Q_INVOKABLE static bool inShownBand(qreal top, qreal height, qreal bandTop, qreal bandBottom) {
+        return top + height >= bandTop && top <= bandBottom;
+    }
     Q_INVOKABLE static bool isWideLayout(qreal windowWidth) { return windowWidth >= kWideFrom; }
     Q_INVOKABLE static bool narrowNavigation(qreal windowWidth) {
         return windowWidth < kNarrowNavigationBelow;

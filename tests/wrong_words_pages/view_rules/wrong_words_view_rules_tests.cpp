@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 namespace corvanta {
 namespace {
 
@@ -61,6 +65,35 @@ TEST(WrongWordsViewRules, parkedCardsBackOnceTheViewsRowsAreWhole) {
                   c.back)
             << c.heights.size() << "/" << c.count;
     }
+}
+
+// The band covers the view with half a view to a view beyond each edge and moves only in half
+// views; a view not yet sized draws every card.
+TEST(WrongWordsViewRules, shownBandCoversTheViewAndMovesInHalfViews) {
+    struct Case {
+        qreal contentY;
+        qreal top;
+        qreal bottom;
+    };
+    const std::vector<Case> cases = {
+        {0, -300, 1200}, {299, -300, 1200}, {300, 0, 1500}, {1000, 600, 2100}, {-40, -300, 1200},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WrongWordsViewRules::shownBandTop(c.contentY, 600), c.top) << c.contentY;
+        EXPECT_EQ(WrongWordsViewRules::shownBandBottom(c.contentY, 600), c.bottom) << c.contentY;
+        EXPECT_LE(WrongWordsViewRules::shownBandTop(c.contentY, 600), std::max<qreal>(c.contentY, 0) - 300);
+        EXPECT_GE(WrongWordsViewRules::shownBandBottom(c.contentY, 600), c.contentY + 600 + 300);
+    }
+    EXPECT_TRUE(std::isinf(WrongWordsViewRules::shownBandTop(100, 0)));
+    EXPECT_TRUE(std::isinf(WrongWordsViewRules::shownBandBottom(100, 0)));
+    EXPECT_TRUE(WrongWordsViewRules::inShownBand(0, 1e6, WrongWordsViewRules::shownBandTop(100, 0),
+                                                 WrongWordsViewRules::shownBandBottom(100, 0)));
+
+    // A card reaching into the band by its edge counts; one wholly outside does not.
+    EXPECT_TRUE(WrongWordsViewRules::inShownBand(-500, 200, -300, 1200));
+    EXPECT_FALSE(WrongWordsViewRules::inShownBand(-501, 200, -300, 1200));
+    EXPECT_TRUE(WrongWordsViewRules::inShownBand(1200, 200, -300, 1200));
+    EXPECT_FALSE(WrongWordsViewRules::inShownBand(1201, 200, -300, 1200));
 }
 
 TEST(WrongWordsViewRules, breakpointsAreInclusiveFromTheirWidth) {

@@ -98,6 +98,13 @@ protected:
         ASSERT_TRUE(opened);
     }
     bool shown(const QString& name) const { return view.shown(name); }
+    // The page wide over the lesson's thirty words, the last card made.
+    void givenThirtyCardsMade(WrongWordsController& controller) {
+        ASSERT_TRUE(test::awaitOutcome(controller.loadWords()).value);
+        ASSERT_NO_FATAL_FAILURE(
+            open("WrongWordsPage", "givenController", &controller, 1200, "wrong-words-grid"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view.item("wrong-word-card-wrong-input-29"); }, 10000));
+    }
 
     QQmlEngine engine;
     testing::QmlSourceWindow view;
@@ -138,11 +145,8 @@ TEST_F(WrongWordsViews, sectionCardsShowAndTwoSelectedOpenTheBatchMenu) {
 TEST_F(WrongWordsViews, hiddenPageLetsItsCardsGoAndShowsThemAgainAsTheyWere) {
     SectionUnderTest lesson(30);
     WrongWordsController& controller = *lesson.controller;
-    ASSERT_TRUE(test::awaitOutcome(controller.loadWords()).value);
     testing::QmlWarningCollector warnings(&engine);
-    ASSERT_NO_FATAL_FAILURE(
-        open("WrongWordsPage", "givenController", &controller, 1200, "wrong-words-grid"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("wrong-word-card-wrong-input-29"); }, 10000));
+    ASSERT_NO_FATAL_FAILURE(givenThirtyCardsMade(controller));
     controller.toggleSelection(lesson.section.words.at(3));
     QQuickItem* page = view.item(QStringLiteral("wrong-words-page"));
     QQuickItem* grid = view.item(QStringLiteral("wrong-words-grid"));
@@ -169,6 +173,65 @@ TEST_F(WrongWordsViews, hiddenPageLetsItsCardsGoAndShowsThemAgainAsTheyWere) {
     EXPECT_EQ(card->mapToItem(grid, {0, 0}), thirdRow);
     EXPECT_TRUE(shown("pdf-word-card-selection-3"));
     EXPECT_EQ(view.text("wrong-words-selection-count"), "1/30");
+    EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
+}
+
+// GIVEN a page hidden while its cards are still being made WHEN it stays hidden until it has let
+// them go THEN it made none meanwhile, and shown again it makes them all.
+TEST_F(WrongWordsViews, pageHiddenWhileMakingItsCardsMakesNoMoreUntilShown) {
+    SectionUnderTest lesson(80);
+    WrongWordsController& controller = *lesson.controller;
+    ASSERT_TRUE(test::awaitOutcome(controller.loadWords()).value);
+    testing::QmlWarningCollector warnings(&engine);
+    ASSERT_NO_FATAL_FAILURE(
+        open("WrongWordsPage", "givenController", &controller, 1200, "wrong-words-grid"));
+    QQuickItem* page = view.item(QStringLiteral("wrong-words-page"));
+    ASSERT_TRUE(page && QTest::qWaitFor([&] { return page->property("showing").toBool(); }, 10000));
+    const auto madeCards = [&] {
+        int made = 0;
+        for (int i = 0; i < 80; ++i) {
+            made += view.item(QStringLiteral("wrong-word-card-wrong-input-%1").arg(i)) ? 1 : 0;
+        }
+        return made;
+    };
+    page->setVisible(false);
+    const int madeWhenHidden = madeCards();
+    ASSERT_LT(madeWhenHidden, 80);
+    int mostMade = madeWhenHidden;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        mostMade = std::max(mostMade, madeCards());
+        return madeCards() == 0;
+    }, 10000));
+    EXPECT_EQ(mostMade, madeWhenHidden);
+
+    page->setVisible(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return madeCards() == 80; }, 20000));
+    EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
+}
+
+// GIVEN thirty cards, made WHEN the view is at the top and then scrolled to the end THEN only
+// the cards near the view are drawn, each in the place it had when all were.
+TEST_F(WrongWordsViews, onlyCardsNearTheViewAreDrawnInTheirPlaces) {
+    SectionUnderTest lesson(30);
+    WrongWordsController& controller = *lesson.controller;
+    testing::QmlWarningCollector warnings(&engine);
+    ASSERT_NO_FATAL_FAILURE(givenThirtyCardsMade(controller));
+    QQuickItem* grid = view.item(QStringLiteral("wrong-words-grid"));
+    QQuickItem* scroller = grid->parentItem()->parentItem()->parentItem();
+    QQuickItem* first = view.item("wrong-word-card-wrong-input-0");
+    QQuickItem* last = view.item("wrong-word-card-wrong-input-29");
+    ASSERT_TRUE(first && last && scroller->inherits("QQuickFlickable"));
+    const QPointF lastPlace = last->mapToItem(grid, {0, 0});
+    ASSERT_GT(lastPlace.y(), 2 * scroller->height());
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_FALSE(last->isVisible());
+
+    scroller->setProperty("contentY", scroller->property("contentHeight").toDouble() -
+                                          scroller->height());
+    ASSERT_TRUE(testing::waitForFrame(*view.window()));
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_TRUE(last->isVisible());
+    EXPECT_EQ(last->mapToItem(grid, {0, 0}), lastPlace);
     EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
 }
 
