@@ -16,12 +16,26 @@ Item {
     readonly property var session: root.router ? root.router.authSession : null
     readonly property bool signedIn: root.session !== null && root.session.isAuthenticated
 
+    // The layout follows the shell's own page, its branch's top entry: the router's location
+    // while the shell is on top. A root page above it (a dictation) leaves the hidden shell as
+    // it was, instead of dropping the rail and laying the branch out again on the way in and
+    // back on the way out.
+    readonly property var branchTop: {
+        if (!root.router)
+            return null
+        const entries = root.router.branchEntries[Math.max(0, root.router.currentBranchIndex)]
+        return entries && entries.length > 0 ? entries[entries.length - 1] : null
+    }
+
     MainPageLayoutState {
         id: layoutState
         width: root.width
-        location: root.router ? root.router.location : ""
-        hidePrimaryNavigation: root.router ? root.router.hidePrimaryNavigation : false
-        hideMobileBottomNavigation: root.router ? root.router.hideMobileBottomNavigation : false
+        location: root.branchTop ? root.branchTop.location : ""
+        hidePrimaryNavigation: !!root.branchTop
+                               && MainPageRouteOptions.hidePrimaryNavigationFor(root.branchTop)
+        hideMobileBottomNavigation: !!root.branchTop
+                                    && MainPageRouteOptions.hideMobileBottomNavigationFor(
+                                        root.branchTop)
         currentBranch: root.router ? Math.max(0, root.router.currentBranchIndex) : 0
     }
 
@@ -91,7 +105,8 @@ Item {
             Item {
                 id: railBox
                 objectName: "primary-navigation-rail-box"
-                visible: layoutState.layout === MainPageLayoutState.Wide
+                readonly property bool shown: layoutState.layout === MainPageLayoutState.Wide
+                visible: railBox.shown
                 anchors.left: parent.left
                 anchors.top: parent.top
                 anchors.bottom: parent.bottom
@@ -150,10 +165,12 @@ Item {
             Item {
                 id: body
                 objectName: "mobile-primary-page-swipe-surface"
-                anchors.left: railBox.visible ? railBox.right : parent.left
+                // By the layout, not the items' visibility: the shell hidden under a root page
+                // keeps its place, not laid out again on the way in and out.
+                anchors.left: railBox.shown ? railBox.right : parent.left
                 anchors.right: parent.right
                 anchors.top: parent.top
-                anchors.bottom: bottomBar.visible ? bottomBar.top : parent.bottom
+                anchors.bottom: layoutState.showBottomBar ? bottomBar.top : parent.bottom
 
                 StackLayout {
                     id: branches
@@ -204,7 +221,7 @@ Item {
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
-                height: visible ? implicitHeight : 0
+                height: layoutState.showBottomBar ? implicitHeight : 0
                 selectedIndex: layoutState.currentBranch
                 extended: true
                 items: [

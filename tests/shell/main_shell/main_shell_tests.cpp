@@ -361,6 +361,42 @@ TEST_F(MainShellView, railHighlightsTheDestinationShown) {
     }
 }
 
+// GIVEN the study branch shown WHEN an immersive root page (the dictation) covers the shell and
+// is closed THEN the hidden shell keeps its navigation and its branch's place throughout, and
+// shows again as it was.
+TEST_F(MainShellView, coveredShellKeepsItsLayout) {
+    session = {.hasUser = true};
+    const struct {
+        int width;
+        int height;
+        const char* navigation;
+    } rows[] = {
+        {1280, 800, "primary-navigation-rail"},
+        {800, 700, "primary-navigation-bottom-bar"},
+    };
+    for (const auto& row : rows) {
+        show(row.width, row.height);
+        router->go("/study");
+        settle();
+        ASSERT_TRUE(shown(row.navigation)) << row.width;
+        QQuickItem* body = item("mobile-primary-page-swipe-surface");
+        ASSERT_TRUE(body);
+        const QRectF place(body->position(), body->size());
+
+        router->push("/dictation");
+        settle();
+        ASSERT_EQ(router->location(), "/dictation");
+        EXPECT_FALSE(body->isVisible());
+        EXPECT_EQ(QRectF(body->position(), body->size()), place) << row.width;
+
+        router->pop();
+        settle();
+        ASSERT_EQ(router->location(), "/study");
+        EXPECT_TRUE(shown(row.navigation)) << row.width;
+        EXPECT_EQ(QRectF(body->position(), body->size()), place) << row.width;
+    }
+}
+
 TEST_F(MainShellView, narrowWindowSwitchesBranchesByBarAndSwipe) {
     show(800, 700);
     ASSERT_TRUE(shown("primary-navigation-bottom-bar"));
