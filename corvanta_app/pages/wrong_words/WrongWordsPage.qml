@@ -462,9 +462,7 @@ Rectangle {
                                     function onVisibleChanged() {
                                         if (!page.visible && page.shownOnce && !page.cardsParked) {
                                             scroller.parkedY = scroller.contentY
-                                            // The cards still to come are not made while hidden
-                                            // only to be let go.
-                                            page.cardsKept = gridContent.item ? gridContent.item.madeCards() : 0
+                                            page.cardsKept = page.cards.length
                                             page.cardsParked = true
                                         } else if (page.visible && page.cardsParked) {
                                             if (gridContent.item)
@@ -508,13 +506,6 @@ Rectangle {
                                         columns: cellColumns
                                         rowSpacing: page.wide ? 30 : 16
                                         columnSpacing: 30
-                                        // The cards made so far: they are made in order.
-                                        function madeCards() {
-                                            let made = 0
-                                            while (made < slots.count && slots.itemAt(made).made)
-                                                made++
-                                            return made
-                                        }
                                         // Shown again: once the cards in view are made, in
                                         // order, the view goes back where it was.
                                         function takeCardsBack() {

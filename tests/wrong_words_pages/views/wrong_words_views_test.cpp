@@ -176,39 +176,6 @@ TEST_F(WrongWordsViews, hiddenPageLetsItsCardsGoAndShowsThemAgainAsTheyWere) {
     EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
 }
 
-// GIVEN a page hidden while its cards are still being made WHEN it stays hidden until it has let
-// them go THEN it made none meanwhile, and shown again it makes them all.
-TEST_F(WrongWordsViews, pageHiddenWhileMakingItsCardsMakesNoMoreUntilShown) {
-    SectionUnderTest lesson(80);
-    WrongWordsController& controller = *lesson.controller;
-    ASSERT_TRUE(test::awaitOutcome(controller.loadWords()).value);
-    testing::QmlWarningCollector warnings(&engine);
-    ASSERT_NO_FATAL_FAILURE(
-        open("WrongWordsPage", "givenController", &controller, 1200, "wrong-words-grid"));
-    QQuickItem* page = view.item(QStringLiteral("wrong-words-page"));
-    ASSERT_TRUE(page && QTest::qWaitFor([&] { return page->property("showing").toBool(); }, 10000));
-    const auto madeCards = [&] {
-        int made = 0;
-        for (int i = 0; i < 80; ++i) {
-            made += view.item(QStringLiteral("wrong-word-card-wrong-input-%1").arg(i)) ? 1 : 0;
-        }
-        return made;
-    };
-    page->setVisible(false);
-    const int madeWhenHidden = madeCards();
-    ASSERT_LT(madeWhenHidden, 80);
-    int mostMade = madeWhenHidden;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        mostMade = std::max(mostMade, madeCards());
-        return madeCards() == 0;
-    }, 10000));
-    EXPECT_EQ(mostMade, madeWhenHidden);
-
-    page->setVisible(true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return madeCards() == 80; }, 20000));
-    EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
-}
-
 // GIVEN thirty cards, made WHEN the view is at the top and then scrolled to the end THEN only
 // the cards near the view are drawn, each in the place it had when all were.
 TEST_F(WrongWordsViews, onlyCardsNearTheViewAreDrawnInTheirPlaces) {
