@@ -3,7 +3,7 @@ import Corvanta.Shell
 import Corvanta.Router
 
 // One page of a route: the page its route registered, the builder of a secondary page, the
-// shell, or a neutral placeholder. Secondary pages of narrow windows and plan-stage pages get
+// shell, or the notice of a location without a page. Secondary pages of narrow windows and plan-stage pages get
 // the back swipe from the left edge.
 Item {
     id: host
@@ -70,10 +70,8 @@ Item {
                     return host.page.component ? host.page.component : host.asynchronousComponent
                 case "invalid":
                     return invalid
-                case "error":
-                    return routeError
                 default:
-                    return pending
+                    return routeError
                 }
             }
             // The shell by URL: it draws page hosts itself, and types may not depend in a circle.
@@ -98,15 +96,11 @@ Item {
     }
 
     Component {
-        id: pending
-        AppPendingPage {}
-    }
-    Component {
         id: invalid
-        AppPendingPage { messageKey: "page.state.invalid.returnAndReopen" }
+        AppRouteNoticePage { messageKey: "page.state.invalid.returnAndReopen" }
     }
     Component {
         id: routeError
-        AppPendingPage { messageKey: "app.route.error" }
+        AppRouteNoticePage { offersHome: true }
     }
 }

@@ -51,16 +51,6 @@ const QStringList& AppRoutePages::pagePatterns() {
     return patterns;
 }
 
-QStringList AppRoutePages::pendingPatterns() {
-    QStringList pending;
-    for (const QString& pattern : pagePatterns()) {
-        if (!pages().contains(pattern)) {
-            pending.append(pattern);
-        }
-    }
-    return pending;
-}
-
 void AppRoutePages::unregisterPage(const QString& pattern) {
     pages().remove(pattern);
 }

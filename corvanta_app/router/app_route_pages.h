@@ -9,16 +9,14 @@
 namespace corvanta {
 
 // The pages of the route table, by route pattern ("/home/history", "/study/plan/:stage",
-// "/loading", ...). Each subsystem registers its page as it lands; a route without one shows
-// the neutral placeholder page.
+// "/loading", ...). The module's entry registers them; a route without one shows the router's
+// not-found notice.
 class AppRoutePages {
 public:
     static void registerPage(const QString& pattern, const QUrl& page);
     static std::optional<QUrl> page(const QString& pattern);
     // Every route that builds a page of its own, in table order.
     static const QStringList& pagePatterns();
-    // Those of pagePatterns() with no page registered yet.
-    static QStringList pendingPatterns();
     static void unregisterPage(const QString& pattern);
 };
 

@@ -500,7 +500,9 @@ QVariant AppRouter::pageFor(const QVariantMap& entry) const {
         kind("page");
         page.insert(QStringLiteral("url"), *url);
     } else {
-        kind("placeholder");
+        // A route whose subsystem registered no page is as lost as an unknown location.
+        kind("error");
+        page.insert(QStringLiteral("error"), QStringLiteral("no page for route: ") + pattern);
     }
     if (pattern.startsWith(QStringLiteral("/study/plan/"))) {
         page.insert(QStringLiteral("edgeSwipe"), QStringLiteral("always"));

@@ -134,7 +134,7 @@ public:
     Q_INVOKABLE void goToLoginForGuest();
 
     // What a view shows for an entry: the registered page of its route, the secondary page's
-    // builder, or the placeholder of a page that is not there yet.
+    // builder, the stale-page notice of a secondary page without one, or the not-found notice.
     Q_INVOKABLE QVariant pageFor(const QVariantMap& entry) const;
 
     // Re-runs the redirect for the current location.

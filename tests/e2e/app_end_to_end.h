@@ -163,6 +163,7 @@ protected:
         window = std::make_unique<QQuickWindow>();
         window->resize(1280, 800);
         engine = std::make_unique<velo::Engine>(velo::Project(QDir::tempPath()), window.get());
+        engineMade();
         // The host publishes its players before the module starts; here they are the real Qt
         // players, so the word audio comes from the stand-in.
         registerAudioPlayerPlugin(
@@ -176,6 +177,9 @@ protected:
         ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/"); }, 60000))
             << location().toStdString();
     }
+
+    // Called with each new engine, before the module starts in it.
+    virtual void engineMade() {}
 
     // Quits and starts the module again in this process; stored data and the session stay.
     void restart() {

@@ -93,7 +93,7 @@ protected:
 TEST_F(HomeOverviewEndToEnd, startAndDemoLoginLandOnTheOverviewWhoseShortcutsOpenTheirTools) {
     ASSERT_NO_FATAL_FAILURE(startApp());
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("tools-desktop-overview")); }));
-    EXPECT_FALSE(shown(QStringLiteral("app-pending-page")));
+    EXPECT_FALSE(shown(QStringLiteral("app-route-notice-page")));
     EXPECT_EQ(shownText(QStringLiteral("tools-feature-module-subtitle-more-wrong-words")),
               QStringLiteral("0"));
     EXPECT_TRUE(shown(QStringLiteral("home-client-download-button")));

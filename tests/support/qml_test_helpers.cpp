@@ -215,6 +215,20 @@ QStringList visibleTexts(QQuickWindow& window) {
     return texts;
 }
 
+QStringList visibleTextsUnder(QQuickItem* root) {
+    QStringList texts;
+    QQuickWindow* window = root ? root->window() : nullptr;
+    if (!window) {
+        return texts;
+    }
+    walkVisibleTexts(root, QRectF(0, 0, window->width(), window->height()),
+                     [&texts](QQuickItem*, const QString& text) {
+                         texts << text;
+                         return false;
+                     });
+    return texts;
+}
+
 QQuickItem* visibleTextItem(QQuickWindow& window, const QString& text) {
     QQuickItem* match = nullptr;
     walkVisibleTexts(window.contentItem(), QRectF(0, 0, window.width(), window.height()),

@@ -72,6 +72,8 @@ QImage grabItem(QQuickItem* item);
 // is visible, not fully transparent and inside the window, and the `readableText` of items that
 // draw part of their text invisibly.
 QStringList visibleTexts(QQuickWindow& window);
+// The same for the items under `root` (root included) that lie inside its window.
+QStringList visibleTextsUnder(QQuickItem* root);
 // The first of those text items that shows exactly `text`, or null: for entries that have no
 // name of their own, such as a menu's rows.
 QQuickItem* visibleTextItem(QQuickWindow& window, const QString& text);

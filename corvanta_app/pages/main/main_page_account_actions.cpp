@@ -6,17 +6,20 @@
 #include "app_router.h"
 #include "services/auth/auth_session_controller.h"
 
+#include <QDebug>
 #include <QUrl>
 
 namespace corvanta {
 namespace {
 
-// The page of a secondary destination, or the placeholder until its subsystem registers one.
-QVariant secondaryPage(const QString& name) {
+// Pushes the page the module's entry registered under `name` (the profile pages lie above this
+// library); without one the entry was built wrong, and nothing opens.
+void pushRegisteredPage(AppRouter& router, const QString& name, const QString& pageId) {
     if (const auto url = AppRoutePages::page(name)) {
-        return *url;
+        router.pushSecondaryPage(*url, pageId);
+        return;
     }
-    return QUrl(QStringLiteral("qrc:/Corvanta/Router/AppPendingPage.qml"));
+    qWarning().noquote() << "account menu: no page registered as" << name;
 }
 
 MainPageAccountActions::ColorConfigOpener& colorConfigOpener() {
@@ -76,12 +79,12 @@ QCoro::Task<> MainPageAccountActions::handleAction(int action, QPointer<QQuickIt
             emit clientDownloadRequested();
             break;
         case AccountMenuAction::Settings:
-            router->pushSecondaryPage(secondaryPage(QStringLiteral("page:settings")),
-                                      QStringLiteral("settings.label"));
+            pushRegisteredPage(*router, QStringLiteral("page:settings"),
+                               QStringLiteral("settings.label"));
             break;
         case AccountMenuAction::Help:
-            router->pushSecondaryPage(secondaryPage(QStringLiteral("page:help-center")),
-                                      QStringLiteral("help-center"));
+            pushRegisteredPage(*router, QStringLiteral("page:help-center"),
+                               QStringLiteral("help-center"));
             break;
         case AccountMenuAction::Logout: {
             const QString title = QStringLiteral("account.main.logout");

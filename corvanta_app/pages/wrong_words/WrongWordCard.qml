@@ -2,6 +2,7 @@ import QtQuick
 import Tessera
 import Corvanta.Shell
 import Corvanta.WrongWords
+import Corvanta.DictationImages
 
 // One word of the wrong-words list: number or selection tile, title and speaker, phonetic,
 // meaning, an image when the word has one, the wrong answers and the corner tags over the wave.
@@ -156,19 +157,22 @@ Rectangle {
                 radius: 10
                 clip: true
                 color: AppDesignTheme.surfaceMuted
-                Image {
-                    id: picture
+                // The dictation's one rule for a word picture: a web address, an asset or a
+                // "secure-image:" reference through the secure image view.
+                FocusWordImage {
                     anchors.fill: parent
                     source: card.hasImage ? card.model.image : ""
                     fillMode: Image.PreserveAspectCrop
-                    asynchronous: true
-                }
-                PIcon {
-                    anchors.centerIn: parent
-                    visible: picture.status === Image.Error
-                    glyph: "image_not_supported"
-                    size: 28
-                    color: AppDesignTheme.textSecondary
+                    placeholder: Component {
+                        Item {
+                            PIcon {
+                                anchors.centerIn: parent
+                                glyph: "image_not_supported"
+                                size: 28
+                                color: AppDesignTheme.textSecondary
+                            }
+                        }
+                    }
                 }
             }
             Column {

@@ -51,16 +51,6 @@ WrongWordsSectionRequests& WrongWordsSectionRequests::instance() {
     return requests;
 }
 
-QCoro::Task<> openPendingAppPageUntilClosed(QString pageId) {
-    QPointer<AppRouter> router = AppRouter::current();
-    if (!router) {
-        co_return;
-    }
-    const QString key = router->pushSecondaryPage(
-        QVariant(QUrl(QStringLiteral("qrc:/Corvanta/Router/AppPendingPage.qml"))), pageId);
-    co_await whenAppPageClosed(router, key);
-}
-
 void installWordsCardPage() {
     DictationStudySeams::current().pushWordsCardPage = &pushWordsCard;
 }

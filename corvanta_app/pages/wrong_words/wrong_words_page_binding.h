@@ -22,10 +22,6 @@ public:
     static WrongWordsSectionRequests& instance();
 };
 
-// Opens the printable word book's page under `pageId` (the pending page until it is built) and
-// completes when it closes.
-QCoro::Task<> openPendingAppPageUntilClosed(QString pageId);
-
 // Installs the study panel's words-card page: the section goes to the page by its key, and the
 // call ends when that page is popped.
 void installWordsCardPage();

@@ -667,10 +667,11 @@ void PButtonBase::resolveValues() {
 void PButtonBase::applyResolved() {
     const Resolved& r = m_r;
     setCursor(QCursor(static_cast<Qt::CursorShape>(r.cursor)));
-    setActiveFocusOnTab(!r.effectiveDisabled);
+    // Focus goes first: Qt refuses (with a warning) to take tab focus from the focused item.
     if (r.effectiveDisabled && hasActiveFocus()) {
         setFocus(false);
     }
+    setActiveFocusOnTab(!r.effectiveDisabled);
     applyImplicitSize();
 }
 

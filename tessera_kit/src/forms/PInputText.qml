@@ -16,7 +16,9 @@ PInputTextState {
     implicitWidth: 200
     implicitHeight: root.minHeight
     inGroup: corners.inGroup
-    activeFocusOnTab: !root.disabled
+    // A field disabled while it is being typed into hands its focus to this scope, and Qt
+    // refuses to take tab focus from the focused item: it goes once the focus has moved on.
+    activeFocusOnTab: !root.disabled || root.activeFocus
 
     PGroupAwareCorners { id: corners; item: root; radius: 6 }
 

@@ -233,14 +233,14 @@ TEST_F(Launcher, entryProcessingShowsADismissibleOverlayAndPassesTheErrorOnAfter
 
 class LauncherInRouterView : public testing::ChromeViewTest {
 protected:
-    // The pending page the window shows: the pages below the top one stay in the tree.
-    QQuickItem* shownPendingPage() const {
+    // The notice page the window shows: the pages below the top one stay in the tree.
+    QQuickItem* shownNoticePage() const {
         std::function<QQuickItem*(QQuickItem*)> search = [&](QQuickItem* root) -> QQuickItem* {
             for (QQuickItem* child : root->childItems()) {
                 if (!child->isVisible()) {
                     continue;
                 }
-                if (child->objectName() == QStringLiteral("app-pending-page")) {
+                if (child->objectName() == QStringLiteral("app-route-notice-page")) {
                     return child;
                 }
                 if (QQuickItem* found = search(child)) {
@@ -283,8 +283,8 @@ Window {
     ASSERT_TRUE(QTest::qWaitFor([&] { return router.location() == "/dictation"; }, 5000));
     settle();
 
-    // THEN the route shows its page (a placeholder until the dictation page exists)
-    ASSERT_TRUE(shownPendingPage());
+    // THEN the route is on top: no dictation page is registered here, so its notice shows
+    ASSERT_TRUE(shownNoticePage());
     saveScreenshot(QStringLiteral("dictation_route_opened"));
     EXPECT_FALSE(opened.done());
 

@@ -208,11 +208,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {AppAssetPaths::assetUrl("assets/app_images/backend_banners/banner-300.webp")
                        .toString(QUrl::FullyEncoded),
                    "https://user:pw@api.example.com:8443/media/banners/banner-300.webp"}},
+        // Not in the bundle: straight to the banner host.
         ImageCase{"unknownAsset", "asset://spring sale.webp",
-                  {AppAssetPaths::assetUrl(normalizeBundledAssetPath(
-                                               "assets/home_redesign/carousel/banners/spring sale.webp"))
-                       .toString(QUrl::FullyEncoded),
-                   "https://user:pw@api.example.com:8443/media/banners/spring%20sale.webp"}},
+                  {"https://user:pw@api.example.com:8443/media/banners/spring%20sale.webp"}},
         ImageCase{"dotDot", "asset://../secret.webp", {}},
         ImageCase{"slash", "asset://a/b.webp", {}},
         ImageCase{"https", "https://cdn.example.com/b.png", {"https://cdn.example.com/b.png"}},

@@ -62,7 +62,7 @@ TEST_F(SectionEditOpener, closingTakesTheEditorAndLeavesThePageAboveIt) {
             SectionEditPageRegistry::instance().controllerFor(editorKey);
         ASSERT_TRUE(controller);
         const QString aboveKey = router->pushSecondaryPage(
-            QUrl(QStringLiteral("qrc:/Corvanta/Router/AppPendingPage.qml")),
+            QUrl(QStringLiteral("qrc:/Corvanta/Router/AppRouteNoticePage.qml")),
             QStringLiteral("word-card"));
         ASSERT_FALSE(aboveKey.isEmpty());
 

@@ -300,7 +300,7 @@ TEST_F(MainShellView, wideWindowNavigatesThroughTheRail) {
     EXPECT_FALSE(shown("main-page-account-button"));
     QQuickItem* railBox = item("primary-navigation-rail-box");
     EXPECT_EQ(railBox->width(), 250);        // at once: only later changes animate
-    EXPECT_TRUE(shown("app-pending-page"));  // the home page is not there yet
+    EXPECT_TRUE(shown("app-route-notice-page"));  // no home page is registered here
     saveScreenshot("main_shell_wide");
 
     // WHEN the history entry is tapped THEN the tool route opens with the rail kept
@@ -322,7 +322,7 @@ TEST_F(MainShellView, wideWindowNavigatesThroughTheRail) {
 // GIVEN the profile hub installed WHEN a visitor taps the rail's login button THEN the profile
 // branch shows, whose last row leads to the login.
 TEST_F(MainShellView, loginButtonOpensTheAccountCentreOnceItIsThere) {
-    AppRoutePages::registerPage("/profile", QUrl("qrc:/Corvanta/Router/AppPendingPage.qml"));
+    AppRoutePages::registerPage("/profile", QUrl("qrc:/Corvanta/Router/AppRouteNoticePage.qml"));
     show(1280, 800);
     click("main-page-login-button");
     EXPECT_EQ(router->location(), "/profile");
@@ -425,7 +425,7 @@ TEST_F(MainShellView, narrowWindowSwitchesBranchesByBarAndSwipe) {
 
 TEST_F(MainShellView, narrowSecondaryPageGoesBackOnAnEdgeSwipe) {
     show(800, 700);
-    router->pushSecondaryPage(QUrl(QStringLiteral("qrc:/Corvanta/Router/AppPendingPage.qml")),
+    router->pushSecondaryPage(QUrl(QStringLiteral("qrc:/Corvanta/Router/AppRouteNoticePage.qml")),
                               QStringLiteral("detail"));
     settle();
     ASSERT_EQ(router->location(), "/secondary/detail");
@@ -467,7 +467,7 @@ TEST_F(MainShellView, qmlPushOfABadPageIdRaisesAJavaScriptError) {
     QQmlExpression expression(engine.rootContext(), nullptr, QStringLiteral(R"(
         (function() {
             try {
-                testRouter.pushAppPage("qrc:/Corvanta/Router/AppPendingPage.qml", " a/b ")
+                testRouter.pushAppPage("qrc:/Corvanta/Router/AppRouteNoticePage.qml", " a/b ")
                 return "no error"
             } catch (error) {
                 return error.message

@@ -379,15 +379,14 @@ TEST(SecondaryPageRegistryTest, keysCarryTheTimeAndAGrowingSequence) {
     EXPECT_EQ(registry.builder(first).toUrl(), QUrl("qrc:/a.qml"));
 }
 
-TEST_F(RouterTest, routesWithoutAPageShowThePlaceholder) {
+TEST_F(RouterTest, aRouteWithoutAPageShowsTheNotFoundNotice) {
     session = {.hasUser = true};
     auto router = makeRouter();
     router->go("/home/notes");
     const QVariantMap entry = router->branchStack(0).last().toVariant();
-    EXPECT_EQ(router->pageFor(entry).toMap().value("kind"), "placeholder");
+    EXPECT_EQ(router->pageFor(entry).toMap().value("kind"), "error");
     AppRoutePages::registerPage("/home/notes", QUrl("qrc:/notes.qml"));
     EXPECT_EQ(router->pageFor(entry).toMap().value("kind"), "page");
-    EXPECT_FALSE(AppRoutePages::pendingPatterns().contains("/home/notes"));
     AppRoutePages::unregisterPage("/home/notes");
 }
 

@@ -1,5 +1,6 @@
 #include "tools_overview_header_carousel_state.h"
 
+#include <QFile>
 #include <QLocale>
 
 #include "config/app_asset_paths.h"
@@ -328,7 +329,11 @@ QList<QUrl> ToolsOverviewHeaderCarouselState::imageSources(const CarouselBanner&
     const QString image = imageFor(banner, compact);
     QList<QUrl> sources;
     if (const std::optional<QString> path = assetPath(image)) {
-        sources.append(AppAssetPaths::assetUrl(*path));
+        // A name the bundle lacks goes to the banner host at once: its image would only fail
+        // to open, with a warning, before the same next source.
+        if (QFile::exists(QStringLiteral(":/") + *path)) {
+            sources.append(AppAssetPaths::assetUrl(*path));
+        }
         if (const std::optional<QUrl> remote = remoteAssetUrl(image, apiBaseUrl)) {
             sources.append(*remote);
         }

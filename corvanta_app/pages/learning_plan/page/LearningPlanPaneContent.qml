@@ -40,7 +40,8 @@ Item {
             case "book-detail":
                 return bookDetail
             default:
-                return pending
+                // A stage of no known name is the hub, as the route's stage is.
+                return hub
             }
         }
     }
@@ -135,10 +136,5 @@ Item {
             hostRouteName: pane.pageView.pagePath
             onBack: function() { pane.pageView.controller.closeBookDetail() }
         }
-    }
-
-    Component {
-        id: pending
-        AppPendingPage {}
     }
 }

@@ -105,8 +105,7 @@ void LearningPlanPageBinding::build() {
     QPointer<AuthSessionController> session(auth);
     m_controller = new LearningPlanPageController(loginHandOff(router), userHandOff(session), plan,
                                                   user, this);
-    // The pages this page declares are pushed as they are; every other page id still gets the
-    // pending page.
+    // The pages this page declares are pushed as they are; the others go the controller's way.
     m_controller->setPagePusher([this, router](QObject*, const QString& pageId,
                                                LearningPlanPageArguments arguments) {
         if (!router) {
@@ -146,10 +145,11 @@ void LearningPlanPageBinding::build() {
         QObject* page = pageId == QLatin1String("learning-plan-book-detail") ? m_bookDetailPage.data()
                         : pageId == QLatin1String("learning-plan-today")     ? m_todayPlanPage.data()
                                                                               : nullptr;
-        router->pushSecondaryPage(
-            page ? QVariant::fromValue(page)
-                 : QVariant(QUrl(QStringLiteral("qrc:/Corvanta/Router/AppPendingPage.qml"))),
-            pageId);
+        if (page) {
+            router->pushSecondaryPage(QVariant::fromValue(page), pageId);
+            return;
+        }
+        LearningPlanPageController::pushPageByDefault(pageId, std::move(arguments));
     });
     if (auth) {
         connect(auth, &AuthSessionController::changed, m_controller, [this, session, router] {

@@ -155,6 +155,10 @@ public:
 
     void setDictationOpener(DictationOpener opener) { m_openDictation = std::move(opener); }
     void setPagePusher(PagePusher pusher) { m_pushPage = std::move(pusher); }
+    // What a page id gets without an installed pusher, and what a pusher hands on for the ids
+    // it does not build: the word book page for the wrong-word PDF; any other id is a fault and
+    // opens nothing.
+    static void pushPageByDefault(const QString& pageId, LearningPlanPageArguments arguments);
     void setSectionFiles(LearningPlanSectionFiles files) { m_sectionFiles = std::move(files); }
     void setConfirm(LearningPlanConfirm confirm) { m_confirm = std::move(confirm); }
     void setWrongWordExportServiceFactory(WrongWordExportServiceFactory factory) {

@@ -4,12 +4,11 @@
 #include "learning_plan_page_controller.h"
 
 #include <QQuickItem>
-#include <QUrl>
+#include <QDebug>
 
 #include "auth/auth_session_scope.h"
 #include "l10n/special_corpus_localization.h"
 #include "l10n/uii18n.h"
-#include "router/app_router.h"
 #include "services/pdf_word_book/pdf_word_book_page_opener.h"
 #include "services/dictation/dictation_corpus_loader.h"
 #include "services/dictation/dictation_section_service.h"
@@ -40,14 +39,16 @@ void LearningPlanPageController::pushPage(QObject* context, const QString& pageI
         m_pushPage(context, pageId, std::move(arguments));
         return;
     }
+    pushPageByDefault(pageId, std::move(arguments));
+}
+
+void LearningPlanPageController::pushPageByDefault(const QString& pageId,
+                                                   LearningPlanPageArguments arguments) {
     if (const auto* pdf = std::get_if<PdfWordBookPageArguments>(&arguments)) {
         startDetached(openPdfWordBookPage(pageId, pdf->opening()));
         return;
     }
-    if (AppRouter* router = AppRouter::current()) {
-        router->pushSecondaryPage(QUrl(QStringLiteral("qrc:/Corvanta/Router/AppPendingPage.qml")),
-                                  pageId);
-    }
+    qWarning().noquote() << "learning plan: no page for" << pageId;
 }
 
 LearningPlanToolNavigation LearningPlanPageController::toolNavigation(bool userKnown) {
