@@ -1,8 +1,9 @@
 // The module's entry against the stand-in backend, walked signed out and signed in: every route
-// of the route table, every destination of the main rail and of the tool rail, the account
-// menu, the home's cards, the plan screens, the vocabulary page and the wrong-words page. Every
-// page reached shows its own content: never the pending page's text, never an empty page or
-// pane, and no QML warning on the way. A screenshot of every page reached.
+// of the route table, every destination of the main rail, the narrow bottom bar and the tool
+// rail, the account menu, the home's cards, the plan screens, the vocabulary page and the
+// wrong-words page. Every page reached shows its own content: never the pending page's text,
+// never an empty page or pane, never a page left loading, and no warning on the way. A
+// screenshot of every page reached.
 #include "vocabulary_end_to_end.h"
 
 #include "pages/home/tool_destination.h"
@@ -174,6 +175,23 @@ protected:
         }
     }
 
+    // The narrow window's bottom bar: one entry per branch.
+    void walkBottomBar(const QString& tag) {
+        window->resize(600, 800);
+        for (int branch = 0; branch < kMainPageBranchCount; ++branch) {
+            go(QStringLiteral("/"));
+            const QString entry = QStringLiteral("p-bottom-navigation-item-%1").arg(branch);
+            const QString root = mainPageBranchRootPath(branch);
+            ASSERT_TRUE(waitFor([&] { return shown(entry); })) << entry.toStdString();
+            for (int attempt = 0; attempt < 5 && location() != root; ++attempt) {
+                click(entry);
+                waitFor([&] { return location() == root; }, 3000);
+            }
+            ASSERT_NO_FATAL_FAILURE(expectRealPage(tag + QStringLiteral(" bar ") + root, root));
+        }
+        window->resize(1280, 800);
+    }
+
     // The tool rail's destinations, as its selection goes to each; a visitor's statistics ask
     // for the login.
     void walkToolRail(const QString& tag) {
@@ -288,6 +306,7 @@ TEST_F(AppWalkEndToEnd, aVisitorReachesOnlyRealPages) {
     ASSERT_NO_FATAL_FAILURE(expectRealPage(QStringLiteral("guest start"), QStringLiteral("/")));
     ASSERT_NO_FATAL_FAILURE(walkRoutes(QStringLiteral("guest")));
     ASSERT_NO_FATAL_FAILURE(walkMainRail(QStringLiteral("guest")));
+    ASSERT_NO_FATAL_FAILURE(walkBottomBar(QStringLiteral("guest")));
     go(QStringLiteral("/"));
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("main-page-login-button")); }));
     click(QStringLiteral("main-page-login-button"));
@@ -305,6 +324,7 @@ TEST_F(AppWalkEndToEnd, aLearnerReachesOnlyRealPages) {
     ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/"); }, 30000));
     ASSERT_NO_FATAL_FAILURE(walkRoutes(QStringLiteral("learner")));
     ASSERT_NO_FATAL_FAILURE(walkMainRail(QStringLiteral("learner")));
+    ASSERT_NO_FATAL_FAILURE(walkBottomBar(QStringLiteral("learner")));
     ASSERT_NO_FATAL_FAILURE(walkToolRail(QStringLiteral("learner")));
     ASSERT_NO_FATAL_FAILURE(walkHomeCards(QStringLiteral("learner")));
 
