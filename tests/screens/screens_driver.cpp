@@ -437,6 +437,25 @@ void ScreensDriver::walkTheTools() {
             openAndShoot(QLatin1String(tool.location), QLatin1String(tool.pageItem));
         });
     }
+    // The history shows a section's words once its picker has chosen one; the picker's picture
+    // is taken on the way.
+    const bool picked = visit(
+        QStringLiteral("history-words"),
+        QStringLiteral("The practice history of the dictated section's wrong words"), [&] {
+            QObject* history = nullptr;
+            const QString pickerShot =
+                QDir(m_folder).filePath(QStringLiteral("history-%1-") + m_variant + QStringLiteral(".png"));
+            ASSERT_NO_FATAL_FAILURE(openHistoryWrongWords(QStringLiteral("Everyday English Words"),
+                                                          false, pickerShot, history));
+            ASSERT_TRUE(waitFor([&] { return history->property("totalCount").toInt() == 3; }))
+                << history->property("totalCount").toInt();
+            shot();
+        });
+    m_visits.insert(m_visits.size() - 1,
+                    {QStringLiteral("history-picker"),
+                     QStringLiteral("The history's picker of a book, chapter and section"),
+                     picked ? QStringLiteral("ok") : QStringLiteral("failed"), {}});
+    writeReport();
 }
 
 void ScreensDriver::walkTheProfile() {
