@@ -26,8 +26,35 @@ Item {
                                                                       : root.windowWidth)
                                        : Math.min(500, Math.max(0, root.windowWidth - 64))
     readonly property real padLeft: root.compact ? 20 : 32
+    // The titles' column fits the longest of the three titles (up to a cap), so that no title is
+    // cut and the three boxes still line up.
+    readonly property real titleWidth: Math.min(160, 12 + Math.max(
+        64, bookTitle.advanceWidth, chapterTitle.advanceWidth, sectionTitle.advanceWidth))
     readonly property real padTop: root.compact ? 10 : 26
     readonly property real padBottom: root.compact ? 24 : 28
+
+    TextMetrics {
+        id: bookTitle
+        font: titleText.font
+        text: UiTexts.tr("words.text")
+    }
+    TextMetrics {
+        id: chapterTitle
+        font: titleText.font
+        text: UiTexts.tr("chapter.text")
+    }
+    TextMetrics {
+        id: sectionTitle
+        font: titleText.font
+        text: UiTexts.tr("section.actions")
+    }
+    // The titles' font, for their measures.
+    Text {
+        id: titleText
+        visible: false
+        font.pixelSize: AppFontSizes.s16
+        font.weight: Font.Bold
+    }
 
     function close() {
         if (root.dialog)
@@ -207,13 +234,13 @@ Item {
         spacing: 0
 
         Text {
+            objectName: "word-book-data-selector-title-" + row.title
             text: row.title
             textFormat: Text.PlainText
             color: root.design.textPrimary
-            font.pixelSize: AppFontSizes.s16
-            font.weight: Font.Bold
+            font: titleText.font
             elide: Text.ElideRight
-            Layout.preferredWidth: 76
+            Layout.preferredWidth: root.titleWidth
         }
         Item {
             objectName: "word-book-data-selector-" + row.title

@@ -99,6 +99,17 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // Taps `name` until `shownName` shows: a tap during the layout's settling is lost.
+    void tapUntilShown(const QString& name, const QString& shownName) {
+        for (int attempt = 0; attempt < 5 && !shown(shownName); ++attempt) {
+            ASSERT_NO_FATAL_FAILURE(clickShown(name));
+            if (waitFor([&] { return shown(shownName); }, 3000)) {
+                break;
+            }
+        }
+        ASSERT_TRUE(shown(shownName)) << shownName.toStdString();
+    }
+
     // Opens the menu behind `menuButton` until its item `itemName` shows. The button may still
     // be sliding in when first clicked, and a click that lands on it then is lost.
     void openMenuTo(const QString& menuButton, const QString& itemName) {

@@ -52,18 +52,8 @@ protected:
         ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("profile-menu-pane")); }));
     }
 
-    // Taps `name` until `shownName` shows: a tap during the layout's settling is lost.
-    void tapUntil(const QString& name, const QString& shownName) {
-        for (int attempt = 0; attempt < 5 && !shown(shownName); ++attempt) {
-            ASSERT_NO_FATAL_FAILURE(clickShown(name));
-            if (waitFor([&] { return shown(shownName); }, 3000)) {
-                break;
-            }
-        }
-        ASSERT_TRUE(shown(shownName)) << shownName.toStdString();
-    }
     void openEntry(const QString& id, const QString& shownName) {
-        ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("profile-menu-") + id, shownName));
+        ASSERT_NO_FATAL_FAILURE(tapUntilShown(QStringLiteral("profile-menu-") + id, shownName));
     }
 
     // Read as the login does (a fresh handle: an older one ends silently after a logout).
@@ -112,7 +102,7 @@ TEST_F(ProfileEndToEnd, theAccountMenuOpensTheHubWhoseDestinationsShowWideAndNar
                                       QStringLiteral("device-card-demo-web-browser")));
     EXPECT_EQ(testing::findItems(window->contentItem(), QStringLiteral("device-name")).size(), 2);
     screenshot(QStringLiteral("e2e_profile_devices_wide.png"));
-    ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("device-revoke-demo-web-browser"),
+    ASSERT_NO_FATAL_FAILURE(tapUntilShown(QStringLiteral("device-revoke-demo-web-browser"),
                                      QStringLiteral("app-confirm-confirm")));
     ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("app-confirm-confirm")));
     ASSERT_TRUE(waitFor([&] { return !shown(QStringLiteral("device-card-demo-web-browser")); }));
@@ -129,7 +119,7 @@ TEST_F(ProfileEndToEnd, theAccountMenuOpensTheHubWhoseDestinationsShowWideAndNar
     ASSERT_NO_FATAL_FAILURE(openEntry(QStringLiteral("cache"), QStringLiteral("audio-cache-size")));
     ASSERT_TRUE(waitFor([&] { return shownText(QStringLiteral("audio-cache-size")) == QStringLiteral("1.5 KB"); }))
         << shownText(QStringLiteral("audio-cache-size")).toStdString();
-    ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("clear-audio-cache"),
+    ASSERT_NO_FATAL_FAILURE(tapUntilShown(QStringLiteral("clear-audio-cache"),
                                      QStringLiteral("app-confirm-confirm")));
     ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("app-confirm-confirm")));
     ASSERT_TRUE(waitFor([&] { return shownText(QStringLiteral("audio-cache-size")) == QStringLiteral("0 B"); }));
@@ -150,14 +140,14 @@ TEST_F(ProfileEndToEnd, theAccountMenuOpensTheHubWhoseDestinationsShowWideAndNar
     }
     screenshot(QStringLiteral("e2e_profile_about_wide.png"));
     // The notice opens in its dialog, whose close control closes it
-    ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("about-row-ip-statement"),
+    ASSERT_NO_FATAL_FAILURE(tapUntilShown(QStringLiteral("about-row-ip-statement"),
                                      QStringLiteral("about-ip-notice-text")));
     EXPECT_EQ(shownText(QStringLiteral("p-dialog-title")),
               UiI18n::tr(QStringLiteral("common.intellectual.property.statement")));
     screenshot(QStringLiteral("e2e_profile_ip_notice_wide.png"));
     ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("p-dialog-close")));
     ASSERT_TRUE(waitFor([&] { return !shown(QStringLiteral("about-ip-notice-text")); }));
-    ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("about-row-open-source-licenses"),
+    ASSERT_NO_FATAL_FAILURE(tapUntilShown(QStringLiteral("about-row-open-source-licenses"),
                                      QStringLiteral("open-source-license-1")));
     screenshot(QStringLiteral("e2e_profile_open_source_licenses_wide.png"));
     ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("open-source-licenses-back")));
@@ -211,7 +201,7 @@ TEST_F(ProfileEndToEnd, theAccountMenuOpensTheHubWhoseDestinationsShowWideAndNar
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("help-center-page")); }));
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("help-qr-web-image")); }));
     screenshot(QStringLiteral("e2e_profile_help_centre_group_wide.png"));
-    ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("help-support-tab-telegram"),
+    ASSERT_NO_FATAL_FAILURE(tapUntilShown(QStringLiteral("help-support-tab-telegram"),
                                      QStringLiteral("help-telegram-default-image")));
     ASSERT_TRUE(waitFor([&] {
         QQuickItem* image = shownOne(QStringLiteral("help-telegram-default-image"));
@@ -268,7 +258,7 @@ TEST_F(ProfileEndToEnd, theAboutRowsOpenThePrivacyPolicyAndTheUserAgreement) {
     for (const auto& document : documents) {
         SCOPED_TRACE(document.row);
         ASSERT_NO_FATAL_FAILURE(
-            tapUntil(QLatin1String(document.row), QLatin1String(document.page)));
+            tapUntilShown(QLatin1String(document.row), QLatin1String(document.page)));
         QQuickItem* page = shownOne(QLatin1String(document.page));
         ASSERT_TRUE(page);
         EXPECT_TRUE(testing::findItem(page, QStringLiteral("tool-page-title-online.agreement")));
@@ -307,9 +297,9 @@ TEST_F(ProfileEndToEnd,
     ASSERT_NO_FATAL_FAILURE(openProfileFromTheAccountMenu());
 
     // The account centre from the identity card; the picker; the fourth avatar.
-    ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("profile-avatar-edit"),
+    ASSERT_NO_FATAL_FAILURE(tapUntilShown(QStringLiteral("profile-avatar-edit"),
                                      QStringLiteral("account-header-card")));
-    ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("account-avatar-button"),
+    ASSERT_NO_FATAL_FAILURE(tapUntilShown(QStringLiteral("account-avatar-button"),
                                      QStringLiteral("account-avatar-picker")));
     screenshot(QStringLiteral("e2e_profile_avatar_picker_wide.png"));
     ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("account-avatar-option-3")));
@@ -365,7 +355,7 @@ TEST_F(ProfileEndToEnd,
     ASSERT_TRUE(autoLoginStored());
 
     // WHEN the account is deleted with the code the stand-in sends
-    ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("profile-avatar-edit"),
+    ASSERT_NO_FATAL_FAILURE(tapUntilShown(QStringLiteral("profile-avatar-edit"),
                                      QStringLiteral("settings-delete-account-entry")));
     ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("settings-delete-account-entry")));
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("settings-delete-account-dialog")); }));

@@ -498,6 +498,30 @@ TEST_F(PlanScreenViews, todaySectionsAndCalendarPagesLoad) {
     }
 }
 
+// GIVEN the calendar page, wide and narrow WHEN it has laid out THEN the overview's last tile sits
+// inside its card, inset by the card's padding (the card pads its content itself)
+TEST_F(PlanScreenViews, calendarOverviewTilesSitInsideTheirCard) {
+    constexpr qreal kPadding = 14;
+    for (int width : {1200, 420}) {
+        SCOPED_TRACE(width);
+        ASSERT_NO_FATAL_FAILURE(open("LearningCalendarPage", width, "calendar-day-hit-area-28"));
+        ASSERT_TRUE(testing::waitForFrame(*window));
+        QQuickItem* words = item("learning-calendar-metric-words");
+        ASSERT_TRUE(words);
+        QQuickItem* card = words->parentItem();
+        while (card && card->objectName() != QStringLiteral("plan-card-surface")) {
+            card = card->parentItem();
+        }
+        ASSERT_TRUE(card);
+        const QRectF tile = words->mapRectToScene(QRectF(0, 0, words->width(), words->height()));
+        const QRectF surface = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+        EXPECT_LE(tile.right(), surface.right() - kPadding + 0.5) << tile.right();
+        EXPECT_LE(tile.bottom(), surface.bottom() - kPadding + 0.5) << tile.bottom();
+        window = nullptr;
+        object.reset();
+    }
+}
+
 TEST_F(PlanScreenViews, bookDetailListsTheStoredChapters) {
     planPage->setWideLayout(true);
     planPage->viewBook(nullptr, *plan->learningPlanFeatureBookById("cet4"));

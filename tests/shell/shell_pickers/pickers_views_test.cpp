@@ -184,6 +184,31 @@ TEST_F(SelectorViewTest, WideDialogCascadesAndConfirmsTheCallersValues) {
     EXPECT_EQ(result->section, &b11);
 }
 
+// GIVEN the English interface, whose row titles are longer than the Chinese ones WHEN the wide
+// dialog opens THEN every title shows whole and the three boxes still start at one x
+TEST_F(SelectorViewTest, EnglishRowTitlesShowWholeBesideAlignedBoxes) {
+    const AppLocale english{QStringLiteral("en"), QString(), QString()};
+    ASSERT_FALSE(test::awaitOutcome(UiI18n::loadLocale(english)).error);
+    LocaleController::instance()->setLocale(english);
+    openWindow(1000, 700);
+    open(books());
+    ASSERT_TRUE(waitForItem("word-book-data-selector-panel"));
+    QList<qreal> boxes;
+    for (const char* key : {"words.text", "chapter.text", "section.actions"}) {
+        const QString title = UiI18n::tr(key);
+        QQuickItem* text = item("word-book-data-selector-title-" + title);
+        ASSERT_TRUE(text) << key;
+        EXPECT_FALSE(text->property("truncated").toBool())
+            << title.toStdString() << " " << text->width() << " of " << text->implicitWidth();
+        QQuickItem* box = item("word-book-data-selector-" + title);
+        ASSERT_TRUE(box) << key;
+        boxes << box->mapToScene(QPointF(0, 0)).x();
+    }
+    EXPECT_EQ(boxes.at(0), boxes.at(1));
+    EXPECT_EQ(boxes.at(0), boxes.at(2));
+    screenshot("word_book_selector_wide_english.png");
+}
+
 TEST_F(SelectorViewTest, ChapterWithoutSectionsDisablesConfirmUntilOneIsChosen) {
     openWindow(1000, 700);
     Books tree = books();

@@ -121,8 +121,6 @@ Rectangle {
                 icon: "sticky_note_2"
                 message: "learningNotes.empty.description"
                 emptyStateKey: "learning-notes-empty-state"
-                backButtonKey: "learning-notes-empty-back-button"
-                onBack: page.handleBack()
             }
 
             Item {

@@ -61,10 +61,9 @@ Column {
             width: parent.width
             height: tiles.height + 28
             padding: 14
+            // The card's padding places the row.
             Row {
                 id: tiles
-                x: 14
-                y: 14
                 spacing: 10
                 readonly property real tileWidth: (section.width - 28 - 20) / 3
                 LearningCalendarMetricTile {
