@@ -34,7 +34,6 @@
 #include "services/auth/auth_session_controller.h"
 #include "services/backup/daily_backup_service.h"
 #include "services/sync/cloud_practice_data_sync_factory.h"
-#include "pages/dictation/focus/dictation_surface_seams.h"
 #include "services/backend/app_config.h"
 #include "services/backup/quick_file_dialogs.h"
 #include "pages/dictation/playback/music_file_picker.h"
@@ -141,7 +140,6 @@ QCoro::Task<> runUnawaited(QPointer<corvanta::LearningPlanController> controller
 
 void installLearningPlanMainPage() {
     using corvanta::LearningPlanController;
-    corvanta::installLearningPlanLanguageTable();
     const QUrl planPage(QStringLiteral("qrc:/Corvanta/LearningPlan/LearningPlanPage.qml"));
     for (const char* pattern : {"/study", "/study/plan/book-selection", "/study/plan/:stage"}) {
         corvanta::AppRoutePages::registerPage(QString::fromLatin1(pattern), planPage);
@@ -490,15 +488,12 @@ int showFirstFrameThenRootView(velo::Engine* engine, StartupDocumentLoads loads)
     return 0;
 }
 
-// The cloud sync behind the session, writing the local backups a download calls for, and typed answers counting as activity for its automatic
-// uploads. A test's own sync factory stays installed.
+// The cloud sync behind the session, writing the local backups a download calls for. A test's
+// own sync factory stays installed.
 void installPracticeDataSync() {
     corvanta::PracticeDataSyncFactory::installIfNone(
         std::make_shared<corvanta::CloudPracticeDataSyncFactory>(
             std::make_shared<corvanta::DailyBackupService>()));
-    corvanta::DictationSurfaceSeams::current().reportUserInteraction = [] {
-        corvanta::PracticeDataSyncCoordinator::reportUserInteraction();
-    };
 }
 
 }  // namespace
@@ -560,7 +555,6 @@ extern "C" Q_DECL_EXPORT int velo_module_main(velo::Engine* engine, int argc,
         corvanta::AppRoutePages::registerPage(
             QStringLiteral("page:client-download"),
             QUrl(QStringLiteral("qrc:/Corvanta/Profile/ClientDownloadPage.qml")));
-        corvanta::installWordsCardPage();
         corvanta::installPdfWordBookPage();
         corvanta::AppRoutePages::registerPage(
             QStringLiteral("/vocabulary"),

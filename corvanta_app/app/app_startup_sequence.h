@@ -13,7 +13,8 @@ namespace corvanta {
 
 class StartupProgressTracker;
 
-// The steps of a cold start, each a seam so that tests drive the order and the time-outs.
+// The steps of a cold start, passed in by the router controller, so that tests drive the order
+// and the time-outs with their own.
 struct AppStartupSteps {
     static constexpr std::chrono::milliseconds kStepTimeout{8000};
 

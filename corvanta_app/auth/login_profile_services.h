@@ -16,8 +16,9 @@ namespace corvanta {
 // The legal documents of the service; the order is the one the profile pages list them in.
 enum class LegalDocumentType { userAgreement, privacyPolicy };
 
-// What the login screens use of the profile subsystem. The shell installs the real services;
-// until then nothing is suppressed, no binding dialog opens and no document page is pushed.
+// What the login screens use of the profile subsystem, which lies above them. The program
+// installs the profile's services at start (installLoginProfileServices); the login tests
+// install their own, and a test that installs none gets no suppression, dialog or page.
 struct LoginProfileServices {
     // True when the learner chose not to be asked again to bind WeChat for the e-mail; false
     // for an empty e-mail and on any error.
@@ -32,7 +33,7 @@ struct LoginProfileServices {
 };
 
 void setLoginProfileServices(LoginProfileServices services);
-// The installed services; every missing function is replaced by its do-nothing form.
+// The installed services; a function left unset answers as a test without it expects.
 const LoginProfileServices& loginProfileServices();
 
 }  // namespace corvanta

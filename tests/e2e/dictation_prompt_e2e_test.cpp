@@ -230,6 +230,26 @@ TEST_F(DictationPromptEndToEnd, ctrlSpaceOnATokenReplaysFromJustBeforeIt) {
     EXPECT_LT(start.position.count(), start.duration->count() - 2000 + 1);
 }
 
+// GIVEN a word book's long sentence, dictated in the tokenized input with its words shown under
+// the fields WHEN the learner taps a shown word THEN the page's settings panel opens on its
+// display tab, where that showing is set (screenshot).
+TEST_F(DictationPromptEndToEnd, aTapOnAShownWordOfALongSentenceOpensTheDisplayTab) {
+    ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+    Json words = Json::array();
+    words.push_back(Json{{"word", "The small bakery on the corner sells warm bread"},
+                         {"trans_str", "街角的小面包店卖热面包。"}});
+    ASSERT_NO_FATAL_FAILURE(installOneSectionBook("long-words", "Long Words", "word", words));
+    ASSERT_NO_FATAL_FAILURE(
+        openFirstSection(QStringLiteral("long-words"), QStringLiteral("Long Words"), 1280));
+    ASSERT_FALSE(scope()->settingsPanelShown());
+    const QString bakery = QStringLiteral("article-dictation-answer-2");
+    ASSERT_TRUE(waitFor([&] { return shown(bakery); }, 30000));
+    ASSERT_NO_FATAL_FAILURE(clickShown(bakery));
+    ASSERT_TRUE(waitFor([&] { return scope()->settingsPanelShown(); }, 10000));
+    EXPECT_EQ(scope()->settingsPanel()->property("currentTab").toInt(), 2);
+    screenshot(QStringLiteral("dictation_prompt_e2e_shown_word_tap_display_tab.png"));
+}
+
 // GIVEN the fruit section practised on a wide window WHEN the window is resized back and forth
 // between the wide and the narrow layout, whose answer fields both follow the one answer focus
 // THEN the page neither locks up nor crashes, and the keys still reach the answer.

@@ -2,7 +2,8 @@
 // picks "record section" in the word-list tab of the study panel, starts a typing run from the
 // configuration dialog, sees its words typed into the answer field with the recording overlay on
 // top, pauses and resumes it on the overlay, stops it with Escape and sees the completed dialog
-// say why no video was made; after a restart the practice history lists the run's typos.
+// say why no video was made; after a restart the practice history lists the run's typos. A
+// learner's "word card study" in the same tab opens the section's words as cards.
 #include "app_end_to_end.h"
 
 #include <QKeyEvent>
@@ -237,6 +238,29 @@ TEST_F(SectionRecorderEndToEnd, aListeningRecordingSaysThisPlatformCannotMakeThe
     if (!documents.isEmpty()) {
         EXPECT_TRUE(QDir(documents).entryList({QStringLiteral("*.mp4")}, QDir::Files).isEmpty());
     }
+}
+
+// GIVEN a learner on a demo section's dictation WHEN "word card study" is chosen in the
+// word-list tab of the study panel THEN the wrong-words page opens over the dictation with the
+// section's words as cards, the first word's shown (screenshot).
+TEST_F(SectionRecorderEndToEnd, theWordCardActionOpensTheSectionsWordsAsCards) {
+    ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+    ASSERT_NO_FATAL_FAILURE(openDemoSection(1280));
+    ASSERT_NO_FATAL_FAILURE(startPractice(QStringLiteral("dictation-bottom-play-button")));
+    ASSERT_NO_FATAL_FAILURE(openTheWordListTab());
+    const QList<WordData> words = state()->wordList();
+    ASSERT_FALSE(words.isEmpty());
+    clickShown(sectionActions());
+    clickSettled(QStringLiteral("dictation-section-action-wordCardStudy"));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("wrong-words-page")); }, 30000));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("wrong-word-card-speaker-0")); }, 30000));
+    // Nothing ticked yet out of the section's words, the first of them on its card.
+    EXPECT_TRUE(waitFor([&] {
+        const QStringList texts = testing::visibleTexts(*window);
+        return texts.contains(words.first().word) &&
+               texts.contains(QStringLiteral("0/%1").arg(words.size()));
+    })) << testing::visibleTexts(*window).join(QLatin1Char('|')).toStdString();
+    screenshot(QStringLiteral("section_recorder_e2e_word_cards_1280.png"));
 }
 
 }  // namespace

@@ -22,7 +22,6 @@ namespace corvanta::testing {
 
 inline std::unique_ptr<LearningPlanController> loadedPlanController(
     const Json& stored, FakeTimers& timers, AppProcessingController& processing) {
-    installLearningPlanLanguageTable();
     PracticeDataSaveOptions options;
     options.notifyCloudSync = false;
     EXPECT_TRUE(test::awaitOutcome(PracticeDataStorage().saveCorpusData(stored, options))

@@ -1,6 +1,5 @@
 #include "pages/wrong_words/wrong_words_page_binding.h"
 
-#include "pages/dictation/study/dictation_study_seams.h"
 #include "models/json_value_utils.h"
 #include "pages/wrong_words/wrong_word_card_rules.h"
 #include "services/auth/auth_session_controller.h"
@@ -14,46 +13,6 @@
 #include <QUrl>
 
 namespace corvanta {
-
-namespace {
-
-const QUrl kWordsCardPage(QStringLiteral("qrc:/Corvanta/WrongWords/WrongWordsPage.qml"));
-
-SharedSectionContext sectionFrom(const DictationWordsCardRequest& request) {
-    return std::make_shared<const WrongWordsSectionContext>(WrongWordsSectionContext{
-        .corpusName = request.corpusName,
-        .corpusLabel = request.corpusLabel,
-        .chapterIndex = request.chapterIndex,
-        .chapterName = request.chapterName,
-        .testIndex = request.testIndex,
-        .sectionName = request.testName,
-        .words = request.words,
-    });
-}
-
-QCoro::Task<> pushWordsCard(DictationWordsCardRequest request) {
-    QPointer<AppRouter> router = AppRouter::current();
-    if (!router) {
-        co_return;
-    }
-    WrongWordsSectionRequests::instance().setPending(sectionFrom(request));
-    const QString key = router->pushSecondaryPage(QVariant(kWordsCardPage),
-                                                  QStringLiteral("words-card"));
-    WrongWordsSectionRequests::instance().assignPending(key);
-    co_await whenAppPageClosed(router, key);
-    WrongWordsSectionRequests::instance().drop(key);
-}
-
-}  // namespace
-
-WrongWordsSectionRequests& WrongWordsSectionRequests::instance() {
-    static WrongWordsSectionRequests requests;
-    return requests;
-}
-
-void installWordsCardPage() {
-    DictationStudySeams::current().pushWordsCardPage = &pushWordsCard;
-}
 
 WrongWordsPageBinding::WrongWordsPageBinding(QObject* parent) : QObject(parent) {}
 

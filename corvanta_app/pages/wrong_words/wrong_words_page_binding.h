@@ -1,7 +1,7 @@
 #pragma once
 
+#include "pages/dictation/study/dictation_study_requests.h"
 #include "pages/wrong_words/wrong_words_controller.h"
-#include "router/app_page_requests.h"
 #include "router/app_router.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -15,16 +15,6 @@
 #include <optional>
 
 namespace corvanta {
-
-// The sections waiting for the "words-card" page that shows them, by the page's key.
-class WrongWordsSectionRequests : public AppPageRequests<WrongWordsSectionContext> {
-public:
-    static WrongWordsSectionRequests& instance();
-};
-
-// Installs the study panel's words-card page: the section goes to the page by its key, and the
-// call ends when that page is popped.
-void installWordsCardPage();
 
 // Builds the page's controller from the router's signed-in account and the section request of
 // its route, loads it at once and again when a page above it is popped.

@@ -139,14 +139,4 @@ private:
     QString m_diagnostic;
 };
 
-// Shows and keeps nothing: isActive() stays false.
-class InactiveStartupProgress final : public AppStartupProgress {
-public:
-    void begin(const QString&, bool) override {}
-    bool isActive() const override { return false; }
-    void updateKey(const QString&) override {}
-    void recordError(const std::exception_ptr&, const QString&, const QString&) override {}
-    void close() override {}
-};
-
 }  // namespace corvanta

@@ -1,15 +1,22 @@
 #pragma once
 
+#include <QList>
 #include <QString>
-
-#include <functional>
+#include <QStringList>
 
 namespace corvanta {
 
-// A book's language as the learning plan names it. The plan installs its own table; until then
-// the code is trimmed, lower-cased, "_" becomes "-" and white-space runs become one blank.
-using LearningPlanLanguageNormalizer = std::function<QString(const QString& value)>;
-void setLearningPlanLanguageNormalizer(LearningPlanLanguageNormalizer normalizer);
+// One book language of the plan's table: its canonical name, the label's text key and the codes
+// and names that mean it.
+struct LearningPlanLanguageRow {
+    const char* name;
+    const char* labelKey;
+    QStringList aliases;
+};
+const QList<LearningPlanLanguageRow>& learningPlanLanguageRows();
+
+// A book's language as the learning plan names it: lower-case ASCII names such as "english"; ""
+// means none given. The word books and the plan read their languages through this one table.
 QString normalizeLearningPlanLanguageCode(const QString& value);
 
 }  // namespace corvanta

@@ -29,6 +29,7 @@ struct SessionCalls {
     int previous = 0;
     int audioToggles = 0;
     std::vector<LongSentenceToken> tokenToggles;
+    int voicePanelClosures = 0;
     // The session's own review controller instead of the recording one.
     bool realReview = false;
 };
@@ -63,6 +64,15 @@ private:
     SessionCalls& m_calls;
 };
 
+class RecordingVoiceInput final : public DictationVoiceInputPresenterApi {
+public:
+    explicit RecordingVoiceInput(SessionCalls& calls) : m_calls(calls) {}
+    void closeVoiceInputPanelForKeyboard() override { ++m_calls.voicePanelClosures; }
+
+private:
+    SessionCalls& m_calls;
+};
+
 class BindingFactory final : public DictationCollaboratorFactory {
 public:
     explicit BindingFactory(SessionCalls& calls) : m_calls(calls) {}
@@ -77,6 +87,9 @@ public:
     }
     std::unique_ptr<PracticeNavigationApi> practiceNavigation(Root&) override {
         return std::make_unique<RecordingNavigation>(m_calls);
+    }
+    std::unique_ptr<DictationVoiceInputPresenterApi> voiceInput(Root&) override {
+        return std::make_unique<RecordingVoiceInput>(m_calls);
     }
 
 private:
@@ -270,6 +283,25 @@ TEST_F(SessionBinding, aControlTapPlaysFromItsTokenAndSettingsRedrawTheInput) {
     ASSERT_EQ(calls.tokenToggles.size(), 1u);
     EXPECT_EQ(calls.tokenToggles[0].text, QStringLiteral("cat"));
     EXPECT_DOUBLE_EQ(calls.tokenToggles[0].relativeStart, 0.4);
+}
+
+// GIVEN the input of a session on a page WHEN the learner taps the translation (or a shown
+// answer) THEN the page's settings panel opens on its display tab; WHEN the learner goes to
+// the keyboard THEN the session's voice panel closes. Without a page the tap opens nothing.
+TEST_F(SessionBinding, theTranslationTapOpensThePagesDisplayTabAndTypingClosesTheVoicePanel) {
+    givenSentence(QStringLiteral("a cat"));
+    TokenizedDictationInputModel model;
+    model.followSession(session.get());
+    model.openDisplaySettings();
+    QList<int> tabs;
+    DictationPageActions actions;
+    actions.openSettingsTab = [&tabs](int tab) { tabs << tab; };
+    session->dependencies().setPageActions(std::move(actions));
+    model.openDisplaySettings();
+    EXPECT_EQ(tabs, QList<int>{2});
+
+    model.inputFocused();
+    EXPECT_EQ(calls.voicePanelClosures, 1);
 }
 
 class SessionBindingWithReview : public SessionBinding {

@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "Title"},
         RowCase{"labelFallsBackToTheName", R"({"corpus_id":"b7"})", label, "b7"},
         RowCase{"typeIsLowerCased", R"({"name":"b","corpus_type":"ARTICLE"})", type, "article"},
-        RowCase{"languageIsNormalised", R"({"name":"b","lang":"  EN_us "})", language, "en-us"},
+        RowCase{"languageIsNormalised", R"({"name":"b","lang":"  EN_us "})", language, "english"},
         RowCase{"plainTagsFromTheTagKeyWithoutCaseRepeats",
                 R"({"name":"b","tags":["Exam","exam"],"tag":"CET4、Exam、cet4"})", tags, "CET4|Exam"},
         RowCase{"localeTagsBeforeThePlainOnes",
@@ -290,12 +290,14 @@ TEST_F(BookIndexCacheTest, aFailedWarmUpLeavesTheAccountToTryAgain) {
     EXPECT_NE(readAll().find(QStringLiteral("fresh")), nullptr);
 }
 
-TEST(LearningPlanLanguageCode, trimsLowerCasesAndJoinsUntilThePlanInstallsItsTable) {
-    EXPECT_EQ(normalizeLearningPlanLanguageCode(QStringLiteral("  Zh_Hant\u3000 TW ")),
-              QStringLiteral("zh-hant tw"));
-    setLearningPlanLanguageNormalizer([](const QString&) { return QStringLiteral("english"); });
-    EXPECT_EQ(normalizeLearningPlanLanguageCode(QStringLiteral("en")), QStringLiteral("english"));
-    setLearningPlanLanguageNormalizer(nullptr);
+// The word books read a book's language through the plan's table, with nothing installed first:
+// a known code or name gives its canonical name, an unknown one stays trimmed and lower-cased.
+TEST(LearningPlanLanguageCode, theWordBooksReadLanguagesThroughThePlansTable) {
+    EXPECT_EQ(normalizeLearningPlanLanguageCode(QStringLiteral(" EN ")), QStringLiteral("english"));
+    EXPECT_EQ(normalizeLearningPlanLanguageCode(QStringLiteral("Zh_TW")),
+              QStringLiteral("taiwan_chinese"));
+    EXPECT_EQ(normalizeLearningPlanLanguageCode(QStringLiteral("  Klingon_Qo\u3000 X ")),
+              QStringLiteral("klingon-qo x"));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "l10n/uii18n.h"
-#include "pages/dictation/study/dictation_study_seams.h"
+#include "pages/dictation/study/dictation_study_requests.h"
 #include "pages/dictation/study/dictation_text_action_material.h"
 #include "task_outcome.h"
 #include "widgets/app_info_message.h"
@@ -74,16 +74,7 @@ protected:
         sentence.word = QStringLiteral(" The cat sat. ");
         sentence.transStr = QStringLiteral("猫坐着。");
         sentence.originalIndex = 4;
-        DictationStudySeams::current().showFavoriteDialog =
-            [this](DictationFavoriteDialogRequest request) -> QCoro::Task<bool> {
-            offered.append(request);
-            if (failure) {
-                throw std::runtime_error(failure);
-            }
-            co_return true;
-        };
     }
-    void TearDown() override { DictationStudySeams::current() = DictationStudySeams(); }
 
     Material material() {
         Material::ArticleSelection selection;
@@ -96,6 +87,14 @@ protected:
         selection.translate = [this](QString text) -> QCoro::Task<> {
             calls.append(QStringLiteral("translate:") + text);
             co_return;
+        };
+        selection.showFavoriteDialog =
+            [this](DictationFavoriteDialogRequest request) -> QCoro::Task<bool> {
+            offered.append(request);
+            if (failure) {
+                throw std::runtime_error(failure);
+            }
+            co_return true;
         };
         return Material::forArticleSelection(std::move(selection));
     }

@@ -52,10 +52,7 @@ struct AdapterCase {
     const char* books;
 };
 
-class CatalogAdapterTable : public ::testing::TestWithParam<AdapterCase> {
-protected:
-    void SetUp() override { installLearningPlanLanguageTable(); }
-};
+class CatalogAdapterTable : public ::testing::TestWithParam<AdapterCase> {};
 
 TEST_P(CatalogAdapterTable, buildsBooksFromRows) {
     const AdapterCase& c = GetParam();
@@ -97,7 +94,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<AdapterCase>& info) { return std::string(info.param.name); });
 
 TEST(CatalogAdapter, readsCountsLanguagesAndFirstValuesLeniently) {
-    installLearningPlanLanguageTable();
     const Json rows = Json::parse(
         R"([{"corpus_name":"b","language":"  ","lang":"English","section_number":"7","char_number":40},
             {"corpus_name":"b","corpus_number":{"total":9},"characters":"2"}])");
@@ -120,7 +116,6 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(testing::DevServerEnvironment::server()->isRunning())
             << testing::DevServerEnvironment::server()->startError().toStdString();
-        installLearningPlanLanguageTable();
         CorpusBookIndexMetadataCache::clearMemoryCache();
         CorpusBookIndexCatalogLoader::setFetch(nullptr);
         controller = std::make_unique<LearningPlanController>();

@@ -47,7 +47,6 @@ Json storedPractice() {
 class PlanController : public ::testing::Test {
 protected:
     void SetUp() override {
-        installLearningPlanLanguageTable();
         givenStoredData(storedPractice());
         controller = std::make_unique<LearningPlanController>(nullptr, timers.timers());
         controller->setProcessingController(&processing);

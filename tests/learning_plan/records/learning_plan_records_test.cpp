@@ -229,7 +229,7 @@ struct LanguageCase {
 class LanguageCodes : public ::testing::TestWithParam<LanguageCase> {};
 
 TEST_P(LanguageCodes, normalizeToTheCanonicalName) {
-    EXPECT_EQ(learningPlanNormalizeLanguage(QString::fromUtf8(GetParam().value)),
+    EXPECT_EQ(normalizeLearningPlanLanguageCode(QString::fromUtf8(GetParam().value)),
               QString::fromUtf8(GetParam().expected));
 }
 

@@ -135,7 +135,6 @@ TEST(PlanRestore, bookOrderDropsUnknownAndSpecialIds) {
 }
 
 TEST(PracticeDataBooks, readsConfiguredRowsAndSkipsReservedIds) {
-    installLearningPlanLanguageTable();
     const Json data = Json::parse(R"({
         "corpus_info": [{"corpus_name": "personal_corpus"}, {"corpus_name": "learning_plans"},
                         {"corpus_name": " cet4 ", "corpus_label": "CET-4", "tag": "exam,core",

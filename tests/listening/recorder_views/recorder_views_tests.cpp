@@ -24,7 +24,6 @@
 #include "pages/dictation/recorder/section_recorder_views.h"
 #include "pages/dictation/recorder/section_recording_config_dialog_state.h"
 #include "pages/dictation/recorder/section_recording_view_states.h"
-#include "pages/dictation/study/dictation_study_seams.h"
 #include "qml_test_helpers.h"
 #include "services/section_recorder/auto_typing_recorder_controller.h"
 #include "services/utils/detached_task.h"
@@ -155,9 +154,9 @@ protected:
         SectionRecorderViews::install(view.item(QStringLiteral("recorder-test-root")), &recorder);
     }
 
-    // Opens the dialog through the study seam, as the word-list tab's action does.
+    // Opens the dialog as the word-list tab's action does.
     SectionRecordingConfigDialogState* openDialog(const DictationSelection& selection) {
-        startDetached(DictationStudySeams::current().showSectionRecordingConfigDialog(
+        startDetached(showSectionRecordingConfigDialog(
             selection, [this] { ++started; }, session.get()));
         if (!QTest::qWaitFor([&] { return view.shown("section-recording-config-dialog"); }, 5000)) {
             return nullptr;

@@ -28,7 +28,7 @@ const AllowedLiteral kAllowed[] = {
     {"corvanta_app/l10n/app_locale.cpp", "", "each language names itself in its own script"},
     {"corvanta_app/pages/settings/settings_language_table.cpp", "",
      "the Chinese badges of the language picker name their script in every language"},
-    {"corvanta_app/pages/learning_plan/learning_plan_language.cpp", "",
+    {"corvanta_app/services/dictation/learning_plan_language_code.cpp", "",
      "matches the language names that book data carries"},
     {"corvanta_app/pages/learning_plan/shared/learning_plan_book_styles.cpp", "",
      "matches exam tags in book names from the corpus"},

@@ -7,12 +7,12 @@
 #include "coroutine_gate.h"
 #include "eventually.h"
 #include "fake_timers.h"
+#include "l10n/uii18n.h"
 #include "no_frames.h"
 #include "pages/dictation/main_controller/state/dictation_state.h"
-#include "pages/dictation/study/dictation_study_seams.h"
+#include "pages/dictation/study/dictation_study_requests.h"
 #include "pages/dictation/study_aids/example_sentence_controller.h"
 #include "services/utils/json.h"
-#include "l10n/uii18n.h"
 #include "task_outcome.h"
 #include "widgets/app_processing_controller.h"
 
@@ -61,8 +61,12 @@ protected:
         }
     }
 
-    ExampleSentenceController& make() {
+    // The favourite dialog is dismissed unless the test answers it.
+    ExampleSentenceController& make(
+        std::function<QCoro::Task<bool>(DictationFavoriteDialogRequest)> favorite =
+            [](DictationFavoriteDialogRequest) -> QCoro::Task<bool> { co_return false; }) {
         ExampleSentenceControllerInputs inputs;
+        inputs.showFavoriteDialog = std::move(favorite);
         inputs.mounted = [this] { return mounted; };
         inputs.state = &state;
         inputs.longSentenceEnabled = [] { return false; };
@@ -368,16 +372,13 @@ TEST_F(ExampleControllerTest, FavouritingACancelledDialogLeavesTheSentenceExpand
 }
 
 TEST_F(ExampleControllerTest, OnlyAStoredSentenceIsMarkedCollected) {
-    ExampleSentenceController& examples = make();
-    const DictationStudySeams saved = DictationStudySeams::current();
-    DictationStudySeams::current().showFavoriteDialog =
-        [](DictationFavoriteDialogRequest request) -> QCoro::Task<bool> {
-        co_return request.word.word.startsWith(QStringLiteral("Stored"));
-    };
+    ExampleSentenceController& examples =
+        make([](DictationFavoriteDialogRequest request) -> QCoro::Task<bool> {
+            co_return request.word.word.startsWith(QStringLiteral("Stored"));
+        });
     const ExampleSentence stored{QStringLiteral("Stored one."), {}, {}};
     const ExampleSentence dropped{QStringLiteral("Dropped one."), {}, {}};
     test::awaitOutcome(examples.favoriteSentences({stored, dropped}));
-    DictationStudySeams::current() = saved;
     EXPECT_TRUE(examples.favoriteSentenceKeys().contains(ExampleSentenceController::sentenceKey(stored)));
     EXPECT_FALSE(
         examples.favoriteSentenceKeys().contains(ExampleSentenceController::sentenceKey(dropped)));

@@ -10,11 +10,12 @@
 #include <memory>
 
 #include "fake_timers.h"
-#include "session_environment.h"
 #include "no_frames.h"
 #include "pages/dictation/main_controller/dictation_session_controller.h"
 #include "pages/dictation/main_controller/state/dictation_state.h"
+#include "pages/dictation/study_aids/dictation_dictionary_controller.h"
 #include "qml_test_helpers.h"
+#include "session_environment.h"
 #include "widgets/app_processing_controller.h"
 
 namespace corvanta::testing {
@@ -63,7 +64,26 @@ private:
 
 class SurfaceFactory final : public DictationCollaboratorFactory {
 public:
-    explicit SurfaceFactory(SurfaceCalls calls) : m_calls(std::move(calls)) {}
+    explicit SurfaceFactory(SurfaceCalls calls, bool withDictionary = false)
+        : m_calls(std::move(calls)), m_withDictionary(withDictionary) {}
+    // The session's dictionary, its look-ups recorded as "lookUp:<text>".
+    std::unique_ptr<DictationPendingWork> dictionary(Root& root,
+                                                     const DictationStudyPageData& data) override {
+        if (!m_withDictionary) {
+            return DictationCollaboratorFactory::dictionary(root, data);
+        }
+        DictationDictionaryInputs inputs;
+        inputs.mounted = [] { return true; };
+        inputs.state = &root.state();
+        inputs.pageData = data;
+        inputs.searchDictionary = [calls = m_calls](
+                                      VocabularyLanguage,
+                                      QString text) -> QCoro::Task<DictionarySearchResult> {
+            *calls << QStringLiteral("lookUp:") + text;
+            co_return DictionarySearchResult{};
+        };
+        return std::make_unique<DictationDictionaryController>(std::move(inputs));
+    }
     std::unique_ptr<PracticeNavigationApi> practiceNavigation(Root&) override {
         return std::make_unique<RecordingNavigation>(m_calls);
     }
@@ -76,6 +96,7 @@ public:
 
 private:
     SurfaceCalls m_calls;
+    bool m_withDictionary = false;
 };
 
 inline WordData surfaceWord(const QString& text, const QString& phonetic = {},
@@ -95,7 +116,8 @@ protected:
         overlay = std::make_unique<AppProcessingController>(std::make_shared<NoFrames>(),
                                                             timers.timers());
         const DictationSessionEnvironment environment = testing::fakeSessionEnvironment(
-            std::make_shared<SurfaceFactory>(calls), overlay.get(), std::make_shared<NoFrames>(), timers);
+            std::make_shared<SurfaceFactory>(calls, withDictionary()), overlay.get(),
+            std::make_shared<NoFrames>(), timers);
         configuration.processingOwner = &ownerToken;
         session = std::make_unique<DictationSessionController>([] { return true; }, configuration,
                                                                nullptr, environment);
@@ -110,6 +132,8 @@ protected:
     }
 
     DictationState& state() { return session->state(); }
+    // A fixture whose session has a dictionary (the article's text actions) says so.
+    virtual bool withDictionary() const { return false; }
 
     // Hosts `type` of Corvanta.DictationSurfaces with the session, in a window of the size.
     QQuickItem* host(const QByteArray& type, int width, int height,

@@ -5,8 +5,6 @@
 #include <QScopeGuard>
 #include <QTest>
 
-#include "pages/dictation/focus/dictation_surface_seams.h"
-#include "pages/dictation/study/dictation_study_seams.h"
 #include "pages/dictation/focus/view/focus_view_model.h"
 #include "pages/dictation/settings/dictation_page_settings_controller.h"
 #include "qml_module_import.h"
@@ -248,9 +246,9 @@ TEST_F(FocusViewTest, theCardLoadsItsSecurePictureWhenBuiltOffScreen) {
 TEST_F(FocusViewTest, aPressWhileTypingOnlyTakesTheFocusAndTheNextOpensTheSettings) {
     givenWord();
     QList<int> tabs;
-    DictationSurfaceSeams& seams = DictationSurfaceSeams::current();
-    const DictationSurfaceSeams saved = seams;
-    seams.openSettingsTab = [&tabs](int tab) { tabs << tab; };
+    DictationPageActions actions;
+    actions.openSettingsTab = [&tabs](int tab) { tabs << tab; };
+    session->dependencies().setPageActions(std::move(actions));
     FocusViewModel model;
     model.setSession(session.get());
     // GIVEN the answer field focused: the press began while typing
@@ -268,7 +266,6 @@ TEST_F(FocusViewTest, aPressWhileTypingOnlyTakesTheFocusAndTheNextOpensTheSettin
     model.promptTapCancelled();
     model.promptTapped();
     EXPECT_EQ(tabs, QList<int>{2});
-    seams = saved;
 }
 
 class ListSurfaceTest : public testing::SurfaceSession {
@@ -352,6 +349,7 @@ TEST_F(ListSurfaceTest, aFinalWrongAnswerShowsTheCorrectWordBesideIt) {
 
 class ArticleViewTest : public testing::SurfaceSession {
 protected:
+    bool withDictionary() const override { return true; }
     void givenArticle() {
         QList<WordData> sentences{surfaceWord(QStringLiteral("The cat sat on the mat."), {},
                                               QStringLiteral("猫坐在垫子上。")),
@@ -389,12 +387,6 @@ TEST_F(ArticleViewTest, theTranscriptShowsTheSentencesReachedAndATapSelectsOne) 
 TEST_F(ArticleViewTest, aDragAcrossWordsOpensTheActionMenuOnTheSelectionAndAClickDoesNot) {
     givenArticle();
     state().modeState->articleFurthestIndex = 2;
-    QStringList actions;
-    DictationStudySeams::current().openDictionaryForSelection = [&](QString text) -> QCoro::Task<> {
-        actions << QStringLiteral("translate:") + text;
-        co_return;
-    };
-    const auto restore = qScopeGuard([] { DictationStudySeams::current() = DictationStudySeams(); });
     ASSERT_TRUE(host("DictationArticleView", 1000, 700));
     QQuickItem* cat = find(QStringLiteral("article-transcript-token-0-1"));
     QQuickItem* on = find(QStringLiteral("article-transcript-token-0-3"));
@@ -430,8 +422,10 @@ TEST_F(ArticleViewTest, aDragAcrossWordsOpensTheActionMenuOnTheSelectionAndAClic
     testing::saveScreenshot(*window, QStringLiteral("surfaces_article_selection_menu.png"), 200);
 
     testing::clickCentre(window.get(), translate);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return actions == QStringList{QStringLiteral("translate:cat sat on")}; }, 2000))
-        << actions.join(QLatin1Char('|')).toStdString();
+    // The session's dictionary looks the selection up.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return calls->contains(QStringLiteral("lookUp:cat sat on")); }, 2000))
+        << calls->join(QLatin1Char('|')).toStdString();
 }
 
 // Every view in the states that switch its parts on or off, with no QML warning at any time.

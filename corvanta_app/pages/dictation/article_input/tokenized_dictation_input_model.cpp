@@ -1,7 +1,7 @@
 #include "tokenized_dictation_input_model.h"
 
-#include "pages/dictation/focus/dictation_surface_seams.h"
 #include "pages/dictation/main_controller/dictation_session_controller.h"
+#include "pages/dictation/study/dictation_study_requests.h"
 #include "services/utils/text_semantics.h"
 
 #include <QFontMetricsF>
@@ -15,14 +15,6 @@ TokenizedDictationInputModel::TokenizedDictationInputModel(QObject* parent) : QO
     ArticleInputHost& host = *this;
     m_controller = std::make_unique<ArticleInputController>(m_state, host, m_config);
     m_controller->initialize();
-    // A starred token goes to the favourite dialog as a word of its own, its id kept.
-    connect(this, &TokenizedDictationInputModel::favoriteWordRequested, this,
-            [](const QString& text, const QString& id) {
-                WordData word;
-                word.word = text;
-                word.id = id;
-                DictationSurfaceSeams::current().showFavoriteDialog(word, {});
-            });
 }
 
 TokenizedDictationInputModel::~TokenizedDictationInputModel() {
@@ -87,20 +79,23 @@ void TokenizedDictationInputModel::scheduleSessionRefresh() {
 
 ArticleInputPlace TokenizedDictationInputModel::place() {
     ArticleInputPlace place = m_place;
-    const QPointer<TokenizedDictationInputModel> self(this);
-    place.openDisplaySettings = [self] {
-        if (self) {
-            emit self->displaySettingsRequested();
+    const QPointer<DictationSessionController> session = m_session;
+    // The page's settings panel on its display tab.
+    place.openDisplaySettings = [session] {
+        if (session) {
+            session->dependencies().openSettingsTab(2);
         }
     };
-    place.favoriteWord = [self](const WordData& word) {
-        if (self) {
-            emit self->favoriteWordRequested(word.word, word.id);
-        }
+    // A starred token goes to the favourite dialog as a word of its own, its id kept.
+    place.favoriteWord = [](const WordData& word) {
+        WordData offered;
+        offered.word = word.word;
+        offered.id = word.id;
+        offerDictationWordToPersonalVocabulary(std::move(offered), {});
     };
-    place.closeVoiceInputForKeyboard = [self] {
-        if (self) {
-            emit self->voiceInputCloseRequested();
+    place.closeVoiceInputForKeyboard = [session] {
+        if (session && !session->isDisposed()) {
+            session->voiceInput().closeVoiceInputPanelForKeyboard();
         }
     };
     return place;

@@ -63,7 +63,8 @@ public:
     explicit TokenizedDictationInputModel(QObject* parent = nullptr);
     ~TokenizedDictationInputModel() override;
 
-    // Where the calls into the session go; a do-nothing session until one is set.
+    // Where the calls into the session go; with no session (an input driven by its properties)
+    // none.
     void setSession(std::shared_ptr<ArticleInputSession> session);
     // Follows the session: its current word, answer text, show-words and page settings.
     void followSession(DictationSessionController* session);
@@ -150,10 +151,6 @@ signals:
     void focusRequested(int index, bool showKeyboard);
     void focusReleased(int index);
     void sessionChanged();
-    // The page's dialogs and panels, until it opens them itself.
-    void displaySettingsRequested();
-    void favoriteWordRequested(const QString& word, const QString& id);
-    void voiceInputCloseRequested();
     // The single-line row: bring the token into view after the frame, or jump to the start.
     void centerTokenRequested(int index);
     void scrollResetRequested();

@@ -93,6 +93,14 @@ QStringList DictationImagePopup::resolveSources(const QStringList& list,
     return out;
 }
 
+std::optional<QString> resolveDictationImageSourceText(const QString& text) {
+    return DictationImagePopup::resolveSource(text);
+}
+
+QStringList parseDictationImageSourceText(const QString& text) {
+    return DictationImagePopup::parseImageSources(text);
+}
+
 QStringList DictationImagePopup::parseImageSources(const QVariant& value) {
     return parseImageSources(value, AppConfig::current().fileHostBaseUrl);
 }

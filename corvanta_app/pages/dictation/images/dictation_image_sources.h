@@ -36,6 +36,11 @@ struct DictationImagePopup {
     static QSizeF contentBox(int sourceCount, double singleWidth, double singleHeight);
 };
 
+// The popup's source rule against the configured file host, for the surfaces' resolvers.
+std::optional<QString> resolveDictationImageSourceText(const QString& text);
+// The popup's reading of a stored image text against the configured file host.
+QStringList parseDictationImageSourceText(const QString& text);
+
 // The grid of two to nine pictures.
 struct DictationImageGridLayout {
     static constexpr double kSpacing = 8;

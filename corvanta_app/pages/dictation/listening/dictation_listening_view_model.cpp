@@ -1,12 +1,15 @@
 #include "dictation_listening_view_model.h"
 
 #include "l10n/uii18n.h"
-#include "pages/dictation/focus/dictation_surface_seams.h"
 #include "pages/dictation/focus/focus_view_state.h"
+#include "pages/dictation/images/dictation_image_sources.h"
 #include "pages/dictation/main_controller/dictation_session_controller.h"
 #include "pages/dictation/main_controller/state/dictation_state.h"
 #include "pages/dictation/page/dictation_page_scope.h"
 #include "pages/dictation/settings/dictation_page_settings_controller.h"
+#include "pages/dictation/study/dictation_study_requests.h"
+#include "pages/dictation/study_aids/dictation_study_aids_factory.h"
+#include "pages/dictation/study_aids/example_sentence_controller.h"
 #include "services/utils/text_semantics.h"
 #include "widgets/app_info_message.h"
 
@@ -56,8 +59,11 @@ void DictationListeningViewModel::attachSession() {
         }
         if (current) {
             // The examples of a word arrive later; the rows are drawn again when they do.
-            m_connections << DictationSurfaceSeams::current().watchExamples(
-                this, [this] { Q_EMIT changed(); });
+            if (ExampleSentenceController* examples =
+                    DictationStudyAidsFactory::examplesOf(session())) {
+                m_connections << connect(examples, &ExampleSentenceController::revisionChanged,
+                                         this, [this] { Q_EMIT changed(); });
+            }
             Q_EMIT scrollRequested(effectiveIndex(), false);
         }
     }
@@ -94,8 +100,9 @@ bool DictationListeningViewModel::articleSection() const {
 }
 
 std::optional<QString> DictationListeningViewModel::exampleFor(const WordData& word) const {
-    const QStringList examples = DictationSurfaceSeams::current().examplesForWord(word);
-    return m_example.exampleFor(listeningExampleWordKey(word), examples);
+    ExampleSentenceController* examples = DictationStudyAidsFactory::examplesOf(session());
+    return m_example.exampleFor(listeningExampleWordKey(word),
+                                examples ? examples->offeredExampleTexts(word) : QStringList());
 }
 
 QVariantMap DictationListeningViewModel::rowFor(const WordData& word, bool current) const {
@@ -118,8 +125,10 @@ QVariantMap DictationListeningViewModel::rowFor(const WordData& word, bool curre
     if (current && !article && sectionVisible(ListeningSection::example)) {
         example = exampleFor(word).value_or(QString());
         if (!example.isEmpty()) {
+            const ExampleSentenceController* examples =
+                DictationStudyAidsFactory::examplesOf(session());
             exampleTranslation =
-                jsTrim(DictationSurfaceSeams::current().exampleTranslation(word, example));
+                examples ? jsTrim(examples->offeredExampleTranslation(word, example)) : QString();
         }
     }
     row[QStringLiteral("wrongInputs")] = wrong;
@@ -203,7 +212,7 @@ QString DictationListeningViewModel::imageSource() const {
         return {};
     }
     return resolveDictationImageSource(state->wordList()[effectiveIndex()],
-                                       DictationSurfaceSeams::current().resolveImageSource)
+                                       &resolveDictationImageSourceText)
         .value_or(QString());
 }
 
@@ -213,7 +222,7 @@ QStringList DictationListeningViewModel::imageSources() const {
         return {};
     }
     return resolveDictationImageSources(state->wordList()[effectiveIndex()],
-                                        DictationSurfaceSeams::current().resolveImageSource,
+                                        &resolveDictationImageSourceText,
                                         parseDelimitedImageSources);
 }
 
@@ -334,7 +343,7 @@ void DictationListeningViewModel::toggleFavorite() {
     const WordData word = state->wordList()[effectiveIndex()];
     const QString text = jsToLowerCase(jsTrim(word.word));
     QPointer self(this);
-    DictationSurfaceSeams::current().showFavoriteDialog(word, [self, text](bool added) {
+    offerDictationWordToPersonalVocabulary(word, [self, text](bool added) {
         if (self && added) {
             self->m_favoritedWords.insert(text);
             self->raise();
@@ -367,7 +376,9 @@ void DictationListeningViewModel::toggleDesktopTurntable() {
 }
 
 void DictationListeningViewModel::tapDefaultImage() {
-    DictationSurfaceSeams::current().defaultImageTap();
+    if (const DictationSessionController* s = session()) {
+        s->dependencies().tapDefaultImage();
+    }
 }
 
 void DictationListeningViewModel::setExamplePick(ListeningExampleChoice::Pick pick) {

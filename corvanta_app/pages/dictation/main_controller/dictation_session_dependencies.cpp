@@ -14,63 +14,56 @@
 #include <stdexcept>
 #include <vector>
 
-#include "pages/dictation/main_controller/state/dictation_state.h"
-#include "pages/dictation/main_controller/state/dictation_state_parts.h"
-#include "pages/dictation/focus/dictation_surface_seams.h"
+#include "audio_player.h"
+#include "dictation_practice_duration_controller.h"
+#include "dictation_practice_persistence.h"
+#include "dictation_section_processing.h"
+#include "ffmpeg_runner.h"
+#include "models/vocabulary_language.h"
 #include "pages/dictation/focus/long_sentence_rule.h"
 #include "pages/dictation/list/dictation_list_controller.h"
+#include "pages/dictation/main_controller/practice/practice_review_controller.h"
+#include "pages/dictation/main_controller/state/dictation_state.h"
+#include "pages/dictation/main_controller/state/dictation_state_parts.h"
 #include "pages/dictation/playback/dictation_audio_source_resolver.h"
 #include "pages/dictation/playback/dictation_background_music_controller.h"
 #include "pages/dictation/playback/dictation_missing_audio_preparer.h"
 #include "pages/dictation/playback/dictation_playback_controller.h"
 #include "pages/dictation/playback/dictation_playback_part.h"
-#include "pages/dictation/word_error_report/dictation_word_error_report_controller.h"
-#include "widgets/app_info_message.h"
 #include "pages/dictation/playback/dictation_translation_audio_playback.h"
 #include "pages/dictation/playback/preload_manager.h"
+#include "pages/dictation/section_controller/dictation_section_controller.h"
 #include "pages/dictation/settings/dictation_page_settings_controller.h"
-#include "services/audio/dictation_audio_preloader.h"
-#include "ffmpeg_runner.h"
-#include "services/audio/reliable_audio_service.h"
-#include "services/portable_listening/portable_listening_audio_facade.h"
-#include "services/portable_listening/portable_listening_artwork.h"
-#include "services/backend/app_config.h"
-#include "services/utils/detached_task.h"
-#include "dictation_practice_duration_controller.h"
-#include "dictation_practice_persistence.h"
-#include "dictation_section_processing.h"
+#include "pages/dictation/study/dictation_notes_view.h"
+#include "pages/dictation/study/dictation_study_controller.h"
+#include "pages/dictation/word_error_report/dictation_word_error_report_controller.h"
+#include "pages/dictation/wrong_words_summary/dictation_wrong_words_controller.h"
 #include "practice/practice_input_controller.h"
 #include "practice/practice_list_mode_controller.h"
 #include "practice/practice_mode_controller.h"
 #include "practice/practice_navigation_controller.h"
 #include "practice/practice_review_controller.h"
 #include "practice/practice_save_controller.h"
-#include "pages/dictation/section_controller/dictation_section_controller.h"
-#include "pages/dictation/study/dictation_notes_view.h"
-#include "pages/dictation/study/dictation_study_controller.h"
+#include "services/audio/dictation_audio_preloader.h"
+#include "services/audio/reliable_audio_service.h"
+#include "services/auth/practice_data_sync_interface.h"
+#include "services/backend/app_config.h"
 #include "services/backend/backend_api.h"
 #include "services/backend/corpus_api.h"
-#include "models/vocabulary_language.h"
+#include "services/dictation/dictation_corpus_loader.h"
 #include "services/personal_vocabulary/personal_vocabulary_api.h"
+#include "services/portable_listening/portable_listening_artwork.h"
+#include "services/portable_listening/portable_listening_audio_facade.h"
+#include "services/utils/detached_task.h"
+#include "widgets/app_info_message.h"
 #include "widgets/app_processing_controller.h"
 #include "widgets/app_processing_frame_scheduler.h"
-#include "pages/dictation/playback/dictation_playback_part.h"
-#include "pages/dictation/main_controller/practice/practice_review_controller.h"
-#include "pages/dictation/wrong_words_summary/dictation_wrong_words_controller.h"
-#include "services/audio/reliable_audio_service.h"
-#include "services/dictation/dictation_corpus_loader.h"
-#include "audio_player.h"
 
 namespace corvanta {
 
 namespace {
 // An offscreen window may draw nothing: the end-of-frame wait gives up after this.
 constexpr int kFrameWaitBoundMs = 16;
-
-template <typename T>
-std::unique_ptr<T> standIn() {
-    return std::make_unique<T>();
-}
 
 // Empty without a processing controller: nothing then waits for a frame.
 std::function<QCoro::Task<>()> endOfFrameWait(const DictationSessionDependencies::Inputs& inputs,
@@ -122,7 +115,6 @@ PracticeLinks practiceLinks(DictationSessionDependencies& root) {
 }
 }  // namespace
 
-// Every step's stand-in until the collaborator's own library builds it.
 std::unique_ptr<BackendApi> DictationCollaboratorFactory::backendApi(Root&) {
     return std::make_unique<BackendApi>();
 }
@@ -221,7 +213,7 @@ std::unique_ptr<DictationListControllerApi> DictationCollaboratorFactory::list(R
     DictationListController::Inputs in;
     in.alive = [&root] { return root.mounted() && !root.state().isDisposed(); };
     in.applyPageChange = root.callbacks().update;
-    in.reportUserInteraction = [] { DictationSurfaceSeams::current().reportUserInteraction(); };
+    in.reportUserInteraction = &PracticeDataSyncCoordinator::reportUserInteraction;
     // The voice controller is built after the list; both calls read it when made.
     in.startRecordingAfter = [&root](int delayMs) {
         root.voice().startRecordingAfter(root.state().audioState->popupRecorder.get(), delayMs);
@@ -584,13 +576,14 @@ std::unique_ptr<PracticeNavigationApi> DictationCollaboratorFactory::practiceNav
 std::unique_ptr<PracticeSaveApi> DictationCollaboratorFactory::practiceSave(Root& root) {
     return std::make_unique<PracticeSaveController>(practiceLinks(root));
 }
+// No study aids: the study aids' factory builds them (see the class comment).
 std::unique_ptr<DictationPendingWork> DictationCollaboratorFactory::dictionary(
     Root&, const DictationStudyPageData&) {
-    return standIn<DictationPendingWork>();
+    return std::make_unique<DictationPendingWork>();
 }
 std::unique_ptr<DictationPendingWork> DictationCollaboratorFactory::examples(
     Root&, const DictationStudyPageData&) {
-    return standIn<DictationPendingWork>();
+    return std::make_unique<DictationPendingWork>();
 }
 DictationCollaboratorFactory::Plain DictationCollaboratorFactory::notes(
     Root& root, const DictationStudyPageData& pageData) {
@@ -627,15 +620,7 @@ std::unique_ptr<DictationWrongWordsController> DictationCollaboratorFactory::wro
         QString answer = co_await std::move(translating);
         co_return answer;
     };
-    c.favoriteDialog = [](DictationFavoriteWordsRequest request)
-        -> QCoro::Task<std::optional<DictationFavoriteResult>> {
-        const auto dialog = DictationWrongWordsSeams::current().favoriteDialog;
-        if (!dialog) {
-            co_return std::nullopt;
-        }
-        std::optional<DictationFavoriteResult> result = co_await dialog(std::move(request));
-        co_return result;
-    };
+    c.favoriteDialog = &showDictationFavoriteWordsDialog;
     c.navigation = &root.practiceNavigation();
     c.longSentenceEnabled = [r = &root] { return r->settings().longSentenceEnabled(); };
     c.article = callbacks.article;

@@ -73,9 +73,19 @@ struct DictationPageLayoutGetters {
     std::function<double()> studyPanelWidth;
 };
 
-// Builds the session's collaborators. Each method is one step of the composition root's order;
-// the defaults are the do-nothing stand-ins of the collaborators not built yet. The root is
-// complete up to the step's own field when a method runs.
+// What the practice surfaces ask of the page around them: its settings panel on a tab (2 is the
+// display tab) and the default picture's tap. The page's scope sets them on its session; a
+// session without a page (a test's) has none.
+struct DictationPageActions {
+    std::function<void(int tab)> openSettingsTab;
+    std::function<void()> defaultImageTap;
+};
+
+// Builds the session's collaborators. Each method is one step of the composition root's order
+// and builds the collaborator of its library; the dictionary and example steps are built by the
+// study aids' factory, which the dictation page hands its session, and answer no study aids for
+// a session built by another factory (a test's). The root is complete up to the step's own field
+// when a method runs.
 class DictationCollaboratorFactory {
 public:
     using Root = DictationSessionDependencies;
@@ -187,6 +197,18 @@ public:
     const DictationStudyPageData& studyPageData() const { return m_studyPageData; }
     const DictationPageLayoutGetters& pageLayout() const { return m_pageLayout; }
     void setPageLayout(DictationPageLayoutGetters getters) { m_pageLayout = std::move(getters); }
+    const DictationPageActions& pageActions() const { return m_pageActions; }
+    void setPageActions(DictationPageActions actions) { m_pageActions = std::move(actions); }
+    void openSettingsTab(int tab) const {
+        if (m_pageActions.openSettingsTab) {
+            m_pageActions.openSettingsTab(tab);
+        }
+    }
+    void tapDefaultImage() const {
+        if (m_pageActions.defaultImageTap) {
+            m_pageActions.defaultImageTap();
+        }
+    }
     // A tokenized voice answer's show-words, built by the answer-input library above this one.
     void setTokenizedShowWordsBuilder(
         std::function<QList<Json>(const QString& text, const WordData& word)> builder);
@@ -246,6 +268,7 @@ private:
     std::unique_ptr<DictationReferenceWaveformApi> m_referenceWaveform;
     std::unique_ptr<DictationVoiceInputPresenterApi> m_voiceInput;
     DictationPageLayoutGetters m_pageLayout;
+    DictationPageActions m_pageActions;
     std::unique_ptr<DictationListControllerApi> m_list;
     std::unique_ptr<DictationKeyboardController> m_keyboard;
     std::unique_ptr<DictationPracticeDurationApi> m_practiceDuration;

@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "l10n/uii18n.h"
-#include "pages/dictation/focus/dictation_surface_seams.h"
 #include "pages/dictation/focus/view/dictation_surface_session.h"
 #include "pages/dictation/images/dictation_image_sources.h"
 #include "pages/dictation/main_controller/dictation_keyboard_controller.h"
@@ -76,10 +75,9 @@ QStringList DictationImageLayerModel::sources() const {
     if (!focus || focus->useLongSentenceInput()) {
         return {};
     }
-    return resolveDictationImageSources(
-        focus->inputTargetWordData(),
-        [](const QString& s) { return DictationImagePopup::resolveSource(s); },
-        [](const QString& s) { return DictationImagePopup::parseImageSources(s); });
+    return resolveDictationImageSources(focus->inputTargetWordData(),
+                                        &resolveDictationImageSourceText,
+                                        &parseDictationImageSourceText);
 }
 
 bool DictationImageLayerModel::shown() const {
@@ -127,21 +125,18 @@ void handleDefaultImageTap(DictationPageScope* scope) {
     }
 }
 
-void installDictationPageSeams(DictationPageScope* scope) {
-    DictationSurfaceSeams& seams = DictationSurfaceSeams::current();
-    seams.resolveImageSource = [](const QString& s) { return DictationImagePopup::resolveSource(s); };
-    seams.parseImageSources = [](const QString& s) {
-        return DictationImagePopup::parseImageSources(s);
-    };
+DictationPageActions dictationPageActions(DictationPageScope* scope) {
     const QPointer<DictationPageScope> guarded(scope);
+    DictationPageActions actions;
     // The surfaces' taps lie under the settings panel when it is shown: a press inside the panel
     // over them still reaches their tap handlers, and must not switch the panel's tab.
-    seams.openSettingsTab = [guarded](int tab) {
+    actions.openSettingsTab = [guarded](int tab) {
         if (guarded && !guarded->settingsPanelShown()) {
             guarded->openSettingsTab(tab, false);
         }
     };
-    seams.defaultImageTap = [guarded] { handleDefaultImageTap(guarded); };
+    actions.defaultImageTap = [guarded] { handleDefaultImageTap(guarded); };
+    return actions;
 }
 
 DictationSettingsPanelLayout* makeDictationSettingsPanel(DictationPageScope* scope) {

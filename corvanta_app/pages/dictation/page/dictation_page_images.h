@@ -6,6 +6,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "dictation_page_scope.h"
+#include "pages/dictation/main_controller/dictation_session_dependencies.h"
 
 namespace corvanta {
 
@@ -44,8 +45,9 @@ private:
     QList<QMetaObject::Connection> m_connections;
 };
 
-// The page's answers to the surfaces' seams and to the settings panel, for one scope.
-void installDictationPageSeams(DictationPageScope* scope);
+// What the scope's page does for the surfaces of its session: the settings panel on a tab and
+// the default picture's tap.
+DictationPageActions dictationPageActions(DictationPageScope* scope);
 DictationSettingsPanelLayout* makeDictationSettingsPanel(DictationPageScope* scope);
 // The placeholder's tap: nothing on a phone, else the invitation and the word error report.
 void handleDefaultImageTap(DictationPageScope* scope);

@@ -44,9 +44,7 @@ const DictationPracticeDurationController* durationOf(const DictationSessionCont
 }  // namespace
 
 DictationPageScope::DictationPageScope(QObject* parent)
-    : QObject(parent), m_settingsPanel(makeDictationSettingsPanel(this)) {
-    installDictationPageSeams(this);
-}
+    : QObject(parent), m_settingsPanel(makeDictationSettingsPanel(this)) {}
 
 void DictationPageScope::setSession(DictationSessionController* session) {
     for (const QMetaObject::Connection& connection : std::exchange(m_stateConnections, {})) {
@@ -78,6 +76,7 @@ void DictationPageScope::setSession(DictationSessionController* session) {
         // The recording panel opens compact on a narrow page or beside a wide study panel.
         QPointer<DictationPageScope> self(this);
         installVoiceShowWordsBuilder(*m_session);
+        m_session->dependencies().setPageActions(dictationPageActions(this));
         m_session->dependencies().setPageLayout({
             [self] { return self ? self->m_windowWidth : 1280.0; },
             [self] { return self && self->showStudyPanel(); },

@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "l10n/uii18n.h"
-#include "pages/dictation/study/dictation_study_seams.h"
 #include "section_recording_config_dialog_state.h"
 #include "section_recording_view_states.h"
 #include "services/section_recorder/auto_typing_recorder_controller.h"
@@ -129,8 +128,6 @@ void SectionRecorderViews::install(QQuickItem* host, AutoTypingRecorderControlle
         return UiI18n::tr(QStringLiteral("sectionRecorder.synthesis.error"), {error});
     };
     v.recorder->setViewHooks(std::move(hooks));
-    DictationStudySeams::current().showSectionRecordingConfigDialog =
-        &showSectionRecordingConfigDialog;
 }
 
 void SectionRecorderViews::uninstall() {
@@ -142,7 +139,6 @@ void SectionRecorderViews::uninstall() {
         v.overlay->deleteLater();
     }
     v = Views{};
-    DictationStudySeams::current().showSectionRecordingConfigDialog = nullptr;
 }
 
 QQuickItem* SectionRecorderViews::host() {

@@ -127,7 +127,7 @@ private:
     void save();
 
     Inputs m_inputs;
-    // The panel fields when the session has no settings controller of its own (stand-ins).
+    // The panel fields when the session has no settings controller of its own (a test's).
     std::unique_ptr<DictationPageDisplaySettings> m_ownDisplay;
     std::function<QObject*()> m_session;
     QPointer<QObject> m_sheet;

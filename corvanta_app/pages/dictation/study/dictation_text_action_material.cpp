@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "dictation_study_seams.h"
 #include "l10n/uii18n.h"
 #include "services/utils/text_semantics.h"
 #include "services/utils/user_facing_error_message.h"
@@ -89,7 +88,7 @@ QCoro::Task<> offerArticleSelection(std::shared_ptr<const ArticleSelection> sele
     dialog.onUserUpdated = selection->onUserUpdated;
     std::exception_ptr failure;
     try {
-        auto showing = DictationStudySeams::current().showFavoriteDialog(std::move(dialog));
+        auto showing = selection->showFavoriteDialog(std::move(dialog));
         co_await std::move(showing);
     } catch (...) {
         failure = std::current_exception();

@@ -10,6 +10,7 @@
 
 #include "models/login_user.h"
 #include "models/word_data.h"
+#include "pages/dictation/study/dictation_study_requests.h"
 
 namespace corvanta {
 
@@ -53,6 +54,9 @@ public:
         std::function<QCoro::Task<>(QString)> speak;
         WordData sentence;
         std::optional<LoginUser> user;
+        // The personal-vocabulary favourite dialog; true when the word was stored.
+        std::function<QCoro::Task<bool>(DictationFavoriteDialogRequest)> showFavoriteDialog =
+            showDictationFavoriteDialog;
     };
     // The material of one article sentence: the favourite offers the selection as a personal
     // word, with the sentence's translation only when the whole sentence is selected.

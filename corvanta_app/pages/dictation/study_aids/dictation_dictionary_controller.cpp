@@ -8,7 +8,6 @@
 #include "l10n/uii18n.h"
 #include "pages/dictation/main_controller/state/dictation_state.h"
 #include "pages/dictation/study/dictation_study_functions.h"
-#include "pages/dictation/study/dictation_study_seams.h"
 #include "services/utils/text_semantics.h"
 #include "services/utils/user_facing_error_message.h"
 #include "widgets/app_info_message.h"
@@ -267,7 +266,7 @@ QCoro::Task<> DictationDictionaryController::favoriteWord(QString word, QString 
         if (m_inputs.pageData.currentOnUserUpdated) {
             request.onUserUpdated = m_inputs.pageData.currentOnUserUpdated();
         }
-        const auto show = DictationStudySeams::current().showFavoriteDialog;
+        const auto show = m_inputs.showFavoriteDialog;
         const bool stored = co_await show(std::move(request));
         if (self && stored) {
             mutate([&] { m_favoritedTerms.insert(key); });

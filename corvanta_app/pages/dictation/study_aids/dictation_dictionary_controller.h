@@ -14,6 +14,7 @@
 #include "models/vocabulary_language.h"
 #include "models/word_data.h"
 #include "pages/dictation/main_controller/dictation_session_dependencies.h"
+#include "pages/dictation/study/dictation_study_requests.h"
 #include "services/personal_vocabulary/personal_vocabulary_api.h"
 
 namespace corvanta {
@@ -37,6 +38,9 @@ struct DictationDictionaryInputs {
     std::function<void(std::function<void()>)> afterFrame;
     // An error message for the learner; AppInfoMessage when unset.
     std::function<void(QString)> showError;
+    // The personal-vocabulary favourite dialog; true when the word was stored.
+    std::function<QCoro::Task<bool>(DictationFavoriteDialogRequest)> showFavoriteDialog =
+        showDictationFavoriteDialog;
 };
 
 // The dictionary look-up of one dictation page: the search field, the last result, the pending

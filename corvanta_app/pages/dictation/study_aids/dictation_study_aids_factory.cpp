@@ -3,12 +3,11 @@
 #include "dictation_dictionary_controller.h"
 #include "example_sentence_controller.h"
 #include "l10n/uii18n.h"
-#include "pages/dictation/focus/dictation_surface_seams.h"
+#include "pages/dictation/main_controller/dictation_session_controller.h"
 #include "pages/dictation/main_controller/state/dictation_state.h"
 #include "pages/dictation/playback/dictation_audio_source_resolver.h"
 #include "pages/dictation/playback/dictation_playback_part.h"
 #include "pages/dictation/settings/dictation_page_settings_controller.h"
-#include "pages/dictation/study/dictation_study_seams.h"
 #include "services/audio/reliable_audio_service.h"
 #include "services/personal_vocabulary/personal_vocabulary_api.h"
 
@@ -32,44 +31,6 @@ QCoro::Task<> playOnTransientPlayer(DictationSessionDependencies* root, QString 
     word.word = term;
     word.audioSrc = source;
     co_await root->playback().playTemporaryAudio(word);
-}
-
-// The focus prompt and the listen-only rows read the examples of this session's controller.
-void installSurfaceExamples(ExampleSentenceController* controller) {
-    QPointer<ExampleSentenceController> guard(controller);
-    DictationSurfaceSeams& seams = DictationSurfaceSeams::current();
-    seams.examplesForWord = [guard](const WordData& word) {
-        QStringList texts;
-        if (guard) {
-            guard->ensureExamplesLoaded(word);
-            for (const ExampleSentence& sentence : guard->examplesForWord(word)) {
-                texts << sentence.sentence;
-            }
-        }
-        return texts;
-    };
-    seams.preloadNextExampleFor = [guard](const WordData& word) {
-        if (guard) {
-            guard->preloadNextExampleFor(word);
-        }
-    };
-    seams.exampleTranslation = [guard](const WordData& word, const QString& text) {
-        if (guard) {
-            for (const ExampleSentence& sentence : guard->examplesForWord(word)) {
-                if (sentence.sentence == text) {
-                    return sentence.translation;
-                }
-            }
-        }
-        return QString();
-    };
-    seams.watchExamples = [guard](QObject* context, std::function<void()> changed) {
-        if (!guard) {
-            return QMetaObject::Connection();
-        }
-        return QObject::connect(guard.data(), &ExampleSentenceController::revisionChanged, context,
-                                std::move(changed));
-    };
 }
 
 }  // namespace
@@ -104,21 +65,7 @@ std::unique_ptr<DictationPendingWork> DictationStudyAidsFactory::dictionary(
         const auto& layout = rootPointer->pageLayout();
         return layout.pageWidth ? layout.pageWidth() : DictationDictionaryController::kSidePanelMinWidth;
     };
-    auto controller = std::make_unique<DictationDictionaryController>(std::move(inputs));
-    DictationDictionaryController* dictionary = controller.get();
-    QPointer<DictationDictionaryController> guard(dictionary);
-    DictationStudySeams& seams = DictationStudySeams::current();
-    seams.openDictionaryForSelection = [guard](QString text) -> QCoro::Task<> {
-        if (guard) {
-            co_await guard->openForSelection(text);
-        }
-    };
-    seams.playDictionaryAudio = [guard](QString text) -> QCoro::Task<> {
-        if (guard) {
-            co_await guard->playAudio(text);
-        }
-    };
-    return controller;
+    return std::make_unique<DictationDictionaryController>(std::move(inputs));
 }
 
 std::unique_ptr<DictationPendingWork> DictationStudyAidsFactory::examples(
@@ -158,7 +105,6 @@ std::unique_ptr<DictationPendingWork> DictationStudyAidsFactory::examples(
         }
     };
     auto controller = std::make_unique<ExampleSentenceController>(std::move(inputs));
-    installSurfaceExamples(controller.get());
     return controller;
 }
 
@@ -170,6 +116,16 @@ DictationDictionaryController* DictationStudyAidsFactory::dictionaryOf(
 ExampleSentenceController* DictationStudyAidsFactory::examplesOf(
     const DictationSessionDependencies& root) {
     return dynamic_cast<ExampleSentenceController*>(&root.examples());
+}
+
+DictationDictionaryController* DictationStudyAidsFactory::dictionaryOf(
+    const DictationSessionController* session) {
+    return session ? dictionaryOf(session->dependencies()) : nullptr;
+}
+
+ExampleSentenceController* DictationStudyAidsFactory::examplesOf(
+    const DictationSessionController* session) {
+    return session ? examplesOf(session->dependencies()) : nullptr;
 }
 
 }  // namespace corvanta

@@ -9,8 +9,8 @@ class DictationSessionController;
 class ExampleSentenceController;
 
 // The session's collaborator factory with the study aids built: the dictionary and example
-// sentence controllers in place of the do-nothing forms. The dictation page hands it to the
-// session it starts.
+// sentence controllers. The dictation page hands it to the session it starts; the surfaces
+// reach both through their session.
 class DictationStudyAidsFactory : public DictationCollaboratorFactory {
 public:
     std::unique_ptr<DictationPendingWork> dictionary(Root& root,
@@ -18,9 +18,11 @@ public:
     std::unique_ptr<DictationPendingWork> examples(Root& root,
                                                    const DictationStudyPageData& data) override;
 
-    // The session's controllers, or null while it runs with the do-nothing forms.
+    // The session's controllers, or null for a session built by another factory (tests).
     static DictationDictionaryController* dictionaryOf(const DictationSessionDependencies& root);
     static ExampleSentenceController* examplesOf(const DictationSessionDependencies& root);
+    static DictationDictionaryController* dictionaryOf(const DictationSessionController* session);
+    static ExampleSentenceController* examplesOf(const DictationSessionController* session);
 };
 
 }  // namespace corvanta

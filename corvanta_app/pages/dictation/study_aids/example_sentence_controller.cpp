@@ -8,7 +8,6 @@
 #include "l10n/uii18n.h"
 #include "pages/dictation/main_controller/state/dictation_state.h"
 #include "pages/dictation/study/dictation_study_functions.h"
-#include "pages/dictation/study/dictation_study_seams.h"
 #include "services/dictation/dictation_text_tokenizer.h"
 #include "services/utils/detached_task.h"
 #include "services/utils/text_semantics.h"
@@ -290,6 +289,25 @@ QList<ExampleSentence> ExampleSentenceController::examplesForWord(const WordData
 }
 
 // --- Loading ---
+
+QStringList ExampleSentenceController::offeredExampleTexts(const WordData& word) {
+    ensureExamplesLoaded(word);
+    QStringList texts;
+    for (const ExampleSentence& sentence : examplesForWord(word)) {
+        texts << sentence.sentence;
+    }
+    return texts;
+}
+
+QString ExampleSentenceController::offeredExampleTranslation(const WordData& word,
+                                                             const QString& text) const {
+    for (const ExampleSentence& sentence : examplesForWord(word)) {
+        if (sentence.sentence == text) {
+            return sentence.translation;
+        }
+    }
+    return QString();
+}
 
 void ExampleSentenceController::ensureExamplesLoaded(const WordData& word) {
     if (shouldSkipExampleMatching(word)) {
@@ -645,7 +663,7 @@ QCoro::Task<> ExampleSentenceController::favoriteSentences(QList<ExampleSentence
         }
     });
     try {
-        const auto show = DictationStudySeams::current().showFavoriteDialog;
+        const auto show = m_inputs.showFavoriteDialog;
         for (qsizetype i = 0; i < sentences.size(); ++i) {
             const QString speech = normalizeExampleSpeech(sentences.at(i).sentence);
             DictationFavoriteDialogRequest request;

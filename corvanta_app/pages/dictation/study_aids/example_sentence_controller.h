@@ -51,6 +51,9 @@ struct ExampleSentenceControllerInputs {
     std::function<QCoro::Task<>(QString)> lookUpSelection;
     // An error message for the learner; AppInfoMessage when unset.
     std::function<void(QString)> showError;
+    // The personal-vocabulary favourite dialog; true when the word was stored.
+    std::function<QCoro::Task<bool>(DictationFavoriteDialogRequest)> showFavoriteDialog =
+        showDictationFavoriteDialog;
 };
 
 // The example sentences of one dictation page: when a word's sentences are loaded from the
@@ -87,6 +90,11 @@ public:
 
     QList<ExampleSentence> examplesForWord(const WordData& word) const;
     void ensureExamplesLoaded(const WordData& word);
+    // The sentence texts the practice surfaces offer for a word, loading them at the first ask;
+    // revisionChanged tells when they change.
+    QStringList offeredExampleTexts(const WordData& word);
+    // The translation of one of those texts; empty when it has none.
+    QString offeredExampleTranslation(const WordData& word, const QString& text) const;
     void preloadNextExampleFor(const WordData& word);
     void preloadExamplesForWord(const WordData& word);
 

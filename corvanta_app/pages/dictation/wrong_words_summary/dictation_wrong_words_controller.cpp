@@ -22,35 +22,21 @@
 
 namespace corvanta {
 
-namespace {
-
-DictationWrongWordsSeams makeWrongWordsSeams() {
-    DictationWrongWordsSeams seams;
-    seams.favoriteDialog = [](DictationFavoriteWordsRequest request)
-        -> QCoro::Task<std::optional<DictationFavoriteResult>> {
-        const std::optional<PersonalVocabularyFavoriteResult> stored =
-            co_await showFavoriteDialogForWordData(nullptr, std::move(request.user),
-                                                   std::move(request.words),
-                                                   std::move(request.title));
-        if (!stored) {
-            co_return std::nullopt;
-        }
-        DictationFavoriteResult result;
-        result.addedCount = stored->addedCount;
-        result.duplicateCount = stored->skippedCount;
-        result.addedKeys = QSet<QString>(stored->addedWordKeys.begin(), stored->addedWordKeys.end());
-        result.duplicateKeys =
-            QSet<QString>(stored->skippedWordKeys.begin(), stored->skippedWordKeys.end());
-        co_return result;
-    };
-    return seams;
-}
-
-}  // namespace
-
-DictationWrongWordsSeams& DictationWrongWordsSeams::current() {
-    static DictationWrongWordsSeams seams = makeWrongWordsSeams();
-    return seams;
+QCoro::Task<std::optional<DictationFavoriteResult>> showDictationFavoriteWordsDialog(
+    DictationFavoriteWordsRequest request) {
+    const std::optional<PersonalVocabularyFavoriteResult> stored =
+        co_await showFavoriteDialogForWordData(nullptr, std::move(request.user),
+                                               std::move(request.words), std::move(request.title));
+    if (!stored) {
+        co_return std::nullopt;
+    }
+    DictationFavoriteResult result;
+    result.addedCount = stored->addedCount;
+    result.duplicateCount = stored->skippedCount;
+    result.addedKeys = QSet<QString>(stored->addedWordKeys.begin(), stored->addedWordKeys.end());
+    result.duplicateKeys =
+        QSet<QString>(stored->skippedWordKeys.begin(), stored->skippedWordKeys.end());
+    co_return result;
 }
 
 QList<WordData> buildDictationWrongWordSummary(

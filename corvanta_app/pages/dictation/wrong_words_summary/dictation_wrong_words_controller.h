@@ -60,15 +60,10 @@ struct DictationWrongWordsEntry {
         openSection;
 };
 
-// The call into the personal vocabulary, built elsewhere: its favourites dialog. It does
-// nothing until the vocabulary installs the real one. Translations go through the session's
-// speech client.
-struct DictationWrongWordsSeams {
-    std::function<QCoro::Task<std::optional<DictationFavoriteResult>>(DictationFavoriteWordsRequest)>
-        favoriteDialog;
-
-    static DictationWrongWordsSeams& current();
-};
+// The personal vocabulary's favourites dialog for the summary's words; none when it was
+// dismissed.
+QCoro::Task<std::optional<DictationFavoriteResult>> showDictationFavoriteWordsDialog(
+    DictationFavoriteWordsRequest request);
 
 // The summary's collaborators; unset ones do nothing (or take the real part where one exists).
 struct DictationWrongWordsCollaborators {

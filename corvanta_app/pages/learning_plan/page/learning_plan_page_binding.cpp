@@ -1,7 +1,7 @@
 #include "learning_plan_page_binding.h"
 
 #include "pages/dictation/section_editor/section_edit_page_opener.h"
-#include "pages/dictation/study/dictation_study_seams.h"
+#include "pages/dictation/study/dictation_study_requests.h"
 #include "services/utils/detached_task.h"
 
 #include "pages/main/main_page_learning_plan_scope.h"
@@ -111,10 +111,9 @@ void LearningPlanPageBinding::build() {
         if (!router) {
             return;
         }
-        // A section's word cards go to the words-card page once it is installed.
+        // A section's word cards go to the words-card page.
         const auto* cards = std::get_if<WrongWordsPageArguments>(&arguments);
-        if (pageId == QLatin1String("words-card") && cards &&
-            DictationStudySeams::current().pushWordsCardPage) {
+        if (pageId == QLatin1String("words-card") && cards) {
             DictationWordsCardRequest request;
             request.corpusName = cards->section.corpusName;
             request.corpusLabel = cards->section.corpusLabel;
@@ -125,7 +124,7 @@ void LearningPlanPageBinding::build() {
             request.words = cards->section.words;
             request.user = cards->user;
             request.onUserUpdated = cards->onUserUpdated;
-            startDetached(DictationStudySeams::current().pushWordsCardPage(std::move(request)));
+            startDetached(pushDictationWordsCardPage(std::move(request)));
             return;
         }
         // A today-plan section opens the section editor as an app page of its own.

@@ -9,7 +9,7 @@
 #include "l10n/uii18n.h"
 #include "models/json_value_utils.h"
 #include "pages/dictation/navigation/dictation_launcher.h"
-#include "pages/dictation/study/dictation_study_seams.h"
+#include "pages/dictation/study/dictation_study_requests.h"
 #include "pages/personal_vocabulary/page/personal_vocabulary_section_grid.h"
 #include "pages/wrong_words/vocabulary_export_destination.h"
 #include "pages/wrong_words/wrong_words_page_binding.h"
@@ -743,9 +743,7 @@ QCoro::Task<> PersonalVocabularyController::startWordCardStudy(int chapterIndex,
     request.words = std::move(words);
     request.user = m_user;
     request.onUserUpdated = m_onUserUpdated;
-    if (const auto& push = DictationStudySeams::current().pushWordsCardPage) {
-        co_await push(std::move(request));
-    }
+    co_await pushDictationWordsCardPage(std::move(request));
 }
 
 // The menus.

@@ -1,11 +1,11 @@
 #include "dictation_article_view_model.h"
 
-#include "pages/dictation/focus/dictation_surface_seams.h"
 #include "pages/dictation/focus/focus_input_region_rules.h"
 #include "pages/dictation/focus/view/dictation_surface_session.h"
 #include "pages/dictation/main_controller/dictation_session_controller.h"
-#include "pages/dictation/study/dictation_study_seams.h"
 #include "pages/dictation/study/dictation_text_action_material.h"
+#include "pages/dictation/study_aids/dictation_dictionary_controller.h"
+#include "pages/dictation/study_aids/dictation_study_aids_factory.h"
 #include "services/utils/detached_task.h"
 #include "services/utils/text_semantics.h"
 
@@ -259,9 +259,19 @@ void DictationArticleViewModel::textAction(const QString& action, const QString&
     selection.onUserUpdated = configuration.onUserUpdated;
     selection.user = configuration.user;
     selection.sentence = m_session->state().wordList().at(sentence);
-    // The dictionary looks the selection up and plays its audio.
-    selection.translate = DictationStudySeams::current().openDictionaryForSelection;
-    selection.speak = DictationStudySeams::current().playDictionaryAudio;
+    // The session's dictionary looks the selection up and plays its audio.
+    selection.translate = [session](QString text) -> QCoro::Task<> {
+        if (DictationDictionaryController* dictionary =
+                DictationStudyAidsFactory::dictionaryOf(session.data())) {
+            co_await dictionary->openForSelection(text);
+        }
+    };
+    selection.speak = [session](QString text) -> QCoro::Task<> {
+        if (DictationDictionaryController* dictionary =
+                DictationStudyAidsFactory::dictionaryOf(session.data())) {
+            co_await dictionary->playAudio(text);
+        }
+    };
     const DictationTextActionMaterial material =
         DictationTextActionMaterial::forArticleSelection(std::move(selection));
     startDetached(material.handle(*chosen, selectedText, true));

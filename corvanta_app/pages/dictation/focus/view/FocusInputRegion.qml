@@ -64,7 +64,9 @@ Item {
                     objectName: "dictation-long-sentence-input-background"
                     width: parent.width
                     visible: !!(root.model && root.model.useLongSentenceInput)
-                    inputModel.sentence: visible && root.model ? root.model.targetText : ""
+                    // The session gives the current sentence, the show-words and the submit path,
+                    // and takes the taps meant for the page's panels.
+                    session: visible && root.model ? root.model.session : null
                     onImagePopupOpenRequested: (index, source, anchorItem) => {
                         imagePopup.imageText = source
                         imagePopup.openFor(anchorItem)

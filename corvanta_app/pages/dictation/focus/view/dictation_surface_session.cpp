@@ -1,7 +1,7 @@
 #include "dictation_surface_session.h"
 
+#include "pages/dictation/images/dictation_image_sources.h"
 #include "pages/dictation/main_controller/dictation_session_controller.h"
-#include "pages/dictation/focus/dictation_surface_seams.h"
 
 namespace corvanta {
 
@@ -74,11 +74,8 @@ FocusViewState focusViewStateOf(const DictationSessionController& session, doubl
     in.scopeWidth = scopeWidth;
     in.inListSurface = inListSurface;
     in.keyboardVisible = keyboardVisible;
-    in.resolveImageSource = DictationSurfaceSeams::current().resolveImageSource;
-    in.parseImageSources = DictationSurfaceSeams::current().parseImageSources
-                               ? DictationSurfaceSeams::current().parseImageSources
-                               : std::function<QStringList(const QString&)>(
-                                     &parseDelimitedImageSources);
+    in.resolveImageSource = &resolveDictationImageSourceText;
+    in.parseImageSources = &parseDictationImageSourceText;
     return FocusViewState(std::move(in));
 }
 

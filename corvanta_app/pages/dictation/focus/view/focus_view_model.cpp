@@ -1,9 +1,13 @@
 #include "focus_view_model.h"
 
 #include "dictation_surface_session.h"
-#include "pages/dictation/focus/dictation_surface_seams.h"
+#include "pages/dictation/images/dictation_image_sources.h"
 #include "pages/dictation/main_controller/dictation_session_controller.h"
+#include "pages/dictation/study/dictation_study_requests.h"
+#include "pages/dictation/study_aids/dictation_study_aids_factory.h"
+#include "pages/dictation/study_aids/example_sentence_controller.h"
 #include "pages/dictation/study_aids/view/prompt_example_sentence_model.h"
+#include "services/auth/practice_data_sync_interface.h"
 #include "services/utils/text_semantics.h"
 
 namespace corvanta {
@@ -56,24 +60,31 @@ void FocusViewModel::connectSession() {
         m_connections << connect(&state, &DictationState::listSurfaceRevisionChanged, this, again);
     }
     // Examples that arrive for the same word choose again; the prompt itself is unchanged.
-    m_connections << DictationSurfaceSeams::current().watchExamples(this, [this] {
-        const std::optional<QString> example = m_example;
-        if (m_promptBuilt && m_session) {
-            chooseExample();
-        }
-        if (m_example != example) {
-            ++m_promptRevision;
-            Q_EMIT promptChanged();
-        }
-    });
+    if (ExampleSentenceController* examples =
+            DictationStudyAidsFactory::examplesOf(m_session.data())) {
+        m_connections << connect(examples, &ExampleSentenceController::revisionChanged, this,
+                                 [this] {
+                                     const std::optional<QString> example = m_example;
+                                     if (m_promptBuilt && m_session) {
+                                         chooseExample();
+                                     }
+                                     if (m_example != example) {
+                                         ++m_promptRevision;
+                                         Q_EMIT promptChanged();
+                                     }
+                                 });
+    }
 }
 
 void FocusViewModel::chooseExample() {
     m_example.reset();
     if (m_prompt.wordData && showExampleSentenceOf(*m_session)) {
         const WordData& word = *m_prompt.wordData;
-        m_example = m_exampleChoice.choose(focusWordFavoriteKey(word),
-                                           DictationSurfaceSeams::current().examplesForWord(word));
+        ExampleSentenceController* examples =
+            DictationStudyAidsFactory::examplesOf(m_session.data());
+        m_example =
+            m_exampleChoice.choose(focusWordFavoriteKey(word),
+                                   examples ? examples->offeredExampleTexts(word) : QStringList());
     }
     m_exampleSentence->show(m_session, m_prompt.wordData, exampleText(), !m_promptCompact);
 }
@@ -233,8 +244,7 @@ QStringList FocusViewModel::promptImages() const {
     if (!view || !m_prompt.showImage) {
         return {};
     }
-    return resolveDictationImageSources(m_prompt.wordData,
-                                        DictationSurfaceSeams::current().resolveImageSource,
+    return resolveDictationImageSources(m_prompt.wordData, &resolveDictationImageSourceText,
                                         &parseDelimitedImageSources);
 }
 
@@ -277,8 +287,10 @@ void FocusViewModel::rebuildPrompt() {
         QMetaObject::invokeMethod(
             this,
             [self, word] {
-                if (self && self->m_prompt.wordData) {
-                    DictationSurfaceSeams::current().preloadNextExampleFor(word);
+                ExampleSentenceController* examples =
+                    self ? DictationStudyAidsFactory::examplesOf(self->m_session.data()) : nullptr;
+                if (examples && self->m_prompt.wordData) {
+                    examples->preloadNextExampleFor(word);
                 }
             },
             Qt::QueuedConnection);
@@ -291,7 +303,7 @@ void FocusViewModel::answerEdited(const QString& text) {
     if (!m_session) {
         return;
     }
-    DictationSurfaceSeams::current().reportUserInteraction();
+    PracticeDataSyncCoordinator::reportUserInteraction();
     // The edit is written first, so that a superseded value taken back is written back to the
     // field as well.
     DictationInputState& input = *m_session->state().inputState;
@@ -360,7 +372,9 @@ void FocusViewModel::promptTapped() {
     if (!m_prompt.hasWordValue || !wasUp || *wasUp || m_keyboardVisible || fieldFocused()) {
         return;
     }
-    DictationSurfaceSeams::current().openSettingsTab(2);
+    if (m_session) {
+        m_session->dependencies().openSettingsTab(2);
+    }
 }
 
 void FocusViewModel::promptTapCancelled() {
@@ -373,7 +387,7 @@ void FocusViewModel::toggleFavourite() {
     }
     const WordData word = *m_prompt.wordData;
     QPointer<FocusViewModel> self(this);
-    DictationSurfaceSeams::current().showFavoriteDialog(word, [self, word](bool added) {
+    offerDictationWordToPersonalVocabulary(word, [self, word](bool added) {
         if (!self || !added) {
             return;
         }
@@ -383,7 +397,9 @@ void FocusViewModel::toggleFavourite() {
 }
 
 void FocusViewModel::defaultImageTapped() {
-    DictationSurfaceSeams::current().defaultImageTap();
+    if (m_session) {
+        m_session->dependencies().tapDefaultImage();
+    }
 }
 
 }  // namespace corvanta

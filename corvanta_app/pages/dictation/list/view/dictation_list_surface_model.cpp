@@ -2,7 +2,6 @@
 
 #include "services/utils/detached_task.h"
 
-#include "pages/dictation/focus/dictation_surface_seams.h"
 #include "pages/dictation/focus/view/dictation_surface_session.h"
 #include "pages/dictation/main_controller/dictation_session_controller.h"
 
@@ -357,7 +356,9 @@ void DictationListSurfaceModel::statusTapped(int row) {
 }
 
 void DictationListSurfaceModel::referenceTapped() {
-    DictationSurfaceSeams::current().openSettingsTab(2);
+    if (m_session) {
+        m_session->dependencies().openSettingsTab(2);
+    }
 }
 
 void DictationListSurfaceModel::pointerDown(int row, int pointerId, bool switchEditor) {

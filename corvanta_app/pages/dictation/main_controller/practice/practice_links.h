@@ -17,8 +17,8 @@ struct PracticePersistenceSnapshot;
 
 // What the practice controllers share: the session's state and update runner, the clocks, and
 // getters for the collaborators. The controllers refer to one another in a cycle, so a getter
-// answers the instance the composition root made later; an unset getter answers a do-nothing
-// stand-in.
+// answers the instance the composition root made later (the root sets every getter; one a unit
+// test leaves unset answers the interface's empty form).
 struct PracticeLinks {
     std::function<bool()> mounted;
     DictationState* state = nullptr;

@@ -18,8 +18,8 @@ struct LongSentenceToken;
 struct WordData;
 
 // What the session and its composition root ask of the collaborators the other dictation
-// subsystems build. Each collaborator's library implements its interface; until it does, the
-// do-nothing implementation below stands in, so the session runs end to end.
+// subsystems build. Each collaborator's library implements its interface and the composition
+// root builds that one; the empty bodies below are the base of the tests' recording fakes.
 
 enum class DictationSessionCloseStage { waitingForWrites, calculatingStatistics,
                                         savingPracticeData, syncingData };

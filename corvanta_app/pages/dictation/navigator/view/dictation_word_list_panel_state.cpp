@@ -8,7 +8,6 @@
 #include "pages/dictation/main_controller/state/dictation_state.h"
 #include "pages/dictation/section_controller/dictation_section_controller.h"
 #include "pages/dictation/study/dictation_study_controller.h"
-#include "pages/dictation/study/dictation_study_seams.h"
 #include "pages/dictation/study/view/dictation_study_view_extension.h"
 #include "pages/dictation/wrong_words_summary/dictation_wrong_words_controller.h"
 #include "services/utils/detached_task.h"
@@ -142,20 +141,16 @@ DictationWordListConfiguration DictationWordListPanelState::configurationFromStu
             co_await extension->listenToSection(std::move(selection));
         }
     };
-    if (DictationStudySeams::current().pushWordsCardPage) {
-        c.onWordCardStudy = [extension](DictationSelection selection) -> QCoro::Task<> {
-            if (extension) {
-                co_await extension->openWordsCard(std::move(selection));
-            }
-        };
-    }
-    if (DictationStudySeams::current().showSectionRecordingConfigDialog) {
-        c.onRecordSection = [extension](DictationSelection selection) -> QCoro::Task<> {
-            if (extension) {
-                co_await extension->recordSection(std::move(selection));
-            }
-        };
-    }
+    c.onWordCardStudy = [extension](DictationSelection selection) -> QCoro::Task<> {
+        if (extension) {
+            co_await extension->openWordsCard(std::move(selection));
+        }
+    };
+    c.onRecordSection = [extension](DictationSelection selection) -> QCoro::Task<> {
+        if (extension) {
+            co_await extension->recordSection(std::move(selection));
+        }
+    };
     DictationSectionControllerApi* sections = study->sections();
     if (sections && sections->canOpenEditor()) {
         c.onEditTest = [guard](DictationSelection selection) -> QCoro::Task<> {

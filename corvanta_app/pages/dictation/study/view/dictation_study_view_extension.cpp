@@ -7,6 +7,7 @@
 #include "pages/dictation/main_controller/dictation_session_controller.h"
 #include "pages/dictation/main_controller/state/dictation_state.h"
 #include "pages/dictation/main_controller/state/dictation_state_parts.h"
+#include "pages/dictation/recorder/section_recording_config_dialog_state.h"
 #include "pages/dictation/study/dictation_study_controller.h"
 #include "services/utils/detached_task.h"
 #include "theme_controller.h"
@@ -91,8 +92,7 @@ QCoro::Task<> DictationStudyViewExtension::openWordsCard(DictationSelection sele
     QPointer<DictationStudyController> controller = m_controller;
     auto* session = controller ? qobject_cast<DictationSessionController*>(controller->session())
                                : nullptr;
-    if (!controller || !controller->mounted() || !session ||
-        !DictationStudySeams::current().pushWordsCardPage) {
+    if (!controller || !controller->mounted() || !session) {
         co_return;
     }
     controller->dismissMobileStudyPanelForSectionSelection();
@@ -110,14 +110,13 @@ QCoro::Task<> DictationStudyViewExtension::openWordsCard(DictationSelection sele
     request.words = wordsCardWords(selection.test);
     request.user = session->configuration().user;
     request.onUserUpdated = session->configuration().onUserUpdated;
-    auto pushing = DictationStudySeams::current().pushWordsCardPage(std::move(request));
+    auto pushing = pushDictationWordsCardPage(std::move(request));
     co_await std::move(pushing);
 }
 
 QCoro::Task<> DictationStudyViewExtension::recordSection(DictationSelection selection) {
     QPointer<DictationStudyController> controller = m_controller;
-    if (!controller || !controller->session() ||
-        !DictationStudySeams::current().showSectionRecordingConfigDialog) {
+    if (!controller || !controller->session()) {
         co_return;
     }
     std::function<void()> beforeRecording = [controller] {
@@ -125,7 +124,7 @@ QCoro::Task<> DictationStudyViewExtension::recordSection(DictationSelection sele
             controller->hidePanelBeforeRecording();
         }
     };
-    auto showing = DictationStudySeams::current().showSectionRecordingConfigDialog(
+    auto showing = showSectionRecordingConfigDialog(
         std::move(selection), std::move(beforeRecording), controller->session());
     co_await std::move(showing);
 }

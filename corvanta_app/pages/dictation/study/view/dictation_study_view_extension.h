@@ -8,7 +8,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "models/dictation_selection.h"
-#include "pages/dictation/study/dictation_study_seams.h"
+#include "pages/dictation/study/dictation_study_requests.h"
 
 class QQmlComponent;
 class QQuickItem;

@@ -46,8 +46,7 @@ DictationSessionController* DictationDictionaryViewModel::session() const {
 }
 
 DictationDictionaryController* DictationDictionaryViewModel::dictionary() const {
-    DictationSessionController* session = this->session();
-    return session ? DictationStudyAidsFactory::dictionaryOf(session->dependencies()) : nullptr;
+    return DictationStudyAidsFactory::dictionaryOf(session());
 }
 
 QObject* DictationDictionaryViewModel::dictionaryObject() const { return dictionary(); }

@@ -24,7 +24,7 @@ DictationSessionController* exampleSessionOf(QObject* sessionOrController) {
 }
 
 ExampleSentenceController* exampleControllerOf(DictationSessionController* session) {
-    return session ? DictationStudyAidsFactory::examplesOf(session->dependencies()) : nullptr;
+    return DictationStudyAidsFactory::examplesOf(session);
 }
 
 DictationPageSettingsController* examplePageSettingsOf(DictationSessionController* session) {
