@@ -22,7 +22,8 @@ struct DemoWord {
     std::string translation;
 };
 
-// Every word of the generated word books, each text once, in file and book order.
+// Every word of the generated word books, each once whatever its letter case, in file and book
+// order.
 inline const std::vector<DemoWord>& demoWords() {
     static const std::vector<DemoWord> words = [] {
         std::vector<DemoWord> all;
@@ -44,8 +45,12 @@ inline const std::vector<DemoWord>& demoWords() {
                     for (const Json& word : section.value("words", Json::array())) {
                         DemoWord entry{word.value("word", ""), word.value("phonetic", ""),
                                        word.value("trans_str", "")};
+                        // Letter case apart ("Person", "person"), the wrong-word list takes
+                        // two texts for one word.
+                        const std::string key =
+                            QString::fromStdString(entry.word).toLower().toStdString();
                         if (!entry.word.empty() && entry.word.find(' ') == std::string::npos &&
-                            seen.insert(entry.word).second) {
+                            seen.insert(key).second) {
                             all.push_back(std::move(entry));
                         }
                     }

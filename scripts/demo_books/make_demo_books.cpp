@@ -872,7 +872,8 @@ Json devilsDictionary() {
     return Json{{"corpus_name", "devils-dictionary"},
                 {"name", "The Devil's Dictionary"},
                 {"language", "english"},
-                {"type", "article"},
+                // Listed with the literary classics, as "Classic Tales" is.
+                {"type", "book"},
                 {"description", about},
                 {"sources", Json::array({{{"name", "The Devil's Dictionary (dict-devil)"},
                                           {"licence", "public domain"},
@@ -1038,7 +1039,7 @@ int main(int argc, char** argv) {
             writeBook(outDir, germanPlans[p].info.corpusName + ".json", book);
         }
         writeBook(outDir, "devils-dictionary.json", devilsDictionary());
-        std::printf("make_demo_books: %zu words in %zu word books, one article book\n", total,
+        std::printf("make_demo_books: %zu words in %zu word books, one listening book\n", total,
                     englishPlans.size() + germanPlans.size());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make_demo_books: %s\n", error.what());

@@ -1,7 +1,7 @@
 // The module's entry against the stand-in serving the word books scripts/setup builds from open
 // word data: the book selection lists the English books and, under its German filter, the
 // German ones; a German book is added and its first word dictated, its translation and
-// phonetics on the prompt; screenshots.
+// phonetics on the prompt; the listening catalogue shows the public-domain book; screenshots.
 #include "app_end_to_end.h"
 
 namespace corvanta {
@@ -79,6 +79,23 @@ TEST_F(DemoBooksEndToEnd, theGeneratedBooksAreListedAndAGermanWordIsDictated) {
     ASSERT_NO_FATAL_FAILURE(answer(first.word, [&] { return state()->currentIndex == 1; }));
     EXPECT_TRUE(waitFor([&] { return readableText().contains(words.at(1).transStr); }, 30000))
         << words.at(1).transStr.toStdString();
+
+    // The listening catalogue's classics hold the public-domain book beside the demo one.
+    go(QStringLiteral("/home/article-listening"));
+    ASSERT_TRUE(waitFor(
+        [&] { return shown(QStringLiteral("article-listening-card-english-news-digest")); }, 30000))
+        << location().toStdString();
+    // A tap while the catalogue still settles can be lost: tap until the classics show.
+    const QString devil = QStringLiteral("article-listening-card-devils-dictionary");
+    for (int attempt = 0; attempt < 5 && !shown(devil); ++attempt) {
+        ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("article-listening-type-book")));
+        waitFor([&] { return shown(devil); }, 5000);
+    }
+    ASSERT_TRUE(shown(devil)) << readableText().toStdString();
+    EXPECT_TRUE(shown(QStringLiteral("article-listening-card-classic-tales")));
+    EXPECT_TRUE(readableText().contains(QStringLiteral("The Devil's Dictionary")));
+    ASSERT_TRUE(waitFor([&] { return !AppProcessingController::instance()->showsBarrier(); }));
+    screenshot(QStringLiteral("demo_books_e2e_classics_wide.png"));
 }
 
 }  // namespace

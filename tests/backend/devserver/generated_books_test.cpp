@@ -146,7 +146,7 @@ TEST(GeneratedBooksTest, TheStandInServesTheGeneratedBooksDownToPhoneticsAndExam
     EXPECT_EQ(german[0].value("trans_languages", Json()), Json::array({"en"}));
 
     // AND the listening catalogue holds the public-domain texts, sentence by sentence
-    const Json articles = onlineBooks(client, "article");
+    const Json articles = onlineBooks(client, "book");
     const Json* devil = bookNamed(articles, "devils-dictionary");
     ASSERT_NE(devil, nullptr);
     EXPECT_GE(devil->value("section_count", 0), 50);
