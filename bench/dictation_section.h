@@ -1,6 +1,8 @@
 #pragma once
 
-// The 3000-word section of the dictation benchmarks and their floor, copying its words once.
+// The 3000-word section of the dictation benchmarks (words of the generated demo books) and their
+// floor, copying its words once.
+#include "demo_words.h"
 #include "models/test_data.h"
 #include "stored_learner.h"
 
@@ -27,8 +29,10 @@ inline TestData bigSection() {
         WordData word;
         word.originalIndex = w;
         word.id = QString::number(w);
-        word.word = QStringLiteral("word%1").arg(w);
-        word.transStr = QStringLiteral("词语%1").arg(w);
+        const DemoWord& demo = demoWord(static_cast<std::size_t>(w));
+        word.word = QString::fromStdString(distinctDemoWord(static_cast<std::size_t>(w)));
+        word.phonetic = QString::fromStdString(demo.phonetic);
+        word.transStr = QString::fromStdString(demo.translation);
         test.wordsData.append(word);
     }
     test.wordsNumber = kSectionWords;

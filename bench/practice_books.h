@@ -1,6 +1,7 @@
 #pragma once
 // What the practice-data benchmarks share: a task run to its end, and a learner's book of
 // 10 chapters × 15 sections × 20 words (3000 words).
+#include "demo_words.h"
 #include "services/utils/json.h"
 
 #include <QEventLoop>
@@ -34,6 +35,7 @@ T await(QCoro::Task<T> task) {
 // Book `book`'s chapters, each named under `chapterNameKey`; with a revision, the first word of
 // each section carries it as its answer, so that two revisions differ in every section. With
 // `distinctWords` every word text is unique across books (the same 20 texts repeat otherwise).
+// The words, phonetics and translations are those of the generated demo books.
 inline Json makePracticeBook(int book, const char* chapterNameKey,
                              std::optional<int> revision = std::nullopt,
                              bool distinctWords = false) {
@@ -43,13 +45,15 @@ inline Json makePracticeBook(int book, const char* chapterNameKey,
         for (int t = 0; t < kSections; ++t) {
             Json words = Json::array();
             for (int w = 0; w < kWords; ++w) {
+                const std::size_t index =
+                    distinctWords
+                        ? static_cast<std::size_t>(((book * kChapters + c) * kSections + t) * kWords + w)
+                        : static_cast<std::size_t>(w);
+                const DemoWord& demo = demoWord(index);
                 Json word = {{"id", std::to_string(book * 100000 + c * 1000 + t * 100 + w)},
-                             {"word", distinctWords
-                                          ? "word" + std::to_string(book) + "-" +
-                                                std::to_string(c) + "-" + std::to_string(t) +
-                                                "-" + std::to_string(w)
-                                          : "word" + std::to_string(w)},
-                             {"trans_str", "词语" + std::to_string(w)}};
+                             {"word", distinctWords ? distinctDemoWord(index) : demo.word},
+                             {"phonetic", demo.phonetic},
+                             {"trans_str", demo.translation}};
                 if (revision) {
                     word["input_value"] = w == 0 ? std::to_string(*revision) : "";
                 }

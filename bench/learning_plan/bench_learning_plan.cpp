@@ -37,7 +37,7 @@ Json planBook(int book) {
         for (int t = 0; t < kPlanSections; ++t) {
             Json words = Json::array();
             for (int w = 0; w < kPlanWords; ++w) {
-                words.push_back({{"word", "word" + std::to_string(w)},
+                words.push_back({{"word", corvanta::bench::demoWord(static_cast<std::size_t>(w)).word},
                                  {"is_practiced", (book + t + w) % 4 == 0}});
             }
             sections.push_back({{"name", "Section " + std::to_string(t)},

@@ -61,7 +61,8 @@ void BM_CollectWrongWords(benchmark::State& state) {
 
 corvanta::WrongWordFilter keystrokeFilter() {
     corvanta::WrongWordFilter filter;
-    filter.query = QStringLiteral("word1");
+    // About a quarter of the demo words hold it, as "word1" matched 11 of the 40 books before.
+    filter.query = QStringLiteral("en");
     filter.recent30Days = true;
     filter.sort = QStringLiteral("alphabetic");
     return filter;
@@ -154,7 +155,7 @@ void addResults(QCryptographicHash& hash) {
         hash.addData(QByteArray::number(int(page.personalVocabularyReady)) +
                      QByteArray::number(int(page.hasLoadedWordPayload)));
         // Ascending, the last 30 days, repeated, not in the word book, all words, a language.
-        for (const char* query : {"", "word1", "词语1", "index"}) {
+        for (const char* query : {"", "en", "人", "index"}) {
             for (const char* sort : {"latest", "alphabetic", "mistakes"}) {
                 for (const int flags : {0, 1, 2, 4, 8 | 16, 1 | 32}) {
                     corvanta::WrongWordFilter filter;

@@ -42,6 +42,9 @@ namespace corvanta {
 
 class AppEndToEnd : public ::testing::Test {
 protected:
+    AppEndToEnd() = default;
+    explicit AppEndToEnd(testing::DevServer::Books books) : server(books) {}
+
     void SetUp() override {
         ASSERT_TRUE(server.isRunning()) << server.startError().toStdString();
         server.exportAppEnvironment();

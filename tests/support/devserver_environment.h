@@ -13,8 +13,11 @@ namespace corvanta::testing {
 // with ::testing::AddGlobalTestEnvironment(new DevServerEnvironment).
 class DevServerEnvironment : public ::testing::Environment {
 public:
+    explicit DevServerEnvironment(DevServer::Books books = DevServer::Books::Demo)
+        : m_books(books) {}
+
     void SetUp() override {
-        server() = std::make_unique<DevServer>();
+        server() = std::make_unique<DevServer>(m_books);
         server()->exportAppEnvironment();
     }
     void TearDown() override { server().reset(); }
@@ -23,6 +26,9 @@ public:
         static std::unique_ptr<DevServer> running;
         return running;
     }
+
+private:
+    DevServer::Books m_books;
 };
 
 }  // namespace corvanta::testing

@@ -24,13 +24,26 @@ constexpr int kHookTimeoutMs = 10000;
 
 }  // namespace
 
-DevServer::DevServer() : m_ownedState(std::make_unique<QTemporaryDir>()) {
+DevServer::DevServer(Books books)
+    : m_ownedState(std::make_unique<QTemporaryDir>()),
+      m_generatedBooksDir(books == Books::WithGenerated ? generatedBooksDir() : QString()) {
     m_stateDir = m_ownedState->path();
     start();
 }
 
-DevServer::DevServer(const QString& stateDir) : m_stateDir(stateDir) {
+DevServer::DevServer(const QString& stateDir, Books books)
+    : m_stateDir(stateDir),
+      m_generatedBooksDir(books == Books::WithGenerated ? generatedBooksDir() : QString()) {
     start();
+}
+
+DevServer::DevServer(const QString& stateDir, const QString& generatedBooksDir)
+    : m_stateDir(stateDir), m_generatedBooksDir(generatedBooksDir) {
+    start();
+}
+
+QString DevServer::generatedBooksDir() {
+    return QStringLiteral(CORVANTA_TEST_SOURCE_DIR "/build/demo_books");
 }
 
 DevServer::~DevServer() {
@@ -40,11 +53,15 @@ DevServer::~DevServer() {
 void DevServer::start() {
     const QString certDir = QStringLiteral(CORVANTA_TEST_CERT_DIR);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
-    m_process.start(QStringLiteral(CORVANTA_TEST_BIN_DIR "/corvanta_devserver"),
-                    {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--state-dir"),
-                     m_stateDir, QStringLiteral("--test-hooks"), QStringLiteral("--cert"),
-                     certDir + QStringLiteral("/server.pem"), QStringLiteral("--key"),
-                     certDir + QStringLiteral("/server.key")});
+    QStringList arguments{QStringLiteral("--port"),      QStringLiteral("0"),
+                          QStringLiteral("--state-dir"), m_stateDir,
+                          QStringLiteral("--test-hooks"), QStringLiteral("--cert"),
+                          certDir + QStringLiteral("/server.pem"), QStringLiteral("--key"),
+                          certDir + QStringLiteral("/server.key")};
+    if (!m_generatedBooksDir.isEmpty()) {
+        arguments << QStringLiteral("--generated-books") << m_generatedBooksDir;
+    }
+    m_process.start(QStringLiteral(CORVANTA_TEST_BIN_DIR "/corvanta_devserver"), arguments);
     if (!m_process.waitForStarted(kStartTimeoutMs)) {
         m_error = m_process.errorString();
         return;

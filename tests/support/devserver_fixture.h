@@ -16,9 +16,17 @@ namespace corvanta::testing {
 // hooks on, and the test CA for clients to trust.
 class DevServer {
 public:
-    DevServer();
+    // The demo books of the source tree alone, or with the word books scripts/setup builds from
+    // open word data (build/demo_books).
+    enum class Books { Demo, WithGenerated };
+
+    explicit DevServer(Books books = Books::Demo);
     // Reuses a state folder, so a test can restart the server on the same state.
-    explicit DevServer(const QString& stateDir);
+    explicit DevServer(const QString& stateDir, Books books = Books::Demo);
+    // The demo books and the word books of a folder of the test's own.
+    DevServer(const QString& stateDir, const QString& generatedBooksDir);
+    // Where scripts/setup writes the generated word books.
+    static QString generatedBooksDir();
     ~DevServer();
 
     DevServer(const DevServer&) = delete;
@@ -149,6 +157,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_ownedState;
     QString m_stateDir;
+    QString m_generatedBooksDir;
     QProcess m_process;
     quint16 m_port = 0;
     QString m_error;

@@ -255,6 +255,7 @@ quint16 DevBackend::start(QString* error) {
         return 0;
     }
     seedState();
+    installGeneratedBooks();
     QFile certFile(m_options.certFile);
     QFile keyFile(m_options.keyFile);
     if (!certFile.open(QIODevice::ReadOnly) || !keyFile.open(QIODevice::ReadOnly)) {
@@ -337,6 +338,46 @@ void DevBackend::seedState() {
     }
     m_store.write(QStringLiteral("seeded.json"),
                   DevJson{{"seeded_at", QDateTime::currentSecsSinceEpoch()}});
+}
+
+// Every start brings the state's copies up to date, so a state made before the books were
+// rebuilt serves the new ones. A file that is no word book is left out and reported.
+void DevBackend::installGeneratedBooks() {
+    if (m_options.generatedBooksDir.isEmpty()) {
+        return;
+    }
+    constexpr qint64 kMaxBookBytes = 32 * 1024 * 1024;
+    const QDir folder(m_options.generatedBooksDir);
+    for (const QString& name : folder.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+        QFile source(folder.filePath(name));
+        if (source.size() > kMaxBookBytes || !source.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "corvanta_devserver: generated book %s left out: too large or unreadable\n",
+                         qPrintable(name));
+            continue;
+        }
+        const QByteArray bytes = source.readAll();
+        constexpr int kMaxDepth = 32;
+        bool tooDeep = false;
+        const DevJson book = DevJson::parse(
+            bytes.constBegin(), bytes.constEnd(),
+            [&tooDeep](int depth, DevJson::parse_event_t, DevJson&) {
+                tooDeep = tooDeep || depth > kMaxDepth;
+                return !tooDeep;
+            },
+            false);
+        if (tooDeep || book.is_discarded() || !book.is_object() || !book.contains("chapters") ||
+            !book["chapters"].is_array() || text(book, "corpus_name").isEmpty()) {
+            std::fprintf(stderr, "corvanta_devserver: generated book %s left out: not a word book\n",
+                         qPrintable(name));
+            continue;
+        }
+        const QString target = QStringLiteral("books/") + safeLeafName(name);
+        QFile current(QDir(m_store.root()).filePath(target));
+        if (current.open(QIODevice::ReadOnly) && current.readAll() == bytes) {
+            continue;
+        }
+        m_store.writeBytes(target, bytes);
+    }
 }
 
 void DevBackend::registerRoutes() {
@@ -1510,6 +1551,9 @@ DevJson DevBackend::sectionPayload(const QString& corpusId) const {
                                  {"audio_src", sectionAudio.value(wordText, "")}};
                     if (items[w].value("new_paragraph", false)) {
                         word["new_paragraph"] = true;
+                    }
+                    if (items[w].contains("sentence") && items[w]["sentence"].is_array()) {
+                        word["sentence"] = items[w]["sentence"];
                     }
                     copyWordImages(items[w], word, origin());
                     words.push_back(std::move(word));

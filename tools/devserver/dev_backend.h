@@ -25,6 +25,8 @@ struct DevBackendOptions {
     quint16 port = 0;
     QString stateDir;
     QString demoDir;
+    // Word books that scripts/setup builds from open word data; empty for none.
+    QString generatedBooksDir;
     QString certFile;
     QString keyFile;
     bool testHooks = false;
@@ -67,6 +69,7 @@ private:
     using Handler = DevReply (DevBackend::*)(const DevRequest&);
 
     void seedState();
+    void installGeneratedBooks();
     void registerRoutes();
     void registerTestHooks();
     void watchStdin();

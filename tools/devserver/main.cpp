@@ -38,9 +38,14 @@ int main(int argc, char** argv) {
     const QCommandLineOption demoOption(QStringLiteral("demo-dir"),
                                         QStringLiteral("Folder of the demo data."),
                                         QStringLiteral("DIR"));
+    const QCommandLineOption generatedBooksOption(
+        QStringLiteral("generated-books"),
+        QStringLiteral("Folder of the word books scripts/setup builds (build/demo_books)."),
+        QStringLiteral("DIR"));
     const QCommandLineOption hooksOption(QStringLiteral("test-hooks"),
                                          QStringLiteral("Enable the loopback test hooks."));
-    parser.addOptions({portOption, stateOption, certOption, keyOption, demoOption, hooksOption});
+    parser.addOptions({portOption, stateOption, certOption, keyOption, demoOption,
+                       generatedBooksOption, hooksOption});
     parser.process(app);
 
     const QString certDir = QDir::cleanPath(sourceDir() + QStringLiteral("/../../build/certs"));
@@ -57,6 +62,7 @@ int main(int argc, char** argv) {
                            : QDir::homePath() + QStringLiteral("/.local/share/corvanta_devserver");
     options.demoDir =
         parser.isSet(demoOption) ? parser.value(demoOption) : sourceDir() + QStringLiteral("/demo");
+    options.generatedBooksDir = parser.value(generatedBooksOption);
     options.certFile = parser.isSet(certOption) ? parser.value(certOption)
                                                 : certDir + QStringLiteral("/server.pem");
     options.keyFile =
