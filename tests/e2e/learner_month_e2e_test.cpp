@@ -729,8 +729,85 @@ TEST_F(LearnerMonthEndToEnd, aMonthOfPracticeOnTheTestClock) {
     ASSERT_NO_FATAL_FAILURE(restartOnDay(2));
     ASSERT_NO_FATAL_FAILURE(practiseTodaysPlanSection(1));
 
-    // At the end, after a last start: every answer once, with its result.
-    ASSERT_NO_FATAL_FAILURE(restartOnDay(3));
+    // Day 4: two wrong words collected into the personal vocabulary, then edited in the editor.
+    ASSERT_NO_FATAL_FAILURE(restartOnDay(4));
+    QStringList collected;
+    ASSERT_NO_FATAL_FAILURE(collectTwoWrongWords(collected));
+    ASSERT_NO_FATAL_FAILURE(restartOnDay(4));
+    const QStringList newTranslations = {QStringLiteral("n. first of the month"),
+                                         QStringLiteral("n. second of the month")};
+    ASSERT_NO_FATAL_FAILURE(editCollectedWords(collected, newTranslations));
+
+    // Day 4 still: the statistics page shows the month's days, the history its sections.
+    ASSERT_NO_FATAL_FAILURE(restartOnDay(4));
+    ASSERT_NO_FATAL_FAILURE(expectStatisticsOfTheMonth());
+    ASSERT_NO_FATAL_FAILURE(restartOnDay(4));
+    ASSERT_NO_FATAL_FAILURE(expectHistoryWrongWords(
+        QStringLiteral("Everyday English Words"), wrongWordsOf(0).size(), false,
+        QStringLiteral("learner_month_day4_history_%1.png")));
+
+    // Day 7: a second data folder on the same account takes the whole month from the cloud.
+    ASSERT_NO_FATAL_FAILURE(restartOnDay(7));
+    ASSERT_NO_FATAL_FAILURE(waitForStoredStatistics());
+    const QString month = storedMonth();
+    ASSERT_TRUE(secondFolder.isValid());
+    ASSERT_NO_FATAL_FAILURE(useFolder(secondFolder.path(), true));
+    ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+    EXPECT_TRUE(waitFor([&] { return storedMonth() == month; }, 60000))
+        << storedMonth().toStdString() << "\ninstead of\n" << month.toStdString();
+    ASSERT_NO_FATAL_FAILURE(restartOnDay(7));
+    {
+        QObject* wrongWords = openWrongWordsPage();
+        ASSERT_TRUE(wrongWords);
+        QStringList cards = cardWords(wrongWords);
+        cards.sort();
+        EXPECT_EQ(cards, allWrongWords());
+        screenshot(QStringLiteral("learner_month_day7_second_folder.png"));
+    }
+
+    // A local backup of the second folder, made and restored: the month is as it was.
+    ASSERT_NO_FATAL_FAILURE(restartOnDay(7));
+    ASSERT_NO_FATAL_FAILURE(backUpAndRestore());
+    ASSERT_NO_FATAL_FAILURE(restartOnDay(7));
+    EXPECT_EQ(storedMonth(), month);
+
+    // The PDF word book of the wrong words: every word on a page of the saved book.
+    ASSERT_TRUE(kWebEngineInitialised);
+    ASSERT_NO_FATAL_FAILURE(restartOnDay(7));
+    const testing::PdfReadBack book = wrongWordsPdf(folder.filePath(QStringLiteral("month.pdf")));
+    ASSERT_TRUE(book.loaded);
+    EXPECT_TRUE(book.allA4());
+    for (const QString& word : allWrongWords()) {
+        int pages = 0;
+        for (qsizetype page = 0; page < book.pageCount(); ++page) {
+            pages += book.pageHolds(page, word) ? 1 : 0;
+        }
+        EXPECT_EQ(pages, 1) << word.toStdString() << " in " << book.pageTexts.join(u'|').toStdString();
+    }
+
+    // Day 15: the review plan still holds every day from today on, each with its words.
+    ASSERT_NO_FATAL_FAILURE(restartOnDay(15));
+    ASSERT_NO_FATAL_FAILURE(openReviewManager());
+    {
+        std::map<QString, QStringList> expected;
+        for (const auto& [day, words] : expectedTiles({0, 1, 2})) {
+            if (day >= dayKey(15)) {
+                expected[day] = words;
+            }
+        }
+        std::map<QString, QStringList> upcoming;
+        for (const auto& [day, words] : reviewTiles()) {
+            if (day >= dayKey(15)) {
+                upcoming[day] = words;
+            }
+        }
+        EXPECT_EQ(describe(upcoming), describe(expected));
+        screenshot(QStringLiteral("learner_month_day15_review_plan.png"));
+    }
+
+    // At the end of the month, after a last start: every answer, with its result. (Day 29: on
+    // day 30 the first day's words leave the review plan, and the review book with them.)
+    ASSERT_NO_FATAL_FAILURE(restartOnDay(29));
     ASSERT_NO_FATAL_FAILURE(waitForStoredStatistics());
     ASSERT_NO_FATAL_FAILURE(expectEveryAnswerStoredOnce());
 }
