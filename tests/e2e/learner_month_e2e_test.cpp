@@ -3,7 +3,8 @@
 // wrong answers, the review plan's days and its dictation on day 2, two wrong words collected
 // and edited, the statistics and the history, a second data folder, a local backup restored and
 // the PDF word book of the wrong words. The application quits and starts again at every step,
-// and the stored data at the end holds every answer typed, once, with its result.
+// and the stored data at the end holds every answer typed, on its day, with its result, and no
+// answer that was not typed.
 #include "vocabulary_end_to_end.h"
 
 #include "pages/data_backup/data_backup_page_state.h"
@@ -299,7 +300,8 @@ protected:
         return value.is_null() ? QString() : QString::fromStdString(value.dump());
     }
 
-    // The stored practice data holds every typed answer once, on its day, with its result.
+    // The stored practice data holds every typed answer on its day, with its result, and no
+    // answer that was not typed.
     void expectEveryAnswerStoredOnce() {
         const auto outcome = test::awaitOutcome(PracticeDataStorage::readCorpusData());
         const std::shared_ptr<const Json> data = outcome.value.value_or(nullptr);
@@ -665,7 +667,7 @@ protected:
 // days 1, 2, 4, 7, 15 and 30 after it, day 2's review takes the wrong words of days 0 and 1, the
 // statistics count each day's words, the second folder holds the same month, the restored
 // backup too, the book has every wrong word on a page, and the stored data holds every answer
-// typed once, with its result; the application starts again before every step.
+// typed, with its result, and nothing else; the application starts again before every step.
 TEST_F(LearnerMonthEndToEnd, aMonthOfPracticeOnTheTestClock) {
     // Day 0: a fresh start on "/" (startApp asserts it), the login, then the book and its plan.
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
