@@ -40,10 +40,11 @@ function(corvanta_add_module target)
     corvanta_target_defaults(${target})
 endfunction()
 
-# corvanta_add_gtest(<target> LABELS <label> SOURCES ... [LIBS ...] [ENVIRONMENT VAR=value ...])
+# corvanta_add_gtest(<target> LABELS <label> SOURCES ... [LIBS ...] [ENVIRONMENT VAR=value ...]
+#                    [TIMEOUT <seconds>])
 # A GoogleTest executable with the shared headless main; every case becomes one CTest test.
 function(corvanta_add_gtest target)
-    cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "LABELS;SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(ARG "" "RESOURCE_LOCK;TIMEOUT" "LABELS;SOURCES;LIBS;ENVIRONMENT" ${ARGN})
     add_executable(${target} ${ARG_SOURCES})
     target_link_libraries(${target} PRIVATE corvanta_test_support ${ARG_LIBS})
     corvanta_target_defaults(${target})
@@ -55,6 +56,9 @@ function(corvanta_add_gtest target)
     endif()
     if(ARG_ENVIRONMENT)
         list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
+    endif()
+    if(ARG_TIMEOUT)
+        list(APPEND properties TIMEOUT "${ARG_TIMEOUT}")
     endif()
     gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST

@@ -22,6 +22,7 @@
 #include "services/storage/app_file_store_io.h"
 #include "services/storage/app_preferences.h"
 #include "services/storage/stored_data_damage.h"
+#include "services/utils/time_of_day.h"
 #include "widgets/app_info_message.h"
 #include "l10n/shell_text_hooks.h"
 #include "auth/auth_session_scope.h"
@@ -504,6 +505,8 @@ extern "C" Q_DECL_EXPORT int velo_module_main(velo::Engine* engine, int argc,
                                               const char* const* argv) {
     Q_UNUSED(argc);
     Q_UNUSED(argv);
+    // First: every time of day read from here on carries the test clock's offset.
+    corvanta::applyTestClockOffset();
     corvanta::CrashReporter& crashReporter = corvanta::CrashReporter::instance();
     crashReporter.install();
     try {

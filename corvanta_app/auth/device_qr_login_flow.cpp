@@ -3,6 +3,7 @@
 #include "services/device_management/device_management_client.h"
 #include "services/utils/user_facing_error_message.h"
 #include "uii18n.h"
+#include "services/utils/time_of_day.h"
 
 #include <QPointer>
 
@@ -69,7 +70,7 @@ DeviceQrLoginFlow::DeviceQrLoginFlow(Client client, LocationLookup lookupLocatio
       m_ticker(this, std::move(timers),
                [this](QrCodeTicker::Generation generation) { pollOnce(generation); }) {
     if (!m_clock) {
-        m_clock = [] { return QDateTime::currentDateTimeUtc(); };
+        m_clock = [] { return clockNowUtc(); };
     }
 }
 

@@ -10,6 +10,7 @@
 #include "services/device_management/device_management_client.h"
 #include "services/utils/user_facing_error_message.h"
 #include "uii18n.h"
+#include "services/utils/time_of_day.h"
 
 #include <QTimer>
 
@@ -37,7 +38,7 @@ LoginController::LoginController(Dependencies dependencies, Flows flows, QObject
         m_deps.startupProgress = &AppStartupProgress::instance();
     }
     if (!m_deps.clock) {
-        m_deps.clock = [] { return QDateTime::currentDateTimeUtc(); };
+        m_deps.clock = [] { return clockNowUtc(); };
     }
     if (!m_deps.timers) {
         m_deps.timers = qtTimerFactory();

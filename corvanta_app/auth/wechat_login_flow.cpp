@@ -3,6 +3,7 @@
 #include "services/backend/backend_api.h"
 #include "services/utils/text_semantics.h"
 #include "uii18n.h"
+#include "services/utils/time_of_day.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -63,7 +64,7 @@ WechatLoginFlow::WechatLoginFlow(Backend backend, Callbacks callbacks,
       m_ticker(this, std::move(timers),
                [this](QrCodeTicker::Generation generation) { pollOnce(generation); }) {
     if (!m_clock) {
-        m_clock = [] { return QDateTime::currentDateTimeUtc(); };
+        m_clock = [] { return clockNowUtc(); };
     }
 }
 

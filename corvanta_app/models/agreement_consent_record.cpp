@@ -3,6 +3,7 @@
 #include "models/account_json_readers.h"
 #include "services/utils/lenient_date_time.h"
 #include "services/utils/text_semantics.h"
+#include "services/utils/time_of_day.h"
 
 namespace corvanta {
 
@@ -54,7 +55,7 @@ AgreementConsentRecord AgreementConsentRecord::acceptNow(const QString& accountI
     record.accepted = true;
     record.termsVersion = currentVersion;
     record.privacyVersion = currentVersion;
-    record.acceptedAt = QDateTime::currentDateTime();
+    record.acceptedAt = clockNow();
     record.accountId = normalizeAccountId(accountId);
     return record;
 }

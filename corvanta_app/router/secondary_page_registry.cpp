@@ -1,4 +1,5 @@
 #include "secondary_page_registry.h"
+#include "services/utils/time_of_day.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -8,7 +9,7 @@ namespace corvanta {
 namespace {
 
 qint64 microsecondsSinceEpoch() {
-    return QDateTime::currentMSecsSinceEpoch() * 1000;
+    return clockMSecsSinceEpoch() * 1000;
 }
 
 }  // namespace

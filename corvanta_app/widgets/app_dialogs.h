@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QObject>
 #include <QPointer>
+#include <QQuickWindow>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -164,8 +165,11 @@ QCoro::Task<> waitForAppDialogDismissal(QQuickWindow* window = nullptr);
 
 template <typename T>
 QCoro::Task<T> awaitAppDialog(QCoro::Task<T> pending, QQuickWindow* window = nullptr) {
+    // Held across the wait: a window closed while the dialog was open (the application quitting
+    // with it on screen) is gone when the dialog's task ends.
+    const QPointer<QQuickWindow> target(window);
     T result = co_await std::move(pending);
-    co_await waitForAppDialogDismissal(window);
+    co_await waitForAppDialogDismissal(target.data());
     co_return result;
 }
 

@@ -202,6 +202,21 @@ protected:
         ASSERT_NO_FATAL_FAILURE(startApp());
     }
 
+    // Quits the app and points it at a data folder; a fresh start also forgets the login.
+    void useFolder(const QString& folder, bool fresh) {
+        engine.reset();
+        window.reset();
+        test::awaitOutcome(PracticeDataStorage::whenWritesIdle());
+        PracticeDataStorage::bindAccount(std::nullopt);
+        PracticeDataStorage::clearMemoryCacheOnly();
+        AppDirectories::setRootOverride(folder);
+        if (fresh) {
+            installAppSecureStore(std::make_unique<MemorySecureStore>());
+            installAppPreferenceStore(std::make_unique<MemoryPreferenceStore>());
+            clearCorvantaAuthorization();
+        }
+    }
+
     // As restart, on a window of that size, once the kept session is signed in again.
     void restartSignedIn(int width, int height) {
         ASSERT_NO_FATAL_FAILURE(restart());
@@ -404,6 +419,20 @@ protected:
                        !AppProcessingController::instance()->showsBarrier();
             },
             60000));
+    }
+
+    // The state of the favourite panel shown in `frame` (the dialog or the bottom sheet), once it
+    // has loaded; null when none shows.
+    QObject* panelState(const QString& frame) {
+        QQuickItem* panel = nullptr;
+        if (!waitFor([&] { return (panel = shownOne(frame)) != nullptr; })) {
+            return nullptr;
+        }
+        auto* state = panel->property("panelState").value<QObject*>();
+        if (!state || !waitFor([&] { return !state->property("isLoading").toBool(); })) {
+            return nullptr;
+        }
+        return state;
     }
 
     // The first of the items with the name that is shown with a width.

@@ -34,21 +34,6 @@ protected:
         AppDirectories::setRootOverride(std::nullopt);
     }
 
-    // Quits the app and points it at a data folder; a fresh start also forgets the login.
-    void useFolder(const QTemporaryDir& folder, bool fresh) {
-        engine.reset();
-        window.reset();
-        test::awaitOutcome(PracticeDataStorage::whenWritesIdle());
-        PracticeDataStorage::bindAccount(std::nullopt);
-        PracticeDataStorage::clearMemoryCacheOnly();
-        AppDirectories::setRootOverride(folder.path());
-        if (fresh) {
-            installAppSecureStore(std::make_unique<MemorySecureStore>());
-            installAppPreferenceStore(std::make_unique<MemoryPreferenceStore>());
-            clearCorvantaAuthorization();
-        }
-    }
-
     QStringList cloudFiles() { return server.practiceFileNames(kDemoEmail); }
     QStringList calls() { return server.practiceCallPaths(kDemoEmail); }
 
@@ -120,7 +105,7 @@ protected:
 // A then lists both wrong words, and A's second start transfers nothing.
 TEST_F(CloudSyncEndToEnd, twoFoldersMeetThroughTheCloud) {
     // 1. Folder A: a wrong answer, then idle until the automatic sync has stored it.
-    ASSERT_NO_FATAL_FAILURE(useFolder(folderA, true));
+    ASSERT_NO_FATAL_FAILURE(useFolder(folderA.path(), true));
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
     const QString firstWord = answerFirstWordWrong(0);
     ASSERT_FALSE(HasFatalFailure());
@@ -134,7 +119,7 @@ TEST_F(CloudSyncEndToEnd, twoFoldersMeetThroughTheCloud) {
         << afterA.first().toStdString();
 
     // 2. Folder B: a fresh start downloads A's file; the wrong-words page shows A's word.
-    ASSERT_NO_FATAL_FAILURE(useFolder(folderB, true));
+    ASSERT_NO_FATAL_FAILURE(useFolder(folderB.path(), true));
     const qsizetype downloadsBefore =
         calls().count(QStringLiteral("/member/get-practiced-data-from-name"));
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
@@ -156,7 +141,7 @@ TEST_F(CloudSyncEndToEnd, twoFoldersMeetThroughTheCloud) {
         << calls().join(' ').toStdString();
 
     // 4. A starts again and signs in: both wrong words are there.
-    ASSERT_NO_FATAL_FAILURE(useFolder(folderA, true));
+    ASSERT_NO_FATAL_FAILURE(useFolder(folderA.path(), true));
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
     QStringList onA;
     ASSERT_TRUE(waitFor(
@@ -170,7 +155,7 @@ TEST_F(CloudSyncEndToEnd, twoFoldersMeetThroughTheCloud) {
 
     // And started once more on the same login, A transfers nothing.
     const qsizetype historyBefore = calls().count(QStringLiteral("/member/get-history-files"));
-    ASSERT_NO_FATAL_FAILURE(useFolder(folderA, false));
+    ASSERT_NO_FATAL_FAILURE(useFolder(folderA.path(), false));
     const qsizetype callsBefore = calls().size();
     ASSERT_NO_FATAL_FAILURE(startApp());
     ASSERT_TRUE(syncedAfterStart(historyBefore)) << calls().join(' ').toStdString();

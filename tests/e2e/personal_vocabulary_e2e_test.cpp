@@ -28,18 +28,6 @@ protected:
         AppEndToEnd::SetUp();
     }
 
-    QObject* panelState(const QString& frame) {
-        QQuickItem* panel = nullptr;
-        if (!waitFor([&] { return (panel = shownOne(frame)) != nullptr; })) {
-            return nullptr;
-        }
-        auto* state = panel->property("panelState").value<QObject*>();
-        if (!state || !waitFor([&] { return !state->property("isLoading").toBool(); })) {
-            return nullptr;
-        }
-        return state;
-    }
-
     // Wide windows star in the listen-only view (the focus view shows its star only when
     // compact).
     void openListenOnly() {

@@ -10,6 +10,7 @@
 #include "pages/personal_vocabulary/page/personal_vocabulary_controller.h"
 #include "scripted_file_dialogs.h"
 #include "services/backup/file_dialogs.h"
+#include "services/personal_vocabulary/stored_personal_corpus_repository.h"
 #include "toast_texts.h"
 
 #include <QTemporaryDir>
@@ -49,6 +50,35 @@ protected:
             },
             30000))
             << location().toStdString();
+    }
+
+    // The learner's own chapters as stored.
+    static std::vector<PersonalChapter> storedChapters() {
+        StoredPersonalCorpusRepository repository;
+        return test::awaitOutcome(repository.readChapters())
+            .value.value_or(std::vector<PersonalChapter>{});
+    }
+
+    int sectionIdentity(int chapterIndex, int sectionIndex) {
+        return vocabulary()
+            ->manager()
+            .chapters()[chapterIndex]
+            .chapterData[sectionIndex]
+            .screenIdentity();
+    }
+
+    // Opens the menu of the first chapter's section card and picks its entry `entry`.
+    void sectionMenu(int sectionIndex, const QString& entry) {
+        const QString card = QStringLiteral("personal-vocabulary-section-card-") +
+                             QString::number(sectionIdentity(0, sectionIndex));
+        const QString itemName = QStringLiteral("personal-section-menu-") + entry;
+        ASSERT_TRUE(waitFor([&] { return shownOne(card) != nullptr; }));
+        ASSERT_TRUE(waitFor([&] { return shownOne(itemName) == nullptr; }));
+        for (int attempt = 0; attempt < 5 && !shownOne(itemName); ++attempt) {
+            click(card);
+            waitFor([&] { return shownOne(itemName) != nullptr; }, 3000);
+        }
+        ASSERT_NO_FATAL_FAILURE(clickSettled(itemName));
     }
 
     // Types into the name dialog's field (clearing what it holds) and confirms it.

@@ -5,7 +5,6 @@
 #include "vocabulary_end_to_end.h"
 
 #include "pages/personal_vocabulary/editor/personal_vocabulary_import_draft_store.h"
-#include "services/personal_vocabulary/stored_personal_corpus_repository.h"
 
 namespace corvanta {
 namespace {
@@ -38,27 +37,6 @@ protected:
         ASSERT_TRUE(waitFor([&] { return shownOne(itemName) == nullptr; }));
         for (int attempt = 0; attempt < 5 && !shownOne(itemName); ++attempt) {
             testing::clickCentre(window.get(), button);
-            waitFor([&] { return shownOne(itemName) != nullptr; }, 3000);
-        }
-        ASSERT_NO_FATAL_FAILURE(clickSettled(itemName));
-    }
-
-    int sectionIdentity(int chapterIndex, int sectionIndex) {
-        return vocabulary()
-            ->manager()
-            .chapters()[chapterIndex]
-            .chapterData[sectionIndex]
-            .screenIdentity();
-    }
-
-    void sectionMenu(int sectionIndex, const QString& entry) {
-        const QString card = QStringLiteral("personal-vocabulary-section-card-") +
-                             QString::number(sectionIdentity(0, sectionIndex));
-        const QString itemName = QStringLiteral("personal-section-menu-") + entry;
-        ASSERT_TRUE(waitFor([&] { return shownOne(card) != nullptr; }));
-        ASSERT_TRUE(waitFor([&] { return shownOne(itemName) == nullptr; }));
-        for (int attempt = 0; attempt < 5 && !shownOne(itemName); ++attempt) {
-            click(card);
             waitFor([&] { return shownOne(itemName) != nullptr; }, 3000);
         }
         ASSERT_NO_FATAL_FAILURE(clickSettled(itemName));
@@ -169,12 +147,6 @@ protected:
             out << voiced.join(u'+');
         }
         return out;
-    }
-
-    static std::vector<PersonalChapter> storedChapters() {
-        StoredPersonalCorpusRepository repository;
-        return test::awaitOutcome(repository.readChapters())
-            .value.value_or(std::vector<PersonalChapter>{});
     }
 };
 

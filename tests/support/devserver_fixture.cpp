@@ -182,6 +182,11 @@ bool DevServer::advanceClock(qint64 seconds) {
                     QStringLiteral("{\"seconds\":%1}").arg(seconds).toUtf8());
 }
 
+bool DevServer::setClockOffset(qint64 seconds) {
+    return postHook(QStringLiteral("/__devserver/clock/set"),
+                    QStringLiteral("{\"offset\":%1}").arg(seconds).toUtf8());
+}
+
 bool DevServer::configureSpeech(const QByteArray& options) {
     return postHook(QStringLiteral("/__devserver/speech/configure"), options);
 }

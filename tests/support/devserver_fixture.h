@@ -49,6 +49,9 @@ public:
     bool confirmWeChat(const QString& uuid, const QString& email);
     // Moves the server's clock forward, so expiry can be tested without waiting.
     bool advanceClock(qint64 seconds);
+    // Sets the server's clock to the system's moved by `seconds` (the application's test clock
+    // offset); repeating it is harmless.
+    bool setClockOffset(qint64 seconds);
     // Speech-to-text as a JSON object: "text" (the transcript), "fail_code" (answer that code;
     // 0 clears it), "stall_body" (send the head and half the body, then hold).
     bool configureSpeech(const QByteArray& options);

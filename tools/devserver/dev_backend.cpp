@@ -337,7 +337,7 @@ void DevBackend::seedState() {
         }
     }
     m_store.write(QStringLiteral("seeded.json"),
-                  DevJson{{"seeded_at", QDateTime::currentSecsSinceEpoch()}});
+                  DevJson{{"seeded_at", nowSeconds()}});
 }
 
 // Every start brings the state's copies up to date, so a state made before the books were
@@ -672,6 +672,15 @@ void DevBackend::registerTestHooks() {
         if (input.is_object() && input.contains("seconds") &&
             input["seconds"].is_number_integer()) {
             m_clockOffsetSeconds += input["seconds"].get<qint64>();
+        }
+        return jsonResponse(DevJson{{"code", kCodeOk}, {"now", nowSeconds()}}, Status::Ok);
+    });
+    // {"offset": seconds}: the clock's offset from the system's, set outright, so that a test
+    // may repeat the call.
+    hook(QStringLiteral("/__devserver/clock/set"), [this](const DevJson& input) {
+        if (input.is_object() && input.contains("offset") &&
+            input["offset"].is_number_integer()) {
+            m_clockOffsetSeconds = input["offset"].get<qint64>();
         }
         return jsonResponse(DevJson{{"code", kCodeOk}, {"now", nowSeconds()}}, Status::Ok);
     });
@@ -1208,7 +1217,7 @@ DevReply DevBackend::storePracticeFile(const QString& email, const DevJson& cont
     if (!index.contains("files") || !index["files"].is_array()) {
         index["files"] = DevJson::array();
     }
-    const qint64 now = QDateTime::currentSecsSinceEpoch() + m_clockOffsetSeconds;
+    const qint64 now = nowSeconds();
     // Every upload is stored under the time stamp it names; the client relies on that name.
     const QString stamp = timestamp.trimmed().isEmpty() ? QString::number(now) : timestamp.trimmed();
     const QString name = safeLeafName(stamp + QStringLiteral(".json"));

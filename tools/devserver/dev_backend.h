@@ -161,7 +161,10 @@ private:
     DevStateStore m_store;
     QHttpServer m_server;
     quint16 m_port = 0;
-    qint64 m_clockOffsetSeconds = 0;
+    // Starts at the application's test clock offset (the same variable), so both stamp one day;
+    // the clock hook moves it on.
+    qint64 m_clockOffsetSeconds =
+        qEnvironmentVariable("CORVANTA_TEST_CLOCK_OFFSET_SECONDS").toLongLong();
     // Speech-to-text: the transcript it answers, a failing code to answer instead (0: none),
     // and whether the reply's body stalls after its head. Set by the test hooks.
     QString m_speechText = QStringLiteral("Hello World");

@@ -13,6 +13,7 @@
 #include "widgets/app_dialogs.h"
 #include "widgets/app_info_message.h"
 #include "widgets/practice_data_cloud_import_dialog/practice_data_cloud_import_dialog.h"
+#include "services/utils/time_of_day.h"
 
 namespace corvanta {
 
@@ -460,7 +461,7 @@ QCoro::Task<QString> DataBackupPageState::backupCurrentDataAction(AppProcessingT
             QStringLiteral("current.login.account.changedOldCancelled"));
     }
     PracticeDataStorage::bindAccount(email());
-    const QString timestamp = QString::number(QDateTime::currentSecsSinceEpoch());
+    const QString timestamp = QString::number(clockSecsSinceEpoch());
     updateProgress(task, std::nullopt, text("common.being.produced"));
     const std::shared_ptr<DataBackupService> backups = service();
     co_await backups->exportLocalBackup(email(), messageOnlyProgress(task), true, timestamp);

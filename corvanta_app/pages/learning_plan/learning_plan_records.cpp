@@ -11,6 +11,7 @@
 #include "l10n/uii18n.h"
 #include "services/practice_data/practice_data_layout.h"
 #include "services/utils/text_semantics.h"
+#include "services/utils/time_of_day.h"
 
 namespace corvanta {
 
@@ -239,7 +240,7 @@ std::optional<SavedPlan> SavedPlan::fromJson(const Json& map) {
         startDate = day.isValid() ? day.startOfDay() : QDateTime();
     }
     if (!startDate.isValid()) {
-        startDate = QDateTime::currentDateTime();
+        startDate = clockNow();
     }
     const Json* daily = learningPlanMember(&map, "daily_sections");
     const Json* completed = learningPlanMember(&map, "completed_sections");

@@ -6,6 +6,7 @@
 #include "services/utils/text_semantics.h"
 #include "services/utils/user_facing_error_message.h"
 #include "wechat_feature_access.h"
+#include "services/utils/time_of_day.h"
 
 #include <QFile>
 #include <QQuickItem>
@@ -60,7 +61,7 @@ WechatBindingDependencies completed(WechatBindingDependencies dependencies) {
         dependencies.timers = qtTimerFactory();
     }
     if (!dependencies.clock) {
-        dependencies.clock = [] { return QDateTime::currentDateTimeUtc(); };
+        dependencies.clock = [] { return clockNowUtc(); };
     }
     return dependencies;
 }

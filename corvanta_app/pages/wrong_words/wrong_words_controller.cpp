@@ -17,6 +17,7 @@
 #include "services/utils/detached_task.h"
 #include "services/utils/text_semantics.h"
 #include "services/utils/user_facing_error_message.h"
+#include "services/utils/time_of_day.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -149,7 +150,7 @@ WrongWordsControllerDependencies withDefaults(WrongWordsControllerDependencies d
         deps.afterFrame = [] { return delayFor(milliseconds(0), qtTimerFactory()); };
     }
     if (!deps.nowSeconds) {
-        deps.nowSeconds = [] { return QDateTime::currentSecsSinceEpoch(); };
+        deps.nowSeconds = [] { return clockSecsSinceEpoch(); };
     }
     return deps;
 }

@@ -3,6 +3,7 @@
 #include "preference_store.h"
 #include "services/storage/app_preferences.h"
 #include "services/utils/detached_task.h"
+#include "services/utils/time_of_day.h"
 
 #include <QDateTime>
 #include <QQmlEngine>
@@ -30,7 +31,7 @@ AppUpdateController::AppUpdateController(Options options, QObject* parent)
         m_options.preferences = [] { return &appPreferenceStore(); };
     }
     if (!m_options.nowMs) {
-        m_options.nowMs = [] { return QDateTime::currentMSecsSinceEpoch(); };
+        m_options.nowMs = [] { return clockMSecsSinceEpoch(); };
     }
 }
 

@@ -9,6 +9,7 @@
 #include "services/utils/text_semantics.h"
 #include "services/utils/user_facing_error_message.h"
 #include "url_launcher.h"
+#include "services/utils/time_of_day.h"
 
 #include <QDateTime>
 #include <QStringDecoder>
@@ -53,7 +54,7 @@ AppUpdateService::AppUpdateService(AppUpdateServiceOptions options, QObject* par
         m_options.packageInfo = currentAppPackageInfo;
     }
     if (!m_options.nowMs) {
-        m_options.nowMs = [] { return QDateTime::currentMSecsSinceEpoch(); };
+        m_options.nowMs = [] { return clockMSecsSinceEpoch(); };
     }
     NetworkClient* network = m_options.network ? m_options.network : new WireNetworkClient();
     m_options.network = nullptr;

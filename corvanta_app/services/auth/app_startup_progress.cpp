@@ -4,6 +4,7 @@
 #include "l10n/uii18n.h"
 #include "services/utils/text_semantics.h"
 #include "services/utils/user_facing_error_message.h"
+#include "services/utils/time_of_day.h"
 
 #include <QHash>
 
@@ -89,7 +90,7 @@ StartupProgressTracker::StartupProgressTracker() : StartupProgressTracker(Option
 StartupProgressTracker::StartupProgressTracker(Options options, QObject* parent)
     : QObject(parent), m_options(std::move(options)) {
     if (!m_options.clock) {
-        m_options.clock = [] { return QDateTime::currentDateTime(); };
+        m_options.clock = [] { return clockNow(); };
     }
     if (!m_options.timers) {
         m_options.timers = qtTimerFactory();

@@ -11,6 +11,7 @@
 #include "services/practice_data/practice_data_storage.h"
 #include "services/secure_image/secure_image_service.h"
 #include "services/storage/app_preferences.h"
+#include "services/utils/time_of_day.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -66,7 +67,7 @@ AuthSessionController::Dependencies AuthSessionController::Dependencies::withApp
         filled.syncFactory = &PracticeDataSyncFactory::instance();
     }
     if (!filled.clock) {
-        filled.clock = [] { return QDateTime::currentDateTimeUtc(); };
+        filled.clock = [] { return clockNowUtc(); };
     }
     if (!filled.timers) {
         filled.timers = qtTimerFactory();

@@ -2,6 +2,7 @@
 
 #include "models/account_json_readers.h"
 #include "services/utils/text_semantics.h"
+#include "services/utils/time_of_day.h"
 
 #include <QDateTime>
 
@@ -68,7 +69,7 @@ bool PendingWechatQrSession::isValid() const {
 }
 
 bool PendingWechatQrSession::isExpired() const {
-    return isExpired(QDateTime::currentSecsSinceEpoch());
+    return isExpired(clockSecsSinceEpoch());
 }
 
 }  // namespace corvanta

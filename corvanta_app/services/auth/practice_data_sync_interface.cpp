@@ -1,4 +1,5 @@
 #include "services/auth/practice_data_sync_interface.h"
+#include "services/utils/time_of_day.h"
 
 #include <stdexcept>
 
@@ -73,7 +74,7 @@ void PracticeDataSyncCoordinator::setInteractionClock(Clock clock) {
 }
 
 QDateTime PracticeDataSyncCoordinator::interactionNow() {
-    return interactionClock() ? interactionClock()() : QDateTime::currentDateTimeUtc();
+    return interactionClock() ? interactionClock()() : clockNowUtc();
 }
 
 PracticeDataSyncFactory& PracticeDataSyncFactory::instance() {

@@ -8,6 +8,7 @@
 #include "services/network/wire_network_client.h"
 #include "services/utils/background_task.h"
 #include "services/utils/text_semantics.h"
+#include "services/utils/time_of_day.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -44,7 +45,7 @@ QByteArray buildEnvelopeBody(EnvelopeWork work) {
 }
 
 QString currentTimeStamp() {
-    return QString::number(QDateTime::currentMSecsSinceEpoch());
+    return QString::number(clockMSecsSinceEpoch());
 }
 
 QCoro::Task<NetworkResponse> sendAndCollect(QPointer<NetworkClient> network,

@@ -3,6 +3,7 @@
 #include "models/json_value_utils.h"
 #include "services/backend/backend_reply_readers.h"
 #include "services/utils/text_semantics.h"
+#include "services/utils/time_of_day.h"
 
 #include <QDateTime>
 
@@ -34,7 +35,7 @@ qint64 WechatQrCodeResult::remainingSeconds(qint64 nowSeconds) const {
 }
 
 qint64 WechatQrCodeResult::remainingSeconds() const {
-    return remainingSeconds(QDateTime::currentSecsSinceEpoch());
+    return remainingSeconds(clockSecsSinceEpoch());
 }
 
 }  // namespace corvanta

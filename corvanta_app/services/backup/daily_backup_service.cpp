@@ -11,6 +11,7 @@
 #include "services/practice_data/practice_data_account_scope.h"
 #include "services/practice_data/practice_data_storage.h"
 #include "services/utils/shared_task.h"
+#include "services/utils/time_of_day.h"
 
 namespace corvanta {
 
@@ -99,7 +100,7 @@ QCoro::Task<std::optional<DailyBackupSnapshot>> DailyBackupService::prepareSnaps
     DailyBackupSnapshot snapshot;
     snapshot.corpusData = std::move(*data);
     snapshot.timestamp =
-        timestamp ? *timestamp : QString::number(QDateTime::currentSecsSinceEpoch());
+        timestamp ? *timestamp : QString::number(clockSecsSinceEpoch());
     snapshot.corpusData["timestamp"] = snapshot.timestamp.toStdString();
     if (persistTimestamp) {
         PracticeDataStorage storage;
@@ -157,7 +158,7 @@ QCoro::Task<std::optional<DailyBackupSnapshot>> DailyBackupService::createBefore
     if (!snapshot) {
         co_return std::nullopt;
     }
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = clockNow();
     const QString name = cloudRestoreFilePrefix() + QLatin1Char('_') +
                          QString::number(now.toMSecsSinceEpoch() * 1000) + QStringLiteral(".json");
     const QString text = co_await encodeBackup(snapshot->backupData());

@@ -12,6 +12,7 @@
 #include "services/storage/app_directories.h"
 #include "services/utils/app_exception.h"
 #include "services/utils/text_semantics.h"
+#include "services/utils/time_of_day.h"
 
 namespace corvanta {
 
@@ -67,7 +68,7 @@ QCoro::Task<QString> writeBackup(QString fileName, QByteArray bytes,
                                  std::optional<QDateTime> modifiedAt, bool trim) {
     const QString folder = localBackupFolder();
     const QString path = folder + QLatin1Char('/') +
-                         safeBackupFileName(fileName, QDateTime::currentMSecsSinceEpoch());
+                         safeBackupFileName(fileName, clockMSecsSinceEpoch());
     writeBinaryFile(path, bytes);
     if (modifiedAt && modifiedAt->isValid()) {
         setModified(path, *modifiedAt);
@@ -119,7 +120,7 @@ QDateTime backupTimestampDateTime(const QString& timestamp) {
     bool ok = false;
     const qint64 seconds = timestamp.toLongLong(&ok);
     if (!ok || seconds < 1) {
-        return QDateTime::currentDateTime();
+        return clockNow();
     }
     return QDateTime::fromSecsSinceEpoch(seconds).toLocalTime();
 }

@@ -13,6 +13,7 @@
 #include "services/utils/shared_task.h"
 #include "services/utils/text_semantics.h"
 #include "services/utils/user_facing_error_message.h"
+#include "services/utils/time_of_day.h"
 
 #include <QLoggingCategory>
 #include <QRandomGenerator>
@@ -208,7 +209,7 @@ SharedTask<T> sharedDailyRun(Map& runs, const QString& key, std::function<QCoro:
 DeviceManagementClient::DeviceManagementClient(SecureStore& secureStore, QObject* parent)
     : DeviceManagementClient(
           new BackendApi(), secureStore, appPreferenceStore(),
-          [] { return QDateTime::currentDateTime(); }, parent) {}
+          [] { return clockNow(); }, parent) {}
 
 DeviceManagementClient::DeviceManagementClient(BackendApi* api, SecureStore& secureStore,
                                                PreferenceStore& preferences, Clock clock,

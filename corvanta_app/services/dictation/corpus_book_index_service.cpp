@@ -15,6 +15,7 @@
 #include "services/storage/app_preferences.h"
 #include "services/utils/shared_task.h"
 #include "services/utils/text_semantics.h"
+#include "services/utils/time_of_day.h"
 
 namespace corvanta {
 
@@ -426,7 +427,7 @@ QCoro::Task<CorpusBookIndexSummaries> CorpusBookIndexMetadataCache::readAll() co
 
 QCoro::Task<> CorpusBookIndexMetadataCache::replaceAll(CorpusBookIndexSummaries summaries,
                                                        std::optional<QDateTime> fetchedAt) const {
-    const QDateTime time = fetchedAt ? *fetchedAt : QDateTime::currentDateTimeUtc();
+    const QDateTime time = fetchedAt ? *fetchedAt : clockNowUtc();
     Json items = Json::object();
     for (const auto& [name, summary] : summaries.entries()) {
         items[name.toStdString()] = summary.toJson();
@@ -465,7 +466,7 @@ QCoro::Task<> CorpusBookIndexMetadataCache::refreshForLocale(QString locale) con
         co_return;
     }
     const std::optional<QDateTime> stored = cacheState().fetchedAt;
-    const QDateTime fetchedAt = stored ? *stored : QDateTime::currentDateTimeUtc();
+    const QDateTime fetchedAt = stored ? *stored : clockNowUtc();
     co_await replaceAll(std::move(localized), fetchedAt);
 }
 
@@ -575,7 +576,7 @@ QCoro::Task<bool> refreshAccount(QString key) {
     CorpusBookIndexSummaries summaries = CorpusBookIndexSummaries::fromRows(rows);
     CorpusBookIndexMetadataCache::ensureLocaleListener();
     // An empty list is saved too: the cache then says the backend offers no books.
-    const QDateTime fetchedAt = QDateTime::currentDateTimeUtc();
+    const QDateTime fetchedAt = clockNowUtc();
     co_await CorpusBookIndexMetadataCache().replaceAll(std::move(summaries), fetchedAt);
     warmupState().completedAccounts.insert(key);
     co_return true;

@@ -9,6 +9,7 @@
 #include "services/utils/json.h"
 #include "services/utils/json_parse.h"
 #include "services/utils/text_semantics.h"
+#include "services/utils/time_of_day.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -134,7 +135,7 @@ bool LearningNoteLocalCache::saveNow(qint64 charNumber, const QString& html,
             {"user_email", utf8(user.email)},
             {"thumbed", note ? note->thumbed : false},
             {"pending_upload", pendingUpload},
-            {"saved_at", utf8(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs))},
+            {"saved_at", utf8(clockNowUtc().toString(Qt::ISODateWithMs))},
         };
         return store().setString(cacheKey(user, word), QString::fromStdString(jsonDump(record)));
     } catch (...) {

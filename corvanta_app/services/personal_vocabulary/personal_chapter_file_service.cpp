@@ -9,6 +9,7 @@
 #include "services/storage/app_directories.h"
 #include "services/utils/portable_file_name.h"
 #include "services/utils/text_semantics.h"
+#include "services/utils/time_of_day.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -57,7 +58,7 @@ PersonalChapterFileService::PersonalChapterFileService(std::shared_ptr<BackendAp
         m_options.saveBackupFile = &saveInBackupFolder;
     }
     if (!m_options.today) {
-        m_options.today = [] { return QDate::currentDate(); };
+        m_options.today = [] { return clockToday(); };
     }
 }
 

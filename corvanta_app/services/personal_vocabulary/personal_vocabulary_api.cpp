@@ -10,6 +10,7 @@
 #include "services/network/wire_network_client.h"
 #include "services/utils/json_parse.h"
 #include "services/utils/text_semantics.h"
+#include "services/utils/time_of_day.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -299,7 +300,7 @@ QCoro::Task<Json> PersonalVocabularyApi::sendTo(QString base, QString path, QByt
         std::make_shared<BufferedNetworkRequest>(QStringLiteral("POST"), QUrl(base + path));
     // The services are configured origins: the credential never follows a redirect away.
     request->sameOriginRedirectsOnly = true;
-    const QString timeStamp = QString::number(QDateTime::currentMSecsSinceEpoch());
+    const QString timeStamp = QString::number(clockMSecsSinceEpoch());
     const QStringList bases = {m_options.speechBaseUrl, m_options.dictionaryBaseUrl,
                                m_options.translationBaseUrl};
     request->headers.set(QStringLiteral("Authorization"), authorizationAllowed(request->url, bases)

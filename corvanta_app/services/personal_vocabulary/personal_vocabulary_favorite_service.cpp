@@ -4,6 +4,7 @@
 #include "models/json_value_utils.h"
 #include "services/personal_vocabulary/stored_personal_corpus_repository.h"
 #include "services/utils/text_semantics.h"
+#include "services/utils/time_of_day.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -15,7 +16,7 @@ PersonalVocabularyFavoriteService::PersonalVocabularyFavoriteService(
     : m_repository(repository ? std::move(repository)
                               : std::make_shared<StoredPersonalCorpusRepository>()),
       m_nowMicroseconds(nowMicroseconds ? std::move(nowMicroseconds) : [] {
-          return QDateTime::currentMSecsSinceEpoch() * 1000;
+          return clockMSecsSinceEpoch() * 1000;
       }) {}
 
 PersonalWord PersonalVocabularyFavoriteService::fromWordData(const WordData& word) {

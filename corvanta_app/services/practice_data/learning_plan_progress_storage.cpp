@@ -10,6 +10,7 @@
 #include "services/utils/text_semantics.h"
 
 #include "preference_store.h"
+#include "services/utils/time_of_day.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -403,7 +404,7 @@ QCoro::Task<> LearningPlanProgressStorage::recordPosition(QString corpusName, in
     entry->chapterIndex = chapterIndex;
     entry->testIndex = testIndex;
     entry->wordIndex = wordIndex;
-    entry->at = s.clock ? s.clock() : QDateTime::currentDateTime();
+    entry->at = s.clock ? s.clock() : clockNow();
     const QString section = LearningPlanBookProgress::sectionKey(chapterIndex, testIndex);
     addOnce(entry->entered, section);
     if (completed) {

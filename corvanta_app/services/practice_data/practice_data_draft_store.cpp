@@ -21,6 +21,7 @@
 #include "services/utils/background_task.h"
 #include "services/utils/shared_task.h"
 #include "services/utils/text_semantics.h"
+#include "services/utils/time_of_day.h"
 
 namespace corvanta {
 
@@ -336,7 +337,7 @@ QCoro::Task<std::optional<int>> loadedAccountRevision() {
 
 DraftJournalPosition nextJournalPosition() {
     DraftStoreState& s = state();
-    DraftJournalPosition position{QDateTime::currentMSecsSinceEpoch() * 1000, s.journalSequence};
+    DraftJournalPosition position{clockMSecsSinceEpoch() * 1000, s.journalSequence};
     if (s.journalFloor && !(*s.journalFloor < position)) {
         position = DraftJournalPosition{s.journalFloor->micros, s.journalFloor->sequence + 1};
     }

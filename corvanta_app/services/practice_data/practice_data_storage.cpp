@@ -12,6 +12,7 @@
 #include "services/utils/text_semantics.h"
 
 #include "preference_store.h"
+#include "services/utils/time_of_day.h"
 
 #include <QDateTime>
 
@@ -110,7 +111,7 @@ qint64 nextTimestamp(const Step& step, qint64 current) {
     };
     current = seconds(current);
     const StoreState& state = store();
-    const qint64 now = state.clock ? state.clock() : QDateTime::currentMSecsSinceEpoch() / 1000;
+    const qint64 now = state.clock ? state.clock() : clockMSecsSinceEpoch() / 1000;
     qint64 baseline = 0;
     const auto it = state.cloudCaches.find(step.key(kCloudDataKey));
     if (it != state.cloudCaches.end() && it->second) {

@@ -1,4 +1,5 @@
 #include "services/secure_image/secure_image_timing.h"
+#include "services/utils/time_of_day.h"
 
 #include <QDateTime>
 
@@ -8,7 +9,7 @@ namespace corvanta {
 
 SecureImageTiming SecureImageTiming::system() {
     SecureImageTiming timing;
-    timing.nowMs = [] { return QDateTime::currentMSecsSinceEpoch(); };
+    timing.nowMs = [] { return clockMSecsSinceEpoch(); };
     timing.wait = [](std::chrono::milliseconds delay) -> QCoro::Task<> {
         co_await QCoro::sleepFor(delay);
     };

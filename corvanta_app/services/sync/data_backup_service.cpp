@@ -16,6 +16,7 @@
 #include "services/utils/background_task.h"
 #include "services/utils/json_parse.h"
 #include "services/utils/text_semantics.h"
+#include "services/utils/time_of_day.h"
 
 namespace corvanta {
 
@@ -50,7 +51,7 @@ SyncProgressCallback mapped(SyncProgressCallback onProgress, double from, double
 }
 
 QString nowSeconds() {
-    return QString::number(QDateTime::currentSecsSinceEpoch());
+    return QString::number(clockSecsSinceEpoch());
 }
 
 QString jsonType(const Json& object) {
@@ -143,12 +144,12 @@ QString manualBackupName(const std::optional<QString>& email) {
     const QString trimmed = email ? jsTrim(*email) : QString();
     return UiI18n::tr(QStringLiteral("common.full.personal.dataBackupFilename"),
                       {trimmed.isEmpty() ? QString() : trimmed + QLatin1Char('_'), QString(),
-                       backupDateName(QDateTime::currentDateTime())});
+                       backupDateName(clockNow())});
 }
 
 QString importedCopyName(const QString& pickedName) {
     return UiI18n::tr(QStringLiteral("common.introduction.value"),
-                      {backupDateName(QDateTime::currentDateTime()), pickedName});
+                      {backupDateName(clockNow()), pickedName});
 }
 
 [[noreturn]] void fail(const char* key, const QStringList& args = {}) {
@@ -339,7 +340,7 @@ QCoro::Task<std::vector<LocalBackupFile>> DataBackupService::loadLocalBackups() 
         current.sizeBytes = co_await runBackgroundTask(&storedSizeOnWorker, *live);
         const qint64 seconds = timestampInSeconds(jsonValueAt((*live)["corpus_data"], "timestamp"));
         current.modifiedAt = seconds >= 1 ? QDateTime::fromSecsSinceEpoch(seconds).toLocalTime()
-                                          : QDateTime::currentDateTime();
+                                          : clockNow();
         current.isCurrent = true;
         result.push_back(std::move(current));
     }
@@ -438,7 +439,7 @@ QCoro::Task<std::optional<QString>> DataBackupService::exportLocalBackupFile(
 QCoro::Task<std::optional<QString>> DataBackupService::backupAndDownload(
     std::optional<QString> email, SyncProgressCallback onProgress) {
     const QString path = co_await exportLocalBackup(email, mapped(onProgress, 0.0, 0.65));
-    LocalBackupFile made{path, path, 0, QDateTime::currentDateTime(), false};
+    LocalBackupFile made{path, path, 0, clockNow(), false};
     const std::vector<LocalBackupFile> files = co_await listLocalBackupFiles(kListLimit);
     for (const LocalBackupFile& file : files) {
         if (file.path == path) {

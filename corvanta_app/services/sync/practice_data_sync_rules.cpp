@@ -2,6 +2,7 @@
 
 #include "models/json_value_utils.h"
 #include "services/utils/text_semantics.h"
+#include "services/utils/time_of_day.h"
 
 #include <QDateTime>
 
@@ -70,7 +71,7 @@ qint64 fileSeconds(const PracticeDataFile& file) {
 }
 
 QString nowText() {
-    return QString::number(QDateTime::currentSecsSinceEpoch());
+    return QString::number(clockSecsSinceEpoch());
 }
 
 bool isNonEmpty(const Json& value) {

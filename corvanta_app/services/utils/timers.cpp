@@ -1,5 +1,7 @@
 #include "services/utils/timers.h"
 
+#include "services/utils/time_of_day.h"
+
 #include <QTimer>
 
 #include <coroutine>
@@ -69,7 +71,7 @@ QCoro::Task<> delayFor(std::chrono::milliseconds delay, TimerFactory timers) {
 }
 
 Clock systemClock() {
-    return [] { return QDateTime::currentDateTime(); };
+    return [] { return clockNow(); };
 }
 
 }  // namespace corvanta

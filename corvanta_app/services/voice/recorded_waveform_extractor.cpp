@@ -2,6 +2,7 @@
 
 #include "ffmpeg_runner.h"
 #include "services/audio/voice_file_folder.h"
+#include "services/utils/time_of_day.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -70,7 +71,7 @@ QCoro::Task<RecordedWaveformResult> RecordedWaveformExtractor::extract(
     }
     const QString output = QDir(folder).filePath(
         QStringLiteral("corvanta-waveform-%1-%2.wav")
-            .arg(QDateTime::currentMSecsSinceEpoch() * 1000)
+            .arg(clockMSecsSinceEpoch() * 1000)
             .arg(instance));
     QFile::remove(output);
     RecordedWaveformResult result;

@@ -8,6 +8,7 @@
 #include "services/backup/save_binary_file.h"
 #include "services/utils/text_semantics.h"
 #include "wrong_words_page_data_service.h"
+#include "services/utils/time_of_day.h"
 
 #include <QFile>
 
@@ -116,7 +117,7 @@ WrongWordExportService::WrongWordExportService(WrongWordExportServiceOptions opt
         m_options.converter = createAudioMp3Converter();
     }
     if (!m_options.now) {
-        m_options.now = [] { return QDateTime::currentDateTime(); };
+        m_options.now = [] { return clockNow(); };
     }
 }
 
@@ -212,7 +213,7 @@ QCoro::Task<WrongWordMergedAudio> WrongWordExportService::mergeToMp3(QList<QByte
         throw compilationFailed(total, *failure);
     }
     const QString key = QStringLiteral("wrong-word-export-") +
-                        QString::number(QDateTime::currentMSecsSinceEpoch() * 1000) +
+                        QString::number(clockMSecsSinceEpoch() * 1000) +
                         QLatin1Char('-') + QString::number(wav.size());
     std::optional<QByteArray> mp3;
     try {

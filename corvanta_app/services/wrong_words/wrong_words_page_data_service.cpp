@@ -10,6 +10,7 @@
 #include "services/utils/shared_task.h"
 #include "services/utils/lenient_date_time.h"
 #include "services/utils/text_semantics.h"
+#include "services/utils/time_of_day.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -560,7 +561,7 @@ const WrongWordsPageData* cachedFor(const std::shared_ptr<const Json>& data) {
 }
 
 qint64 nowSeconds() {
-    return QDateTime::currentSecsSinceEpoch();
+    return clockSecsSinceEpoch();
 }
 
 WrongWordsPageData collectInBackground(std::shared_ptr<const Json> data) {

@@ -23,6 +23,7 @@
 #include "services/utils/detached_task.h"
 #include "services/utils/text_semantics.h"
 #include "widgets/app_processing_controller.h"
+#include "services/utils/time_of_day.h"
 
 namespace corvanta {
 
@@ -165,7 +166,7 @@ void DictationPersistenceStores::endInteractiveSession() {
     LearningStatisticsStorage::endInteractivePracticeSession();
 }
 int DictationPersistenceStores::scopeRevision() const { return PracticeDataAccountScope::revision(); }
-QDateTime DictationPersistenceStores::now() const { return QDateTime::currentDateTime(); }
+QDateTime DictationPersistenceStores::now() const { return clockNow(); }
 
 QCoro::Task<> DictationPersistenceStores::refreshReviewPlan(bool notifyCloudSync) {
     ReviewPlanService service;

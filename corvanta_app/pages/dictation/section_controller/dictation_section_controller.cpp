@@ -23,6 +23,7 @@
 #include "services/utils/detached_task.h"
 #include "widgets/app_dialogs.h"
 #include "widgets/app_info_message.h"
+#include "services/utils/time_of_day.h"
 
 namespace corvanta {
 
@@ -646,7 +647,7 @@ void DictationSectionController::installSelection(const DictationSelection& sele
         state.currentIndex = index;
         mode.articleFurthestIndex = index;
         state.inputState->activeListIndex = index;
-        state.sectionState.practiceStartedAt = QDateTime::currentDateTime();
+        state.sectionState.practiceStartedAt = clockNow();
         mode.sectionCompleted = false;
         mode.completionPendingAfterReview = false;
         state.reviewState.reviewActive = false;

@@ -12,6 +12,7 @@
 #include "services/practice_data/learning_plan_practice_data.h"
 #include "services/utils/detached_task.h"
 #include "services/utils/lenient_date_time.h"
+#include "services/utils/time_of_day.h"
 
 namespace corvanta {
 
@@ -142,7 +143,7 @@ QList<ActivePlanTodayPlanEntry> ActivePlanController::buildTodayPlanEntries(
     const LearningPlanController& plan, const std::optional<ReviewPlanState>& state,
     const std::optional<QDate>& date) const {
     const QList<ActivePlanTodayPlanEntry> reviews =
-        state ? buildTodayReviewEntries(plan, date.value_or(QDate::currentDate()), *state)
+        state ? buildTodayReviewEntries(plan, date.value_or(clockToday()), *state)
               : QList<ActivePlanTodayPlanEntry>();
     QSet<QString> reviewKeys;
     for (const ActivePlanTodayPlanEntry& entry : reviews) {

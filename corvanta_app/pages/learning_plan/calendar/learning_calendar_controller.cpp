@@ -6,6 +6,7 @@
 
 #include "pages/learning_plan/session/learning_plan_controller.h"
 #include "services/utils/detached_task.h"
+#include "services/utils/time_of_day.h"
 
 namespace corvanta {
 
@@ -38,7 +39,7 @@ bool sameMonth(const QDate& a, const QDate& b) {
 LearningCalendarController::LearningCalendarController(std::optional<QDate> month,
                                                        QObject* parent, Today today)
     : QObject(parent),
-      m_today(today ? std::move(today) : Today([] { return QDate::currentDate(); })),
+      m_today(today ? std::move(today) : Today([] { return clockToday(); })),
       m_loader([](std::optional<QStringList> ids) {
           return LearningPlanCalendarDataService().load(std::move(ids));
       }) {

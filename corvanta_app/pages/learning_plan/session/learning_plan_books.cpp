@@ -10,6 +10,7 @@
 #include "services/practice_data/practice_data_storage.h"
 #include "services/utils/app_exception.h"
 #include "services/utils/text_semantics.h"
+#include "services/utils/time_of_day.h"
 
 namespace corvanta {
 
@@ -126,7 +127,7 @@ void LearningPlanController::forgetRemovedBook(const QString& id) {
 void LearningPlanController::resetEditValuesForNewPlan() {
     m_planSettingsEditPending = false;
     m_edit = LearningPlanEditValues();
-    m_edit.startDate = QDate::currentDate().startOfDay();
+    m_edit.startDate = clockToday().startOfDay();
 }
 
 // Adding.

@@ -16,6 +16,7 @@
 #include "services/practice_data/practice_data_storage.h"
 #include "services/utils/background_task.h"
 #include "services/utils/text_semantics.h"
+#include "services/utils/time_of_day.h"
 
 namespace corvanta {
 
@@ -658,7 +659,7 @@ void LearningPlanController::openPlan(const SavedPlan& plan) {
 // Queries.
 
 LearningPlanTodaySummary LearningPlanController::buildTodayPracticeSummary() const {
-    return buildPracticeSummaryForDate(QDateTime::currentDateTime());
+    return buildPracticeSummaryForDate(clockNow());
 }
 
 LearningPlanTodaySummary LearningPlanController::buildPracticeSummaryForDate(

@@ -15,6 +15,7 @@
 #include "services/practice_data/learning_plan_progress_storage.h"
 #include "services/utils/json.h"
 #include "services/utils/shared_json.h"
+#include "services/utils/time_of_day.h"
 
 namespace corvanta {
 
@@ -40,7 +41,7 @@ struct LearningPlanState {
 // The values of the plan under edit.
 struct LearningPlanEditValues {
     double dailySections = 1;
-    QDateTime startDate = QDateTime::currentDateTime();
+    QDateTime startDate = clockNow();
     int completedSections = 0;
     QStringList sectionOrder;
     std::optional<QString> startSectionKey;

@@ -12,6 +12,7 @@
 #include "widgets/app_dialogs.h"
 #include "widgets/qml_object_creation.h"
 #include "services/utils/text_semantics.h"
+#include "services/utils/time_of_day.h"
 
 namespace corvanta {
 namespace {
@@ -138,7 +139,7 @@ QList<int> PlanStartDatePickerState::monthGridDays(const QDate& month) {
 
 QVariantList PlanStartDatePickerState::dayCells() const {
     QVariantList cells;
-    const QDate today = QDate::currentDate();
+    const QDate today = clockToday();
     for (const int day : monthGridDays(m_displayedMonth)) {
         if (day == 0) {
             cells.append(QVariantMap{{QStringLiteral("day"), 0}});

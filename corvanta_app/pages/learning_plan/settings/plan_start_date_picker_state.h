@@ -10,6 +10,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <optional>
+#include "services/utils/time_of_day.h"
 
 class QQuickItem;
 
@@ -95,7 +96,7 @@ Q_SIGNALS:
 private:
     QDate m_firstDate = QDate(2000, 1, 1);
     QDate m_lastDate = QDate(2100, 12, 31);
-    QDate m_selectedDate = QDate::currentDate();
+    QDate m_selectedDate = clockToday();
     QDate m_displayedMonth = QDate(m_selectedDate.year(), m_selectedDate.month(), 1);
     QString m_inputText;
     bool m_inputMode = false;

@@ -3,6 +3,7 @@
 #include "l10n/uii18n.h"
 #include "learning_statistics_chart_geometry.h"
 #include "p_line_chart_painter.h"
+#include "services/utils/time_of_day.h"
 
 namespace corvanta {
 
@@ -23,7 +24,7 @@ bool LearningStatisticsChartDays::isTodayLabel(const QString& label) {
 }
 
 bool LearningStatisticsChartDays::isToday(const LearningStatisticsDay& day) {
-    return isTodayLabel(day.label) || day.date.date() == QDate::currentDate();
+    return isTodayLabel(day.label) || day.date.date() == clockToday();
 }
 
 int LearningStatisticsChartDays::todayLabelIndex() const {
@@ -37,7 +38,7 @@ int LearningStatisticsChartDays::todayLabelIndex() const {
 
 int LearningStatisticsChartDays::todayDateIndex() const {
     for (int i = 0; i < count(); ++i) {
-        if (m_days[i].date.date() == QDate::currentDate()) {
+        if (m_days[i].date.date() == clockToday()) {
             return i;
         }
     }

@@ -7,6 +7,7 @@
 #include "services/statistics/learning_statistics_storage.h"
 #include "services/utils/detached_task.h"
 #include "services/utils/user_facing_error_message.h"
+#include "services/utils/time_of_day.h"
 
 namespace corvanta {
 namespace {
@@ -43,7 +44,7 @@ LearningStatisticsPanelDependencies withDefaults(LearningStatisticsPanelDependen
         };
     }
     if (!deps.now) {
-        deps.now = [] { return QDateTime::currentDateTime(); };
+        deps.now = [] { return clockNow(); };
     }
     return deps;
 }

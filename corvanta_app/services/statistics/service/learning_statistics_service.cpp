@@ -14,6 +14,7 @@
 #include "services/utils/background_release.h"
 #include "services/utils/background_task.h"
 #include "services/utils/text_semantics.h"
+#include "services/utils/time_of_day.h"
 
 namespace corvanta {
 namespace {
@@ -171,7 +172,7 @@ double LearningStatisticsDay::accuracyPercent() const {
 }
 
 std::optional<LearningStatisticsDay> LearningStatisticsState::today() const {
-    const QDate now = QDateTime::currentDateTime().date();
+    const QDate now = clockNow().date();
     for (const LearningStatisticsDay& day : daysAroundToday) {
         if (day.date.date() == now) {
             return day;
@@ -345,7 +346,7 @@ LearningStatisticsCalendarDays LearningStatisticsService::calendarDaysFrom(
 QCoro::Task<LearningStatisticsState> LearningStatisticsService::load(
     LearningStatisticsCorpusFilter corpusIds) {
     DailyPracticeAggregates aggregates = co_await loadAggregates(normalizeCorpusIds(corpusIds));
-    LearningStatisticsState state = stateFrom(aggregates, dateOnly(QDateTime::currentDateTime()));
+    LearningStatisticsState state = stateFrom(aggregates, dateOnly(clockNow()));
     releaseInBackground(std::move(aggregates));
     co_return state;
 }
@@ -354,7 +355,7 @@ QCoro::Task<LearningStatisticsCalendarDays> LearningStatisticsService::loadCalen
     LearningStatisticsCorpusFilter corpusIds) {
     DailyPracticeAggregates aggregates = co_await loadAggregates(normalizeCorpusIds(corpusIds));
     LearningStatisticsCalendarDays days =
-        calendarDaysFrom(aggregates, dateOnly(QDateTime::currentDateTime()));
+        calendarDaysFrom(aggregates, dateOnly(clockNow()));
     releaseInBackground(std::move(aggregates));
     co_return days;
 }

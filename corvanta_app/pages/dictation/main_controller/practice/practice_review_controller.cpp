@@ -9,6 +9,7 @@
 #include "pages/dictation/main_controller/state/dictation_state_parts.h"
 #include "practice_save_controller.h"
 #include "services/utils/text_semantics.h"
+#include "services/utils/time_of_day.h"
 
 namespace corvanta {
 
@@ -184,7 +185,7 @@ void PracticeReviewController::recordWordAttempt(int index, const QString& rawAn
     const DictationReviewState& review = state.reviewState;
 
     InputHistory entry;
-    const QDateTime now = m_links.clock ? m_links.clock() : QDateTime::currentDateTime();
+    const QDateTime now = m_links.clock ? m_links.clock() : clockNow();
     entry.timeSeconds = now.toMSecsSinceEpoch() / 1000;
     entry.value = answer;
     entry.mode = wrongWordMode ? QStringLiteral("error_word") : QStringLiteral("all_word");

@@ -5,6 +5,7 @@
 #include "pages/dictation/main_controller/state/dictation_state.h"
 #include "pages/dictation/main_controller/state/dictation_state_parts.h"
 #include "services/utils/text_semantics.h"
+#include "services/utils/time_of_day.h"
 
 namespace corvanta {
 
@@ -17,7 +18,7 @@ QString rateText(int correct, int total) {
 }
 
 QDateTime nowOf(const Clock& clock) {
-    return clock ? clock() : QDateTime::currentDateTime();
+    return clock ? clock() : clockNow();
 }
 
 }  // namespace

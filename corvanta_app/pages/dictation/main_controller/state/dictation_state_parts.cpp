@@ -8,6 +8,7 @@
 #include "audio_player.h"
 #include "l10n/uii18n.h"
 #include "widgets/app_processing_controller.h"
+#include "services/utils/time_of_day.h"
 
 namespace corvanta {
 
@@ -165,7 +166,7 @@ void DictationAudioState::dispose() {
 
 DictationSectionState::DictationSectionState()
     : loadingLabel(UiI18n::tr(QStringLiteral("loading.page.data"))),
-      practiceStartedAt(QDateTime::currentDateTime()) {}
+      practiceStartedAt(clockNow()) {}
 
 void DictationModeState::applySectionEntryMode(bool isFirstEntry, bool startInListenOnlyMode) {
     if (isArticle) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pages/learning_plan/session/learning_plan_controller.h"
+#include "services/utils/time_of_day.h"
 
 namespace corvanta {
 
@@ -139,7 +140,7 @@ int LearningCalendarSectionModel::overviewDictations() const {
 
 QVariantList LearningCalendarSectionModel::pickerYears(const QDate& month) const {
     QVariantList years;
-    for (int year : learningCalendarPickerYears(month.year(), QDate::currentDate().year())) {
+    for (int year : learningCalendarPickerYears(month.year(), clockToday().year())) {
         years << year;
     }
     return years;
