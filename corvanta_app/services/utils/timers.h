@@ -33,7 +33,8 @@ QCoro::Task<> delayFor(std::chrono::milliseconds delay, TimerFactory timers);
 // The time of day, behind a function so that tests fix it.
 using Clock = std::function<QDateTime()>;
 
-// QDateTime::currentDateTime.
+// `clockNow` (time_of_day.h): the system's time of day, moved by the test clock in a build
+// with tests.
 Clock systemClock();
 
 // Milliseconds on a clock that never goes back (not the time of day), for elapsed-time rules
