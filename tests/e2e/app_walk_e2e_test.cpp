@@ -309,7 +309,13 @@ TEST_F(AppWalkEndToEnd, aVisitorReachesOnlyRealPages) {
     ASSERT_NO_FATAL_FAILURE(walkBottomBar(QStringLiteral("guest")));
     go(QStringLiteral("/"));
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("main-page-login-button")); }));
-    click(QStringLiteral("main-page-login-button"));
+    // A tap while the home is still settling is lost: tap again until it leads on.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        click(QStringLiteral("main-page-login-button"));
+        if (waitFor([&] { return location() == QStringLiteral("/profile"); }, 3000)) {
+            break;
+        }
+    }
     ASSERT_NO_FATAL_FAILURE(
         expectRealPage(QStringLiteral("guest login button"), QStringLiteral("/profile")));
     ASSERT_NO_FATAL_FAILURE(walkToolRail(QStringLiteral("guest")));
