@@ -41,10 +41,12 @@ function(corvanta_add_module target)
 endfunction()
 
 # corvanta_add_gtest(<target> LABELS <label> SOURCES ... [LIBS ...] [ENVIRONMENT VAR=value ...]
-#                    [TIMEOUT <seconds>])
+#                    [TIMEOUT <seconds>] [COST <seconds>])
 # A GoogleTest executable with the shared headless main; every case becomes one CTest test.
+# COST is about how long each case runs: a parallel run without timings of its own starts the
+# long ones first instead of waiting on them at its end.
 function(corvanta_add_gtest target)
-    cmake_parse_arguments(ARG "" "RESOURCE_LOCK;TIMEOUT" "LABELS;SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(ARG "" "RESOURCE_LOCK;TIMEOUT;COST" "LABELS;SOURCES;LIBS;ENVIRONMENT" ${ARGN})
     add_executable(${target} ${ARG_SOURCES})
     target_link_libraries(${target} PRIVATE corvanta_test_support ${ARG_LIBS})
     corvanta_target_defaults(${target})
@@ -59,6 +61,9 @@ function(corvanta_add_gtest target)
     endif()
     if(ARG_TIMEOUT)
         list(APPEND properties TIMEOUT "${ARG_TIMEOUT}")
+    endif()
+    if(ARG_COST)
+        list(APPEND properties COST "${ARG_COST}")
     endif()
     gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST
