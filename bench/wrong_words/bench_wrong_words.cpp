@@ -101,7 +101,7 @@ void BM_FirstFilterRun(benchmark::State& state) {
         words.detach();
         corvanta::invalidateWrongWordsPageDataCache();
         state.ResumeTiming();
-        QList<corvanta::WordData> kept = corvanta::filterWrongWords(
+        QList<qsizetype> kept = corvanta::filterWrongWordPositions(
             words, page.personalWordKeys, page.personalVocabularyReady, filter, kNow);
         benchmark::DoNotOptimize(kept);
     }
