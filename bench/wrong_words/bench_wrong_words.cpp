@@ -23,6 +23,9 @@ using corvanta::Json;
 
 constexpr int kBooks = 40;
 constexpr qint64 kNow = 1717500000;
+// The bench books' answers are from this second on, one a second by the word's place.
+constexpr qint64 kRecentFrom = 1717000000;
+constexpr qint64 kThirtyDays = 2592000;
 
 const std::string& practiceText() {
     static const std::string text = [] {
@@ -74,14 +77,15 @@ const corvanta::WrongWordsPageData& collectedPage() {
     return page;
 }
 
-// A search keystroke: the list was filtered before.
+// A search keystroke: the list was filtered before. The page keeps the places of the words it
+// shows and reads the words from its list, as this run does.
 void BM_FilterWrongWords(benchmark::State& state) {
     const corvanta::WrongWordsPageData& page = collectedPage();
     const corvanta::WrongWordFilter filter = keystrokeFilter();
-    corvanta::filterWrongWords(page.words, page.personalWordKeys, page.personalVocabularyReady,
-                               filter, kNow);
+    corvanta::filterWrongWordPositions(page.words, page.personalWordKeys,
+                                       page.personalVocabularyReady, filter, kNow);
     for (auto _ : state) {
-        QList<corvanta::WordData> kept = corvanta::filterWrongWords(
+        QList<qsizetype> kept = corvanta::filterWrongWordPositions(
             page.words, page.personalWordKeys, page.personalVocabularyReady, filter, kNow);
         benchmark::DoNotOptimize(kept);
     }
@@ -97,7 +101,7 @@ void BM_FirstFilterRun(benchmark::State& state) {
         words.detach();
         corvanta::invalidateWrongWordsPageDataCache();
         state.ResumeTiming();
-        QList<corvanta::WordData> kept = corvanta::filterWrongWords(
+        QList<qsizetype> kept = corvanta::filterWrongWordPositions(
             words, page.personalWordKeys, page.personalVocabularyReady, filter, kNow);
         benchmark::DoNotOptimize(kept);
     }
@@ -154,26 +158,42 @@ void addResults(QCryptographicHash& hash) {
         hash.addData(personal.join(QLatin1Char('|')).toUtf8());
         hash.addData(QByteArray::number(int(page.personalVocabularyReady)) +
                      QByteArray::number(int(page.hasLoadedWordPayload)));
-        // Ascending, the last 30 days, repeated, not in the word book, all words, a language.
-        for (const char* query : {"", "en", "人", "index"}) {
+        // Ascending, the last 30 days, repeated, not in the word book, all words, a language; the
+        // last 30 days seen from the bench's day, from a day that keeps half the answers and
+        // from one past them all.
+        for (const char* query : {"", "en", "人", "index", "-1", "e a"}) {
             for (const char* sort : {"latest", "alphabetic", "mistakes"}) {
-                for (const int flags : {0, 1, 2, 4, 8 | 16, 1 | 32}) {
-                    corvanta::WrongWordFilter filter;
-                    filter.query = QString::fromUtf8(query);
-                    filter.sort = QString::fromLatin1(sort);
-                    filter.ascending = flags & 1;
-                    filter.recent30Days = flags & 2;
-                    filter.repeated = flags & 4;
-                    filter.notInWordbook = flags & 8;
-                    filter.includeAllWords = flags & 16;
-                    if (flags & 32) {
-                        filter.selectedLanguageCodes = {QStringLiteral("english")};
-                    }
-                    for (const corvanta::WordData& word : corvanta::filterWrongWords(
-                             page.words, page.personalWordKeys, page.personalVocabularyReady,
-                             filter, kNow)) {
-                        hash.addData(QByteArray::number(word.originalIndex) + ' ' +
-                                     word.id.toUtf8() + ' ' + word.word.toUtf8() + '\n');
+                for (const int flags : {0, 1, 2, 2 | 1, 4, 8 | 16, 8 | 16 | 1, 1 | 32}) {
+                    for (const qint64 now :
+                         {kNow, kRecentFrom + kThirtyDays + corvanta::bench::kWords / 2,
+                          kRecentFrom + 2 * kThirtyDays}) {
+                        if (now != kNow && !(flags & 2)) {
+                            continue;
+                        }
+                        corvanta::WrongWordFilter filter;
+                        filter.query = QString::fromUtf8(query);
+                        filter.sort = QString::fromLatin1(sort);
+                        filter.ascending = flags & 1;
+                        filter.recent30Days = flags & 2;
+                        filter.repeated = flags & 4;
+                        filter.notInWordbook = flags & 8;
+                        filter.includeAllWords = flags & 16;
+                        if (flags & 32) {
+                            filter.selectedLanguageCodes = {QStringLiteral("english")};
+                        }
+                        const QList<corvanta::WordData> kept =
+                            corvanta::filterWrongWords(page.words, page.personalWordKeys,
+                                                       page.personalVocabularyReady, filter, now);
+                        hash.addData(QByteArray::number(kept.size()) + '\n');
+                        for (const corvanta::WordData& word : kept) {
+                            hash.addData(QByteArray::number(word.originalIndex) + ' ' +
+                                         word.id.toUtf8() + ' ' + word.word.toUtf8() + '\n');
+                        }
+                        for (const qsizetype at : corvanta::filterWrongWordPositions(
+                                 page.words, page.personalWordKeys, page.personalVocabularyReady,
+                                 filter, now)) {
+                            hash.addData(QByteArray::number(at) + ' ');
+                        }
                     }
                 }
             }

@@ -18,9 +18,11 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <map>
 #include <mutex>
+#include <numeric>
 
 namespace corvanta {
 
@@ -482,6 +484,53 @@ public:
         return m_ranks[static_cast<std::size_t>(i)];
     }
 
+    enum class SortKey { Latest, Mistakes, Key };
+
+    // What a sort by `by` compares.
+    qint64 sortValue(SortKey by, qsizetype i) const {
+        switch (by) {
+        case SortKey::Mistakes:
+            return facts(i).mistakes;
+        case SortKey::Key:
+            return keyRank(i);
+        case SortKey::Latest:
+            break;
+        }
+        return facts(i).latest;
+    }
+
+    // An entry of an order: a place, with the top bit set where a run of equal values starts.
+    static constexpr quint32 kRunStart = 0x80000000U;
+
+    // Every place in the ascending order of `by`, equal values in the order of the words'
+    // original index when `byOriginalIndex`, else (and then) by place: the order a stable sort
+    // gives. A run walks it and keeps what it keeps rather than sorting on every keystroke.
+    const std::vector<quint32>& order(SortKey by, bool byOriginalIndex) const {
+        Order& o = m_orders[static_cast<std::size_t>(by) * 2 + (byOriginalIndex ? 1 : 0)];
+        std::call_once(o.once, [&] {
+            std::vector<qint64> values(m_facts.size());
+            for (std::size_t n = 0; n < values.size(); ++n) {
+                values[n] = sortValue(by, static_cast<qsizetype>(n));
+            }
+            std::vector<quint32> places(m_facts.size());
+            std::iota(places.begin(), places.end(), quint32(0));
+            std::stable_sort(places.begin(), places.end(), [&](quint32 a, quint32 b) {
+                if (values[a] != values[b]) {
+                    return values[a] < values[b];
+                }
+                return byOriginalIndex && m_words[a].originalIndex < m_words[b].originalIndex;
+            });
+            // From the end, so that each entry's neighbour is still a bare place.
+            for (std::size_t n = places.size(); n-- > 0;) {
+                if (n == 0 || values[places[n - 1]] != values[places[n]]) {
+                    places[n] |= kRunStart;
+                }
+            }
+            o.places = std::move(places);
+        });
+        return o.places;
+    }
+
 private:
     // Trimming and lower-casing hand back the text itself when they change nothing.
     static bool isSame(const QString& lowered, const QString& text) {
@@ -502,6 +551,12 @@ private:
     mutable std::vector<QString> m_languages;
     mutable std::once_flag m_ranksOnce;
     mutable std::vector<int> m_ranks;
+    struct Order {
+        std::once_flag once;
+        std::vector<quint32> places;
+    };
+    // By sort key, then without and with the original index.
+    mutable std::array<Order, 6> m_orders;
 };
 
 // The index of the list filtered last; filter runs come from worker threads.
@@ -860,10 +915,13 @@ std::vector<qsizetype> keptPositions(const QList<WordData>& words,
                                      bool personalVocabularyReady, const WrongWordFilter& filter,
                                      qint64 nowSeconds) {
     const std::shared_ptr<const WrongWordFilterIndex> index = filterIndexFor(words);
-    const bool sortByKey = filter.sort == QLatin1String("alphabetic");
-    const bool sortByMistakes = filter.sort == QLatin1String("mistakes");
+    using SortKey = WrongWordFilterIndex::SortKey;
+    const SortKey sortKey = filter.sort == QLatin1String("alphabetic") ? SortKey::Key
+                            : filter.sort == QLatin1String("mistakes") ? SortKey::Mistakes
+                                                                        : SortKey::Latest;
     const bool checkWordbook = filter.notInWordbook && personalVocabularyReady;
-    std::vector<qsizetype> kept;
+    std::vector<char> keep(static_cast<std::size_t>(words.size()), 0);
+    std::size_t count = 0;
     for (qsizetype i = 0; i < words.size(); ++i) {
         const WrongWordFilterIndex::Facts& facts = index->facts(i);
         if (!filter.includeAllWords && !facts.evidence) {
@@ -888,30 +946,37 @@ std::vector<qsizetype> keptPositions(const QList<WordData>& words,
         if (checkWordbook && personalKeys.contains(index->key(i))) {
             continue;
         }
-        kept.push_back(i);
+        keep[static_cast<std::size_t>(i)] = 1;
+        ++count;
     }
-    const auto compareKey = [&](qsizetype a, qsizetype b) -> int {
-        if (sortByMistakes) {
-            const int x = index->facts(a).mistakes;
-            const int y = index->facts(b).mistakes;
-            return x < y ? -1 : (x > y ? 1 : 0);
+    std::vector<qsizetype> kept;
+    if (count == 0) {
+        return kept;
+    }
+    kept.reserve(count);
+    constexpr quint32 runStart = WrongWordFilterIndex::kRunStart;
+    const std::vector<quint32>& order = index->order(sortKey, filter.includeAllWords);
+    const auto take = [&](std::size_t from, std::size_t to) {
+        for (std::size_t n = from; n < to; ++n) {
+            const quint32 place = order[n] & ~runStart;
+            if (keep[place]) {
+                kept.push_back(place);
+            }
         }
-        if (sortByKey) {
-            const int x = index->keyRank(a);
-            const int y = index->keyRank(b);
-            return x < y ? -1 : (x > y ? 1 : 0);
-        }
-        const qint64 x = index->facts(a).latest;
-        const qint64 y = index->facts(b).latest;
-        return x < y ? -1 : (x > y ? 1 : 0);
     };
-    std::stable_sort(kept.begin(), kept.end(), [&](qsizetype a, qsizetype b) {
-        const int order = compareKey(a, b);
-        if (order != 0) {
-            return filter.ascending ? order < 0 : order > 0;
+    if (filter.ascending) {
+        take(0, order.size());
+        return kept;
+    }
+    // The largest values first; equal ones keep their order.
+    for (std::size_t end = order.size(); end > 0;) {
+        std::size_t start = end - 1;
+        while ((order[start] & runStart) == 0) {
+            --start;
         }
-        return filter.includeAllWords && words[a].originalIndex < words[b].originalIndex;
-    });
+        take(start, end);
+        end = start;
+    }
     return kept;
 }
 

@@ -313,6 +313,74 @@ TEST_F(FilterTest, aRunOverAnotherListOfTheSameSizeReadsThatList) {
     EXPECT_EQ(byQuery(first, "fruit"), QStringList{"apple"});
 }
 
+// Ties in every sort key, and original indexes that run against the list's order: what each sort
+// and direction keeps where values are equal.
+TEST(FilterOrder, equalValuesKeepListOrderOrTheirOriginalIndexInBothDirections) {
+    // GIVEN one list (its orders worked out once, read by every case): place, original index,
+    // latest answer and mistakes
+    //   0 "b" 3 100 1 | 1 "a" 2 300 2 | 2 "c" 1 100 1 | 3 "A" 0 200 1 | 4 "d" 4 correct
+    const Json rows = j(R"([
+      {"word":"b","input_history":[{"t":100,"v":"x"}]},
+      {"word":"a","input_history":[{"t":300,"v":"x"},{"t":250,"v":"y"}]},
+      {"word":"c","input_history":[{"t":100,"v":"x"}]},
+      {"word":"A","time":"200"},
+      {"word":"d","correct":true}])");
+    const qint64 originalIndexes[] = {3, 2, 1, 0, 4};
+    QList<WordData> list;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        list.append(WordData::fromJson(rows[i], originalIndexes[i]));
+    }
+    struct Case {
+        const char* sort;
+        bool ascending;
+        bool includeAllWords;
+        const char* query;
+        bool repeated;
+        const char* expected;  // the words, space-separated
+    };
+    const Case cases[] = {
+        // Equal values in the list's order, whichever the direction.
+        {"latest", false, false, "", false, "a A b c"},
+        {"latest", true, false, "", false, "b c A a"},
+        {"alphabetic", true, false, "", false, "a A b c"},
+        {"alphabetic", false, false, "", false, "c b a A"},
+        {"mistakes", false, false, "", false, "a b c A"},
+        {"mistakes", true, false, "", false, "b c A a"},
+        // A section's words: equal values by original index.
+        {"latest", false, true, "", false, "a A c b d"},
+        {"latest", true, true, "", false, "d c b A a"},
+        {"alphabetic", true, true, "", false, "A a b c d"},
+        {"alphabetic", false, true, "", false, "d c b A a"},
+        {"mistakes", false, true, "", false, "a A c b d"},
+        {"mistakes", true, true, "", false, "A c b d a"},
+        // What a filter keeps, in the same order.
+        {"alphabetic", false, true, "a", false, "A a"},
+        {"latest", true, false, "c", false, "c"},
+        {"mistakes", true, false, "", true, "a"},
+        {"latest", false, false, "zz", false, ""},
+    };
+    for (const Case& c : cases) {
+        WrongWordFilter filter;
+        filter.sort = QString::fromLatin1(c.sort);
+        filter.ascending = c.ascending;
+        filter.includeAllWords = c.includeAllWords;
+        filter.query = QString::fromLatin1(c.query);
+        filter.repeated = c.repeated;
+        QStringList byPosition;
+        for (const qsizetype at : filterWrongWordPositions(list, {}, true, filter, kNow)) {
+            byPosition.append(list.at(at).word);
+        }
+        QStringList byWord;
+        for (const WordData& word : filterWrongWords(list, {}, true, filter, kNow)) {
+            byWord.append(word.word);
+        }
+        const std::string name = std::string(c.sort) + (c.ascending ? " up" : " down") +
+                                 (c.includeAllWords ? " all" : "") + " '" + c.query + "'";
+        EXPECT_EQ(byPosition.join(QLatin1Char(' ')), QLatin1String(c.expected)) << name;
+        EXPECT_EQ(byWord.join(QLatin1Char(' ')), QLatin1String(c.expected)) << name;
+    }
+}
+
 // --- language and marker tables ---
 
 struct LanguageCase {
