@@ -188,6 +188,10 @@ TEST_F(HomeOverviewEndToEnd, startAndDemoLoginLandOnTheOverviewWhoseShortcutsOpe
 
     ASSERT_NO_FATAL_FAILURE(openModule(QStringLiteral("data-backup"),
                                        QStringLiteral("/home/data-backup")));
+    // The learning statistics' one way in on a wide window.
+    ASSERT_NO_FATAL_FAILURE(openModule(QStringLiteral("learning-statistics"),
+                                       QStringLiteral("/home/learning-statistics")));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("learning-statistics-page")); }));
 
     // Every destination replaces the location with its route and shows its page: the built
     // ones, else the router's pending page until its tool lands.
