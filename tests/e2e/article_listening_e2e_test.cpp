@@ -85,7 +85,7 @@ TEST_F(ArticleListeningEndToEnd, browsesStartsASectionAndDeletesItsRecord) {
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
     window->resize(1280, 800);
     ASSERT_NO_FATAL_FAILURE(openPage());
-    EXPECT_EQ(progress(), QStringLiteral("0/16 句"));
+    EXPECT_EQ(progress(), QStringLiteral("0/16 sentences"));
     screenshot(QStringLiteral("article_listening_e2e_catalog_1280.png"));
 
     // The listed article books, not the one whose status withdrew it.
@@ -130,7 +130,7 @@ TEST_F(ArticleListeningEndToEnd, browsesStartsASectionAndDeletesItsRecord) {
     ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("dictation-back-button")));
     ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/home/article-listening"); }))
         << location().toStdString();
-    EXPECT_TRUE(waitFor([&] { return progress() == QStringLiteral("2/16 句"); }))
+    EXPECT_TRUE(waitFor([&] { return progress() == QStringLiteral("2/16 sentences"); }))
         << progress().toStdString();
     EXPECT_TRUE(started());
 
@@ -150,7 +150,7 @@ TEST_F(ArticleListeningEndToEnd, browsesStartsASectionAndDeletesItsRecord) {
     }, 30000));
     ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("app-confirm-confirm")));
     EXPECT_TRUE(waitFor([&] { return !started() && !shown(QStringLiteral("article-listening-delete")); }));
-    EXPECT_EQ(progress(), QStringLiteral("0/16 句"));
+    EXPECT_EQ(progress(), QStringLiteral("0/16 sentences"));
     screenshot(QStringLiteral("article_listening_e2e_deleted_600.png"));
 }
 

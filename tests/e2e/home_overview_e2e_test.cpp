@@ -9,6 +9,7 @@
 #include "fake_url_launcher.h"
 #include "pages/dictation/page/dictation_page_scope.h"
 #include "pages/home/tool_destination.h"
+#include "theme_controller.h"
 #include "tools_overview_header_carousel_state.h"
 
 namespace corvanta {
@@ -87,6 +88,24 @@ protected:
         }, 30000)) << location().toStdString();
     }
 
+    // The practice cards' picture tiles as drawn: pale in the light theme, dark in the dark one.
+    void expectPictureTiles(bool dark) {
+        for (int i = 0; i < 3; ++i) {
+            testing::waitForFrame(*window, 100);
+        }
+        const QList<QQuickItem*> tiles = testing::findItems(
+            window->contentItem(), QStringLiteral("tools-lifefit-meal-card-picture-tile"));
+        ASSERT_EQ(tiles.size(), 3);
+        for (QQuickItem* tile : tiles) {
+            const double lightness = testing::meanLightness(testing::grabItem(tile));
+            if (dark) {
+                EXPECT_LT(lightness, 0.4);
+            } else {
+                EXPECT_GT(lightness, 0.7);
+            }
+        }
+    }
+
     std::shared_ptr<FakeUrlLauncher> launcher = std::make_shared<FakeUrlLauncher>();
 };
 
@@ -109,6 +128,16 @@ TEST_F(HomeOverviewEndToEnd, startAndDemoLoginLandOnTheOverviewWhoseShortcutsOpe
         }
     }
     screenshot(QStringLiteral("home_overview_e2e_guest_wide.png"));
+
+    // The practice cards' pictures sit on tiles of the theme: no white squares in the dark.
+    window->resize(1280, 1200);
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("tools-lifefit-meal-card-playback")); }));
+    ASSERT_NO_FATAL_FAILURE(expectPictureTiles(false));
+    ThemeController::instance()->setThemeMode(ThemeController::ThemeMode::Dark);
+    ASSERT_NO_FATAL_FAILURE(expectPictureTiles(true));
+    screenshot(QStringLiteral("home_overview_e2e_guest_dark.png"));
+    ThemeController::instance()->setThemeMode(ThemeController::ThemeMode::Light);
+    window->resize(1280, 800);
 
     // The banners: next turns the page; the first one's https link reaches the URL launcher,
     // the third one's "javascript:" link nothing.
@@ -159,6 +188,10 @@ TEST_F(HomeOverviewEndToEnd, startAndDemoLoginLandOnTheOverviewWhoseShortcutsOpe
 
     ASSERT_NO_FATAL_FAILURE(openModule(QStringLiteral("data-backup"),
                                        QStringLiteral("/home/data-backup")));
+    // The learning statistics' one way in on a wide window.
+    ASSERT_NO_FATAL_FAILURE(openModule(QStringLiteral("learning-statistics"),
+                                       QStringLiteral("/home/learning-statistics")));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("learning-statistics-page")); }));
 
     // Every destination replaces the location with its route and shows its page: the built
     // ones, else the router's pending page until its tool lands.

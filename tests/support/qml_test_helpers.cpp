@@ -159,6 +159,23 @@ void clickCentre(QQuickWindow* window, QQuickItem* target) {
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, settledCentre(target).toPoint());
 }
 
+QRectF drawnSceneRect(QQuickItem* item) {
+    QPointer<QQuickItem> guard(item);
+    if (QQuickWindow* window = item->window()) {
+        QQuickTest::qWaitForPolish(window);
+    }
+    // A view rebuilt while polishing deletes the item: nothing of it is drawn.
+    if (!guard) {
+        return {};
+    }
+    QSizeF size(item->width(), item->height());
+    const QVariant paintedWidth = item->property("paintedWidth");
+    if (paintedWidth.isValid()) {
+        size = size.expandedTo(QSizeF(paintedWidth.toReal(), item->property("paintedHeight").toReal()));
+    }
+    return item->mapRectToScene(QRectF(QPointF(0, 0), size));
+}
+
 QImage grabItem(QQuickItem* item) {
     QQuickWindow* window = item ? item->window() : nullptr;
     if (!window) {

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QRectF>
 #include <QQmlEngine>
 #include <QQmlError>
 #include <QString>
@@ -64,6 +65,11 @@ void clickCentre(QQuickWindow* window, QQuickItem* target);
 // After `settleMs` and a drawn frame, saves the window in the working folder for a look by eye;
 // fails the running test when nothing was grabbed or written.
 void saveScreenshot(QQuickWindow& window, const QString& fileName, int settleMs);
+
+// Where the item draws, in scene coordinates once its window's pending layout has run: its box,
+// grown to the painted size of a text that runs past it. For layout checks: no overlap, inside
+// the window. Empty when the item is rebuilt away meanwhile.
+QRectF drawnSceneRect(QQuickItem* item);
 
 // What the window shows of the item, as drawn in its last frame (null without a window).
 QImage grabItem(QQuickItem* item);

@@ -134,10 +134,10 @@ qint64 displayCount(const ArticleCorpusSummary& book, const QList<ArticleChapter
 QString progressLabel(const ArticleCorpusSummary& book, const QList<ArticleChapter>& chapters) {
     const Sums sums = sumsOf(chapters);
     const bool articles = sums.sentences < 1 && book.sentenceNumber < 1;
-    return QStringLiteral("%1/%2 %3")
-        .arg(sums.practiced)
-        .arg(totalSentences(book, sums))
-        .arg(articles ? QStringLiteral("篇") : QStringLiteral("句"));
+    return UiI18n::tr(articles ? QStringLiteral("common.value.value.article")
+                               : QStringLiteral("common.value.value.word"),
+                      {QString::number(sums.practiced),
+                       QString::number(totalSentences(book, sums))});
 }
 
 QString percentLabel(const ArticleCorpusSummary& book, const QList<ArticleChapter>& chapters) {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Tessera
 import Corvanta.Shell
 import Corvanta.History
@@ -53,6 +54,7 @@ Item {
         property bool frozen: false
         property string columnTitle: ""
         width: 24; height: 24
+        Layout.preferredWidth: 24; Layout.preferredHeight: 24
         text: true; iconOnly: true
         iconSize: 15
         icon: frozen ? "lock" : "lock_open"
@@ -60,7 +62,9 @@ Item {
                             [columnTitle])
         Accessible.name: tooltip
     }
-    component SortHeader: Row {
+    // The title gives way first: in a column narrower than the header it ends in an ellipsis,
+    // so the buttons stay whole and inside the column.
+    component SortHeader: RowLayout {
         id: sortHeader
         property string title: ""
         property int sortValue: 0
@@ -70,12 +74,15 @@ Item {
         HeaderText {
             visible: sortHeader.title !== ""
             text: sortHeader.title
-            height: 24
+            Layout.preferredHeight: 24
+            Layout.fillWidth: true
+            Layout.maximumWidth: implicitWidth
             color: sortHeader.current ? AppDesignTheme.primary : AppDesignTheme.textMuted
         }
         PButton {
             objectName: sortHeader.key
             width: 24; height: 24
+            Layout.preferredWidth: 24; Layout.preferredHeight: 24
             text: true; iconOnly: true
             iconSize: 15
             tooltip: UiTexts.tr("common.click.to.changeSort")
@@ -271,8 +278,10 @@ Item {
             frozen: root.practiceCountColumnFrozen
             frozenSide: "right"
             headerBuilder: Component {
-                Row {
+                RowLayout {
+                    spacing: 0
                     SortHeader {
+                        Layout.fillWidth: true
                         title: UiTexts.tr("common.number.practice.sessions")
                         sortValue: HistoryPageController.HistoryCount
                         key: "history-sort-count"
@@ -305,8 +314,10 @@ Item {
             frozen: root.correctRateColumnFrozen
             frozenSide: "right"
             headerBuilder: Component {
-                Row {
+                RowLayout {
+                    spacing: 0
                     SortHeader {
+                        Layout.fillWidth: true
                         title: UiTexts.tr("common.accuracy")
                         sortValue: HistoryPageController.CorrectRate
                         key: "history-sort-rate"

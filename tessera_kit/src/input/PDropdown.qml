@@ -89,7 +89,9 @@ PDropdownState {
                     color: root.foregroundColor
                     font.pixelSize: TesseraThemeProvider.textScaler.px(15)
                     font.weight: Font.Medium
-                    elide: Text.ElideNone
+                    // Whole whenever the box is wide enough; in a narrower box it ends in an
+                    // ellipsis rather than running over the arrow and the box's edge.
+                    elide: Text.ElideRight
                     Layout.fillWidth: true
                 }
                 PIcon {

@@ -11,6 +11,8 @@
 #include "../../dictation_session/session/dictation_shell_views.h"
 #include "dictation_settings_panel_rules.h"
 #include "fake_timers.h"
+#include "l10n/app_locale.h"
+#include "l10n/uii18n.h"
 #include "pages/dictation/main_controller/state/dictation_state_parts.h"
 #include "pages/dictation/page/dictation_page_images.h"
 #include "pages/dictation/page/dictation_page_state.h"
@@ -239,6 +241,30 @@ TEST_F(PageViews, theSettingsPanelIsABottomSheetInANarrowWindow) {
     EXPECT_DOUBLE_EQ(sheet->height(), 580);
     testing::saveScreenshot(window, QStringLiteral("dictation_settings_panel_narrow.png"), 300);
 }
+
+// GIVEN the playback tab in English WHEN the accent is the mixed one, the longest label THEN the
+// label stays inside its dropdown, and the dropdown inside the window, wide and narrow.
+class AccentDropdownWidths : public PageViews, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AccentDropdownWidths, theMixedAccentsLabelStaysInsideItsDropdown) {
+    ASSERT_FALSE(
+        test::awaitOutcome(UiI18n::loadLocale(AppLocale{QStringLiteral("en"), {}, {}})).error);
+    ASSERT_NO_FATAL_FAILURE(showShellWithPanel(GetParam()));
+    page->scope()->openPlaybackSettings();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("dictation-audio-accent-dropdown"); }, 5000));
+    QQuickItem* dropdown = find("dictation-audio-accent-dropdown");
+    dropdown->setProperty("value", QStringLiteral("mixed"));
+    QQuickItem* label = testing::findItem(dropdown, QStringLiteral("p-dropdown-label"));
+    ASSERT_TRUE(label);
+    ASSERT_EQ(label->property("text").toString(), QStringLiteral("British and American mixed"));
+    const QRectF box = testing::drawnSceneRect(dropdown);
+    EXPECT_TRUE(box.contains(testing::drawnSceneRect(label)));
+    EXPECT_TRUE(QRectF(0, 0, window.width(), window.height()).contains(box));
+    testing::saveScreenshot(window, QStringLiteral("dictation_settings_accent_%1.png").arg(GetParam()),
+                            300);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowWidths, AccentDropdownWidths, ::testing::Values(1100, 400));
 
 // GIVEN the window's incubation controller, so that the mode tab is made over frames as on the
 // page WHEN the panel has opened on it THEN the start-word button takes the width the rule gives

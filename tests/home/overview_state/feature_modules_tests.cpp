@@ -21,7 +21,7 @@ QString subtitle(const QVariantList& modules, const char* id) {
     return moduleById(modules, QString::fromLatin1(id)).value(QStringLiteral("subtitle")).toString();
 }
 
-TEST(FeatureModules, tenShortcutsInOrderWithTheirTargets) {
+TEST(FeatureModules, elevenShortcutsInOrderWithTheirTargets) {
     using M = ToolsOverviewFeatureModules;
     const QVariantList modules = M::modules({}, false);
     const std::pair<const char*, int> expected[] = {
@@ -31,6 +31,7 @@ TEST(FeatureModules, tenShortcutsInOrderWithTheirTargets) {
         {"notes", ToolDestination::Notes},
         {"pdf-word-book", ToolDestination::PdfWordBook},
         {"more-history", ToolDestination::History},
+        {"learning-statistics", ToolDestination::LearningStatistics},
         {"more-wrong-words", ToolDestination::WrongWords},
         {"wrong-word-export", ToolDestination::WrongWordExport},
         {"data-backup", ToolDestination::DataBackup},

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "l10n/app_locale.h"
+#include "l10n/uii18n.h"
 #include "practice_account_fixture.h"
 #include "task_gate.h"
 #include "task_outcome.h"
@@ -56,14 +58,17 @@ TEST(ArticleCardRules, coloursIconsAndLabels) {
         const char* progress;
         const char* percent;
     };
+    // The unit is the interface language's: English here, never the Chinese word.
+    ASSERT_FALSE(
+        test::awaitOutcome(UiI18n::loadLocale(AppLocale{QStringLiteral("en"), {}, {}})).error);
     const Case cases[] = {
-        {chapterOf({{1, 3}}), 0, 0, "1/3 句", "33%"},
-        {chapterOf({{2, 3}}), 0, 0, "2/3 句", "67%"},
-        {chapterOf({{1, 8}}), 0, 0, "1/8 句", "13%"},
-        {chapterOf({{0, 0}}), 0, 4, "0/4 篇", "0%"},
-        {chapterOf({{0, 0}}), 0, 0, "0/0 篇", "0%"},
-        {{}, 20, 4, "0/20 句", "0%"},
-        {chapterOf({{5, 2}}), 0, 0, "5/2 句", "250%"},
+        {chapterOf({{1, 3}}), 0, 0, "1/3 sentences", "33%"},
+        {chapterOf({{2, 3}}), 0, 0, "2/3 sentences", "67%"},
+        {chapterOf({{1, 8}}), 0, 0, "1/8 sentences", "13%"},
+        {chapterOf({{0, 0}}), 0, 4, "0/4 articles", "0%"},
+        {chapterOf({{0, 0}}), 0, 0, "0/0 articles", "0%"},
+        {{}, 20, 4, "0/20 sentences", "0%"},
+        {chapterOf({{5, 2}}), 0, 0, "5/2 sentences", "250%"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.progress);

@@ -5,11 +5,14 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include "l10n/app_locale.h"
+#include "l10n/uii18n.h"
 #include "pages/dictation/focus/view/focus_view_model.h"
 #include "pages/dictation/settings/dictation_page_settings_controller.h"
 #include "qml_module_import.h"
 #include "secure_image_provider.h"
 #include "surface_session_fixture.h"
+#include "task_outcome.h"
 
 CORVANTA_IMPORT_QML_MODULE(Tessera)
 CORVANTA_IMPORT_QML_MODULE(Corvanta_Shell)
@@ -128,6 +131,41 @@ TEST_F(FocusViewTest, theCompactLayoutMakesItsPartsOnlyWhileItIsTheLayoutShown) 
     EXPECT_TRUE(QTest::qWaitFor([&] { return compactParts() == 0; }, 5000));
     EXPECT_TRUE(find(QStringLiteral("dictation-focus-prompt-slot"))->isVisible());
     testing::saveScreenshot(*window, QStringLiteral("surfaces_focus_desktop_again.png"), 50);
+}
+
+TEST_F(FocusViewTest, theRevealedWordNeverCoversTheAddToMyWordsButton) {
+    // 400: a phone, room for the word beside the button; 200: the workspace of a 600 px window
+    // beside the study panel, where the word goes above the button.
+    ASSERT_FALSE(
+        test::awaitOutcome(UiI18n::loadLocale(AppLocale{QStringLiteral("en"), {}, {}})).error);
+    for (const int width : {400, 200}) {
+        SCOPED_TRACE(width);
+        givenWord();
+        ASSERT_TRUE(host("DictationFocusView", width, 760));
+        QQuickItem* compact = find(QStringLiteral("dictation-focus-compact-layout"));
+        ASSERT_TRUE(compact->isVisible());
+        // The compact card's word and button (the hidden wide form has a word of its own).
+        QQuickItem* card = nullptr;
+        QQuickItem* word = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            card = testing::findItem(compact, QStringLiteral("dictation-focus-prompt-glass-card"));
+            word = card ? testing::findItem(card, QStringLiteral("dictation-prompt-word")) : nullptr;
+            return word && word->isVisible() && word->property("text") == QStringLiteral("apple");
+        }, 5000));
+        QQuickItem* button =
+            testing::findItem(card, QStringLiteral("dictation-focus-prompt-favorite-button"));
+        ASSERT_TRUE(button);
+        const QRectF drawnWord = testing::drawnSceneRect(word);
+        const QRectF drawnButton = testing::drawnSceneRect(button);
+        EXPECT_FALSE(drawnWord.intersects(drawnButton));
+        const QRectF drawnCard = testing::drawnSceneRect(card);
+        EXPECT_TRUE(drawnCard.contains(drawnWord));
+        EXPECT_TRUE(drawnCard.contains(drawnButton));
+        testing::saveScreenshot(
+            *window, QStringLiteral("surfaces_focus_word_and_button_%1.png").arg(width), 50);
+        view.reset();
+        window.reset();
+    }
 }
 
 TEST_F(FocusViewTest, aSwipeOnTheCompactLayoutMovesBetweenWordsWithoutTakingTheEvents) {

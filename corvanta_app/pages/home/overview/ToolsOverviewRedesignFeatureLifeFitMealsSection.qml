@@ -52,6 +52,7 @@ Item {
                 subtitle: UiTexts.tr("words.sentences")
                 count: ToolsOverviewCards.wordCountText(root.wordCount)
                 image: "assets/app_images/home_redesign/practice_zone/word_sentence_dictation.webp"
+                tileColor: "#FFF7ED"
                 topColor: "#FB7185"
                 bottomColor: "#E11D48"
                 onActivated: root.wordDictation()
@@ -63,6 +64,7 @@ Item {
                 subtitle: UiTexts.tr("common.listen.word")
                 count: ToolsOverviewCards.articlePracticeCount(root.articleCount, root.bookCount)
                 image: "assets/app_images/home_redesign/practice_zone/article_listening.webp"
+                tileColor: "#EFF6FF"
                 topColor: "#60A5FA"
                 bottomColor: "#2563EB"
                 onActivated: root.articleListening()
@@ -73,6 +75,7 @@ Item {
                 title: UiTexts.tr("dictation.mode.listen")
                 subtitle: UiTexts.tr("common.listen.words.articlesHappyReview")
                 image: "assets/app_images/home_redesign/practice_zone/floating_playback.webp"
+                tileColor: "#FDF2F8"
                 topColor: "#F472B6"
                 bottomColor: "#DB2777"
                 onActivated: root.playback()
@@ -88,6 +91,8 @@ Item {
         property string image: ""
         property color topColor: "#FB7185"
         property color bottomColor: "#E11D48"
+        // The picture's tile in the light theme; the dark theme tints its surface instead.
+        property color tileColor: "#FFFFFF"
         signal activated()
 
         y: 80
@@ -102,14 +107,24 @@ Item {
             bottomColor: card.bottomColor
             shadowColor: Qt.rgba(card.bottomColor.r, card.bottomColor.g, card.bottomColor.b, 0.35)
         }
-        Image {
+        // The picture is drawn on a clear ground over a tile that follows the theme: a fixed
+        // pale tile would be a white square on the dark canvas.
+        Rectangle {
+            objectName: "tools-lifefit-meal-card-picture-tile"
             width: 100
             height: 100
             x: card.width - 100 - 4
             y: -50
-            source: AppAssetPaths.assetUrl(card.image)
-            fillMode: Image.PreserveAspectFit
-            smooth: true
+            color: AppDesignTheme.isDark
+                   ? Qt.tint(AppDesignTheme.surface, Qt.rgba(card.bottomColor.r, card.bottomColor.g,
+                                                             card.bottomColor.b, 0.22))
+                   : card.tileColor
+            Image {
+                anchors.fill: parent
+                source: AppAssetPaths.assetUrl(card.image)
+                fillMode: Image.PreserveAspectFit
+                smooth: true
+            }
         }
         Column {
             x: 14

@@ -53,6 +53,10 @@ QVariantList ToolsOverviewFeatureModules::modules(const QVariantMap& data, bool 
                D::PdfWordBook),
         module("more-history", "history", "#6366F1", "common.listen.history",
                QStringLiteral("practiceHistory.label"), true, D::History),
+        // The learning statistics have no other way in: the tool rail that lists them is not
+        // shown on the home, and the main rail has no entry for them.
+        module("learning-statistics", "bar_chart", "#A855F7", "learning.statistics",
+               QStringLiteral("learning.statistics.hint"), true, D::LearningStatistics),
         module("more-wrong-words", "style", "#F43F5E", "study.wrong.words.summary", wrongWords,
                false, D::WrongWords),
         module("wrong-word-export", "file_download", "#14B8A6", "common.exporting.wrong.word",

@@ -6,6 +6,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -124,6 +125,75 @@ TEST_F(HistoryPageView, showsTheInvitationAndThenTheSectionsTable) {
         view.close();
     }
     EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
+}
+
+// The text item under root that holds the text.
+QQuickItem* textItemUnder(QQuickItem* root, const QString& text) {
+    if (root->inherits("QQuickText") && root->property("text").toString() == text) {
+        return root;
+    }
+    for (QQuickItem* child : root->childItems()) {
+        if (QQuickItem* found = textItemUnder(child, text)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// The header cell of the table that holds the item.
+QQuickItem* headerCellOf(QQuickItem* item) {
+    while (item && !item->objectName().startsWith(QStringLiteral("p-data-table-header-cell-"))) {
+        item = item->parentItem();
+    }
+    return item;
+}
+
+TEST_F(HistoryPageView, theSortableHeadersKeepTitleAndButtonsApartInsideTheirColumns) {
+    // English titles are long: "Practice repeats" does not fit its column with both buttons.
+    const AppLocale english{QStringLiteral("en"), {}, {}};
+    LocaleController::instance()->setLocale(english);
+    ASSERT_FALSE(test::awaitOutcome(UiI18n::loadLocale(english)).error);
+    const auto chineseAgain = qScopeGuard([] { test::awaitOutcome(test::loadChineseTexts()); });
+    engine.rootContext()->setContextProperty(QStringLiteral("given"), controller.get());
+    ASSERT_TRUE(view.open(engine, kWindow, 1280, "history-selection-empty-hero"));
+    test::awaitOutcome(controller->showPicker(nullptr));
+    timers.advance(HistoryPageController::kApplyDelay.count());
+    ASSERT_EVENTUALLY(!controller->generating(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.shown("history-row-word1#2"); }, 5000));
+    // Both pinned right, so that they are on screen in the picture.
+    QQuickItem* table = view.item(QStringLiteral("history-table"));
+    ASSERT_TRUE(table);
+    table->setProperty("practiceCountColumnFrozen", true);
+    table->setProperty("correctRateColumnFrozen", true);
+    // The columns are made again once the table knows its width.
+    ASSERT_TRUE(testing::waitForFrame(*view.window()));
+    ASSERT_TRUE(testing::waitForFrame(*view.window()));
+    const struct {
+        const char* title;
+        const char* sort;
+        const char* lock;
+    } headers[] = {{"common.number.practice.sessions", "history-sort-count", "history-column-lock-count"},
+                   {"common.accuracy", "history-sort-rate", "history-column-lock-rate"}};
+    for (const auto& header : headers) {
+        SCOPED_TRACE(header.lock);
+        QQuickItem* sort = view.item(QLatin1String(header.sort));
+        QQuickItem* lock = view.item(QLatin1String(header.lock));
+        ASSERT_TRUE(sort && lock);
+        QQuickItem* cell = headerCellOf(lock);
+        ASSERT_TRUE(cell);
+        QQuickItem* title = textItemUnder(cell, UiI18n::tr(QLatin1String(header.title)));
+        ASSERT_TRUE(title);
+        const QRectF column = testing::drawnSceneRect(cell);
+        const QRectF drawnTitle = testing::drawnSceneRect(title);
+        const QRectF drawnSort = testing::drawnSceneRect(sort);
+        const QRectF drawnLock = testing::drawnSceneRect(lock);
+        EXPECT_TRUE(column.contains(drawnTitle));
+        EXPECT_TRUE(column.contains(drawnSort));
+        EXPECT_TRUE(column.contains(drawnLock));
+        EXPECT_FALSE(drawnTitle.intersects(drawnSort));
+        EXPECT_FALSE(drawnSort.intersects(drawnLock));
+    }
+    testing::saveScreenshot(*view.window(), QStringLiteral("history_page_english_headers.png"), 300);
 }
 
 }  // namespace

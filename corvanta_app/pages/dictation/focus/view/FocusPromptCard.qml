@@ -164,14 +164,24 @@ Item {
             width: compactCard.width - 30
             spacing: 0
 
-            Row {
+            // The word and the favourite button side by side, bottoms aligned; when the word
+            // cannot keep its whole width beside the button (a narrow card), the button goes
+            // under the word instead of being drawn over by it.
+            Item {
+                id: wordRow
+                objectName: "dictation-prompt-word-row"
+                readonly property bool stacked: promptWord.implicitWidth
+                                                > width - favourite.implicitWidth - 8
                 visible: !!root.model && root.model.promptShowWord
                 width: parent.width
-                spacing: 8
+                height: stacked ? promptWord.height + 6 + favourite.height
+                                : Math.max(promptWord.height, favourite.height)
                 Text {
+                    id: promptWord
                     objectName: "dictation-prompt-word"
-                    width: parent.width - favourite.width - 8
-                    anchors.bottom: parent.bottom
+                    width: wordRow.stacked ? wordRow.width
+                                           : wordRow.width - favourite.width - 8
+                    y: wordRow.stacked ? 0 : wordRow.height - height
                     text: root.model ? root.model.promptWord : ""
                     textFormat: Text.PlainText
                     color: root.wordColour
@@ -179,12 +189,18 @@ Item {
                     font.weight: Font.Bold
                     font.letterSpacing: -0.8
                     lineHeight: 1.02
-                    wrapMode: Text.Wrap
+                    wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                 }
                 PButton {
                     id: favourite
                     objectName: "dictation-focus-prompt-favorite-button"
-                    anchors.bottom: parent.bottom
+                    // Stacked, its clear padding hangs into the card's (15 each side) so that
+                    // its label lines up with the word and the button stays inside the card.
+                    readonly property real hang: Math.min(favourite.paddingLeft, 15)
+                    x: wordRow.stacked ? -hang : wordRow.width - width
+                    width: wordRow.stacked ? Math.min(implicitWidth, wordRow.width + hang + 15)
+                                           : implicitWidth
+                    y: wordRow.height - height
                     severity: PSeverity.Secondary
                     text: true
                     disabled: !root.model || !root.model.canFavourite

@@ -3,7 +3,8 @@ import QtQuick.Layouts
 import Tessera
 import Corvanta.Shell
 
-// The label, then the replacement control or the kit's dropdown (40 high, 112..180 wide).
+// The label, then the replacement control or the kit's dropdown (40 high, 112..180 wide, wider
+// only for a label that would not fit).
 RowLayout {
     id: root
 
@@ -28,6 +29,7 @@ RowLayout {
         sourceComponent: root.replacement
     }
     PDropdown {
+        id: dropdown
         visible: root.replacement === null
         objectName: root.objectName + "-dropdown"
         value: root.value
@@ -35,8 +37,10 @@ RowLayout {
         optionLabel: root.optionLabel
         Layout.preferredHeight: 40
         Layout.minimumWidth: 112
-        Layout.maximumWidth: 180
-        Layout.preferredWidth: 160
+        // 180 at most, unless the chosen label needs more: then up to its own width while the
+        // row keeps half its width for the label beside it.
+        Layout.maximumWidth: Math.max(180, Math.min(dropdown.implicitWidth, root.width / 2))
+        Layout.preferredWidth: Math.max(160, dropdown.implicitWidth)
         onChanged: (v) => root.chosen(v)
     }
 }

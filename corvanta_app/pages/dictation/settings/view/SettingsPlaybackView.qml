@@ -29,6 +29,7 @@ SettingsBody {
             onToggled: (on) => root.model.setPreference("dictation_read_translation_audio_enabled", on)
         }
         SettingsDropdownRow {
+            objectName: "dictation-audio-accent"
             label: UiTexts.tr("common.pronounce.accusation")
             value: root.v.dictation_audio_accent
             options: ["en-GB", "en-US", "mixed"]
