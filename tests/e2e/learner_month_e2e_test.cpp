@@ -601,11 +601,18 @@ protected:
         if (!wrongWords) {
             return {};
         }
-        for (int attempt = 0; attempt < 5 && !shown(QStringLiteral("wrong-words-export-selected"));
-             ++attempt) {
+        // Ticked by the select-all box, tapped again only while it does not show every word
+        // ticked: a second tap would untick them.
+        QQuickItem* selectAll = shownOne(QStringLiteral("wrong-words-select-all"));
+        EXPECT_TRUE(selectAll);
+        const auto allTicked = [&] {
+            return selectAll && selectAll->property("checkState").toInt() == Qt::Checked;
+        };
+        for (int attempt = 0; attempt < 5 && selectAll && !allTicked(); ++attempt) {
             click(QStringLiteral("wrong-words-select-all"));
-            waitFor([&] { return shown(QStringLiteral("wrong-words-export-selected")); }, 3000);
+            waitFor(allTicked, 3000);
         }
+        EXPECT_TRUE(allTicked());
         EXPECT_TRUE(openChosenWrongWordsBook());
         screenshot(QStringLiteral("learner_month_day%1_word_book.png").arg(m_day));
         return downloadTo(*dialogs, path);

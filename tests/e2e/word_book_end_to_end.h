@@ -43,12 +43,18 @@ protected:
     }
 
     // Taps the wrong-words page's batch PDF of the chosen words until the word book's preview
-    // shows (a tap can be lost under load).
+    // shows (a tap can be lost under load). The batch menu opens by itself after a selection;
+    // one closed again before its item was tapped is opened from the selection count.
     ::testing::AssertionResult openChosenWrongWordsBook() {
         const QString preview = QStringLiteral("pdf-word-book-preview-page-0");
+        const QString exportItem = QStringLiteral("wrong-words-export-selected");
         for (int attempt = 0; attempt < 3 && !this->shown(preview); ++attempt) {
-            if (this->shown(QStringLiteral("wrong-words-export-selected"))) {
-                this->click(QStringLiteral("wrong-words-export-selected"));
+            if (!this->waitFor([&] { return this->shown(exportItem); }, 3000)) {
+                this->click(QStringLiteral("wrong-words-batch-actions-menu"));
+                this->waitFor([&] { return this->shown(exportItem); }, 3000);
+            }
+            if (this->shown(exportItem)) {
+                this->click(exportItem);
             }
             this->waitFor([&] { return this->shown(preview); }, 20000);
         }
