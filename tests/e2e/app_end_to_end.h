@@ -25,6 +25,7 @@
 #include "pages/dictation/main_controller/state/dictation_state_parts.h"
 #include "pages/dictation/navigation/dictation_launcher.h"
 #include "pages/dictation/page/dictation_page_scope.h"
+#include "pages/home/tool_destination.h"
 #include "qml_test_helpers.h"
 #include "services/auth/app_secure_store.h"
 #include "services/auth/auth_session_controller.h"
@@ -236,6 +237,17 @@ protected:
 
     void go(const QString& location) {
         QMetaObject::invokeMethod(router(), "go", Q_ARG(QString, location));
+    }
+
+    // The statistics page, through the tools' navigation the rail's items call, once its first
+    // figure shows.
+    void openLearningStatisticsPage() {
+        goToTool(ToolDestination::LearningStatistics);
+        ASSERT_TRUE(waitFor([&] {
+            return location() == QStringLiteral("/home/learning-statistics");
+        })) << location().toStdString();
+        ASSERT_TRUE(
+            waitFor([&] { return shown(QStringLiteral("learning-statistics-metric-0")); }, 30000));
     }
 
     // The interface language as the language menu changes it: the catalogue, then the locale.

@@ -3,15 +3,13 @@
 // wrong answers, the review plan's days and its dictation on day 2, two wrong words collected
 // and edited, the statistics and the history, a second data folder, a local backup restored and
 // the PDF word book of the wrong words. The application quits and starts again at every step,
-// and the stored data at the end holds every answer typed, on its day, with its result, and no
-// answer that was not typed.
+// and the stored data at the end holds every answer typed once, on its day, with its result, and
+// no answer that was not typed.
 #include "vocabulary_end_to_end.h"
 
 #include "pages/data_backup/data_backup_page_state.h"
-#include "pages/home/tool_destination.h"
 #include "pages/learning_statistics/page/learning_statistics_page_controller.h"
 #include "pages/review_plan/review_plan_page_controller.h"
-#include "pdf_read_back.h"
 #include "services/backup/daily_backup_service.h"
 #include "services/practice_data/practice_data_storage.h"
 #include "services/storage/app_directories.h"
@@ -19,6 +17,7 @@
 #include "services/utils/time_of_day.h"
 #include "toast_texts.h"
 #include "web_engine_setup.h"
+#include "word_book_end_to_end.h"
 
 #include <QTemporaryDir>
 
@@ -43,7 +42,7 @@ struct TypedAnswer {
     bool correct() const { return typed.toLower() == word.toLower(); }
 };
 
-class LearnerMonthEndToEnd : public VocabularyEndToEnd {
+class LearnerMonthEndToEnd : public WordBookEndToEnd<VocabularyEndToEnd> {
 protected:
     void SetUp() override {
         VocabularyEndToEnd::SetUp();
@@ -300,8 +299,8 @@ protected:
         return value.is_null() ? QString() : QString::fromStdString(value.dump());
     }
 
-    // The stored practice data holds every typed answer on its day, with its result, and no
-    // answer that was not typed.
+    // The stored practice data holds every typed answer once, on its day, with its result, and
+    // no answer that was not typed.
     void expectEveryAnswerStoredOnce() {
         const auto outcome = test::awaitOutcome(PracticeDataStorage::readCorpusData());
         const std::shared_ptr<const Json> data = outcome.value.value_or(nullptr);
@@ -324,10 +323,9 @@ protected:
                                           .toStdString();
             const int answersOfTheWord =
                 expectedCount[{answer.book, {answer.sectionId, answer.word}}];
-            // The answer helper presses Enter again when the page is slow to move on, and the
-            // page takes that as one more answer of the same text: each typed answer is there at
-            // least once, and nothing else is.
-            EXPECT_GE(entries.size(), answersOfTheWord) << where;
+            // Each answer typed is stored once: the answer helper presses Enter again only while
+            // the page has not taken the answer.
+            EXPECT_EQ(entries.size(), answersOfTheWord) << where;
             int matching = 0;
             for (const Json& entry : entries) {
                 const QString value = jsonText(entry.value("v", Json()));
@@ -495,12 +493,7 @@ protected:
     // The statistics page, through the tools' navigation: its last seven days hold each day's
     // words as they were answered, and nothing on the days without practice.
     void expectStatisticsOfTheMonth() {
-        goToTool(ToolDestination::LearningStatistics);
-        ASSERT_TRUE(waitFor([&] {
-            return location() == QStringLiteral("/home/learning-statistics");
-        })) << location().toStdString();
-        ASSERT_TRUE(
-            waitFor([&] { return shown(QStringLiteral("learning-statistics-metric-0")); }, 30000));
+        ASSERT_NO_FATAL_FAILURE(openLearningStatisticsPage());
         QQuickItem* page = shownOne(QStringLiteral("learning-statistics-page"));
         ASSERT_TRUE(page);
         auto* controller = qobject_cast<LearningStatisticsPageController*>(
@@ -608,47 +601,21 @@ protected:
         if (!wrongWords) {
             return {};
         }
-        for (int attempt = 0; attempt < 5 && !shown(QStringLiteral("wrong-words-export-selected"));
-             ++attempt) {
-            click(QStringLiteral("wrong-words-select-all"));
-            waitFor([&] { return shown(QStringLiteral("wrong-words-export-selected")); }, 3000);
-        }
-        bool opened = false;
-        for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
-            if (shown(QStringLiteral("wrong-words-export-selected"))) {
-                click(QStringLiteral("wrong-words-export-selected"));
-            }
-            opened = waitFor(
-                [&] { return shown(QStringLiteral("pdf-word-book-preview-page-0")); }, 20000);
-        }
-        EXPECT_TRUE(opened) << location().toStdString();
-        EXPECT_TRUE(
-            waitFor([&] { return !shown(QStringLiteral("pdf-word-book-generating-loading")); }));
-        screenshot(QStringLiteral("learner_month_day%1_word_book.png").arg(m_day));
-        const auto bookController = [&] {
-            QQuickItem* page = shownOne(QStringLiteral("pdf-word-book-scaffold"));
-            return page ? page->property("controller").value<QObject*>() : nullptr;
+        // Ticked by the select-all box, tapped again only while it does not show every word
+        // ticked: a second tap would untick them.
+        QQuickItem* selectAll = shownOne(QStringLiteral("wrong-words-select-all"));
+        EXPECT_TRUE(selectAll);
+        const auto allTicked = [&] {
+            return selectAll && selectAll->property("checkState").toInt() == Qt::Checked;
         };
-        EXPECT_TRUE(waitFor([&] {
-            return bookController() && !bookController()->property("exporting").toBool();
-        }));
-        dialogs->savePath = path;
-        testing::clearToasts();
-        bool started = false;
-        for (int attempt = 0; attempt < 3 && !started; ++attempt) {
-            click(QStringLiteral("pdf-word-book-download-0"));
-            started = waitFor(
-                [&] { return bookController()->property("exporting").toBool(); }, 5000);
+        for (int attempt = 0; attempt < 5 && selectAll && !allTicked(); ++attempt) {
+            click(QStringLiteral("wrong-words-select-all"));
+            waitFor(allTicked, 3000);
         }
-        EXPECT_TRUE(started);
-        const bool saved = waitFor(
-            [&] {
-                return testing::toastTexts().contains(
-                    UiI18n::tr(QStringLiteral("pdf.download.started")));
-            },
-            60000);
-        EXPECT_TRUE(saved) << testing::toastTexts().toStdString();
-        return saved ? testing::readPdfFile(path) : testing::PdfReadBack{};
+        EXPECT_TRUE(allTicked());
+        EXPECT_TRUE(openChosenWrongWordsBook());
+        screenshot(QStringLiteral("learner_month_day%1_word_book.png").arg(m_day));
+        return downloadTo(*dialogs, path);
     }
 
     QTemporaryDir folder;
@@ -667,7 +634,7 @@ protected:
 // days 1, 2, 4, 7, 15 and 30 after it, day 2's review takes the wrong words of days 0 and 1, the
 // statistics count each day's words, the second folder holds the same month, the restored
 // backup too, the book has every wrong word on a page, and the stored data holds every answer
-// typed, with its result, and nothing else; the application starts again before every step.
+// typed once, with its result, and nothing else; the application starts again before every step.
 TEST_F(LearnerMonthEndToEnd, aMonthOfPracticeOnTheTestClock) {
     // Day 0: a fresh start on "/" (startApp asserts it), the login, then the book and its plan.
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
@@ -807,7 +774,7 @@ TEST_F(LearnerMonthEndToEnd, aMonthOfPracticeOnTheTestClock) {
         screenshot(QStringLiteral("learner_month_day15_review_plan.png"));
     }
 
-    // At the end of the month, after a last start: every answer, with its result. (Day 29: on
+    // At the end of the month, after a last start: every answer once, with its result. (Day 29: on
     // day 30 the first day's words leave the review plan, and the review book with them.)
     ASSERT_NO_FATAL_FAILURE(restartOnDay(29));
     ASSERT_NO_FATAL_FAILURE(waitForStoredStatistics());

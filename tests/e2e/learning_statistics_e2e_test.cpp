@@ -4,7 +4,6 @@
 // opens through the tools' navigation, the practice history lists the section's wrong words, and
 // the figures and the history's picked section stay after a restart.
 #include "app_end_to_end.h"
-#include "pages/home/tool_destination.h"
 #include "pages/learning_statistics/panel/learning_statistics_panel_controller.h"
 #include "services/statistics/service/learning_statistics_service.h"
 
@@ -86,12 +85,7 @@ protected:
     // The statistics page, through the tools' navigation the rail's items call (the overview
     // shows no rail of its own yet).
     void expectStatisticsPage(qint64 words, const QString& shot) {
-        goToTool(ToolDestination::LearningStatistics);
-        ASSERT_TRUE(waitFor([&] {
-            return location() == QStringLiteral("/home/learning-statistics");
-        })) << location().toStdString();
-        ASSERT_TRUE(
-            waitFor([&] { return shown(QStringLiteral("learning-statistics-metric-0")); }, 30000));
+        ASSERT_NO_FATAL_FAILURE(openLearningStatisticsPage());
         const auto firstValue = [&] {
             QQuickItem* tile = shownOne(QStringLiteral("learning-statistics-metric-0"));
             QQuickItem* value =

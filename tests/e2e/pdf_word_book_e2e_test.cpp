@@ -21,6 +21,7 @@
 #include "services/storage/app_directories.h"
 #include "toast_texts.h"
 #include "web_engine_setup.h"
+#include "word_book_end_to_end.h"
 
 namespace corvanta {
 namespace {
@@ -35,7 +36,7 @@ QByteArray fileBytes(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-class PdfWordBookEndToEnd : public AppEndToEnd {
+class PdfWordBookEndToEnd : public WordBookEndToEnd<AppEndToEnd> {
 protected:
     void SetUp() override {
         if (!isFirstServerOfProcess()) {
@@ -48,58 +49,6 @@ protected:
     void TearDown() override {
         setFileDialogs(nullptr);
         AppEndToEnd::TearDown();
-    }
-
-    QObject* bookController() const {
-        QQuickItem* page = shownOne(QStringLiteral("pdf-word-book-scaffold"));
-        return page ? page->property("controller").value<QObject*>() : nullptr;
-    }
-
-    // Taps the first page's download button until the export has started (a tap can be lost
-    // under load).
-    void download() {
-        testing::clearToasts();
-        ASSERT_TRUE(waitFor([&] {
-            QObject* controller = bookController();
-            return controller && !controller->property("exporting").toBool();
-        }));
-        bool started = false;
-        for (int attempt = 0; attempt < 3 && !started; ++attempt) {
-            click(QStringLiteral("pdf-word-book-download-0"));
-            started =
-                waitFor([&] { return bookController()->property("exporting").toBool(); }, 5000);
-        }
-        ASSERT_TRUE(started);
-    }
-
-    // Waits until the book's first preview page shows and nothing is being prepared over it.
-    ::testing::AssertionResult previewShown() {
-        if (!waitFor([&] { return shown(QStringLiteral("pdf-word-book-preview-page-0")); },
-                     30000)) {
-            return ::testing::AssertionFailure() << "no preview at " << location().toStdString();
-        }
-        if (!waitFor([&] { return !shown(QStringLiteral("pdf-word-book-generating-loading")); })) {
-            return ::testing::AssertionFailure() << "still generating";
-        }
-        return ::testing::AssertionSuccess();
-    }
-
-    // Downloads the book into `path` through the scripted save dialog and reads it back once
-    // the page says it was saved.
-    testing::PdfReadBack downloadTo(const QString& path) {
-        dialogs->savePath = path;
-        download();
-        if (HasFatalFailure()) {
-            return {};
-        }
-        const bool saved = waitFor(
-            [&] {
-                return testing::toastTexts().contains(
-                    UiI18n::tr(QStringLiteral("pdf.download.started")));
-            },
-            60000);
-        EXPECT_TRUE(saved) << testing::toastTexts().toStdString();
-        return saved ? testing::readPdfFile(path) : testing::PdfReadBack{};
     }
 
     // The calls the stand-in's export has had, oldest first.
@@ -171,20 +120,11 @@ TEST_F(PdfWordBookEndToEnd, theBatchPdfSavesTheServersBookACancelAndALocalRender
     ASSERT_NO_FATAL_FAILURE(selectWrongWordCard(1));
     // THEN the word book shows the two chosen wrong words as cards (a tap lost under load is
     // made again)
-    bool opened = false;
-    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
-        if (shown(QStringLiteral("wrong-words-export-selected"))) {
-            click(QStringLiteral("wrong-words-export-selected"));
-        }
-        opened =
-            waitFor([&] { return shown(QStringLiteral("pdf-word-book-preview-page-0")); }, 20000);
-    }
+    const ::testing::AssertionResult opened = openChosenWrongWordsBook();
     if (!opened) {
         screenshot(QStringLiteral("pdf_word_book_e2e_not_opened.png"));
     }
-    ASSERT_TRUE(opened) << location().toStdString();
-    ASSERT_TRUE(
-        waitFor([&] { return !shown(QStringLiteral("pdf-word-book-generating-loading")); }));
+    ASSERT_TRUE(opened);
     const QStringList texts = testing::visibleTexts(*window);
     EXPECT_TRUE(texts.contains(QStringLiteral("library")));
     EXPECT_TRUE(texts.contains(QStringLiteral("pilot")));
@@ -195,12 +135,7 @@ TEST_F(PdfWordBookEndToEnd, theBatchPdfSavesTheServersBookACancelAndALocalRender
     // WHEN the learner downloads THEN the stand-in's PDF is saved where the dialog said
     dialogs->savePath = folder.filePath(QStringLiteral("server.pdf"));
     ASSERT_NO_FATAL_FAILURE(download());
-    ASSERT_TRUE(waitFor(
-        [&] {
-            return testing::toastTexts().contains(
-                UiI18n::tr(QStringLiteral("pdf.download.started")));
-        },
-        30000));
+    ASSERT_TRUE(waitForBookSaved(30000));
     EXPECT_TRUE(fileBytes(dialogs->savePath).contains("Corvanta demo word book"));
     EXPECT_TRUE(dialogs->suggestedNames.last().endsWith(QStringLiteral(".pdf")));
 
@@ -220,13 +155,7 @@ TEST_F(PdfWordBookEndToEnd, theBatchPdfSavesTheServersBookACancelAndALocalRender
         server.configureWordBookPdf(R"({"mode":"error","msg":"render failed"})").isEmpty());
     dialogs->savePath = folder.filePath(QStringLiteral("local.pdf"));
     ASSERT_NO_FATAL_FAILURE(download());
-    ASSERT_TRUE(waitFor(
-        [&] {
-            return testing::toastTexts().contains(
-                UiI18n::tr(QStringLiteral("pdf.download.started")));
-        },
-        60000))
-        << testing::toastTexts().toStdString();
+    ASSERT_TRUE(waitForBookSaved()) << testing::toastTexts().toStdString();
     const QByteArray local = fileBytes(dialogs->savePath);
     ASSERT_TRUE(local.startsWith("%PDF-"));
     EXPECT_FALSE(local.contains("Corvanta demo word book"));
@@ -277,7 +206,8 @@ TEST_F(PdfWordBookEndToEnd, theSummarysPdfShowsTheSectionsWrongWordsAndSavesThem
     EXPECT_FALSE(texts.contains(rightWord));
     screenshot(QStringLiteral("pdf_word_book_e2e_summary_wide.png"));
 
-    const testing::PdfReadBack saved = downloadTo(folder.filePath(QStringLiteral("summary.pdf")));
+    const testing::PdfReadBack saved =
+        downloadTo(*dialogs, folder.filePath(QStringLiteral("summary.pdf")));
     ASSERT_TRUE(saved.loaded);
     EXPECT_EQ(saved.pageCount(), 1);
     EXPECT_TRUE(saved.allA4());
@@ -327,7 +257,7 @@ TEST_F(PdfWordBookEndToEnd, theHomeToolsSelectorDecidesTheBookAndARestartKeepsTh
     const QString documents = AppDirectories::documents();
     ASSERT_TRUE(QDir().mkpath(documents));
     const QString mealsPath = QDir(documents).filePath(QStringLiteral("meals.pdf"));
-    const testing::PdfReadBack meals = downloadTo(mealsPath);
+    const testing::PdfReadBack meals = downloadTo(*dialogs, mealsPath);
     ASSERT_TRUE(meals.loaded);
     EXPECT_TRUE(meals.pageHolds(0, QStringLiteral("noodle")));
     EXPECT_TRUE(meals.pageHolds(0, QStringLiteral("breakfast")));
@@ -347,7 +277,7 @@ TEST_F(PdfWordBookEndToEnd, theHomeToolsSelectorDecidesTheBookAndARestartKeepsTh
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("pdf-word-card-number-0")); }));
     screenshot(QStringLiteral("pdf_word_book_e2e_home_transport_cards_wide.png"));
     const QString transportPath = QDir(documents).filePath(QStringLiteral("transport.pdf"));
-    const testing::PdfReadBack transport = downloadTo(transportPath);
+    const testing::PdfReadBack transport = downloadTo(*dialogs, transportPath);
     ASSERT_TRUE(transport.loaded);
     EXPECT_TRUE(transport.pageHolds(0, QStringLiteral("bicycle")));
     EXPECT_FALSE(transport.pageHolds(0, QStringLiteral("noodle")));

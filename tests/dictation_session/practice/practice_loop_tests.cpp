@@ -724,6 +724,68 @@ TEST_F(PracticeLoopTest, twoNextPressesWithin100MsMoveOneWord) {
     EXPECT_FALSE(commits.back().completed);
 }
 
+// An answer typed right after an accepted move: the automatic step that follows its record is
+// never throttled, so the word moves on once and a repeat press records nothing more.
+class AnswerAfterAMove;
+struct MoveCase {
+    const char* name;
+    // Ends on the second word, moved onto at the fake now.
+    void (AnswerAfterAMove::*moveOntoTheSecondWord)();
+    friend void PrintTo(const MoveCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class AnswerAfterAMove : public PracticeLoopTest, public ::testing::WithParamInterface<MoveCase> {
+public:
+    void nextButton() { navigation->nextWord(true, true); }
+    void previousButton() {
+        state.currentIndex = 2;
+        navigation->previousWord();
+    }
+    // A wrong answer's countdown ends and moves on by itself.
+    void countdownEnd() {
+        submit(QStringLiteral("nope"));
+        timers.advance(3000);
+    }
+};
+
+TEST_P(AnswerAfterAMove, isRecordedOnceAndMovesOn) {
+    (this->*GetParam().moveOntoTheSecondWord)();
+    ASSERT_EQ(state.currentIndex, 1);
+    timers.advance(50);
+    submit(QStringLiteral("pear"));
+    EXPECT_EQ(state.currentIndex, 2);
+    EXPECT_EQ(state.inputState->answerController->text(), QString());
+    // A second Enter with the same text 100 ms later is the same press: the submit throttle.
+    timers.advance(100);
+    submit(QStringLiteral("pear"));
+    EXPECT_EQ(state.currentIndex, 2);
+    ASSERT_EQ(stored(1).inputHistory.size(), 1);
+    EXPECT_EQ(stored(1).inputHistory[0].value, QStringLiteral("pear"));
+    EXPECT_TRUE(stored(1).inputHistory[0].result);
+    EXPECT_TRUE(stored(2).inputHistory.isEmpty());
+    EXPECT_EQ(commits.back().originalIndex, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, AnswerAfterAMove,
+    ::testing::Values(MoveCase{"nextButton", &AnswerAfterAMove::nextButton},
+                      MoveCase{"previousButton", &AnswerAfterAMove::previousButton},
+                      MoveCase{"countdownEnd", &AnswerAfterAMove::countdownEnd}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PracticeLoopTest, theNextButtonRightAfterAnAnswerMovesOnAndTwoPressesStillMoveOne) {
+    // The answer's own step leaves the learner's throttle alone: a press 100 ms later moves on.
+    submit(QStringLiteral("apple"));
+    ASSERT_EQ(state.currentIndex, 1);
+    timers.advance(100);
+    navigation->nextWord(true, true);
+    EXPECT_EQ(state.currentIndex, 2);
+    // The learner's own presses stay throttled among themselves.
+    timers.advance(100);
+    navigation->previousWord();
+    EXPECT_EQ(state.currentIndex, 2);
+}
+
 TEST_F(PracticeLoopTest, aSkippedWordComesBackUntilItHadItsAttempts) {
     state.practiceRepeatCount = 3;
     for (int press = 0; press < 3; ++press) {
@@ -851,12 +913,15 @@ TEST_F(PracticeLoopTest, listenOnlyAutoStepMovesOnAndEndsAtTheLastWord) {
     navigation->advanceAfterAudio(0);
     EXPECT_EQ(state.currentIndex, 0);
     state.setIsPracticeFlowPaused(false);
-    navigation->advanceAfterAudio(0);
-    EXPECT_EQ(state.currentIndex, 1);
-    EXPECT_EQ(state.wordList()[0].inputHistory.size(), 1);
+    // A next press, and the new word's audio ending 50 ms later: the audio's step is not
+    // throttled.
+    navigation->nextWord(true, true);
+    timers.advance(50);
     navigation->advanceAfterAudio(0);  // not the current word
     EXPECT_EQ(state.currentIndex, 1);
-    state.currentIndex = 2;
+    navigation->advanceAfterAudio(1);
+    EXPECT_EQ(state.currentIndex, 2);
+    EXPECT_EQ(state.wordList()[1].inputHistory.size(), 1);
     navigation->advanceAfterAudio(2);
     EXPECT_EQ(dialogs().size(), 1);
 }

@@ -58,9 +58,21 @@ void PracticeNavigationController::stopActiveTasksForNavigation() {
 
 void PracticeNavigationController::nextWord(bool recordCurrentAttempt,
                                             bool forcePlaybackNavigation) {
+    if (m_links.state->modeState->sectionCompleted || !m_throttle.tryAccept()) {
+        return;
+    }
+    stepToNextWord(recordCurrentAttempt, forcePlaybackNavigation);
+}
+
+void PracticeNavigationController::advanceToNextWord() {
+    stepToNextWord(false, false);
+}
+
+void PracticeNavigationController::stepToNextWord(bool recordCurrentAttempt,
+                                                  bool forcePlaybackNavigation) {
     DictationState& state = *m_links.state;
     DictationModeState& mode = *state.modeState;
-    if (mode.sectionCompleted || !m_throttle.tryAccept()) {
+    if (mode.sectionCompleted) {
         return;
     }
     DictationReviewState& review = state.reviewState;
@@ -246,7 +258,7 @@ void PracticeNavigationController::advanceAfterAudio(int index) {
     }
     if (mode.listenOnlyActive && index == state.currentIndex) {
         if (!state.isAtLastPracticeWord()) {
-            nextWord(false, false);
+            advanceToNextWord();
         } else if (PracticeSaveController* save = m_links.save()) {
             save->completeListenOnlySectionAndContinue();
         }

@@ -15,6 +15,7 @@ public:
     explicit PracticeNavigationController(PracticeLinks links);
 
     void nextWord(bool recordCurrentAttempt = true, bool forcePlaybackNavigation = false) override;
+    void advanceToNextWord() override;
     void previousWord() override;
     void repeatCurrentFocusWord() override;
     void jumpToWord(int index, std::optional<qint64> initialSeekPosition = std::nullopt,
@@ -33,6 +34,7 @@ private:
         std::optional<qint64> initialSeekPosition;
         std::function<void()> extraStateUpdates;
     };
+    void stepToNextWord(bool recordCurrentAttempt, bool forcePlaybackNavigation);
     void transitionToWord(int index, Transition options);
     bool voiceInputOn() const;
     QObject* activeRecorder() const;

@@ -86,7 +86,7 @@ void PracticeReviewController::routeAfterFocusAttempt(bool matched, bool lastWor
                 save->showDictationCompletionDialog();
             }
         } else {
-            m_links.navigation().nextWord(false, false);
+            m_links.navigation().advanceToNextWord();
         }
         return;
     }
@@ -145,7 +145,7 @@ void PracticeReviewController::finishReviewByTimer() {
             save->showDictationCompletionDialog();
         }
     } else {
-        m_links.navigation().nextWord(false, false);
+        m_links.navigation().advanceToNextWord();
     }
 }
 

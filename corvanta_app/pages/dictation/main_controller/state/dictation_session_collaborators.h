@@ -475,10 +475,15 @@ public:
     virtual void selectArticleSentence(int index) { Q_UNUSED(index); }
     virtual void stopActiveTasksForNavigation() {}
     virtual void advanceAfterAudio(int wordIndex) { Q_UNUSED(wordIndex); }
+    // The learner's next: dropped within 200 ms of the last accepted next or previous.
     virtual void nextWord(bool recordCurrentAttempt, bool forcePlaybackNavigation) {
         Q_UNUSED(recordCurrentAttempt);
         Q_UNUSED(forcePlaybackNavigation);
     }
+    // The automatic step after a recorded attempt, an ended countdown or a listened word: the
+    // move of nextWord(recordCurrentAttempt: false), never throttled and leaving the learner's
+    // throttle stamp alone. A dropped step would leave the answered word for a second answer.
+    virtual void advanceToNextWord() {}
     virtual void previousWord() {}
     virtual void seekPortableListeningPosition(int index, qint64 positionMs) {
         Q_UNUSED(index);
