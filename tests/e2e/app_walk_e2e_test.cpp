@@ -128,6 +128,11 @@ protected:
                             << loading.join(u',').toStdString() << "]";
         EXPECT_FALSE(testing::visibleTexts(*window).contains(kPendingText))
             << step.toStdString() << " at " << location().toStdString();
+        // One state at a time: never still loading and failed together.
+        const QStringList shownTexts = testing::visibleTexts(*window);
+        EXPECT_FALSE(shownTexts.contains(UiI18n::tr(QStringLiteral("loading.page.data"))) &&
+                     shownTexts.contains(UiI18n::tr(QStringLiteral("client.list.load.failed"))))
+            << step.toStdString() << " at " << location().toStdString();
     }
 
     // Every location of the route table: each pattern once, each plan stage, the redirect.
