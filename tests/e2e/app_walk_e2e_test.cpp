@@ -455,10 +455,11 @@ TEST_P(AppWalkPlan, thePlanScreensAreRealPages) {
         if (!firstShown(tick)) {
             ASSERT_NO_FATAL_FAILURE(openOtherSections());
         }
-        if (!shown(exportMenu)) {
-            testing::clickCentre(window.get(), firstShown(tick));
-            waitFor([&] { return shown(exportMenu); }, 3000);
+        // A second tap would untick it.
+        if (QQuickItem* box = firstShown(tick); box && !box->property("checked").toBool()) {
+            testing::clickCentre(window.get(), box);
         }
+        waitFor([&] { return shown(exportMenu); }, 3000);
         if (QQuickItem* menu = shownOne(exportMenu)) {
             testing::clickCentre(window.get(), menu);
             waitFor([&] { return shown(pdf); }, 3000);
