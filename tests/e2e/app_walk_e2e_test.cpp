@@ -440,12 +440,9 @@ TEST_P(AppWalkPlan, thePlanScreensAreRealPages) {
         ASSERT_NO_FATAL_FAILURE(expectRealPage(tag + QStringLiteral(" section ") + action));
     }
 
-    // The wide layout's popup: the wrong-word export of a ticked section opens the PDF word
-    // book page. The ticked section's load may rebuild the plan's panes and close the popup:
-    // the learner opens it again, as often as it takes.
-    if (width < 700) {
-        return;
-    }
+    // The popup's wrong-word export of a ticked section opens the PDF word book page. The
+    // ticked section's load may rebuild the plan's panes and close the popup: the learner opens
+    // it again, as often as it takes.
     ASSERT_NO_FATAL_FAILURE(backTo(QStringLiteral("/study/plan/active")));
     const QString tick = QStringLiteral("dictation-section-select-");
     const QString exportMenu = QStringLiteral("dictation-wrong-words-export");
