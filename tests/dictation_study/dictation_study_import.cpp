@@ -1,15 +1,3 @@
-// Links the QML modules the study pane and the dictation page import into the test program.
-#include "qml_module_import.h"
-
-CORVANTA_IMPORT_QML_MODULE(Tessera)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_Shell)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_Router)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_Startup)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_Corpus)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_Dictation)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_AnswerInput)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationSurfaces)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationStudy)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationStudyAids)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationPage)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_WordErrorReport)
+// Links the QML modules the study pane and the dictation page's shell around it import into
+// the test programs.
+#include "../dictation_session/session/dictation_shell_qml_modules.h"

@@ -128,6 +128,11 @@ protected:
                             << loading.join(u',').toStdString() << "]";
         EXPECT_FALSE(testing::visibleTexts(*window).contains(kPendingText))
             << step.toStdString() << " at " << location().toStdString();
+        // One state at a time: never still loading and failed together.
+        const QStringList shownTexts = testing::visibleTexts(*window);
+        EXPECT_FALSE(shownTexts.contains(UiI18n::tr(QStringLiteral("loading.page.data"))) &&
+                     shownTexts.contains(UiI18n::tr(QStringLiteral("client.list.load.failed"))))
+            << step.toStdString() << " at " << location().toStdString();
     }
 
     // Every location of the route table: each pattern once, each plan stage, the redirect.
@@ -434,6 +439,38 @@ TEST_P(AppWalkPlan, thePlanScreensAreRealPages) {
             << action << " at " << location().toStdString();
         ASSERT_NO_FATAL_FAILURE(expectRealPage(tag + QStringLiteral(" section ") + action));
     }
+
+    // The popup's wrong-word export of a ticked section opens the PDF word book page. The
+    // ticked section's load may rebuild the plan's panes and close the popup: the learner opens
+    // it again, as often as it takes.
+    ASSERT_NO_FATAL_FAILURE(backTo(QStringLiteral("/study/plan/active")));
+    const QString tick = QStringLiteral("dictation-section-select-");
+    const QString exportMenu = QStringLiteral("dictation-wrong-words-export");
+    const QString pdf = QStringLiteral("dictation-wrong-words-export-pdf");
+    const QString book = QStringLiteral("pdf-word-book-scaffold");
+    for (int attempt = 0; attempt < 6 && !shown(book); ++attempt) {
+        if (!firstShown(tick)) {
+            ASSERT_NO_FATAL_FAILURE(openOtherSections());
+        }
+        // A second tap would untick it.
+        if (QQuickItem* box = firstShown(tick); box && !box->property("checked").toBool()) {
+            testing::clickCentre(window.get(), box);
+        }
+        waitFor([&] { return shown(exportMenu); }, 3000);
+        if (QQuickItem* menu = shownOne(exportMenu)) {
+            testing::clickCentre(window.get(), menu);
+            waitFor([&] { return shown(pdf); }, 3000);
+        }
+        if (QQuickItem* entry = shownOne(pdf); entry && testing::waitForFrame(*window)) {
+            testing::clickCentre(window.get(), entry);
+            waitFor([&] { return shown(book); }, 5000);
+        }
+    }
+    ASSERT_TRUE(shown(book)) << "wrong words pdf at " << location().toStdString();
+    EXPECT_TRUE(
+        waitFor([&] { return !shown(QStringLiteral("active-plan-other-sections-title")); }))
+        << "the popup stays over the word book";
+    ASSERT_NO_FATAL_FAILURE(expectRealPage(tag + QStringLiteral(" wrong words pdf")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, AppWalkPlan, ::testing::Values(1280, 600));

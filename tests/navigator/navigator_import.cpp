@@ -1,16 +1,3 @@
-// Links the QML modules the navigator's views and the dictation page import into the test
-// program.
-#include "qml_module_import.h"
-
-CORVANTA_IMPORT_QML_MODULE(Tessera)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_Shell)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_Router)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_Startup)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_Corpus)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_Dictation)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_AnswerInput)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationSurfaces)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationStudy)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationChapterMenu)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationNavigator)
-CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationPage)
+// Links the QML modules the navigator's views and the dictation page's shell around them
+// import into the test programs.
+#include "../dictation_session/session/dictation_shell_qml_modules.h"

@@ -210,15 +210,34 @@ TEST_F(PageController, routeStateAppliesOnceAndNeedsAPlanForActive) {
     page->applyRouteState(false, PlanStage::active);
     EXPECT_EQ(changes.count(), afterFirst);
 
-    // A book without a plan cannot be active.
+    // A book without a plan has no plan stages, only its setup.
     plan->selectBook(book("toefl"));
-    page->applyRouteState(false, PlanStage::hub);
-    page->applyRouteState(false, PlanStage::active);
-    EXPECT_EQ(page->stage(), PlanStage::hub);
+    const std::pair<PlanStage, PlanStage> withoutPlan[] = {
+        {PlanStage::active, PlanStage::hub},     {PlanStage::sections, PlanStage::hub},
+        {PlanStage::calendar, PlanStage::hub},   {PlanStage::settings, PlanStage::hub},
+        {PlanStage::target, PlanStage::target},
+    };
+    for (const auto& [requested, shown] : withoutPlan) {
+        page->applyRouteState(false, PlanStage::hub);
+        page->applyRouteState(false, requested);
+        EXPECT_EQ(page->stage(), shown) << planStageName(requested).toStdString();
+    }
 
     page->applyRouteState(true, PlanStage::hub);
     EXPECT_TRUE(page->bookSelectionOpen());
     EXPECT_EQ(page->routeLocation(), "/study/plan/book-selection");
+}
+
+TEST_F(PageController, aGuestsPlaceholderBookHasNoPlanStageAndNoSetup) {
+    // A guest's load leaves the placeholder book, with no id and "loading" for a title.
+    ASSERT_FALSE(awaitOutcome(plan->load(true)).error);
+    ASSERT_TRUE(plan->currentBook().id.isEmpty());
+    for (const PlanStage requested : {PlanStage::target, PlanStage::active, PlanStage::sections,
+                                      PlanStage::calendar, PlanStage::settings}) {
+        page->applyRouteState(false, requested);
+        EXPECT_EQ(page->stage(), PlanStage::hub) << planStageName(requested).toStdString();
+        EXPECT_EQ(page->routeLocation(), "/study");
+    }
 }
 
 TEST_F(PageController, dictationEntriesPassTheirTargets) {

@@ -214,11 +214,15 @@ void LearningPlanPageController::applyRouteState(bool bookSelection, PlanStage r
     if (m_disposed || !m_planController) {
         return;
     }
+    // The stages of a plan need the current book's saved plan, and the setup needs a book: a
+    // guest's placeholder book has neither, and would show "loading" and "failed" at once.
     PlanStage target = requested;
-    if (target == PlanStage::active) {
-        if (!learningPlanHasPlanFor(*m_planController, m_planController->currentBook().id)) {
-            target = PlanStage::hub;
-        }
+    const QString bookId = m_planController->currentBook().id;
+    const bool needsPlan = target == PlanStage::active || target == PlanStage::sections ||
+                           target == PlanStage::calendar || target == PlanStage::settings;
+    if ((needsPlan && !learningPlanHasPlanFor(*m_planController, bookId)) ||
+        (target == PlanStage::target && bookId.trimmed().isEmpty())) {
+        target = PlanStage::hub;
     }
     const bool stageChanges = target != m_planController->stage();
     if (!stageChanges && bookSelection == m_bookSelectionOpen) {

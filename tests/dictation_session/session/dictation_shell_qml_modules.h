@@ -1,0 +1,30 @@
+#pragma once
+
+// Links every QML module the dictation page's shell imports, directly or through the modules it
+// imports, into a test program that loads the shell: a static build registers only the modules
+// referenced. One source file of each such program includes this once.
+#include "qml_module_import.h"
+
+CORVANTA_IMPORT_QML_MODULE(Tessera)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_Shell)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_Router)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_Startup)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_AppUpdate)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_Profile)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_DataBackup)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_SecureImage)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_PersonalVocabulary)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_LearningNotes)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_Corpus)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_Dictation)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_AnswerInput)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationImages)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationSettings)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationVoice)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationSurfaces)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationStudy)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationStudyAids)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationChapterMenu)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationNavigator)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_WordErrorReport)
+CORVANTA_IMPORT_QML_MODULE(Corvanta_DictationPage)
