@@ -72,6 +72,24 @@ function(corvanta_add_gtest target)
     )
 endfunction()
 
+# corvanta_beside_web_engine_bridge(<target>...)
+# The web view looks for its engine bridge beside the code that opens it. In a static build that
+# code is the program itself, so each program that opens a web view gets a copy beside it; a
+# shared build keeps the bridge beside the web view library.
+function(corvanta_beside_web_engine_bridge)
+    if(CORVANTA_SHARED_LIBS)
+        return()
+    endif()
+    foreach(target IN LISTS ARGN)
+        if(TARGET ${target})
+            add_dependencies(${target} corvanta_web_engine_bridge)
+            add_custom_command(TARGET ${target} POST_BUILD
+                COMMAND ${CMAKE_COMMAND} -E copy_if_different
+                    $<TARGET_FILE:corvanta_web_engine_bridge> $<TARGET_FILE_DIR:${target}>)
+        endif()
+    endforeach()
+endfunction()
+
 # corvanta_add_gtest_folders(PREFIX <p> LABELS <label> [LIBS ...] [SOURCES ...] [DEPENDS ...])
 # One test executable per sub-folder of the current source folder: <p>_<folder>_tests from the
 # folder's *.cpp plus SOURCES, so the areas of a subsystem build and fail apart.
