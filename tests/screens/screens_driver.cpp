@@ -135,7 +135,7 @@ protected:
         writeReport();
     }
 
-    // Any loading indicator still shown, or the processing barrier.
+    // Any loading indicator still shown (a picture's too), or the processing barrier.
     bool loading() const {
         if (AppProcessingController::instance() &&
             AppProcessingController::instance()->showsBarrier()) {
@@ -145,7 +145,10 @@ protected:
             if (!at->isVisible()) {
                 return false;
             }
-            if (at->objectName().endsWith(QLatin1String("-loading")) && at->width() > 0) {
+            const QString name = at->objectName();
+            if ((name.endsWith(QLatin1String("-loading")) ||
+                 name == QLatin1String("app-image-loading-indicator")) &&
+                at->width() > 0) {
                 return true;
             }
             const QList<QQuickItem*> children = at->childItems();

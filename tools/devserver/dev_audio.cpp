@@ -8,10 +8,12 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFuture>
 #include <QHttpServer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponse>
 #include <QHash>
+#include <QMutex>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -19,6 +21,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <map>
 #include <memory>
@@ -252,7 +255,13 @@ QString spokenTextOfName(const QString& name) {
     return text;
 }
 
-QHttpServerResponse serveWordAudio(AudioState& state, const QHttpServerRequest& request) {
+QFuture<QHttpServerResponse> ready(QHttpServerResponse response) {
+    return QtFuture::makeReadyFuture(std::move(response));
+}
+
+QFuture<QHttpServerResponse> serveWordAudio(const std::shared_ptr<AudioState>& shared,
+                                            const QHttpServerRequest& request) {
+    AudioState& state = *shared;
     const QString encodedPath = request.url().path(QUrl::FullyEncoded);
     const QString host = hostOf(request);
     ++state.counters[hookKey(host, encodedPath)];
@@ -263,20 +272,21 @@ QHttpServerResponse serveWordAudio(AudioState& state, const QHttpServerRequest& 
     }
     if (hook && hook->status != 0 && hook->status != 200) {
         printLine(QStringLiteral("GET %1 on %2 -> %3 (hook)").arg(encodedPath, host).arg(hook->status));
-        return QHttpServerResponse(QByteArrayLiteral("text/plain"), QByteArrayLiteral("hooked"),
-                                   static_cast<Status>(hook->status));
+        return ready(QHttpServerResponse(QByteArrayLiteral("text/plain"),
+                                         QByteArrayLiteral("hooked"),
+                                         static_cast<Status>(hook->status)));
     }
     if (hook && hook->html) {
         printLine(QStringLiteral("GET %1 on %2 -> html (hook)").arg(encodedPath, host));
-        return QHttpServerResponse(
+        return ready(QHttpServerResponse(
             hook->contentType.isEmpty() ? QByteArrayLiteral("text/html; charset=utf-8")
                                         : hook->contentType,
-            QByteArrayLiteral("<!doctype html><html><body>Not Found</body></html>"));
+            QByteArrayLiteral("<!doctype html><html><body>Not Found</body></html>")));
     }
     const QStringList parts = encodedPath.split(QLatin1Char('/'));
     // "", "brimwell", "audios", locale, voice, name
     if (parts.size() != 6 || !parts[5].endsWith(QLatin1String(".mp3"))) {
-        return QHttpServerResponse(Status::NotFound);
+        return ready(QHttpServerResponse(Status::NotFound));
     }
     const QString locale = QUrl::fromPercentEncoding(parts[3].toUtf8());
     const QString voice = QUrl::fromPercentEncoding(parts[4].toUtf8());
@@ -284,22 +294,30 @@ QHttpServerResponse serveWordAudio(AudioState& state, const QHttpServerRequest& 
     name.chop(4);
     const QString text = spokenTextOfName(QUrl::fromPercentEncoding(name.toUtf8()).trimmed());
     if (text.isEmpty() || text.size() > kMaxSpokenText) {
-        return QHttpServerResponse(Status::NotFound);
-    }
-    QByteArray wav;
-    QByteArray mp3;
-    QString error;
-    if (!wordAudio(state, locale, voice, text, &wav, &mp3, &error)) {
-        printLine(QStringLiteral("GET %1 -> 500 %2").arg(encodedPath, error));
-        return QHttpServerResponse(Status::InternalServerError);
+        return ready(QHttpServerResponse(Status::NotFound));
     }
     const bool asWav = hook && hook->wav;
     QByteArray type = asWav ? QByteArrayLiteral("audio/wav") : QByteArrayLiteral("audio/mpeg");
     if (hook && !hook->contentType.isEmpty()) {
         type = hook->contentType;
     }
-    printLine(QStringLiteral("GET %1 on %2 -> %3").arg(encodedPath, host, asWav ? "wav" : "mp3"));
-    return QHttpServerResponse(type, asWav ? wav : mp3);
+    // Made off the server's thread, one at a time: on its thread a section's new words held
+    // every other request (its pictures, the page's data) behind espeak-ng and ffmpeg, seconds
+    // on a busy machine.
+    return QtConcurrent::run([shared, locale, voice, text, asWav, type, encodedPath, host] {
+        static QMutex synthesis;
+        const QMutexLocker lock(&synthesis);
+        QByteArray wav;
+        QByteArray mp3;
+        QString error;
+        if (!wordAudio(*shared, locale, voice, text, &wav, &mp3, &error)) {
+            printLine(QStringLiteral("GET %1 -> 500 %2").arg(encodedPath, error));
+            return QHttpServerResponse(Status::InternalServerError);
+        }
+        printLine(
+            QStringLiteral("GET %1 on %2 -> %3").arg(encodedPath, host, asWav ? "wav" : "mp3"));
+        return QHttpServerResponse(type, asWav ? wav : mp3);
+    });
 }
 
 // The body of a speech request: form fields or a JSON object, as a JSON object.
@@ -369,7 +387,7 @@ void registerAudioRoutes(QHttpServer& server, const QString& stateDir, bool test
                  QHttpServerRequest::Method::Get,
                  [state](const QString&, const QString&, const QString&,
                          const QHttpServerRequest& request) {
-                     return serveWordAudio(*state, request);
+                     return serveWordAudio(state, request);
                  });
 
     // The silence the wrong-word audio export puts after every clip.

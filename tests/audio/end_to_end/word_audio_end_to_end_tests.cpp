@@ -18,8 +18,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -159,6 +163,38 @@ TEST_F(WordAudioEndToEndTest, pendingSpeechAnswersAfterItsPollsAndIsFoundByQuery
     const QString source =
         QString::fromStdString(query["data"]["items"][0]["audio_src"].get<std::string>());
     EXPECT_TRUE(*awaitOutcome(m_service->preload(source), std::chrono::seconds(40)).value);
+}
+
+
+// GIVEN a word whose audio the stand-in has not made yet WHEN its audio is asked for and, before
+// it is made, a picture THEN the picture comes first: the audio is made off the server's thread,
+// so a section's new words do not hold its pictures and data behind them.
+TEST_F(WordAudioEndToEndTest, theStandInAnswersAPictureWhileItMakesAWordsAudio) {
+    QNetworkAccessManager network;
+    const auto get = [&](const QString& url) {
+        QNetworkRequest request{QUrl(url)};
+        request.setSslConfiguration(m_server.sslConfiguration());
+        return network.get(request);
+    };
+    QStringList finished;
+    const auto track = [&finished](QNetworkReply* reply, const QString& name) {
+        QObject::connect(reply, &QNetworkReply::finished, reply,
+                         [&finished, name] { finished << name; });
+    };
+    QNetworkReply* audio = get(QStringLiteral("https://localhost:%1/brimwell/audios/en-US/"
+                                              "en-US-Standard-D/lighthouse.mp3")
+                                   .arg(m_server.port()));
+    track(audio, QStringLiteral("audio"));
+    QNetworkReply* picture = nullptr;
+    QObject::connect(audio, &QNetworkReply::requestSent, audio, [&] {
+        picture = get(m_server.fileHostBaseUrl() + QStringLiteral("/word-apple.png"));
+        track(picture, QStringLiteral("picture"));
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.size() == 2; }, 40000)) << finished.size();
+    EXPECT_EQ(finished.join(QLatin1Char(',')).toStdString(), "picture,audio");
+    EXPECT_EQ(audio->error(), QNetworkReply::NoError) << audio->errorString().toStdString();
+    EXPECT_EQ(picture->error(), QNetworkReply::NoError) << picture->errorString().toStdString();
+    EXPECT_TRUE(audio->readAll().size() > 0);
 }
 
 }  // namespace

@@ -107,7 +107,16 @@ TEST_F(ReviewPlanViews, theManagerListsThePlanAndShowsItsDueWords) {
             EXPECT_TRUE(QTest::qWaitFor(
                 [&] { return !view.shown(QStringLiteral("review-plan-tile-dictate-") + planId); }, 5000));
             controller->manager()->selectPlan(planId);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return view.shown("review-word-list-row-0"); }, 5000));
+            // The detail cross-fades: until the outgoing pane is gone, two word lists overlap and
+            // a tap or a key may land in the one about to go.
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return view.shown("review-word-list-row-0") &&
+                           testing::findItems(view.window()->contentItem(),
+                                              QStringLiteral("review-word-list"))
+                                   .size() == 1;
+                },
+                5000));
             // A search that matches nothing, then its clear button: the word is back.
             testing::clickCentre(view.window(), view.item(QStringLiteral("review-word-list-search")));
             for (int i = 0; i < 3; ++i) {

@@ -113,6 +113,15 @@ TEST_F(StatisticsViews, thePanelShowsItsTabsWideAndItsMenuNarrow) {
             view.open(engine, kPanelWindow, width, "tools-learning-statistics-words-chart"));
         // The controller hears the card's width: compact below 720.
         ASSERT_TRUE(QTest::qWaitFor([&] { return controller.compact() == !wide; }, 5000));
+        // The summary cells share the row's width equally.
+        const QList<QQuickItem*> values = testing::findItems(
+            view.window()->contentItem(), QStringLiteral("learning-statistics-summary-value"));
+        ASSERT_FALSE(values.isEmpty());
+        for (QQuickItem* value : values) {
+            QQuickItem* cell = value->parentItem()->parentItem();
+            EXPECT_GT(cell->width(), 0);
+            EXPECT_DOUBLE_EQ(cell->width(), cell->parentItem()->width() / values.size());
+        }
         EXPECT_EQ(view.shown(QStringLiteral("tools-learning-statistics-tab-0")), wide);
         EXPECT_EQ(view.shown(QStringLiteral("tools-learning-statistics-metric-button")), !wide);
         EXPECT_TRUE(view.shown(QStringLiteral("tools-learning-statistics-previous-month")));
