@@ -441,35 +441,30 @@ TEST_P(AppWalkPlan, thePlanScreensAreRealPages) {
     }
 
     // The popup's wrong-word export of a ticked section opens the PDF word book page. The
-    // ticked section's load may rebuild the plan's panes and close the popup: the learner opens
-    // it again, as often as it takes.
+    // editor's action closed the popup for good, and once opened again it stays open while the
+    // learner ticks a section and opens the export menu from it.
     ASSERT_NO_FATAL_FAILURE(backTo(QStringLiteral("/study/plan/active")));
+    const QString title = QStringLiteral("active-plan-other-sections-title");
+    EXPECT_FALSE(shown(title)) << "the popup the editor's action closed is still on screen";
     const QString tick = QStringLiteral("dictation-section-select-");
     const QString exportMenu = QStringLiteral("dictation-wrong-words-export");
     const QString pdf = QStringLiteral("dictation-wrong-words-export-pdf");
     const QString book = QStringLiteral("pdf-word-book-scaffold");
-    for (int attempt = 0; attempt < 6 && !shown(book); ++attempt) {
-        if (!firstShown(tick)) {
-            ASSERT_NO_FATAL_FAILURE(openOtherSections());
-        }
-        // A second tap would untick it.
-        if (QQuickItem* box = firstShown(tick); box && !box->property("checked").toBool()) {
-            testing::clickCentre(window.get(), box);
-        }
-        waitFor([&] { return shown(exportMenu); }, 3000);
-        if (QQuickItem* menu = shownOne(exportMenu)) {
-            testing::clickCentre(window.get(), menu);
-            waitFor([&] { return shown(pdf); }, 3000);
-        }
-        if (QQuickItem* entry = shownOne(pdf); entry && testing::waitForFrame(*window)) {
-            testing::clickCentre(window.get(), entry);
-            waitFor([&] { return shown(book); }, 5000);
-        }
+    ASSERT_NO_FATAL_FAILURE(openOtherSections());
+    QQuickItem* box = firstShown(tick);
+    ASSERT_TRUE(box);
+    // A second tap would untick it.
+    if (!box->property("checked").toBool()) {
+        testing::clickCentre(window.get(), box);
     }
-    ASSERT_TRUE(shown(book)) << "wrong words pdf at " << location().toStdString();
-    EXPECT_TRUE(
-        waitFor([&] { return !shown(QStringLiteral("active-plan-other-sections-title")); }))
-        << "the popup stays over the word book";
+    ASSERT_TRUE(waitFor([&] { return shown(exportMenu); }, 3000));
+    ASSERT_TRUE(shown(title)) << "the popup closed after the tick";
+    ASSERT_NO_FATAL_FAILURE(openMenuTo(exportMenu, pdf));
+    ASSERT_TRUE(shown(title)) << "the popup closed under the export menu";
+    ASSERT_NO_FATAL_FAILURE(clickSettled(pdf));
+    ASSERT_TRUE(waitFor([&] { return shown(book); }, 5000))
+        << "wrong words pdf at " << location().toStdString();
+    EXPECT_TRUE(waitFor([&] { return !shown(title); })) << "the popup stays over the word book";
     ASSERT_NO_FATAL_FAILURE(expectRealPage(tag + QStringLiteral(" wrong words pdf")));
 }
 

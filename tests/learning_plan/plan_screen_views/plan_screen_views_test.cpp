@@ -446,8 +446,9 @@ TEST_F(PlanScreenViews, everySectionActionOfTheHeroCardReachesThePlanPage) {
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return !ran.isEmpty(); }, 10000));
         EXPECT_EQ(ran.join(u','), c.expected);
-        // The popup closed before the action ran.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !shown("dictation-word-list-panel"); }, 5000));
+        // The popup closed before the action ran, at once: a page the action pushes would
+        // stall its fade and leave it on screen.
+        EXPECT_FALSE(shown("dictation-word-list-panel"));
         EXPECT_TRUE(warnings.warnings().isEmpty())
             << warnings.warnings().join(u'\n').toStdString();
         window = nullptr;

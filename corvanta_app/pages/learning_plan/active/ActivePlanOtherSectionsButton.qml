@@ -20,6 +20,10 @@ Item {
         bookId: button.bookId
         context: button
         onCloseRequested: {
+            // At once, not over its fade: a page pushed by the action stalls the fade, and
+            // the popup would stay on screen until the next tap closed it.
+            if (popupMenu.modalPopup)
+                popupMenu.modalPopup.transitionDuration = 0
             popupMenu.menuState.closeMenu()
             sheet.close()
         }
