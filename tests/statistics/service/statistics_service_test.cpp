@@ -348,14 +348,21 @@ TEST_F(StatisticsLoad, aNonBlockingLoadAnswersTheStoredRecordAndRebuildsBehind) 
 class WatchedPreferences final : public PreferenceStore {
 public:
     std::function<void()> onDurationRead;
+    // Runs once on a load's read of the old record, which happens on the UI thread.
+    std::function<void()> onStatisticsRead;
     // How often the rebuild's reads came by.
     mutable int durationReads = 0;
     std::optional<QString> getString(const QString& key) const override {
         const bool duration =
             key.startsWith(QLatin1String(LearningStatisticsStorage::kLegacyDurationKey));
         durationReads += duration ? 1 : 0;
+        auto* self = const_cast<WatchedPreferences*>(this);
         if (duration && onDurationRead) {
-            std::exchange(const_cast<WatchedPreferences*>(this)->onDurationRead, nullptr)();
+            std::exchange(self->onDurationRead, nullptr)();
+        }
+        if (key.contains(QLatin1String(LearningStatisticsStorage::kLegacyStatisticsKey)) &&
+            onStatisticsRead) {
+            std::exchange(self->onStatisticsRead, nullptr)();
         }
         return m_store.getString(key);
     }
@@ -441,6 +448,32 @@ TEST_F(StatisticsLoad, loadsThatMeetARebuildUnderWayAwaitIt) {
     }
     // AND a later stale load rebuilds again rather than finding the finished one, reading what
     // all five read together: they made one rebuild
+    givenPracticeData(todaysPractice("1700000001"));
+    EXPECT_EQ(load().today()->learnedWords, 1);
+    EXPECT_GT(sharedReads, 0);
+    EXPECT_EQ(preferences->durationReads - sharedReads, sharedReads);
+    EXPECT_EQ(stored()["corpus_data_timestamp"], "1700000001");
+}
+
+TEST_F(StatisticsLoad, aLoadThatReadTheRecordBeforeARebuildEndedTakesItsResult) {
+    // GIVEN stale statistics, and a load that has read them when another load's rebuild runs
+    // and ends, record saved, before the first load goes on
+    givenPracticeData(todaysPractice("1700000000"));
+    auto owned = std::make_unique<WatchedPreferences>();
+    WatchedPreferences* preferences = owned.get();
+    installAppPreferenceStore(std::move(owned));
+    std::optional<LearningStatisticsState> other;
+    preferences->onStatisticsRead = [&] { other = load(); };
+    // WHEN the first load ends
+    const LearningStatisticsState first = load();
+    ASSERT_TRUE(other && other->today());
+    awaitOutcome(LearningStatisticsStorage::whenWritesIdle());
+    const int sharedReads = preferences->durationReads;
+    // THEN it answers the other's rebuilt record, which was the only rebuild: a later stale
+    // load, rebuilding alone, reads as often as both together
+    EXPECT_EQ(other->today()->learnedWords, 1);
+    ASSERT_TRUE(first.today());
+    EXPECT_EQ(first.today()->learnedWords, 1);
     givenPracticeData(todaysPractice("1700000001"));
     EXPECT_EQ(load().today()->learnedWords, 1);
     EXPECT_GT(sharedReads, 0);

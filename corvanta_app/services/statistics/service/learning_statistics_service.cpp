@@ -135,8 +135,8 @@ RebuiltStatistics rebuildWork(RebuildInput input) {
     return rebuilt;
 }
 
-// The rebuild under way. The panels, the calendars and the home page load at once, and each
-// rebuild of a heavy learner held a whole record and saved it once more.
+// The rebuild under way, or the last one. The panels, the calendars and the home page load at
+// once, and each rebuild of a heavy learner held a whole record and saved it once more.
 struct RunningRebuild {
     int scope = 0;
     QString timestamp;
@@ -145,6 +145,10 @@ struct RunningRebuild {
     std::optional<QSet<QString>> filter;
     SharedTask<std::optional<DailyPracticeAggregates>> task;
     quint64 started = 0;
+    // Rebuilds ended so far, and the count once this one ended (0 while it runs): a load that
+    // began before it ended may hold the record its save replaced.
+    quint64 ends = 0;
+    quint64 endedAt = 0;
 };
 
 RunningRebuild& runningRebuild() {
@@ -364,6 +368,7 @@ QCoro::Task<DailyPracticeAggregates> LearningStatisticsService::loadAggregates(
     QSet<QString> filter) {
     // The service is a plain value the caller may drop: nothing of it is read after a wait.
     const bool nonBlocking = m_nonBlockingRebuild;
+    const quint64 seenEnds = runningRebuild().ends;
     const QString timestamp =
         jsTrim((co_await PracticeDataStorage::readCorpusTimestamp()).value_or(QString()));
     std::shared_ptr<const Json> stored =
@@ -388,7 +393,8 @@ QCoro::Task<DailyPracticeAggregates> LearningStatisticsService::loadAggregates(
         std::shared_ptr<const Json> previous = nonBlocking ? stored : std::exchange(stored, {});
         SharedRebuild rebuild =
             sharedRebuild(timestamp, revision, std::move(previous),
-                          nonBlocking ? std::nullopt : std::optional<QSet<QString>>(filter));
+                          nonBlocking ? std::nullopt : std::optional<QSet<QString>>(filter),
+                          seenEnds);
         if (!nonBlocking) {
             std::optional<DailyPracticeAggregates> rebuilt = co_await rebuild.task.result();
             if (rebuilt && rebuild.answersFilter) {
@@ -407,14 +413,17 @@ QCoro::Task<DailyPracticeAggregates> LearningStatisticsService::loadAggregates(
 
 LearningStatisticsService::SharedRebuild LearningStatisticsService::sharedRebuild(
     const QString& corpusTimestamp, qint64 replacementRevision,
-    std::shared_ptr<const Json> previousStatistics, const std::optional<QSet<QString>>& filter) {
+    std::shared_ptr<const Json> previousStatistics, const std::optional<QSet<QString>>& filter,
+    quint64 seenEnds) {
     RunningRebuild& running = runningRebuild();
     const int scope = PracticeDataAccountScope::revision();
     // The same previous record, not an equal one: any save of the record replaces it.
     const std::weak_ptr<const Json> previous = previousStatistics;
     const bool samePrevious =
         !running.previous.owner_before(previous) && !previous.owner_before(running.previous);
-    if (running.task.isValid() && !running.task.isDone() && running.scope == scope &&
+    // One that ended after the load began serves too: the load read the record before its save.
+    const bool serves = running.endedAt == 0 || running.endedAt > seenEnds;
+    if (running.task.isValid() && serves && running.scope == scope &&
         running.timestamp == corpusTimestamp && running.revision == replacementRevision &&
         samePrevious) {
         return {running.task, running.filter == filter};
@@ -425,9 +434,11 @@ LearningStatisticsService::SharedRebuild LearningStatisticsService::sharedRebuil
                       quint64 id) -> QCoro::Task<std::optional<DailyPracticeAggregates>> {
         std::optional<DailyPracticeAggregates> result = co_await rebuildAndPersistStatistics(
             std::move(timestamp), revision, std::move(previous), std::move(filter));
-        // Saved (or given up): a later load reads the record, or rebuilds again.
-        if (runningRebuild().started == id) {
-            runningRebuild().task = {};
+        // Saved (or given up): a load that begins from now reads the record, or rebuilds again.
+        RunningRebuild& ended = runningRebuild();
+        ++ended.ends;
+        if (ended.started == id) {
+            ended.endedAt = ended.ends;
         }
         co_return result;
     };
@@ -436,6 +447,7 @@ LearningStatisticsService::SharedRebuild LearningStatisticsService::sharedRebuil
     running.revision = replacementRevision;
     running.previous = previous;
     running.filter = filter;
+    running.endedAt = 0;
     running.task = SharedTask<std::optional<DailyPracticeAggregates>>::start(rebuild(
         corpusTimestamp, replacementRevision, std::move(previousStatistics), filter, id));
     return {running.task, true};

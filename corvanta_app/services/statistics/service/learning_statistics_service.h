@@ -158,10 +158,12 @@ private:
         // Whether the task's aggregates are under the filter asked for.
         bool answersFilter = false;
     };
-    // The rebuild of these inputs under way, or a new one.
+    // The rebuild of these inputs under way or ended since `seenEnds` rebuilds had ended, or a
+    // new one.
     static SharedRebuild sharedRebuild(const QString& corpusTimestamp, qint64 replacementRevision,
                                        std::shared_ptr<const Json> previousStatistics,
-                                       const std::optional<QSet<QString>>& filter);
+                                       const std::optional<QSet<QString>>& filter,
+                                       quint64 seenEnds);
 
     PracticeDataStorage m_storage;
     LearningStatisticsStorage m_statisticsStorage;
