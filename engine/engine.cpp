@@ -1,5 +1,6 @@
 #include "engine.h"
 
+#include "idle_garbage_collection.h"
 #include "incubation_controller.h"
 #include "library_pages.h"
 #include "qml_module_import.h"
@@ -82,6 +83,11 @@ Engine::Engine(const Project& project, QQuickWindow* window, QObject* parent)
     // Without a controller every asynchronous Loader is made in one turn.
     if (m_incubation) {
         m_qmlEngine->setIncubationController(m_incubation.get());
+        m_idleCollection = std::make_unique<IdleGarbageCollector>(m_qmlEngine.get(), window);
+        m_incubation->setCountObserver(
+            [collector = m_idleCollection.get()](int count) {
+                collector->incubatingObjectCountChanged(count);
+            });
     }
 }
 
@@ -97,6 +103,10 @@ Engine::~Engine() {
     m_topLevelDelegates.clear();
     m_servicesOnDemand.clear();
     m_services.clear();
+    if (m_incubation) {
+        m_incubation->setCountObserver(nullptr);
+    }
+    m_idleCollection.reset();
     m_qmlEngine.reset();
     // The library stays loaded: code of it may still be referenced by Qt's type registry.
     m_module.reset();

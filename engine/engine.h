@@ -28,6 +28,7 @@ class QWindow;
 namespace velo {
 
 class Engine;
+class IdleGarbageCollector;
 class ModuleOpening;
 class SlicedIncubationController;
 
@@ -100,6 +101,8 @@ private:
     // Before the QML engine: its opening starts first and overlaps the engine's making.
     std::unique_ptr<ModuleOpening> m_moduleOpening;
     std::unique_ptr<QQmlEngine> m_qmlEngine;
+    // Goes before the QML engine, which it collects for.
+    std::unique_ptr<IdleGarbageCollector> m_idleCollection;
     Messenger* m_messenger;
     std::unique_ptr<QLibrary> m_module;
     std::unique_ptr<QQmlComponent> m_importWarmUp;

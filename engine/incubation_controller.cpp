@@ -15,6 +15,9 @@ void SlicedIncubationController::incubatingObjectCountChanged(int count) {
     } else if (count == 0) {
         m_turns.stop();
     }
+    if (m_countObserver) {
+        m_countObserver(count);
+    }
 }
 
 void SlicedIncubationController::timerEvent(QTimerEvent* event) {

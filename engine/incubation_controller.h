@@ -5,6 +5,7 @@
 #include <QQmlIncubationController>
 
 #include <chrono>
+#include <functional>
 
 #include "velo_export.h"
 
@@ -22,6 +23,9 @@ public:
 
     std::chrono::milliseconds slice() const { return m_slice; }
 
+    // Told each change of the number of objects incubating.
+    void setCountObserver(std::function<void(int)> observer) { m_countObserver = std::move(observer); }
+
 protected:
     void incubatingObjectCountChanged(int count) override;
     void timerEvent(QTimerEvent* event) override;
@@ -29,6 +33,7 @@ protected:
 private:
     std::chrono::milliseconds m_slice;
     QBasicTimer m_turns;
+    std::function<void(int)> m_countObserver;
 };
 
 }  // namespace velo

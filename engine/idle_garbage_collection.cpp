@@ -1,0 +1,111 @@
+#include "idle_garbage_collection.h"
+
+#include <QElapsedTimer>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QTimerEvent>
+
+#include <algorithm>
+
+namespace velo {
+
+IdleCollectionSchedule::IdleCollectionSchedule(std::chrono::milliseconds stillness,
+                                               std::chrono::milliseconds longestWait)
+    : m_stillnessMs(stillness.count()), m_longestWaitMs(longestWait.count()) {}
+
+void IdleCollectionSchedule::incubationsStarted() {
+    m_endedAt.reset();
+}
+
+void IdleCollectionSchedule::incubationsEnded(std::int64_t nowMs) {
+    m_endedAt = nowMs;
+}
+
+void IdleCollectionSchedule::frameDrawn(std::int64_t nowMs) {
+    m_lastFrameAt = nowMs;
+}
+
+void IdleCollectionSchedule::collected() {
+    m_endedAt.reset();
+}
+
+std::optional<std::int64_t> IdleCollectionSchedule::dueInMs(std::int64_t nowMs) const {
+    if (!m_endedAt) {
+        return std::nullopt;
+    }
+    const std::int64_t still = std::max(*m_endedAt, m_lastFrameAt) + m_stillnessMs;
+    const std::int64_t due = std::min(still, *m_endedAt + m_longestWaitMs);
+    return std::max<std::int64_t>(0, due - nowMs);
+}
+
+namespace {
+
+std::int64_t monotonicMs() {
+    static QElapsedTimer clock = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return clock.elapsed();
+}
+
+}  // namespace
+
+IdleGarbageCollector::IdleGarbageCollector(QQmlEngine* engine, QQuickWindow* window,
+                                           std::chrono::milliseconds stillness,
+                                           std::chrono::milliseconds longestWait,
+                                           QObject* parent)
+    : QObject(parent), m_engine(engine), m_schedule(stillness, longestWait) {
+    if (window != nullptr) {
+        // Direct: the software and basic render loops draw on this thread.
+        connect(window, &QQuickWindow::frameSwapped, this, [this] {
+            m_schedule.frameDrawn(nowMs());
+        });
+    }
+}
+
+void IdleGarbageCollector::incubatingObjectCountChanged(int count) {
+    if (count > 0) {
+        m_schedule.incubationsStarted();
+        m_timer.stop();
+        return;
+    }
+    m_schedule.incubationsEnded(nowMs());
+    schedule();
+}
+
+void IdleGarbageCollector::schedule() {
+    const auto due = m_schedule.dueInMs(nowMs());
+    if (!due) {
+        m_timer.stop();
+        return;
+    }
+    m_timer.start(static_cast<int>(*due), Qt::CoarseTimer, this);
+}
+
+void IdleGarbageCollector::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != m_timer.timerId()) {
+        QObject::timerEvent(event);
+        return;
+    }
+    m_timer.stop();
+    const auto due = m_schedule.dueInMs(nowMs());
+    if (!due) {
+        return;
+    }
+    if (*due > 0) {
+        // Frames came since: the window is not still yet.
+        m_timer.start(static_cast<int>(*due), Qt::CoarseTimer, this);
+        return;
+    }
+    m_schedule.collected();
+    if (m_engine) {
+        m_engine->collectGarbage();
+    }
+}
+
+std::int64_t IdleGarbageCollector::nowMs() const {
+    return monotonicMs();
+}
+
+}  // namespace velo
