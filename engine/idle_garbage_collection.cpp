@@ -100,6 +100,12 @@ void IdleGarbageCollector::timerEvent(QTimerEvent* event) {
     }
     m_schedule.collected();
     if (m_engine) {
+        // The engine also collects once the strings it holds pass a limit, which it sets to twice
+        // what they hold when a collection finds them near it. A page's documents link their
+        // strings when its first object is made, and a first dictation's asked for a collection
+        // there. A short-lived string of 2 MB asks for that collection now, while the window is
+        // still, and leaves the limit well above what is held; the collection after it frees it.
+        m_engine->evaluate(QStringLiteral("'x'.repeat(1048576).length"));
         m_engine->collectGarbage();
     }
 }
