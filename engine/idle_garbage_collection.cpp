@@ -57,7 +57,6 @@ IdleGarbageCollector::IdleGarbageCollector(QQmlEngine* engine, QQuickWindow* win
                                            QObject* parent)
     : QObject(parent), m_engine(engine), m_schedule(stillness, longestWait) {
     if (window != nullptr) {
-        // Direct: the software and basic render loops draw on this thread.
         connect(window, &QQuickWindow::frameSwapped, this, [this] {
             m_schedule.frameDrawn(nowMs());
         });
