@@ -1,3 +1,5 @@
+#include <QCoreApplication>
+#include <QEvent>
 #include <QJSValue>
 #include <QPointer>
 #include <QQmlComponent>
@@ -75,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                      std::nullopt}),
     [](const ::testing::TestParamInfo<ScheduleCase>& info) { return info.param.name; });
 
-TEST(IdleGarbageCollector, CollectsTheEnginesGarbageOnceAnIncubationHasEnded) {
+TEST(IdleGarbageCollector, CollectsOnceAnIncubationHasEndedAndLeavesRoomForTheNextPagesStrings) {
     // GIVEN a running engine, and an object only script held, which nothing holds any more
     velo::ViewController controller(100, 100,
                                     velo::Project(QStringLiteral(CORVANTA_TEST_MODULE_DIR)));
@@ -97,6 +99,19 @@ TEST(IdleGarbageCollector, CollectsTheEnginesGarbageOnceAnIncubationHasEnded) {
 
     // THEN the engine collects, without any allocation asking for it, and the object goes
     EXPECT_TRUE(QTest::qWaitFor([&] { return garbage.isNull(); }, 10000));
+
+    // AND WHEN a next page's documents then make their strings (here a few long ones, half a
+    // megabyte, which take little room of the heap's own), with new garbage about
+    QPointer<QObject> later = new QObject;
+    { const QJSValue held = engine->newQObject(later); }
+    const QJSValue linked = engine->evaluate(QStringLiteral(
+        "var linked = []; for (var i = 0; i < 5; ++i) linked.push(i + 'x'.repeat(25000));"
+        "linked.length"));
+    ASSERT_EQ(linked.toInt(), 5);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // THEN they fit in the room the idle collection left: no collection ran while they were made
+    EXPECT_FALSE(later.isNull());
 }
 
 }  // namespace
