@@ -224,6 +224,35 @@ TEST_F(PageViews, theSettingsPanelOpensAsADialogInAWideWindow) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !page->session()->settingsPanelRouteClaimed(); }, 3000));
 }
 
+// GIVEN the window's incubation controller WHEN the panel opens on the mode tab THEN the tab is
+// made over the panel's fade-in, a card a step, and shows only once every card of it is there.
+TEST_F(PageViews, theModeTabShowsOnlyWhole) {
+    engine.setIncubationController(window.incubationController());
+    ASSERT_NO_FATAL_FAILURE(showShellWithPanel(1100));
+    page->scope()->openSettingsTab(1, false);
+    const auto whole = [&] {
+        for (const char* card : {"dictation-practice-mode-select",
+                                 "dictation-listen-only-playback-card",
+                                 "dictation-focus-wrong-answer-card", "dictation-shuffle-switch"}) {
+            if (!find(card)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    bool shownBeforeWhole = false;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const bool tabShown = shown("dictation-settings-tab-1");
+            shownBeforeWhole = shownBeforeWhole || (tabShown && !whole());
+            return tabShown;
+        },
+        5000));
+    EXPECT_FALSE(shownBeforeWhole);
+    EXPECT_TRUE(shown("dictation-practice-mode-select"));
+    EXPECT_TRUE(shown("dictation-shuffle-switch"));
+}
+
 // GIVEN a narrow window WHEN the keyboard is up THEN the display tab stays shut; the mode tab
 // opens the bottom sheet with the top navigation.
 TEST_F(PageViews, theSettingsPanelIsABottomSheetInANarrowWindow) {

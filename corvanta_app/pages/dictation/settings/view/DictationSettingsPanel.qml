@@ -149,7 +149,7 @@ Popup {
                     // synchronous then, the loader made the rest of it in one turn.
                     asynchronous: !root.opened || status === Loader.Loading
                     active: root.requested
-                    visible: status === Loader.Ready
+                    visible: status === Loader.Ready && !!item && item.whole !== false
                     sourceComponent: [playbackTab, modeTab, displayTab, appearanceTab, shortcutsTab][content.tab]
                 }
             }
@@ -157,7 +157,14 @@ Popup {
     }
 
     Component { id: playbackTab; SettingsPlaybackView { model: tabsModel; music: root.music; bottomSafeInset: root.bottomSafeInset } }
-    Component { id: modeTab; SettingsModeView { model: tabsModel; bottomSafeInset: root.bottomSafeInset } }
+    Component {
+        id: modeTab
+        SettingsModeView {
+            model: tabsModel
+            bottomSafeInset: root.bottomSafeInset
+            madeOverFrames: tabLoader.asynchronous
+        }
+    }
     Component { id: displayTab; SettingsDisplayView { model: tabsModel; bottomSafeInset: root.bottomSafeInset } }
     Component { id: appearanceTab; SettingsAppearanceView { bottomSafeInset: root.bottomSafeInset } }
     Component { id: shortcutsTab; SettingsShortcutsView { bottomSafeInset: root.bottomSafeInset } }
