@@ -38,24 +38,13 @@ std::optional<std::int64_t> IdleCollectionSchedule::dueInMs(std::int64_t nowMs) 
     return std::max<std::int64_t>(0, due - nowMs);
 }
 
-namespace {
-
-std::int64_t monotonicMs() {
-    static QElapsedTimer clock = [] {
-        QElapsedTimer timer;
-        timer.start();
-        return timer;
-    }();
-    return clock.elapsed();
-}
-
-}  // namespace
 
 IdleGarbageCollector::IdleGarbageCollector(QQmlEngine* engine, QQuickWindow* window,
                                            std::chrono::milliseconds stillness,
                                            std::chrono::milliseconds longestWait,
                                            QObject* parent)
     : QObject(parent), m_engine(engine), m_schedule(stillness, longestWait) {
+    m_clock.start();
     if (window != nullptr) {
         connect(window, &QQuickWindow::frameSwapped, this, [this] {
             m_schedule.frameDrawn(nowMs());
@@ -110,7 +99,7 @@ void IdleGarbageCollector::timerEvent(QTimerEvent* event) {
 }
 
 std::int64_t IdleGarbageCollector::nowMs() const {
-    return monotonicMs();
+    return m_clock.elapsed();
 }
 
 }  // namespace velo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QBasicTimer>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 
@@ -59,6 +60,7 @@ private:
     std::int64_t nowMs() const;
 
     QPointer<QQmlEngine> m_engine;
+    QElapsedTimer m_clock;
     IdleCollectionSchedule m_schedule;
     QBasicTimer m_timer;
 };

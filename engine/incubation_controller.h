@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <utility>
 
 #include "velo_export.h"
 
@@ -24,7 +25,9 @@ public:
     std::chrono::milliseconds slice() const { return m_slice; }
 
     // Told each change of the number of objects incubating.
-    void setCountObserver(std::function<void(int)> observer) { m_countObserver = std::move(observer); }
+    void setCountObserver(std::function<void(int)> observer) {
+        m_countObserver = std::move(observer);
+    }
 
 protected:
     void incubatingObjectCountChanged(int count) override;
