@@ -17,6 +17,7 @@
 #include "p_splash_fonts.h"
 #include "tessera_theme_provider.h"
 #include "engine.h"
+#include "next_frame.h"
 #include "sliced_document_preload.h"
 #include "services/diagnostics/crash_reporter.h"
 #include "services/storage/app_file_store_io.h"
@@ -203,14 +204,7 @@ void installWordCardTaps(QQuickWindow* window, QQuickItem* root) {
         if (!window) {
             return;
         }
-        auto connection = std::make_shared<QMetaObject::Connection>();
-        *connection = QObject::connect(
-            window, &QQuickWindow::frameSwapped, window,
-            [connection, then = std::move(then)] {
-                QObject::disconnect(*connection);
-                then();
-            },
-            Qt::QueuedConnection);
+        velo::onNextFrameSwapped(window, window, std::move(then));
         window->update();
     };
     hooks.hasNavigatorContext = [root = QPointer<QQuickItem>(root)] {
@@ -443,14 +437,7 @@ int showFirstFrameThenRootView(velo::Engine* engine, StartupDocumentLoads loads)
     if (firstFrame == nullptr) {
         const int status = mountRootView(engine, controller, nullptr);
         if (status == 0) {
-            auto connection = std::make_shared<QMetaObject::Connection>();
-            *connection = QObject::connect(
-                engine->window(), &QQuickWindow::frameSwapped, engine,
-                [connection] {
-                    QObject::disconnect(*connection);
-                    onAppReady();
-                },
-                Qt::QueuedConnection);
+            velo::onNextFrameSwapped(engine->window(), engine, [] { onAppReady(); });
         }
         return status;
     }
@@ -459,12 +446,12 @@ int showFirstFrameThenRootView(velo::Engine* engine, StartupDocumentLoads loads)
     // host's (taking its splash down) and before the controller's start-up step, which it
     // queues a turn later.
     auto rootViewLoad = std::make_shared<std::unique_ptr<QQmlComponent>>(std::move(loads.rootView));
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(
-        engine->window(), &QQuickWindow::frameSwapped, engine,
-        [connection, rootViewLoad, engine, controller = QPointer(controller),
+    // Once only: on a threaded render loop a second frame can be swapped before this runs, and
+    // a second root view would answer every tap and every action twice.
+    velo::onNextFrameSwapped(
+        engine->window(), engine,
+        [rootViewLoad, engine, controller = QPointer(controller),
          firstFrame = QPointer<QQuickItem>(firstFrame)] {
-            QObject::disconnect(*connection);
             if (!controller) {
                 return;
             }
@@ -484,8 +471,7 @@ int showFirstFrameThenRootView(velo::Engine* engine, StartupDocumentLoads loads)
             }
             engine->releaseStartUpPages();
             onAppReady();
-        },
-        Qt::QueuedConnection);
+        });
     return 0;
 }
 

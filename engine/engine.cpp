@@ -1,6 +1,7 @@
 #include "engine.h"
 
 #include "idle_garbage_collection.h"
+#include "next_frame.h"
 #include "incubation_controller.h"
 #include "library_pages.h"
 #include "qml_module_import.h"
@@ -139,15 +140,10 @@ bool Engine::run() {
     // are cached, so the font files' pages read for them go then, before the start-up's next
     // steps lay out texts of their own.
     if (m_window) {
-        auto firstFrame = std::make_shared<QMetaObject::Connection>();
-        *firstFrame = connect(
-            m_window.data(), &QQuickWindow::frameSwapped, this,
-            [this, firstFrame] {
-                QObject::disconnect(*firstFrame);
-                runNextFrameCallback();
-                releaseFontFilePages();
-            },
-            Qt::QueuedConnection);
+        onNextFrameSwapped(m_window.data(), this, [this] {
+            runNextFrameCallback();
+            releaseFontFilePages();
+        });
     }
     const auto& arguments = m_project.entrypointArguments();
     std::vector<const char*> argv;

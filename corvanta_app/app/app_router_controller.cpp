@@ -2,6 +2,7 @@
 
 #include "app_startup_sequence.h"
 #include "app_update_startup.h"
+#include "next_frame.h"
 #include "services/utils/detached_task.h"
 #include "l10n/uii18n.h"
 #include "locale_controller.h"
@@ -63,16 +64,11 @@ AppRouterController::AppRouterController(QQuickWindow* window, QObject* parent) 
         });
     }
     if (window) {
-        auto connection = std::make_shared<QMetaObject::Connection>();
-        *connection = connect(
-            window, &QQuickWindow::frameSwapped, this,
-            [this, connection] {
-                disconnect(*connection);
-                // A turn later, so that the host's own next-frame work (taking the splash down)
-                // comes first and the first frame shows without waiting for the start-up.
-                QTimer::singleShot(0, this, [this] { runStartup(); });
-            },
-            Qt::QueuedConnection);
+        velo::onNextFrameSwapped(window, this, [this] {
+            // A turn later, so that the host's own next-frame work (taking the splash down)
+            // comes first and the first frame shows without waiting for the start-up.
+            QTimer::singleShot(0, this, [this] { runStartup(); });
+        });
         window->update();
     } else {
         QTimer::singleShot(0, this, [this] { runStartup(); });

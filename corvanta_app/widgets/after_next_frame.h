@@ -6,7 +6,8 @@
 #include <QTimer>
 
 #include <functional>
-#include <memory>
+
+#include "next_frame.h"
 
 namespace corvanta {
 
@@ -17,14 +18,7 @@ inline void afterNextFrame(QObject* owner, QQuickWindow* window, std::function<v
         QTimer::singleShot(0, owner, std::move(step));
         return;
     }
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(
-        window, &QQuickWindow::frameSwapped, owner,
-        [connection, step = std::move(step)] {
-            QObject::disconnect(*connection);
-            step();
-        },
-        Qt::QueuedConnection);
+    velo::onNextFrameSwapped(window, owner, std::move(step));
     window->update();
 }
 

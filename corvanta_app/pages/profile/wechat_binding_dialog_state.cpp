@@ -6,6 +6,7 @@
 #include "services/utils/text_semantics.h"
 #include "services/utils/user_facing_error_message.h"
 #include "wechat_feature_access.h"
+#include "next_frame.h"
 #include "services/utils/time_of_day.h"
 
 #include <QFile>
@@ -164,16 +165,11 @@ void WechatBindingDialogState::attach(QQuickItem* view) {
         return;
     }
     m_attached = true;
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = connect(
-        window, &QQuickWindow::frameSwapped, this,
-        [this, connection] {
-            QObject::disconnect(*connection);
-            if (m_view) {
-                start();
-            }
-        },
-        Qt::QueuedConnection);
+    velo::onNextFrameSwapped(window, this, [this] {
+        if (m_view) {
+            start();
+        }
+    });
     window->update();
 }
 
