@@ -61,13 +61,24 @@ int rootViews(QQuickWindow& window) {
 
 TEST_F(RootViewOnDisplay, theRootViewIsMadeOnceOnARealDisplay) {
     if (qEnvironmentVariableIsSet(kChildVariable)) {
-        // The run on the display: a fresh start, then a few more frames for a late second view.
-        ASSERT_NO_FATAL_FAILURE(startApp());
+        // The run on the display: a fresh start and a few more frames for a late second view.
+        ASSERT_NO_FATAL_FAILURE(signInAsDemo());
         for (int frame = 0; frame < 10; ++frame) {
             window->update();
             testing::waitForFrame(*window, 1000);
         }
-        EXPECT_EQ(rootViews(*window), 1);
+        ASSERT_EQ(rootViews(*window), 1);
+        // What a second view showed: one tap on "Start dictation" closes the mode settings (the
+        // opening step taps it once and waits for the panel to go), and one tap on the back
+        // arrow leaves the page.
+        const QString home = location();
+        ASSERT_NO_FATAL_FAILURE(openFirstSection(QStringLiteral("everyday-english-words"),
+                                                 QStringLiteral("Everyday English Words"), 1280));
+        EXPECT_FALSE(shown(QStringLiteral("dictation-settings-start-button")));
+        click(QStringLiteral("dictation-back-button"));
+        EXPECT_TRUE(waitFor([&] { return location() == home; }, 10000))
+            << location().toStdString();
+        EXPECT_FALSE(shown(QStringLiteral("dictation-page")));
         return;
     }
     // GIVEN a virtual X server
@@ -79,12 +90,13 @@ TEST_F(RootViewOnDisplay, theRootViewIsMadeOnceOnARealDisplay) {
         GTEST_SKIP() << "Xvfb is not installed";
     }
 
-    // WHEN this test runs again there, on the X platform with the render loop on its own thread
+    // WHEN this test runs again there, as on a desktop: the X platform, OpenGL, a render thread
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("DISPLAY"), display.display());
-    environment.insert(QStringLiteral("QSG_RENDER_LOOP"), QStringLiteral("threaded"));
+    environment.insert(QStringLiteral("CORVANTA_TEST_GRAPHICS"), QStringLiteral("desktop"));
+    environment.remove(QStringLiteral("QT_QUICK_BACKEND"));
     environment.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
