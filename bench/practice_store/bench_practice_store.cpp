@@ -205,8 +205,9 @@ int main(int argc, char** argv) {
                                "its files read and parsed", "BM_Floor_SectionReadBytes");
     reporter.printAgainstFloor("field save", "BM_FieldSave", "its files read and parsed",
                                "BM_Floor_FieldSaveBytes");
+    // Kept as a figure: the batch writer's goal below is the one that holds a book save.
     reporter.printAgainstFloor("book save", "BM_BookSave", "its bytes written once and flushed",
-                               "BM_Floor_BookSaveBytes", 3);
+                               "BM_Floor_BookSaveBytes");
     reporter.printAgainstFloor("book save", "BM_BookSave", "its files written by the batch writer",
                                "BM_Floor_BookSaveFiles", 1.3);
     reporter.printCounterAgainstGoal("UI-thread time per book save", "BM_BookSave", "ui_thread_ms",
