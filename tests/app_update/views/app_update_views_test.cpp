@@ -75,6 +75,7 @@ protected:
         m_warnings = std::make_unique<testing::QmlWarningCollector>(&m_engine);
     }
     void TearDown() override {
+        *m_testRunning = false;
         m_object.reset();
         EXPECT_TRUE(m_warnings->warnings().isEmpty())
             << m_warnings->warnings().join('\n').toStdString();
@@ -116,11 +117,17 @@ protected:
     void openDialog(const AppUpdateCheckResult& result, bool* closed) {
         open(kPageWindow);
         auto pending = showAppUpdateDialog(item("page"), m_controller.get(), result, m_service);
-        pending.then([closed] { *closed = true; });
+        // A dialog left open by a failed test may close in a later one.
+        pending.then([closed, running = m_testRunning] {
+            if (*running) {
+                *closed = true;
+            }
+        });
         ASSERT_EVENTUALLY(shown("app-update-fullscreen-page"), 3000);
         settle();
     }
 
+    std::shared_ptr<bool> m_testRunning = std::make_shared<bool>(true);
     testing::FakeTimers m_timers;
     MemoryPreferenceStore m_store;
     FakeAppUpdateService* m_service = nullptr;
@@ -251,9 +258,21 @@ TEST_F(AppUpdateViewsTest, mandatoryDialogStaysUntilAResumeFindsItGone) {
                           UiI18n::tr(QStringLiteral("appUpdate.mandatory.unconfirmed")),
                       2000);
     m_service->fail = false;
-    m_service->result = newerRelease("1.4.0");
+    // A release still newer, but no longer mandatory, lets the learner go on too.
+    m_service->result = newerRelease("2.0.0", "", false);
     state->applicationResumed();
     // The dialog's settle wait starts once it has closed.
+    ASSERT_EVENTUALLY((passDismissal(), closed), 2000);
+}
+
+TEST_F(AppUpdateViewsTest, aMandatoryDialogClosesOnAResumeThatFindsNoNewerRelease) {
+    bool closed = false;
+    openDialog(newerRelease("2.0.0", "", true), &closed);
+    auto* state = qobject_cast<AppUpdateDialogState*>(
+        qvariant_cast<QObject*>(item("app-update-fullscreen-page")->property("dialogState")));
+    ASSERT_TRUE(state);
+    m_service->result = newerRelease("1.4.0");
+    state->applicationResumed();
     ASSERT_EVENTUALLY((passDismissal(), closed), 2000);
 }
 

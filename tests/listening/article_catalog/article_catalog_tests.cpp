@@ -291,14 +291,28 @@ TEST_F(ArticleListeningStorageTest, aStartStoresTheBookOnceAndADeleteRemovesEver
 }
 
 TEST_F(ArticleListeningStorageTest, aStartKeepsWhatWasAnsweredSinceTheCatalogLoaded) {
-    ASSERT_FALSE(test::awaitOutcome(storage.saveStartedCorpus(
-                     bookNamed("news"), chaptersWithSection("s1", true))).error);
-    // The catalogue's older copy still says not practised.
+    // GIVEN a started book whose section holds an answered word, its time and its rate
+    QList<ArticleChapter> answered = chaptersWithSection("s1", true);
+    ArticleSection& first = answered[0].chapterData[0];
+    first.recordTime = QStringLiteral("2026-01-02 10:00:00");
+    first.correctRate = 0.5;
+    WordData word;
+    word.word = QStringLiteral("parks");
+    word.inputValue = QStringLiteral("parcs");
+    first.wordsData.append(word);
+    ASSERT_FALSE(test::awaitOutcome(storage.saveStartedCorpus(bookNamed("news"), answered)).error);
+    // WHEN it is started again from the catalogue's older copy, which says not practised
     ASSERT_FALSE(test::awaitOutcome(storage.saveStartedCorpus(
                      bookNamed("news"), chaptersWithSection("s1", false))).error);
+    // THEN the stored section keeps everything that was answered
     const Json section = testing::PracticeAccountFixture::stored("news")[0]["chapter_data"][0];
     EXPECT_EQ(section["practice"], true);
     EXPECT_EQ(section["practiced_number"], 5);
+    EXPECT_EQ(section["record_time"], "2026-01-02 10:00:00");
+    EXPECT_DOUBLE_EQ(section["correct_rate"].get<double>(), 0.5);
+    ASSERT_EQ(section["words_data"].size(), 1u);
+    EXPECT_EQ(section["words_data"][0]["word"], "parks");
+    EXPECT_EQ(section["words_data"][0]["input_value"], "parcs");
 }
 
 TEST_F(ArticleListeningStorageTest, aSaveQueuedDuringAStartIsNotLost) {

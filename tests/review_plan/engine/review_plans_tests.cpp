@@ -223,6 +223,21 @@ TEST_F(ReviewPlansTest, ReviewChapterKeepsThe40LatestDays) {
     EXPECT_EQ(f.storage->data["review_corpus"][0]["chapter_words_number"], sum);
 }
 
+TEST_F(ReviewPlansTest, AMissingDaySectionIsMadeForTodayAndLaterDaysButNotForPastOnes) {
+    // GIVEN a plan word with review days yesterday, today and tomorrow, and no day section yet
+    f.storage->data["review_data"]["wrong_words"] = Json::parse(R"([{"word":"a","id":"1",
+        "plan_start_time":1,"plan_end_time":9999999999,
+        "review_days":{"20240309":1,"20240310":2,"20240311":3}}])");
+    // WHEN the plan is refreshed on 2024-03-10
+    refresh();
+    // THEN today and tomorrow get their sections; yesterday, never made, stays away
+    QStringList ids;
+    for (const Json& day : daySections()) {
+        ids.append(QString::fromStdString(day["id"].get<std::string>()));
+    }
+    EXPECT_EQ(ids, QStringList({"20240310", "20240311"}));
+}
+
 TEST_F(ReviewPlansTest, DeletingTodayEmptiesItAndDeletingAPastDayRemovesIt) {
     f.storage->data["review_data"]["wrong_words"] = Json::parse(R"([{"word":"a","id":"1","plan_start_time":1,"plan_end_time":9999999999,"review_days":{"20240309":1,"20240310":2}}])");
     f.storage->data["review_corpus"] = Json::parse(R"([{"chapter_name":"c","chapter_data":[

@@ -58,6 +58,13 @@ protected:
             }
             co_return confirmAnswer;
         };
+        environment.nameDialog =
+            [this](PersonalVocabularyNameDialog) -> QCoro::Task<std::optional<QString>> {
+            if (holdName) {
+                co_await nameGate.wait();
+            }
+            co_return nameAnswer;
+        };
         environment.fileService = [this] {
             PersonalChapterFileService::Options options;
             options.saveBackupFile = [this](QString name, QString) -> QCoro::Task<QString> {
@@ -96,6 +103,9 @@ protected:
     bool holdConfirm = false;
     QStringList confirmTexts;
     test::TaskGate confirmGate;
+    std::optional<QString> nameAnswer;
+    bool holdName = false;
+    test::TaskGate nameGate;
     QStringList openedPages;
     QStringList backups;
     bool failBackup = false;
@@ -229,6 +239,28 @@ TEST_F(VocabularyControllerTest, AReloadDuringTheDeleteConfirmationDeletesNothin
     ASSERT_EQ(controller->chapterCount(), 2);
     EXPECT_EQ(controller->manager().chapters()[0].chapterName, QStringLiteral("B"));
     EXPECT_EQ(controller->manager().chapters()[1].chapterName, QStringLiteral("C"));
+}
+
+TEST_F(VocabularyControllerTest, AReloadDuringTheRenameDialogRenamesTheChapterItWasOpenedFor) {
+    auto controller = make(Json::array({chapter("A", {}), chapter("B", {})}));
+    holdName = true;
+    nameAnswer = QStringLiteral("Renamed");
+    QCoro::Task<> renaming = controller->showRenameChapterDialog(0);
+    // A restore puts other data in place meanwhile: "A" is gone and "B" sits at index 0.
+    ASSERT_TRUE(test::awaitOutcome(repository->writeChapters(
+                                       *InMemoryPersonalCorpusRepository::parseChapters(
+                                           Json::array({chapter("B", {}), chapter("C", {})})),
+                                       false))
+                    .value);
+    PracticeDataRevisions::instance().bumpReplacement();
+    ASSERT_EVENTUALLY(controller->isLoaded() && controller->chapterCount() == 2 &&
+                          controller->manager().chapters()[0].chapterName == QStringLiteral("B"),
+                      5000);
+    nameGate.release();
+    ASSERT_TRUE(test::awaitOutcome(std::move(renaming)).value);
+    QTest::qWait(20);
+    // The chapter the dialog was opened for is gone: nothing else takes its new name.
+    EXPECT_EQ(namesOf(*controller), QStringList({QStringLiteral("B"), QStringLiteral("C")}));
 }
 
 TEST_F(VocabularyControllerTest, ReorderMapsDisplayedPositionsToChapters) {
