@@ -73,7 +73,7 @@ QCoro::Task<QString> saveBinaryFile(QString fileName, QByteArray bytes) {
         }
         const QString name = cleanFileNameSegment(fileName);
         path = freePath(folder, name.isEmpty() ? kNeutralFileName : name);
-    } else if (path.isEmpty()) {
+    } else if (jsTrim(path).isEmpty()) {
         co_return QString();
     }
     writeBinaryFile(path, bytes);

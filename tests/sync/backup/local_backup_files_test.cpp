@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -231,9 +232,14 @@ TEST_F(LocalBackupFiles, aCancelledSaveDialogAnswersNothing) {
     auto dialogs = std::make_shared<testing::ScriptedFileDialogs>();
     setFileDialogs(dialogs);
     const auto saved = test::awaitOutcome(saveBinaryFile(QStringLiteral("a.pdf"), "x"));
-    setFileDialogs(nullptr);
     EXPECT_EQ(saved.value, QString());
     EXPECT_EQ(dialogs->suggestedNames, QStringList{QStringLiteral("a.pdf")});
+    // A blank answer is no place either: nothing is written beside the program.
+    dialogs->savePath = QStringLiteral("  ");
+    const auto blank = test::awaitOutcome(saveBinaryFile(QStringLiteral("a.pdf"), "x"));
+    setFileDialogs(nullptr);
+    EXPECT_EQ(blank.value, QString());
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("  ")));
 }
 
 }  // namespace
