@@ -107,10 +107,19 @@ QCoro::Task<void> PersonalWordManager::saveCorpus(bool notify) {
     if (!previous.isFinished()) {
         co_await previous;
     }
+    std::exception_ptr failure;
     if (self) {
-        co_await saveCorpusNow(notify);
+        try {
+            co_await saveCorpusNow(notify);
+        } catch (...) {
+            failure = std::current_exception();
+        }
     }
+    // The next save runs whether this one failed or not; the caller still learns of it.
     link->finish();
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
 }
 
 QCoro::Task<void> PersonalWordManager::saveCorpusNow(bool notify) {
@@ -126,13 +135,15 @@ QCoro::Task<void> PersonalWordManager::saveCorpusNow(bool notify) {
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self) {
-        co_return;
-    }
     if (failure) {
-        m_errorMessage = failureMessage("Failed to save corpus: ", failure);
-        notifyListeners();
-    } else if (notify) {
+        if (self) {
+            m_errorMessage = failureMessage("Failed to save corpus: ", failure);
+            notifyListeners();
+        }
+        // A caller that closes a page or removes a draft on success must not take this as one.
+        std::rethrow_exception(failure);
+    }
+    if (self && notify) {
         notifyListeners();
     }
 }
