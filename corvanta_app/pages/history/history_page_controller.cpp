@@ -345,6 +345,8 @@ QCoro::Task<> HistoryPageController::applySelection(HistorySelection selection) 
     const auto current = [&] {
         return self && !m_disposed && m_selectionGeneration.isCurrent(generation);
     };
+    // Copied: a failure that ends after the learner left is still reported.
+    const auto reportUncaught = m_deps.reportUncaught;
     try {
         co_await delayFor(kApplyDelay, m_deps.timers);
         if (!current()) {
@@ -389,7 +391,7 @@ QCoro::Task<> HistoryPageController::applySelection(HistorySelection selection) 
             // Shown as well: the handler of uncaught errors reports to no one on screen.
             m_deps.showError(UserFacingErrorMessage::from(failure));
         }
-        m_deps.reportUncaught(failure);
+        reportUncaught(failure);
     }
 }
 
