@@ -1004,11 +1004,16 @@ void DictationSectionController::replaceInMemory(const DictationSelection& selec
 
 QCoro::Task<> DictationSectionController::writeSection(DictationSelection selection,
                                                        TestData section) {
-    m_inputs.loader.clearCache();
+    auto alive = m_alive;
+    // Held: the write outlives a page the learner leaves meanwhile.
+    const std::function<void()> clearCache = m_inputs.loader.clearCache;
+    clearCache();
     auto write = m_inputs.data.replaceSection(selection, section);
     co_await std::move(write);
-    replaceInMemory(selection, section);
-    m_inputs.loader.clearCache();
+    clearCache();
+    if (*alive) {
+        replaceInMemory(selection, section);
+    }
 }
 
 QCoro::Task<> DictationSectionController::openEditor(DictationSelection selection) {
