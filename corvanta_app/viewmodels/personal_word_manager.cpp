@@ -110,7 +110,9 @@ QCoro::Task<void> PersonalWordManager::saveCorpus(bool notify) {
     std::exception_ptr failure;
     if (self) {
         try {
-            co_await saveCorpusNow(notify);
+            // Named: this compiler destroys a temporary operand of co_await twice.
+            QCoro::Task<void> saving = saveCorpusNow(notify);
+            co_await std::move(saving);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -131,7 +133,8 @@ QCoro::Task<void> PersonalWordManager::saveCorpusNow(bool notify) {
         reindexCorpus();
         calculateStats();
         const auto repository = m_repository;
-        co_await repository->writeChapters(m_chapters, false);
+        QCoro::Task<bool> writing = repository->writeChapters(m_chapters, false);
+        co_await std::move(writing);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -156,7 +159,8 @@ QCoro::Task<void> PersonalWordManager::persistOptimisticMutation() {
     if (!self) {
         co_return;
     }
-    co_await saveCorpus(false);
+    QCoro::Task<void> saving = saveCorpus(false);
+    co_await std::move(saving);
 }
 
 // ---- chapters

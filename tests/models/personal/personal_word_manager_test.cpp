@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "task_outcome.h"
+
 #include <functional>
 #include <stdexcept>
 
@@ -349,8 +351,7 @@ TEST_F(PersonalWordManagerTest, failedSaveFailsTheEditShowsCleanedErrorAndChainG
     const std::string error = "upload to https://sync.example.com:8443/corpus failed";
     repository->writeFailures.push_back(error);
     // WHEN an edit is saved THEN the edit fails with the write
-    EXPECT_THROW(QCoro::waitFor(manager->renameChapter(0, QStringLiteral("one"))),
-                 std::runtime_error);
+    EXPECT_TRUE(test::awaitOutcome(manager->renameChapter(0, QStringLiteral("one"))).error);
     // AND the learner sees the prefixed, cleaned text without the address
     EXPECT_EQ(manager->errorMessage(),
               QStringLiteral("Failed to save corpus: ") +

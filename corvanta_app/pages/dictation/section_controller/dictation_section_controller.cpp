@@ -1005,10 +1005,12 @@ void DictationSectionController::replaceInMemory(const DictationSelection& selec
 QCoro::Task<> DictationSectionController::writeSection(DictationSelection selection,
                                                        TestData section) {
     auto alive = m_alive;
-    // Held: the write outlives a page the learner leaves meanwhile.
+    // Held: the write outlives a page the learner leaves meanwhile, and a function's captures
+    // live in the function.
     const std::function<void()> clearCache = m_inputs.loader.clearCache;
+    const auto replaceSection = m_inputs.data.replaceSection;
     clearCache();
-    auto write = m_inputs.data.replaceSection(selection, section);
+    auto write = replaceSection(selection, section);
     co_await std::move(write);
     clearCache();
     if (*alive) {
