@@ -107,10 +107,21 @@ QCoro::Task<void> PersonalWordManager::saveCorpus(bool notify) {
     if (!previous.isFinished()) {
         co_await previous;
     }
+    std::exception_ptr failure;
     if (self) {
-        co_await saveCorpusNow(notify);
+        try {
+            // Named: this compiler destroys a temporary operand of co_await twice.
+            QCoro::Task<void> saving = saveCorpusNow(notify);
+            co_await std::move(saving);
+        } catch (...) {
+            failure = std::current_exception();
+        }
     }
+    // The next save runs whether this one failed or not; the caller still learns of it.
     link->finish();
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
 }
 
 QCoro::Task<void> PersonalWordManager::saveCorpusNow(bool notify) {
@@ -122,17 +133,20 @@ QCoro::Task<void> PersonalWordManager::saveCorpusNow(bool notify) {
         reindexCorpus();
         calculateStats();
         const auto repository = m_repository;
-        co_await repository->writeChapters(m_chapters, false);
+        QCoro::Task<bool> writing = repository->writeChapters(m_chapters, false);
+        co_await std::move(writing);
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self) {
-        co_return;
-    }
     if (failure) {
-        m_errorMessage = failureMessage("Failed to save corpus: ", failure);
-        notifyListeners();
-    } else if (notify) {
+        if (self) {
+            m_errorMessage = failureMessage("Failed to save corpus: ", failure);
+            notifyListeners();
+        }
+        // A caller that closes a page or removes a draft on success must not take this as one.
+        std::rethrow_exception(failure);
+    }
+    if (self && notify) {
         notifyListeners();
     }
 }
@@ -145,7 +159,8 @@ QCoro::Task<void> PersonalWordManager::persistOptimisticMutation() {
     if (!self) {
         co_return;
     }
-    co_await saveCorpus(false);
+    QCoro::Task<void> saving = saveCorpus(false);
+    co_await std::move(saving);
 }
 
 // ---- chapters

@@ -26,7 +26,8 @@ struct PersonalVocabularyDeduplicationResult {
 // The in-memory editing model of the personal vocabulary. Edits change the
 // records at once and notify; the whole vocabulary is then written back through
 // a chain that runs one save at a time, in the order asked for. An index out of
-// range makes an operation do nothing.
+// range makes an operation do nothing. A failed write sets `errorMessage` and
+// also fails the operation that asked for it.
 class PersonalWordManager : public QObject {
     Q_OBJECT
     Q_PROPERTY(int revision READ revision NOTIFY changed)

@@ -100,14 +100,28 @@ QByteArray dispositionParameter(const QByteArray& disposition, const QByteArray&
     return match.hasMatch() ? match.captured(1).toUtf8() : QByteArray();
 }
 
-// The client percent-escapes `"`, `\`, CR and LF inside quoted names; everything else is raw
-// UTF-8.
-QByteArray decodeQuotedFormName(QByteArray name) {
-    name.replace("%22", "\"");
-    name.replace("%5C", "\\");
-    name.replace("%0D", "\r");
-    name.replace("%0A", "\n");
-    return name;
+// The client percent-escapes `%`, `"`, `\`, CR and LF inside quoted names; everything else is
+// raw UTF-8. One pass, so that an escaped "%" never starts another escape.
+QByteArray decodeQuotedFormName(const QByteArray& name) {
+    static const std::pair<const char*, char> escapes[] = {
+        {"%25", '%'}, {"%22", '"'}, {"%5C", '\\'}, {"%0D", '\r'}, {"%0A", '\n'}};
+    QByteArray decoded;
+    decoded.reserve(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        bool replaced = false;
+        for (const auto& [escape, plain] : escapes) {
+            if (name.mid(i, 3) == escape) {
+                decoded.append(plain);
+                i += 2;
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced) {
+            decoded.append(name.at(i));
+        }
+    }
+    return decoded;
 }
 
 struct MultipartPart {

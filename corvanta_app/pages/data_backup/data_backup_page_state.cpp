@@ -487,12 +487,13 @@ QCoro::Task<QString> DataBackupPageState::backupCurrentDataAction(AppProcessingT
             co_return QString();
         }
     }
+    const bool signedIn = email().has_value();
     updateProgress(task, std::nullopt, text("common.refreshing.backup.list"));
     co_await refreshLocalBackups(false);
     if (self && email()) {
         co_await refreshCloudHistory(false);
     }
-    co_return backupResultMessage(email().has_value(), uploadMessage, uploaded, uploadFailed);
+    co_return backupResultMessage(signedIn, uploadMessage, uploaded, uploadFailed);
 }
 
 void DataBackupPageState::backupCurrentData() {

@@ -345,12 +345,16 @@ QCoro::Task<> HistoryPageController::applySelection(HistorySelection selection) 
     const auto current = [&] {
         return self && !m_disposed && m_selectionGeneration.isCurrent(generation);
     };
+    // Copied: the load and a failure that end after the learner left must not reach into the
+    // destroyed controller, whose functions hold the load's captures.
+    const auto reportUncaught = m_deps.reportUncaught;
+    const auto loadSelection = m_deps.loadSelection;
     try {
         co_await delayFor(kApplyDelay, m_deps.timers);
         if (!current()) {
             co_return;
         }
-        const std::optional<DictationSelection> loaded = co_await m_deps.loadSelection(
+        const std::optional<DictationSelection> loaded = co_await loadSelection(
             selection.corpus.name, static_cast<int>(selection.chapter.index),
             static_cast<int>(std::max<qsizetype>(position, 0)));
         if (!current()) {
@@ -389,7 +393,7 @@ QCoro::Task<> HistoryPageController::applySelection(HistorySelection selection) 
             // Shown as well: the handler of uncaught errors reports to no one on screen.
             m_deps.showError(UserFacingErrorMessage::from(failure));
         }
-        m_deps.reportUncaught(failure);
+        reportUncaught(failure);
     }
 }
 

@@ -763,6 +763,11 @@ QCoro::Task<> PdfWordBookController::exportPdf() {
                 self->m_deps.showInfo(UiI18n::tr(QStringLiteral("common.download.cancelled")));
             }
         }
+    } catch (const PdfWordBookExportException& error) {
+        // Said once: the export's message already names the failure.
+        if (current()) {
+            self->m_deps.showError(error.userMessage());
+        }
     } catch (...) {
         if (current()) {
             self->m_deps.showError(

@@ -37,15 +37,30 @@ Item {
 
     readonly property var widths: model.columnWidths
 
+    // Made once and reused on every change of the model; day columns beyond the month's days
+    // are destroyed, so the table holds no more column objects than it shows.
+    property var fixedColumns: null
+    property var dayColumnPool: []
+
     function dayColumns() {
-        const columns = []
-        columns.push(sectionColumn.createObject(root))
-        columns.push(sourceColumn.createObject(root))
+        if (!root.fixedColumns)
+            root.fixedColumns = [sectionColumn.createObject(root), sourceColumn.createObject(root),
+                                 timeColumn.createObject(root)]
         const keys = model.dateKeys
-        for (let i = 0; i < keys.length; ++i)
-            columns.push(dayColumn.createObject(root, { dateKey: keys[i], columnIndex: i }))
-        columns.push(timeColumn.createObject(root))
-        return columns
+        const pool = root.dayColumnPool
+        const days = []
+        for (let i = 0; i < keys.length; ++i) {
+            if (i < pool.length) {
+                pool[i].dateKey = keys[i]
+                days.push(pool[i])
+            } else {
+                days.push(dayColumn.createObject(root, { dateKey: keys[i], columnIndex: i }))
+            }
+        }
+        const spare = pool.slice(keys.length)
+        root.dayColumnPool = days
+        const columns = [root.fixedColumns[0], root.fixedColumns[1]].concat(days, [root.fixedColumns[2]])
+        return { columns: columns, spare: spare }
     }
 
     Component {
@@ -304,7 +319,10 @@ Item {
     }
 
     function refreshColumns() {
-        table.columns = root.dayColumns()
+        const made = root.dayColumns()
+        table.columns = made.columns
+        for (let i = 0; i < made.spare.length; ++i)
+            made.spare[i].destroy()
     }
     Connections {
         target: model

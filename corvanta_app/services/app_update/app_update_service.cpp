@@ -212,17 +212,26 @@ QCoro::Task<AppUpdateCheckResult> AppUpdateService::checkForUpdates(
         throw AppUpdateException(
             UiI18n::tr(QStringLiteral("common.release.list.missingVersionFields")));
     }
+    // The root's links and force flag are the Windows release's too.
+    const bool fallbackToRoot = m_platform == QLatin1String("windows");
     result.latestVersion = manifest.versionFor(m_platform);
     result.downloadUrls = prioritizeDownloadUrls(
-        m_platform, parseDownloadUris(manifest.downloadUrlsFor(m_platform), requestUrl));
+        m_platform,
+        parseDownloadUris(manifest.downloadUrlsFor(m_platform, fallbackToRoot), requestUrl));
     if (!result.downloadUrls.isEmpty()) {
         result.downloadUrl = result.downloadUrls.first();
     }
-    if (const auto store = manifest.storeUrlFor(m_platform)) {
+    if (const auto store = manifest.storeUrlFor(m_platform, fallbackToRoot)) {
         result.storeUrl = parseDownloadUri(*store, requestUrl);
     }
     result.minSupportedVersion = manifest.minSupportedVersionFor(m_platform);
-    result.forceUpdate = manifest.forceUpdateFor(m_platform);
+    result.forceUpdate = manifest.forceUpdateFor(m_platform, fallbackToRoot);
+    if (!fallbackToRoot && result.downloadUrls.isEmpty() && !result.storeUrl) {
+        // An entry without links of its own names nothing to install: no release is offered.
+        result.latestVersion = result.currentVersion;
+        result.minSupportedVersion.reset();
+        result.forceUpdate = false;
+    }
     result.releaseNotes = manifest.releaseNotesFor(m_platform);
     result.publishedAt = manifest.publishedAtFor(m_platform);
     co_return result;

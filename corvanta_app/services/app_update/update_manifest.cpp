@@ -218,13 +218,14 @@ std::optional<QString> UpdateManifest::minSupportedVersionFor(const QString& pla
                      {"min_supported_version", "minSupportedVersion"});
 }
 
-bool UpdateManifest::forceUpdateFor(const QString& platform) const {
+bool UpdateManifest::forceUpdateFor(const QString& platform, bool fallbackToRoot) const {
     const std::optional<Json> entry = platformData(platform);
+    const Json* root = fallbackToRoot ? &m_root : nullptr;
     const Json* value = nullptr;
     for (const auto& [object, key] :
          {std::pair{entry ? &*entry : nullptr, "force_update"},
-          std::pair{entry ? &*entry : nullptr, "forceUpdate"}, std::pair{&m_root, "force_update"},
-          std::pair{&m_root, "forceUpdate"}}) {
+          std::pair{entry ? &*entry : nullptr, "forceUpdate"}, std::pair{root, "force_update"},
+          std::pair{root, "forceUpdate"}}) {
         if (!object || !object->is_object()) {
             continue;
         }

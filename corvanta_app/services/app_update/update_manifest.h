@@ -26,7 +26,7 @@ public:
     QStringList downloadUrlsFor(const QString& platform, bool fallbackToRoot = true) const;
     std::optional<QString> storeUrlFor(const QString& platform, bool fallbackToRoot = true) const;
     std::optional<QString> minSupportedVersionFor(const QString& platform) const;
-    bool forceUpdateFor(const QString& platform) const;
+    bool forceUpdateFor(const QString& platform, bool fallbackToRoot = true) const;
     QString releaseNotesFor(const QString& platform) const;
     std::optional<QString> publishedAtFor(const QString& platform) const;
     QStringList configuredPlatforms() const;

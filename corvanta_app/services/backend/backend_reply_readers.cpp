@@ -79,9 +79,15 @@ bool isAllowedImageReference(const QString& reference) {
     return scheme == QLatin1String("secure-image") || scheme == QLatin1String("asset");
 }
 
+bool isRefusedLinkScheme(const QString& scheme) {
+    const QString lower = scheme.toLower();
+    return lower == QLatin1String("file") || lower == QLatin1String("data") ||
+           lower == QLatin1String("javascript") || lower == QLatin1String("vbscript");
+}
+
 bool isAllowedLink(const QString& link) {
-    const QString trimmed = jsTrim(link);
-    return isWebAddress(QUrl(trimmed, QUrl::StrictMode));
+    const QUrl url(jsTrim(link), QUrl::StrictMode);
+    return url.isValid() && !url.scheme().isEmpty() && !isRefusedLinkScheme(url.scheme());
 }
 
 }  // namespace corvanta::backend_reply

@@ -24,7 +24,10 @@ QString textAt(const Json& object, std::string_view key);
 // Whether an image reference taken from a reply may be shown: an absolute URL only over http or
 // https; "secure-image:", "asset://", bundled "assets/…" and relative paths stay usable.
 bool isAllowedImageReference(const QString& reference);
-// Whether a link may be handed to the URL launcher: http or https only.
+// Whether a link scheme is never handed to the URL launcher: file, data, javascript and
+// vbscript, which open local files or run script. mailto: and the app's own links pass.
+bool isRefusedLinkScheme(const QString& scheme);
+// Whether a link may be handed to the URL launcher: a URL with a scheme, not a refused one.
 bool isAllowedLink(const QString& link);
 
 }  // namespace corvanta::backend_reply

@@ -135,7 +135,8 @@ std::optional<CarouselBanner> CarouselBanner::tryParse(const Json& row, qint64 r
         CarouselLanguageCodes::canonicalize(firstText(row, {"language", "language_code"}));
     const QString link =
         unwrapMarkdownLink(firstText(row, {"link", "target_url", "link_url", "href"}));
-    // The carousel opens the link with the system's URL launcher: only web links may reach it.
+    // The carousel opens the link with the system's URL launcher: no link that opens a local
+    // file or runs script may reach it.
     banner.link = backend_reply::isAllowedLink(link) ? link : QString();
     banner.title = firstText(row, {"title", "alt"});
     banner.subtitle = firstText(row, {"subtitle", "description"});

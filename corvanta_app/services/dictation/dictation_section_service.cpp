@@ -1,6 +1,7 @@
 #include "services/dictation/dictation_section_service.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include "l10n/special_corpus_localization.h"
@@ -108,8 +109,10 @@ QCoro::Task<std::optional<TestData>> DictationSectionDataService::importSection(
         co_return std::nullopt;
     }
     QFile file(path);
-    // Checked before reading: a huge file is refused without holding it in memory.
-    if (file.size() > kMaxImportFileBytes) {
+    // Checked before reading: a huge file is refused without holding it in memory, and a FIFO
+    // or a device, which would block the read or never end, is no file to import.
+    const QFileInfo info(path);
+    if ((info.exists() && !info.isFile()) || file.size() > kMaxImportFileBytes) {
         fail("common.read.chosen.jsonFile");
     }
     QByteArray bytes;

@@ -160,9 +160,11 @@ private:
 };
 
 // Percent-escapes what would end or escape the quoted value, or split the header: `"`, `\`, CR
-// and LF. The other characters, Chinese included, go as UTF-8.
+// and LF, and "%" itself first, so that a name holding "%22" does not read back as a quote.
+// The other characters, Chinese included, go as UTF-8.
 QString quotedFormName(const QString& name) {
     QString escaped = name;
+    escaped.replace(QLatin1Char('%'), QStringLiteral("%25"));
     escaped.replace(QLatin1Char('"'), QStringLiteral("%22"));
     escaped.replace(QLatin1Char('\\'), QStringLiteral("%5C"));
     escaped.replace(QLatin1Char('\r'), QStringLiteral("%0D"));

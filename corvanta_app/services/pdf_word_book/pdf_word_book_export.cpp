@@ -134,10 +134,10 @@ QCoro::Task<bool> downloadPdfWordBook(QString fileName, QString html,
         try {
             delivered = co_await printPdfWordBookFallback(fileName, html);
         } catch (const std::exception& error) {
-            failure = std::make_exception_ptr(
-                BackendApiException(UiI18n::tr(QStringLiteral("export.failed.value"), {error})));
+            failure = std::make_exception_ptr(PdfWordBookExportException(
+                UiI18n::tr(QStringLiteral("export.failed.value"), {error})));
         } catch (...) {
-            failure = std::make_exception_ptr(BackendApiException(
+            failure = std::make_exception_ptr(PdfWordBookExportException(
                 UiI18n::tr(QStringLiteral("export.failed.value"), {std::current_exception()})));
         }
     }

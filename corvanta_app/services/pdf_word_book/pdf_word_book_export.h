@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "services/backend/backend_api_exception.h"
 #include "services/utils/timers.h"
 
 namespace corvanta {
@@ -24,6 +25,13 @@ struct PdfWordBookExportOptions {
 };
 
 inline constexpr int kPdfWordBookOverlayFloorMs = 800;
+
+// The export's own failure: its message already reads "export.failed.value" with the cause, so
+// a caller shows it as it is.
+class PdfWordBookExportException : public BackendApiException {
+public:
+    using BackendApiException::BackendApiException;
+};
 
 // The backend renders the document and the learner saves it; any failure of that renders,
 // saves or prints it locally. True when a PDF was delivered, false when the learner cancelled a

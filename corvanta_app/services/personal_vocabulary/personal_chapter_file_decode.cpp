@@ -6,6 +6,7 @@
 #include "services/utils/text_semantics.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 // Reading a picked file apart from the dialogs and folders around it: the text is outside input,
 // and this much builds on its own for the fuzz targets.
@@ -200,6 +201,11 @@ QCoro::Task<std::vector<PersonalChapter>> decodePersonalChapterContent(
 }
 
 QByteArray readPersonalChapterImportFile(const QString& path) {
+    // A FIFO or a device would block the read or never end.
+    if (const QFileInfo info(path); info.exists() && !info.isFile()) {
+        throw PersonalChapterFileException(
+            UiI18n::tr(QStringLiteral("common.unable.read.contentsSelectedFile")));
+    }
     QFile file(path);
     if (file.size() > PersonalChapterFileService::kMaxImportFileBytes) {
         throw PersonalChapterFileException(UiI18n::tr(

@@ -4,6 +4,7 @@
 
 #include "models/json_value_utils.h"
 #include "services/backend/backend_api_exception.h"
+#include "services/backend/backend_interface_text.h"
 #include "services/practice_data/learning_plan_progress_storage.h"
 #include "services/practice_data/practice_data_account_scope.h"
 #include "services/practice_data/practice_data_draft_store.h"
@@ -173,10 +174,14 @@ QCoro::Task<Json> CloudPracticeDataSyncService::applyDownloadedSnapshot(
     PracticeDataSaveOptions options;
     options.persistSyncMetadata = true;
     options.notifyCloudSync = false;
-    if (co_await storage.saveCorpusData(local, options)) {
-        PracticeDataStorage::notifyCorpusDataReplaced();
-        LearningPlanProgressStorage::revision().bump();
+    if (!co_await storage.saveCorpusData(local, options)) {
+        // The local data stays as it was: the baseline, the dirty keys and the file name must
+        // not claim a download that never landed.
+        throw PracticeDataStorageException(
+            BackendInterfaceText::tr(QStringLiteral("practiceData.save.failed")));
     }
+    PracticeDataStorage::notifyCorpusDataReplaced();
+    LearningPlanProgressStorage::revision().bump();
     QCoro::Task<> rebuild = LearningStatisticsStorage::invalidateCorpusDataSnapshot();
     startDetached(std::move(rebuild));
 

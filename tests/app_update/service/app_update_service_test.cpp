@@ -70,7 +70,8 @@ protected:
 TEST_F(AppUpdateServiceTest, requestCarriesOneCacheBustAndNoCredentials) {
     const QString manifest = kManifest + QStringLiteral("?channel=beta&_brimwell_check=1");
     givenService(QStringLiteral("linux"), manifest);
-    givenManifest(R"({"platforms":{"linux":{"version":"1.5.0"}}})", 200, manifest);
+    givenManifest(R"({"platforms":{"linux":{"version":"1.5.0","url":"https://cdn.test/l.tar.gz"}}})",
+                  200, manifest);
     const auto outcome = awaitOutcome(m_service->checkForUpdates());
     ASSERT_TRUE(outcome.value.has_value()) << messageOf(outcome.error).toStdString();
     ASSERT_EQ(m_network->requests.size(), 1);
@@ -134,6 +135,31 @@ TEST_F(AppUpdateServiceTest, linuxGetsNothingWithoutItsEntry) {
     const auto windows = awaitOutcome(m_service->checkForUpdates());
     ASSERT_TRUE(windows.value.has_value());
     EXPECT_EQ(windows.value->downloadUrl, QUrl("https://cdn.test/setup.exe"));
+}
+
+// GIVEN a root that holds the Windows installer and a forced update, and a Linux entry WHEN a
+// Linux build checks THEN it takes links and the force flag from its own entry only, and an
+// entry with no link of its own offers no release at all.
+TEST_F(AppUpdateServiceTest, aLinuxEntryNeverTakesTheRootsInstallerOrForceFlag) {
+    givenService(QStringLiteral("linux"));
+    givenManifest(R"({"version":"2.0.0","download_url":"https://cdn.test/setup.exe",
+                      "force_update":true,"platforms":{"linux":{"version":"2.0.0"}}})");
+    const auto bare = awaitOutcome(m_service->checkForUpdates(AppVersion("1.0.0", QString())));
+    ASSERT_TRUE(bare.value.has_value()) << messageOf(bare.error).toStdString();
+    EXPECT_TRUE(bare.value->downloadUrls.isEmpty());
+    EXPECT_FALSE(bare.value->downloadUrl.has_value());
+    EXPECT_FALSE(bare.value->hasUpdate());
+    EXPECT_FALSE(bare.value->isMandatory());
+
+    givenService(QStringLiteral("linux"));
+    givenManifest(R"({"version":"2.0.0","download_url":"https://cdn.test/setup.exe",
+                      "force_update":true,"platforms":{"linux":{"version":"2.0.0",
+                      "url":"https://cdn.test/corvanta.tar.gz"}}})");
+    const auto own = awaitOutcome(m_service->checkForUpdates(AppVersion("1.0.0", QString())));
+    ASSERT_TRUE(own.value.has_value()) << messageOf(own.error).toStdString();
+    EXPECT_EQ(own.value->downloadUrls, QList<QUrl>{QUrl("https://cdn.test/corvanta.tar.gz")});
+    EXPECT_TRUE(own.value->hasUpdate());
+    EXPECT_FALSE(own.value->forceUpdate);
 }
 
 struct FailureCase {

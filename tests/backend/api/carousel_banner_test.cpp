@@ -133,7 +133,7 @@ struct LinkCase {
 
 class CarouselLinkTest : public ::testing::TestWithParam<LinkCase> {};
 
-TEST_P(CarouselLinkTest, unwrapsMarkdownAndKeepsOnlyWebLinks) {
+TEST_P(CarouselLinkTest, unwrapsMarkdownAndRefusesLinksThatOpenFilesOrRunScript) {
     // GIVEN a banner row with the case's link WHEN parsed THEN the link is as expected
     Json row = Json::object();
     row["image"] = "https://cdn.test/a.png";
@@ -151,8 +151,11 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkCase{"plainUrl", "https://corvanta.test/x", "https://corvanta.test/x"},
                       LinkCase{"markdownWithFileUrl", "[x](file:///etc/passwd)", ""},
                       LinkCase{"fileScheme", "file:///etc/passwd", ""},
-                      LinkCase{"customHandler", "corvanta-app://open", ""},
+                      LinkCase{"appLink", "corvanta-app://open", "corvanta-app://open"},
+                      LinkCase{"mailto", "mailto:help@corvanta.test", "mailto:help@corvanta.test"},
                       LinkCase{"javascript", "javascript:alert(1)", ""},
+                      LinkCase{"vbscript", "VBScript:msgbox(1)", ""},
+                      LinkCase{"dataUrl", "data:text/plain,hello", ""},
                       LinkCase{"relativePath", "/news/1", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 

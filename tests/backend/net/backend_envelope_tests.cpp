@@ -449,7 +449,7 @@ TEST_F(BackendEnvelopeTest, MultipartCarriesEncryptedFieldsAndFiles) {
     EXPECT_TRUE(body.contains("Content-Type: application/octet-stream\r\n\r\nRAW"));
 }
 
-TEST_F(BackendEnvelopeTest, MultipartFileNamesLeaveNoRawQuoteBackslashOrLineBreak) {
+TEST_F(BackendEnvelopeTest, MultipartFileNamesLeaveNoRawQuoteBackslashLineBreakOrPercent) {
     // GIVEN file names that would end the quoted value, escape it or split the header
     writeCorvantaAuthorization(QStringLiteral("a@b.c#t"));
     RecordingServer server([](const test::RecordedRequest&) { return okReply(); });
@@ -458,6 +458,7 @@ TEST_F(BackendEnvelopeTest, MultipartFileNamesLeaveNoRawQuoteBackslashOrLineBrea
         {QStringLiteral("a\"b.png"), "filename=\"a%22b.png\""},
         {QStringLiteral("C:\\x\\"), "filename=\"C:%5Cx%5C\""},
         {QStringLiteral("l1\r\nX-Evil: 1.mp3"), "filename=\"l1%0D%0AX-Evil: 1.mp3\""},
+        {QStringLiteral("100%22.png"), "filename=\"100%2522.png\""},
         {QStringLiteral("单词.png"), QByteArray("filename=\"") + QStringLiteral("单词.png").toUtf8() + "\""},
     };
     for (const auto& [name, expected] : cases) {

@@ -20,6 +20,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 namespace corvanta {
@@ -246,6 +248,19 @@ TEST_F(SectionFilesTest, theLargestSectionTheImportAcceptsExportsBelowTheFileCap
     const auto imported = awaitOutcome(m_service.importSection(selectionWith(section)));
     ASSERT_FALSE(imported.error);
     EXPECT_EQ(imported.value->value().wordsData.size(), DictationSectionDataService::kMaxImportWords);
+}
+
+TEST_F(SectionFilesTest, aPickedFifoIsRefusedWithoutWaitingForAWriter) {
+    // GIVEN a named pipe picked as the file WHEN imported THEN it is refused as unreadable at
+    // once, where opening it would wait for a writer and reading it would never end
+    const QString fifo = m_account.path(QStringLiteral("pipe.json"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    m_dialogs->answers = {fifo};
+    const auto outcome =
+        awaitOutcome(m_service.importSection(selectionWith(parse(R"({"id":"open"})"))));
+    const auto error = errorAs<DictationSectionDataException>(outcome);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->userMessage(), UiI18n::tr(QStringLiteral("common.read.chosen.jsonFile")));
 }
 
 TEST_F(SectionFilesTest, exportOfASectionWithoutWordsFailsAndACancelSavesNothing) {

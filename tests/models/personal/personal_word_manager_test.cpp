@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "task_outcome.h"
+
 #include <functional>
 #include <stdexcept>
 
@@ -343,14 +345,14 @@ TEST_F(PersonalWordManagerTest, savesRunOneAfterAnotherInOrder) {
     EXPECT_EQ(notified.count(), 2);
 }
 
-TEST_F(PersonalWordManagerTest, failedSaveShowsCleanedErrorAndChainGoesOn) {
+TEST_F(PersonalWordManagerTest, failedSaveFailsTheEditShowsCleanedErrorAndChainGoesOn) {
     // GIVEN a store whose next write fails with a text naming a server address
     givenLoaded(chaptersNamed({"A"}));
     const std::string error = "upload to https://sync.example.com:8443/corpus failed";
     repository->writeFailures.push_back(error);
-    // WHEN an edit is saved
-    QCoro::waitFor(manager->renameChapter(0, QStringLiteral("one")));
-    // THEN the learner sees the prefixed, cleaned text without the address
+    // WHEN an edit is saved THEN the edit fails with the write
+    EXPECT_TRUE(test::awaitOutcome(manager->renameChapter(0, QStringLiteral("one"))).error);
+    // AND the learner sees the prefixed, cleaned text without the address
     EXPECT_EQ(manager->errorMessage(),
               QStringLiteral("Failed to save corpus: ") +
                   UserFacingErrorMessage::sanitize(QString::fromStdString(error)));

@@ -78,6 +78,31 @@ TEST_F(ClassmateNotesPanelTest, offersSharingWithoutARequestAndLoadsOnceItIsOn) 
     EXPECT_EQ(panel->notes().size(), 2u);
 }
 
+TEST_F(ClassmateNotesPanelTest, anAccountHandedInAfterTheStartDecidesTheSharing) {
+    // GIVEN a panel that started before its tab handed it the account, as the study panel does
+    auto panel = std::make_unique<ClassmateNotesPanelState>();
+    panel->setWord(QStringLiteral("apple"));
+    panel->componentComplete();
+    settle();
+    EXPECT_EQ(panel->status(), Status::Offer);
+    // WHEN the account of a learner who shares arrives
+    LoginUser user;
+    user.email = QStringLiteral("panel-%1@example.com").arg(++s_accounts);
+    user.shareNote = QStringLiteral("1");
+    panel->setUser(user);
+    settle();
+    // THEN the list is asked for and shown, with no offer to share
+    EXPECT_EQ(api().calls, QStringList({"list:apple"}));
+    EXPECT_EQ(panel->status(), Status::List);
+    // AND a later account keeps the value read first, as before
+    LoginUser other = user;
+    other.email = QStringLiteral("panel-%1@example.com").arg(++s_accounts);
+    other.shareNote = QStringLiteral("0");
+    panel->setUser(other);
+    settle();
+    EXPECT_TRUE(panel->sharingEnabled());
+}
+
 TEST_F(ClassmateNotesPanelTest, switchingSharingOffShowsTheOfferAtOnceAndClearsWithoutAList) {
     auto panel = givenPanel(QStringLiteral("apple"), true);
     ASSERT_EQ(panel->status(), Status::List);

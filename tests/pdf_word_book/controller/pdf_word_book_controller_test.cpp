@@ -13,6 +13,7 @@
 #include "l10n/uii18n.h"
 #include "pages/pdf_word_book/pdf_word_book_controller.h"
 #include "router/app_router.h"
+#include "services/pdf_word_book/pdf_word_book_export.h"
 #include "services/auth/auth_session_controller.h"
 #include "task_outcome.h"
 
@@ -105,6 +106,10 @@ protected:
                 auto wait = downloadGate.wait();
                 co_await wait;
             }
+            if (downloadFailure) {
+                throw PdfWordBookExportException(
+                    UiI18n::tr(QStringLiteral("export.failed.value"), {*downloadFailure}));
+            }
             co_return downloadAnswer;
         };
         deps.showSuccess = [this](const QString& text) { messages.append("success:" + text); };
@@ -139,6 +144,8 @@ protected:
     QStringList fileNames;
     QStringList documents;
     bool downloadAnswer = true;
+    // The cause the local path fails with, as the export reports it.
+    std::optional<QString> downloadFailure;
     bool holdDownload = false;
     testing::CoroutineGate downloadGate;
     QStringList messages;
@@ -307,6 +314,13 @@ TEST_F(PdfWordBookControllerTest, exportNamesTheFileSafelyAndSaysHowItEnded) {
     downloadAnswer = false;
     ASSERT_FALSE(test::awaitOutcome(controller->exportPdf()).error);
     EXPECT_EQ(messages.last(), "info:" + UiI18n::tr("common.download.cancelled"));
+
+    // A failed local export is said once, not wrapped a second time.
+    downloadFailure = QStringLiteral("no portal");
+    ASSERT_FALSE(test::awaitOutcome(controller->exportPdf()).error);
+    EXPECT_EQ(messages.last(),
+              "error:" + UiI18n::tr("export.failed.value", {QStringLiteral("no portal")}));
+    downloadFailure.reset();
 
     // Leaving during an export: the late result shows nothing.
     holdDownload = true;

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "l10n/uii18n.h"
 #include "practice_json.h"
+#include "services/utils/user_facing_error_message.h"
+#include "toast_texts.h"
+
+#include <stdexcept>
 #include "task_outcome.h"
 
 namespace corvanta {
@@ -25,6 +30,7 @@ const char* kCorpus = R"({
 
 struct Launch {
     int corpusReads = 0;
+    std::optional<std::string> readFailure;
     QHash<QString, QString> cached;
     Json corpus = j(kCorpus);
     std::unique_ptr<ReviewPlanDictationLauncher> launcher;
@@ -33,6 +39,9 @@ struct Launch {
         ReviewPlanDictationLauncherEnvironment environment;
         environment.corpusReader = [this]() -> QCoro::Task<std::shared_ptr<const Json>> {
             ++corpusReads;
+            if (readFailure) {
+                throw std::runtime_error(*readFailure);
+            }
             co_return std::make_shared<const Json>(corpus);
         };
         environment.cachedLabels = [this]() -> QCoro::Task<QHash<QString, QString>> {
@@ -170,6 +179,25 @@ TEST(ReviewPlanLauncherOpen, aGuestIsSentToLoginAndABlankDayOpensNothing) {
                     .value);
     EXPECT_EQ(logins, 1);
     EXPECT_EQ(prepared, 0);
+}
+
+// GIVEN a book that cannot be read, with a technical text naming the server WHEN a calendar row
+// opens it THEN the learner reads the failure in the shown words, without the address.
+TEST(ReviewPlanLauncherOpen, aFailedReadIsToldWithoutTheTechnicalText) {
+    testing::clearToasts();
+    Launch launch;
+    const std::string technical = "connect to https://cdn.corvanta.test:8443/book failed";
+    launch.readFailure = technical;
+    QObject view;
+    LoginUser user;
+    user.email = QStringLiteral("learner@example.com");
+    ReviewCalendarRow row;
+    row.record = j(R"({"corpus_name":"book","chapter_index":0,"test_index":0,"id":"a"})");
+    ASSERT_TRUE(test::awaitOutcome(launch.launcher->openSection(&view, {}, row, user)).value);
+    EXPECT_EQ(testing::toastTexts(),
+              UiI18n::tr(QStringLiteral("common.fetch.book.dataFailed"),
+                         {UserFacingErrorMessage::from(QString::fromStdString(technical))}));
+    EXPECT_FALSE(testing::toastTexts().contains(QStringLiteral("8443")));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The review page's three tab views in QML over a controller on a store in memory: each loads
 // without a warning, wide and narrow, and shows what the state holds, with screenshots.
 #include "pages/review_plan/review_plan_page_controller.h"
+#include "pages/review_plan/chapter_review_calendar_model.h"
 
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -148,6 +149,37 @@ TEST_F(ReviewPlanViews, theCalendarShowsTheMonthAndTheDueSection) {
         EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
         view.close();
     }
+}
+
+// GIVEN the calendar's chapter table WHEN its model changes twenty times (pin toggles) THEN the
+// card holds as many column objects as after the first load: each change reuses them.
+TEST_F(ReviewPlanViews, theChapterTableReusesItsColumnsOnEveryChange) {
+    ASSERT_NO_FATAL_FAILURE(open("ReviewPlanCalendarView", true, "review-plan-month-grid"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return view.shown(QStringLiteral("review-calendar-due-0-") + planId); }, 5000));
+    QQuickItem* card = view.item(QStringLiteral("chapter-review-calendar-card"));
+    ASSERT_NE(card, nullptr);
+    auto* model = card->property("model").value<ChapterReviewCalendarModel*>();
+    ASSERT_NE(model, nullptr);
+    const auto liveColumns = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        int count = 0;
+        for (QObject* child : card->children()) {
+            count += child->inherits("tessera::PColumn") ? 1 : 0;
+        }
+        return count;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return liveColumns() > 0; }, 5000));
+    QCoreApplication::processEvents();
+    const int first = liveColumns();
+    for (int i = 0; i < 20; ++i) {
+        model->toggleSectionPin();
+        QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(liveColumns(), first);
+    EXPECT_TRUE(view.shown(QStringLiteral("review-calendar-due-0-") + planId));
+    view.close();
 }
 
 TEST_F(ReviewPlanViews, theGuideDrawsTheCurveAndTheRules) {

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "coroutine_gate.h"
+#include "eventually.h"
 #include "fake_timers.h"
 #include "l10n/app_locale.h"
 #include "l10n/uii18n.h"
@@ -121,6 +122,10 @@ protected:
             co_return QString(exportedPath);
         };
         in.data.replaceSection = [this](DictationSelection, TestData t) -> QCoro::Task<> {
+            if (holdReplace) {
+                auto wait = replaceGate.wait();
+                co_await wait;
+            }
             if (replaceFails) {
                 throw AppException(QStringLiteral("disk full"));
             }
@@ -172,6 +177,8 @@ protected:
     FakeTimers timers;
     CoroutineGate hydrationGate;
     bool gateHydration = false;
+    CoroutineGate replaceGate;
+    bool holdReplace = false;
     bool isMounted = true;
     std::optional<DictationSelection> stored;
     std::optional<DictationSelection> next;
@@ -484,6 +491,26 @@ TEST_F(SectionControllerTest, ClearIsRefusedInWrongWordModeBeforeAnyDialog) {
     EXPECT_FALSE(written[0].practice);
     EXPECT_FALSE(state->currentTest->wordsData[0].correct);
     EXPECT_TRUE(lastMessageIs("common.small.record.empty"));
+}
+
+TEST_F(SectionControllerTest, LeavingWhileAClearIsWrittenEndsQuietlyWithTheWriteDone) {
+    // GIVEN a confirmed clear whose write is still under way
+    const DictationSelection s = selectionOf(
+        QStringLiteral("book"), 0, 0, {section(QStringLiteral("a"), {word(0, QStringLiteral("x"))})});
+    apply(s);
+    messages.clear();
+    holdReplace = true;
+    QCoro::Task<> clearing = controller->clearSection(s);
+    ASSERT_EVENTUALLY(replaceGate.parked() == 1, 5000);
+    // WHEN the learner leaves the page and the write then ends
+    controller.reset();
+    replaceGate.release();
+    // THEN the section is written, the cache dropped, and nothing of the page is read or said
+    const int clearsBefore = cacheClears;
+    ASSERT_TRUE(test::awaitOutcome(std::move(clearing)).value);
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_GT(cacheClears, clearsBefore);
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(SectionControllerTest, TheEditorGetsTheInstalledSectionWithPassedWordsAndSavesThroughTheStore) {

@@ -110,6 +110,10 @@ TEST(BackupResultMessage, theCaughtFailureDecidesAndAFailureTextStillCounts) {
 class GatedBackupService final : public DataBackupService {
 public:
     QCoro::Task<std::vector<LocalBackupFile>> loadLocalBackups() override {
+        if (holdLists) {
+            auto wait = listGate.wait();
+            co_await wait;
+        }
         co_return std::vector<LocalBackupFile>{
             {"a.json", "/backups/a.json", 10, QDateTime::currentDateTime(), false}};
     }
@@ -132,25 +136,46 @@ public:
         calls << QStringLiteral("delete ") + file.name;
         co_return;
     }
+    QCoro::Task<QString> exportLocalBackup(std::optional<QString>, SyncProgressCallback, bool,
+                                           std::optional<QString>) override {
+        calls << QStringLiteral("export");
+        // The lists are read again after the backup; those reads wait for the test.
+        holdLists = true;
+        co_return QStringLiteral("/backups/b.json");
+    }
+    QCoro::Task<CloudDataUploadResult> uploadCloudBackupResult(SyncProgressCallback, QString,
+                                                               QString, QString,
+                                                               LoginUser) override {
+        calls << QStringLiteral("upload");
+        CloudDataUploadResult result;
+        result.uploaded = true;
+        co_return result;
+    }
 
     QStringList calls;
     CoroutineGate gate;
+    CoroutineGate listGate;
     bool failImport = false;
+    bool holdLists = false;
 };
 
 class DataBackupPage : public ::testing::Test {
 protected:
     DataBackupPage() {
         testing::clearToasts();
+        open(state);
+    }
+
+    void open(DataBackupPageState& page) {
         LoginUser user;
         user.email = kEmail;
-        state.setUser(user);
-        state.setCurrentUser([user] { return std::optional(user); });
-        state.setServiceFactory([this] { return service; });
-        state.setConfirm(
+        page.setUser(user);
+        page.setCurrentUser([user] { return std::optional(user); });
+        page.setServiceFactory([this] { return service; });
+        page.setConfirm(
             [](QString, QString, QStringList, QString) -> QCoro::Task<bool> { co_return true; });
-        state.setProcessing(&processing);
-        state.load();
+        page.setProcessing(&processing);
+        page.load();
     }
 
     PracticeAccountFixture account{kEmail};
@@ -206,6 +231,22 @@ TEST_F(DataBackupPage, aFailedOperationShowsItsMessageAndFreesThePage) {
     service->gate.release();
     ASSERT_EVENTUALLY(!state.operationRunning(), 5000);
     EXPECT_TRUE(testing::toastTexts().contains(QStringLiteral("broken file")));
+}
+
+TEST_F(DataBackupPage, leavingWhileTheBackupRefreshesItsListsEndsQuietly) {
+    // GIVEN a page of its own whose backup is done and now reads its lists again
+    auto page = std::make_unique<DataBackupPageState>();
+    open(*page);
+    ASSERT_EVENTUALLY(page->initialized(), 5000);
+    page->backupCurrentData();
+    ASSERT_EVENTUALLY(service->listGate.parked() == 1, 5000);
+    EXPECT_EQ(service->calls, (QStringList{QStringLiteral("export"), QStringLiteral("upload")}));
+    // WHEN the learner leaves meanwhile and the list arrives afterwards
+    page.reset();
+    service->listGate.release();
+    // THEN the backup's end reads nothing of the page that is gone (the sanitizer watches)
+    ASSERT_EVENTUALLY(!processing.isVisible(), 5000);
+    QCoreApplication::processEvents();
 }
 
 TEST_F(DataBackupPage, anotherSignedInLearnerIsRefusedBeforeAnyBind) {

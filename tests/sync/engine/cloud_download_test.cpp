@@ -1,6 +1,9 @@
 #include "sync_engine_fixture.h"
 
+#include "services/practice_data/practice_data_files.h"
 #include "services/practice_data/practice_data_storage.h"
+
+#include "recording_practice_files.h"
 
 namespace corvanta::testing {
 namespace {
@@ -80,6 +83,33 @@ TEST_F(CloudDownload, anEmptyReplyReplacesNothing) {
     const auto skipped =
         test::awaitOutcome(service->downloadCloudFile(nobody, PracticeDataFile{"300.json"}));
     EXPECT_EQ(skipped.value->status, PracticeDataSyncStatus::skipped);
+}
+
+TEST_F(CloudDownload, aDownloadTheDiskRefusedKeepsTheLocalDataAndTheBaseline) {
+    // GIVEN local records, their baseline and a newer cloud file, on a disk that refuses the
+    // local data's write
+    auto files = std::make_shared<RecordingFiles>();
+    PracticeDataFiles::install(files);
+    givenLocal(Json::parse(R"({"timestamp": "100", "review_data": {"apple": 1}})"));
+    givenBaseline(Json::parse(R"({"timestamp": "100", "cloud_file_name": "100.json"})"));
+    PracticeDataStorage::markShardDirty(QStringLiteral("review_data"));
+    cloud->givenFile(
+        "300.json",
+        Json::parse(R"({"corpus_data": {"timestamp": "7", "review_data": {"pear": 2}}})"));
+    files->failWrite = [](const QString&) { return true; };
+
+    // WHEN the sync downloads it
+    const auto result = sync();
+    files->failWrite = nullptr;
+    PracticeDataFiles::install(nullptr);
+
+    // THEN it fails, and neither the baseline, the file name nor the dirty keys claim the file
+    EXPECT_TRUE(result.error);
+    EXPECT_EQ(local()["review_data"], Json::parse(R"({"apple": 1})"));
+    EXPECT_EQ(baselineInner()["cloud_file_name"], "100.json");
+    const auto latest = test::awaitOutcome(PracticeDataStorage::readLatestCloudFileName());
+    EXPECT_EQ(latest.value->value_or(QString()), QStringLiteral("100.json"));
+    EXPECT_TRUE(PracticeDataStorage::dirtyShardKeys());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -387,6 +388,16 @@ TEST(ChapterFileNameRules, LongTrailingAndDeviceNamesAreMended) {
         EXPECT_EQ(PersonalChapterFileService::safeFileName(c.raw), c.expected)
             << c.raw.toStdString();
     }
+}
+
+TEST(ChapterImportFile, aFifoIsRefusedWithoutWaitingForAWriter) {
+    // GIVEN a named pipe picked as the chapter file WHEN read THEN it is refused at once: opening
+    // it would wait for a writer and reading it would never end
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath(QStringLiteral("pipe.json"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_THROW(readPersonalChapterImportFile(fifo), PersonalChapterFileException);
 }
 
 }  // namespace

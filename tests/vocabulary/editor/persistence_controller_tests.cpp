@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "recording_draft_store.h"
 #include "task_gate.h"
 #include "task_outcome.h"
@@ -25,6 +27,22 @@ Json wordsOf(std::vector<std::pair<const char*, const char*>> words) {
     return list;
 }
 
+// The store as it answers a full disk: every write throws while `failing` is set.
+class FailingRepository final : public InMemoryPersonalCorpusRepository {
+public:
+    using InMemoryPersonalCorpusRepository::InMemoryPersonalCorpusRepository;
+    bool failing = false;
+
+    QCoro::Task<bool> writeChapters(std::vector<PersonalChapter> chapters, bool notifyObservers,
+                                    bool touchTimestamp) override {
+        if (failing) {
+            throw std::runtime_error("disk full");
+        }
+        co_return co_await InMemoryPersonalCorpusRepository::writeChapters(
+            std::move(chapters), notifyObservers, touchTimestamp);
+    }
+};
+
 class PersistenceTest : public ::testing::Test {
 protected:
     void SetUp() override { testing::clearToasts(); }
@@ -32,14 +50,14 @@ protected:
     // Chapter "Animals" with the edited section "Pets" (id "s") and a sibling.
     std::unique_ptr<PersonalVocabularyEditorController> make(
         std::vector<std::pair<const char*, const char*>> words, const char* siblingId = "t") {
-        manager = std::make_shared<PersonalWordManager>(
-            std::make_shared<InMemoryPersonalCorpusRepository>(Json::array({Json{
-                {"chapter_name", "Animals"},
-                {"chapter_data",
-                 Json::array({Json{{"name", "Pets"}, {"id", "s"}, {"words_data", wordsOf(words)}},
-                              Json{{"name", "Farm"},
-                                   {"id", siblingId},
-                                   {"words_data", wordsOf({{"ox", "ox.mp3"}})}}})}}})));
+        repository = std::make_shared<FailingRepository>(Json::array({Json{
+            {"chapter_name", "Animals"},
+            {"chapter_data",
+             Json::array({Json{{"name", "Pets"}, {"id", "s"}, {"words_data", wordsOf(words)}},
+                          Json{{"name", "Farm"},
+                               {"id", siblingId},
+                               {"words_data", wordsOf({{"ox", "ox.mp3"}})}}})}}}));
+        manager = std::make_shared<PersonalWordManager>(repository);
         EXPECT_TRUE(test::awaitOutcome(manager->loadCorpus()).value);
         PersonalVocabularyEditorArguments arguments;
         arguments.manager = manager;
@@ -48,7 +66,7 @@ protected:
     // The draft of new sections for "Animals" that the vocabulary page resumes: the editor's
     // section is an empty one of a scratch manager, the words come from the draft.
     std::unique_ptr<PersonalVocabularyEditorController> resumeSectionDraft(
-        std::vector<std::pair<const char*, const char*>> words) {
+        std::vector<std::pair<const char*, const char*>> words, bool asChapter = false) {
         make({{"cat", "cat.mp3"}});
         scratch = std::make_shared<PersonalWordManager>(
             std::make_shared<InMemoryPersonalCorpusRepository>(Json::array({Json{
@@ -70,8 +88,16 @@ protected:
         }
         PersonalVocabularyEditorArguments arguments;
         arguments.manager = scratch;
-        arguments.sectionImportManager = manager.get();
-        arguments.targetChapterIndex = 0;
+        if (asChapter) {
+            // A new chapter "Birds" of one import section.
+            draft.isChapterImport = true;
+            draft.chapterName = QStringLiteral("Birds");
+            draft.sections.push_back({QStringLiteral("Owls"), {0}, std::nullopt});
+            arguments.chapterImportManager = manager.get();
+        } else {
+            arguments.sectionImportManager = manager.get();
+            arguments.targetChapterIndex = 0;
+        }
         arguments.importDraft = draft;
         arguments.onImportDraftsChanged = [this] { ++draftListReloads; };
         return build(std::move(arguments));
@@ -101,6 +127,7 @@ protected:
     }
     const std::vector<PersonalTest>& sections() const { return manager->chapters()[0].chapterData; }
 
+    std::shared_ptr<FailingRepository> repository;
     std::shared_ptr<PersonalWordManager> manager;
     std::shared_ptr<PersonalWordManager> scratch;
     std::shared_ptr<testing::RecordingDraftStore> drafts =
@@ -164,6 +191,44 @@ TEST_F(PersistenceTest, AFailedWriteIsSaidAndLeavesThePageOpenAndUnsaved) {
               UiI18n::tr("login.operation.failed", {QStringLiteral("disk full")}));
     EXPECT_FALSE(editor->isExitPromptOpen());
     EXPECT_TRUE(closedWith.isEmpty());
+}
+
+TEST_F(PersistenceTest, AVocabularyThatCannotBeWrittenKeepsThePageAndTheDraftInEveryMode) {
+    enum class Mode { editOne, editSplit, sectionImport, chapterImport };
+    for (const Mode mode : {Mode::editOne, Mode::editSplit, Mode::sectionImport,
+                            Mode::chapterImport}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        testing::clearToasts();
+        closedWith.clear();
+        vocabularyChanges = 0;
+        drafts->writes.clear();
+        // GIVEN an editor in each mode over a vocabulary whose store reports a full disk
+        std::unique_ptr<PersonalVocabularyEditorController> editor;
+        if (mode == Mode::editOne || mode == Mode::editSplit) {
+            editor = make({{"cat", "cat.mp3"}, {"dog", "dog.mp3"}, {"emu", "emu.mp3"}});
+            if (mode == Mode::editSplit) {
+                editor->setSectionSizeText(QStringLiteral("2"));
+                ASSERT_TRUE(test::awaitOutcome(editor->splitChapterWords()).value);
+            }
+            editor->markUnsavedChanges();
+        } else {
+            editor = resumeSectionDraft({{"owl", "owl.mp3"}}, mode == Mode::chapterImport);
+            editor->markUnsavedChanges();
+        }
+        repository->failing = true;
+        // WHEN the learner saves
+        ASSERT_TRUE(test::awaitOutcome(editor->saveWords()).value);
+        // THEN the learner is told, the page stays open with its changes and the draft is kept
+        EXPECT_EQ(testing::toastTexts(),
+                  UiI18n::tr("login.operation.failed", {QStringLiteral("disk full")}));
+        EXPECT_TRUE(closedWith.isEmpty());
+        EXPECT_EQ(vocabularyChanges, 0);
+        EXPECT_TRUE(editor->hasUnsavedChanges());
+        EXPECT_FALSE(drafts->writes.join('|').contains(QStringLiteral("remove")))
+            << drafts->writes.join('|').toStdString();
+        EXPECT_FALSE(editor->isImportDraftClosed());
+        EXPECT_EQ(manager->errorMessage(), QStringLiteral("Failed to save corpus: disk full"));
+    }
 }
 
 TEST_F(PersistenceTest, AResumedSectionDraftSavesAsOneNewSectionOnceVoiced) {

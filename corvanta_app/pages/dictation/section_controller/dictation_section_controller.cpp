@@ -1004,11 +1004,18 @@ void DictationSectionController::replaceInMemory(const DictationSelection& selec
 
 QCoro::Task<> DictationSectionController::writeSection(DictationSelection selection,
                                                        TestData section) {
-    m_inputs.loader.clearCache();
-    auto write = m_inputs.data.replaceSection(selection, section);
+    auto alive = m_alive;
+    // Held: the write outlives a page the learner leaves meanwhile, and a function's captures
+    // live in the function.
+    const std::function<void()> clearCache = m_inputs.loader.clearCache;
+    const auto replaceSection = m_inputs.data.replaceSection;
+    clearCache();
+    auto write = replaceSection(selection, section);
     co_await std::move(write);
-    replaceInMemory(selection, section);
-    m_inputs.loader.clearCache();
+    clearCache();
+    if (*alive) {
+        replaceInMemory(selection, section);
+    }
 }
 
 QCoro::Task<> DictationSectionController::openEditor(DictationSelection selection) {

@@ -8,6 +8,7 @@
 #include "models/bundled_asset_path.h"
 #include "services/backend/app_config.h"
 #include "services/backend/backend_api.h"
+#include "services/backend/backend_reply_readers.h"
 #include "services/utils/text_semantics.h"
 #include "url_launcher.h"
 
@@ -273,9 +274,7 @@ bool ToolsOverviewHeaderCarouselState::hasValidBannerUrl(const QString& text) {
 }
 
 bool ToolsOverviewHeaderCarouselState::isRefusedLinkScheme(const QString& scheme) {
-    const QString lower = scheme.toLower();
-    return lower == QLatin1String("file") || lower == QLatin1String("data") ||
-           lower == QLatin1String("javascript") || lower == QLatin1String("vbscript");
+    return backend_reply::isRefusedLinkScheme(scheme);
 }
 
 std::optional<QString> ToolsOverviewHeaderCarouselState::assetPath(const QString& image) {

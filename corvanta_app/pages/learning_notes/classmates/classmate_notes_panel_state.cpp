@@ -68,7 +68,12 @@ void ClassmateNotesPanelState::setUser(const LoginUser& user) {
     const bool emailChanged = user.email != m_user.email;
     m_user = user;
     emit inputsChanged();
-    // The sharing switch is not read again: the override or the first value stays in force.
+    // The sharing switch is read once, for the first real account: a panel made inside a
+    // tab gets its account only after it started. Later the override or that value stays.
+    if (m_started && !m_sharingRead && !jsTrim(m_user.email).isEmpty()) {
+        m_sharingRead = true;
+        m_sharingEnabled = LearningNoteShareState::isEnabled(m_user);
+    }
     if (m_started && emailChanged) {
         load();
     }
@@ -88,6 +93,7 @@ void ClassmateNotesPanelState::setWord(const QString& word) {
 void ClassmateNotesPanelState::componentComplete() {
     m_started = true;
     m_sharingEnabled = LearningNoteShareState::isEnabled(m_user);
+    m_sharingRead = !jsTrim(m_user.email).isEmpty();
     load();
 }
 
@@ -160,6 +166,7 @@ void ClassmateNotesPanelState::load() {
 void ClassmateNotesPanelState::toggleSharing(bool enabled) {
     const bool before = m_sharingEnabled;
     m_sharingEnabled = enabled;
+    m_sharingRead = true;
     emit changed();
     [](QPointer<ClassmateNotesPanelState> self, bool enabled, bool before, LoginUser user,
        std::shared_ptr<LearningNotesApi> api) -> QCoro::Task<> {

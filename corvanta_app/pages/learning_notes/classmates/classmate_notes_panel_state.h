@@ -86,6 +86,7 @@ private:
     std::shared_ptr<LearningNotesApi> m_api;
     std::vector<LearningNote> m_notes;
     bool m_sharingEnabled = false;
+    bool m_sharingRead = false;
     bool m_loading = false;
     QString m_error;
     int m_generation = 0;

@@ -238,6 +238,10 @@ QCoro::Task<std::optional<QByteArray>> BatchVocabularyImportInputController::rea
         co_return std::nullopt;
     }
     QPointer<BatchVocabularyImportInputController> self(this);
+    // A FIFO or a device would block the read or never end.
+    if (const QFileInfo info(path); info.exists() && !info.isFile()) {
+        throw AppException(UiI18n::tr(QStringLiteral("common.unable.read.contentsSelectedFile")));
+    }
     QFile file(path);
     if (file.size() > m_environment.maxFileBytes) {
         throw AppException(UiI18n::tr(QStringLiteral("chapter.file.tooLarge"),

@@ -356,7 +356,7 @@ QCoro::Task<> PersonalVocabularyController::showImportDialog() {
     } catch (const std::exception& error) {
         if (self) {
             showError(QStringLiteral("personalVocabulary.import.failed"),
-                      {QString::fromUtf8(error.what())});
+                      {UserFacingErrorMessage::from(error)});
         }
     }
 }
@@ -399,7 +399,7 @@ QCoro::Task<> PersonalVocabularyController::showImportSectionDialog(int chapterI
     } catch (const std::exception& error) {
         if (self) {
             showError(QStringLiteral("personalVocabulary.import.failed"),
-                      {QString::fromUtf8(error.what())});
+                      {UserFacingErrorMessage::from(error)});
         }
     }
 }

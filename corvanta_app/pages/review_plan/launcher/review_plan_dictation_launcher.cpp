@@ -13,6 +13,7 @@
 #include "services/dictation/corpus_book_index_service.h"
 #include "services/practice_data/practice_data_storage.h"
 #include "services/utils/detached_task.h"
+#include "services/utils/user_facing_error_message.h"
 #include "widgets/app_info_message.h"
 #include "widgets/app_processing_controller.h"
 
@@ -323,7 +324,7 @@ QCoro::Task<> ReviewPlanDictationLauncher::openSection(QObject* context,
     } catch (const std::exception& error) {
         if (view && !m_disposed) {
             AppInfoMessage::showError(UiI18n::tr(QStringLiteral("common.fetch.book.dataFailed"),
-                                                 {QString::fromUtf8(error.what())}));
+                                                 {UserFacingErrorMessage::from(error)}));
         }
         co_return;
     }

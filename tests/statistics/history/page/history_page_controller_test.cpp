@@ -3,6 +3,7 @@
 // sort, paging and ticks, and one word's playback at a time.
 #include <gtest/gtest.h>
 
+#include "coroutine_gate.h"
 #include "eventually.h"
 #include "fake_timers.h"
 #include "memory_preference_store.h"
@@ -77,6 +78,10 @@ protected:
         d.loadSelection = [this](QString corpus, int chapter,
                                  int test) -> QCoro::Task<std::optional<DictationSelection>> {
             loads.append(QStringLiteral("%1/%2/%3").arg(corpus).arg(chapter).arg(test));
+            if (holdLoads) {
+                auto wait = loadGate.wait();
+                co_await wait;
+            }
             if (failNextLoad) {
                 failNextLoad = false;
                 throw std::runtime_error("the section file is unreadable");
@@ -149,6 +154,8 @@ protected:
     };
     QStringList loads;
     bool failNextLoad = false;
+    bool holdLoads = false;
+    testing::CoroutineGate loadGate;
     std::optional<HistoryPickerChoice> nextChoice;
     std::optional<HistoryPickerChoice> highlighted;
     QStringList collected;
@@ -211,6 +218,23 @@ TEST_F(HistoryPageControllerTest, aFailedLoadKeepsThePreviousSectionAndSaysWhy) 
     nextChoice.reset();
     awaitOutcome(controller->showPicker(nullptr));
     EXPECT_EQ(highlighted->section, 1);
+}
+
+TEST_F(HistoryPageControllerTest, aLoadFailingAfterThePageIsGoneIsReportedAndShowsNothing) {
+    // GIVEN a chosen section whose load is under way
+    auto controller = loaded();
+    holdLoads = true;
+    failNextLoad = true;
+    nextChoice = HistoryPickerChoice{0, 0, 1};
+    awaitOutcome(controller->showPicker(nullptr));
+    timers.advance(HistoryPageController::kApplyDelay.count());
+    ASSERT_EVENTUALLY(loadGate.parked() == 1, 5000);
+    // WHEN the learner leaves and the load then fails
+    controller.reset();
+    loadGate.release();
+    // THEN the failure is still reported, shown to no one, and nothing of the page is read
+    ASSERT_EVENTUALLY(uncaught == 1, 5000);
+    EXPECT_TRUE(errors.isEmpty());
 }
 
 TEST_F(HistoryPageControllerTest, navigationAbandonsALoadingSection) {
