@@ -88,6 +88,19 @@ protected:
         settle(*controller);
         return controller;
     }
+    // A restore replaces the stored chapters with "B" and "C", and the controller reloads them.
+    void givenARestoreOfBAndC(PersonalVocabularyController& controller) {
+        ASSERT_TRUE(test::awaitOutcome(repository->writeChapters(
+                                           *InMemoryPersonalCorpusRepository::parseChapters(
+                                               Json::array({chapter("B", {}), chapter("C", {})})),
+                                           false))
+                        .value);
+        PracticeDataRevisions::instance().bumpReplacement();
+        ASSERT_EVENTUALLY(controller.isLoaded() && controller.chapterCount() == 2 &&
+                              controller.manager().chapters()[0].chapterName ==
+                                  QStringLiteral("B"),
+                          5000);
+    }
     // Every queued refresh and background pass has ended.
     static void settle(PersonalVocabularyController& controller) {
         ASSERT_EVENTUALLY(controller.isLoaded() && !controller.manager().isLoading(), 5000);
@@ -224,15 +237,7 @@ TEST_F(VocabularyControllerTest, AReloadDuringTheDeleteConfirmationDeletesNothin
     // A second request while the confirmation is open is ignored.
     ASSERT_TRUE(test::awaitOutcome(controller->showDeleteChapterDialog(1)).value);
     // A restore puts other data in place meanwhile: "B" now sits at index 0.
-    ASSERT_TRUE(test::awaitOutcome(repository->writeChapters(
-                                       *InMemoryPersonalCorpusRepository::parseChapters(
-                                           Json::array({chapter("B", {}), chapter("C", {})})),
-                                       false))
-                    .value);
-    PracticeDataRevisions::instance().bumpReplacement();
-    ASSERT_EVENTUALLY(controller->isLoaded() && controller->chapterCount() == 2 &&
-                          controller->manager().chapters()[0].chapterName == QStringLiteral("B"),
-                      5000);
+    ASSERT_NO_FATAL_FAILURE(givenARestoreOfBAndC(*controller));
     confirmGate.release();
     ASSERT_TRUE(test::awaitOutcome(std::move(deleting)).value);
     QTest::qWait(20);
@@ -247,15 +252,7 @@ TEST_F(VocabularyControllerTest, AReloadDuringTheRenameDialogRenamesTheChapterIt
     nameAnswer = QStringLiteral("Renamed");
     QCoro::Task<> renaming = controller->showRenameChapterDialog(0);
     // A restore puts other data in place meanwhile: "A" is gone and "B" sits at index 0.
-    ASSERT_TRUE(test::awaitOutcome(repository->writeChapters(
-                                       *InMemoryPersonalCorpusRepository::parseChapters(
-                                           Json::array({chapter("B", {}), chapter("C", {})})),
-                                       false))
-                    .value);
-    PracticeDataRevisions::instance().bumpReplacement();
-    ASSERT_EVENTUALLY(controller->isLoaded() && controller->chapterCount() == 2 &&
-                          controller->manager().chapters()[0].chapterName == QStringLiteral("B"),
-                      5000);
+    ASSERT_NO_FATAL_FAILURE(givenARestoreOfBAndC(*controller));
     nameGate.release();
     ASSERT_TRUE(test::awaitOutcome(std::move(renaming)).value);
     QTest::qWait(20);
