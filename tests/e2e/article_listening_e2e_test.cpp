@@ -1,7 +1,9 @@
 // The article listening page in the application against the stand-in backend on the offscreen
 // platform: the demo account browses the article books, switches to the classics and back,
 // searches a tag, starts a section from a chapter popup and types two sentences; back on the
-// page the card counts them, a restart keeps the book started and a delete takes it back.
+// page the card counts them, a restart keeps the book started and a delete takes it back. And
+// City Parks of the news digest typed sentence by sentence with spaces, wide and narrow across a
+// restart: every word in its own box and every sentence graded right.
 #include "app_end_to_end.h"
 
 #include "pages/article_listening/article_listening_controller.h"
@@ -65,6 +67,93 @@ protected:
             }
         }
         FAIL() << "the sentence " << sentence.toStdString() << " was not taken";
+    }
+
+    // Opens a section of an article book from its card's chapter popup and starts it.
+    void openSectionFromCard(const QString& book, const QString& section) {
+        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("article-listening-card-") + book); },
+                            30000));
+        const QString row = QStringLiteral("p-card-section-row-tap");
+        // A tap while the catalogue still settles can be lost: tap until the popup shows.
+        for (int attempt = 0; attempt < 5 && !shownOne(row); ++attempt) {
+            click(QStringLiteral("article-listening-book-card-surface-") + book);
+            waitFor([&] { return shownOne(row) != nullptr; }, 3000);
+        }
+        ASSERT_NO_FATAL_FAILURE(clickShown(row));
+        ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/dictation"); }, 30000))
+            << location().toStdString();
+        ASSERT_TRUE(waitFor([&] { return state() && !state()->isLoading; }, 60000));
+        ASSERT_TRUE(state()->modeState->isArticle);
+        ASSERT_TRUE(state()->currentTest);
+        ASSERT_EQ(state()->currentTest->name, section);
+        ASSERT_NO_FATAL_FAILURE(startPractice(QStringLiteral("dictation-play-button")));
+    }
+
+    // The learner clicks the sentence's first box unless a box has the focus already, types
+    // the sentence key by key with its spaces (no full stop) and checks every box before Enter:
+    // its own word typed in it, compared with and shown under it.
+    void typeSentenceInItsBoxes(int index) {
+        const QString sentence = state()->wordList().at(index).word;
+        ASSERT_TRUE(waitFor([&] { return state()->currentIndex == index; }, 30000));
+        QStringList words = sentence.chopped(1).split(QLatin1Char(' '));
+        const auto field = [&](int token) {
+            return shownOne(QStringLiteral("article-double-layer-input-%1").arg(token));
+        };
+        ASSERT_TRUE(waitFor([&] {
+            QQuickItem* first = field(0);
+            return first && first->property("targetText").toString() == words.first();
+        }, 30000)) << sentence.toStdString();
+        QQuickItem* first = testing::findItem(field(0), QStringLiteral("double-layer-editor"));
+        if (!first->hasActiveFocus()) {
+            ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("article-dictation-token-frame-0")));
+            ASSERT_TRUE(waitFor([&] { return first->hasActiveFocus(); }));
+        }
+        for (const QChar ch : sentence.chopped(1)) {
+            QTest::keyClick(window.get(), ch.toLatin1());
+        }
+        QCoreApplication::processEvents();
+        for (int token = 0; token < words.size(); ++token) {
+            QQuickItem* box = field(token);
+            ASSERT_TRUE(box) << token;
+            QQuickItem* shownText =
+                testing::findItem(box, QStringLiteral("double-layer-colored-text"));
+            EXPECT_EQ(shownText->property("text").toString().toStdString(), words[token].toStdString());
+            EXPECT_EQ(shownText->property("targetText").toString().toStdString(),
+                      words[token].toStdString());
+            QQuickItem* answer =
+                shownOne(QStringLiteral("article-dictation-answer-%1").arg(token));
+            ASSERT_TRUE(answer) << token;
+            EXPECT_EQ(answer->childItems().at(0)->property("text").toString().toStdString(),
+                      words[token].toStdString());
+        }
+        const bool last = index + 1 == state()->wordList().size();
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            QTest::keyClick(window.get(), Qt::Key_Return);
+            if (waitFor([&] {
+                    return last ? state()->modeState->sectionCompleted
+                                : state()->currentIndex == index + 1;
+                }, 300)) {
+                return;
+            }
+        }
+        FAIL() << "the sentence " << sentence.toStdString() << " was not taken";
+    }
+
+    // The transcript's words of a sentence, as the learner sees them: each in the colour of a
+    // right answer.
+    void expectTranscriptRight(int sentence) {
+        const QString text = state()->wordList().at(sentence).word;
+        const int words = static_cast<int>(text.chopped(1).split(QLatin1Char(' ')).size());
+        for (int token = 0; token < words; ++token) {
+            const QString name = QStringLiteral("article-transcript-token-%1-%2").arg(sentence).arg(token);
+            EXPECT_TRUE(waitFor([&] {
+                QQuickItem* shownToken = shownOne(name);
+                return shownToken && shownToken->property("tokenClass").toString() ==
+                                         QStringLiteral("letter");
+            }, 5000)) << name.toStdString() << " "
+                      << (shownOne(name) ? shownOne(name)->property("tokenClass").toString()
+                                         : QStringLiteral("none")).toStdString();
+        }
     }
 
     bool started() const {
@@ -152,6 +241,36 @@ TEST_F(ArticleListeningEndToEnd, browsesStartsASectionAndDeletesItsRecord) {
     EXPECT_TRUE(waitFor([&] { return !started() && !shown(QStringLiteral("article-listening-delete")); }));
     EXPECT_EQ(progress(), QStringLiteral("0/16 sentences"));
     screenshot(QStringLiteral("article_listening_e2e_deleted_600.png"));
+}
+
+// GIVEN the demo account in City Parks of the English News Digest WHEN it types each sentence
+// into its boxes with spaces, at full width and, after a restart, in a narrow window THEN every
+// word lands in its own box, compared with its own word, every sentence is graded right, and
+// the answers of the first start are still there after the restart.
+TEST_F(ArticleListeningEndToEnd, citySentencesTypedWithSpacesAreEachGradedRight) {
+    const QString book = QStringLiteral("english-news-digest");
+    const QString section = QStringLiteral("City Parks");
+    ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+    window->resize(1280, 800);
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    ASSERT_NO_FATAL_FAILURE(openSectionFromCard(book, section));
+    ASSERT_EQ(state()->wordList().size(), 3);
+    for (int sentence = 0; sentence < 2; ++sentence) {
+        ASSERT_NO_FATAL_FAILURE(typeSentenceInItsBoxes(sentence));
+        screenshot(QStringLiteral("article_city_parks_e2e_sentence_%1_1280.png").arg(sentence));
+    }
+    expectTranscriptRight(0);
+    expectTranscriptRight(1);
+
+    ASSERT_NO_FATAL_FAILURE(restart());
+    window->resize(600, 900);
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    ASSERT_NO_FATAL_FAILURE(openSectionFromCard(book, section));
+    screenshot(QStringLiteral("article_city_parks_e2e_restarted_600.png"));
+    expectTranscriptRight(0);
+    expectTranscriptRight(1);
+    ASSERT_NO_FATAL_FAILURE(typeSentenceInItsBoxes(2));
+    screenshot(QStringLiteral("article_city_parks_e2e_done_600.png"));
 }
 
 }  // namespace

@@ -173,10 +173,12 @@ TEST(TokenizedInputView, theNextSentenceInTheSameBoxesShowsAndComparesItsOwnWord
     const QStringList words{QStringLiteral("Big"), QStringLiteral("dog"), QStringLiteral("ran")};
     for (int i = 0; i < words.size(); ++i) {
         QQuickItem* field = on.find(QStringLiteral("article-double-layer-input-%1").arg(i));
-        EXPECT_EQ(field->property("targetText").toString(), words[i]) << i;
-        EXPECT_EQ(field->property("hintText").toString(), words[i].left(1) + QStringLiteral("..."));
+        EXPECT_EQ(field->property("targetText").toString().toStdString(), words[i].toStdString());
+        EXPECT_EQ(field->property("hintText").toString().toStdString(),
+                  (words[i].left(1) + QStringLiteral("...")).toStdString());
         QQuickItem* answer = on.find(QStringLiteral("article-dictation-answer-%1").arg(i));
-        EXPECT_EQ(answer->childItems().at(0)->property("text").toString(), words[i]) << i;
+        EXPECT_EQ(answer->childItems().at(0)->property("text").toString().toStdString(),
+                  words[i].toStdString());
         EXPECT_TRUE(on.editor(i)->property("text").toString().isEmpty()) << i;
     }
     // AND the right word typed is right
@@ -199,7 +201,7 @@ TEST(TokenizedInputView, aSentenceTypedWithSpacesPutsEachWordInItsBox) {
     typeKeys(on.window, typed);
     const QStringList words = typed.split(QLatin1Char(' '));
     for (int i = 0; i < words.size(); ++i) {
-        EXPECT_EQ(on.model->fieldText(i), words[i]) << i;
+        EXPECT_EQ(on.model->fieldText(i).toStdString(), words[i].toStdString());
         EXPECT_EQ(on.model->tokenClass(i), QStringLiteral("letter")) << i;
     }
     EXPECT_EQ(on.session->answers.back(), QStringLiteral("The city opened two new parks this week."));
