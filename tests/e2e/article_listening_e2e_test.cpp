@@ -244,9 +244,9 @@ TEST_F(ArticleListeningEndToEnd, browsesStartsASectionAndDeletesItsRecord) {
 }
 
 // GIVEN the demo account in City Parks of the English News Digest WHEN it types each sentence
-// into its boxes with spaces, at full width and, after a restart, in a narrow window THEN every
-// word lands in its own box, compared with its own word, every sentence is graded right, and
-// the answers of the first start are still there after the restart.
+// into its boxes with spaces, at full width and, after a restart, in a phone-wide window THEN
+// every word lands in its own box, compared with its own word, every sentence is graded right,
+// and the restart keeps what the first start answered.
 TEST_F(ArticleListeningEndToEnd, citySentencesTypedWithSpacesAreEachGradedRight) {
     const QString book = QStringLiteral("english-news-digest");
     const QString section = QStringLiteral("City Parks");
@@ -261,16 +261,33 @@ TEST_F(ArticleListeningEndToEnd, citySentencesTypedWithSpacesAreEachGradedRight)
     }
     expectTranscriptRight(0);
     expectTranscriptRight(1);
+    EXPECT_EQ(shownText(QStringLiteral("dictation-progress-accuracy")), QStringLiteral("66.67%"));
 
+    // After a restart the card and the section still count both sentences right.
     ASSERT_NO_FATAL_FAILURE(restart());
-    window->resize(600, 900);
-    ASSERT_NO_FATAL_FAILURE(openPage());
+    window->resize(540, 900);
+    go(QStringLiteral("/home/article-listening"));
+    const QString progressLabel = QStringLiteral("article-listening-progress-") + book;
+    EXPECT_TRUE(waitFor([&] { return shownText(progressLabel) == QStringLiteral("2/6 sentences"); },
+                        30000))
+        << shownText(progressLabel).toStdString();
     ASSERT_NO_FATAL_FAILURE(openSectionFromCard(book, section));
-    screenshot(QStringLiteral("article_city_parks_e2e_restarted_600.png"));
+    EXPECT_TRUE(waitFor([&] {
+        return shownText(QStringLiteral("dictation-progress-accuracy")) == QStringLiteral("66.67%");
+    })) << shownText(QStringLiteral("dictation-progress-accuracy")).toStdString();
+    screenshot(QStringLiteral("article_city_parks_e2e_restarted_540.png"));
+
+    // The section again, narrow: each sentence in its own boxes, to the end.
+    for (int sentence = 0; sentence < 3; ++sentence) {
+        ASSERT_NO_FATAL_FAILURE(typeSentenceInItsBoxes(sentence));
+    }
     expectTranscriptRight(0);
     expectTranscriptRight(1);
-    ASSERT_NO_FATAL_FAILURE(typeSentenceInItsBoxes(2));
-    screenshot(QStringLiteral("article_city_parks_e2e_done_600.png"));
+    // The section's end counts the three right and none wrong.
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("dictation-completion-correct")); }));
+    EXPECT_EQ(shownOne(QStringLiteral("dictation-completion-correct"))->property("value").toInt(), 3);
+    EXPECT_EQ(shownOne(QStringLiteral("dictation-completion-wrong"))->property("value").toInt(), 0);
+    screenshot(QStringLiteral("article_city_parks_e2e_done_540.png"));
 }
 
 }  // namespace
