@@ -89,21 +89,48 @@ protected:
         ASSERT_NO_FATAL_FAILURE(startPractice(QStringLiteral("dictation-play-button")));
     }
 
+    static QStringList wordsOf(const QString& sentence) {
+        return sentence.chopped(1).split(QLatin1Char(' '));
+    }
+
+    // Each box of the current sentence compares with its own word and shows it under it; when
+    // `typed`, the word is in the box too, else the box is empty.
+    void expectBoxesOf(int index, bool typed) {
+        const QStringList words = wordsOf(state()->wordList().at(index).word);
+        for (int token = 0; token < words.size(); ++token) {
+            QQuickItem* box = shownOne(QStringLiteral("article-double-layer-input-%1").arg(token));
+            ASSERT_TRUE(box) << token;
+            QQuickItem* shownText =
+                testing::findItem(box, QStringLiteral("double-layer-colored-text"));
+            EXPECT_EQ(shownText->property("text").toString().toStdString(),
+                      typed ? words[token].toStdString() : std::string());
+            EXPECT_EQ(shownText->property("targetText").toString().toStdString(),
+                      words[token].toStdString());
+            QQuickItem* answer = shownOne(QStringLiteral("article-dictation-answer-%1").arg(token));
+            ASSERT_TRUE(answer) << token;
+            EXPECT_EQ(answer->childItems().at(0)->property("text").toString().toStdString(),
+                      words[token].toStdString());
+        }
+    }
+
+    // Waits until sentence `index` is current and its first box is its own.
+    void waitForSentence(int index) {
+        ASSERT_TRUE(waitFor([&] { return state()->currentIndex == index; }, 30000));
+        const QString first = wordsOf(state()->wordList().at(index).word).first();
+        ASSERT_TRUE(waitFor([&] {
+            QQuickItem* box = shownOne(QStringLiteral("article-double-layer-input-0"));
+            return box && box->property("targetText").toString() == first;
+        }, 30000)) << first.toStdString();
+    }
+
     // The learner clicks the sentence's first box unless a box has the focus already, types
-    // the sentence key by key with its spaces (no full stop) and checks every box before Enter:
-    // its own word typed in it, compared with and shown under it.
+    // the sentence key by key with its spaces (no full stop), checks every box and presses
+    // Enter.
     void typeSentenceInItsBoxes(int index) {
         const QString sentence = state()->wordList().at(index).word;
-        ASSERT_TRUE(waitFor([&] { return state()->currentIndex == index; }, 30000));
-        QStringList words = sentence.chopped(1).split(QLatin1Char(' '));
-        const auto field = [&](int token) {
-            return shownOne(QStringLiteral("article-double-layer-input-%1").arg(token));
-        };
-        ASSERT_TRUE(waitFor([&] {
-            QQuickItem* first = field(0);
-            return first && first->property("targetText").toString() == words.first();
-        }, 30000)) << sentence.toStdString();
-        QQuickItem* first = testing::findItem(field(0), QStringLiteral("double-layer-editor"));
+        ASSERT_NO_FATAL_FAILURE(waitForSentence(index));
+        QQuickItem* first = testing::findItem(shownOne(QStringLiteral("article-double-layer-input-0")),
+                                              QStringLiteral("double-layer-editor"));
         if (!first->hasActiveFocus()) {
             ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("article-dictation-token-frame-0")));
             ASSERT_TRUE(waitFor([&] { return first->hasActiveFocus(); }));
@@ -112,20 +139,7 @@ protected:
             QTest::keyClick(window.get(), ch.toLatin1());
         }
         QCoreApplication::processEvents();
-        for (int token = 0; token < words.size(); ++token) {
-            QQuickItem* box = field(token);
-            ASSERT_TRUE(box) << token;
-            QQuickItem* shownText =
-                testing::findItem(box, QStringLiteral("double-layer-colored-text"));
-            EXPECT_EQ(shownText->property("text").toString().toStdString(), words[token].toStdString());
-            EXPECT_EQ(shownText->property("targetText").toString().toStdString(),
-                      words[token].toStdString());
-            QQuickItem* answer =
-                shownOne(QStringLiteral("article-dictation-answer-%1").arg(token));
-            ASSERT_TRUE(answer) << token;
-            EXPECT_EQ(answer->childItems().at(0)->property("text").toString().toStdString(),
-                      words[token].toStdString());
-        }
+        ASSERT_NO_FATAL_FAILURE(expectBoxesOf(index, true));
         const bool last = index + 1 == state()->wordList().size();
         for (int attempt = 0; attempt < 20; ++attempt) {
             QTest::keyClick(window.get(), Qt::Key_Return);
@@ -143,7 +157,7 @@ protected:
     // right answer.
     void expectTranscriptRight(int sentence) {
         const QString text = state()->wordList().at(sentence).word;
-        const int words = static_cast<int>(text.chopped(1).split(QLatin1Char(' ')).size());
+        const int words = static_cast<int>(wordsOf(text).size());
         for (int token = 0; token < words; ++token) {
             const QString name = QStringLiteral("article-transcript-token-%1-%2").arg(sentence).arg(token);
             EXPECT_TRUE(waitFor([&] {
@@ -276,6 +290,24 @@ TEST_F(ArticleListeningEndToEnd, citySentencesTypedWithSpacesAreEachGradedRight)
         return shownText(QStringLiteral("dictation-progress-accuracy")) == QStringLiteral("66.67%");
     })) << shownText(QStringLiteral("dictation-progress-accuracy")).toStdString();
     screenshot(QStringLiteral("article_city_parks_e2e_restarted_540.png"));
+
+    // The player's next button and the boxes' Shift+Enter land on each sentence's own words.
+    // A move within 200 ms of the last is dropped by the session's throttle: press again until
+    // the session has moved.
+    const auto pressUntil = [&](const std::function<void()>& press, int index) {
+        for (int attempt = 0; attempt < 20 && state()->currentIndex != index; ++attempt) {
+            press();
+            waitFor([&] { return state()->currentIndex == index; }, 300);
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(waitForSentence(0));
+    pressUntil([&] { clickShown(QStringLiteral("dictation-bottom-next-button")); }, 1);
+    ASSERT_NO_FATAL_FAILURE(waitForSentence(1));
+    ASSERT_NO_FATAL_FAILURE(expectBoxesOf(1, false));
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("article-dictation-token-frame-0")));
+    pressUntil([&] { QTest::keyClick(window.get(), Qt::Key_Return, Qt::ShiftModifier); }, 0);
+    ASSERT_NO_FATAL_FAILURE(waitForSentence(0));
+    ASSERT_NO_FATAL_FAILURE(expectBoxesOf(0, false));
 
     // The section again, narrow: each sentence in its own boxes, to the end.
     for (int sentence = 0; sentence < 3; ++sentence) {
