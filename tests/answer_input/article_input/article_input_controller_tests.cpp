@@ -154,9 +154,7 @@ TEST(TokenTyping, nothingIsMarkedOrPublishedWhileComposing) {
 
 TEST(TokenTyping, autoAdvanceMovesOnWhenTheWordBecomesCorrect) {
     ArticleInputFixture input(QStringLiteral("cat dog"));
-    ArticleInputConfig config = input.config;
-    config.autoAdvanceOnCorrect = true;
-    input.controller->updateConfig(config);
+    input.turnAutoAdvanceOn();
     input.focus(0);
     input.type(0, QStringLiteral("ca"));
     EXPECT_EQ(input.focused(), 0);
@@ -172,9 +170,7 @@ TEST(TokenTyping, autoAdvanceMovesOnWhenTheWordBecomesCorrect) {
 // key or as text, long after or at once, then moves nothing.
 TEST_P(SpaceAdvance, aSpaceAfterAnAutoAdvanceEndsTheWordWithoutMovingAgain) {
     ArticleInputFixture input(QStringLiteral("The city, opened two"));
-    ArticleInputConfig config = input.config;
-    config.autoAdvanceOnCorrect = true;
-    input.controller->updateConfig(config);
+    input.turnAutoAdvanceOn();
     input.focus(0);
     const auto typeSpace = [&](int index) {
         const QString text = input.field(index) + QLatin1Char(' ');
@@ -217,9 +213,7 @@ TEST_P(SpaceAdvance, aSpaceAfterAnAutoAdvanceEndsTheWordWithoutMovingAgain) {
 
 TEST(SpaceAdvance, afterAnAutoAdvanceOnlyTheFirstSpaceIsTakenAndAWrongWordMovesOnTheSpace) {
     ArticleInputFixture input(QStringLiteral("cat dog bird fish"));
-    ArticleInputConfig config = input.config;
-    config.autoAdvanceOnCorrect = true;
-    input.controller->updateConfig(config);
+    input.turnAutoAdvanceOn();
     input.focus(0);
     input.type(0, QStringLiteral("cat"));
     ASSERT_EQ(input.focused(), 1);
