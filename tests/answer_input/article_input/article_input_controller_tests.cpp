@@ -154,9 +154,7 @@ TEST(TokenTyping, nothingIsMarkedOrPublishedWhileComposing) {
 
 TEST(TokenTyping, autoAdvanceMovesOnWhenTheWordBecomesCorrect) {
     ArticleInputFixture input(QStringLiteral("cat dog"));
-    ArticleInputConfig config = input.config;
-    config.autoAdvanceOnCorrect = true;
-    input.controller->updateConfig(config);
+    input.turnAutoAdvanceOn();
     input.focus(0);
     input.type(0, QStringLiteral("ca"));
     EXPECT_EQ(input.focused(), 0);
@@ -166,6 +164,69 @@ TEST(TokenTyping, autoAdvanceMovesOnWhenTheWordBecomesCorrect) {
     input.focus(0);
     input.type(0, QStringLiteral("cat"));
     EXPECT_EQ(input.focused(), 0);
+}
+
+// The word made correct moves the box on by itself; the space the learner types after it, as a
+// key or as text, long after or at once, then moves nothing.
+TEST_P(SpaceAdvance, aSpaceAfterAnAutoAdvanceEndsTheWordWithoutMovingAgain) {
+    ArticleInputFixture input(QStringLiteral("The city, opened two"));
+    input.turnAutoAdvanceOn();
+    input.focus(0);
+    const auto typeSpace = [&](int index) {
+        const QString text = input.field(index) + QLatin1Char(' ');
+        input.state.controllers.at(index)->setValue(text, static_cast<int>(text.size()));
+        input.controller->onTokenChanged(index, text);
+    };
+    const auto pressSpace = [&] {
+        EXPECT_TRUE(input.controller->handleKeyEvent(keyInput(Qt::Key_Space), *input.focused()));
+    };
+    // Typed after the box moved, key and text both reach the new box.
+    const auto endWord = [&] {
+        switch (GetParam()) {
+        case SpaceArrives::AsKey: pressSpace(); break;
+        case SpaceArrives::AsInputText: typeSpace(*input.focused()); break;
+        case SpaceArrives::KeyThenText: pressSpace(); typeSpace(*input.focused()); break;
+        case SpaceArrives::TextThenKey: typeSpace(*input.focused()); pressSpace(); break;
+        }
+        input.host.flush();
+    };
+    // GIVEN "The" typed letter by letter: the box moved on to "city"
+    for (const char* typed : {"T", "Th", "The"}) {
+        input.type(0, QString::fromLatin1(typed));
+    }
+    ASSERT_EQ(input.focused(), 1);
+    // WHEN the space comes THEN the focus stays on "city", empty
+    endWord();
+    EXPECT_EQ(input.focused(), 1);
+    EXPECT_TRUE(input.field(1).isEmpty());
+    // AND the next word goes in its own box, then past the comma to "opened"
+    for (const char* typed : {"c", "ci", "cit", "city"}) {
+        input.type(1, QString::fromLatin1(typed));
+    }
+    ASSERT_EQ(input.focused(), 3);
+    endWord();
+    EXPECT_EQ(input.focused(), 3);
+    EXPECT_EQ(input.field(0), QStringLiteral("The"));
+    EXPECT_EQ(input.field(1), QStringLiteral("city"));
+    EXPECT_TRUE(input.state.tokenValues.at(1).correct);
+}
+
+TEST(SpaceAdvance, afterAnAutoAdvanceOnlyTheFirstSpaceIsTakenAndAWrongWordMovesOnTheSpace) {
+    ArticleInputFixture input(QStringLiteral("cat dog bird fish"));
+    input.turnAutoAdvanceOn();
+    input.focus(0);
+    input.type(0, QStringLiteral("cat"));
+    ASSERT_EQ(input.focused(), 1);
+    // A second space skips the word, as a space in an empty box does.
+    EXPECT_TRUE(input.key(1, Qt::Key_Space));
+    EXPECT_EQ(input.focused(), 1);
+    EXPECT_TRUE(input.key(1, Qt::Key_Space));
+    EXPECT_EQ(input.focused(), 2);
+    // A wrong word of full length stays; its space moves on once.
+    input.type(2, QStringLiteral("bard"));
+    ASSERT_EQ(input.focused(), 2);
+    EXPECT_TRUE(input.key(2, Qt::Key_Space));
+    EXPECT_EQ(input.focused(), 3);
 }
 
 struct CombinedCase {

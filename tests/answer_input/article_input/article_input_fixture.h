@@ -108,6 +108,11 @@ struct ArticleInputFixture {
         return consumed;
     }
     void focus(int index) { host.requestFocus(index, false); }
+    // A word typed right moves the focus on by itself.
+    void turnAutoAdvanceOn() {
+        config.autoAdvanceOnCorrect = true;
+        controller->updateConfig(config);
+    }
     std::optional<int> focused() const { return state.focusedIndex; }
     QString field(int index) const { return state.controllers.at(index)->text; }
 

@@ -85,6 +85,13 @@ void commit(QQuickItem* editor, const QString& text) {
     QCoreApplication::sendEvent(editor, &event);
 }
 
+// Key by key, as a learner types (the window has no keyClicks of its own).
+void typeKeys(QQuickWindow& window, const QString& text) {
+    for (const QChar ch : text) {
+        QTest::keyClick(&window, ch.toLatin1());
+    }
+}
+
 TEST(TokenizedInputView, typingASpaceMovesToTheNextWordAndEnterSubmitsOnce) {
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
@@ -145,6 +152,60 @@ TEST(TokenizedInputView, typingASpaceMovesToTheNextWordAndEnterSubmitsOnce) {
     QTest::keyClick(&window, Qt::Key_Return);
     EXPECT_EQ(session->submits, 1);
     EXPECT_TRUE(model->isFocused(3));
+}
+
+// The next sentence reuses the boxes when its tokens break into the same lines; every box then
+// shows, hints and compares with its new token.
+TEST(TokenizedInputView, theNextSentenceInTheSameBoxesShowsAndComparesItsOwnWords) {
+    TokenizedView on;
+    on.model->setAutoAdvanceOnCorrect(true);
+    on.model->setShowFirstLetterHint(true);
+    on.model->setSentence(QStringLiteral("one two six."));
+    ASSERT_TRUE(testing::waitForFrame(on.window));
+    QQuickItem* firstBox = on.find(QStringLiteral("article-dictation-token-0"));
+    ASSERT_TRUE(on.focus(0));
+    typeKeys(on.window, QStringLiteral("one tw"));
+    // WHEN the next sentence, as long word for word, comes
+    on.model->setSentence(QStringLiteral("Big dog ran."));
+    ASSERT_TRUE(testing::waitForFrame(on.window));
+    ASSERT_EQ(on.find(QStringLiteral("article-dictation-token-0")), firstBox);
+    // THEN each box holds its new word: compared with, hinted and shown under it
+    const QStringList words{QStringLiteral("Big"), QStringLiteral("dog"), QStringLiteral("ran")};
+    for (int i = 0; i < words.size(); ++i) {
+        QQuickItem* field = on.find(QStringLiteral("article-double-layer-input-%1").arg(i));
+        EXPECT_EQ(field->property("targetText").toString().toStdString(), words[i].toStdString());
+        EXPECT_EQ(field->property("hintText").toString().toStdString(),
+                  (words[i].left(1) + QStringLiteral("...")).toStdString());
+        QQuickItem* answer = on.find(QStringLiteral("article-dictation-answer-%1").arg(i));
+        EXPECT_EQ(answer->childItems().at(0)->property("text").toString().toStdString(),
+                  words[i].toStdString());
+        EXPECT_TRUE(on.editor(i)->property("text").toString().isEmpty()) << i;
+    }
+    // AND the right word typed is right
+    ASSERT_TRUE(on.focus(0));
+    typeKeys(on.window, QStringLiteral("Big"));
+    EXPECT_EQ(on.model->tokenClass(0), QStringLiteral("letter"));
+    EXPECT_TRUE(on.model->isFocused(1));
+    testing::saveScreenshot(on.window, QStringLiteral("tokenized_input_next_sentence.png"), 100);
+}
+
+// Each right word moves the box on by itself; the space typed after it then ends the word.
+TEST(TokenizedInputView, aSentenceTypedWithSpacesPutsEachWordInItsBox) {
+    TokenizedView on(720, 260);
+    on.model->setAutoAdvanceOnCorrect(true);
+    on.model->setShowOriginal(false);
+    on.model->setSentence(QStringLiteral("The city opened two new parks this week."));
+    ASSERT_TRUE(testing::waitForFrame(on.window));
+    ASSERT_TRUE(on.focus(0));
+    const QString typed = QStringLiteral("The city opened two new parks this week");
+    typeKeys(on.window, typed);
+    const QStringList words = typed.split(QLatin1Char(' '));
+    for (int i = 0; i < words.size(); ++i) {
+        EXPECT_EQ(on.model->fieldText(i).toStdString(), words[i].toStdString());
+        EXPECT_EQ(on.model->tokenClass(i), QStringLiteral("letter")) << i;
+    }
+    EXPECT_EQ(on.session->answers.back(), QStringLiteral("The city opened two new parks this week."));
+    testing::saveScreenshot(on.window, QStringLiteral("tokenized_input_typed_with_spaces.png"), 100);
 }
 
 TEST(TokenizedInputView, thePhoneticLineAndTheTranslationFollowTheConfig) {

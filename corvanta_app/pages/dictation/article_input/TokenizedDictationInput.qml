@@ -279,13 +279,18 @@ Column {
         required property int index
         // Bumped by the model for this token only.
         property int revision: 0
-        readonly property bool punctuation: inputModel.isPunctuation(index)
+        // The box stays when the next sentence comes: what it shows is read through the
+        // sentence's generation, so that it is the new sentence's token.
+        readonly property int generation: inputModel.tokensGeneration
+        readonly property string tokenText: generation >= 0 ? inputModel.tokenText(index) : ""
+        readonly property bool punctuation: generation >= 0 && inputModel.isPunctuation(index)
         readonly property bool answerShown: revision >= 0 && inputModel.shouldShowAnswer(index)
         readonly property bool focused: revision >= 0 && inputModel.isFocused(index)
 
         objectName: punctuation ? "article-dictation-punctuation-" + index
                                 : "article-dictation-token-" + index
-        width: punctuation ? mark.implicitWidth : inputModel.tokenWidth(index, root.uiScale)
+        width: punctuation ? mark.implicitWidth
+                           : generation >= 0 ? inputModel.tokenWidth(index, root.uiScale) : 0
         height: root.tokenInputHeight + 34 * root.uiScale
 
         // The token's box and its field are one tap group per sentence.
@@ -295,7 +300,7 @@ Column {
             id: mark
             visible: token.punctuation
             y: 8 * root.uiScale
-            text: inputModel.tokenText(token.index)
+            text: token.tokenText
             textFormat: Text.PlainText
             font.pixelSize: 19 * root.uiScale
             font.weight: Font.Bold
@@ -322,11 +327,12 @@ Column {
                 width: parent.width
                 minWidth: token.width
                 enabled: !token.punctuation
-                targetText: inputModel.tokenText(token.index)
+                targetText: token.tokenText
                 fontSize: 19 * root.uiScale
                 letterSpacing: 0.5
                 showComparison: inputModel.autoAdvanceOnCorrect
-                hintText: inputModel.showFirstLetterHint ? inputModel.firstLetterHint(token.index) : ""
+                hintText: inputModel.showFirstLetterHint && token.generation >= 0
+                          ? inputModel.firstLetterHint(token.index) : ""
                 hideHintWhileFocused: false
                 submitOnEditingComplete: true
                 tapRegionGroup: inputModel
@@ -349,7 +355,7 @@ Column {
                 id: imageAnchor
                 objectName: "article-image-anchor-" + token.index
                 anchors.fill: parent
-                visible: token.focused && inputModel.showImage
+                visible: token.focused && inputModel.showImage && token.generation >= 0
                          && inputModel.imageSourceForToken(token.index) !== ""
                 Component.onCompleted: root.anchors_[token.index] = imageAnchor
                 Component.onDestruction: if (root.anchors_[token.index] === imageAnchor)
@@ -393,7 +399,7 @@ Column {
                 anchors.centerIn: parent
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: inputModel.tokenText(token.index)
+                text: token.tokenText
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font.pixelSize: 13 * root.uiScale

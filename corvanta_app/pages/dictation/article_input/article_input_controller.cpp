@@ -281,16 +281,24 @@ void ArticleInputController::onTokenChanged(int index, const QString& text) {
     } else if (m_config.autoAdvanceOnCorrect && input.size() != previous.size() &&
                m_state.tokenValues.at(index).correct) {
         focusToken(index, 1);
+        // The learner ends the word with a space as usual; the box has moved on already, so
+        // that space must not move it a second time, however long after it comes.
+        armSpaceAdvanceGuard(findEditableTokenIndex(index + 1, 1), SpaceGuardLapse::OnNextKey);
     }
 }
 
-void ArticleInputController::armSpaceAdvanceGuard(std::optional<int> target) {
+void ArticleInputController::armSpaceAdvanceGuard(std::optional<int> target,
+                                                  SpaceGuardLapse lapse) {
     if (!target) {
         clearSpaceAdvanceGuard();
         return;
     }
     const int generation = ++m_spaceAdvanceGeneration;
     m_spaceAdvanceTarget = target;
+    m_spaceGuardLapse = lapse;
+    if (lapse == SpaceGuardLapse::OnNextKey) {
+        return;
+    }
     later(true, [this, generation]() {
         if (m_spaceAdvanceGeneration == generation) {
             m_spaceAdvanceTarget.reset();
@@ -305,7 +313,12 @@ void ArticleInputController::clearSpaceAdvanceGuard() {
 
 bool ArticleInputController::isDuplicateSpaceAdvance(int index, std::optional<int> target) {
     if (m_spaceAdvanceTarget && (*m_spaceAdvanceTarget == index || m_spaceAdvanceTarget == target)) {
-        clearSpaceAdvanceGuard();
+        if (m_spaceGuardLapse == SpaceGuardLapse::OnNextKey) {
+            // The same press may still come as text (or as the key) in this frame.
+            armSpaceAdvanceGuard(m_spaceAdvanceTarget);
+        } else {
+            clearSpaceAdvanceGuard();
+        }
         return true;
     }
     return false;

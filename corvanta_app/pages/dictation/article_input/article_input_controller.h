@@ -69,6 +69,8 @@ public:
     bool isTokenComposing(int index) const;
     bool isValidIndex(int index) const;
     std::optional<int> findEditableTokenIndex(int start, int step) const;
+    // Bumped whenever the tokens are built anew (a new sentence or word split).
+    int sentenceGeneration() const { return m_sentenceGeneration; }
 
     void dispose();
 
@@ -83,7 +85,11 @@ private:
                        int caret = -1);
     void toggleAudioFromToken(int index);
 
-    void armSpaceAdvanceGuard(std::optional<int> target);
+    // After the frame: one press arriving as key and text. On the next key: any other key,
+    // a typed letter or a pointer press clears it.
+    enum class SpaceGuardLapse { AfterFrame, OnNextKey };
+    void armSpaceAdvanceGuard(std::optional<int> target,
+                              SpaceGuardLapse lapse = SpaceGuardLapse::AfterFrame);
     void clearSpaceAdvanceGuard();
     bool isDuplicateSpaceAdvance(int index, std::optional<int> target);
     bool consumeLeakedEmptySpace(int index, const QString& input);
@@ -105,6 +111,7 @@ private:
     bool m_modifierSeededFromFocus = false;
     int m_scrollGeneration = 0;
     std::optional<int> m_spaceAdvanceTarget;
+    SpaceGuardLapse m_spaceGuardLapse = SpaceGuardLapse::AfterFrame;
     int m_spaceAdvanceGeneration = 0;
     std::optional<int> m_pointerFocusIndex;
     bool m_pointerFocused = false;

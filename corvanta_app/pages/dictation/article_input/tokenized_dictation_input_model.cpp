@@ -225,10 +225,12 @@ qreal TokenizedDictationInputModel::singleLineScrollOffset(int index, qreal offs
 }
 
 void TokenizedDictationInputModel::pushConfig() {
-    const int before = tokenCount();
-    const QString sentence = m_state.sentence;
+    const int generation = m_controller->sentenceGeneration();
     m_controller->updateConfig(m_config);
-    if (before != tokenCount() || sentence != m_state.sentence) {
+    if (generation != m_controller->sentenceGeneration()) {
+        // New tokens in the same boxes: every box reads its token again and redraws, whatever
+        // its redraw counter says (the counters start over with the tokens).
+        m_announcedRevisions.clear();
         layOutLines();
         emit rebuilt();
     }

@@ -38,6 +38,9 @@ class TokenizedDictationInputModel : public QObject, private ArticleInputHost {
     Q_PROPERTY(bool autoAdvanceOnCorrect READ autoAdvanceOnCorrect WRITE setAutoAdvanceOnCorrect
                    NOTIFY configChanged)
     Q_PROPERTY(int tokenCount READ tokenCount NOTIFY rebuilt)
+    // Changes whenever the tokens are built anew. A box outlives its token (the next sentence
+    // reuses it), so every binding that reads a token through an index reads this too.
+    Q_PROPERTY(int tokensGeneration READ tokensGeneration NOTIFY rebuilt)
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
     // Their own signals, sent when the value changes: every line binds the focused line, and a
     // keystroke bumps the revision.
@@ -93,6 +96,7 @@ public:
     bool autoAdvanceOnCorrect() const { return m_config.autoAdvanceOnCorrect; }
     void setAutoAdvanceOnCorrect(bool on);
     int tokenCount() const { return static_cast<int>(m_state.tokens.size()); }
+    int tokensGeneration() const { return m_controller->sentenceGeneration(); }
     int revision() const { return m_revision; }
     bool translationShown() const;
 
