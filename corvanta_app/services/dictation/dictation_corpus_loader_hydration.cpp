@@ -338,37 +338,49 @@ QCoro::Task<void> DictationCorpusLoader::cacheWordSplits(DictationSelection sele
 }
 
 QCoro::Task<void> DictationCorpusLoader::cachePersonalWordSplits(DictationSelection selection) {
-    try {
-        const std::shared_ptr<PersonalCorpusRepository> repository =
-            dictationPersonalCorpusRepository();
-        std::optional<std::vector<PersonalChapter>> chapters =
-            co_await repository->readChaptersIfPresent();
-        if (!chapters || selection.chapterIndex < 0 ||
-            static_cast<std::size_t>(selection.chapterIndex) >= chapters->size()) {
-            co_return;
+    const int chapterIndex = selection.chapterIndex;
+    const int testIndex = selection.testIndex;
+    QList<QStringList> splits;
+    for (const WordData& word : selection.test.wordsData) {
+        splits.append(word.wordSplit());
+    }
+    // Read and written in the repository's queue: a save of the learner's that lands while the
+    // splits are on their way is never overwritten by an older copy.
+    PersonalCorpusRepository::ChaptersUpdate update =
+        [chapterIndex, testIndex, splits](std::vector<PersonalChapter> chapters)
+        -> std::optional<std::vector<PersonalChapter>> {
+        if (chapterIndex < 0 || static_cast<std::size_t>(chapterIndex) >= chapters.size()) {
+            return std::nullopt;
         }
-        PersonalChapter& chapter = chapters->at(selection.chapterIndex);
-        if (selection.testIndex < 0 ||
-            static_cast<std::size_t>(selection.testIndex) >= chapter.chapterData.size()) {
-            co_return;
+        PersonalChapter& chapter = chapters.at(static_cast<std::size_t>(chapterIndex));
+        if (testIndex < 0 ||
+            static_cast<std::size_t>(testIndex) >= chapter.chapterData.size()) {
+            return std::nullopt;
         }
-        PersonalTest& section = chapter.chapterData.at(selection.testIndex);
-        const QList<WordData>& words = selection.test.wordsData;
+        PersonalTest& section = chapter.chapterData.at(static_cast<std::size_t>(testIndex));
         bool replaced = false;
         const std::size_t count =
-            std::min(section.wordsData.size(), static_cast<std::size_t>(words.size()));
+            std::min(section.wordsData.size(), static_cast<std::size_t>(splits.size()));
         for (std::size_t i = 0; i < count; ++i) {
-            const QStringList& split = words.at(static_cast<qsizetype>(i)).wordSplit();
+            const QStringList& split = splits.at(static_cast<qsizetype>(i));
             if (split.isEmpty() || section.wordsData.at(i).wordSplit == split) {
                 continue;
             }
             section.wordsData.at(i) = section.wordsData.at(i).copyWith({.wordSplit = split});
             replaced = true;
         }
-        if (replaced) {
-            // A cache of the splits, not a change of the learner's: saved quietly.
-            co_await repository->writeChapters(std::move(*chapters), true, false);
+        if (!replaced) {
+            return std::nullopt;
         }
+        return chapters;
+    };
+    try {
+        const std::shared_ptr<PersonalCorpusRepository> repository =
+            dictationPersonalCorpusRepository();
+        // A cache of the splits, not a change of the learner's: saved quietly.
+        QCoro::Task<std::optional<bool>> saving =
+            repository->updateChapters(std::move(update), true, false);
+        co_await std::move(saving);
     } catch (...) {
         // The splits are asked for again next time.
     }

@@ -1,6 +1,7 @@
 // The corpus loader against the stand-in backend: stored sections, hydration paths, the online
 // book index and its update. A fake backend only forces faults.
 #include "services/dictation/dictation_corpus_loader.h"
+#include "services/personal_vocabulary/stored_personal_corpus_repository.h"
 
 #include "services/practice_data/practice_data_storage.h"
 #include "services/storage/app_directories.h"
@@ -8,6 +9,7 @@
 #include "services/utils/json_parse.h"
 
 #include "devserver_environment.h"
+#include "eventually.h"
 #include "memory_preference_store.h"
 #include "task_gate.h"
 #include "task_outcome.h"
@@ -508,6 +510,66 @@ TEST(CorpusLoaderRules, metadataChapterCountsRatesFromRawWords) {
     EXPECT_EQ(chapter["chapter_data"][1]["words_data"], Json::array());
     // 10 correct of 20 plus 2 of 3
     EXPECT_EQ(chapter["chapter_correct_rate"], "52.17");
+}
+
+// Answers the split of long CJK words once the test opens the gate.
+class HeldSplitBackend : public DictationCorpusBackend {
+public:
+    explicit HeldSplitBackend(std::shared_ptr<test::TaskGate> gate) : m_gate(std::move(gate)) {}
+    QCoro::Task<Json> getCorpusSectionById(QString, std::optional<Json>, Json) override {
+        co_return Json::object();
+    }
+    QCoro::Task<Json> getOnlineCorpusSection(QString, Json) override { co_return Json::object(); }
+    QCoro::Task<Json> getCorpusWordsById(QString, Json) override { co_return Json::array(); }
+    QCoro::Task<QHash<QString, QStringList>> splitCjkWords(QStringList words) override {
+        const std::shared_ptr<test::TaskGate> gate = m_gate;
+        co_await gate->wait();
+        QHash<QString, QStringList> parts;
+        for (const QString& word : words) {
+            parts.insert(word, word.split(QString(), Qt::SkipEmptyParts));
+        }
+        co_return parts;
+    }
+    QCoro::Task<Json> getOnlineCorpusBookIndex(QString) override { co_return Json::array(); }
+    QCoro::Task<WordFileResponse> getWordFile(QUrl) override { co_return WordFileResponse{}; }
+    Json decryptEncryptedJson(const QString&) override { return Json(); }
+    void dispose() override {}
+
+private:
+    std::shared_ptr<test::TaskGate> m_gate;
+};
+
+TEST_F(CorpusLoaderTest, theSplitsCachedInAPersonalSectionKeepAnEditMadeMeanwhile) {
+    // GIVEN a personal section whose long CJK word has no parts yet
+    auto repository = std::make_shared<StoredPersonalCorpusRepository>();
+    setDictationPersonalCorpusRepository(repository);
+    const QString word = QString::fromUtf8("一二三四五六七八九十一");
+    PersonalChapter chapter({PersonalTest(QStringLiteral("P1"), {PersonalWord(word)})},
+                            QStringLiteral("Mine"));
+    ASSERT_TRUE(run(repository->writeChapters({chapter}, false)));
+    auto gate = std::make_shared<test::TaskGate>();
+    DictationCorpusLoader::setBackendFactory(
+        [gate] { return std::make_unique<HeldSplitBackend>(gate); });
+    auto loading = loader.loadSelection(QStringLiteral("personal_corpus"), 0, 0, true);
+    ASSERT_EVENTUALLY(gate->hasWaiter(), 5000);
+
+    // WHEN the learner's edit of the word is being saved as the parts arrive and are cached
+    auto editing = repository->updateChapters([](std::vector<PersonalChapter> chapters) {
+        chapters[0].chapterData[0].wordsData[0].trans = QStringLiteral("edited");
+        return std::optional(std::move(chapters));
+    });
+    gate->release();
+    ASSERT_TRUE(run(std::move(loading)));
+    ASSERT_TRUE(run(std::move(editing)).value_or(false));
+    ASSERT_EVENTUALLY(!run(repository->readChapters()).front().chapterData[0].wordsData[0]
+                           .wordSplit.isEmpty(),
+                      5000);
+
+    // THEN the stored word has both its parts and the edit
+    const PersonalWord stored = run(repository->readChapters()).front().chapterData[0].wordsData[0];
+    EXPECT_EQ(stored.wordSplit.size(), 11);
+    EXPECT_EQ(stored.trans, QStringLiteral("edited"));
+    setDictationPersonalCorpusRepository(nullptr);
 }
 
 }  // namespace
