@@ -332,8 +332,23 @@ INSTANTIATE_TEST_SUITE_P(StoredForms, MissingSectionTest,
                                            StoredFormCase{"text", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A backend that answers every call with nothing; the held ones below hold one call at a gate.
+class QuietBackend : public DictationCorpusBackend {
+public:
+    QCoro::Task<Json> getCorpusSectionById(QString, std::optional<Json>, Json) override {
+        co_return Json::object();
+    }
+    QCoro::Task<Json> getOnlineCorpusSection(QString, Json) override { co_return Json::object(); }
+    QCoro::Task<Json> getCorpusWordsById(QString, Json) override { co_return Json::array(); }
+    QCoro::Task<QHash<QString, QStringList>> splitCjkWords(QStringList) override { co_return {}; }
+    QCoro::Task<Json> getOnlineCorpusBookIndex(QString) override { co_return Json::array(); }
+    QCoro::Task<WordFileResponse> getWordFile(QUrl) override { co_return WordFileResponse{}; }
+    Json decryptEncryptedJson(const QString&) override { return Json(); }
+    void dispose() override {}
+};
+
 // Answers the section call once the test opens the gate, with a newer copy of the section.
-class HeldSectionBackend : public DictationCorpusBackend {
+class HeldSectionBackend : public QuietBackend {
 public:
     HeldSectionBackend(std::shared_ptr<test::TaskGate> gate, Json section)
         : m_gate(std::move(gate)), m_section(std::move(section)) {}
@@ -344,12 +359,6 @@ public:
         co_return section;
     }
     QCoro::Task<Json> getOnlineCorpusSection(QString, Json) override { co_return m_section; }
-    QCoro::Task<Json> getCorpusWordsById(QString, Json) override { co_return Json::array(); }
-    QCoro::Task<QHash<QString, QStringList>> splitCjkWords(QStringList) override { co_return {}; }
-    QCoro::Task<Json> getOnlineCorpusBookIndex(QString) override { co_return Json::array(); }
-    QCoro::Task<WordFileResponse> getWordFile(QUrl) override { co_return WordFileResponse{}; }
-    Json decryptEncryptedJson(const QString&) override { return Json(); }
-    void dispose() override {}
 
 private:
     std::shared_ptr<test::TaskGate> m_gate;
@@ -396,23 +405,14 @@ TEST_F(CorpusLoaderTest, theSectionWriteBackKeepsThePracticeSavedWhileItWasFetch
 }
 
 // Holds the index answer until the test opens the gate, so that a save can land meanwhile.
-class HeldIndexBackend : public DictationCorpusBackend {
+class HeldIndexBackend : public QuietBackend {
 public:
     explicit HeldIndexBackend(std::shared_ptr<test::TaskGate> gate) : m_gate(std::move(gate)) {}
-    QCoro::Task<Json> getCorpusSectionById(QString, std::optional<Json>, Json) override {
-        co_return Json::object();
-    }
-    QCoro::Task<Json> getOnlineCorpusSection(QString, Json) override { co_return Json::object(); }
-    QCoro::Task<Json> getCorpusWordsById(QString, Json) override { co_return Json::array(); }
-    QCoro::Task<QHash<QString, QStringList>> splitCjkWords(QStringList) override { co_return {}; }
     QCoro::Task<Json> getOnlineCorpusBookIndex(QString) override {
         const std::shared_ptr<test::TaskGate> gate = m_gate;
         co_await gate->wait();
         co_return parse(R"([{"corpus_id":"x1","chapter_name":"X","name":"x1"}])");
     }
-    QCoro::Task<WordFileResponse> getWordFile(QUrl) override { co_return WordFileResponse{}; }
-    Json decryptEncryptedJson(const QString&) override { return Json(); }
-    void dispose() override {}
 
 private:
     std::shared_ptr<test::TaskGate> m_gate;
@@ -513,14 +513,9 @@ TEST(CorpusLoaderRules, metadataChapterCountsRatesFromRawWords) {
 }
 
 // Answers the split of long CJK words once the test opens the gate.
-class HeldSplitBackend : public DictationCorpusBackend {
+class HeldSplitBackend : public QuietBackend {
 public:
     explicit HeldSplitBackend(std::shared_ptr<test::TaskGate> gate) : m_gate(std::move(gate)) {}
-    QCoro::Task<Json> getCorpusSectionById(QString, std::optional<Json>, Json) override {
-        co_return Json::object();
-    }
-    QCoro::Task<Json> getOnlineCorpusSection(QString, Json) override { co_return Json::object(); }
-    QCoro::Task<Json> getCorpusWordsById(QString, Json) override { co_return Json::array(); }
     QCoro::Task<QHash<QString, QStringList>> splitCjkWords(QStringList words) override {
         const std::shared_ptr<test::TaskGate> gate = m_gate;
         co_await gate->wait();
@@ -530,10 +525,6 @@ public:
         }
         co_return parts;
     }
-    QCoro::Task<Json> getOnlineCorpusBookIndex(QString) override { co_return Json::array(); }
-    QCoro::Task<WordFileResponse> getWordFile(QUrl) override { co_return WordFileResponse{}; }
-    Json decryptEncryptedJson(const QString&) override { return Json(); }
-    void dispose() override {}
 
 private:
     std::shared_ptr<test::TaskGate> m_gate;
