@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
+#include <QSslSocket>
 #include <QTemporaryDir>
-#include <QTimer>
+#include <QTest>
 
 #include "devserver_fixture.h"
 #include "raw_backend_client.h"
@@ -60,7 +58,9 @@ TEST(DevServerHostileInputTest, WronglyTypedHookFieldsAnswerAndTheServerKeepsRun
 }
 
 // GIVEN a word's audio that is not made yet WHEN the client gives up before it is made THEN the
-// stand-in finishes the audio, writes nothing to the closed connection and keeps answering.
+// stand-in finishes the audio, writes nothing to the closed connection and keeps answering. (The
+// write to the freed socket is in Qt's own code, which the sanitizer does not watch: without the
+// mend this crashes a release build only.)
 TEST(DevServerHostileInputTest, AClientGivingUpOnWordAudioLeavesTheServerRunning) {
     DevServer server;
     ASSERT_TRUE(server.isRunning()) << server.startError().toStdString();
@@ -71,27 +71,18 @@ TEST(DevServerHostileInputTest, AClientGivingUpOnWordAudioLeavesTheServerRunning
     }
     const QString path = QStringLiteral("/brimwell/audios/en-US/en-US-Standard-D/") + spoken +
                          QStringLiteral(".mp3");
-    QNetworkAccessManager manager;
-    QNetworkRequest request(QUrl(server.origin() + path));
-    request.setSslConfiguration(server.sslConfiguration());
-    QNetworkReply* reply = manager.get(request);
+    QSslSocket client;
+    client.setSslConfiguration(server.sslConfiguration());
+    client.connectToHostEncrypted(QStringLiteral("localhost"), server.port());
+    ASSERT_TRUE(client.waitForEncrypted(10000)) << client.errorString().toStdString();
+    client.write("GET " + path.toLatin1() + " HTTP/1.1\r\nHost: localhost:" +
+                 QByteArray::number(server.port()) + "\r\n\r\n");
+    ASSERT_TRUE(client.waitForBytesWritten(5000));
 
     // The request has reached the server once it is counted.
-    QEventLoop loop;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (server.audioCounters().contains("abandoned%20words")) {
-            loop.quit();
-        }
-    });
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    poll.start();
-    loop.exec();
-    poll.stop();
-    ASSERT_TRUE(server.audioCounters().contains("abandoned%20words"));
-    reply->abort();
-    reply->deleteLater();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return server.audioCounters().contains("abandoned%20words"); }, 10000));
+    client.abort();
 
     ASSERT_TRUE(server.waitForLine(QStringLiteral("%20go.mp3 on")));
     EXPECT_TRUE(server.processRunning());
