@@ -1,6 +1,7 @@
 #include "services/backup/daily_backup_service.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QHash>
 
 #include <algorithm>
@@ -149,6 +150,21 @@ QCoro::Task<std::optional<DailyBackupSnapshot>> DailyBackupService::createOrUpda
         std::rethrow_exception(failure);
     }
     co_return snapshot;
+}
+
+QCoro::Task<std::optional<DailyBackupSnapshot>> DailyBackupService::createIfMissing(
+    std::optional<Json> data, std::optional<QString> timestamp) {
+    std::optional<DailyBackupSnapshot> snapshot =
+        co_await prepareSnapshot(std::move(data), std::move(timestamp));
+    if (!snapshot) {
+        co_return std::nullopt;
+    }
+    const QString name =
+        filePrefix() + dayKey(backupTimestampDateTime(snapshot->timestamp)) + QStringLiteral(".json");
+    if (QFileInfo::exists(localBackupFolder() + QLatin1Char('/') + name)) {
+        co_return std::nullopt;
+    }
+    co_return co_await createOrUpdate(std::move(snapshot->corpusData), snapshot->timestamp);
 }
 
 QCoro::Task<std::optional<DailyBackupSnapshot>> DailyBackupService::createBeforeCloudRestore(

@@ -32,6 +32,11 @@ public:
         bool persistTimestamp = false);
     virtual QCoro::Task<std::optional<DailyBackupSnapshot>> createOrUpdate(
         std::optional<Json> data = std::nullopt, std::optional<QString> timestamp = std::nullopt);
+    // As createOrUpdate, but a daily backup already written for that day is kept: a cloud
+    // restore never replaces the day's copy of the data the learner had. Nothing when it kept
+    // one or there is no data.
+    virtual QCoro::Task<std::optional<DailyBackupSnapshot>> createIfMissing(
+        std::optional<Json> data = std::nullopt, std::optional<QString> timestamp = std::nullopt);
     virtual QCoro::Task<std::optional<DailyBackupSnapshot>> createBeforeCloudRestore(
         std::optional<Json> data = std::nullopt, std::optional<QString> timestamp = std::nullopt);
 

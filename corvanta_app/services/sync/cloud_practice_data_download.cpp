@@ -7,6 +7,7 @@
 #include "services/practice_data/learning_plan_progress_storage.h"
 #include "services/practice_data/practice_data_account_scope.h"
 #include "services/practice_data/practice_data_draft_store.h"
+#include "services/practice_data/practice_data_flush.h"
 #include "services/practice_data/practice_data_storage.h"
 #include "services/statistics/learning_statistics_storage.h"
 #include "services/sync/automatic_practice_data_sync_coordinator.h"
@@ -156,6 +157,11 @@ QCoro::Task<Json> CloudPracticeDataSyncService::applyDownloadedSnapshot(
     const Json baseline = local;
 
     guard.check();
+    // The answers still in the draft journal go into the data first, so the backup taken
+    // before the restore holds them: the restore discards the journal. When they cannot be
+    // applied, nothing is replaced.
+    co_await PracticeDataFlush::instance().flushPendingPracticeData(false, true, false);
+    guard.check();
     const std::shared_ptr<const Json> current = co_await PracticeDataStorage::readCorpusData();
     guard.check();
     if (current && current->is_object() && !current->empty() && m_options.dailyBackups) {
@@ -190,7 +196,7 @@ QCoro::Task<Json> CloudPracticeDataSyncService::applyDownloadedSnapshot(
     if (m_options.dailyBackups) {
         try {
             guard.check();
-            co_await m_options.dailyBackups->createOrUpdate(local, t);
+            co_await m_options.dailyBackups->createIfMissing(local, t);
             guard.check();
         } catch (...) {
             // The download counts as done without the day's backup.
