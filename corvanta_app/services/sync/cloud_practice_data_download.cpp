@@ -4,6 +4,7 @@
 
 #include "models/json_value_utils.h"
 #include "services/backend/backend_api_exception.h"
+#include "services/network/network_errors.h"
 #include "services/practice_data/learning_plan_progress_storage.h"
 #include "services/practice_data/practice_data_account_scope.h"
 #include "services/practice_data/practice_data_draft_store.h"
@@ -105,8 +106,19 @@ CloudPracticeDataSyncService::downloadLatestSnapshot(PracticeDataFile file,
         parsingReported = progress->parsingReported();
         transfer = [progress](const BackendTransferProgress& event) { (*progress)(event); };
     }
-    const Json reply = co_await cloud().downloadPracticeDataFile(guard.email, file, transfer);
+    Json reply;
+    std::optional<QString> unreadable;
+    try {
+        reply = co_await cloud().downloadPracticeDataFile(guard.email, file, transfer);
+    } catch (const FormatException& error) {
+        unreadable = error.userMessage();
+    } catch (const Json::exception& error) {
+        unreadable = QString::fromUtf8(error.what());
+    }
     guard.check();
+    if (unreadable) {
+        throw UnreadableCloudFile(*unreadable);
+    }
     if (!*parsingReported) {
         report(onProgress, std::nullopt, PracticeDataSyncMessages::parseData());
     }
@@ -138,7 +150,7 @@ QCoro::Task<Json> CloudPracticeDataSyncService::applyDownloadedSnapshot(
     bool reportParsingProgress) {
     guard.check();
     if (!snapshot.is_object() || snapshot.empty()) {
-        throw BackendApiException(UiI18n::tr(QStringLiteral("data.returned.cloud.empty")));
+        throw UnreadableCloudFile(UiI18n::tr(QStringLiteral("data.returned.cloud.empty")));
     }
     Json cloudData = innerData(snapshot);
     if (!cloudData.is_object()) {

@@ -104,6 +104,31 @@ TEST_F(CloudDownload, theJournalGoesIntoTheBackupBeforeTheRestoreAndTheDaysBacku
     EXPECT_EQ(file.readAll(), QByteArray("the learner's own day"));
 }
 
+TEST_F(CloudDownload, aNewerCloudFileThatCannotBeReadIsSkippedAndTheLocalDataKept) {
+    for (const bool empty : {false, true}) {
+        SCOPED_TRACE(empty ? "an empty reply" : "a reply that does not parse");
+        // GIVEN local records and a newer cloud file whose reply cannot be read
+        backups->written.clear();
+        givenLocal(Json::parse(R"({"timestamp": "100", "review_data": {"apple": 1}})"));
+        cloud->files.clear();
+        cloud->givenFile("300.json", Json::object());
+        if (!empty) {
+            cloud->unreadableNextDownload = QStringLiteral("JSON nested deeper than 512 levels");
+        }
+
+        // WHEN the sync runs
+        const auto result = sync();
+
+        // THEN the file is skipped and named, and nothing local is replaced or backed up
+        ASSERT_FALSE(result.error);
+        EXPECT_EQ(result.value->status, PracticeDataSyncStatus::upToDate);
+        EXPECT_EQ(result.value->skippedCloudFile, QStringLiteral("300.json"));
+        EXPECT_EQ(local()["review_data"], Json::parse(R"({"apple": 1})"));
+        EXPECT_EQ(local()["timestamp"], "100");
+        EXPECT_TRUE(backups->written.empty());
+    }
+}
+
 TEST_F(CloudDownload, anEmptyReplyReplacesNothing) {
     // GIVEN local records and a cloud file that comes back empty
     givenLocal(Json::parse(R"({"timestamp": "100", "review_data": {"apple": 1}})"));
