@@ -7,6 +7,8 @@
 #include "services/storage/app_preferences.h"
 #include "services/storage/stored_data_damage.h"
 #include "services/utils/text_semantics.h"
+#include "services/utils/time_of_day.h"
+#include "models/json_value_utils.h"
 
 #include "preference_store.h"
 
@@ -170,6 +172,44 @@ QCoro::Task<bool> repairShard(Step step, std::string name, bool present, Json& m
     co_return true;
 }
 
+// A metadata file that does not read as an object: moved aside, reported, and rebuilt from the
+// cloud baseline's metadata (the state of the last sync), else with the time stamp of now. Left
+// without its time stamp and its cloud file name, the data would look older than any cloud file
+// and the next sync would replace it with the cloud's. The rebuilt text, or nothing when the
+// step went stale.
+QCoro::Task<std::optional<QString>> rebuildMetadata(Step step) {
+    const std::shared_ptr<PracticeDataFiles> files = PracticeDataFiles::current();
+    const QString aside = co_await files->moveAside(step.key(kMetadataKey));
+    qWarning().noquote() << "Practice data: the metadata file was damaged;"
+                         << (aside.isEmpty() ? QStringLiteral("it could not be moved aside")
+                                             : QStringLiteral("moved to ") + aside);
+    reportStoredDataDamage(StoredDataDamage::practiceData);
+    const std::optional<Json> baseline = co_await PracticeDataStorage::readCloudData();
+    if (!step.isCurrent()) {
+        co_return std::nullopt;
+    }
+    Json metadata = Json::object();
+    if (baseline) {
+        const Json* wrapped = jsonFind(*baseline, "corpus_data");
+        const Json& inner = wrapped && wrapped->is_object() ? *wrapped : *baseline;
+        for (const std::string& key : metadataKeys()) {
+            if (const Json* value = jsonFind(inner, key); value && !value->is_null()) {
+                metadata[key] = *value;
+            }
+        }
+    }
+    if (!metadata.contains("timestamp")) {
+        metadata["timestamp"] = std::to_string(clockSecsSinceEpoch());
+    }
+    const std::string text = jsonDump(metadata);
+    // Written only where the damaged file is gone: one left in place is not written over.
+    if (!aside.isEmpty() &&
+        co_await practice_store::writeFile(step, step.key(kMetadataKey), QString::fromStdString(text))) {
+        step.account().metadataHash = contentDigest(text);
+    }
+    co_return QString::fromStdString(text);
+}
+
 QStringList namesOf(const Json& manifest) {
     QStringList names;
     if (manifest.is_array()) {
@@ -195,6 +235,19 @@ QCoro::Task<ShardedRead> readShardedMap(Step step, QString manifestText, Json ma
     const practice_store::FileWriteWatch watch;
     RawRead read = co_await readRawTexts(step, manifestText, namesOf(manifest));
     const bool anyText = !read.raw.empty();
+    if (read.metadataText && !parseJsonText(*read.metadataText).is_object()) {
+        const std::optional<QString> rebuilt = co_await rebuildMetadata(step);
+        if (!rebuilt) {
+            co_return ShardedRead{Json::object(), anyText};
+        }
+        read.metadataText = rebuilt;
+        for (auto& [key, text] : read.raw) {
+            if (key == "metadata") {
+                text = *rebuilt;
+                break;
+            }
+        }
+    }
     std::vector<std::pair<std::string, QString>> shards = read.shards;
     std::optional<QString> metadataText = read.metadataText;
     std::vector<std::string> unread = read.unread;

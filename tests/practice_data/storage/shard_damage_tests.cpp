@@ -222,6 +222,58 @@ TEST_F(DamagedShardTest, AFieldSaveOverADamagedBookStartsFromTheRebuiltBook) {
     EXPECT_EQ(answersIn((*read)["b1"]), answersIn(data["b1"]) + 1);
 }
 
+// GIVEN practice data synced at a cloud file, and its metadata file damaged while the program
+// was closed WHEN it is read THEN the damaged file is moved aside and reported, the metadata is
+// rebuilt from the cloud baseline (its time stamp and file name kept, so the cloud copy does not
+// look newer), the books are intact, and without a baseline the time stamp is now
+TEST_F(DamagedShardTest, ADamagedMetadataFileIsMovedAsideAndRebuilt) {
+    for (const bool withBaseline : {true, false}) {
+        SCOPED_TRACE(withBaseline ? "with a baseline" : "without a baseline");
+        PracticeDataStorage::bindAccount(withBaseline ? kEmail : "metadata.nobaseline@example.com");
+        reports.clear();
+        setStoredDataDamageHandler([this](StoredDataDamage kind) { reports.push_back(kind); });
+        PracticeDataSaveOptions options;
+        options.persistSyncMetadata = true;
+        ASSERT_TRUE(run(storage.saveCorpusData(
+            {{"timestamp", "1700000000"}, {"cloud_file_name", "1700000000.json"}, {"b1", practisedBook()}},
+            options)));
+        if (withBaseline) {
+            run(PracticeDataStorage::saveCloudData(
+                {{"corpus_data",
+                  {{"timestamp", "1700000000"}, {"cloud_file_name", "1700000000.json"}}}}));
+        }
+        PracticeDataStorage::clearMemoryCacheOnly();
+        const QString metadataFile =
+            storageDirectory() + '/' + fileNameForKey(PracticeDataAccountScope::keyFor(kMetadataKey));
+        {
+            QFile file(metadataFile);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("{not json");
+        }
+        const qint64 before = QDateTime::currentSecsSinceEpoch();
+
+        const std::shared_ptr<const Json> data = run(PracticeDataStorage::readCorpusData());
+
+        ASSERT_TRUE(data);
+        EXPECT_EQ(answersIn((*data)["b1"]), answersIn(practisedBook()));
+        if (withBaseline) {
+            EXPECT_EQ((*data)["timestamp"], "1700000000");
+            EXPECT_EQ((*data)["cloud_file_name"], "1700000000.json");
+        } else {
+            EXPECT_GE(QString::fromStdString((*data)["timestamp"].get<std::string>()).toLongLong(),
+                      before);
+        }
+        EXPECT_EQ(reports, std::vector<StoredDataDamage>{StoredDataDamage::practiceData});
+        QFile rebuilt(metadataFile);
+        ASSERT_TRUE(rebuilt.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(parseJsonText(QString::fromUtf8(rebuilt.readAll())).is_object());
+        EXPECT_EQ(QDir(storageDirectory())
+                      .entryList({QFileInfo(metadataFile).fileName() + ".damaged-*"}, QDir::Files)
+                      .size(),
+                  1);
+    }
+}
+
 TEST_F(PracticeStoreTest, TemporariesLeftByAKilledWriterAreRemovedAtTheNextStart) {
     // GIVEN a store folder no write has used yet in this process, holding a whole file, the
     // temporary a write killed before its rename left, and one named as a write under way now

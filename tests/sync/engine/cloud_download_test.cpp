@@ -2,7 +2,9 @@
 
 #include "services/backup/local_backup_files.h"
 #include "services/practice_data/practice_data_draft_store.h"
+#include "services/practice_data/practice_data_layout.h"
 #include "services/practice_data/practice_data_storage.h"
+#include "services/storage/app_file_store_io.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -127,6 +129,29 @@ TEST_F(CloudDownload, aNewerCloudFileThatCannotBeReadIsSkippedAndTheLocalDataKep
         EXPECT_EQ(local()["timestamp"], "100");
         EXPECT_TRUE(backups->written.empty());
     }
+}
+
+TEST_F(CloudDownload, aDamagedMetadataFileNeverMakesTheCloudCopyWin) {
+    // GIVEN local records synced at the newest cloud file, and the metadata file then damaged
+    givenLocal(Json::parse(
+        R"({"timestamp": "300", "cloud_file_name": "300.json", "review_data": {"apple": 1}})"));
+    givenBaseline(Json::parse(R"({"timestamp": "300", "cloud_file_name": "300.json"})"));
+    cloud->givenFile("300.json",
+                     Json::parse(R"({"corpus_data": {"timestamp": "300", "review_data": {}}})"));
+    ASSERT_TRUE(test::awaitOutcome(writeAppFileString(
+                                       PracticeDataAccountScope::keyFor(practice_layout::kMetadataKey),
+                                       QStringLiteral("{not json")))
+                    .value);
+    PracticeDataStorage::clearMemoryCacheOnly();
+
+    // WHEN the sync runs
+    const auto result = sync();
+
+    // THEN nothing is downloaded or backed up, and the local records stay
+    ASSERT_FALSE(result.error);
+    EXPECT_EQ(cloud->count(QStringLiteral("download")), 0);
+    EXPECT_TRUE(backups->written.empty());
+    EXPECT_EQ(local()["review_data"], Json::parse(R"({"apple": 1})"));
 }
 
 TEST_F(CloudDownload, anEmptyReplyReplacesNothing) {
