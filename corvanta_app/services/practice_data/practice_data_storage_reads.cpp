@@ -820,6 +820,17 @@ QCoro::Task<std::optional<Json>> readPersistedCorpusSection(Step step, QString b
     }
     Json decoded = co_await runBackgroundTask(&plainJsonWork, *text);
     if (!decoded.is_object()) {
+        // Moved aside and reported: the caller cuts the section from the book again and writes
+        // it anew. Left in place, a later rebuild of the book would take the section without
+        // its answers.
+        if (step.isCurrent()) {
+            const QString key = step.key(sectionShardBase(book, chapterIndex, testIndex));
+            const QString aside = co_await PracticeDataFiles::current()->moveAside(key);
+            qWarning().noquote() << "Practice data: the section file" << key << "was damaged;"
+                                 << (aside.isEmpty() ? QStringLiteral("it could not be moved aside")
+                                                     : QStringLiteral("moved to ") + aside);
+            reportStoredDataDamage(StoredDataDamage::practiceData);
+        }
         co_return std::nullopt;
     }
     co_return decoded;
