@@ -16,6 +16,7 @@
 #include <QtDebug>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -120,8 +121,10 @@ QCoro::Task<RawRead> readRawTexts(Step step, QString manifestText, QStringList n
 // A listed book shard that is damaged or gone: the damaged file is moved aside, never read
 // again, and the book comes back from its section shards, which the write path keeps beside it
 // with every answer. The rebuilt shard is written at once, so no later save starts from a map
-// without the book. True when something was found damaged or rebuilt.
-QCoro::Task<bool> repairShard(Step step, std::string name, bool present, Json& map) {
+// without the book. Whether something was found damaged, and whether the book came back.
+enum class Repair { nothingFound, rebuilt, lost };
+
+QCoro::Task<Repair> repairShard(Step step, std::string name, bool present, Json& map) {
     const QString key = QString::fromStdString(name);
     const std::shared_ptr<PracticeDataFiles> files = PracticeDataFiles::current();
     bool damaged = false;
@@ -151,13 +154,13 @@ QCoro::Task<bool> repairShard(Step step, std::string name, bool present, Json& m
     const std::optional<Json> book =
         co_await runBackgroundTask(&rebuildBookWork, std::move(sections));
     if (!book || !step.isCurrent()) {
-        co_return damaged;
+        co_return !damaged ? Repair::nothingFound : (book ? Repair::rebuilt : Repair::lost);
     }
     if (!leftInPlace) {
         const std::string text =
             co_await runBackgroundTask(&practice_store::encodeJsonValue, *book);
         if (!step.isCurrent()) {
-            co_return true;
+            co_return Repair::rebuilt;
         }
         if (co_await practice_store::writeFile(step, step.key(shardBase(key)),
                                                QString::fromStdString(text))) {
@@ -169,7 +172,7 @@ QCoro::Task<bool> repairShard(Step step, std::string name, bool present, Json& m
     }
     qWarning().noquote() << "Practice data: the book" << key << "was rebuilt from" << (*book).size()
                          << "chapters of section files";
-    co_return true;
+    co_return Repair::rebuilt;
 }
 
 // A metadata file that does not read as an object: moved aside, reported, and rebuilt from the
@@ -253,16 +256,20 @@ QCoro::Task<ShardedRead> readShardedMap(Step step, QString manifestText, Json ma
     std::vector<std::string> unread = read.unread;
     AssembledMap assembled = co_await runBackgroundTask(&assembleWork, std::move(read.raw));
     Json map = std::move(assembled.map);
-    bool damaged = false;
+    std::set<Repair> repairs;
     for (const std::string& name : assembled.undecodable) {
-        damaged = co_await repairShard(step, name, true, map) || damaged;
+        repairs.insert(co_await repairShard(step, name, true, map));
         std::erase_if(shards, [&name](const auto& shard) { return shard.first == name; });
     }
     for (const std::string& name : unread) {
-        damaged = co_await repairShard(step, name, false, map) || damaged;
+        repairs.insert(co_await repairShard(step, name, false, map));
     }
-    if (damaged) {
+    // The learner hears "restored from the others" only for what came back.
+    if (repairs.contains(Repair::rebuilt)) {
         reportStoredDataDamage(StoredDataDamage::practiceData);
+    }
+    if (repairs.contains(Repair::lost)) {
+        reportStoredDataDamage(StoredDataDamage::practiceDataLost);
     }
     // Digests of texts a write replaced meanwhile would let a later save skip a real change.
     if (recordHashes && step.isCurrent() && !watch.overlapped()) {

@@ -230,6 +230,25 @@ TEST_F(DamagedShardTest, AFieldSaveOverADamagedBookStartsFromTheRebuiltBook) {
 // section is read THEN its answers come from the book, the damaged file is moved aside and
 // reported, a new section file is written, and a later rebuild of the book from its section
 // files loses none of the section's answers
+// GIVEN a book whose shard is damaged and whose section files are gone WHEN it is read THEN
+// the learner is told that it could not be restored, not that it was
+TEST_F(DamagedShardTest, ABookThatCannotBeRebuiltIsReportedAsLost) {
+    ASSERT_TRUE(run(storage.saveCorpusData({{"timestamp", "100"}, {"b1", practisedBook()}})));
+    PracticeDataStorage::clearMemoryCacheOnly();
+    givenStored(sectionManifestBase("b1"), QStringLiteral("[]"));
+    {
+        QFile shard(shardPath());
+        ASSERT_TRUE(shard.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        shard.write("{broken");
+    }
+
+    run(PracticeDataStorage::readCorpusData());
+
+    EXPECT_EQ(reports, std::vector<StoredDataDamage>{StoredDataDamage::practiceDataLost});
+    EXPECT_EQ(storedDataDamageMessageKey(reports.front()),
+              QStringLiteral("storage.practiceData.damagedLost"));
+}
+
 TEST_F(DamagedShardTest, ADamagedSectionFileIsReportedAndRepairedFromTheBook) {
     const Json data = {{"timestamp", "100"}, {"b1", practisedBook()}};
     ASSERT_TRUE(run(storage.saveCorpusData(data)));
