@@ -71,6 +71,10 @@ QString DailyBackupService::cloudRestoreFilePrefix() {
     return UiI18n::tr(QStringLiteral("cloudRestoreBackup.title"));
 }
 
+QString DailyBackupService::dailyFileName(const QString& timestamp) {
+    return filePrefix() + dayKey(backupTimestampDateTime(timestamp)) + QStringLiteral(".json");
+}
+
 bool DailyBackupService::isDailyFileName(const QString& name) {
     return (name.startsWith(filePrefix()) || name.startsWith(kLegacyDailyPrefix)) &&
            isJsonName(name);
@@ -123,7 +127,7 @@ QCoro::Task<std::optional<DailyBackupSnapshot>> DailyBackupService::createOrUpda
         co_return std::nullopt;
     }
     const QDateTime moment = backupTimestampDateTime(snapshot->timestamp);
-    const QString name = filePrefix() + dayKey(moment) + QStringLiteral(".json");
+    const QString name = dailyFileName(snapshot->timestamp);
     const QString key = PracticeDataAccountScope::directoryName() + QLatin1Char('/') + name;
 
     // One write at a time per file: wait for the one under way, and share its failure.
@@ -159,9 +163,8 @@ QCoro::Task<std::optional<DailyBackupSnapshot>> DailyBackupService::createIfMiss
     if (!snapshot) {
         co_return std::nullopt;
     }
-    const QString name =
-        filePrefix() + dayKey(backupTimestampDateTime(snapshot->timestamp)) + QStringLiteral(".json");
-    if (QFileInfo::exists(localBackupFolder() + QLatin1Char('/') + name)) {
+    if (QFileInfo::exists(localBackupFolder() + QLatin1Char('/') +
+                          dailyFileName(snapshot->timestamp))) {
         co_return std::nullopt;
     }
     co_return co_await createOrUpdate(std::move(snapshot->corpusData), snapshot->timestamp);

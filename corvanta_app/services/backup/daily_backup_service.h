@@ -42,6 +42,8 @@ public:
 
     static QString filePrefix();
     static QString cloudRestoreFilePrefix();
+    // The daily backup's name for data of that time stamp: one file per day.
+    static QString dailyFileName(const QString& timestamp);
     // The current language's prefix or one that earlier versions wrote.
     static bool isDailyFileName(const QString& name);
     static bool isDailyFile(const LocalBackupFile& file) { return isDailyFileName(file.name); }
