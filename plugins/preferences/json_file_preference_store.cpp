@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QtDebug>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <utility>
 
@@ -121,28 +123,184 @@ bool JsonFilePreferenceStore::loadFailed(const QString& error) {
     return false;
 }
 
+namespace {
+
+// A member larger than this is dropped alone: nothing this program stores comes near it.
+constexpr qsizetype kMaxMemberBytes = 16 * 1024 * 1024;
+
+// Reads the top-level members of a damaged object one by one, so that a bad byte or a cut costs
+// the member it is in, not the whole file.
+class MemberScanner {
+public:
+    explicit MemberScanner(const QByteArray& bytes) : m_bytes(bytes) {}
+
+    Json members() {
+        Json found = Json::object();
+        skipBlanks();
+        if (!take('{')) {
+            return found;
+        }
+        while (m_at < m_bytes.size()) {
+            skipBlanks();
+            if (take('}')) {
+                break;
+            }
+            if (take(',')) {
+                continue;
+            }
+            const qsizetype memberStart = m_at;
+            if (!readMember(found) && !resync(memberStart + 1)) {
+                break;
+            }
+        }
+        return found;
+    }
+
+private:
+    bool readMember(Json& found) {
+        const qsizetype keyStart = m_at;
+        if (!skipString()) {
+            return false;
+        }
+        const Json key = parse(keyStart, m_at);
+        skipBlanks();
+        if (!key.is_string() || !take(':')) {
+            return false;
+        }
+        skipBlanks();
+        const qsizetype valueStart = m_at;
+        int depth = 0;
+        if (!skipValue(&depth)) {
+            return false;
+        }
+        const qsizetype valueEnd = m_at;
+        skipBlanks();
+        const char next = m_at < m_bytes.size() ? m_bytes.at(m_at) : '\0';
+        if (next != ',' && next != '}') {
+            // A stray quote ended the value early: it is not what was stored.
+            return resync(valueStart);
+        }
+        if (depth < kMaxDepth && valueEnd - valueStart <= kMaxMemberBytes) {
+            Json value = parse(valueStart, valueEnd);
+            if (value.is_discarded()) {
+                // A damaged value may have run into the members after it: look again from here.
+                return resync(valueStart);
+            }
+            found[key.get<std::string>()] = std::move(value);
+        }
+        return true;
+    }
+
+    // The file is written four spaces in, so the next top-level member starts at the next
+    // line that holds a quote after exactly four spaces; strings never hold a raw line break.
+    bool resync(qsizetype from) {
+        const qsizetype next = m_bytes.indexOf("\n    \"", from);
+        if (next < 0) {
+            m_at = m_bytes.size();
+            return false;
+        }
+        m_at = next + 5;
+        return true;
+    }
+
+    Json parse(qsizetype from, qsizetype to) const {
+        return Json::parse(m_bytes.cbegin() + from, m_bytes.cbegin() + to, nullptr, false);
+    }
+
+    bool skipString() {
+        if (!take('"')) {
+            return false;
+        }
+        while (m_at < m_bytes.size()) {
+            const char c = m_bytes.at(m_at++);
+            if (c == '\\') {
+                ++m_at;
+            } else if (c == '"') {
+                return true;
+            } else if (c == '\n') {
+                return false;
+            }
+        }
+        return false;
+    }
+
+    // Moves past one value, noting how deep it goes; false when the bytes end inside it.
+    bool skipValue(int* deepest) {
+        int depth = 0;
+        while (m_at < m_bytes.size()) {
+            const char c = m_bytes.at(m_at);
+            if (c == '"') {
+                if (!skipString()) {
+                    return false;
+                }
+                if (depth == 0) {
+                    return true;
+                }
+            } else if (c == '{' || c == '[') {
+                *deepest = std::max(*deepest, ++depth);
+                ++m_at;
+            } else if (c == '}' || c == ']') {
+                if (depth == 0) {
+                    return true;
+                }
+                ++m_at;
+                if (--depth == 0) {
+                    return true;
+                }
+            } else if (depth == 0 && (c == ',' || std::isspace(static_cast<unsigned char>(c)))) {
+                return true;
+            } else {
+                ++m_at;
+            }
+        }
+        return false;
+    }
+
+    void skipBlanks() {
+        while (m_at < m_bytes.size() && std::isspace(static_cast<unsigned char>(m_bytes.at(m_at)))) {
+            ++m_at;
+        }
+    }
+
+    bool take(char c) {
+        if (m_at < m_bytes.size() && m_bytes.at(m_at) == c) {
+            ++m_at;
+            return true;
+        }
+        return false;
+    }
+
+    const QByteArray& m_bytes;
+    qsizetype m_at = 0;
+};
+
+}  // namespace
+
 JsonFilePreferenceStore::Json JsonFilePreferenceStore::readableMembers(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return Json::object();
     }
-    const QByteArray bytes = file.readAll();
-    // Too deep a value is dropped where it starts; the parser itself never recurses.
-    const Json::parser_callback_t dropDeep = [](int depth, Json::parse_event_t event, Json&) {
-        return !((event == Json::parse_event_t::object_start ||
-                  event == Json::parse_event_t::array_start) &&
-                 depth >= kMaxDepth);
-    };
-    const Json parsed = Json::parse(bytes.cbegin(), bytes.cend(), dropDeep, false);
-    Json members = Json::object();
-    if (parsed.is_object()) {
-        for (auto it = parsed.begin(); it != parsed.end(); ++it) {
-            if (!it->is_discarded()) {
-                members[it.key()] = *it;
-            }
-        }
+    return MemberScanner(file.readAll()).members();
+}
+
+bool JsonFilePreferenceStore::restoreReadableMembers() {
+    if (m_movedAsideTo.isEmpty()) {
+        return false;
     }
-    return members;
+    const Json members = readableMembers(m_movedAsideTo);
+    if (members.empty()) {
+        return false;
+    }
+    Json next = values();
+    for (auto it = members.begin(); it != members.end(); ++it) {
+        next[it.key()] = *it;
+    }
+    if (!persist(next, QStringLiteral("restoreReadableMembers"))) {
+        return false;
+    }
+    replaceValues(std::move(next));
+    return true;
 }
 
 bool JsonFilePreferenceStore::persist(const Json& values, const QString& operation) {

@@ -23,8 +23,12 @@ public:
     QString movedAsideTo() const { return m_movedAsideTo; }
 
     // The top-level members of a damaged copy that read on their own: none when the file is no
-    // JSON object at all, and without the members nested too deep.
+    // JSON object at all, and without the members that are damaged, nested too deep or too
+    // large.
     static Json readableMembers(const QString& path);
+    // Takes back the readable members of the copy the last load moved aside, in one write; true
+    // when any came back.
+    bool restoreReadableMembers();
 
     bool reload() override;
 

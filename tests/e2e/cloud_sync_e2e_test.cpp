@@ -3,11 +3,13 @@
 // start-up sync downloads it, its own practice goes up as a patch, and the first folder then
 // takes both sections and, started again, transfers nothing.
 #include "app_end_to_end.h"
+#include "toast_texts.h"
 
 #include "pages/dictation/main_controller/state/dictation_state.h"
 #include "services/practice_data/practice_data_storage.h"
 #include "services/storage/app_directories.h"
 
+#include <QDateTime>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -164,6 +166,38 @@ TEST_F(CloudSyncEndToEnd, twoFoldersMeetThroughTheCloud) {
         << sinceStart.join(' ').toStdString();
     EXPECT_EQ(sinceStart.filter(QStringLiteral("get-practiced-data-from-name")).size(), 0)
         << sinceStart.join(' ').toStdString();
+}
+
+// GIVEN the demo account with answers of its own on this computer and a newer cloud file whose
+// download reply is cut short WHEN the app starts again THEN the start reaches the home with the
+// learner's answers, and says in the interface's language that the cloud file was skipped
+TEST_F(CloudSyncEndToEnd, aNewerCloudFileWithABadReplyIsSkippedAtStart) {
+    ASSERT_NO_FATAL_FAILURE(useFolder(folderA.path(), true));
+    ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+    ASSERT_NO_FATAL_FAILURE(givenWrongAnswers());
+    const QString future = QString::number(QDateTime::currentSecsSinceEpoch() + 100000);
+    ASSERT_TRUE(server.seedPracticeFile(
+        kDemoEmail, future + QStringLiteral(".json"), QString(),
+        QStringLiteral(R"({"corpus_data": {"timestamp": "%1", "review_data": {"pear": 4}}})")
+            .arg(future)
+            .toUtf8()));
+    ASSERT_TRUE(server.serveBadReplies(QStringLiteral("/member/get-practiced-data-from-name"),
+                                       {QStringLiteral("truncated")}));
+    testing::clearToasts();
+    const qsizetype historyCalls = calls().count(QStringLiteral("/member/get-history-files"));
+
+    ASSERT_NO_FATAL_FAILURE(restart());
+
+    ASSERT_TRUE(syncedAfterStart(historyCalls));
+    const QString message = UiI18n::tr(QStringLiteral("cloudData.sync.fileSkipped"));
+    EXPECT_TRUE(waitFor([&] { return testing::toastTexts().contains(message); }, 20000))
+        << testing::toastTexts().toStdString();
+    EXPECT_EQ(location(), QStringLiteral("/"));
+    screenshot(QStringLiteral("cloud_sync_bad_file_skipped.png"));
+    const auto field =
+        test::awaitOutcome(PracticeDataStorage::readCorpusField(QStringLiteral("demo_wrong_book")));
+    ASSERT_TRUE(field.value && *field.value);
+    EXPECT_EQ((**field.value)[0]["chapter_data"][0]["words_data"][0].value("word", ""), "library");
 }
 
 }  // namespace

@@ -285,7 +285,32 @@ bool DevServer::setRegionLookupReply(int status, const QByteArray& jsonBody) {
     return postHook(QStringLiteral("/__devserver/geo"), body + "}");
 }
 
-std::optional<QByteArray> DevServer::postHookForBody(const QString& path, const QByteArray& body) {
+int DevServer::postHookStatus(const QString& path, const QByteArray& body) {
+    int status = 0;
+    postHookForBody(path, body, &status);
+    return status;
+}
+
+bool DevServer::processRunning() const {
+    return m_process.state() == QProcess::Running;
+}
+
+bool DevServer::waitForLine(const QString& part, qsizetype fromLine, int waitMs) {
+    const QDeadlineTimer deadline(waitMs);
+    do {
+        drainOutput();
+        for (qsizetype i = fromLine; i < m_lines.size(); ++i) {
+            if (m_lines.at(i).contains(part)) {
+                return true;
+            }
+        }
+    } while (m_process.waitForReadyRead(static_cast<int>(deadline.remainingTime())) &&
+             !deadline.hasExpired());
+    return false;
+}
+
+std::optional<QByteArray> DevServer::postHookForBody(const QString& path, const QByteArray& body,
+                                                     int* status) {
     QNetworkAccessManager manager;
     QNetworkRequest request(QUrl(origin() + path));
     request.setSslConfiguration(sslConfiguration());
@@ -299,6 +324,9 @@ std::optional<QByteArray> DevServer::postHookForBody(const QString& path, const 
     timeout.start(kHookTimeoutMs);
     loop.exec();
     std::optional<QByteArray> answer;
+    if (status && reply->isFinished()) {
+        *status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    }
     if (reply->isFinished() && reply->error() == QNetworkReply::NoError) {
         answer = reply->readAll();
     }

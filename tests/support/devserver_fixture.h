@@ -64,6 +64,13 @@ public:
     bool stallStaticFiles(bool stall);
     // Everything the server printed so far.
     QStringList outputLines();
+    // Whether a line containing `part` was printed at or after line `fromLine`, waiting at most
+    // `waitMs`.
+    bool waitForLine(const QString& part, qsizetype fromLine = 0, int waitMs = 20000);
+    // True while the server's process runs: it has neither crashed nor aborted.
+    bool processRunning() const;
+    // A test hook's HTTP status for a body, or 0 when no reply came.
+    int postHookStatus(const QString& path, const QByteArray& body);
 
     // Secure images: the next `count` requests of `path` (for example
     // "/api/images/<id>/metadata") answer `status`.
@@ -156,7 +163,8 @@ private:
     void drainOutput();
     bool postHook(const QString& path, const QByteArray& body);
     // The hook's reply body, or nothing when it failed.
-    std::optional<QByteArray> postHookForBody(const QString& path, const QByteArray& body);
+    std::optional<QByteArray> postHookForBody(const QString& path, const QByteArray& body,
+                                              int* status = nullptr);
 
     std::unique_ptr<QTemporaryDir> m_ownedState;
     QString m_stateDir;

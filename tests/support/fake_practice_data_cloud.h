@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/network/network_errors.h"
+
 #include "coroutine_gate.h"
 #include "services/backend/backend_api_exception.h"
 #include "services/sync/practice_data_cloud.h"
@@ -29,6 +31,8 @@ public:
     Json lastPatch;
     Json lastWhole;
     std::optional<int> failNextCode;
+    // The next download's reply cannot be read: a FormatException with this text.
+    std::optional<QString> unreadableNextDownload;
     CoroutineGate* historyGate = nullptr;
     CoroutineGate* patchGate = nullptr;
     // Transfer events each upload reports, in order.
@@ -71,6 +75,9 @@ public:
                                                BackendProgressCallback onProgress) override {
         calls << QStringLiteral("download ") + file.name;
         failIfAsked();
+        if (const std::optional<QString> text = std::exchange(unreadableNextDownload, std::nullopt)) {
+            throw FormatException(*text);
+        }
         if (onProgress) {
             onProgress({BackendTransferDirection::download, 100, 100});
         }

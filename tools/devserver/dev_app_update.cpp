@@ -36,7 +36,7 @@ DevJson readDemo(const QString& demoDir) {
         return DevJson::object();
     }
     const QByteArray bytes = file.readAll();
-    DevJson parsed = DevJson::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+    DevJson parsed = parseDevJson(bytes);
     return parsed.is_object() ? parsed : DevJson::object();
 }
 
@@ -109,14 +109,8 @@ void registerAppUpdateRoutes(QHttpServer& server, const QString& demoDir, bool t
     if (!testHooks) {
         return;
     }
-    server.route(
-        QStringLiteral("/__devserver/app-update/configure"), QHttpServerRequest::Method::Post,
-        [state](const QHttpServerRequest& request) {
-            if (!request.remoteAddress().isLoopback()) {
-                return QHttpServerResponse(Status::Forbidden);
-            }
-            const QByteArray raw = request.body();
-            const DevJson input = DevJson::parse(raw.constBegin(), raw.constEnd(), nullptr, false);
+    routeTestHook(
+        server, QStringLiteral("/__devserver/app-update/configure"), [state](const DevJson& input) {
             if (!input.is_object()) {
                 return jsonResponse(DevJson{{"code", 400}}, Status::BadRequest);
             }

@@ -14,7 +14,10 @@
 #include <QHttpServerResponse>
 #include <QHash>
 #include <QMutex>
+#include <QFutureWatcher>
+#include <QHttpServerResponder>
 #include <QProcess>
+#include <QTcpSocket>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -325,7 +328,7 @@ DevJson requestFields(const QHttpServerRequest& request) {
     const QByteArray body = request.body();
     const QByteArray type = headerValue(request, "content-type").toLower();
     if (type.startsWith("application/json")) {
-        DevJson parsed = DevJson::parse(body.constBegin(), body.constEnd(), nullptr, false);
+        DevJson parsed = parseDevJson(body);
         return parsed.is_object() ? parsed : DevJson::object();
     }
     DevJson fields = DevJson::object();
@@ -386,8 +389,19 @@ void registerAudioRoutes(QHttpServer& server, const QString& stateDir, bool test
     server.route(QStringLiteral("/brimwell/audios/<arg>/<arg>/<arg>"),
                  QHttpServerRequest::Method::Get,
                  [state](const QString&, const QString&, const QString&,
-                         const QHttpServerRequest& request) {
-                     return serveWordAudio(state, request);
+                         const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+                     // The client may give up before the audio is made: the watcher goes with
+                     // its connection, so nothing is written to a socket that is gone.
+                     QTcpSocket* socket = responder.socket();
+                     auto held = std::make_shared<QHttpServerResponder>(std::move(responder));
+                     auto* watcher = new QFutureWatcher<QHttpServerResponse>(socket);
+                     QObject::connect(watcher, &QFutureWatcherBase::finished, watcher,
+                                      [watcher, held] {
+                                          QFuture<QHttpServerResponse> done = watcher->future();
+                                          done.takeResult().write(std::move(*held));
+                                          watcher->deleteLater();
+                                      });
+                     watcher->setFuture(serveWordAudio(state, request));
                  });
 
     // The silence the wrong-word audio export puts after every clip.
@@ -412,7 +426,9 @@ void registerAudioRoutes(QHttpServer& server, const QString& stateDir, bool test
                                                                DevServiceCalls::Proof::token)) {
                              return jsonResponse(*refused);
                          }
-                         return jsonResponse(answer(*state, request, route, fields));
+                         return answerOrRefuse(QStringLiteral("POST ") + route, [&] {
+                             return jsonResponse(answer(*state, request, route, fields));
+                         });
                      });
     };
 
@@ -494,7 +510,7 @@ void registerAudioRoutes(QHttpServer& server, const QString& stateDir, bool test
         DevJson entries = fields.value("words_list", DevJson());
         if (entries.is_string()) {
             const std::string textList = entries.get<std::string>();
-            entries = DevJson::parse(textList, nullptr, false);
+            entries = parseDevJson(QByteArray::fromStdString(textList));
         }
         if (!entries.is_array()) {
             return DevJson{{"code", 400}, {"msg", "words_list must be a list"}};
@@ -565,14 +581,8 @@ void registerAudioRoutes(QHttpServer& server, const QString& stateDir, bool test
     if (!testHooks) {
         return;
     }
-    server.route(QStringLiteral("/__devserver/audio/hook"), QHttpServerRequest::Method::Post,
-                 [state](const QHttpServerRequest& request) {
-                     if (!request.remoteAddress().isLoopback()) {
-                         return QHttpServerResponse(Status::Forbidden);
-                     }
-                     const QByteArray body = request.body();
-                     const DevJson input =
-                         DevJson::parse(body.constBegin(), body.constEnd(), nullptr, false);
+    routeTestHook(server, QStringLiteral("/__devserver/audio/hook"),
+                 [state](const DevJson& input) {
                      if (!input.is_object() || text(input, "path").isEmpty()) {
                          return QHttpServerResponse(Status::BadRequest);
                      }

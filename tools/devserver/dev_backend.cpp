@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+
+#include <algorithm>
 #include <QHttpServerResponse>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -29,6 +31,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace corvanta::devserver {
@@ -188,7 +191,7 @@ std::optional<DevJson> decryptFields(const QByteArray& cipherText) {
     if (!plain) {
         return std::nullopt;
     }
-    DevJson value = DevJson::parse(plain->constBegin(), plain->constEnd(), nullptr, false);
+    DevJson value = parseDevJson(*plain);
     if (value.is_discarded() || !value.is_object()) {
         return std::nullopt;
     }
@@ -211,7 +214,7 @@ QString authorizedEmail(const DevRequest& request) {
 // The user_data field as JSON; discarded when it does not decode or parse.
 DevJson decodedUserData(const DevRequest& request) {
     const auto decoded = DevCodec::decodePayload(text(request.fields, "user_data"));
-    return decoded ? DevJson::parse(decoded->constBegin(), decoded->constEnd(), nullptr, false)
+    return decoded ? parseDevJson(*decoded)
                    : DevJson(DevJson::value_t::discarded);
 }
 
@@ -371,15 +374,8 @@ void DevBackend::installGeneratedBooks() {
         }
         const QByteArray bytes = source.readAll();
         constexpr int kMaxDepth = 32;
-        bool tooDeep = false;
-        const DevJson book = DevJson::parse(
-            bytes.constBegin(), bytes.constEnd(),
-            [&tooDeep](int depth, DevJson::parse_event_t, DevJson&) {
-                tooDeep = tooDeep || depth > kMaxDepth;
-                return !tooDeep;
-            },
-            false);
-        if (tooDeep || book.is_discarded() || !book.is_object() || !book.contains("chapters") ||
+        const DevJson book = parseDevJson(bytes, kMaxDepth);
+        if (book.is_discarded() || !book.is_object() || !book.contains("chapters") ||
             !book["chapters"].is_array() || text(book, "corpus_name").isEmpty()) {
             std::fprintf(stderr, "corvanta_devserver: generated book %s left out: not a word book\n",
                          qPrintable(name));
@@ -542,14 +538,7 @@ void DevBackend::registerTestHooks() {
     using Answer = std::function<QHttpServerResponse(const DevJson& input)>;
     // Hooks answer only loopback peers; they carry no envelope on purpose.
     const auto hook = [this](const QString& path, Answer answer) {
-        m_server.route(
-            path, QHttpServerRequest::Method::Post, [answer](const QHttpServerRequest& request) {
-                if (!request.remoteAddress().isLoopback()) {
-                    return QHttpServerResponse(Status::Forbidden);
-                }
-                const QByteArray body = request.body();
-                return answer(DevJson::parse(body.constBegin(), body.constEnd(), nullptr, false));
-            });
+        routeTestHook(m_server, path, std::move(answer));
     };
     hook(QStringLiteral("/__devserver/wechat/confirm"), [this](const DevJson& input) {
         const QString error = confirmWeChat(text(input, "uuid"), text(input, "email"));
@@ -603,7 +592,7 @@ void DevBackend::registerTestHooks() {
         const int code = input.is_object() ? input.value("code", 500) : 500;
         const int count = input.is_object() ? input.value("count", 1) : 1;
         std::deque<int>& queued = m_practiceFailures[path];
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < std::min(count, kMaxQueuedFailures); ++i) {
             queued.push_back(code);
         }
         return QHttpServerResponse(Status::Ok);
@@ -784,7 +773,7 @@ bool DevBackend::parseBody(const QHttpServerRequest& request, const QString& pat
     const bool jsonPath = path.contains(QLatin1String("-v3")) ||
                           path.contains(QLatin1String("new-upload-practiced-data"));
     if (jsonPath) {
-        DevJson fields = DevJson::parse(body.constBegin(), body.constEnd(), nullptr, false);
+        DevJson fields = parseDevJson(body);
         if (fields.is_discarded() || !fields.is_object()) {
             *error = QStringLiteral("invalid JSON body");
             return false;
@@ -864,7 +853,13 @@ QHttpServerResponse DevBackend::dispatch(const QHttpServerRequest& request, cons
     if (!parseBody(request, path, &parsed, &error)) {
         reply = fail(kCodeBadRequest, error);
     } else {
-        reply = (this->*handler)(parsed);
+        try {
+            reply = (this->*handler)(parsed);
+        } catch (const std::exception& fault) {
+            // A stored record of an unexpected shape: an error reply, never the server's end.
+            printLine(QStringLiteral("POST /api%1 -> fault %2").arg(path, QString::fromUtf8(fault.what())));
+            reply = fail(kCodeServerError, QStringLiteral("服务器错误"));
+        }
     }
     reply.msg =
         localizedMessage(reply.msg, messageLanguageFor(headerValue(request, "accept-language")));
@@ -1389,15 +1384,89 @@ DevReply DevBackend::carouselBanners(const DevRequest&) {
     return DevReply{kCodeOk, QString(), DevJson::parse(text.toStdString())};
 }
 
+namespace {
+
+bool absentOr(const DevJson& object, const char* key, bool (*is)(const DevJson&)) {
+    const auto it = object.find(key);
+    return it == object.end() || is(*it);
+}
+
+bool isText(const DevJson& value) {
+    return value.is_string();
+}
+
+bool isFlag(const DevJson& value) {
+    return value.is_boolean();
+}
+
+bool isList(const DevJson& value) {
+    return value.is_array();
+}
+
+bool isTextList(const DevJson& value) {
+    return value.is_array() && !value.empty() &&
+           std::all_of(value.begin(), value.end(), [](const DevJson& item) { return item.is_string(); });
+}
+
+// Why the handlers could not serve the book, or empty: every value they read has its type.
+QString bookShapeError(const DevJson& book) {
+    if (book.is_discarded()) {
+        return QStringLiteral("not JSON, or nested too deep");
+    }
+    if (!book.is_object() || !book.contains("chapters") || !book["chapters"].is_array()) {
+        return QStringLiteral("no chapters");
+    }
+    const QString name = text(book, "corpus_name");
+    if (!book["corpus_name"].is_string() || name.trimmed().isEmpty() || name.contains(QChar(0))) {
+        return QStringLiteral("no usable corpus_name");
+    }
+    for (const char* key : {"name", "language", "type", "description", "word_file_form"}) {
+        if (!absentOr(book, key, isText)) {
+            return QStringLiteral("%1 is not text").arg(QLatin1String(key));
+        }
+    }
+    if (!absentOr(book, "trans_languages", isTextList) || !absentOr(book, "words_by_id", isFlag)) {
+        return QStringLiteral("trans_languages or words_by_id of the wrong type");
+    }
+    for (const DevJson& chapter : book["chapters"]) {
+        if (!chapter.is_object() || !absentOr(chapter, "chapter_name", isText) ||
+            !absentOr(chapter, "sections", isList)) {
+            return QStringLiteral("a chapter of the wrong shape");
+        }
+        for (const DevJson& section : chapter.value("sections", DevJson::array())) {
+            if (!section.is_object() || !absentOr(section, "name", isText) ||
+                !absentOr(section, "words", isList)) {
+                return QStringLiteral("a section of the wrong shape");
+            }
+            for (const DevJson& word : section.value("words", DevJson::array())) {
+                if (!word.is_object() || !absentOr(word, "word", isText) ||
+                    !absentOr(word, "phonetic", isText) || !absentOr(word, "trans_str", isText) ||
+                    !absentOr(word, "new_paragraph", isFlag)) {
+                    return QStringLiteral("a word of the wrong shape");
+                }
+            }
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
 std::vector<DevJson> DevBackend::loadBooks() const {
     std::vector<DevJson> books;
     const QDir folder(QDir(m_store.root()).filePath(QStringLiteral("books")));
     for (const QString& name :
          folder.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
-        DevJson book = m_store.read(QStringLiteral("books/") + name, nullptr);
-        if (book.is_object() && book.contains("chapters") && book["chapters"].is_array()) {
-            books.push_back(std::move(book));
+        DevJson book = m_store.read(QStringLiteral("books/") + name, DevJson(DevJson::value_t::discarded));
+        if (const QString error = bookShapeError(book); !error.isEmpty()) {
+            if (!m_reportedBooks.contains(name)) {
+                m_reportedBooks.insert(name);
+                printLine(QStringLiteral("book %1 left out: %2").arg(name, error));
+            }
+            continue;
         }
+        m_reportedBooks.remove(name);
+        books.push_back(std::move(book));
     }
     return books;
 }
@@ -1795,7 +1864,7 @@ DevReply DevBackend::imageSearchIndex(const DevRequest& request) {
     DevJson indexes = nullptr;
     QFile file(QDir(m_options.demoDir).filePath(QStringLiteral("image_search_index.json")));
     if (file.open(QIODevice::ReadOnly)) {
-        indexes = DevJson::parse(file.readAll().toStdString(), nullptr, false);
+        indexes = parseDevJson(file.readAll());
     }
     DevJson index = indexes.is_object() ? indexes.value(utf8(language), DevJson()) : DevJson();
     if (!index.is_object()) {

@@ -6,6 +6,7 @@
 
 #include <QHttpServer>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <deque>
@@ -128,6 +129,8 @@ private:
 
     // Banners, books and reports.
     DevReply carouselBanners(const DevRequest& request);
+    // The stored books that have the shape the handlers read; any other is left out, with one
+    // line on stdout per file.
     std::vector<DevJson> loadBooks() const;
     DevJson sectionPayload(const QString& corpusId) const;
     DevReply onlineBooks(const DevRequest& request);
@@ -159,6 +162,7 @@ private:
 
     DevBackendOptions m_options;
     DevStateStore m_store;
+    mutable QSet<QString> m_reportedBooks;
     QHttpServer m_server;
     quint16 m_port = 0;
     // Starts at the application's test clock offset (the same variable), so both stamp one day;

@@ -39,7 +39,7 @@ DevJson readJsonFile(const QString& path) {
         return DevJson();
     }
     const QByteArray bytes = file.readAll();
-    return DevJson::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+    return parseDevJson(bytes);
 }
 
 // "n. 苹果；苹果树" to its meanings, without the part of speech.
@@ -210,14 +210,8 @@ void registerDictionaryRoutes(QHttpServer& server, const QString& demoDir, bool 
     if (!testHooks) {
         return;
     }
-    server.route(QStringLiteral("/__devserver/dictionary/hook"), QHttpServerRequest::Method::Post,
-                 [state](const QHttpServerRequest& request) {
-                     if (!request.remoteAddress().isLoopback()) {
-                         return QHttpServerResponse(Status::Forbidden);
-                     }
-                     const QByteArray body = request.body();
-                     const DevJson input =
-                         DevJson::parse(body.constBegin(), body.constEnd(), nullptr, false);
+    routeTestHook(server, QStringLiteral("/__devserver/dictionary/hook"),
+                 [state](const DevJson& input) {
                      state->failNext = input.is_object() ? input.value("fail", 0) : 0;
                      return jsonResponse(DevJson{{"code", 200}});
                  });

@@ -28,6 +28,7 @@ const QHash<QString, QString>& englishMessages() {
         {QStringLiteral("不是游客账号"), QStringLiteral("This is not a guest account")},
         {QStringLiteral("账号已注销"), QStringLiteral("The account has been deleted")},
         {QStringLiteral("保存失败"), QStringLiteral("Saving failed")},
+        {QStringLiteral("服务器错误"), QStringLiteral("Server error")},
         {QStringLiteral("笔记已保存"), QStringLiteral("Note saved")},
         {QStringLiteral("笔记已删除"), QStringLiteral("Note deleted")},
         {QStringLiteral("笔记不存在"), QStringLiteral("The note does not exist")},

@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace corvanta::devserver {
 namespace {
@@ -294,7 +295,7 @@ void DevBackend::registerNoteTestHooks(
         const QString path = text(input, "path");
         const int code = input.is_object() ? input.value("code", 500) : 500;
         const int count = input.is_object() ? input.value("count", 1) : 1;
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < std::min(count, kMaxQueuedFailures); ++i) {
             m_noteFailures[path].push_back(code);
         }
         return jsonResponse(DevJson{{"code", kCodeOk}});

@@ -212,7 +212,7 @@ QHttpServerResponse createSession(State& state, const QHttpServerRequest& reques
         return errorReply(401, "unauthorized");
     }
     const QByteArray body = request.body();
-    const Json input = Json::parse(body.constBegin(), body.constEnd(), nullptr, false);
+    const Json input = parseDevJson(body);
     if (!input.is_object() || !input.value("client_public_key", Json()).is_string()) {
         return errorReply(400, "client_public_key is required");
     }
@@ -315,14 +315,7 @@ QHttpServerResponse imageCiphertext(State& state, const QString& rawId,
 void registerHooks(QHttpServer& server, const std::shared_ptr<State>& state) {
     using Answer = std::function<QHttpServerResponse(const Json& input)>;
     const auto hook = [&server](const QString& path, Answer answer) {
-        server.route(
-            path, QHttpServerRequest::Method::Post, [answer](const QHttpServerRequest& request) {
-                if (!request.remoteAddress().isLoopback()) {
-                    return QHttpServerResponse(Status::Forbidden);
-                }
-                const QByteArray body = request.body();
-                return answer(Json::parse(body.constBegin(), body.constEnd(), nullptr, false));
-            });
+        routeTestHook(server, path, std::move(answer));
     };
     hook(QStringLiteral("/__devserver/secure-images/fail"), [state](const Json& input) {
         if (!input.is_object() || !input.value("path", Json()).is_string()) {

@@ -7,6 +7,18 @@
 
 namespace corvanta::devserver {
 
+DevJson parseDevJson(const QByteArray& bytes, int maxDepth) {
+    bool tooDeep = false;
+    DevJson value = DevJson::parse(
+        bytes.constBegin(), bytes.constEnd(),
+        [&tooDeep, maxDepth](int depth, DevJson::parse_event_t, DevJson&) {
+            tooDeep = tooDeep || depth > maxDepth;
+            return !tooDeep;
+        },
+        false);
+    return tooDeep ? DevJson(DevJson::value_t::discarded) : value;
+}
+
 DevStateStore::DevStateStore(QString root) : m_root(std::move(root)) {}
 
 bool DevStateStore::ensureRoot() const {
@@ -23,7 +35,7 @@ DevJson DevStateStore::read(const QString& relativePath, const DevJson& fallback
         return fallback;
     }
     const QByteArray bytes = file.readAll();
-    DevJson value = DevJson::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+    DevJson value = parseDevJson(bytes);
     if (value.is_discarded()) {
         return fallback;
     }

@@ -2,11 +2,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QByteArray>
 #include <QString>
 
 namespace corvanta::devserver {
 
 using DevJson = nlohmann::ordered_json;
+
+// Parses outside or stored JSON: a broken document, or one nested deeper than `maxDepth`, comes
+// back discarded (copying or writing a deeper one would overflow the stack).
+constexpr int kMaxDevJsonDepth = 256;
+DevJson parseDevJson(const QByteArray& bytes, int maxDepth = kMaxDevJsonDepth);
 
 // JSON documents under one folder, each written to a temporary sibling and renamed over the
 // target, so a crash never leaves half a file behind.

@@ -4,10 +4,12 @@
 
 #include <QByteArray>
 #include <QCryptographicHash>
+#include <QHttpServer>
 #include <QHttpServerRequest>
 #include <QRandomGenerator>
 
 #include <cstdio>
+#include <exception>
 
 namespace corvanta::devserver {
 
@@ -27,6 +29,29 @@ QString text(const DevJson& object, const char* key) {
     }
     return it->is_string() ? QString::fromStdString(it->get<std::string>())
                            : QString::fromStdString(it->dump());
+}
+
+QHttpServerResponse answerOrRefuse(const QString& what,
+                                   const std::function<QHttpServerResponse()>& answer) {
+    try {
+        return answer();
+    } catch (const std::exception& error) {
+        printLine(QStringLiteral("%1 -> 400 %2").arg(what, QString::fromUtf8(error.what())));
+        return jsonResponse(DevJson{{"code", 400}, {"msg", error.what()}},
+                            QHttpServerResponse::StatusCode::BadRequest);
+    }
+}
+
+void routeTestHook(QHttpServer& server, const QString& path, TestHookAnswer answer) {
+    server.route(path, QHttpServerRequest::Method::Post,
+                 [path, answer = std::move(answer)](const QHttpServerRequest& request) {
+                     if (!request.remoteAddress().isLoopback()) {
+                         return QHttpServerResponse(QHttpServerResponse::StatusCode::Forbidden);
+                     }
+                     const DevJson input = parseDevJson(request.body());
+                     return answerOrRefuse(QStringLiteral("hook ") + path,
+                                           [&] { return answer(input); });
+                 });
 }
 
 std::string utf8(const QString& value) {

@@ -130,7 +130,7 @@ void DevBackend::registerWordBookPdf() {
             }
             const QByteArray body = request.body();
             const DevJson input =
-                DevJson::parse(body.constBegin(), body.constEnd(), nullptr, false);
+                parseDevJson(body);
             DevJson keys = DevJson::array();
             if (input.is_object()) {
                 for (const auto& item : input.items()) {

@@ -119,8 +119,12 @@ QCoro::Task<bool> AppUpdateController::runSilentCheck(bool force) {
     QPointer self(this);
     PreferenceStore* store = preferences();
     const qint64 now = m_options.nowMs();
-    const qint64 last = store ? store->getInt(kLastCheckKey).value_or(0) : 0;
-    // A stored time in the future also waits, until 4 hours after it.
+    qint64 last = store ? store->getInt(kLastCheckKey).value_or(0) : 0;
+    // A time after now (a clock set back, a damaged value) or before the epoch would stop the
+    // checks for good, or overflow below: it counts as never checked.
+    if (last < 0 || last > now) {
+        last = 0;
+    }
     if (!force && now - last < kSilentCheckIntervalMs) {
         co_return false;
     }

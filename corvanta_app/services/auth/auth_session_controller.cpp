@@ -336,6 +336,9 @@ QCoro::Task<> AuthSessionController::syncPracticeDataBeforeHome(LoginUser user) 
         m_deps.showSuccessMessage(
             UiI18n::tr(QStringLiteral("data.automatically.saved.cloudSuccessfullyBackup")));
     }
+    if (result->skippedCloudFile && m_deps.showErrorMessage) {
+        m_deps.showErrorMessage(UiI18n::tr(QStringLiteral("cloudData.sync.fileSkipped")));
+    }
     m_lastPracticeDataSyncAt = now();
     m_lastResumeSyncFailed = false;
     m_practiceDataSyncRetryNotBefore.reset();

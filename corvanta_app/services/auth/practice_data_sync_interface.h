@@ -32,6 +32,8 @@ struct PracticeDataSyncResult {
     std::optional<QString> cloudFileName = std::nullopt;
     std::optional<Json> data = std::nullopt;
     std::vector<PracticeDataFile> candidates = {};
+    // The newest cloud file, when it could not be read and was skipped; the local data stayed.
+    std::optional<QString> skippedCloudFile = std::nullopt;
 };
 
 // Picks one of the account's cloud practice files, or none.

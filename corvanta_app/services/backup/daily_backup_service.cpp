@@ -1,6 +1,7 @@
 #include "services/backup/daily_backup_service.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QHash>
 
 #include <algorithm>
@@ -70,6 +71,10 @@ QString DailyBackupService::cloudRestoreFilePrefix() {
     return UiI18n::tr(QStringLiteral("cloudRestoreBackup.title"));
 }
 
+QString DailyBackupService::dailyFileName(const QString& timestamp) {
+    return filePrefix() + dayKey(backupTimestampDateTime(timestamp)) + QStringLiteral(".json");
+}
+
 bool DailyBackupService::isDailyFileName(const QString& name) {
     return (name.startsWith(filePrefix()) || name.startsWith(kLegacyDailyPrefix)) &&
            isJsonName(name);
@@ -122,7 +127,7 @@ QCoro::Task<std::optional<DailyBackupSnapshot>> DailyBackupService::createOrUpda
         co_return std::nullopt;
     }
     const QDateTime moment = backupTimestampDateTime(snapshot->timestamp);
-    const QString name = filePrefix() + dayKey(moment) + QStringLiteral(".json");
+    const QString name = dailyFileName(snapshot->timestamp);
     const QString key = PracticeDataAccountScope::directoryName() + QLatin1Char('/') + name;
 
     // One write at a time per file: wait for the one under way, and share its failure.
@@ -149,6 +154,20 @@ QCoro::Task<std::optional<DailyBackupSnapshot>> DailyBackupService::createOrUpda
         std::rethrow_exception(failure);
     }
     co_return snapshot;
+}
+
+QCoro::Task<std::optional<DailyBackupSnapshot>> DailyBackupService::createIfMissing(
+    std::optional<Json> data, std::optional<QString> timestamp) {
+    std::optional<DailyBackupSnapshot> snapshot =
+        co_await prepareSnapshot(std::move(data), std::move(timestamp));
+    if (!snapshot) {
+        co_return std::nullopt;
+    }
+    if (QFileInfo::exists(localBackupFolder() + QLatin1Char('/') +
+                          dailyFileName(snapshot->timestamp))) {
+        co_return std::nullopt;
+    }
+    co_return co_await createOrUpdate(std::move(snapshot->corpusData), snapshot->timestamp);
 }
 
 QCoro::Task<std::optional<DailyBackupSnapshot>> DailyBackupService::createBeforeCloudRestore(

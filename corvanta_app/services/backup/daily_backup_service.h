@@ -32,11 +32,18 @@ public:
         bool persistTimestamp = false);
     virtual QCoro::Task<std::optional<DailyBackupSnapshot>> createOrUpdate(
         std::optional<Json> data = std::nullopt, std::optional<QString> timestamp = std::nullopt);
+    // As createOrUpdate, but a daily backup already written for that day is kept: a cloud
+    // restore never replaces the day's copy of the data the learner had. Nothing when it kept
+    // one or there is no data.
+    virtual QCoro::Task<std::optional<DailyBackupSnapshot>> createIfMissing(
+        std::optional<Json> data = std::nullopt, std::optional<QString> timestamp = std::nullopt);
     virtual QCoro::Task<std::optional<DailyBackupSnapshot>> createBeforeCloudRestore(
         std::optional<Json> data = std::nullopt, std::optional<QString> timestamp = std::nullopt);
 
     static QString filePrefix();
     static QString cloudRestoreFilePrefix();
+    // The daily backup's name for data of that time stamp: one file per day.
+    static QString dailyFileName(const QString& timestamp);
     // The current language's prefix or one that earlier versions wrote.
     static bool isDailyFileName(const QString& name);
     static bool isDailyFile(const LocalBackupFile& file) { return isDailyFileName(file.name); }

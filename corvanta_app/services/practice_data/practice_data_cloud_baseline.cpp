@@ -6,9 +6,13 @@
 #include "services/practice_data/practice_data_storage.h"
 #include "services/practice_data/practice_data_storage_internal.h"
 #include "services/storage/app_preferences.h"
+#include "services/storage/stored_data_damage.h"
+#include "models/json_value_utils.h"
 #include "services/utils/text_semantics.h"
 
 #include "preference_store.h"
+
+#include <QtDebug>
 
 #include <set>
 
@@ -51,6 +55,33 @@ QCoro::Task<> writeCloudStorageValue(Step step, QString key, QString text) {
     if (preferences.contains(key)) {
         preferences.remove(key);
     }
+}
+
+// The stored baseline decoded, or discarded when it does not decode (cut short, nested too deep)
+// or has not the shape a saved one has: the sync would take its place for the cloud's.
+Json decodeBaselineWork(QString text) {
+    Json decoded;
+    try {
+        decoded = practice_store::decodePracticeDataJson(std::move(text));
+    } catch (...) {
+        return Json(Json::value_t::discarded);
+    }
+    if (!decoded.is_object()) {
+        return Json(Json::value_t::discarded);
+    }
+    const Json* wrapped = jsonFind(decoded, "corpus_data");
+    if (wrapped && !wrapped->is_object()) {
+        return Json(Json::value_t::discarded);
+    }
+    const Json& inner = wrapped ? *wrapped : decoded;
+    const Json* timestamp = jsonFind(inner, "timestamp");
+    const Json* name = jsonFind(inner, "cloud_file_name");
+    if ((timestamp && !timestamp->is_string() && !timestamp->is_number_integer() &&
+         !timestamp->is_null()) ||
+        (name && !name->is_string() && !name->is_null())) {
+        return Json(Json::value_t::discarded);
+    }
+    return decoded;
 }
 
 }  // namespace
@@ -107,12 +138,26 @@ QCoro::Task<std::optional<Json>> PracticeDataStorage::readCloudData() {
         if (!hasStoredText(value)) {
             continue;
         }
-        Json decoded = co_await runBackgroundTask(&practice_store::decodePracticeDataJson, *value);
-        if (!decoded.is_object()) {
-            continue;
-        }
+        Json decoded = co_await runBackgroundTask(&decodeBaselineWork, *value);
         if (!step.isCurrent()) {
             co_return std::nullopt;
+        }
+        if (decoded.is_discarded()) {
+            // Moved aside and left out: the next sync makes a new one. Never a reason for the
+            // cloud copy to win over the local data.
+            const std::shared_ptr<PracticeDataFiles> files = PracticeDataFiles::current();
+            if (co_await files->exists(key)) {
+                const QString aside = co_await files->moveAside(key);
+                qWarning().noquote() << "Practice data: the cloud baseline was damaged;"
+                                     << (aside.isEmpty() ? QStringLiteral("it could not be moved aside")
+                                                         : QStringLiteral("moved to ") + aside);
+            }
+            store().cloudCaches.erase(cloudKey);
+            reportStoredDataDamage(StoredDataDamage::practiceData);
+            if (!step.isCurrent()) {
+                co_return std::nullopt;
+            }
+            continue;
         }
         store().cloudCaches[cloudKey] = std::make_shared<Json>(decoded);
         if (key != cloudKey) {

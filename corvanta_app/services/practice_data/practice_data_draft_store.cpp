@@ -597,7 +597,8 @@ Json& draftFor(const QString& key, const QString& corpusName, int chapterIndex, 
     return drafts[name];
 }
 
-void mergeDraftMetadata(Json& draft, int position, bool completed, const Json& chapterCorrectRate,
+// True when this record completes the section.
+bool mergeDraftMetadata(Json& draft, int position, bool completed, const Json& chapterCorrectRate,
                         const Json& sectionState) {
     Json& testState = draft["test_state"];
     if (!testState.is_object()) {
@@ -607,7 +608,9 @@ void mergeDraftMetadata(Json& draft, int position, bool completed, const Json& c
     testState["practiced_index"] = position;
     draft["chapter_correct_rate"] = chapterCorrectRate;
     draft["word_index"] = position;
-    draft["completed"] = completed || isExactlyTrue(jsonFind(draft, "completed"));
+    const bool wasCompleted = isExactlyTrue(jsonFind(draft, "completed"));
+    draft["completed"] = completed || wasCompleted;
+    return completed && !wasCompleted;
 }
 
 Json& mapEntry(Json& draft, const char* key) {
@@ -618,9 +621,12 @@ Json& mapEntry(Json& draft, const char* key) {
     return entry;
 }
 
-void afterRecord() {
+// The record that completes a section is written at once, with the answers still waiting:
+// the learner leaves the section now, and a stop within the journal's wait must not lose its
+// last answer.
+void afterRecord(bool completesSection) {
     ++state().mutationRevision;
-    requestPersist(false, false);
+    requestPersist(false, completesSection);
 }
 
 }  // namespace
@@ -642,7 +648,8 @@ void PracticeDataDraftStore::recordWord(const QString& corpusName, int chapterIn
     PracticeDataFlushScheduler::instance().postponeScheduledPendingPracticeDataFlush();
     const QString key = draftKey(corpusName, chapterIndex, testIndex, testId);
     Json& draft = draftFor(key, corpusName, chapterIndex, testIndex, testId);
-    mergeDraftMetadata(draft, position, completed, chapterCorrectRate, sectionState);
+    const bool completesSection =
+        mergeDraftMetadata(draft, position, completed, chapterCorrectRate, sectionState);
 
     const std::string index = std::to_string(wordIndex);
     const Json compact = compactPracticeWordState(wordState);
@@ -658,7 +665,7 @@ void PracticeDataDraftStore::recordWord(const QString& corpusName, int chapterIn
         delta["word_ids"] = Json::object({{index, id.toStdString()}});
     }
     state().pendingJournal.queue(key, delta);
-    afterRecord();
+    afterRecord(completesSection);
 }
 
 void PracticeDataDraftStore::recordPosition(const QString& corpusName, int chapterIndex,
@@ -674,7 +681,8 @@ void PracticeDataDraftStore::recordPosition(const QString& corpusName, int chapt
     PracticeDataFlushScheduler::instance().postponeScheduledPendingPracticeDataFlush();
     const QString key = draftKey(corpusName, chapterIndex, testIndex, testId);
     Json& draft = draftFor(key, corpusName, chapterIndex, testIndex, testId);
-    mergeDraftMetadata(draft, position, completed, chapterCorrectRate, sectionState);
+    const bool completesSection =
+        mergeDraftMetadata(draft, position, completed, chapterCorrectRate, sectionState);
 
     Json deltaWords = Json::object();
     Json deltaIds = Json::object();
@@ -707,7 +715,7 @@ void PracticeDataDraftStore::recordPosition(const QString& corpusName, int chapt
         }
     }
     state().pendingJournal.queue(key, delta);
-    afterRecord();
+    afterRecord(completesSection);
 }
 
 QCoro::Task<PracticeDataDraftSnapshot> PracticeDataDraftStore::snapshot(

@@ -7,6 +7,8 @@
 #include "services/storage/app_preferences.h"
 #include "services/storage/stored_data_damage.h"
 #include "services/utils/text_semantics.h"
+#include "services/utils/time_of_day.h"
+#include "models/json_value_utils.h"
 
 #include "preference_store.h"
 
@@ -14,6 +16,7 @@
 #include <QtDebug>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -118,8 +121,10 @@ QCoro::Task<RawRead> readRawTexts(Step step, QString manifestText, QStringList n
 // A listed book shard that is damaged or gone: the damaged file is moved aside, never read
 // again, and the book comes back from its section shards, which the write path keeps beside it
 // with every answer. The rebuilt shard is written at once, so no later save starts from a map
-// without the book. True when something was found damaged or rebuilt.
-QCoro::Task<bool> repairShard(Step step, std::string name, bool present, Json& map) {
+// without the book. Whether something was found damaged, and whether the book came back.
+enum class Repair { nothingFound, rebuilt, lost };
+
+QCoro::Task<Repair> repairShard(Step step, std::string name, bool present, Json& map) {
     const QString key = QString::fromStdString(name);
     const std::shared_ptr<PracticeDataFiles> files = PracticeDataFiles::current();
     bool damaged = false;
@@ -149,13 +154,13 @@ QCoro::Task<bool> repairShard(Step step, std::string name, bool present, Json& m
     const std::optional<Json> book =
         co_await runBackgroundTask(&rebuildBookWork, std::move(sections));
     if (!book || !step.isCurrent()) {
-        co_return damaged;
+        co_return !damaged ? Repair::nothingFound : (book ? Repair::rebuilt : Repair::lost);
     }
     if (!leftInPlace) {
         const std::string text =
             co_await runBackgroundTask(&practice_store::encodeJsonValue, *book);
         if (!step.isCurrent()) {
-            co_return true;
+            co_return Repair::rebuilt;
         }
         if (co_await practice_store::writeFile(step, step.key(shardBase(key)),
                                                QString::fromStdString(text))) {
@@ -167,7 +172,45 @@ QCoro::Task<bool> repairShard(Step step, std::string name, bool present, Json& m
     }
     qWarning().noquote() << "Practice data: the book" << key << "was rebuilt from" << (*book).size()
                          << "chapters of section files";
-    co_return true;
+    co_return Repair::rebuilt;
+}
+
+// A metadata file that does not read as an object: moved aside, reported, and rebuilt from the
+// cloud baseline's metadata (the state of the last sync), else with the time stamp of now. Left
+// without its time stamp and its cloud file name, the data would look older than any cloud file
+// and the next sync would replace it with the cloud's. The rebuilt text, or nothing when the
+// step went stale.
+QCoro::Task<std::optional<QString>> rebuildMetadata(Step step) {
+    const std::shared_ptr<PracticeDataFiles> files = PracticeDataFiles::current();
+    const QString aside = co_await files->moveAside(step.key(kMetadataKey));
+    qWarning().noquote() << "Practice data: the metadata file was damaged;"
+                         << (aside.isEmpty() ? QStringLiteral("it could not be moved aside")
+                                             : QStringLiteral("moved to ") + aside);
+    reportStoredDataDamage(StoredDataDamage::practiceData);
+    const std::optional<Json> baseline = co_await PracticeDataStorage::readCloudData();
+    if (!step.isCurrent()) {
+        co_return std::nullopt;
+    }
+    Json metadata = Json::object();
+    if (baseline) {
+        const Json* wrapped = jsonFind(*baseline, "corpus_data");
+        const Json& inner = wrapped && wrapped->is_object() ? *wrapped : *baseline;
+        for (const std::string& key : metadataKeys()) {
+            if (const Json* value = jsonFind(inner, key); value && !value->is_null()) {
+                metadata[key] = *value;
+            }
+        }
+    }
+    if (!metadata.contains("timestamp")) {
+        metadata["timestamp"] = std::to_string(clockSecsSinceEpoch());
+    }
+    const std::string text = jsonDump(metadata);
+    // Written only where the damaged file is gone: one left in place is not written over.
+    if (!aside.isEmpty() &&
+        co_await practice_store::writeFile(step, step.key(kMetadataKey), QString::fromStdString(text))) {
+        step.account().metadataHash = contentDigest(text);
+    }
+    co_return QString::fromStdString(text);
 }
 
 QStringList namesOf(const Json& manifest) {
@@ -195,21 +238,38 @@ QCoro::Task<ShardedRead> readShardedMap(Step step, QString manifestText, Json ma
     const practice_store::FileWriteWatch watch;
     RawRead read = co_await readRawTexts(step, manifestText, namesOf(manifest));
     const bool anyText = !read.raw.empty();
+    if (read.metadataText && !parseJsonText(*read.metadataText).is_object()) {
+        const std::optional<QString> rebuilt = co_await rebuildMetadata(step);
+        if (!rebuilt) {
+            co_return ShardedRead{Json::object(), anyText};
+        }
+        read.metadataText = rebuilt;
+        for (auto& [key, text] : read.raw) {
+            if (key == "metadata") {
+                text = *rebuilt;
+                break;
+            }
+        }
+    }
     std::vector<std::pair<std::string, QString>> shards = read.shards;
     std::optional<QString> metadataText = read.metadataText;
     std::vector<std::string> unread = read.unread;
     AssembledMap assembled = co_await runBackgroundTask(&assembleWork, std::move(read.raw));
     Json map = std::move(assembled.map);
-    bool damaged = false;
+    std::set<Repair> repairs;
     for (const std::string& name : assembled.undecodable) {
-        damaged = co_await repairShard(step, name, true, map) || damaged;
+        repairs.insert(co_await repairShard(step, name, true, map));
         std::erase_if(shards, [&name](const auto& shard) { return shard.first == name; });
     }
     for (const std::string& name : unread) {
-        damaged = co_await repairShard(step, name, false, map) || damaged;
+        repairs.insert(co_await repairShard(step, name, false, map));
     }
-    if (damaged) {
+    // The learner hears "restored from the others" only for what came back.
+    if (repairs.contains(Repair::rebuilt)) {
         reportStoredDataDamage(StoredDataDamage::practiceData);
+    }
+    if (repairs.contains(Repair::lost)) {
+        reportStoredDataDamage(StoredDataDamage::practiceDataLost);
     }
     // Digests of texts a write replaced meanwhile would let a later save skip a real change.
     if (recordHashes && step.isCurrent() && !watch.overlapped()) {
@@ -767,6 +827,17 @@ QCoro::Task<std::optional<Json>> readPersistedCorpusSection(Step step, QString b
     }
     Json decoded = co_await runBackgroundTask(&plainJsonWork, *text);
     if (!decoded.is_object()) {
+        // Moved aside and reported: the caller cuts the section from the book again and writes
+        // it anew. Left in place, a later rebuild of the book would take the section without
+        // its answers.
+        if (step.isCurrent()) {
+            const QString key = step.key(sectionShardBase(book, chapterIndex, testIndex));
+            const QString aside = co_await PracticeDataFiles::current()->moveAside(key);
+            qWarning().noquote() << "Practice data: the section file" << key << "was damaged;"
+                                 << (aside.isEmpty() ? QStringLiteral("it could not be moved aside")
+                                                     : QStringLiteral("moved to ") + aside);
+            reportStoredDataDamage(StoredDataDamage::practiceData);
+        }
         co_return std::nullopt;
     }
     co_return decoded;

@@ -22,28 +22,14 @@ Stores& stores() {
     return *instance;
 }
 
-// The pending drafts (PracticeDataDraftStore's snapshot and journal entries, each account's
-// keys starting with this base) hold answers not yet in any other file; those that read on
-// their own come back from a damaged copy. The rest starts afresh.
-constexpr char kPendingDraftsKeyBase[] = "corvanta_pending_practice_drafts_v1";
-
-void recoverFromDamagedCopy(JsonFilePreferenceStore& store) {
-    const PreferenceStoreBase::Json members =
-        JsonFilePreferenceStore::readableMembers(store.movedAsideTo());
-    for (auto it = members.begin(); it != members.end(); ++it) {
-        const QString key = QString::fromStdString(it.key());
-        if (key.startsWith(QLatin1String(kPendingDraftsKeyBase)) && it->is_string()) {
-            store.setString(key, QString::fromStdString(it->get<std::string>()));
-        }
-    }
-}
-
 }  // namespace
 
 std::unique_ptr<PreferenceStore> openAppPreferenceFile(const QString& path) {
     auto store = std::make_unique<JsonFilePreferenceStore>(path);
     if (!store->movedAsideTo().isEmpty()) {
-        recoverFromDamagedCopy(*store);
+        // Every member that still reads comes back: the pending answers, the sign-in, the
+        // settings.
+        store->restoreReadableMembers();
         reportStoredDataDamage(StoredDataDamage::preferences);
     }
     return store;

@@ -21,6 +21,18 @@ DamageReports& reports() {
 
 }  // namespace
 
+QString storedDataDamageMessageKey(StoredDataDamage kind) {
+    switch (kind) {
+        case StoredDataDamage::preferences:
+            return QStringLiteral("storage.preferences.damagedReset");
+        case StoredDataDamage::practiceData:
+            return QStringLiteral("storage.practiceData.damagedRecovered");
+        case StoredDataDamage::practiceDataLost:
+            return QStringLiteral("storage.practiceData.damagedLost");
+    }
+    return QStringLiteral("storage.practiceData.damagedRecovered");
+}
+
 void reportStoredDataDamage(StoredDataDamage kind) {
     DamageReports& r = reports();
     if (!r.reported.insert(kind).second) {

@@ -1,14 +1,20 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 namespace corvanta {
 
 // Stored data found damaged at a read, moved aside and recovered as far as it could be.
 enum class StoredDataDamage {
-    preferences,   // preferences.json: the settings start afresh, answers of its journal kept
+    preferences,   // preferences.json: every member that still reads is kept
     practiceData,  // a practice-data file: the book is rebuilt from its section files
+    practiceDataLost,  // a practice-data file: moved aside, but nothing could be rebuilt
 };
+
+// The interface text key that tells the learner of that damage.
+QString storedDataDamageMessageKey(StoredDataDamage kind);
 
 // Tells the learner, once per kind and handler: a second damaged file is not news. Reports made
 // before the interface installs its handler wait for it.

@@ -1,5 +1,7 @@
 #include "services/sync/cloud_data_upload_service.h"
 
+#include "services/network/network_errors.h"
+
 #include "models/json_value_utils.h"
 #include "services/backend/backend_api_exception.h"
 #include "services/practice_data/practice_data_account_scope.h"
@@ -400,15 +402,26 @@ QCoro::Task<CloudDataUploadService::Preflight> CloudDataUploadService::timestamp
         CloudTransferProgressMapper mapper(CloudTransferProgressMapper::forPreflightFetch(),
                                            request.onProgress);
         BackendProgressCallback progress = mapper.callback();
-        const Json reply = co_await m_cloud.downloadPracticeDataFile(user.email, *newest, progress);
+        Json reply;
+        std::optional<QString> unreadable;
+        try {
+            reply = co_await m_cloud.downloadPracticeDataFile(user.email, *newest, progress);
+        } catch (const FormatException& error) {
+            unreadable = error.userMessage();
+        } catch (const Json::exception& error) {
+            unreadable = QString::fromUtf8(error.what());
+        }
         Guard::check(revision, user);
+        if (unreadable) {
+            throw UnreadableCloudFile(*unreadable);
+        }
         if (!reply.is_object() || reply.empty()) {
-            throw BackendApiException(tr("cloud.snapshot.empty.cannotEstablishBaseline"));
+            throw UnreadableCloudFile(tr("cloud.snapshot.empty.cannotEstablishBaseline"));
         }
         Json data = sync_rules::innerData(reply);
         data.erase("__corvanta_downloaded_file");
         if (!data.is_object() || data.empty()) {
-            throw BackendApiException(tr("cloud.snapshot.format.invalid"));
+            throw UnreadableCloudFile(tr("cloud.snapshot.format.invalid"));
         }
         data["cloud_file_name"] = newest->name.toStdString();
         const qint64 raw = newest->timestamp();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/backend/backend_api_exception.h"
+
 #include "models/login_user.h"
 #include "services/backend/backend_http_client.h"
 #include "services/sync/practice_data_cloud.h"
@@ -18,6 +20,13 @@
 #include <vector>
 
 namespace corvanta {
+
+// A cloud file whose reply came but could not be read (cut short, nested too deep, of the
+// wrong types, empty): the automatic sync skips it and keeps the local data.
+class UnreadableCloudFile : public BackendApiException {
+public:
+    using BackendApiException::BackendApiException;
+};
 
 // A progress value from 0 to 1 (none: indeterminate) and a message.
 using SyncProgressCallback = std::function<void(std::optional<double> progress, QString message)>;

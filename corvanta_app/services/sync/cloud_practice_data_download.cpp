@@ -5,9 +5,11 @@
 #include "models/json_value_utils.h"
 #include "services/backend/backend_api_exception.h"
 #include "services/backend/backend_interface_text.h"
+#include "services/network/network_errors.h"
 #include "services/practice_data/learning_plan_progress_storage.h"
 #include "services/practice_data/practice_data_account_scope.h"
 #include "services/practice_data/practice_data_draft_store.h"
+#include "services/practice_data/practice_data_flush.h"
 #include "services/practice_data/practice_data_storage.h"
 #include "services/statistics/learning_statistics_storage.h"
 #include "services/sync/automatic_practice_data_sync_coordinator.h"
@@ -105,8 +107,19 @@ CloudPracticeDataSyncService::downloadLatestSnapshot(PracticeDataFile file,
         parsingReported = progress->parsingReported();
         transfer = [progress](const BackendTransferProgress& event) { (*progress)(event); };
     }
-    const Json reply = co_await cloud().downloadPracticeDataFile(guard.email, file, transfer);
+    Json reply;
+    std::optional<QString> unreadable;
+    try {
+        reply = co_await cloud().downloadPracticeDataFile(guard.email, file, transfer);
+    } catch (const FormatException& error) {
+        unreadable = error.userMessage();
+    } catch (const Json::exception& error) {
+        unreadable = QString::fromUtf8(error.what());
+    }
     guard.check();
+    if (unreadable) {
+        throw UnreadableCloudFile(*unreadable);
+    }
     if (!*parsingReported) {
         report(onProgress, std::nullopt, PracticeDataSyncMessages::parseData());
     }
@@ -138,7 +151,7 @@ QCoro::Task<Json> CloudPracticeDataSyncService::applyDownloadedSnapshot(
     bool reportParsingProgress) {
     guard.check();
     if (!snapshot.is_object() || snapshot.empty()) {
-        throw BackendApiException(UiI18n::tr(QStringLiteral("data.returned.cloud.empty")));
+        throw UnreadableCloudFile(UiI18n::tr(QStringLiteral("data.returned.cloud.empty")));
     }
     Json cloudData = innerData(snapshot);
     if (!cloudData.is_object()) {
@@ -156,6 +169,11 @@ QCoro::Task<Json> CloudPracticeDataSyncService::applyDownloadedSnapshot(
     local["timestamp"] = t.toStdString();
     const Json baseline = local;
 
+    guard.check();
+    // The answers still in the draft journal go into the data first, so the backup taken
+    // before the restore holds them: the restore discards the journal. When they cannot be
+    // applied, nothing is replaced.
+    co_await PracticeDataFlush::instance().flushPendingPracticeData(false, true, false);
     guard.check();
     const std::shared_ptr<const Json> current = co_await PracticeDataStorage::readCorpusData();
     guard.check();
@@ -195,7 +213,7 @@ QCoro::Task<Json> CloudPracticeDataSyncService::applyDownloadedSnapshot(
     if (m_options.dailyBackups) {
         try {
             guard.check();
-            co_await m_options.dailyBackups->createOrUpdate(local, t);
+            co_await m_options.dailyBackups->createIfMissing(local, t);
             guard.check();
         } catch (...) {
             // The download counts as done without the day's backup.

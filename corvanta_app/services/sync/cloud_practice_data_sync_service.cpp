@@ -12,6 +12,8 @@
 #include "services/utils/text_semantics.h"
 #include "uii18n.h"
 
+#include <QtDebug>
+
 namespace corvanta {
 
 namespace {
@@ -166,10 +168,23 @@ QCoro::Task<PracticeDataSyncResult> CloudPracticeDataSyncService::syncLatest(
         std::function<QCoro::Task<Downloaded>()> action = [this, file, onProgress, guard]() {
             return downloadLatestSnapshot(file, onProgress, guard);
         };
-        const Downloaded downloaded =
-            co_await CloudDataUploadService::runExclusive<Downloaded>(std::move(action), user);
-        co_return PracticeDataSyncResult{PracticeDataSyncStatus::downloaded, downloaded.file.name,
-                                         downloaded.data};
+        std::optional<Downloaded> downloaded;
+        try {
+            downloaded =
+                co_await CloudDataUploadService::runExclusive<Downloaded>(std::move(action), user);
+        } catch (const UnreadableCloudFile& error) {
+            // Before anything was replaced: the local data stays, and the start goes on.
+            qWarning().noquote() << "Practice data sync: the cloud file" << file.name
+                                 << "could not be read and was skipped:" << error.rawMessage();
+        }
+        guard.check();
+        if (!downloaded) {
+            PracticeDataSyncResult skipped{PracticeDataSyncStatus::upToDate};
+            skipped.skippedCloudFile = file.name;
+            co_return skipped;
+        }
+        co_return PracticeDataSyncResult{PracticeDataSyncStatus::downloaded, downloaded->file.name,
+                                         downloaded->data};
     };
     const auto upload = [&]() -> QCoro::Task<PracticeDataSyncResult> {
         const QString stage = PracticeDataSyncMessages::syncDataToCloud();

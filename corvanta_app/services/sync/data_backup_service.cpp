@@ -12,6 +12,7 @@
 #include "services/backup/file_dialogs.h"
 #include "services/backup/save_binary_file.h"
 #include "services/practice_data/practice_data_account_scope.h"
+#include "services/practice_data/practice_data_layout.h"
 #include "services/practice_data/practice_data_storage.h"
 #include "services/utils/background_task.h"
 #include "services/utils/json_parse.h"
@@ -117,6 +118,84 @@ std::optional<QString> shapeProblem(const Json& object) {
         return QStringLiteral("import.small.data.fullPersonalLocation");
     }
     return std::nullopt;
+}
+
+using practice_layout::chapterSectionsEntry;
+using practice_layout::isMetadataKey;
+using practice_layout::looksLikeCorpusBookValue;
+
+bool absentOr(const Json& object, const char* key, bool (*is)(const Json&)) {
+    const Json* value = jsonFind(object, key);
+    return value == nullptr || value->is_null() || is(*value);
+}
+
+bool isText(const Json& value) {
+    return value.is_string();
+}
+
+bool isList(const Json& value) {
+    return value.is_array();
+}
+
+bool isMap(const Json& value) {
+    return value.is_object();
+}
+
+bool isStamp(const Json& value) {
+    return value.is_string() || value.is_number();
+}
+
+// A section's words as the restore writes them: the answers keep their types.
+bool sectionHasWrongTypes(const Json& section) {
+    if (section.is_null()) {
+        return false;
+    }
+    if (!section.is_object() || !absentOr(section, "words_data", isList)) {
+        return true;
+    }
+    const Json* words = jsonFind(section, "words_data");
+    for (const Json& word : words ? *words : Json::array()) {
+        if (!word.is_null() && (!word.is_object() || !absentOr(word, "input_value", isText) ||
+                                !absentOr(word, "input_history", isList))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// True when a value that the restore writes has a type its readers do not take (a chapter
+// name that is a number, statistics that are text): such a backup would replace the answers
+// with nothing. One pass over the values; the forms the store reads leniently (sections kept
+// as JSON text) pass.
+bool corpusHasWrongTypes(const Json& corpus) {
+    if (!absentOr(corpus, "timestamp", isStamp) || !absentOr(corpus, "cloud_file_name", isText) ||
+        !absentOr(corpus, "selected_corpus_name", isText) ||
+        !absentOr(corpus, "learning_statistics", isMap) || !absentOr(corpus, "review_data", isMap)) {
+        return true;
+    }
+    for (const auto& [key, value] : corpus.items()) {
+        if (isMetadataKey(key) || !looksLikeCorpusBookValue(value)) {
+            continue;
+        }
+        for (const Json& chapter : value) {
+            if (chapter.is_null()) {
+                continue;
+            }
+            if (!chapter.is_object() || !absentOr(chapter, "chapter_name", isText)) {
+                return true;
+            }
+            const Json* sections = chapterSectionsEntry(chapter);
+            if (sections == nullptr || !sections->is_array()) {
+                continue;
+            }
+            for (const Json& section : *sections) {
+                if (sectionHasWrongTypes(section)) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
 }
 
 QString storedFormOnWorker(Json backupData) {
@@ -253,7 +332,8 @@ std::optional<QString> DataBackupService::fullDataImportShapeProblem(const Json&
             return tagged;
         }
         if (value.contains("corpus_data")) {
-            return value["corpus_data"].is_object()
+            const Json& corpus = value["corpus_data"];
+            return corpus.is_object() && !corpusHasWrongTypes(corpus)
                        ? std::nullopt
                        : std::optional(QStringLiteral("common.full.personal.dataJsonInvalid"));
         }

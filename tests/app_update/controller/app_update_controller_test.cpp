@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace corvanta {
 namespace {
 
@@ -61,7 +63,7 @@ class SilentCheckGateTest : public AppUpdateControllerTest,
                             public ::testing::WithParamInterface<GateCase> {};
 
 // GIVEN a last successful check some time ago WHEN a silent check is asked for THEN it runs
-// only after 4 hours or when forced; a time in the future waits too.
+// only after 4 hours or when forced.
 TEST_P(SilentCheckGateTest, runsWhenDue) {
     givenLastCheck(m_now - GetParam().sinceLast);
     awaitOutcome(m_controller->checkForUpdateSilently(GetParam().force));
@@ -74,8 +76,33 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(GateCase{"three_h_59", 4 * kHour - 60000, false, false},
                       GateCase{"four_hours", 4 * kHour, false, true},
                       GateCase{"forced", 0, true, true},
-                      GateCase{"future_time", -2 * kHour, false, false},
                       GateCase{"never", kStart, false, true}),
+    [](const auto& info) { return info.param.name; });
+
+struct StoredTimeCase {
+    std::string name;
+    qint64 stored;
+};
+
+class OutOfRangeLastCheckTest : public AppUpdateControllerTest,
+                                public ::testing::WithParamInterface<StoredTimeCase> {};
+
+// GIVEN a stored last check after now or out of range WHEN a silent check is asked for THEN it
+// counts as never checked: the check runs and stores now.
+TEST_P(OutOfRangeLastCheckTest, countsAsNeverChecked) {
+    givenLastCheck(GetParam().stored);
+    awaitOutcome(m_controller->checkForUpdateSilently(false));
+    EXPECT_EQ(m_service->checks, 1);
+    EXPECT_EQ(lastCheck(), m_now);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OutOfRangeLastCheckTest,
+    ::testing::Values(StoredTimeCase{"two_hours_ahead", kStart + 2 * kHour},
+                      StoredTimeCase{"year_287000", 9000000000000000LL},
+                      StoredTimeCase{"int64_max", std::numeric_limits<qint64>::max()},
+                      StoredTimeCase{"int64_min", std::numeric_limits<qint64>::min()},
+                      StoredTimeCase{"negative", -1}),
     [](const auto& info) { return info.param.name; });
 
 // GIVEN a silent check that is running WHEN a forced one is asked for THEN one request serves

@@ -250,6 +250,30 @@ TEST_F(DraftStoreTest, JournalNowWritesEveryPendingAnswerAsOneEntryWithoutWaitin
     EXPECT_FALSE(m_timers.latest().active);
 }
 
+TEST_F(DraftStoreTest, TheRecordThatCompletesASectionIsWrittenAtOnceWithItsLastAnswer) {
+    // GIVEN answers waiting out the journal's second, the last one just typed
+    answer(0, "first");
+    answer(1, "last");
+
+    // WHEN the section's completion is recorded
+    PracticeDataDraftStore::recordPosition(kBook, 0, 0, "s1", 1, true, Json(50),
+                                           Json{{"practice", true}}, {1}, {});
+
+    // THEN the last answer and the completion are stored without the journal's wait ending
+    waitForJournalEntries(1);
+    const std::vector<Json> entries = journalEntries();
+    ASSERT_EQ(entries.size(), 1u);
+    const Json& delta = entries[0][sectionKey().toStdString()];
+    EXPECT_EQ(delta["words"]["1"]["input_value"], "last");
+    EXPECT_EQ(delta["words"]["0"]["input_value"], "first");
+    EXPECT_EQ(delta["completed"], true);
+
+    // AND a later answer of the completed section waits for the journal's second again
+    answer(2, "again", "s1", 0, true);
+    fireJournalWait();
+    waitForJournalEntries(2);
+}
+
 // A forced write requested while a journal run is under way, whether still in its wait or
 // already writing, completes only once the forced write itself is done.
 struct ForcedRequestCase {

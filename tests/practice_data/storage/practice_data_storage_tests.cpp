@@ -611,6 +611,36 @@ TEST_F(PracticeDataStorageTest, CloudBaselineRoundTripsCompressed) {
     EXPECT_EQ(*read, sanitizePracticeDataForPersistence(baseline));
 }
 
+TEST_F(PracticeDataStorageTest, ADamagedCloudBaselineIsMovedAsideAndReadsAsNone) {
+    const QString whole = PracticePayloadCodec().encode(Json{{"corpus_data", sampleData()}});
+    const std::pair<const char*, QString> cases[] = {
+        {"cut short", whole.left(whole.size() / 2)},
+        {"nested too deep",
+         QString(100000, QLatin1Char('[')) + QString(100000, QLatin1Char(']'))},
+        {"corpus_data of the wrong type", PracticePayloadCodec().encode(Json{{"corpus_data", 5}})},
+        {"a time stamp of the wrong type",
+         PracticePayloadCodec().encode(Json{{"corpus_data", {{"timestamp", Json::array()}}}})},
+        {"a file name of the wrong type",
+         PracticePayloadCodec().encode(Json{{"corpus_data", {{"cloud_file_name", 3}}}})},
+    };
+    for (const auto& [name, text] : cases) {
+        SCOPED_TRACE(name);
+        // GIVEN a damaged baseline file
+        PracticeDataStorage::clearMemoryCacheOnly();
+        givenStored(kCloudDataKey, text);
+        const QStringList before = storedFileNames();
+
+        // WHEN it is read
+        const auto read = test::awaitOutcome(PracticeDataStorage::readCloudData());
+
+        // THEN it reads as none, without raising, and is moved aside
+        ASSERT_FALSE(read.error);
+        EXPECT_FALSE(read.value && *read.value);
+        EXPECT_FALSE(stored(kCloudDataKey));
+        EXPECT_EQ(storedFileNames().size(), before.size());
+    }
+}
+
 TEST_F(PracticeDataStorageTest, BaselineUnderTheLegacyKeyMovesToCloudData) {
     const QString encoded = PracticePayloadCodec().encode(Json{{"timestamp", "7"}});
     givenStored(kLegacyCloudBaselineKey, encoded);

@@ -222,6 +222,126 @@ TEST_F(DamagedShardTest, AFieldSaveOverADamagedBookStartsFromTheRebuiltBook) {
     EXPECT_EQ(answersIn((*read)["b1"]), answersIn(data["b1"]) + 1);
 }
 
+// GIVEN practice data synced at a cloud file, and its metadata file damaged while the program
+// was closed WHEN it is read THEN the damaged file is moved aside and reported, the metadata is
+// rebuilt from the cloud baseline (its time stamp and file name kept, so the cloud copy does not
+// look newer), the books are intact, and without a baseline the time stamp is now
+// GIVEN a practised book whose section file 0:0 is damaged with the program closed WHEN the
+// section is read THEN its answers come from the book, the damaged file is moved aside and
+// reported, a new section file is written, and a later rebuild of the book from its section
+// files loses none of the section's answers
+// GIVEN a book whose shard is damaged and whose section files are gone WHEN it is read THEN
+// the learner is told that it could not be restored, not that it was
+TEST_F(DamagedShardTest, ABookThatCannotBeRebuiltIsReportedAsLost) {
+    ASSERT_TRUE(run(storage.saveCorpusData({{"timestamp", "100"}, {"b1", practisedBook()}})));
+    PracticeDataStorage::clearMemoryCacheOnly();
+    givenStored(sectionManifestBase("b1"), QStringLiteral("[]"));
+    {
+        QFile shard(shardPath());
+        ASSERT_TRUE(shard.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        shard.write("{broken");
+    }
+
+    run(PracticeDataStorage::readCorpusData());
+
+    EXPECT_EQ(reports, std::vector<StoredDataDamage>{StoredDataDamage::practiceDataLost});
+    EXPECT_EQ(storedDataDamageMessageKey(reports.front()),
+              QStringLiteral("storage.practiceData.damagedLost"));
+}
+
+TEST_F(DamagedShardTest, ADamagedSectionFileIsReportedAndRepairedFromTheBook) {
+    const Json data = {{"timestamp", "100"}, {"b1", practisedBook()}};
+    ASSERT_TRUE(run(storage.saveCorpusData(data)));
+    PracticeDataStorage::clearMemoryCacheOnly();
+    const QString sectionFile =
+        storageDirectory() + '/' +
+        fileNameForKey(PracticeDataAccountScope::keyFor(sectionShardBase("b1", 0, 0)));
+    const std::optional<QString> intact = stored(sectionShardBase("b1", 0, 0));
+    ASSERT_TRUE(intact);
+    {
+        QFile file(sectionFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(intact->toUtf8().left(intact->size() / 2));
+    }
+
+    const std::optional<Json> section = run(PracticeDataStorage::readCorpusSectionData(0, "b1", 0));
+
+    ASSERT_TRUE(section);
+    const auto firstSectionAnswers = [](const Json& chapter) {
+        return answersIn(Json::array({Json{{"chapter_data", Json::array({chapter["chapter_data"][0]})}}}));
+    };
+    EXPECT_GT(firstSectionAnswers(data["b1"][0]), 0);
+    EXPECT_EQ(firstSectionAnswers((*section)["chapter"]), firstSectionAnswers(data["b1"][0]));
+    EXPECT_EQ(reports, std::vector<StoredDataDamage>{StoredDataDamage::practiceData});
+    EXPECT_EQ(QDir(storageDirectory())
+                  .entryList({QFileInfo(sectionFile).fileName() + ".damaged-*"}, QDir::Files)
+                  .size(),
+              1);
+    run(PracticeDataStorage::whenWritesIdle());
+    const std::optional<QString> rewritten = stored(sectionShardBase("b1", 0, 0));
+    ASSERT_TRUE(rewritten);
+    EXPECT_TRUE(parseJsonText(*rewritten).is_object());
+
+    // AND WHEN the book's own file is damaged later THEN the rebuild keeps every answer
+    {
+        QFile shard(shardPath());
+        ASSERT_TRUE(shard.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        shard.write("{broken");
+    }
+    PracticeDataStorage::clearMemoryCacheOnly();
+    const std::shared_ptr<const Json> rebuilt = run(PracticeDataStorage::readCorpusData());
+    ASSERT_TRUE(rebuilt);
+    EXPECT_EQ(answersIn(rebuilt->value("b1", Json())), answersIn(data["b1"]));
+}
+
+TEST_F(DamagedShardTest, ADamagedMetadataFileIsMovedAsideAndRebuilt) {
+    for (const bool withBaseline : {true, false}) {
+        SCOPED_TRACE(withBaseline ? "with a baseline" : "without a baseline");
+        PracticeDataStorage::bindAccount(withBaseline ? kEmail : "metadata.nobaseline@example.com");
+        reports.clear();
+        setStoredDataDamageHandler([this](StoredDataDamage kind) { reports.push_back(kind); });
+        PracticeDataSaveOptions options;
+        options.persistSyncMetadata = true;
+        ASSERT_TRUE(run(storage.saveCorpusData(
+            {{"timestamp", "1700000000"}, {"cloud_file_name", "1700000000.json"}, {"b1", practisedBook()}},
+            options)));
+        if (withBaseline) {
+            run(PracticeDataStorage::saveCloudData(
+                {{"corpus_data",
+                  {{"timestamp", "1700000000"}, {"cloud_file_name", "1700000000.json"}}}}));
+        }
+        PracticeDataStorage::clearMemoryCacheOnly();
+        const QString metadataFile =
+            storageDirectory() + '/' + fileNameForKey(PracticeDataAccountScope::keyFor(kMetadataKey));
+        {
+            QFile file(metadataFile);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("{not json");
+        }
+        const qint64 before = QDateTime::currentSecsSinceEpoch();
+
+        const std::shared_ptr<const Json> data = run(PracticeDataStorage::readCorpusData());
+
+        ASSERT_TRUE(data);
+        EXPECT_EQ(answersIn((*data)["b1"]), answersIn(practisedBook()));
+        if (withBaseline) {
+            EXPECT_EQ((*data)["timestamp"], "1700000000");
+            EXPECT_EQ((*data)["cloud_file_name"], "1700000000.json");
+        } else {
+            EXPECT_GE(QString::fromStdString((*data)["timestamp"].get<std::string>()).toLongLong(),
+                      before);
+        }
+        EXPECT_EQ(reports, std::vector<StoredDataDamage>{StoredDataDamage::practiceData});
+        QFile rebuilt(metadataFile);
+        ASSERT_TRUE(rebuilt.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(parseJsonText(QString::fromUtf8(rebuilt.readAll())).is_object());
+        EXPECT_EQ(QDir(storageDirectory())
+                      .entryList({QFileInfo(metadataFile).fileName() + ".damaged-*"}, QDir::Files)
+                      .size(),
+                  1);
+    }
+}
+
 TEST_F(PracticeStoreTest, TemporariesLeftByAKilledWriterAreRemovedAtTheNextStart) {
     // GIVEN a store folder no write has used yet in this process, holding a whole file, the
     // temporary a write killed before its rename left, and one named as a write under way now

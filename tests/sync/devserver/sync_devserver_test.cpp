@@ -5,6 +5,7 @@
 #include "services/network/wire_network_client.h"
 #include "services/practice_data/practice_data_storage.h"
 #include "services/sync/cloud_practice_data_sync_service.h"
+#include "outcome_text.h"
 #include "task_outcome.h"
 
 #include <QSslCertificate>
@@ -108,6 +109,31 @@ TEST_F(SyncOnDevServer, aFreshDeviceTakesASisterProductFileAndAFailedCallChanges
     ASSERT_TRUE(*local.value);
     EXPECT_EQ((**local.value)["review_data"]["pear"], 4);
     EXPECT_EQ((**local.value)["cloud_file_name"], "1700000500.json");
+}
+
+// GIVEN local practice data and a newer cloud file WHEN its download gets a bad reply of each
+// kind THEN the sync skips the file and names it, the local data stays, and the next sync with a
+// good reply takes the file
+TEST_F(SyncOnDevServer, aNewerCloudFileWithABadReplyIsSkippedAndTheLocalDataKept) {
+    givenLocal(Json::parse(R"({"timestamp": "1700000000", "review_data": {"apple": 1}})"));
+    ASSERT_TRUE(server.seedPracticeFile(
+        kDemoEmail, "1700000500.json", "",
+        R"({"corpus_data": {"timestamp": "1700000500", "review_data": {"pear": 4}}})"));
+    for (const char* kind : {"truncated", "deep", "wrong_types", "lone_surrogate", "nul"}) {
+        SCOPED_TRACE(kind);
+        ASSERT_TRUE(server.serveBadReplies(QStringLiteral("/member/get-practiced-data-from-name"),
+                                           {QString::fromLatin1(kind)}));
+        const auto result = sync();
+        ASSERT_FALSE(result.error) << test::errorText(result);
+        EXPECT_EQ(result.value->status, PracticeDataSyncStatus::upToDate);
+        EXPECT_EQ(result.value->skippedCloudFile, QStringLiteral("1700000500.json"));
+        const auto local = test::awaitOutcome(PracticeDataStorage::readCorpusData());
+        ASSERT_TRUE(*local.value);
+        EXPECT_EQ((**local.value)["review_data"], Json::parse(R"({"apple": 1})"));
+    }
+    const auto good = sync();
+    ASSERT_FALSE(good.error);
+    EXPECT_EQ(good.value->status, PracticeDataSyncStatus::downloaded);
 }
 
 }  // namespace

@@ -1,7 +1,14 @@
 #include "sync_engine_fixture.h"
 
+#include "services/backup/local_backup_files.h"
+#include "services/practice_data/practice_data_draft_store.h"
 #include "services/practice_data/practice_data_files.h"
+#include "services/practice_data/practice_data_layout.h"
 #include "services/practice_data/practice_data_storage.h"
+#include "services/storage/app_file_store_io.h"
+
+#include <QDateTime>
+#include <QFile>
 
 #include "recording_practice_files.h"
 
@@ -63,6 +70,91 @@ TEST_F(CloudDownload, anUnnumberedChosenFileKeepsItsOwnStampAndNoLocalDataMeansN
     EXPECT_EQ(result.value->candidates.front().name, QStringLiteral("latest.json"));
     ASSERT_EQ(backups->written.size(), 1U);
     EXPECT_EQ(backups->written[0].first, QStringLiteral("daily"));
+}
+
+TEST_F(CloudDownload, theJournalGoesIntoTheBackupBeforeTheRestoreAndTheDaysBackupIsKept) {
+    // GIVEN local data with a book, an answer held only by the draft journal, the day's daily
+    // backup already written, and a newer cloud file of today
+    givenLocal(Json::parse(
+        R"({"timestamp": "100", "book": [{"chapter_name": "c0", "chapter_data":
+            [{"id": "s0", "words_data": [{"id": "w0", "word": "apple"}]}]}]})"));
+    PracticeDataDraftStore::recordWord(QStringLiteral("book"), 0, 0, QStringLiteral("s0"), 0, false,
+                                       Json(0), Json::object(), QStringLiteral("w0"), 0,
+                                       Json{{"input_value", "apple"}, {"practiced", true}});
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString daily = localBackupFolder() + QLatin1Char('/') + DailyBackupService::filePrefix() +
+                          now.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".json");
+    {
+        QFile file(daily);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the learner's own day");
+    }
+    cloud->givenFile(QString::number(now.toSecsSinceEpoch()) + QStringLiteral(".json"),
+                     Json::parse(R"({"corpus_data": {"timestamp": "7", "review_data": {"pear": 2}}})"));
+
+    // WHEN the sync downloads it
+    const auto result = sync();
+
+    // THEN the backup taken before the restore holds the journal's answer, and the day's backup
+    // is neither asked for again nor touched
+    ASSERT_FALSE(result.error);
+    EXPECT_EQ(result.value->status, PracticeDataSyncStatus::downloaded);
+    ASSERT_EQ(backups->written.size(), 1U);
+    EXPECT_EQ(backups->written[0].first, QStringLiteral("before"));
+    EXPECT_EQ(backups->written[0].second["book"][0]["chapter_data"][0]["words_data"][0].value(
+                  "input_value", ""),
+              "apple");
+    QFile file(daily);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("the learner's own day"));
+}
+
+TEST_F(CloudDownload, aNewerCloudFileThatCannotBeReadIsSkippedAndTheLocalDataKept) {
+    for (const bool empty : {false, true}) {
+        SCOPED_TRACE(empty ? "an empty reply" : "a reply that does not parse");
+        // GIVEN local records and a newer cloud file whose reply cannot be read
+        backups->written.clear();
+        givenLocal(Json::parse(R"({"timestamp": "100", "review_data": {"apple": 1}})"));
+        cloud->files.clear();
+        cloud->givenFile("300.json", Json::object());
+        if (!empty) {
+            cloud->unreadableNextDownload = QStringLiteral("JSON nested deeper than 512 levels");
+        }
+
+        // WHEN the sync runs
+        const auto result = sync();
+
+        // THEN the file is skipped and named, and nothing local is replaced or backed up
+        ASSERT_FALSE(result.error);
+        EXPECT_EQ(result.value->status, PracticeDataSyncStatus::upToDate);
+        EXPECT_EQ(result.value->skippedCloudFile, QStringLiteral("300.json"));
+        EXPECT_EQ(local()["review_data"], Json::parse(R"({"apple": 1})"));
+        EXPECT_EQ(local()["timestamp"], "100");
+        EXPECT_TRUE(backups->written.empty());
+    }
+}
+
+TEST_F(CloudDownload, aDamagedMetadataFileNeverMakesTheCloudCopyWin) {
+    // GIVEN local records synced at the newest cloud file, and the metadata file then damaged
+    givenLocal(Json::parse(
+        R"({"timestamp": "300", "cloud_file_name": "300.json", "review_data": {"apple": 1}})"));
+    givenBaseline(Json::parse(R"({"timestamp": "300", "cloud_file_name": "300.json"})"));
+    cloud->givenFile("300.json",
+                     Json::parse(R"({"corpus_data": {"timestamp": "300", "review_data": {}}})"));
+    ASSERT_TRUE(test::awaitOutcome(writeAppFileString(
+                                       PracticeDataAccountScope::keyFor(practice_layout::kMetadataKey),
+                                       QStringLiteral("{not json")))
+                    .value);
+    PracticeDataStorage::clearMemoryCacheOnly();
+
+    // WHEN the sync runs
+    const auto result = sync();
+
+    // THEN nothing is downloaded or backed up, and the local records stay
+    ASSERT_FALSE(result.error);
+    EXPECT_EQ(cloud->count(QStringLiteral("download")), 0);
+    EXPECT_TRUE(backups->written.empty());
+    EXPECT_EQ(local()["review_data"], Json::parse(R"({"apple": 1})"));
 }
 
 TEST_F(CloudDownload, anEmptyReplyReplacesNothing) {
