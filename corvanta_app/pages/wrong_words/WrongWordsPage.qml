@@ -130,7 +130,7 @@ Rectangle {
                 asynchronous: true
                 sourceComponent: ToolPageAppBar {
                     id: appBar
-                    title: page.title
+                    plainTitle: page.title
                     backButtonKey: "wrong-words-back"
                     onBack: page.handleBack()
                     search: ToolPageSearchConfig {
@@ -257,8 +257,8 @@ Rectangle {
                                     icon: "menu_book"
                                     severity: PSeverity.Info
                                     disabled: page.controller === null || page.controller.isBusy
-                                    label: page.wide ? sectionPicker.label : ""
-                                    tooltip: sectionPicker.tooltip
+                                    plainLabel: page.wide ? sectionPicker.label : ""
+                                    plainTooltip: sectionPicker.tooltip
                                     onPressed: sectionPicker.open(page)
                                 }
 

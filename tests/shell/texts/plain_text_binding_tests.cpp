@@ -338,6 +338,136 @@ TEST(PlainTextBindings, noDataTextCanBeMarkup) {
                                      << offenders.join(u'\n').toStdString();
 }
 
+// Properties of the kit and the shell whose text is looked up in the interface texts; each has
+// a plain sibling (plainLabel, plainTooltip, plainTitle, translate: false) for data.
+struct LookedUp {
+    const char* type;
+    const char* property;
+};
+
+const LookedUp kLookedUp[] = {
+    {"PButton", "label"},
+    {"PButton", "tooltip"},
+    {"PButton", "semanticLabel"},
+    {"AppAnchoredPopupMenu", "label"},
+    {"PSidebarNavigationItem", "label"},
+    {"PSidebarNavigationItem", "tooltip"},
+    {"PProgressRing", "label"},
+    {"PProgressSpinner", "semanticLabel"},
+    {"ToolPageAppBar", "title"},
+};
+
+// A binding that reads a field of learner or word-book data: the last member it reads is one
+// of these names. String literals are left out, so keys such as "common.book" do not count.
+bool readsDataField(const QString& binding) {
+    static const QRegularExpression literal(
+        QStringLiteral("\"(?:[^\"\\\\]|\\\\.)*\"|'(?:[^'\\\\]|\\\\.)*'"));
+    static const QRegularExpression field(QStringLiteral(
+        "\\.\\s*(?:name|word|phonetic|translations?|sentence|sectionName|chapterName|bookName|"
+        "corpusLabel|corpusName|displayName|displayTitle|nickname|sectionTitle|planName|tags?|"
+        "note|answer|savedAnswer|source|section|chapter|book|currentWordLabel)\\b(?!\\s*[.(\\[])"));
+    QString rest = binding;
+    rest.replace(literal, QStringLiteral("\"\""));
+    return rest.contains(field);
+}
+
+bool isObjectDeclaration(const QString& binding) {
+    static const QRegularExpression declaration(
+        QStringLiteral("^\\s*(?:[A-Z]\\w*\\.)?[A-Z]\\w*\\s*\\{|^\\s*\\["));
+    return binding.contains(declaration);
+}
+
+// Where the object passes data through the interface-text lookup; empty when nowhere.
+QStringList lookupOffences(const QmlObject& object) {
+    QStringList offences;
+    QStringList lookedUp;
+    for (const LookedUp& entry : kLookedUp) {
+        if (object.type == QLatin1String(entry.type)) {
+            lookedUp << QLatin1String(entry.property);
+        }
+    }
+    const QString translate = object.bindings.value(QStringLiteral("translate"));
+    if ((object.type == QLatin1String("UiText") && translate != QLatin1String("false")) ||
+        (object.type == QLatin1String("PText") && translate == QLatin1String("true"))) {
+        lookedUp << QStringLiteral("sourceText");
+    }
+    for (const QString& name : lookedUp) {
+        const QString binding = object.bindings.value(name);
+        if (readsDataField(binding)) {
+            offences << name + QStringLiteral(" is looked up: ") + binding.left(80);
+        }
+    }
+    // The text a lookup call is given, in any binding: its first argument.
+    static const QRegularExpression call(
+        QStringLiteral("\\b(?:tr|trText|display|resolve|resolveText)\\s*\\(\\s*([^,)]*)"));
+    for (auto it = object.bindings.cbegin(); it != object.bindings.cend(); ++it) {
+        if (isObjectDeclaration(it.value())) {
+            continue;  // the nested objects are read on their own
+        }
+        for (auto match = call.globalMatch(it.value()); match.hasNext();) {
+            if (readsDataField(match.next().captured(1))) {
+                offences << it.key() + QStringLiteral(" looks data up: ") + it.value().left(80);
+                break;
+            }
+        }
+    }
+    return offences;
+}
+
+QStringList lookupOffencesIn(const QString& qml, const QString& relative = {}) {
+    QStringList offences;
+    for (const QmlObject& object : qmlObjectsOf(qml)) {
+        for (const QString& offence : lookupOffences(object)) {
+            offences << QStringLiteral("%1:%2 %3 %4")
+                            .arg(relative)
+                            .arg(object.line)
+                            .arg(object.type, offence);
+        }
+    }
+    return offences;
+}
+
+// GIVEN QML snippets WHEN their objects are read THEN data given to a looked-up property or a
+// lookup call is found, and keys, fixed texts and the plain siblings pass.
+TEST(PlainTextBindings, theScanFindsDataPassedThroughTheLookup) {
+    struct Case {
+        const char* qml;
+        bool offends;
+    };
+    const Case cases[] = {
+        // A personal section named "common.delete" showed "删除" in its card's tooltip.
+        {"AppAnchoredPopupMenu { label: tile.modelData.name }", true},
+        {"AppAnchoredPopupMenu { plainLabel: tile.modelData.name }", false},
+        {"AppAnchoredPopupMenu { label: UiTexts.tr(\"common.section.actions\") }", false},
+        {"PButton {\n label: root.v.hasCurrentWord ? root.v.currentWordLabel : \"\"\n}", true},
+        {"PButton { plainLabel: root.v.currentWordLabel; tooltip: \"common.choose\" }", false},
+        {"PSidebarNavigationItem { tooltip: root.extended ? undefined : root.displayName }", true},
+        {"ToolPageAppBar { title: binding.plan.name }", true},
+        {"ToolPageAppBar { plainTitle: binding.plan.name; title: \"reviewPlan.label\" }", false},
+        {"UiText { sourceText: modelData.word }", true},
+        {"UiText { sourceText: modelData.word; translate: false }", false},
+        {"PText { sourceText: row.section; translate: true }", true},
+        {"Text { textFormat: Text.PlainText; text: UiTexts.tr(modelData.name) }", true},
+        {"Text { textFormat: Text.PlainText; text: UiTexts.tr(\"a.b\", [modelData.name]) }", false},
+        {"Text { textFormat: Text.PlainText; text: UiTexts.tr(card.book.articleType ? \"a\" : \"b\") }",
+         false},
+        {"Item { Accessible.name: UiTexts.trText(record.chapter) }", true},
+        {"Item { Accessible.name: \"common.book\" }", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(!lookupOffencesIn(QString::fromUtf8(c.qml)).isEmpty(), c.offends) << c.qml;
+    }
+}
+
+// GIVEN every QML file of the module and the kit WHEN their objects are read THEN no word,
+// section, chapter, book or learner text is passed through the interface-text lookup.
+TEST(PlainTextBindings, noDataTextIsLookedUp) {
+    const QStringList offenders = offencesInEveryQmlFile(
+        [](const QString& qml, const QString& relative) { return lookupOffencesIn(qml, relative); });
+    EXPECT_TRUE(offenders.isEmpty()) << "data texts passed through the interface texts:\n"
+                                     << offenders.join(u'\n').toStdString();
+}
+
 // GIVEN the markup list THEN each entry names a file that exists and still shows markup.
 TEST(PlainTextBindings, markupEntriesAreLive) {
     for (const MarkupText& entry : kMarkupTexts) {
