@@ -267,6 +267,44 @@ TEST_P(DataMarkupEndToEnd, wrongWordsAndHistoryShowProbesAsTyped) {
     screenshot(QStringLiteral("data_markup_e2e_history_%1.png").arg(layout()));
 }
 
+// GIVEN the probe book WHEN a plan is made for it from the study hub and its active plan, its
+// section list and its catalogue of chapters are opened THEN book, chapter and section show as
+// typed and the probe is never fetched (screenshots of each step).
+TEST_P(DataMarkupEndToEnd, aPlanForTheProbeBookShowsItsTextsAsTyped) {
+    ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+    ASSERT_NO_FATAL_FAILURE(installProbeBook());
+    window->resize(GetParam(), 800);
+    ASSERT_NO_FATAL_FAILURE(createPlanFromTheHub(QStringLiteral("probe-book"), [&](const QString& step) {
+        EXPECT_EQ(probeRequests(), 0) << step.toStdString();
+        screenshot(QStringLiteral("data_markup_e2e_plan_%1_%2.png").arg(step, layout()));
+    }));
+    expectLiteral("active plan");
+
+    go(QStringLiteral("/study/plan/sections"));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("section-list-card-0")); }, 30000))
+        << location().toStdString();
+    // The narrow list names its sections by number; the wide one by name, with the book's.
+    if (GetParam() >= 600) {
+        expectLiteral("plan sections");
+    }
+    EXPECT_EQ(probeRequests(), 0);
+    screenshot(QStringLiteral("data_markup_e2e_plan_sections_%1.png").arg(layout()));
+
+    go(QStringLiteral("/study/plan/active"));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("active-plan-other-sections-button")); },
+                        30000));
+    click(QStringLiteral("active-plan-other-sections-button"));
+    const QString chapter = QStringLiteral("dictation-chapter-header-probe-book-0");
+    ASSERT_TRUE(waitFor([&] { return shown(chapter); }, 30000));
+    EXPECT_TRUE(waitFor([&] { return readableContains(image()); }, 10000))
+        << readable().join(u'\n').toStdString();
+    click(chapter);
+    ASSERT_TRUE(waitFor([&] { return readableContains(kKey); }, 10000))
+        << readable().join(u'\n').toStdString();
+    EXPECT_EQ(probeRequests(), 0);
+    screenshot(QStringLiteral("data_markup_e2e_plan_other_sections_%1.png").arg(layout()));
+}
+
 INSTANTIATE_TEST_SUITE_P(Widths, DataMarkupEndToEnd, ::testing::Values(1280, 420));
 
 }  // namespace
