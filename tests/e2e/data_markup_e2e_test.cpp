@@ -225,27 +225,29 @@ TEST_P(DataMarkupEndToEnd, personalVocabularyProbesShowAsTypedAndAreNotLookedUp)
     go(QStringLiteral("/vocabulary"));
     ASSERT_TRUE(waitFor([&] { return readableContains(kBold); }, 30000))
         << readable().join(u'\n').toStdString();
-    // On narrow windows the chapter's sections show once its card is tapped.
-    if (GetParam() < 600) {
+    QQuickItem* menu = nullptr;
+    const auto menuShown = [&] {
+        QList<QQuickItem*> found;
+        shownItemsByPrefix(window->contentItem(),
+                           QStringLiteral("personal-vocabulary-section-menu-"), found);
+        menu = found.value(0);
+        return menu != nullptr;
+    };
+    // On narrow windows the chapter's sections show once its card is tapped; a tap while the
+    // list still settles is lost, so it taps until they show.
+    for (int attempt = 0; GetParam() < 600 && attempt < 5 && !menuShown(); ++attempt) {
         QList<QQuickItem*> cards;
         shownItemsByPrefix(window->contentItem(), QStringLiteral("personal-vocabulary-book-card-"),
                            cards);
-        ASSERT_FALSE(cards.isEmpty());
+        if (cards.isEmpty()) {
+            break;  // the chapter is open already
+        }
         // Near its start: a long tag can make the card wider than the window.
         const QPointF start = cards.first()->mapToScene(QPointF(40, cards.first()->height() / 2));
         QTest::mouseClick(window.get(), Qt::LeftButton, {}, start.toPoint());
+        waitFor(menuShown, 3000);
     }
-    QQuickItem* menu = nullptr;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            QList<QQuickItem*> found;
-            shownItemsByPrefix(window->contentItem(),
-                               QStringLiteral("personal-vocabulary-section-menu-"), found);
-            menu = found.value(0);
-            return menu != nullptr;
-        },
-        30000))
-        << readable().join(u'\n').toStdString();
+    ASSERT_TRUE(waitFor(menuShown, 30000)) << readable().join(u'\n').toStdString();
     EXPECT_EQ(menu->property("translatedLabel").toString(), kKey);
     EXPECT_EQ(QQmlProperty(menu, QStringLiteral("Accessible.name"), qmlContext(menu)).read().toString(),
               kKey);
