@@ -122,6 +122,21 @@ protected:
         PracticeDataStorage::notifyCorpusDataReplaced();
     }
 
+    // The day sections of the stored review chapter.
+    static int reviewDaysStored() {
+        const auto outcome = test::awaitOutcome(PracticeDataStorage::readCorpusData());
+        const std::shared_ptr<const Json> data = outcome.value.value_or(nullptr);
+        if (!data || !data->contains("review_corpus") || !(*data)["review_corpus"].is_array() ||
+            (*data)["review_corpus"].empty()) {
+            return 0;
+        }
+        const Json& chapter = (*data)["review_corpus"][0];
+        return chapter.is_object() && chapter.contains("chapter_data") &&
+                       chapter["chapter_data"].is_array()
+                   ? static_cast<int>(chapter["chapter_data"].size())
+                   : 0;
+    }
+
     // The texts every probe view must show as typed.
     void expectLiteral(const char* where) {
         EXPECT_TRUE(waitFor([&] { return readableContains(kBold); }, 10000))
@@ -318,6 +333,66 @@ TEST_P(DataMarkupEndToEnd, aPlanForTheProbeBookShowsItsTextsAsTyped) {
         << readable().join(u'\n').toStdString();
     EXPECT_EQ(probeRequests(), 0);
     screenshot(QStringLiteral("data_markup_e2e_plan_other_sections_%1.png").arg(layout()));
+}
+
+// GIVEN the probe word "<b>x</b>" answered wrong in the probe book WHEN the review plan's manager
+// lists a day plan's words and its calendar lists the section, whose source shows in a tooltip
+// when tapped THEN word, translation, section and chapter show as typed and the probe is never
+// fetched (screenshots).
+TEST_P(DataMarkupEndToEnd, theReviewPlanShowsProbesAsTyped) {
+    ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+    ASSERT_NO_FATAL_FAILURE(installProbeBook());
+    ASSERT_NO_FATAL_FAILURE(openFirstSection(QStringLiteral("probe-book"),
+                                             (kBold + u' ' + kKey), GetParam()));
+    QStringList wrong;
+    ASSERT_NO_FATAL_FAILURE(answerFirstWordsWrong(1, wrong));
+    ASSERT_EQ(wrong, QStringList{kBold});
+    // Leaving the dictation rebuilds the review plan from the answers. A day plan's words: its
+    // tile's menu, then edit.
+    go(QStringLiteral("/"));
+    ASSERT_TRUE(waitFor([&] { return reviewDaysStored() == 6; }, 30000)) << reviewDaysStored();
+    go(QStringLiteral("/home/review-manager"));
+    const QString menuPrefix = QStringLiteral("review-plan-tile-menu-button-");
+    QList<QQuickItem*> menus;
+    ASSERT_TRUE(waitFor([&] {
+        menus.clear();
+        shownItemsByPrefix(window->contentItem(), menuPrefix, menus);
+        return !menus.isEmpty();
+    }, 30000)) << readable().join(u'\n').toStdString();
+    const QString day = menus.first()->objectName().mid(menuPrefix.size());
+    ASSERT_NO_FATAL_FAILURE(openMenuTo(menuPrefix + day, QStringLiteral("review-plan-tile-edit-") + day));
+    click(QStringLiteral("review-plan-tile-edit-") + day);
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("review-word-list-row-0")); }, 30000));
+    ASSERT_TRUE(waitFor([&] { return readableContains(kBold); }, 10000))
+        << readable().join(u'\n').toStdString();
+    EXPECT_TRUE(readableContains(kKey));
+    screenshot(QStringLiteral("data_markup_e2e_review_manager_%1.png").arg(layout()));
+    EXPECT_EQ(probeRequests(), 0);
+
+    // The calendar's table lists the section with its source ("book-chapter") once a month
+    // holding its review days shows: this one or the next.
+    go(QStringLiteral("/home/review-calendar"));
+    for (int month = 0; month < 2 && !waitFor([&] { return readableContains(kKey); },
+                                              month == 0 ? 15000 : 0);
+         ++month) {
+        ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("calendar-next-month")));
+    }
+    ASSERT_TRUE(waitFor([&] { return readableContains(kKey); }, 30000))
+        << readable().join(u'\n').toStdString();
+    // Tapping the section shows its source (book and chapter) in a tooltip.
+    QQuickItem* section = nullptr;
+    for (const QString& shownText : readable()) {
+        if (shownText.endsWith(kKey)) {
+            section = testing::visibleTextItem(*window, shownText);
+            break;
+        }
+    }
+    ASSERT_TRUE(section);
+    testing::clickCentre(window.get(), section);
+    EXPECT_TRUE(waitFor([&] { return readableContains(image()); }, 10000))
+        << readable().join(u'\n').toStdString();
+    screenshot(QStringLiteral("data_markup_e2e_review_calendar_%1.png").arg(layout()));
+    EXPECT_EQ(probeRequests(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, DataMarkupEndToEnd, ::testing::Values(1280, 420));
