@@ -74,8 +74,8 @@ Item {
         readOnly: root.readOnly
         selectByMouse: root.enableInteractiveSelection
         color: root.textColor
-        placeholderText: root.hintText
         placeholderTextColor: root.hintColor
+        PFieldPlaceholder { text: root.hintText }
         selectionColor: TesseraThemeProvider.components.selectionColor
         font.pixelSize: TesseraThemeProvider.textScaler.px(14)
         verticalAlignment: TextInput.AlignVCenter

@@ -9,7 +9,10 @@ import Corvanta.Shell
 ToolPageAppBarState {
     id: root
 
+    // An interface-text key or fixed text, looked up; `plainTitle` is a data text (a plan or
+    // book name) shown as it is, and wins when not empty.
     property string title: ""
+    property string plainTitle: ""
     property Component titleView: null
     property Component titleTrailing: null
     property list<Item> actions
@@ -37,7 +40,9 @@ ToolPageAppBarState {
 
     readonly property color effectiveForeground: root.foregroundColor !== undefined
                                                  ? root.foregroundColor : AppDesignTheme.textPrimary
-    readonly property string translatedTitle: UiTexts.trText(root.title)
+    readonly property string shownTitle: root.plainTitle !== "" ? root.plainTitle : root.title
+    readonly property string translatedTitle: root.plainTitle !== "" ? root.plainTitle
+                                                                     : UiTexts.trText(root.title)
     readonly property var titleTextStyle: AppTokens.textStyle({
         color: root.titleStyle && root.titleStyle.color !== undefined
                ? root.titleStyle.color : AppDesignTheme.textPrimary,
@@ -85,7 +90,7 @@ ToolPageAppBarState {
         }
         ToolPageMiddleEllipsisText {
             visible: root.titleView === null && root.middleEllipsisTitle
-            objectName: visible ? "tool-page-title-" + root.title : ""
+            objectName: visible ? "tool-page-title-" + root.shownTitle : ""
             text: root.translatedTitle
             font: root.titleTextStyle.font
             color: root.titleTextStyle.color
@@ -95,8 +100,9 @@ ToolPageAppBarState {
         }
         UiText {
             visible: root.titleView === null && !root.middleEllipsisTitle
-            objectName: visible ? "tool-page-title-" + root.title : ""
-            sourceText: root.title
+            objectName: visible ? "tool-page-title-" + root.shownTitle : ""
+            sourceText: root.shownTitle
+            translate: root.plainTitle === ""
             font: root.titleTextStyle.font
             color: root.titleTextStyle.color
             lineHeight: root.titleTextStyle.lineHeight

@@ -42,7 +42,7 @@ Item {
         x: (root.width - root.cardWidth) / 2
         width: root.cardWidth
         height: root.height
-        label: root.book.corpusLabel || ""
+        plainLabel: root.book.corpusLabel || ""
         gap: 8
         maxHeight: 640
         screenMargin: 20

@@ -105,8 +105,11 @@ Item {
         maximumLineCount: 2
         elide: Text.ElideRight
         color: root.toneColor(answer.value, answer.word)
-        ToolTip.text: answer.tip.trim()
-        ToolTip.visible: answer.tapped && answer.value !== "" && answer.tip.trim() !== ""
+        PToolTip {
+            delay: 0
+            text: answer.tip.trim()
+            visible: answer.tapped && answer.value !== "" && answer.tip.trim() !== ""
+        }
         TapHandler { onTapped: answer.tapped = !answer.tapped }
     }
 

@@ -17,10 +17,10 @@ AccountMenuPopup {
 
     child: PSidebarNavigationItem {
         icon: 62825
-        label: root.displayName
+        plainLabel: root.displayName
         selected: false
         extended: root.extended
-        tooltip: root.extended ? undefined : root.displayName
+        plainTooltip: root.extended ? undefined : root.displayName
         implicitHeight: root.extended ? 64 : 52
         labelView: Component {
             Text {

@@ -73,8 +73,7 @@ Item {
                 CellText {
                     property var record
                     text: record ? record.section : ""
-                    ToolTip.text: record ? record.source : ""
-                    ToolTip.visible: tapped
+                    PToolTip { delay: 0; text: record ? record.source : ""; visible: parent.tapped }
                 }
             }
         }

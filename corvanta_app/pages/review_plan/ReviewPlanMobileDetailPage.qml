@@ -26,10 +26,8 @@ Rectangle {
     ToolPageAppBar {
         id: bar
         width: parent.width
-        title: {
-            const name = binding.plan && binding.plan.name ? String(binding.plan.name).trim() : ""
-            return name !== "" ? name : UiTexts.tr("reviewPlan.label")
-        }
+        plainTitle: binding.plan && binding.plan.name ? String(binding.plan.name).trim() : ""
+        title: UiTexts.tr("reviewPlan.label")
         backButtonKey: "review-plan-mobile-detail-back"
         onBack: if (page.router) page.router.maybePopAppPage()
     }

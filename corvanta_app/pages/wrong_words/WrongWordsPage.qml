@@ -130,7 +130,7 @@ Rectangle {
                 asynchronous: true
                 sourceComponent: ToolPageAppBar {
                     id: appBar
-                    title: page.title
+                    plainTitle: page.title
                     backButtonKey: "wrong-words-back"
                     onBack: page.handleBack()
                     search: ToolPageSearchConfig {
@@ -257,8 +257,8 @@ Rectangle {
                                     icon: "menu_book"
                                     severity: PSeverity.Info
                                     disabled: page.controller === null || page.controller.isBusy
-                                    label: page.wide ? sectionPicker.label : ""
-                                    tooltip: sectionPicker.tooltip
+                                    plainLabel: page.wide ? sectionPicker.label : ""
+                                    plainTooltip: sectionPicker.tooltip
                                     onPressed: sectionPicker.open(page)
                                 }
 
@@ -324,6 +324,7 @@ Rectangle {
                                         width: 240
                                         height: 44
                                         text: UiTexts.tr(modelData.label)
+                                        contentItem: PControlLabel {}
                                         enabled: page.controller !== null && !page.controller.isBusy
                                         checked: page.controller !== null && page.controller[modelData.name === "recent" ? "recent30Days" : modelData.name]
                                         onClicked: page.controller.toggleFilterByName(modelData.name)
@@ -337,6 +338,7 @@ Rectangle {
                                         width: 240
                                         height: 44
                                         text: modelData.label + "（" + modelData.count + "）"
+                                        contentItem: PControlLabel {}
                                         enabled: !page.controller.isBusy
                                         checked: modelData.enabled
                                         onClicked: page.controller.toggleLanguageFilter(modelData.code)

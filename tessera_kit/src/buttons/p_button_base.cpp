@@ -51,6 +51,24 @@ void PButtonBase::setLabel(const QString& value) {
     recompute();
 }
 
+void PButtonBase::setPlainLabel(const QString& value) {
+    if (m_plainLabel == value) {
+        return;
+    }
+    m_plainLabel = value;
+    emit plainLabelChanged();
+    recompute();
+}
+
+void PButtonBase::setPlainTooltip(const QString& value) {
+    if (m_plainTooltip == value) {
+        return;
+    }
+    m_plainTooltip = value;
+    emit plainTooltipChanged();
+    recompute();
+}
+
 void PButtonBase::setIcon(const QVariant& value) {
     if (m_icon == value) {
         return;
@@ -527,7 +545,7 @@ void PButtonBase::resolveValues() {
     Resolved r;
 
     r.effectiveDisabled = isDisabled(m_disabled, m_loading);
-    r.hasLabel = !m_label.isEmpty();
+    r.hasLabel = !m_label.isEmpty() || !m_plainLabel.isEmpty();
     r.hasIcon = iconGiven(m_icon, m_iconCodePoint);
     const bool hasChild = !m_child.isNull();
     r.effectiveIconOnly = isIconOnly(m_iconOnly, hasChild, r.hasLabel, r.hasIcon, m_loading);
@@ -651,10 +669,15 @@ void PButtonBase::resolveValues() {
     r.backgroundBuilder =
         m_style ? m_style->property("backgroundBuilder").value<QQmlComponent*>() : nullptr;
 
-    r.translatedLabel = TesseraLocalization::resolveText(m_label);
-    r.accessibleName =
-        TesseraLocalization::resolveText(m_semanticLabel.isEmpty() ? m_label : m_semanticLabel);
-    r.tooltipText = PButtonLogic::tooltipText(TesseraLocalization::resolveText(m_tooltip),
+    // Data texts never pass through the interface texts: a section named like a key stays so.
+    r.translatedLabel =
+        m_plainLabel.isEmpty() ? TesseraLocalization::resolveText(m_label) : m_plainLabel;
+    r.accessibleName = m_semanticLabel.isEmpty()
+                           ? r.translatedLabel
+                           : TesseraLocalization::resolveText(m_semanticLabel);
+    r.tooltipText = PButtonLogic::tooltipText(m_plainTooltip.isEmpty()
+                                                  ? TesseraLocalization::resolveText(m_tooltip)
+                                                  : m_plainTooltip,
                                               r.translatedLabel, m_iconOnly);
 
     r.cursor =

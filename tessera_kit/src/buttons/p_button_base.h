@@ -18,7 +18,10 @@ namespace tessera {
 class PButtonBase : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
+    // An interface-text key or fixed text, looked up in the interface texts.
     Q_PROPERTY(QString label READ label WRITE setLabel NOTIFY labelChanged)
+    // A data text (a word, a section or book name) shown as it is; wins over `label`.
+    Q_PROPERTY(QString plainLabel READ plainLabel WRITE setPlainLabel NOTIFY plainLabelChanged)
     Q_PROPERTY(QVariant icon READ icon WRITE setIcon NOTIFY iconChanged)
     Q_PROPERTY(
         int iconCodePoint READ iconCodePoint WRITE setIconCodePoint NOTIFY iconCodePointChanged)
@@ -43,6 +46,9 @@ class PButtonBase : public QQuickItem {
     Q_PROPERTY(tessera::PButtonStyle* style READ style WRITE setStyle NOTIFY styleChanged)
     Q_PROPERTY(bool iconOnly READ iconOnly WRITE setIconOnly NOTIFY iconOnlyChanged)
     Q_PROPERTY(QString tooltip READ tooltip WRITE setTooltip NOTIFY tooltipChanged)
+    // A data tooltip shown as it is; wins over `tooltip`.
+    Q_PROPERTY(
+        QString plainTooltip READ plainTooltip WRITE setPlainTooltip NOTIFY plainTooltipChanged)
     Q_PROPERTY(QVariant padding READ padding WRITE setPadding NOTIFY paddingChanged)
     Q_PROPERTY(QVariant constraints READ constraints WRITE setConstraints NOTIFY constraintsChanged)
     Q_PROPERTY(int alignment READ alignment WRITE setAlignment NOTIFY alignmentChanged)
@@ -125,6 +131,8 @@ public:
 
     QString label() const { return m_label; }
     void setLabel(const QString& value);
+    QString plainLabel() const { return m_plainLabel; }
+    void setPlainLabel(const QString& value);
     QVariant icon() const { return m_icon; }
     void setIcon(const QVariant& value);
     int iconCodePoint() const { return m_iconCodePoint; }
@@ -163,6 +171,8 @@ public:
     void setIconOnly(bool value);
     QString tooltip() const { return m_tooltip; }
     void setTooltip(const QString& value);
+    QString plainTooltip() const { return m_plainTooltip; }
+    void setPlainTooltip(const QString& value);
     QVariant padding() const { return m_padding; }
     void setPadding(const QVariant& value);
     QVariant constraints() const { return m_constraints; }
@@ -258,6 +268,7 @@ public:
 
 Q_SIGNALS:
     void labelChanged();
+    void plainLabelChanged();
     void iconChanged();
     void iconCodePointChanged();
     void iconPosChanged();
@@ -277,6 +288,7 @@ Q_SIGNALS:
     void styleChanged();
     void iconOnlyChanged();
     void tooltipChanged();
+    void plainTooltipChanged();
     void paddingChanged();
     void constraintsChanged();
     void alignmentChanged();
@@ -379,6 +391,7 @@ private Q_SLOTS:
 
 private:
     QString m_label;
+    QString m_plainLabel;
     QVariant m_icon;
     int m_iconCodePoint = 0;
     int m_iconPos = PIconPos::Left;
@@ -398,6 +411,7 @@ private:
     QPointer<PButtonStyle> m_style;
     bool m_iconOnly = false;
     QString m_tooltip;
+    QString m_plainTooltip;
     QVariant m_padding;
     QVariant m_constraints;
     int m_alignment = Qt::AlignCenter;

@@ -61,7 +61,7 @@ Item {
                 optionValue: modelData
                 optionSelected: root.entry.isOptionSelected(index)
                 itemHeight: root.entry.itemHeight
-                label: root.entry.optionLabelAt(index)
+                plainLabel: root.entry.optionLabelAt(index)
                 width: root.fill ? optionsColumn.width : implicitWidth
             }
         }

@@ -7,17 +7,25 @@ import Tessera
 PTapItem {
     id: root
     property var icon: undefined
+    // An interface-text key or fixed text, looked up; `plainLabel` is a data text (the
+    // learner's name) shown as it is, and wins.
     property string label: ""
+    property string plainLabel: ""
     property bool selected: false
     property bool extended: false
     property var tooltip: undefined
+    // A data tooltip shown as it is; wins over `tooltip` when set.
+    property var plainTooltip: undefined
     property Component labelView: null
     // The rail's width; the cell and the extended box are as wide.
     property real railWidth: 220
 
     readonly property var theme: TesseraThemeProvider.data
-    readonly property string tooltipText: PNavigationRules.itemTooltip(root.extended, root.tooltip)
-    readonly property string translatedLabel: TesseraLocalization.revision >= 0
+    readonly property bool tooltipIsPlain: root.plainTooltip !== undefined
+    readonly property string tooltipText: PNavigationRules.itemTooltip(
+        root.extended, root.tooltipIsPlain ? root.plainTooltip : root.tooltip)
+    readonly property string translatedLabel: root.plainLabel !== "" ? root.plainLabel
+                                              : TesseraLocalization.revision >= 0
                                               ? TesseraLocalization.resolve(root.label, true) : ""
 
     implicitWidth: PNavigationRules.sidebarCellWidth(root.extended, root.railWidth)
@@ -42,8 +50,9 @@ PTapItem {
 
         PToolTip {
             visible: hover.hovered && root.tooltipText !== ""
-            text: TesseraLocalization.revision >= 0
-                          ? TesseraLocalization.resolve(root.tooltipText, true) : ""
+            text: root.tooltipIsPlain ? root.tooltipText
+                  : TesseraLocalization.revision >= 0
+                  ? TesseraLocalization.resolve(root.tooltipText, true) : ""
         }
 
         Rectangle {
@@ -101,8 +110,7 @@ PTapItem {
                 visible: root.labelView === null
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width
-                sourceText: root.label
-                translate: true
+                text: root.translatedLabel
                 font.pixelSize: TesseraThemeProvider.textScaler.px(15)
                 font.weight: PNavigationRules.sidebarLabelWeight(root.selected)
                 color: PNavigationRules.sidebarLabelColor(root.selected, root.theme.primaryColor,

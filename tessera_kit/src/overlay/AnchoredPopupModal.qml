@@ -9,6 +9,8 @@ Popup {
     property rect anchorRect
     property var entries: []
     property string label: ""
+    // A data label shown as it is; wins over `label`.
+    property string plainLabel: ""
     property var popupWidth: undefined
     property bool matchAnchorWidth: false
     property real itemSpacing: 0
@@ -76,7 +78,8 @@ Popup {
             anchors.fill: parent
             onClicked: popup.close()
             Accessible.role: Accessible.Button
-            Accessible.name: TesseraLocalization.revision >= 0
+            Accessible.name: popup.plainLabel !== "" ? popup.plainLabel
+                             : TesseraLocalization.revision >= 0
                              ? TesseraLocalization.resolve(popup.label, true) : ""
             Accessible.onPressAction: popup.close()
         }

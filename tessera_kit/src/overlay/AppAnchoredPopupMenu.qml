@@ -8,7 +8,10 @@ FocusScope {
     id: root
     property Item child
     property list<QtObject> items
+    // The tooltip and accessible name: `label` is an interface-text key or fixed text, looked
+    // up; `plainLabel` is a data text (a section or book name) shown as it is, and wins.
     property string label: ""
+    property string plainLabel: ""
     property bool openOnTap: true
     property bool openOnHover: false
     property bool hoverInteractive: false
@@ -34,7 +37,8 @@ FocusScope {
     implicitWidth: child ? child.implicitWidth : 0
     implicitHeight: child ? child.implicitHeight : 0
     activeFocusOnTab: menuState.interactive
-    readonly property string translatedLabel: TesseraLocalization.revision >= 0
+    readonly property string translatedLabel: root.plainLabel !== "" ? root.plainLabel
+                                              : TesseraLocalization.revision >= 0
                                               ? TesseraLocalization.resolve(root.label, true) : ""
 
     onChildChanged: if (child) {
@@ -50,7 +54,7 @@ FocusScope {
         openOnHover: root.openOnHover
         hoverInteractive: root.hoverInteractive
         controller: root.controller
-        label: root.label
+        label: root.plainLabel !== "" ? root.plainLabel : root.label
         onOpenChanged: open => root.openChanged(open)
         onSelected: value => root.selected(value)
         onModalRequested: rect => root.showModal(rect)
@@ -64,6 +68,7 @@ FocusScope {
             anchorRect: rect,
             entries: root.items,
             label: root.label,
+            plainLabel: root.plainLabel,
             popupWidth: root.popupWidth,
             matchAnchorWidth: root.matchAnchorWidth,
             itemSpacing: root.itemSpacing,

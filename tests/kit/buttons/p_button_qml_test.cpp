@@ -214,6 +214,35 @@ TEST_F(PButtonInWindow, TooltipTranslatesTheLabelOnlyForTheIconOnlyFlag) {
     tessera::TesseraLocalization::setTextResolver({});
 }
 
+// GIVEN a resolver that knows "common.delete" WHEN a button, a menu button and a rail entry show
+// a data text named like that key through their plain properties THEN label, tooltip and
+// accessible name keep the text as it is, while the key properties still translate.
+TEST_F(PButtonInWindow, PlainLabelsAreNeverLookedUp) {
+    tessera::TesseraLocalization::setTextResolver([](const QString& key) -> std::optional<QString> {
+        return key == "common.delete" ? std::optional<QString>("删除") : std::nullopt;
+    });
+    PButtonBase* button = show("PButton { plainLabel: 'common.delete'; icon: 'close';"
+                               " plainTooltip: 'common.delete'; tooltip: 'common.delete' }");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->translatedLabel(), QString("common.delete"));
+    EXPECT_EQ(button->accessibleName(), QString("common.delete"));
+    EXPECT_EQ(button->tooltipText(), QString("common.delete"));
+    button->setPlainLabel({});
+    button->setLabel(QStringLiteral("common.delete"));
+    EXPECT_EQ(button->translatedLabel(), QString("删除"));
+
+    auto menu = create("AppAnchoredPopupMenu { plainLabel: 'common.delete'; label: 'common.delete';"
+                       " child: Item { width: 10; height: 10 } }");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->property("translatedLabel").toString(), QString("common.delete"));
+    auto entry = create("PSidebarNavigationItem { plainLabel: 'common.delete';"
+                        " plainTooltip: 'common.delete' }");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->property("translatedLabel").toString(), QString("common.delete"));
+    EXPECT_EQ(entry->property("tooltipText").toString(), QString("common.delete"));
+    tessera::TesseraLocalization::setTextResolver({});
+}
+
 // GIVEN an icon-only button, which has a tooltip, WHEN hovered THEN its tooltip opens over the
 // button with its label; the label-only button beside it has none.
 TEST_F(PButtonInWindow, TooltipOpensOverTheButtonThatHasOne) {

@@ -219,3 +219,46 @@ TEST_F(FormsQml, AutoCompleteSuggestsAndChoosesWithKeysAndMouse) {
 }
 
 }  // namespace
+
+namespace {
+
+// GIVEN a delegate, a check box and a text field given data that looks like markup through the
+// kit's plain parts WHEN shown THEN each draws it as typed (plain text), the check box's text
+// clears its box, and the field's placeholder hides once the field has text.
+TEST_F(FormsQml, PlainPartsDrawMarkupAsTyped) {
+    const QString picture = QStringLiteral("<img src=\"https://127.0.0.1:9/probe.png\"> <b>x</b>");
+    QQuickItem* root = show(
+        "import QtQuick.Controls.Basic\n"
+        "Column {\n"
+        "property string probe: '<img src=\"https://127.0.0.1:9/probe.png\"> <b>x</b>'\n"
+        " ItemDelegate { objectName: 'delegate'; width: 300; text: parent.probe;"
+        "  contentItem: PControlLabel {} }\n"
+        " CheckBox { objectName: 'box'; text: parent.probe; contentItem: PControlLabel {} }\n"
+        " TextField { objectName: 'field'; width: 300; focus: true;"
+        "  PFieldPlaceholder { objectName: 'hint'; text: parent.parent.probe } }\n"
+        "}");
+    ASSERT_NE(root, nullptr);
+    for (const char* name : {"delegate", "box"}) {
+        QQuickItem* control = findItem(root, QLatin1String(name));
+        ASSERT_NE(control, nullptr) << name;
+        auto* label = control->property("contentItem").value<QQuickItem*>();
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_EQ(label->property("text").toString(), picture) << name;
+        EXPECT_EQ(label->property("textFormat").toInt(), 0) << name;  // Text.PlainText
+        EXPECT_GT(label->property("implicitWidth").toDouble(), 100) << name;
+    }
+    QQuickItem* box = findItem(root, QStringLiteral("box"));
+    auto* indicator = box->property("indicator").value<QQuickItem*>();
+    ASSERT_NE(indicator, nullptr);
+    EXPECT_GE(box->property("contentItem").value<QQuickItem*>()->property("leftPadding").toDouble(),
+              indicator->width());
+    QQuickItem* hint = findItem(root, QStringLiteral("hint"));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->property("text").toString(), picture);
+    EXPECT_EQ(hint->property("textFormat").toInt(), 0);
+    EXPECT_TRUE(hint->isVisible());
+    findItem(root, QStringLiteral("field"))->setProperty("text", QStringLiteral("a"));
+    EXPECT_FALSE(hint->isVisible());
+}
+
+}  // namespace

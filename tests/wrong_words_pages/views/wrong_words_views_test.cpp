@@ -220,7 +220,7 @@ TEST_F(WrongWordsViews, removedWordsOpenAsDialogWideAndAsSheetNarrow) {
                                          "wrong-words-grid"));
             ASSERT_TRUE(shown(QStringLiteral("wrong-words-section-picker")));
             QQuickItem* picker = view.item(QStringLiteral("wrong-words-section-picker"));
-            EXPECT_EQ(picker->property("label").toString(),
+            EXPECT_EQ(picker->property("translatedLabel").toString(),
                       width >= 769 ? QStringLiteral("Lesson 1") : QString());
             testing::clickCentre(view.window(), view.item(QStringLiteral("wrong-words-removed-list")));
             const bool wide = width >= 769;

@@ -263,9 +263,7 @@ Column {
             color: AppDesignTheme.textSecondary
         }
         HoverHandler { id: hover }
-        ToolTip.visible: hover.hovered
-        ToolTip.text: UiTexts.tr(toggle.toolTipKey)
-        ToolTip.delay: 500
+        PToolTip { visible: hover.hovered; text: UiTexts.tr(toggle.toolTipKey) }
         // Acts on the press, which goes no further, so the field keeps the focus.
         TapHandler {
             gesturePolicy: TapHandler.WithinBounds

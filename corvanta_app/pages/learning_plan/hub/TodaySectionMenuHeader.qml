@@ -25,8 +25,7 @@ Column {
         font.pixelSize: AppFontSizes.s14
         elide: Text.ElideRight
         maximumLineCount: 1
-        ToolTip.visible: titleHover.hovered && truncated
-        ToolTip.text: header.title
+        PToolTip { delay: 0; text: header.title; visible: titleHover.hovered && parent.truncated }
         HoverHandler { id: titleHover }
     }
     Text {
@@ -39,8 +38,7 @@ Column {
         font.pixelSize: AppFontSizes.s12
         elide: Text.ElideRight
         maximumLineCount: 1
-        ToolTip.visible: subtitleHover.hovered && truncated
-        ToolTip.text: text
+        PToolTip { delay: 0; text: parent.text; visible: subtitleHover.hovered && parent.truncated }
         HoverHandler { id: subtitleHover }
     }
 }

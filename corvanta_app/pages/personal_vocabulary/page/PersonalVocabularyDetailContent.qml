@@ -292,7 +292,7 @@ Item {
                         objectName: "personal-vocabulary-section-menu-" + tile.modelData.identity
                         anchors.fill: parent
                         anchors.bottomMargin: 44
-                        label: tile.modelData.name
+                        plainLabel: tile.modelData.name
                         openOnTap: false
                         controller: AppAnchoredPopupMenuController { id: sectionMenu }
                         child: Item { width: 1; height: 1 }

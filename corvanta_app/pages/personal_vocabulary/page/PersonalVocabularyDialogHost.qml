@@ -23,7 +23,7 @@ QtObject {
             objectName: "personal-vocabulary-name-field"
             implicitWidth: 320
             text: host.initialValue
-            placeholderText: UiTexts.tr(host.hint)
+            PFieldPlaceholder { text: UiTexts.tr(host.hint) }
             focus: true
             Component.onCompleted: forceActiveFocus()
             onAccepted: if (dialog && text.trim().length > 0) dialog.done(text.trim())

@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import Corvanta.Shell
 import Corvanta.AnswerInput
 import Corvanta.SectionEditor
+import Tessera
 
 // The section editor: one row per word, the toolbar and the header around them. Everything it
 // shows and does goes through the page's SectionEditController.
@@ -375,8 +376,9 @@ FocusScope {
                             TapHandler { onTapped: page.controller.selectInput(row.word.position) }
                         }
                     }
-                    ToolTip {
+                    PToolTip {
                         id: practiceTip
+                        delay: 0
                         parent: shell
                         y: shell.height + 4
                         text: row.word.tooltip

@@ -64,7 +64,7 @@ Item {
                 model: (root.revision, root.available) ? root.music.selectionOptions : []
                 delegate: PButton {
                     required property string modelData
-                    label: root.music.trackLabel(modelData)
+                    plainLabel: root.music.trackLabel(modelData)
                     severity: modelData === root.music.selectedTrackId ? PSeverity.Primary
                                                                        : PSeverity.Secondary
                     text: modelData !== root.music.selectedTrackId

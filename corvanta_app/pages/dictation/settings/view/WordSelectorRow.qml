@@ -59,7 +59,7 @@ Item {
         x: root.width - width
         y: (root.height - height) / 2
         clip: true
-        label: root.v.hasCurrentWord ? root.v.currentWordLabel : UiTexts.tr("words.available")
+        plainLabel: root.v.hasCurrentWord ? root.v.currentWordLabel : UiTexts.tr("words.available")
         tooltip: root.v.hasCurrentWord ? UiTexts.tr("common.choose.beginning.word") : UiTexts.tr("words.available")
         icon: "expand_more"
         iconPos: 1

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Corvanta.Shell
 import Corvanta.DictationStudyAids
+import Tessera
 
 // One example sentence: the term marked (or only underlined), a click or a selection opens the
 // action menu over the highlighted range, and "speak" turns the menu into the audio player.
@@ -192,6 +193,7 @@ Item {
                     objectName: "example-action-" + modelData.name
                     width: 138
                     text: modelData.label
+                    contentItem: PControlLabel {}
                     onClicked: {
                         if (modelData.name === "speak") {
                             root.keepHighlightOnce = true

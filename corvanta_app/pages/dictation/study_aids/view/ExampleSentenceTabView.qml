@@ -53,6 +53,7 @@ Item {
                     required property int index
                     objectName: "dictation-example-filter-" + UiTexts.tr(modelData.key)
                     text: UiTexts.tr(modelData.key)
+                    contentItem: PControlLabel {}
                     checked: modelData.on
                     enabled: modelData.live
                     font.pixelSize: 13
@@ -139,6 +140,7 @@ Item {
                                 delegate: MenuItem {
                                     required property var modelData
                                     text: modelData.label
+                                    contentItem: PControlLabel {}
                                     onTriggered: tabModel.runAction(card.index, modelData.name,
                                                                  card.modelData.sentence, false)
                                 }

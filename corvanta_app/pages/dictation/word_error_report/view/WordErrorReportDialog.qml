@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import QtQuick.Window
 import Corvanta.Shell
 import Corvanta.DictationImages
+import Tessera
 
 // The report form: the section's words with a filter beside (or above) the report editor. Every
 // value and action goes through the form controller.
@@ -129,6 +130,7 @@ Item {
                                 objectName: "word-error-report-word-" + index
                                 width: ListView.view ? ListView.view.width : 0
                                 text: modelData.label
+                                contentItem: PControlLabel {}
                                 font.bold: modelData.selected
                                 highlighted: modelData.selected
                                 onClicked: root.form.selectWordAt(index)
