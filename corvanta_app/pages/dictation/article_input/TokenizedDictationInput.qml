@@ -279,13 +279,17 @@ Column {
         required property int index
         // Bumped by the model for this token only.
         property int revision: 0
-        readonly property bool punctuation: inputModel.isPunctuation(index)
+        // Read again when the sentence is rebuilt: a delegate can outlive the sentence it was
+        // made for, and a stale target marks every letter of the right word wrong.
+        readonly property string text: inputModel.tokenCount >= 0 ? inputModel.tokenText(index) : ""
+        readonly property bool punctuation: inputModel.tokenCount >= 0 && inputModel.isPunctuation(index)
         readonly property bool answerShown: revision >= 0 && inputModel.shouldShowAnswer(index)
         readonly property bool focused: revision >= 0 && inputModel.isFocused(index)
 
         objectName: punctuation ? "article-dictation-punctuation-" + index
                                 : "article-dictation-token-" + index
-        width: punctuation ? mark.implicitWidth : inputModel.tokenWidth(index, root.uiScale)
+        width: punctuation ? mark.implicitWidth
+                           : text.length >= 0 ? inputModel.tokenWidth(index, root.uiScale) : 0
         height: root.tokenInputHeight + 34 * root.uiScale
 
         // The token's box and its field are one tap group per sentence.
@@ -295,7 +299,7 @@ Column {
             id: mark
             visible: token.punctuation
             y: 8 * root.uiScale
-            text: inputModel.tokenText(token.index)
+            text: token.text
             textFormat: Text.PlainText
             font.pixelSize: 19 * root.uiScale
             font.weight: Font.Bold
@@ -314,19 +318,23 @@ Column {
             color: AppDesignTheme.surface
             border.width: 1
             border.color: token.focused ? AppDesignTheme.primary : AppDesignTheme.border
+            // A typed text longer than the token wraps inside the field; the frame keeps it in
+            // and shows its last line, where the caret is.
+            clip: true
 
             DoubleLayerInput {
                 id: field
                 objectName: "article-double-layer-input-" + token.index
-                anchors.centerIn: parent
+                y: height > parent.height ? parent.height - height : (parent.height - height) / 2
                 width: parent.width
                 minWidth: token.width
                 enabled: !token.punctuation
-                targetText: inputModel.tokenText(token.index)
+                targetText: token.text
                 fontSize: 19 * root.uiScale
                 letterSpacing: 0.5
                 showComparison: inputModel.autoAdvanceOnCorrect
-                hintText: inputModel.showFirstLetterHint ? inputModel.firstLetterHint(token.index) : ""
+                hintText: inputModel.showFirstLetterHint && token.text.length >= 0
+                          ? inputModel.firstLetterHint(token.index) : ""
                 hideHintWhileFocused: false
                 submitOnEditingComplete: true
                 tapRegionGroup: inputModel
@@ -393,7 +401,7 @@ Column {
                 anchors.centerIn: parent
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: inputModel.tokenText(token.index)
+                text: token.text
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font.pixelSize: 13 * root.uiScale
