@@ -203,7 +203,7 @@ FocusScope {
         anchors.topMargin: 5
         anchors.horizontalCenter: parent.horizontalCenter
         height: 2
-        width: display.underlineWidth
+        width: root.showUnderline ? display.underlineWidth : 0
         color: "#B3CAC4D0"
     }
 }

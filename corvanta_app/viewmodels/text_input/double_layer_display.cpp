@@ -5,8 +5,10 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
-#include <cmath>
 #include <QTextLayout>
+
+#include <cmath>
+#include <limits>
 
 namespace corvanta {
 
@@ -46,9 +48,18 @@ void DoubleLayerDisplay::setCursorPosition(int position) {
     }
 }
 
+void DoubleLayerDisplay::setFont(const QFont& font) {
+    if (m_font != font) {
+        m_font = font;
+        m_targetWidth.reset();
+        emit displayChanged();
+    }
+}
+
 void DoubleLayerDisplay::setTargetText(const QString& text) {
     if (m_targetText != text) {
         m_targetText = text;
+        m_targetWidth.reset();
         emit displayChanged();
     }
 }
@@ -90,12 +101,24 @@ qreal doubleLayerUnderlineWidth(qreal availableWidth, qreal maxUnderlineWidth, q
 }
 
 qreal DoubleLayerDisplay::underlineWidth() const {
+    if (!m_targetWidth) {
+        m_targetWidth = m_targetText.isEmpty() ? 0.0
+                                               : QFontMetricsF(m_font).horizontalAdvance(m_targetText);
+    }
+    // A long answer is measured only as far as the bar can grow: once its start is as wide as
+    // the field, the field bounds the bar, and measuring all of it on every keystroke would cost
+    // a layout of the whole answer.
+    constexpr qsizetype kMeasuredStart = 64;
+    const QString text = shownText();
     const QFontMetricsF metrics(m_font);
-    const auto measure = [&metrics](const QString& text) {
-        return text.isEmpty() ? 0.0 : metrics.horizontalAdvance(text);
-    };
-    return doubleLayerUnderlineWidth(width(), m_maxUnderlineWidth, measure(m_targetText),
-                                     measure(shownText()));
+    qreal textWidth = 0;
+    if (text.size() > kMeasuredStart &&
+        metrics.horizontalAdvance(text.left(kMeasuredStart)) >= width()) {
+        textWidth = std::numeric_limits<qreal>::infinity();
+    } else if (!text.isEmpty()) {
+        textWidth = metrics.horizontalAdvance(text);
+    }
+    return doubleLayerUnderlineWidth(width(), m_maxUnderlineWidth, *m_targetWidth, textWidth);
 }
 
 qreal DoubleLayerDisplay::simulatedCaretHeight() const {
@@ -107,6 +130,11 @@ qreal DoubleLayerDisplay::simulatedCaretWidth() const {
 }
 
 QPointF DoubleLayerDisplay::textEnd() const {
+    // Only the simulated caret follows it; laying a long answer out for every change of the
+    // text and of the cursor would cost more than the frame that paints it.
+    if (!m_autoTyping) {
+        return {};
+    }
     const QTextLayout& laidOut = layout();
     if (laidOut.lineCount() == 0) {
         return {m_centred ? width() / 2 : 0, height() / 2};
@@ -140,7 +168,7 @@ const QTextLayout& DoubleLayerDisplay::layout() const {
     QList<QTextLayout::FormatRange> formats;
     if (!hint) {
         // One range per run, never one per letter: the layout shapes each range alone, so a
-        // range per letter splits emoji and costs time with the square of the ranges.
+        // range per letter splits emoji and costs time with every letter.
         int start = 0;
         for (const DictationTextSpan& run :
              dictationDrawnRuns(spans(), QColor(kDictationMismatchColour))) {

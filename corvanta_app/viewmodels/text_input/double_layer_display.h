@@ -8,6 +8,7 @@
 #include <QTextLayout>
 
 #include <memory>
+#include <optional>
 #include "p_painted_item.h"
 
 namespace corvanta {
@@ -26,7 +27,7 @@ class DoubleLayerDisplay : public tessera::PPaintedItem {
     Q_PROPERTY(bool showComparison MEMBER m_showComparison NOTIFY displayChanged)
     // The text stands as a given answer (saved, or under review), not one being typed.
     Q_PROPERTY(bool answerGiven MEMBER m_answerGiven NOTIFY displayChanged)
-    Q_PROPERTY(QFont font MEMBER m_font NOTIFY displayChanged)
+    Q_PROPERTY(QFont font MEMBER m_font WRITE setFont NOTIFY displayChanged)
     Q_PROPERTY(QColor baseColour MEMBER m_baseColour NOTIFY displayChanged)
     Q_PROPERTY(QColor matchColour MEMBER m_matchColour NOTIFY displayChanged)
     Q_PROPERTY(bool centred MEMBER m_centred NOTIFY displayChanged)
@@ -43,7 +44,7 @@ class DoubleLayerDisplay : public tessera::PPaintedItem {
     Q_PROPERTY(qreal endPadding READ endPadding NOTIFY displayChanged)
     Q_PROPERTY(qreal simulatedCaretHeight READ simulatedCaretHeight NOTIFY displayChanged)
     Q_PROPERTY(qreal simulatedCaretWidth READ simulatedCaretWidth NOTIFY displayChanged)
-    // Where the simulated caret's centre goes: just after the last drawn letter.
+    // Where the simulated caret's centre goes while auto-typing: just after the last drawn letter.
     Q_PROPERTY(QPointF textEnd READ textEnd NOTIFY displayChanged)
 
 public:
@@ -53,6 +54,7 @@ public:
     void setPreeditText(const QString& text);
     void setCursorPosition(int position);
     void setTargetText(const QString& text);
+    void setFont(const QFont& font);
 
     // Text before the cursor, the preedit, then the rest.
     QString shownText() const;
@@ -91,6 +93,7 @@ private:
     bool m_autoTyping = false;
     qreal m_maxUnderlineWidth = 0;
     mutable std::unique_ptr<QTextLayout> m_layout;
+    mutable std::optional<qreal> m_targetWidth;
     mutable qreal m_layoutTop = 0;
 };
 
