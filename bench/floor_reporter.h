@@ -84,6 +84,15 @@ public:
         printRatio(figure, value, floorFigure, floor, unit, goal);
     }
 
+    // The time of one run, in ms, against a goal in ms.
+    void printTimeAgainstGoal(const std::string& figure, const std::string& name,
+                              double goal) const {
+        const auto value = m_seconds.find(name);
+        if (value != m_seconds.end()) {
+            printAgainstGoal(figure, value->second * 1e3, "ms", goal);
+        }
+    }
+
     // A counter of one run against a goal in its own unit.
     void printCounterAgainstGoal(const std::string& figure, const std::string& name,
                                  const std::string& counter, const char* unit, double goal) const {

@@ -1,5 +1,7 @@
 // Keystroke to the next drawn frame, offscreen, at the median and at p99 beside a bare TextInput
-// in the same run. Goal: p99 at most 1.5 times the bare TextInput's.
+// in the same run. Goal: p99 at most 1.5 times the bare TextInput's. And a 2000-letter answer to
+// a 2000-letter word: checked and marked, pasted into the focus word's field, and a keystroke at
+// its end, each within one frame (16.7 ms).
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -22,6 +24,8 @@
 
 #include "floor_reporter.h"
 #include "no_frames.h"
+#include "pages/dictation/main_controller/practice/practice_links.h"
+#include "pages/dictation/shared_widgets/dictation_row_cells/dictation_character_comparison.h"
 #include "pages/dictation/article_input/tokenized_dictation_input_model.h"
 #include "pages/dictation/main_controller/dictation_session_controller.h"
 #include "pages/dictation/main_controller/state/dictation_state.h"
@@ -236,6 +240,123 @@ void BM_ArticleView(benchmark::State& state) {
     session.dispose();
 }
 
+constexpr int kLongAnswer = 2000;
+
+// The long word, and an answer with every other letter wrong: as many colour changes as a
+// marking can have.
+QString longWord() {
+    QString word;
+    for (int i = 0; i < kLongAnswer; ++i) {
+        word += QLatin1Char(static_cast<char>('a' + i % 26));
+    }
+    return word;
+}
+
+QString longAnswerEveryOtherLetterWrong() {
+    QString answer = longWord();
+    for (int i = 1; i < answer.size(); i += 2) {
+        answer[i] = QLatin1Char('#');
+    }
+    return answer;
+}
+
+// The session's check and the field's marking of one given answer, in C++ alone.
+void BM_LongAnswerCheckAndMark(benchmark::State& state) {
+    const QString word = longWord();
+    const QString answer = longAnswerEveryOtherLetterWrong();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(corvanta::practiceAnswerMatches(answer, word));
+        const auto spans = corvanta::buildDictationCharacterComparisonSpans(
+            QColor(Qt::blue), QColor(corvanta::kDictationMismatchColour), answer, word, true,
+            std::nullopt, corvanta::DictationAnswerMarking::given);
+        benchmark::DoNotOptimize(
+            corvanta::dictationDrawnRuns(spans, QColor(corvanta::kDictationMismatchColour)));
+    }
+}
+
+std::unique_ptr<Scene> makeLongWordScene() {
+    return makeScene(QByteArray(R"(
+        import QtQuick
+        import Corvanta.AnswerInput
+        Rectangle { width: 900; height: 700
+            DoubleLayerInput { width: 840; fontSize: 48; letterSpacing: 2; showUnderline: true
+                               maxUnderlineWidth: 840; targetText: ")") +
+                         longWord().toLatin1() + R"(" } })",
+                     QStringLiteral("double-layer-editor"));
+}
+
+// The whole answer, every other letter wrong, arrives at once (a paste) into the empty field,
+// timed to the drawn frame.
+void BM_LongAnswerPaste(benchmark::State& state) {
+    auto scene = makeLongWordScene();
+    if (!scene) {
+        state.SkipWithError("scene");
+        return;
+    }
+    const QString answer = longAnswerEveryOtherLetterWrong();
+    double worst = 0;
+    for (auto _ : state) {
+        scene->editor->setProperty("text", QString());
+        waitForFrame(scene->window);
+        QElapsedTimer timer;
+        timer.start();
+        QInputMethodEvent event;
+        event.setCommitString(answer);
+        QCoreApplication::sendEvent(scene->editor, &event);
+        if (!waitForFrame(scene->window)) {
+            state.SkipWithError("no frame");
+            return;
+        }
+        const double ms = timer.nsecsElapsed() / 1e6;
+        worst = std::max(worst, ms);
+        state.SetIterationTime(ms / 1000.0);
+    }
+    state.counters["worst_ms"] = worst;
+}
+
+// A keystroke at the end of the 2000-letter answer: its letters all right (one run), or every
+// other one wrong (a run per letter, the most a marking can draw).
+void BM_LongAnswerKeystroke(benchmark::State& state) {
+    auto scene = makeLongWordScene();
+    if (!scene) {
+        state.SkipWithError("scene");
+        return;
+    }
+    scene->editor->setProperty(
+        "text", state.range(0) == 0 ? longWord() : longAnswerEveryOtherLetterWrong());
+    scene->editor->setProperty("cursorPosition", kLongAnswer);
+    waitForFrame(scene->window);
+    measure(state, *scene);
+}
+
+// The floor of the keystroke: a bare TextEdit of the field's font and width holding the answer.
+void BM_BareLongTextEdit(benchmark::State& state) {
+    auto scene = makeScene(R"(
+        import QtQuick
+        Rectangle { width: 900; height: 700
+            TextEdit { objectName: "editor"; width: 840; wrapMode: TextEdit.Wrap
+                       font.pixelSize: 48; font.bold: true; font.letterSpacing: 2 } })",
+                           QStringLiteral("editor"));
+    if (!scene) {
+        state.SkipWithError("scene");
+        return;
+    }
+    scene->editor->setProperty("text", longAnswerEveryOtherLetterWrong());
+    scene->editor->setProperty("cursorPosition", kLongAnswer);
+    waitForFrame(scene->window);
+    measure(state, *scene);
+}
+
+BENCHMARK(BM_LongAnswerCheckAndMark)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongAnswerPaste)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_LongAnswerKeystroke)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
+BENCHMARK(BM_BareLongTextEdit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
 // Enough keystrokes that p99 is not one stray sample of a shared machine.
 constexpr int kKeystrokes = 600;
 BENCHMARK(BM_BareTextInput)
@@ -267,6 +388,23 @@ int main(int argc, char** argv) {
                                           "bare TextInput", bare, "p50_ms", "ms");
         reporter.printCounterAgainstFloor(std::string(figure) + ", p99", runName(benchmark),
                                           "bare TextInput", bare, "p99_ms", "ms", 1.5);
+    }
+    constexpr double kOneFrameMs = 1000.0 / 60.0;
+    reporter.printTimeAgainstGoal("2000-letter answer checked and marked", "BM_LongAnswerCheckAndMark",
+                              kOneFrameMs);
+    reporter.printTimeAgainstGoal("2000-letter answer pasted, to the frame",
+                              "BM_LongAnswerPaste/iterations:30/manual_time", kOneFrameMs);
+    for (const auto& [figure, run] :
+         {std::pair{"2000-letter answer, keystroke at its end", "BM_LongAnswerKeystroke/0"},
+          std::pair{"2000-letter answer every other letter wrong, keystroke at its end",
+                    "BM_LongAnswerKeystroke/1"}}) {
+        const std::string name = std::string(run) + "/iterations:200/manual_time";
+        reporter.printCounterAgainstFloor(std::string(figure) + ", median", name,
+                                          "bare TextEdit of 2000 letters",
+                                          "BM_BareLongTextEdit/iterations:200/manual_time",
+                                          "p50_ms", "ms");
+        reporter.printCounterAgainstGoal(std::string(figure) + ", p99", name, "p99_ms", "ms",
+                                         kOneFrameMs);
     }
     benchmark::Shutdown();
     return 0;

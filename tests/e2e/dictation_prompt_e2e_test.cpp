@@ -11,9 +11,11 @@
 #include "pages/dictation/main_controller/dictation_session_controller.h"
 #include "pages/dictation/playback/dictation_playback_controller.h"
 #include "pages/dictation/settings/dictation_page_settings_controller.h"
+#include "pages/dictation/shared_widgets/dictation_row_cells/dictation_character_comparison.h"
 #include "pages/dictation/study/dictation_study_controller.h"
 #include "services/utils/detached_task.h"
 #include "services/utils/json.h"
+#include "viewmodels/text_input/double_layer_display.h"
 
 namespace corvanta {
 namespace {
@@ -279,6 +281,45 @@ TEST_F(DictationPromptEndToEnd, resizingBetweenLayoutsKeepsTheAnswerTakingKeys) 
         return state()->inputState->answerController->text() == QStringLiteral("ap");
     })) << state()->inputState->answerController->text().toStdString();
     screenshot(QStringLiteral("dictation_prompt_e2e_after_resizing_420.png"));
+}
+
+// GIVEN the demo account on the fruit section, "apple" the word WHEN the learner types "appl"
+// (every letter right, one missing) and presses Enter THEN the answer is recorded wrong and,
+// while its review runs, the field shows it wrong: its letters in the mismatch colour, nothing
+// drawn for the missing one (screenshot).
+TEST_F(DictationPromptEndToEnd, anAnswerThatStopsShortOfTheWordShowsWrongInItsReview) {
+    ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+    ASSERT_NO_FATAL_FAILURE(openFirstSection(QStringLiteral("everyday-english-words"),
+                                             QStringLiteral("Everyday English Words"), 1280));
+    ASSERT_EQ(state()->wordList().value(0).word, QStringLiteral("apple"));
+    QQuickItem* editor = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        for (QQuickItem* field : testing::findItems(window->contentItem(),
+                                                    QStringLiteral("double-layer-editor"))) {
+            editor = field->hasActiveFocus() && field->isVisible() ? field : editor;
+        }
+        return editor != nullptr;
+    })) << "no answer field holds the focus";
+    auto* letters = qobject_cast<DoubleLayerDisplay*>(testing::findItem(
+        editor->parentItem(), QStringLiteral("double-layer-colored-text")));
+    ASSERT_TRUE(letters);
+    const auto marks = [&] {
+        QString out;
+        for (const DictationTextSpan& span : letters->spans()) {
+            out += span.colour == QColor(kDictationMismatchColour) ? u'x' : u'm';
+        }
+        return out;
+    };
+    for (const char key : {'a', 'p', 'p', 'l'}) {
+        QTest::keyClick(window.get(), key);
+    }
+    ASSERT_TRUE(waitFor([&] { return marks() == QStringLiteral("mmmm"); })) << marks().toStdString();
+
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return state()->reviewState.reviewActive; }));
+    EXPECT_FALSE(state()->wordList().value(0).correct);
+    EXPECT_TRUE(waitFor([&] { return marks() == QStringLiteral("xxxx"); })) << marks().toStdString();
+    screenshot(QStringLiteral("dictation_prompt_e2e_short_answer_review.png"));
 }
 
 }  // namespace

@@ -11,6 +11,8 @@ FocusScope {
     property real fontSize: 19
     property real letterSpacing: 0.5
     property bool showComparison: true
+    // The text stands as a given answer (under review), not one being typed.
+    property bool answerGiven: false
     property bool showUnderline: false
     property bool leftAligned: false
     property string hintText
@@ -112,6 +114,7 @@ FocusScope {
             cursorPosition: editor.cursorPosition
             targetText: root.targetText
             showComparison: root.showComparison
+            answerGiven: root.answerGiven
             font: editor.font
             baseColour: root.enabled ? root.textColour : root.mutedTextColour
             matchColour: root.matchColour
@@ -200,7 +203,7 @@ FocusScope {
         anchors.topMargin: 5
         anchors.horizontalCenter: parent.horizontalCenter
         height: 2
-        width: display.underlineWidth
+        width: root.showUnderline ? display.underlineWidth : 0
         color: "#B3CAC4D0"
     }
 }

@@ -5,8 +5,10 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
-#include <cmath>
 #include <QTextLayout>
+
+#include <cmath>
+#include <limits>
 
 namespace corvanta {
 
@@ -16,7 +18,10 @@ constexpr QRgb kHintColour = 0xFF94A3B8;
 
 DoubleLayerDisplay::DoubleLayerDisplay(QQuickItem* parent) : tessera::PPaintedItem(parent) {
     setAcceptedMouseButtons(Qt::NoButton);
-    connect(this, &DoubleLayerDisplay::displayChanged, this, [this] { update(); });
+    connect(this, &DoubleLayerDisplay::displayChanged, this, [this] {
+        m_layout.reset();
+        update();
+    });
     // The underline and the caret's place follow the width.
     connect(this, &QQuickItem::widthChanged, this, &DoubleLayerDisplay::displayChanged);
     connect(this, &QQuickItem::heightChanged, this, &DoubleLayerDisplay::displayChanged);
@@ -43,9 +48,18 @@ void DoubleLayerDisplay::setCursorPosition(int position) {
     }
 }
 
+void DoubleLayerDisplay::setFont(const QFont& font) {
+    if (m_font != font) {
+        m_font = font;
+        m_targetWidth.reset();
+        emit displayChanged();
+    }
+}
+
 void DoubleLayerDisplay::setTargetText(const QString& text) {
     if (m_targetText != text) {
         m_targetText = text;
+        m_targetWidth.reset();
         emit displayChanged();
     }
 }
@@ -87,12 +101,24 @@ qreal doubleLayerUnderlineWidth(qreal availableWidth, qreal maxUnderlineWidth, q
 }
 
 qreal DoubleLayerDisplay::underlineWidth() const {
+    if (!m_targetWidth) {
+        m_targetWidth = m_targetText.isEmpty() ? 0.0
+                                               : QFontMetricsF(m_font).horizontalAdvance(m_targetText);
+    }
+    // A long answer is measured only as far as the bar can grow: once its start is as wide as
+    // the field, the field bounds the bar, and measuring all of it on every keystroke would cost
+    // a layout of the whole answer.
+    constexpr qsizetype kMeasuredStart = 64;
+    const QString text = shownText();
     const QFontMetricsF metrics(m_font);
-    const auto measure = [&metrics](const QString& text) {
-        return text.isEmpty() ? 0.0 : metrics.horizontalAdvance(text);
-    };
-    return doubleLayerUnderlineWidth(width(), m_maxUnderlineWidth, measure(m_targetText),
-                                     measure(shownText()));
+    qreal textWidth = 0;
+    if (text.size() > kMeasuredStart &&
+        metrics.horizontalAdvance(text.left(kMeasuredStart)) >= width()) {
+        textWidth = std::numeric_limits<qreal>::infinity();
+    } else if (!text.isEmpty()) {
+        textWidth = metrics.horizontalAdvance(text);
+    }
+    return doubleLayerUnderlineWidth(width(), m_maxUnderlineWidth, *m_targetWidth, textWidth);
 }
 
 qreal DoubleLayerDisplay::simulatedCaretHeight() const {
@@ -104,24 +130,34 @@ qreal DoubleLayerDisplay::simulatedCaretWidth() const {
 }
 
 QPointF DoubleLayerDisplay::textEnd() const {
-    QTextLayout layout;
-    qreal top = 0;
-    layOut(layout, top);
-    if (layout.lineCount() == 0) {
+    // Only the simulated caret follows it; laying a long answer out for every change of the
+    // text and of the cursor would cost more than the frame that paints it.
+    if (!m_autoTyping) {
+        return {};
+    }
+    const QTextLayout& laidOut = layout();
+    if (laidOut.lineCount() == 0) {
         return {m_centred ? width() / 2 : 0, height() / 2};
     }
-    const QTextLine last = layout.lineAt(layout.lineCount() - 1);
-    const qreal x = last.cursorToX(static_cast<int>(layout.text().size()));
-    return {x, top + last.y() + last.height() / 2};
+    const QTextLine last = laidOut.lineAt(laidOut.lineCount() - 1);
+    const qreal x = last.cursorToX(static_cast<int>(laidOut.text().size()));
+    return {x, m_layoutTop + last.y() + last.height() / 2};
 }
 
 QList<DictationTextSpan> DoubleLayerDisplay::spans() const {
     return buildDictationCharacterComparisonSpans(m_matchColour, QColor(kDictationMismatchColour),
                                                   shownText(), m_targetText, m_showComparison,
-                                                  composingRange());
+                                                  composingRange(),
+                                                  m_answerGiven ? DictationAnswerMarking::given
+                                                                : DictationAnswerMarking::typing);
 }
 
-void DoubleLayerDisplay::layOut(QTextLayout& layout, qreal& top) const {
+const QTextLayout& DoubleLayerDisplay::layout() const {
+    if (m_layout) {
+        return *m_layout;
+    }
+    m_layout = std::make_unique<QTextLayout>();
+    QTextLayout& layout = *m_layout;
     const bool hint = hintShown();
     QFont font = m_font;
     if (hint) {
@@ -131,13 +167,16 @@ void DoubleLayerDisplay::layOut(QTextLayout& layout, qreal& top) const {
     const QString text = hint ? m_hintText : shownText();
     QList<QTextLayout::FormatRange> formats;
     if (!hint) {
+        // One range per run, never one per letter: the layout shapes each range alone, so a
+        // range per letter splits emoji and costs time with every letter.
         int start = 0;
-        for (const DictationTextSpan& span : spans()) {
+        for (const DictationTextSpan& run :
+             dictationDrawnRuns(spans(), QColor(kDictationMismatchColour))) {
             QTextLayout::FormatRange range;
             range.start = start;
-            range.length = static_cast<int>(span.text.size());
-            range.format.setForeground(span.colour.value_or(m_baseColour));
-            if (span.underlined) {
+            range.length = static_cast<int>(run.text.size());
+            range.format.setForeground(run.colour.value_or(m_baseColour));
+            if (run.underlined) {
                 range.format.setFontUnderline(true);
                 range.format.setUnderlineColor(QColor(kDictationComposingUnderlineColour));
             }
@@ -160,15 +199,14 @@ void DoubleLayerDisplay::layOut(QTextLayout& layout, qreal& top) const {
         y += line.height();
     }
     layout.endLayout();
-    top = std::max<qreal>(0, (height() - y) / 2);
+    m_layoutTop = std::max<qreal>(0, (height() - y) / 2);
+    return layout;
 }
 
 void DoubleLayerDisplay::paint(QPainter* painter) {
-    QTextLayout layout;
-    qreal top = 0;
-    layOut(layout, top);
+    const QTextLayout& laidOut = layout();
     painter->setPen(hintShown() ? QColor(kHintColour) : m_baseColour);
-    layout.draw(painter, QPointF(0, top));
+    laidOut.draw(painter, QPointF(0, m_layoutTop));
 }
 
 }  // namespace corvanta

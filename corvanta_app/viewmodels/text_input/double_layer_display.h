@@ -6,6 +6,9 @@
 #include <QColor>
 #include <QFont>
 #include <QTextLayout>
+
+#include <memory>
+#include <optional>
 #include "p_painted_item.h"
 
 namespace corvanta {
@@ -22,7 +25,9 @@ class DoubleLayerDisplay : public tessera::PPaintedItem {
                    displayChanged)
     Q_PROPERTY(QString targetText MEMBER m_targetText WRITE setTargetText NOTIFY displayChanged)
     Q_PROPERTY(bool showComparison MEMBER m_showComparison NOTIFY displayChanged)
-    Q_PROPERTY(QFont font MEMBER m_font NOTIFY displayChanged)
+    // The text stands as a given answer (saved, or under review), not one being typed.
+    Q_PROPERTY(bool answerGiven MEMBER m_answerGiven NOTIFY displayChanged)
+    Q_PROPERTY(QFont font MEMBER m_font WRITE setFont NOTIFY displayChanged)
     Q_PROPERTY(QColor baseColour MEMBER m_baseColour NOTIFY displayChanged)
     Q_PROPERTY(QColor matchColour MEMBER m_matchColour NOTIFY displayChanged)
     Q_PROPERTY(bool centred MEMBER m_centred NOTIFY displayChanged)
@@ -39,7 +44,7 @@ class DoubleLayerDisplay : public tessera::PPaintedItem {
     Q_PROPERTY(qreal endPadding READ endPadding NOTIFY displayChanged)
     Q_PROPERTY(qreal simulatedCaretHeight READ simulatedCaretHeight NOTIFY displayChanged)
     Q_PROPERTY(qreal simulatedCaretWidth READ simulatedCaretWidth NOTIFY displayChanged)
-    // Where the simulated caret's centre goes: just after the last drawn letter.
+    // Where the simulated caret's centre goes while auto-typing: just after the last drawn letter.
     Q_PROPERTY(QPointF textEnd READ textEnd NOTIFY displayChanged)
 
 public:
@@ -49,6 +54,7 @@ public:
     void setPreeditText(const QString& text);
     void setCursorPosition(int position);
     void setTargetText(const QString& text);
+    void setFont(const QFont& font);
 
     // Text before the cursor, the preedit, then the rest.
     QString shownText() const;
@@ -68,14 +74,15 @@ signals:
     void displayChanged();
 
 private:
-    // The text laid out as it is painted; `top` centres it in the item.
-    void layOut(QTextLayout& layout, qreal& top) const;
+    // The text laid out as it is painted, made once per change; `m_layoutTop` centres it.
+    const QTextLayout& layout() const;
 
     QString m_text;
     QString m_preeditText;
     int m_cursorPosition = 0;
     QString m_targetText;
     bool m_showComparison = true;
+    bool m_answerGiven = false;
     QFont m_font;
     QColor m_baseColour = QColor(0xFF1F1F2E);
     QColor m_matchColour = QColor(0xFF5B6CFF);
@@ -85,6 +92,9 @@ private:
     bool m_fieldFocused = false;
     bool m_autoTyping = false;
     qreal m_maxUnderlineWidth = 0;
+    mutable std::unique_ptr<QTextLayout> m_layout;
+    mutable std::optional<qreal> m_targetWidth;
+    mutable qreal m_layoutTop = 0;
 };
 
 // The bar under the desktop focus word: min(available, cap when positive and finite,

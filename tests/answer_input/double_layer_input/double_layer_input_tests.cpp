@@ -1,4 +1,8 @@
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
+#include <QPainter>
+#include <QTextLayout>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -222,6 +226,83 @@ TEST_F(DoubleLayerInputOnScreen, whileTheRecorderTypesThereIsNoHintAndABlinkingC
     recorder->stop();
     EXPECT_FALSE(input->property("autoTyping").toBool());
     ASSERT_TRUE(QTest::qWaitFor([&] { return run.isReady(); }, 2000));
+}
+
+// What the display paints, and the same text laid out whole in one colour as a text item would.
+QImage paintedBy(DoubleLayerDisplay& display) {
+    QImage image(display.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    display.paint(&painter);
+    return image;
+}
+
+QImage paintedWhole(const DoubleLayerDisplay& display, const QString& text, const QColor& colour) {
+    QImage image(display.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QTextLayout layout(text, display.property("font").value<QFont>());
+    QTextOption option(Qt::AlignHCenter);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(display.width() - display.endPadding());
+    layout.endLayout();
+    QPainter painter(&image);
+    painter.setPen(colour);
+    layout.draw(&painter, QPointF(0, std::max<qreal>(0, (display.height() - line.height()) / 2)));
+    return image;
+}
+
+TEST_F(DoubleLayerInputOnScreen, anEmojiTypedOrPastedStaysOneWholeLetter) {
+    const QString apple = QString::fromUtf8("\xF0\x9F\x8D\x8E");
+    input->setProperty("targetText", apple + apple + apple);
+    const auto typedLetters = [&] {
+        return display->spans().size();
+    };
+    // WHEN a key delivers the emoji as its text
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, apple);
+    QCoreApplication::sendEvent(editor, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, apple);
+    QCoreApplication::sendEvent(editor, &release);
+    // THEN it is one letter, drawn whole as a text item draws it
+    EXPECT_EQ(editorText(), apple);
+    EXPECT_EQ(typedLetters(), 1);
+    EXPECT_EQ(paintedBy(*display), paintedWhole(*display, apple, QColor(0xFF5B6CFF)));
+
+    // WHEN the input method commits a second one and a third is pasted
+    commit(apple);
+    QGuiApplication::clipboard()->setText(apple);
+    QTest::keyClick(editor->window(), Qt::Key_V, Qt::ControlModifier);
+    // THEN the field holds three whole emoji, each one matching letter
+    EXPECT_EQ(editorText(), apple + apple + apple);
+    ASSERT_EQ(typedLetters(), 3);
+    for (const DictationTextSpan& span : display->spans()) {
+        EXPECT_EQ(span.text, apple);
+        EXPECT_EQ(span.colour, QColor(0xFF5B6CFF));
+    }
+    EXPECT_EQ(paintedBy(*display),
+              paintedWhole(*display, apple + apple + apple, QColor(0xFF5B6CFF)));
+    testing::saveScreenshot(window, QStringLiteral("double_layer_emoji.png"), 50);
+}
+
+TEST_F(DoubleLayerInputOnScreen, aGivenAnswerThatStopsShortOfTheWordIsMarkedWrong) {
+    // GIVEN "app" typed for apple: three matching letters, nothing for the missing ones
+    commit(QStringLiteral("app"));
+    const auto colours = [&] {
+        QString out;
+        for (const DictationTextSpan& span : display->spans()) {
+            out += span.colour == QColor(kDictationMismatchColour) ? QLatin1Char('x')
+                                                                   : QLatin1Char('m');
+        }
+        return out;
+    };
+    EXPECT_EQ(colours(), QStringLiteral("mmm"));
+    // WHEN it stands as the given answer THEN it is wrong all through
+    input->setProperty("answerGiven", true);
+    EXPECT_EQ(colours(), QStringLiteral("xxx"));
+    EXPECT_EQ(paintedBy(*display),
+              paintedWhole(*display, QStringLiteral("app"), QColor(kDictationMismatchColour)));
 }
 
 TEST_F(DoubleLayerInputOnScreen, disablingAFocusedFieldTakesItsFocusAway) {

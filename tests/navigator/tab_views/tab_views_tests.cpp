@@ -23,6 +23,7 @@
 #include "eventually.h"
 #include "pages/dictation/navigator/view/dictation_word_list_panel_state.h"
 #include "services/practice_data/practice_data_storage.h"
+#include "services/utils/text_semantics.h"
 #include "qml_test_helpers.h"
 #include "task_outcome.h"
 #include "widgets/app_processing_controller.h"
@@ -225,9 +226,9 @@ struct MarkCase {
     const char* wrongMask;  // one letter per typed grapheme: x wrong, . right
 };
 
-// Typed letters are compared per grapheme and ignoring case; letters past the word's end are
-// wrong, and a shorter answer shows only what was typed.
-TEST(SummaryInputMarks, MarksEachTypedGrapheme) {
+// Typed letters are compared one by one ignoring case; letters past the word's end are wrong, a
+// shorter answer shows only what was typed, and one that stops short of the word is wrong.
+TEST(SummaryInputMarks, MarksEachTypedLetter) {
     const MarkCase cases[] = {
         {"apple", "aple", "..xx"},
         {"Apple", "aPPLE", "....."},
@@ -235,15 +236,24 @@ TEST(SummaryInputMarks, MarksEachTypedGrapheme) {
         {"日本", "日木", ".x"},
         {"naïve", "naive", "..x.."},
         {"", "ab", "xx"},
+        {"orange", "orang", "xxxxx"},
+        {"pear", "paer", ".xx."},
+        {"\xF0\x9F\x8D\x8E pie", "\xF0\x9F\x8D\x8E pix", "....x"},
     };
     for (const MarkCase& c : cases) {
         const QVariantList marks = DictationWrongWordsSummaryModel::markedInput(
             QString::fromUtf8(c.word), QString::fromUtf8(c.typed));
         QString mask;
+        QString shown;
         for (const QVariant& mark : marks) {
-            mask += mark.toMap().value("wrong").toBool() ? QLatin1Char('x') : QLatin1Char('.');
+            const QString text = mark.toMap().value("text").toString();
+            shown += text;
+            mask += QString(graphemeCount(text), mark.toMap().value("wrong").toBool()
+                                                     ? QLatin1Char('x')
+                                                     : QLatin1Char('.'));
         }
         EXPECT_EQ(mask, QString::fromLatin1(c.wrongMask)) << c.word << " / " << c.typed;
+        EXPECT_EQ(shown, QString::fromUtf8(c.typed));
     }
 }
 

@@ -9,6 +9,8 @@
 #include "l10n/uii18n.h"
 #include "pages/dictation/focus/view/focus_view_model.h"
 #include "pages/dictation/settings/dictation_page_settings_controller.h"
+#include "pages/dictation/shared_widgets/dictation_row_cells/dictation_character_comparison.h"
+#include "viewmodels/text_input/double_layer_display.h"
 #include "qml_module_import.h"
 #include "secure_image_provider.h"
 #include "surface_session_fixture.h"
@@ -184,6 +186,102 @@ TEST_F(FocusViewTest, aSwipeOnTheCompactLayoutMovesBetweenWordsWithoutTakingTheE
     QTest::mouseMove(window.get(), QPoint(140, 300));
     QTest::mouseRelease(window.get(), Qt::LeftButton, {}, QPoint(140, 300));
     EXPECT_EQ(*calls, QStringList{QStringLiteral("nextWord")});
+}
+
+// GIVEN a 2000-letter word on the desktop layout, in the tokenized input (a long item) or, with
+// the long-sentence input off, in the word field WHEN the learner types the whole answer THEN
+// nothing of it is drawn outside the input slot, and the caret at its end is in sight.
+class FocusViewLongAnswerTest : public FocusViewTest,
+                                public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FocusViewLongAnswerTest, staysInsideTheInputSlotWithItsCaretInSight) {
+    const bool tokenized = GetParam();
+    const QString word(2000, QLatin1Char('w'));
+    state().setWordList({surfaceWord(word, {}, QStringLiteral("n. 长词"))});
+    state().currentIndex = 0;
+    display().showOriginalOnJump = false;
+    display().longSentenceEnabled = tokenized;
+    ASSERT_TRUE(host("DictationFocusView", 1200, 760));
+    QQuickItem* slot = find(QStringLiteral("dictation-focus-input-slot"));
+    QQuickItem* field = tokenized ? find(QStringLiteral("article-double-layer-input-0"))
+                                  : find(QStringLiteral("focusModeInput"));
+    ASSERT_TRUE(field && slot);
+    ASSERT_TRUE(field->isVisible());
+    QQuickItem* editor = editorOf(field);
+    editor->forceActiveFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->hasActiveFocus(); }, 5000));
+    const QRectF slotBox = slot->mapRectToScene(QRectF(0, 0, slot->width(), slot->height()));
+    const QImage before = window->grabWindow();
+
+    commit(editor, word);
+    ASSERT_EQ(editor->property("text").toString(), word);
+    testing::waitForFrame(*window);
+    QCoreApplication::processEvents();
+    testing::waitForFrame(*window);
+    const QImage after = window->grabWindow();
+    testing::saveScreenshot(*window, tokenized ? QStringLiteral("surfaces_focus_long_token.png")
+                                               : QStringLiteral("surfaces_focus_long_word.png"),
+                            50);
+
+    const int below = static_cast<int>(std::ceil(slotBox.bottom())) + 1;
+    ASSERT_LT(below, after.height());
+    int changedRows = 0;
+    for (int y = below; y < after.height(); ++y) {
+        for (int x = 0; x < after.width(); ++x) {
+            if (after.pixel(x, y) != before.pixel(x, y)) {
+                ++changedRows;
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(changedRows, 0);
+    const QRectF caret = editor->mapRectToScene(editor->property("cursorRectangle").toRectF());
+    EXPECT_TRUE(slotBox.adjusted(-1, -1, 1, 1).contains(caret))
+        << caret.y() << " in " << slotBox.y() << ".." << slotBox.bottom();
+    // AND the right answer is marked right against the word
+    auto* letters = qobject_cast<DoubleLayerDisplay*>(
+        testing::findItem(field, QStringLiteral("double-layer-colored-text")));
+    ASSERT_TRUE(letters);
+    int wrong = 0;
+    for (const DictationTextSpan& span : letters->spans()) {
+        wrong += span.colour == QColor(kDictationMismatchColour) ? 1 : 0;
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(InputKinds, FocusViewLongAnswerTest, ::testing::Values(true, false),
+                         [](const auto& info) {
+                             return info.param ? std::string("tokenized") : std::string("word");
+                         });
+
+TEST_F(FocusViewTest, anAnswerThatStopsShortOfTheWordIsMarkedWrongUnderReview) {
+    // GIVEN orange, with "orang" typed: every typed letter matches while typing
+    state().setWordList({surfaceWord(QStringLiteral("orange"))});
+    state().currentIndex = 0;
+    ASSERT_TRUE(host("DictationFocusView", 1200, 760));
+    QQuickItem* field = find(QStringLiteral("focusModeInput"));
+    ASSERT_TRUE(field);
+    auto* letters = qobject_cast<DoubleLayerDisplay*>(
+        testing::findItem(field, QStringLiteral("double-layer-colored-text")));
+    ASSERT_TRUE(letters);
+    commit(editorOf(field), QStringLiteral("orang"));
+    const auto wrongLetters = [&] {
+        int wrong = 0;
+        for (const DictationTextSpan& span : letters->spans()) {
+            wrong += span.colour == QColor(kDictationMismatchColour) ? 1 : 0;
+        }
+        return wrong;
+    };
+    EXPECT_EQ(wrongLetters(), 0);
+
+    // WHEN the answer was checked wrong and its review runs
+    state().reviewState.reviewActive = true;
+    state().reviewState.reviewedAnswerCorrect = false;
+    state().notifyCurrentWordChanged();
+
+    // THEN the letters show as wrong
+    EXPECT_TRUE(QTest::qWaitFor([&] { return wrongLetters() == 5; }, 3000)) << wrongLetters();
+    testing::saveScreenshot(*window, QStringLiteral("surfaces_focus_short_answer_review.png"), 50);
 }
 
 TEST_F(FocusViewTest, theCharacterCountShowsUnderTheFieldUntilTheWordIsTyped) {

@@ -317,11 +317,14 @@ Column {
             color: AppDesignTheme.surface
             border.width: 1
             border.color: token.focused ? AppDesignTheme.primary : AppDesignTheme.border
+            // A typed text longer than the token wraps inside the field; the frame keeps it in
+            // and shows its last line, where the caret is.
+            clip: true
 
             DoubleLayerInput {
                 id: field
                 objectName: "article-double-layer-input-" + token.index
-                anchors.centerIn: parent
+                y: height > parent.height ? parent.height - height : (parent.height - height) / 2
                 width: parent.width
                 minWidth: token.width
                 enabled: !token.punctuation

@@ -193,27 +193,60 @@ Item {
         }
     }
 
-    // Placed over the slot of the layout shown, never inside it: hiding a layout would take the
-    // focus (and a composition) from the field.
-    Loader {
-        id: inputRegion
-        readonly property Item slot: viewModel.compact ? compactInputSlot : desktopInputSlot
-        visible: viewModel.compact ? viewModel.showMobileInlineInput || viewModel.useLongSentenceInput
-                                   : viewModel.showDesktopInput
-        sourceComponent: FocusInputRegion {
-            model: viewModel
-            compactStyle: viewModel.compact
-        }
+    // The visible part of the shown layout's input area. The region is clipped to it, so that a
+    // long answer scrolls in the slot instead of spilling over the page.
+    Item {
+        id: inputViewport
+        readonly property Item frame: viewModel.compact ? practiceArea : desktopInputScroll
+        clip: true
 
-        function place() {
-            const p = slot.mapToItem(root, 0, 0)
-            x = p.x
-            y = viewModel.compact ? p.y : p.y + Math.max(0, (slot.height - implicitHeight) / 2)
-            width = slot.width
+        // Placed over the slot of the layout shown, never inside it: hiding a layout would take
+        // the focus (and a composition) from the field.
+        Loader {
+            id: inputRegion
+            readonly property Item slot: viewModel.compact ? compactInputSlot : desktopInputSlot
+            // Where the region sits in its slot: centred in the desktop slot while it fits.
+            readonly property real offsetInSlot: viewModel.compact
+                                                 ? 0 : Math.max(0, (slot.height - implicitHeight) / 2)
+            visible: viewModel.compact ? viewModel.showMobileInlineInput || viewModel.useLongSentenceInput
+                                       : viewModel.showDesktopInput
+            sourceComponent: FocusInputRegion {
+                model: viewModel
+                compactStyle: viewModel.compact
+            }
+
+            function place() {
+                const f = inputViewport.frame.mapToItem(root, 0, 0)
+                inputViewport.x = f.x
+                inputViewport.y = f.y
+                inputViewport.width = inputViewport.frame.width
+                inputViewport.height = inputViewport.frame.height
+                const p = slot.mapToItem(inputViewport, 0, 0)
+                x = p.x
+                y = p.y + offsetInSlot
+                width = slot.width
+            }
+            onSlotChanged: Qt.callLater(place)
+            onImplicitHeightChanged: Qt.callLater(place)
+            Component.onCompleted: Qt.callLater(place)
         }
-        onSlotChanged: Qt.callLater(place)
-        onImplicitHeightChanged: Qt.callLater(place)
-        Component.onCompleted: Qt.callLater(place)
+    }
+    // The caret of an answer taller than the desktop slot stays in sight as the learner types.
+    function keepCaretInSight() {
+        const field = inputRegion.item ? inputRegion.item.wordField : null
+        if (viewModel.compact || !field || !field.visible)
+            return
+        const editor = field.editor
+        const top = inputRegion.offsetInSlot + editor.mapToItem(inputRegion, 0, editor.cursorRectangle.y).y
+        const bottom = top + editor.cursorRectangle.height
+        if (bottom > desktopInputScroll.contentY + desktopInputScroll.height)
+            desktopInputScroll.contentY = bottom - desktopInputScroll.height
+        else if (top < desktopInputScroll.contentY)
+            desktopInputScroll.contentY = Math.max(0, top)
+    }
+    Connections {
+        target: inputRegion.item ? inputRegion.item.wordField.editor : null
+        function onCursorRectangleChanged() { Qt.callLater(root.keepCaretInSight) }
     }
     Connections {
         target: inputRegion.slot
@@ -227,9 +260,14 @@ Item {
         function onWidthChanged() { Qt.callLater(inputRegion.place) }
     }
     Connections {
+        target: practiceArea
+        function onHeightChanged() { Qt.callLater(inputRegion.place) }
+    }
+    Connections {
         target: desktopInputScroll
         function onContentYChanged() { inputRegion.place() }
         function onYChanged() { Qt.callLater(inputRegion.place) }
         function onWidthChanged() { Qt.callLater(inputRegion.place) }
+        function onHeightChanged() { Qt.callLater(inputRegion.place) }
     }
 }

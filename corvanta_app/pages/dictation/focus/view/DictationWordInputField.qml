@@ -15,6 +15,7 @@ DoubleLayerInput {
     answerField: model && model.answerField ? model.answerField : null
     hintText: UiTexts.tr("common.enter.heard.word")
     showComparison: model ? model.showComparison : true
+    answerGiven: !!(model && model.answerUnderReview)
     fontSize: (docked ? 26 : 48) * AppFontSizes.scale
     minWidth: docked ? availableWidth : Math.min(availableWidth, 300)
     maxUnderlineWidth: availableWidth

@@ -230,6 +230,10 @@ int FocusViewModel::reviewSecondsLeft() const {
     return m_session ? m_session->state().reviewState.reviewSecondsLeft : 0;
 }
 
+bool FocusViewModel::answerUnderReview() const {
+    return m_session && m_session->state().reviewState.reviewActive;
+}
+
 bool FocusViewModel::panelOpen() const {
     return m_session && m_session->state().audioState->voicePanelOpen;
 }

@@ -51,6 +51,8 @@ class FocusViewModel : public QObject {
     Q_PROPERTY(int characterCount READ characterCount NOTIFY changed)
     Q_PROPERTY(QString reviewActionKey READ reviewActionKey NOTIFY changed)
     Q_PROPERTY(int reviewSecondsLeft READ reviewSecondsLeft NOTIFY changed)
+    // The answer in the field has been checked and is under review.
+    Q_PROPERTY(bool answerUnderReview READ answerUnderReview NOTIFY changed)
     Q_PROPERTY(bool panelOpen READ panelOpen NOTIFY changed)
 
     // The prompt card; `promptRevision` moves only when the card's record or flags changed.
@@ -108,6 +110,7 @@ public:
     int characterCount() const;
     QString reviewActionKey() const;
     int reviewSecondsLeft() const;
+    bool answerUnderReview() const;
     bool panelOpen() const;
 
     int promptRevision() const { return m_promptRevision; }

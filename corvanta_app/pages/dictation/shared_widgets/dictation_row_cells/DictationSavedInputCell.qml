@@ -27,6 +27,7 @@ Item {
         text: root.answerText
         targetText: root.targetText
         showComparison: root.compare && root.answerText.length > 0
+        answerGiven: true
         matchColour: root.matchColour
         baseColour: AppDesignTheme.textPrimary
         centred: false

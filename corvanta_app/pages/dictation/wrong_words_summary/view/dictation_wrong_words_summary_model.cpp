@@ -1,31 +1,20 @@
 #include "dictation_wrong_words_summary_model.h"
 
-#include <QTextBoundaryFinder>
-
 #include "l10n/uii18n.h"
 #include "pages/dictation/main_controller/state/dictation_practice_stats.h"
 #include "pages/dictation/main_controller/state/dictation_state.h"
 #include "pages/dictation/wrong_words_summary/dictation_wrong_words_controller.h"
 #include "models/vocabulary_language.h"
+#include "pages/dictation/shared_widgets/dictation_row_cells/dictation_character_comparison.h"
 #include "pages/personal_vocabulary/shared/personal_vocabulary_translation_languages.h"
 #include "services/utils/detached_task.h"
 
 namespace corvanta {
 namespace {
 
-QStringList graphemes(const QString& text) {
-    QStringList parts;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype start = 0;
-    while (finder.toNextBoundary() != -1) {
-        const qsizetype end = finder.position();
-        if (end > start) {
-            parts.append(text.mid(start, end - start));
-        }
-        start = end;
-    }
-    return parts;
-}
+// Only told apart by the marks the summary hands on; the view draws its own colours.
+const QColor kRightMark(Qt::black);
+const QColor kWrongMark(Qt::red);
 
 }  // namespace
 
@@ -117,14 +106,15 @@ const WordData* DictationWrongWordsSummaryModel::rowFor(const QString& key) cons
 
 QVariantList DictationWrongWordsSummaryModel::markedInput(const QString& word,
                                                           const QString& input) {
-    const QStringList expected = graphemes(word);
     QVariantList marks;
-    const QStringList typed = graphemes(input);
-    for (int i = 0; i < typed.size(); ++i) {
-        const bool wrong = i >= expected.size() ||
-                           typed.at(i).compare(expected.at(i), Qt::CaseInsensitive) != 0;
-        marks.append(QVariantMap{{QStringLiteral("text"), typed.at(i)},
-                                 {QStringLiteral("wrong"), wrong}});
+    if (input.isEmpty()) {
+        return marks;
+    }
+    const auto spans = buildDictationCharacterComparisonSpans(
+        kRightMark, kWrongMark, input, word, true, std::nullopt, DictationAnswerMarking::given);
+    for (const DictationTextSpan& run : dictationDrawnRuns(spans, kWrongMark)) {
+        marks.append(QVariantMap{{QStringLiteral("text"), run.text},
+                                 {QStringLiteral("wrong"), run.colour == kWrongMark}});
     }
     return marks;
 }

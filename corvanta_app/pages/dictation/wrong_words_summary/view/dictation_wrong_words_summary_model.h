@@ -76,8 +76,8 @@ public:
     Q_INVOKABLE void translateRow(const QString& key, const QVariant& selection);
     Q_INVOKABLE void changePage(int page, int size);
 
-    // The typed text per grapheme: "text" and "wrong" (no letter there in the word, or another
-    // letter ignoring case).
+    // The typed text as the answer cells mark it, in runs of "text" and "wrong" (no letter there
+    // in the word, another letter ignoring case, or an answer that stops short of the word).
     static QVariantList markedInput(const QString& word, const QString& input);
 
 Q_SIGNALS:
