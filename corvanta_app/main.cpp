@@ -361,10 +361,8 @@ int mountRootView(velo::Engine* engine, corvanta::AppRouterController* controlle
     // what was found before (the preference file) waits until then.
     const auto showDamage = [] {
         corvanta::setStoredDataDamageHandler([](corvanta::StoredDataDamage kind) {
-            corvanta::AppInfoMessage::showWarn(corvanta::UiI18n::tr(
-                kind == corvanta::StoredDataDamage::preferences
-                    ? QStringLiteral("storage.preferences.damagedReset")
-                    : QStringLiteral("storage.practiceData.damagedRecovered")));
+            corvanta::AppInfoMessage::showWarn(
+                corvanta::UiI18n::tr(corvanta::storedDataDamageMessageKey(kind)));
         });
     };
     // The learner reads the first page then: the media back-end starts on a worker and the
