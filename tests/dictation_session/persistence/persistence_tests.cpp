@@ -390,6 +390,13 @@ TEST(PracticeStatistics, keysAreBuiltByteForByte) {
     EXPECT_EQ(practice_statistics::wordKey(s), QStringLiteral("a/b|c/s:1/index:7:hello/world"));
     s.wordId = QStringLiteral(" id/9 ");
     EXPECT_EQ(practice_statistics::wordKey(s), QStringLiteral("a/b|c/s:1/id:id/9"));
+    // A section id reads as the statistics rebuild reads it: trimmed, else the positions.
+    s.testId = QStringLiteral(" s:1 ");
+    EXPECT_EQ(practice_statistics::wordKey(s), QStringLiteral("a/b|c/s:1/id:id/9"));
+    s.testId = QStringLiteral("  ");
+    s.chapterIndex = 2;
+    s.testIndex = 3;
+    EXPECT_EQ(practice_statistics::wordKey(s), QStringLiteral("a/b|c/2-3/id:id/9"));
     EXPECT_EQ(practice_statistics::attemptKey(QStringLiteral("k"), j(R"({"t":1,"v":"a/b"})"), 2),
               QStringLiteral("k/1/a/b/null/2"));
 }
