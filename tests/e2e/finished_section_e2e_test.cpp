@@ -87,28 +87,15 @@ protected:
     // The history of the section: every word practised once, the two wrong ones at 0 % with
     // what was typed, the others at 100 %.
     void expectHistory(const QString& step) {
-        go(QStringLiteral("/home/history"));
-        ASSERT_TRUE(
-            waitFor([&] { return shown(QStringLiteral("history-primary-toolbar")); }, 30000))
-            << location().toStdString();
-        QQuickItem* page = shownOne(QStringLiteral("history-page"));
-        ASSERT_TRUE(page);
-        QObject* history = page->property("controller").value<QObject*>();
-        ASSERT_TRUE(history);
-        ASSERT_TRUE(waitFor([&] { return history->property("status").toInt() != 0; }, 30000));
-        QMetaObject::invokeMethod(history, "openPicker", Q_ARG(QQuickItem*, page));
-        ASSERT_TRUE(waitFor([&] { return historyPickerState() != nullptr; }, 30000));
-        QObject* picker = historyPickerState();
-        const int book = picker->property("bookLabels").toStringList().indexOf(kBookLabel);
-        ASSERT_GE(book, 0);
-        if (picker->property("bookIndex").toInt() != book) {
-            QMetaObject::invokeMethod(picker, "pickBook", Q_ARG(int, book));
-        }
-        for (const char* level : {"pickChapter", "pickSection"}) {
-            QMetaObject::invokeMethod(picker, level, Q_ARG(int, 0));
-        }
-        clickShown(QStringLiteral("word-book-data-selector-confirm"));
-        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("history-table-header")); }, 30000));
+        QObject* history = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openHistoryWrongWords(
+            kBookLabel, false,
+            QStringLiteral("finished_section_e2e_%1_history_%2_%3.png")
+                .arg(step, QStringLiteral("%1"), tag()),
+            history));
+        // Back to every word of the section.
+        QMetaObject::invokeMethod(history, "toggleWordRange");
+        ASSERT_TRUE(waitFor([&] { return !history->property("wrongOnly").toBool(); }));
         const auto rowsText = [&] {
             QStringList rows;
             for (const QVariant& row : history->property("pageRows").toList()) {
