@@ -7,6 +7,7 @@
 
 #include "case_names.h"
 #include "pages/dictation/main_controller/dictation_chapter_snapshot.h"
+#include "models/json_value_utils.h"
 #include "pages/dictation/main_controller/dictation_practice_persistence.h"
 #include "pages/dictation/main_controller/practice_persistence_snapshot.h"
 #include "pages/dictation/main_controller/state/dictation_state.h"
@@ -389,6 +390,13 @@ TEST(PracticeStatistics, keysAreBuiltByteForByte) {
     EXPECT_EQ(practice_statistics::wordKey(s), QStringLiteral("a/b|c/s:1/index:7:hello/world"));
     s.wordId = QStringLiteral(" id/9 ");
     EXPECT_EQ(practice_statistics::wordKey(s), QStringLiteral("a/b|c/s:1/id:id/9"));
+    // A section id reads as the statistics rebuild reads it: trimmed, else the positions.
+    s.testId = QStringLiteral(" s:1 ");
+    EXPECT_EQ(practice_statistics::wordKey(s), QStringLiteral("a/b|c/s:1/id:id/9"));
+    s.testId = QStringLiteral("  ");
+    s.chapterIndex = 2;
+    s.testIndex = 3;
+    EXPECT_EQ(practice_statistics::wordKey(s), QStringLiteral("a/b|c/2-3/id:id/9"));
     EXPECT_EQ(practice_statistics::attemptKey(QStringLiteral("k"), j(R"({"t":1,"v":"a/b"})"), 2),
               QStringLiteral("k/1/a/b/null/2"));
 }
@@ -442,6 +450,58 @@ TEST(ChapterSnapshotMerge, keepsStoredWordsOfOtherSectionsAndAddsNewOnes) {
     EXPECT_EQ(sections[2]["words_data"][0]["word"], "added");
 }
 
+// GIVEN a session that took section "a" (two unanswered words) from storage, and another session
+// that has since stored "a" finished WHEN the first one's snapshot is merged with what it took
+// THEN whatever it left as it was keeps the stored result (words, section and chapter figures,
+// the other section's flag), and only what it changed itself is written; without what it took,
+// its whole section is written as before.
+TEST(ChapterSnapshotMerge, aSnapshotWritesOnlyWhatItsSessionChangedOverANewerStoredResult) {
+    const Json taken = j(R"({"chapter_name":"c","chapter_correct_rate":"0.00","chapter_data":[
+        {"id":"a","practice":false,"correct_rate":"0.00","words_data":[
+            {"id":"a1","word":"apple"},{"id":"a2","word":"pear"}]},
+        {"id":"b","practice":false,"words_data":[{"word":"plum"}]}]})");
+    const Json stored = j(R"({"chapter_name":"c","chapter_correct_rate":"50.00","chapter_data":[
+        {"id":"a","practice":true,"correct_rate":"50.00","words_data":[
+            {"id":"a1","word":"apple","practiced":true,"input_history":[{"t":5,"v":"zzq"}]},
+            {"id":"a2","word":"pear","practiced":true,"input_history":[{"t":6,"v":"pear"}]}]},
+        {"id":"b","practice":true,"words_data":[{"word":"plum","practiced":true}]}]})");
+    Json answered = taken;
+    answered["chapter_data"][0]["words_data"][1] =
+        j(R"({"id":"a2","word":"pear","practiced":true,"input_history":[{"t":9,"v":"pea"}]})");
+    answered["chapter_data"][0]["correct_rate"] = "0.00";
+    answered["chapter_correct_rate"] = "25.00";
+    const struct {
+        const char* name;
+        Json live;
+        bool withTaken;
+        const char* apple;  // the first word's first typed value, "" for none
+        const char* pear;
+        bool practice;
+        const char* chapterRate;
+    } cases[] = {
+        {"nothing changed", taken, true, "zzq", "pear", true, "50.00"},
+        {"one word answered again", answered, true, "zzq", "pea", true, "25.00"},
+        {"without what it took", taken, false, "", "", false, "0.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Json merged = chapter_snapshot::mergeUpdatedChapterJson(
+            stored, c.live, 0, QStringLiteral("book"), c.withTaken ? &taken : nullptr);
+        const Json& words = merged["chapter_data"][0]["words_data"];
+        const auto typed = [](const Json& word) {
+            const Json* history = jsonFind(word, "input_history");
+            return history && !history->empty() ? (*history)[0]["v"].get<std::string>()
+                                                : std::string();
+        };
+        EXPECT_EQ(typed(words[0]), c.apple);
+        EXPECT_EQ(typed(words[1]), c.pear);
+        EXPECT_EQ(merged["chapter_data"][0]["practice"], c.practice);
+        EXPECT_EQ(merged["chapter_correct_rate"], c.chapterRate);
+        EXPECT_EQ(merged["chapter_data"][1]["practice"], c.withTaken);
+        EXPECT_EQ(merged["chapter_data"][1]["words_data"][0]["practiced"], true);
+    }
+}
+
 TEST(ChapterSnapshotMerge, padsAMissingCorpusAndDecodesOneStoredAsText) {
     const Json live = j(R"({"chapter_name":"c","chapter_data":[{"id":"a","words_data":[]}]})");
     const Json padded = chapter_snapshot::mergeIntoCorpus(std::nullopt, live, 2, 0,
@@ -474,6 +534,31 @@ TEST_F(PersistenceTest, saveMergesTheChapterInsideTheStoresFieldUpdate) {
     // Not the review corpus: its space is left alone.
     EXPECT_EQ(stores->fields["review_data"]["used_review_space"], 1);
     EXPECT_EQ(duration.minimums, (std::vector<int>{10}));
+}
+
+// GIVEN a session holding its section as it took it from storage, and the stored section since
+// finished by another session WHEN this session, which answered nothing, saves on its close
+// THEN the stored answers stay; a chapter taken for another book is not used for this one.
+TEST_F(PersistenceTest, aCloseSaveKeepsTheNewerStoredAnswersItsSessionLeftAlone) {
+    for (const bool sameBook : {true, false}) {
+        SCOPED_TRACE(sameBook ? "taken for this book" : "taken for another book");
+        Json taken = *chapter_snapshot::chapterSnapshotForPersistence(*state);
+        state->sectionState.chapterBaseline = DictationSectionState::ChapterBaseline{
+            sameBook ? state->corpusName : QStringLiteral("other"), 0, taken};
+        Json finished = taken;
+        for (Json& word : finished["chapter_data"][0]["words_data"]) {
+            word["practiced"] = true;
+            word["input_history"] = j(R"([{"t":7,"v":"typed"}])");
+        }
+        stores->fields["book"] = Json::array({finished});
+        settle(persistence->save());
+        const Json& words = stores->fields["book"][0]["chapter_data"][0]["words_data"];
+        ASSERT_EQ(words.size(), 4u);
+        for (const Json& word : words) {
+            const Json* history = jsonFind(word, "input_history");
+            EXPECT_EQ(history && !history->empty(), sameBook) << jsonDump(word);
+        }
+    }
 }
 
 }  // namespace

@@ -284,8 +284,8 @@ TEST_F(PageController, dictationEntriesPassTheirTargets) {
 }
 
 // GIVEN the stored position in the plan book WHEN the learner continues THEN the dictation opens
-// at that chapter, section and word, also when the section there is finished: continuing follows
-// the stored progress, and the schedule hands out the next sections.
+// at that chapter, section and word; a section finished at its last word hands over to the next
+// unfinished section, at its first word.
 TEST_F(PageController, continueOpensTheStoredPosition) {
     const struct {
         const char* name;
@@ -294,7 +294,7 @@ TEST_F(PageController, continueOpensTheStoredPosition) {
         qint64 expectedSection, expectedWord;
     } cases[] = {
         {"never practised", std::nullopt, std::nullopt, false, 0, 0},
-        {"first section finished at its last word", 0, 1, true, 0, 1},
+        {"first section finished at its last word", 0, 1, true, 1, 0},
         {"inside the second section", 1, 0, false, 1, 0},
     };
     page->openPlan(plan->state().plans[0]);

@@ -197,6 +197,46 @@ TEST_F(Schedule, currentBookQueriesReadFactsProgressAndTallies) {
     EXPECT_DOUBLE_EQ(learningPlanFeatureProgress(state), 0.5);
 }
 
+// GIVEN a book of three sections of two words and the stored position WHEN the plan continues
+// THEN a section completed and left at its last word hands over to the next unfinished one
+// (round the end of the book), while one left before its last word, or not completed, goes on
+// where it was left.
+TEST_F(Schedule, continuingAfterAFinishedSectionOpensTheNextUnfinishedOne) {
+    givenPlan(1, 3);
+    state.currentBook = state.books[0];
+    const struct {
+        const char* name;
+        int section;
+        int word;
+        QList<bool> completed;  // by the practice data, per section
+        QStringList recorded;   // completed by the stored progress
+        PlanSectionTarget target;
+    } cases[] = {
+        {"completed at its last word", 0, 1, {true, false, false}, {}, {0, 1, 0}},
+        {"completed by the progress alone", 0, 1, {false, false, false}, {"0:0"}, {0, 1, 0}},
+        {"the next one finished too", 0, 1, {true, true, false}, {}, {0, 2, 0}},
+        {"round the end of the book", 2, 1, {false, true, true}, {}, {0, 0, 0}},
+        {"practised again, left at its first word", 0, 0, {true, false, false}, {}, {0, 0, 0}},
+        {"not completed", 1, 1, {false, false, false}, {}, {0, 1, 1}},
+        {"every section finished", 1, 1, {true, true, true}, {}, {0, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<LearningPlanSectionPractice> facts;
+        for (int i = 0; i < 3; ++i) {
+            facts.append({0, i, 2, c.completed[i], c.completed[i], std::nullopt});
+        }
+        state.sectionPracticesByBook["book"] = facts;
+        LearningPlanSectionTimes recorded;
+        for (const QString& key : c.recorded) {
+            recorded.emplace_back(key, start);
+        }
+        state.progressByBook["book"] =
+            LearningPlanBookProgress(0, c.section, c.word, start, {}, recorded);
+        EXPECT_EQ(learningPlanFeatureContinueTarget(state), c.target);
+    }
+}
+
 TEST(PlanQueries, samePlanComparesStartDaysAndFilteredKeysAsSets) {
     const QDateTime morning(QDate(2025, 3, 1), QTime(7, 0));
     const SavedPlan plan("a", 1, 0, morning, {"0:1", "0:0"}, QString("0:1"), {"0:0", "0:1"});

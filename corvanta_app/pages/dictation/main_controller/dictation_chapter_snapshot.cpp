@@ -87,8 +87,60 @@ Json sanitizeChapterJson(const Json& json, const QString& corpusName) {
     return out;
 }
 
+namespace {
+
+const Json* objectAt(const Json& list, size_t index) {
+    return list.is_array() && index < list.size() && list[index].is_object() ? &list[index]
+                                                                             : nullptr;
+}
+
+// The same word of the section: its id, else its text, agree.
+bool sameWord(const Json& a, const Json& b) {
+    const QString idA = jsTrim(jsonString(jsonValueAt(a, "id")));
+    const QString idB = jsTrim(jsonString(jsonValueAt(b, "id")));
+    if (!idA.isEmpty() || !idB.isEmpty()) {
+        return idA == idB;
+    }
+    return jsTrim(jsonString(jsonValueAt(a, "word"))) == jsTrim(jsonString(jsonValueAt(b, "word")));
+}
+
+// Each value of `updated` that still equals the baseline's takes the stored one instead.
+void keepStoredWhereUnchanged(Json& updated, const Json& baseline, const Json& stored,
+                              const char* skipped = nullptr) {
+    for (auto& [key, value] : updated.items()) {
+        if (skipped && key == skipped) {
+            continue;
+        }
+        const Json* before = jsonFind(baseline, key);
+        const Json* now = jsonFind(stored, key);
+        if (before && now && *before == value) {
+            value = *now;
+        }
+    }
+}
+
+// The words the session did not change keep their stored versions.
+void keepStoredWordsWhereUnchanged(Json& section, const Json& baseline, const Json& stored) {
+    auto words = section.find("words_data");
+    if (words == section.end() || !words->is_array()) {
+        return;
+    }
+    const Json before = listValue(wordsOf(baseline));
+    const Json now = listValue(wordsOf(stored));
+    for (size_t i = 0; i < words->size(); ++i) {
+        Json& word = (*words)[i];
+        const Json* original = objectAt(before, i);
+        const Json* kept = objectAt(now, i);
+        if (word.is_object() && original && kept && *original == word && sameWord(*kept, word)) {
+            word = *kept;
+        }
+    }
+}
+
+}  // namespace
+
 Json mergeUpdatedChapterJson(const Json& stored, const Json& snapshot, int sectionIndex,
-                             const QString& corpusName) {
+                             const QString& corpusName, const Json* baseline) {
     const Json updated = sanitizeChapterJson(snapshot, corpusName);
     if (!stored.is_object()) {
         return updated;
@@ -98,6 +150,11 @@ Json mergeUpdatedChapterJson(const Json& stored, const Json& snapshot, int secti
     if (!updatedSections.is_array()) {
         return updated;
     }
+    const Json original = baseline && baseline->is_object()
+                              ? sanitizeChapterJson(*baseline, corpusName)
+                              : Json();
+    const Json originalSections =
+        original.is_object() ? listValue(sectionsOf(original)) : Json::array();
     Json sections = storedSections;
     while (sections.size() < updatedSections.size()) {
         sections.push_back(Json::object());
@@ -107,13 +164,27 @@ Json mergeUpdatedChapterJson(const Json& stored, const Json& snapshot, int secti
         if (!section.is_object()) {
             continue;
         }
+        const Json* before = objectAt(originalSections, i);
+        const Json* now = i < storedSections.size() && storedSections[i].is_object()
+                              ? &storedSections[i]
+                              : nullptr;
         if (int(i) == sectionIndex) {
-            sections[i] = sanitizeChapterJson(section, corpusName);
-        } else if (i < storedSections.size() && storedSections[i].is_object()) {
+            Json merged = sanitizeChapterJson(section, corpusName);
+            if (before && now) {
+                const Json taken = sanitizeChapterJson(*before, corpusName);
+                keepStoredWhereUnchanged(merged, taken, *now, "words_data");
+                keepStoredWordsWhereUnchanged(merged, taken, *now);
+            }
+            sections[i] = std::move(merged);
+        } else if (now) {
             // The stored words stay; the section's other values come from memory.
-            Json merged = storedSections[i];
+            Json merged = *now;
             for (const auto& [key, value] : section.items()) {
-                if (key != "words_data") {
+                if (key == "words_data") {
+                    continue;
+                }
+                const Json* unchanged = before ? jsonFind(*before, key) : nullptr;
+                if (!unchanged || *unchanged != value || !jsonFind(*now, key)) {
                     merged[key] = value;
                 }
             }
@@ -123,21 +194,26 @@ Json mergeUpdatedChapterJson(const Json& stored, const Json& snapshot, int secti
         }
     }
     Json result = stored;
-    result["chapter_name"] = jsonValueAt(updated, "chapter_name");
+    for (const char* key : {"chapter_name", "chapter_correct_rate", "chapter_words_number"}) {
+        const Json& value = jsonValueAt(updated, key);
+        const Json* unchanged = original.is_object() ? jsonFind(original, key) : nullptr;
+        if (!unchanged || *unchanged != value || !jsonFind(stored, key)) {
+            result[key] = value;
+        }
+    }
     result["chapter_data"] = std::move(sections);
-    result["chapter_correct_rate"] = jsonValueAt(updated, "chapter_correct_rate");
-    result["chapter_words_number"] = jsonValueAt(updated, "chapter_words_number");
     return result;
 }
 
 Json mergeIntoCorpus(const std::optional<Json>& storedCorpus, const Json& snapshot,
-                     int chapterIndex, int sectionIndex, const QString& corpusName) {
+                     int chapterIndex, int sectionIndex, const QString& corpusName,
+                     const Json* baseline) {
     Json chapters = listValue(storedCorpus.value_or(Json()));
     while (int(chapters.size()) <= chapterIndex) {
         chapters.push_back(Json::object());
     }
-    chapters[size_t(chapterIndex)] =
-        mergeUpdatedChapterJson(chapters[size_t(chapterIndex)], snapshot, sectionIndex, corpusName);
+    chapters[size_t(chapterIndex)] = mergeUpdatedChapterJson(
+        chapters[size_t(chapterIndex)], snapshot, sectionIndex, corpusName, baseline);
     return chapters;
 }
 

@@ -662,6 +662,11 @@ QCoro::Task<> DictationPracticePersistence::saveCurrentChapter(bool notifyCloudS
     const QString corpus = m_state.corpusName;
     const int chapterIndex = m_state.chapterIndex;
     const int testIndex = m_state.testIndex;
+    const auto& taken = m_state.sectionState.chapterBaseline;
+    std::optional<Json> baseline;
+    if (taken && taken->corpusName == corpus && taken->chapterIndex == chapterIndex) {
+        baseline = taken->chapter;
+    }
     std::shared_ptr<DictationPersistenceStores> stores = m_stores;
     QCoro::Task<> checkpoint = m_duration.saveCheckpoint(false, 10);
     co_await std::move(checkpoint);
@@ -673,9 +678,10 @@ QCoro::Task<> DictationPracticePersistence::saveCurrentChapter(bool notifyCloudS
     auto reviewWords = std::make_shared<std::optional<qint64>>();
     const bool review = corpus == QLatin1String(practice_statistics::kReviewCorpus);
     DictationPersistenceStores::Updater mergeChapter =
-        [snapshot = *snapshot, chapterIndex, testIndex, corpus, reviewWords,
+        [snapshot = *snapshot, baseline, chapterIndex, testIndex, corpus, reviewWords,
          review](const std::optional<Json>& stored) -> std::optional<Json> {
-        Json merged = chapters::mergeIntoCorpus(stored, snapshot, chapterIndex, testIndex, corpus);
+        Json merged = chapters::mergeIntoCorpus(stored, snapshot, chapterIndex, testIndex, corpus,
+                                                baseline ? &*baseline : nullptr);
         if (review) {
             *reviewWords = chapters::countReviewWords(merged);
         }

@@ -131,7 +131,14 @@ std::optional<QDateTime> historyDate(const Json& value) {
 }
 
 QString wordKey(const PracticePersistenceSnapshot& snapshot) {
-    return learningStatisticsWordKey(snapshot.corpusName, snapshot.testId,
+    // The section id as the statistics rebuild reads it, so that both sides' keys of a word meet
+    // in one set: trimmed, and the chapter and section positions for a section without one.
+    QString sectionId = jsTrim(snapshot.testId);
+    if (sectionId.isEmpty()) {
+        sectionId = QString::number(snapshot.chapterIndex) + u'-' +
+                    QString::number(snapshot.testIndex);
+    }
+    return learningStatisticsWordKey(snapshot.corpusName, sectionId,
                                      snapshot.wordId.value_or(QString()), snapshot.originalIndex,
                                      snapshot.wordText.value_or(QString()));
 }

@@ -11,6 +11,7 @@
 #include "l10n/special_corpus_localization.h"
 #include "l10n/uii18n.h"
 #include "models/translation_language_codes.h"
+#include "pages/dictation/main_controller/dictation_chapter_snapshot.h"
 #include "pages/dictation/main_controller/dictation_section_processing.h"
 #include "pages/dictation/main_controller/state/dictation_state.h"
 #include "pages/dictation/main_controller/state/dictation_state_parts.h"
@@ -643,6 +644,11 @@ void DictationSectionController::installSelection(const DictationSelection& sele
         state.currentChapter = chapter;
         state.setCurrentTest(test);
         state.setWordList(words);
+        state.sectionState.chapterBaseline.reset();
+        if (std::optional<Json> taken = chapter_snapshot::chapterSnapshotForPersistence(state)) {
+            state.sectionState.chapterBaseline = DictationSectionState::ChapterBaseline{
+                state.corpusName, state.chapterIndex, std::move(*taken)};
+        }
         const int index = resumeWordListIndex(words, resumeWordIndex);
         state.currentIndex = index;
         mode.articleFurthestIndex = index;

@@ -2,6 +2,9 @@
 
 #include "pages/learning_plan/learning_plan_json.h"
 
+#include <QSet>
+
+#include <algorithm>
 #include <cmath>
 
 #include "l10n/uii18n.h"
@@ -357,7 +360,34 @@ PlanSectionTarget learningPlanFeatureContinueTarget(const LearningPlanState& sta
         return {};
     }
     const LearningPlanBookProgress& progress = it->second;
-    return {progress.chapterIndex(), progress.testIndex(), std::max(progress.wordIndex(), 0)};
+    const PlanSectionTarget stored{progress.chapterIndex(), progress.testIndex(),
+                                   std::max(progress.wordIndex(), 0)};
+    // A section left at its last word once completed is finished: the learner goes on with the
+    // next unfinished one, not back into it. One left earlier is being practised again.
+    const QList<LearningPlanSectionPractice> facts =
+        state.sectionPracticesByBook.value(state.currentBook.id);
+    QSet<QString> completedKeys;
+    for (const auto& [key, time] : progress.completedSections()) {
+        completedKeys.insert(key);
+    }
+    const auto finished = [&](const LearningPlanSectionPractice& fact) {
+        return fact.completed || completedKeys.contains(LearningPlanBookProgress::sectionKey(
+                                     fact.chapterIndex, fact.sectionIndex));
+    };
+    const auto at = std::find_if(facts.begin(), facts.end(), [&](const auto& fact) {
+        return fact.chapterIndex == stored.chapterIndex && fact.sectionIndex == stored.sectionIndex;
+    });
+    if (at == facts.end() || !finished(*at) || stored.wordIndex < at->wordCount - 1) {
+        return stored;
+    }
+    const qsizetype from = at - facts.begin();
+    for (qsizetype step = 1; step < facts.size(); ++step) {
+        const LearningPlanSectionPractice& next = facts[(from + step) % facts.size()];
+        if (!finished(next)) {
+            return {next.chapterIndex, next.sectionIndex, 0};
+        }
+    }
+    return stored;
 }
 
 std::optional<PlanPracticeLocation> learningPlanFeatureLastPracticeLocation(

@@ -178,6 +178,14 @@ public:
     std::shared_ptr<AppProcessingTask> processingTask;
     bool practiceAudioPreloadStarted = false;
     QDateTime practiceStartedAt;
+    // The chapter's persistence snapshot as the section was taken from storage: the close
+    // writes only what changed since, so another session's newer result is not undone.
+    struct ChapterBaseline {
+        QString corpusName;
+        int chapterIndex = -1;
+        Json chapter;
+    };
+    std::optional<ChapterBaseline> chapterBaseline;
 };
 
 class DictationModeState : public QObject {
