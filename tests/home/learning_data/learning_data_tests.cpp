@@ -230,6 +230,33 @@ TEST_F(HomeLearningDataLoaderTest, reusesTheCountUntilTheTimestampOrAReplacement
     EXPECT_EQ(after->studyWordCount, 10);
 }
 
+TEST_F(HomeLearningDataLoaderTest, anotherAccountWithTheSameTimestampIsCountedAgain) {
+    // GIVEN the home counted for one account
+    Loader loader = makeLoader();
+    const auto first = load(loader);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->studyWordCount, 8);
+    const std::optional<QString> timestamp =
+        test::awaitOutcome(PracticeDataStorage::readCorpusTimestamp()).value.value_or(std::nullopt);
+    ASSERT_TRUE(timestamp && !timestamp->isEmpty());
+
+    // WHEN another account signs in whose data carries the very same timestamp
+    PracticeDataStorage::bindAccount(QStringLiteral("other@example.com"));
+    Json data = Json::object();
+    data["Other"] = chapters(Json::array({Json{{"words_number", 2}, {"practiced", true}}}));
+    data["timestamp"] = timestamp->toStdString();
+    PracticeDataStorage storage;
+    ASSERT_TRUE(test::awaitOutcome(storage.saveCorpusData(data)).value.value_or(false));
+    ASSERT_EQ(test::awaitOutcome(PracticeDataStorage::readCorpusTimestamp()).value.value_or(std::nullopt),
+              timestamp);
+
+    // THEN its own words are counted, not the first account's
+    const auto other = load(loader);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(loader.computeCount(), 2);
+    EXPECT_EQ(other->studyWordCount, 2);
+}
+
 TEST_F(HomeLearningDataLoaderTest, waitsAtMostTwoHundredMillisecondsForTheRemoteCounts) {
     // GIVEN a remote load that does not answer
     holdRemote = true;

@@ -301,6 +301,8 @@ TEST_F(StatisticsLoad, staleOrUnbuiltRecordsAreRebuilt) {
         const char* name;
         const char* practiceTimestamp;
         Json statistics;
+        // How far the record's replacement revision is behind the practice data's.
+        int revisionsBehind = 0;
     } cases[] = {
         {"version 2",
          "1700000000",
@@ -316,6 +318,14 @@ TEST_F(StatisticsLoad, staleOrUnbuiltRecordsAreRebuilt) {
           {"corpora", Json::object()},
           {"corpus_data_timestamp", "1600000000"},
           {"corpus_data_replacement_revision", 0}}},
+        // The same timestamp, but the practice data was replaced (a restore) since.
+        {"another replacement revision",
+         "1700000000",
+         {{"version", 3},
+          {"initialized", true},
+          {"corpora", Json::object()},
+          {"corpus_data_timestamp", "1700000000"}},
+         1},
         // Rebuilt on every load while the practice data has no timestamp (kept as designed).
         {"no practice timestamp",
          nullptr,
@@ -328,7 +338,7 @@ TEST_F(StatisticsLoad, staleOrUnbuiltRecordsAreRebuilt) {
         givenPracticeData(todaysPractice(c.practiceTimestamp));
         Json statistics = c.statistics;
         statistics["corpus_data_replacement_revision"] =
-            PracticeDataRevisions::instance().replacementRevision();
+            PracticeDataRevisions::instance().replacementRevision() - c.revisionsBehind;
         givenStatistics(statistics);
         EXPECT_EQ(load().today()->learnedWords, 1) << c.name;
         EXPECT_EQ(load().today()->learnedWords, 1) << c.name;
