@@ -4,6 +4,7 @@
 // and the statistics; one back tap leaves the finished dictation, and the plan's start button
 // continues with the next section. All of it again after a restart; wide and narrow.
 #include "app_end_to_end.h"
+#include "virtual_display.h"
 
 #include "pages/learning_plan/active/active_plan_home_model.h"
 #include "services/statistics/service/learning_statistics_service.h"
@@ -258,6 +259,13 @@ TEST_P(FinishedSectionEndToEnd, aFinishedSectionShowsOnEveryPageAndContinueGoesO
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, FinishedSectionEndToEnd, ::testing::Values(1280, 600));
+
+// The wide road again on a desktop display, where a second root view's stale session once wrote
+// over the finished result and the first back tap only reset the page.
+TEST(FinishedSectionOnDisplay, theWideRoadHoldsOnADesktopDisplay) {
+    testing::runOnVirtualDisplay(QStringLiteral(
+        "Layouts/FinishedSectionEndToEnd.aFinishedSectionShowsOnEveryPageAndContinueGoesOn/0"));
+}
 
 }  // namespace
 }  // namespace corvanta
