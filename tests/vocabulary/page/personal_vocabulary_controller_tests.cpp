@@ -169,6 +169,22 @@ TEST_F(VocabularyControllerTest, SearchAndTagsNarrowTheChapters) {
     ASSERT_EVENTUALLY_EQ(controller->displayTagLabels(), (QStringList{"Trip", "easy"}), 2000);
 }
 
+// GIVEN a vocabulary of six hundred chapters shown through a search WHEN the search is cleared
+// THEN the list of every chapter is made over several turns of the event loop, not in the call.
+TEST_F(VocabularyControllerTest, ALargeVocabularyGivesWayWhileItsListIsMade) {
+    Json chapters = Json::array();
+    for (int i = 0; i < 600; ++i) {
+        chapters.push_back(chapter(QStringLiteral("Book %1").arg(i).toUtf8().constData(), {"Unit"}, {}));
+    }
+    auto controller = make(std::move(chapters));
+    controller->setSearchQuery(QStringLiteral("book 599"));
+    ASSERT_EVENTUALLY_EQ(namesOf(*controller), QStringList{"Book 599"}, 5000);
+
+    controller->setSearchQuery(QString());
+    EXPECT_EQ(namesOf(*controller), QStringList{"Book 599"}) << "made without giving way";
+    ASSERT_EVENTUALLY_EQ(namesOf(*controller).size(), 600, 5000);
+}
+
 TEST_F(VocabularyControllerTest, DeletingRepairsTheSelection) {
     struct Case {
         int selected;
