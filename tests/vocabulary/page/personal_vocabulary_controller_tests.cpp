@@ -217,7 +217,7 @@ TEST_F(VocabularyControllerTest, ASectionDeleteAsksAboutTheSectionAndRemovesOnly
     auto controller = make(Json::array({chapter("A", {"one", "two"})}));
     ASSERT_TRUE(test::awaitOutcome(controller->showDeleteSectionDialog(0, 0)).value);
     EXPECT_EQ(confirmTexts,
-              QStringList{QStringLiteral("common.delete.section|"
+              QStringList{QStringLiteral("personalVocabulary.delete.section.title|"
                                          "personalVocabulary.delete.section.confirm")});
     ASSERT_EVENTUALLY(controller->manager().chapters()[0].chapterData.size() == 1, 5000);
     EXPECT_EQ(controller->manager().chapters()[0].chapterData[0].name, QStringLiteral("two"));
