@@ -40,7 +40,7 @@ Rectangle {
             }
             Text {
                 anchors.baseline: parent.children[0].baseline
-                text: UiTexts.tr("online.words")
+                text: UiTexts.trPlural("online.words", bar.count)
                 color: AppDesignTheme.primary
                 font.pixelSize: AppFontSizes.s14
             }
