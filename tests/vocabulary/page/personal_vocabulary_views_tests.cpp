@@ -129,6 +129,26 @@ TEST_F(PersonalVocabularyViews, theSectionGridShowsTheChaptersSections) {
         EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
         view.close();
     }
+    // A cover that fails to load shows the placeholder picture in its place.
+    {
+        ASSERT_NO_FATAL_FAILURE(
+            open("PersonalVocabularyDetailContent { width: 1200; height: 700; controller: given; "
+                 "chapterIndex: 0; windowWidth: 1200 }",
+                 1200, "personal-vocabulary-section-cover"));
+        QQuickItem* cover = view.item(QStringLiteral("personal-vocabulary-section-cover"));
+        ASSERT_TRUE(cover);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return cover->property("status").toInt() == 1; }, 5000))
+            << "the asset cover loads";
+        QQuickItem* placeholder = testing::findItem(
+            cover->parentItem(), QStringLiteral("personal-vocabulary-section-cover-placeholder"));
+        ASSERT_TRUE(placeholder);
+        EXPECT_FALSE(placeholder->isVisible());
+        cover->setProperty("source", QUrl(QStringLiteral("qrc:/no/such/cover.webp")));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return placeholder->isVisible(); }, 5000));
+        EXPECT_TRUE(testing::findItem(placeholder, QStringLiteral("dictation-placeholder-brand")));
+        testing::saveScreenshot(*view.window(), QStringLiteral("personal_vocabulary_cover_failed.png"), 100);
+        view.close();
+    }
     // A chapter index out of range shows the placeholder only.
     testing::QmlWarningCollector warnings(&engine);
     ASSERT_NO_FATAL_FAILURE(
