@@ -14,6 +14,7 @@
 #include "chinese_texts.h"
 #include "eventually.h"
 #include "qml_module_import.h"
+#include "pages/learning_plan/shared/learning_plan_book_styles.h"
 #include "qml_test_helpers.h"
 #include "task_outcome.h"
 
@@ -102,6 +103,13 @@ TEST_F(PersonalVocabularyViews, theHeaderAndTheChapterListShowTheChapters) {
         // Names are data: markup shows as typed.
         EXPECT_TRUE(texts.contains(QStringLiteral("<i>Food</i>")))
             << texts.join(u'|').toStdString();
+        // A tag's chip takes the tag's palette colour.
+        QQuickItem* chip = view.item(QStringLiteral("personal-vocabulary-chapter-tag-trip-0"));
+        ASSERT_TRUE(chip);
+        const QColor tagColor = bookTagStyleFor(QStringLiteral("trip")).foreground;
+        EXPECT_EQ(chip->property("contentColor").value<QColor>(), tagColor);
+        EXPECT_EQ(chip->property("fillColor").value<QColor>().rgb(), tagColor.rgb());
+        EXPECT_NEAR(chip->property("fillColor").value<QColor>().alphaF(), 0.1, 0.01);
         testing::saveScreenshot(*view.window(),
                                 masterPane ? QStringLiteral("personal_vocabulary_list_wide.png")
                                            : QStringLiteral("personal_vocabulary_list_narrow.png"),

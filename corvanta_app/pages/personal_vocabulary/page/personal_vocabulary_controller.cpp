@@ -194,6 +194,13 @@ QVariant PersonalVocabularyChapterModel::data(const QModelIndex& index, int role
             return static_cast<int>(chapter.chapterData.size());
         case TagsRole:
             return visibleTags(chapter);
+        case TagColorsRole: {
+            QVariantList colors;
+            for (const QString& tag : visibleTags(chapter)) {
+                colors.append(bookTagStyleFor(tag).foreground);
+            }
+            return colors;
+        }
         case AccentRole: {
             const QStringList tags = visibleTags(chapter);
             return tags.isEmpty() ? QColor(QStringLiteral("#8E7BFF"))
@@ -210,7 +217,8 @@ QHash<int, QByteArray> PersonalVocabularyChapterModel::roleNames() const {
     return {{IdentityRole, "identity"},   {ChapterIndexRole, "chapterIndex"},
             {NameRole, "name"},           {InitialRole, "initial"},
             {WordCountRole, "wordCount"}, {SectionCountRole, "sectionCount"},
-            {TagsRole, "tags"},           {AccentRole, "accent"},
+            {TagsRole, "tags"},           {TagColorsRole, "tagColors"},
+            {AccentRole, "accent"},
             {SelectedRole, "selected"}};
 }
 
