@@ -40,6 +40,7 @@ Rectangle {
             }
             Text {
                 anchors.baseline: parent.children[0].baseline
+                textFormat: Text.PlainText
                 text: UiTexts.trPlural("online.words", bar.count)
                 color: AppDesignTheme.primary
                 font.pixelSize: AppFontSizes.s14
