@@ -54,33 +54,12 @@ protected:
         ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("profile-menu-pane")); }));
     }
 
+    // The menu scrolls: an entry below the window is brought into it first.
     void openEntry(const QString& id, const QString& shownName) {
-        ASSERT_NO_FATAL_FAILURE(scrollIntoView(QStringLiteral("profile-menu-") + id));
-        ASSERT_NO_FATAL_FAILURE(tapUntilShown(QStringLiteral("profile-menu-") + id, shownName));
-    }
-
-    // Scrolls the menu, as the learner would, until the entry stands inside the window.
-    void scrollIntoView(const QString& name) {
-        QQuickItem* entry = nullptr;
-        ASSERT_TRUE(waitFor([&] { return (entry = shownOne(name)) != nullptr; })) << name.toStdString();
-        for (QQuickItem* at = entry->parentItem(); at; at = at->parentItem()) {
-            if (!at->inherits("QQuickFlickable")) {
-                continue;
-            }
-            const QPointF top = entry->mapToItem(at->property("contentItem").value<QQuickItem*>(), QPointF(0, 0));
-            const double bottom = top.y() + entry->height();
-            const double contentY = at->property("contentY").toDouble();
-            if (bottom > contentY + at->height()) {
-                at->setProperty("contentY", bottom - at->height() + 8);
-            } else if (top.y() < contentY) {
-                at->setProperty("contentY", top.y() - 8);
-            }
-            break;
-        }
-        ASSERT_TRUE(waitFor([&] {
-            const QRectF area = entry->mapRectToScene(QRectF(0, 0, entry->width(), entry->height()));
-            return area.bottom() <= window->height() && area.top() >= 0;
-        })) << name.toStdString() << " stays outside the window";
+        const QString entry = QStringLiteral("profile-menu-") + id;
+        ASSERT_TRUE(waitFor([&] { return shown(entry); })) << entry.toStdString();
+        scrollIntoView(entry);
+        ASSERT_NO_FATAL_FAILURE(tapUntilShown(entry, shownName));
     }
 
     // Read as the login does (a fresh handle: an older one ends silently after a logout).
