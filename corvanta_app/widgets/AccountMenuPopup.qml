@@ -46,6 +46,13 @@ AppAnchoredPopupMenu {
                 showChevron: true
                 onTapped: panel.select(AccountMenuAction.Profile)
             }
+            MenuEntry {
+                objectName: "account-menu-settings"
+                glyph: "settings"
+                entryLabel: UiTexts.tr("settings.label")
+                showChevron: true
+                onTapped: panel.select(AccountMenuAction.Settings)
+            }
             Divider {}
             MenuEntry {
                 objectName: "account-menu-color-config"

@@ -60,6 +60,7 @@ Item {
             }
             Item { implicitWidth: 12 }
             Text {
+                id: messageText
                 objectName: "global-processing-message"
                 text: root.message
                 textFormat: Text.PlainText
@@ -69,8 +70,16 @@ Item {
                 lineHeight: 1.2
                 maximumLineCount: 1
                 elide: Text.ElideRight
+                // Measured apart from the item: once elided, a Text's implicit width lags a
+                // longer message, and the card kept the shorter width.
                 Layout.fillWidth: true
-                Layout.maximumWidth: implicitWidth
+                Layout.preferredWidth: Math.ceil(messageMetrics.advanceWidth)
+                Layout.maximumWidth: Math.ceil(messageMetrics.advanceWidth)
+                TextMetrics {
+                    id: messageMetrics
+                    font: messageText.font
+                    text: messageText.text
+                }
             }
             Item { implicitWidth: 10; visible: root.progressText !== "" }
             Text {

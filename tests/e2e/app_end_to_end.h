@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "audio_player_plugin.h"
 #include "devserver_fixture.h"
 #include "engine.h"
@@ -445,6 +447,31 @@ protected:
             return nullptr;
         }
         return state;
+    }
+
+    // Scrolls the nearest list or flickable holding `name` so that its copy on screen sits in the
+    // middle of its view: a row below the fold would take a click meant for it to whatever lies
+    // over that point (the narrow layout's bottom bar).
+    void scrollIntoView(const QString& name) {
+        QQuickItem* target = shownOne(name);
+        if (!target) {
+            return;
+        }
+        for (QQuickItem* at = target->parentItem(); at; at = at->parentItem()) {
+            if (!at->inherits("QQuickFlickable")) {
+                continue;
+            }
+            auto* content = at->property("contentItem").value<QQuickItem*>();
+            if (!content) {
+                return;
+            }
+            const qreal top = target->mapToItem(content, QPointF(0, 0)).y();
+            const qreal most = std::max<qreal>(0, at->property("contentHeight").toReal() - at->height());
+            const qreal wanted = std::clamp<qreal>(top - (at->height() - target->height()) / 2, 0, most);
+            at->setProperty("contentY", wanted);
+            testing::waitForFrame(*window, 200);
+            return;
+        }
     }
 
     // The first of the items with the name that is shown with a width.

@@ -343,6 +343,7 @@ TEST_F(AppWalkEndToEnd, aLearnerReachesOnlyRealPages) {
     // the page.
     const std::pair<const char*, const char*> pages[] = {
         {"account-menu-profile", "/profile"},
+        {"account-menu-settings", "/secondary/settings.label"},
         {"account-menu-help", "/secondary/help-center"},
     };
     for (const auto& [entry, route] : pages) {
@@ -370,8 +371,25 @@ TEST_F(AppWalkEndToEnd, aLearnerReachesOnlyRealPages) {
     click(QStringLiteral("p-dialog-close"));
     ASSERT_TRUE(waitFor([&] { return !shown(QStringLiteral("client-download-option-windows")); }));
 
-    // The account menu's settings action has no entry of its own; the profile hub opens it.
-    for (const char* page : {"page:settings", "page:software-update", "page:client-download"}) {
+    // A tool page reached straight, with nothing to pop, goes back to the overview.
+    const std::pair<ToolDestination, const char*> backs[] = {
+        {ToolDestination::History, "history-back-button"},
+        {ToolDestination::WrongWords, "wrong-words-back"},
+        {ToolDestination::WrongWordExport, "wrong-word-export-back-button"},
+        {ToolDestination::DataBackup, "data-backup-back-button"},
+    };
+    for (const auto& [destination, back] : backs) {
+        const QString route = toolDestinationRoute(destination);
+        go(route);
+        ASSERT_TRUE(waitFor([&] { return location() == route && shown(QLatin1String(back)); }))
+            << back << " at " << location().toStdString();
+        ASSERT_NO_FATAL_FAILURE(clickShown(QLatin1String(back)));
+        ASSERT_NO_FATAL_FAILURE(expectRealPage(QStringLiteral("learner back from ") + route,
+                                               toolDestinationRoute(ToolDestination::Overview)));
+    }
+
+    // The pages the profile hub and the settings page push.
+    for (const char* page : {"page:software-update", "page:client-download"}) {
         const auto url = AppRoutePages::page(QString::fromLatin1(page));
         ASSERT_TRUE(url) << page;
         go(QStringLiteral("/profile"));

@@ -3,6 +3,7 @@
 // book list, a section's words and the interface texts each show a clear message or stay as
 // they were, the page stays usable, and nothing stored on disk changes.
 #include "app_end_to_end.h"
+#include "toast_texts.h"
 #include "folder_snapshot.h"
 
 #include "pages/dictation/navigation/dictation_launcher.h"
@@ -186,11 +187,15 @@ TEST_F(BadRepliesEndToEnd, badSectionRepliesNeverReachThePageAndABadIndexShowsTh
         const testing::FolderSnapshot before = stored();
         const qsizetype seen = server.outputLines().size();
         ASSERT_TRUE(server.serveBadReplies(indexPath, QStringList(6, QStringLiteral("deep"))));
+        testing::clearToasts();
         ASSERT_TRUE(open(chapter, section));
         ASSERT_TRUE(waitFor([&] { return scope() && !scope()->loadError().isEmpty(); }, 60000))
             << serverLog(seen).toStdString();
         ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("dictation-load-error")); }));
         EXPECT_FALSE(errorStateMessage(QStringLiteral("dictation-load-error")).isEmpty());
+        // The error shows once, as one message.
+        EXPECT_EQ(AppInfoMessage::controller()->property("messages").toList().size(), 1)
+            << testing::toastTexts().toStdString();
         EXPECT_EQ(testing::changedFiles(before, stored()), QStringList())
             << testing::changedFiles(before, stored()).join(QStringLiteral(", ")).toStdString();
         screenshot(QStringLiteral("bad_replies_e2e_section.png"));

@@ -12,9 +12,11 @@
 #include "services/app_update/app_version.h"
 #include "services/auth/login_storage.h"
 #include "services/learning_notes/learning_note_local_cache.h"
+#include "services/practice_data/learning_schedule_settings_storage.h"
 #include "services/secure_image/profile_avatar_preferences.h"
 #include "services/storage/app_directories.h"
 #include "services/storage/app_preferences.h"
+#include "services/word_card/desktop_word_card_floating_service.h"
 #include "theme_controller.h"
 #include "web_engine_setup.h"
 #include "web_view_platform.h"
@@ -52,8 +54,12 @@ protected:
         ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("profile-menu-pane")); }));
     }
 
+    // The menu scrolls: an entry below the window is brought into it first.
     void openEntry(const QString& id, const QString& shownName) {
-        ASSERT_NO_FATAL_FAILURE(tapUntilShown(QStringLiteral("profile-menu-") + id, shownName));
+        const QString entry = QStringLiteral("profile-menu-") + id;
+        ASSERT_TRUE(waitFor([&] { return shown(entry); })) << entry.toStdString();
+        scrollIntoView(entry);
+        ASSERT_NO_FATAL_FAILURE(tapUntilShown(entry, shownName));
     }
 
     // Read as the login does (a fresh handle: an older one ends silently after a logout).
@@ -65,6 +71,11 @@ protected:
     QString shownText(const QString& name) const {
         QQuickItem* target = shownOne(name);
         return target ? target->property("text").toString() : QString();
+    }
+
+    static LearningScheduleSettings storedSchedule() {
+        return test::awaitOutcome(LearningScheduleSettingsStorage().load())
+            .value.value_or(LearningScheduleSettings{});
     }
 };
 
@@ -81,8 +92,8 @@ TEST_F(ProfileEndToEnd, theAccountMenuOpensTheHubWhoseDestinationsShowWideAndNar
     EXPECT_EQ(shownText(QStringLiteral("profile-login-row-label")),
               UiI18n::tr(QStringLiteral("account.main.logout")));
     for (const char* id : {"wechat-binding", "data-backup", "cache", "devices", "language.label",
-                           "configuration", "software-update", "client-download", "help",
-                           "about-agreements"}) {
+                           "configuration", "notification-management", "software-update",
+                           "client-download", "help", "about-agreements"}) {
         EXPECT_TRUE(shown(QStringLiteral("profile-menu-") + QLatin1String(id))) << id;
     }
     screenshot(QStringLiteral("e2e_profile_hub_wide.png"));
@@ -226,6 +237,82 @@ TEST_F(ProfileEndToEnd, theAccountMenuOpensTheHubWhoseDestinationsShowWideAndNar
     screenshot(QStringLiteral("e2e_profile_theme_drawer_wide.png"));
     ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("tessera-configuration-close")));
     ASSERT_TRUE(waitFor([&] { return !shown(QStringLiteral("tessera-configuration-drawer")); }));
+}
+
+// GIVEN the demo signed in WHEN the account menu's settings entry is clicked THEN the settings
+// page opens and its reminder switch is stored; WHEN the hub's notification entry is clicked,
+// wide and narrow, THEN the word-card page shows, and a saved interval reaches the floating card.
+TEST_F(ProfileEndToEnd, theSettingsAndTheWordCardPagesAreReachedByClicking) {
+    ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+    ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/"); }, 30000));
+    ASSERT_NO_FATAL_FAILURE(waitForStoredStatistics());
+
+    ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("main-page-account-button"),
+                                       QStringLiteral("account-menu-settings")));
+    ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("account-menu-settings")));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("daily-task-reminder-toggle")); }));
+    EXPECT_EQ(location(), QStringLiteral("/secondary/settings.label"));
+    ASSERT_TRUE(storedSchedule().reminderEnabled);
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("daily-task-reminder-switch")));
+    ASSERT_TRUE(waitFor([&] { return !storedSchedule().reminderEnabled; }));
+    screenshot(QStringLiteral("e2e_profile_settings_page_wide.png"));
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("settings-page-back")));
+    ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/"); }));
+
+    // The hub's entry, beside the menu.
+    ASSERT_NO_FATAL_FAILURE(openProfileFromTheAccountMenu());
+    ASSERT_NO_FATAL_FAILURE(openEntry(QStringLiteral("notification-management"),
+                                      QStringLiteral("word-card-desktop-switch")));
+    EXPECT_TRUE(shown(QStringLiteral("profile-secondary-page-frame")));
+    EXPECT_TRUE(shown(QStringLiteral("tool-page-title-notification.management")));
+    screenshot(QStringLiteral("e2e_profile_notification_management_wide.png"));
+    // The desktop preview starts the floating card, which follows the stored settings from then;
+    // a taller window shows the actions card whole.
+    window->resize(1280, 1300);
+    ASSERT_TRUE(waitFor([&] {
+        QQuickItem* button = shownOne(QStringLiteral("word-card-notification-desktop-preview"));
+        return button && button->mapToScene(QPointF(0, button->height())).y() < window->height();
+    }));
+    const auto previewShown = [] {
+        return DesktopWordCardFloatingService::instance().snapshot().has_value();
+    };
+    // A tap while the taller layout settles is lost.
+    for (int attempt = 0; attempt < 5 && !previewShown(); ++attempt) {
+        ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("word-card-notification-desktop-preview")));
+        waitFor(previewShown, 3000);
+    }
+    screenshot(QStringLiteral("e2e_profile_notification_management_tall.png"));
+    ASSERT_TRUE(previewShown());
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("word-card-desktop-switch")));
+    ASSERT_TRUE(waitFor([&] { return storedSchedule().desktopWordCardEnabled; }));
+    ASSERT_NO_FATAL_FAILURE(tapUntilShown(QStringLiteral("word-card-desktop-interval"),
+                                          QStringLiteral("word-card-interval-60")));
+    // Its title reads in the interface language.
+    EXPECT_EQ(shownText(QStringLiteral("app-dialog-title")),
+              UiI18n::tr(QStringLiteral("automatic.switching.desktop.cards")));
+    screenshot(QStringLiteral("e2e_profile_notification_interval_choice.png"));
+    ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("word-card-interval-60")));
+    ASSERT_TRUE(waitFor([&] { return !shown(QStringLiteral("word-card-interval-choice")); }));
+    ASSERT_TRUE(waitFor([&] { return storedSchedule().desktopWordCardIntervalSeconds == 60; }));
+    ASSERT_TRUE(waitFor(
+        [&] { return DesktopWordCardFloatingService::instance().rotationIntervalMs() == 60000; }));
+    // The daily reminder the settings page turned off stays off.
+    EXPECT_FALSE(storedSchedule().reminderEnabled);
+
+    // Narrow: the entry pushes the page under the hub's title bar.
+    window->resize(600, 800);
+    ASSERT_TRUE(waitFor([&] { return !shown(QStringLiteral("profile-detail-pane")); }));
+    ASSERT_NO_FATAL_FAILURE(openEntry(QStringLiteral("notification-management"),
+                                      QStringLiteral("word-card-desktop-switch")));
+    EXPECT_EQ(location(), QStringLiteral("/profile/secondary/profile-notification-management"));
+    EXPECT_TRUE(shown(QStringLiteral("profile-destination-page-notification-management")));
+    ASSERT_TRUE(waitFor([&] {
+        return shownText(QStringLiteral("word-card-desktop-interval-value")) ==
+               UiI18n::tr(QStringLiteral("common.value.seconds")).replace(QStringLiteral("{0}"), QStringLiteral("60"));
+    })) << shownText(QStringLiteral("word-card-desktop-interval-value")).toStdString();
+    screenshot(QStringLiteral("e2e_profile_notification_management_narrow.png"));
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("profile-destination-back")));
+    ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/profile"); }));
 }
 
 // GIVEN the demo signed in on the hub's about destination WHEN its privacy policy row and then

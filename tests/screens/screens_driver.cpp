@@ -202,31 +202,6 @@ protected:
     }
 
 
-    // Scrolls the nearest list or flickable holding `name` so that its copy on screen sits in the
-    // middle of its view: a row below the fold would take a click meant for it to whatever lies
-    // over that point (the narrow layout's bottom bar).
-    void scrollIntoView(const QString& name) {
-        QQuickItem* target = shownOne(name);
-        if (!target) {
-            return;
-        }
-        for (QQuickItem* at = target->parentItem(); at; at = at->parentItem()) {
-            if (!at->inherits("QQuickFlickable")) {
-                continue;
-            }
-            auto* content = at->property("contentItem").value<QQuickItem*>();
-            if (!content) {
-                return;
-            }
-            const qreal top = target->mapToItem(content, QPointF(0, 0)).y();
-            const qreal most = std::max<qreal>(0, at->property("contentHeight").toReal() - at->height());
-            const qreal wanted = std::clamp<qreal>(top - (at->height() - target->height()) / 2, 0, most);
-            at->setProperty("contentY", wanted);
-            testing::waitForFrame(*window, 200);
-            return;
-        }
-    }
-
     void writeReport() const {
         QFile pages(QDir(m_folder).filePath(QStringLiteral("pages-%1.tsv").arg(m_variant)));
         QFile warnings(QDir(m_folder).filePath(QStringLiteral("warnings-%1.txt").arg(m_variant)));

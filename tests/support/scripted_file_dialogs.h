@@ -11,11 +11,13 @@ namespace corvanta::testing {
 // File pickers answered by the test: the save picker gives `savePath`, the open pickers give
 // `openPaths` (the first one for a single file). With `holdSave` set, the save picker stays
 // open until `saveGate` is released, as a learner still choosing a place would keep it.
-// Installed with setFileDialogs; every name the app suggested for a save is kept.
+// Installed with setFileDialogs; every name and file type the app offered for a save is kept.
 class ScriptedFileDialogs final : public FileDialogs {
 public:
-    QCoro::Task<QString> chooseSaveFile(QString, QString suggestedName) override {
+    QCoro::Task<QString> chooseSaveFile(QString, QString suggestedName,
+                                        QStringList nameFilters) override {
         suggestedNames.append(suggestedName);
+        saveFilters.append(nameFilters);
         if (holdSave) {
             auto wait = saveGate.wait();
             co_await wait;
@@ -34,6 +36,8 @@ public:
     bool holdSave = false;
     CoroutineGate saveGate;
     QStringList suggestedNames;
+    // The file types each save offered.
+    QList<QStringList> saveFilters;
 };
 
 }  // namespace corvanta::testing

@@ -113,10 +113,27 @@ Item {
             Component {
                 id: webImage
                 Image {
+                    id: picture
+                    objectName: "article-listening-book-web-image"
                     source: parent && parent.parent ? parent.parent.reference : ""
                     fillMode: Image.PreserveAspectFit
                     smooth: true
                     asynchronous: true
+                    AppImageLoadingIndicator {
+                        objectName: "article-listening-book-image-loading"
+                        anchors.centerIn: parent
+                        visible: picture.status === Image.Loading
+                        size: 22
+                        strokeWidth: 2
+                    }
+                    PIcon {
+                        objectName: "article-listening-book-image-failure"
+                        anchors.centerIn: parent
+                        visible: picture.status === Image.Error
+                        glyph: "image_not_supported"
+                        size: 30
+                        color: "#42000000"
+                    }
                 }
             }
             Component {
@@ -124,6 +141,7 @@ Item {
                 SecureImage {
                     imageId: root.book.image.substring("secure-image:".length)
                     fillMode: Image.PreserveAspectFit
+                    placeholder: Component { AppImageLoadingIndicator { size: 22; strokeWidth: 2 } }
                     errorDelegate: Component { PIcon { glyph: "image_not_supported"; size: 30; color: "#42000000" } }
                 }
             }
@@ -152,15 +170,14 @@ Item {
                 fillMode: Image.PreserveAspectCrop
                 asynchronous: true
             }
-            // The drawn cover when the picture cannot be shown.
-            Rectangle {
+            // The drawn cover when the picture cannot be shown: a gradient from the top left to
+            // the bottom right.
+            AppDiagonalGradient {
+                objectName: "article-listening-cover-fallback-" + root.name
                 anchors.fill: parent
                 visible: coverImage.status === Image.Error || coverImage.source == ""
-                gradient: Gradient {
-                    orientation: Gradient.Horizontal
-                    GradientStop { position: 0; color: root.book.background || "white" }
-                    GradientStop { position: 1; color: Qt.rgba(root.book.background.r, root.book.background.g, root.book.background.b, 0.45) }
-                }
+                startColor: root.book.background || "white"
+                endColor: Qt.rgba(root.book.background.r, root.book.background.g, root.book.background.b, 0.45)
                 PIcon {
                     anchors.centerIn: parent
                     glyph: root.book.icon || "headphones"

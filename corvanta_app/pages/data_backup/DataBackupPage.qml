@@ -41,7 +41,7 @@ Rectangle {
         else if (page.router && page.router.canPopAppPage())
             page.router.popAppPage()
         else if (page.router)
-            page.router.go("/home")
+            page.router.go(ToolDestination.route(ToolDestination.Overview))
     }
 
     AppStartupLoadingPage {

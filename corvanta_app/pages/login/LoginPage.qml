@@ -17,7 +17,7 @@ LoginPageState {
         objectName: "login-backdrop"
         anchors.fill: parent
 
-        LoginDiagonalGradient {
+        AppDiagonalGradient {
             objectName: "login-background-fallback"
             anchors.fill: parent
             visible: !background.visible
@@ -35,7 +35,7 @@ LoginPageState {
             asynchronous: true
             visible: status === Image.Ready && LoginPalette.showBackgroundPicture
         }
-        LoginDiagonalGradient {
+        AppDiagonalGradient {
             anchors.fill: parent
             from: Qt.point(0, 0)
             to: Qt.point(1, 1)

@@ -20,12 +20,47 @@ Rectangle {
     AboutAgreementsContentState { id: about }
     Component.onCompleted: about.start()
 
+    // The component whose licence text is open, or -1 for the list.
+    property int openIndex: -1
+    readonly property var openComponent: page.openIndex >= 0 ? about.components[page.openIndex] : null
+
     ToolPageAppBar {
         id: bar
         width: parent.width
-        title: UiTexts.tr("common.openSourceLicenses")
+        title: page.openComponent ? page.openComponent.name : UiTexts.tr("common.openSourceLicenses")
         backButtonKey: "open-source-licenses-back"
-        onBack: if (page.router) page.router.maybePopAppPage()
+        onBack: {
+            if (page.openIndex >= 0)
+                page.openIndex = -1
+            else if (page.router)
+                page.router.maybePopAppPage()
+        }
+    }
+
+    ListView {
+        id: licenceText
+        objectName: "open-source-license-text"
+        visible: page.openIndex >= 0
+        anchors.top: bar.bottom
+        anchors.bottom: parent.bottom
+        width: Math.min(760, parent.width - 40)
+        anchors.horizontalCenter: parent.horizontalCenter
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        spacing: 10
+        model: page.openIndex >= 0 ? about.licenceParagraphs(page.openIndex) : []
+        header: Item { width: 1; height: 16 }
+        footer: Item { width: 1; height: 24 }
+        delegate: Text {
+            required property string modelData
+            width: licenceText.width
+            textFormat: Text.PlainText
+            text: modelData
+            wrapMode: Text.Wrap
+            color: AppDesignTheme.textSecondary
+            font.pixelSize: AppFontSizes.s13
+            font.family: "monospace"
+        }
     }
 
     ListView {
@@ -36,6 +71,7 @@ Rectangle {
         width: Math.min(640, parent.width - 40)
         anchors.horizontalCenter: parent.horizontalCenter
         clip: true
+        visible: page.openIndex < 0
         boundsBehavior: Flickable.StopAtBounds
         model: about.components
         header: ColumnLayout {
@@ -103,16 +139,10 @@ Rectangle {
                     text: component.modelData.licence
                     color: AppDesignTheme.textSecondary
                     font.pixelSize: AppFontSizes.s13
-                }
-                Text {
-                    Layout.fillWidth: true
-                    textFormat: Text.PlainText
-                    text: component.modelData.address
-                    color: AppDesignTheme.textMuted
-                    font.pixelSize: AppFontSizes.s12
-                    elide: Text.ElideMiddle
+                    elide: Text.ElideRight
                 }
             }
+            TapHandler { onTapped: page.openIndex = component.index }
         }
     }
 }

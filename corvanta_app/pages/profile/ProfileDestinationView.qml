@@ -27,7 +27,6 @@ Item {
         "software-update": softwareUpdate,
         "client-download": clientDownload,
         "help": helpCentre,
-        // No menu entry carries this id: the page is built but never selected.
         "notification-management": notificationManagement,
         "about-agreements": aboutAgreements
     })

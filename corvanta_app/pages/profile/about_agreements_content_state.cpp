@@ -5,7 +5,10 @@
 #include "services/app_update/app_version.h"
 #include "services/backend/app_config.h"
 #include "services/utils/detached_task.h"
+#include "services/utils/json.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace corvanta {
@@ -78,31 +81,68 @@ QString AboutAgreementsContentState::legalese() {
         "License v3.0.");
 }
 
+namespace {
+
+struct LicensedComponent {
+    QString name;
+    QString licence;
+    QString text;
+};
+
+// Made at build time from the components' own licence files (cmake/open_source_licenses.mjs).
+const QList<LicensedComponent>& licensedComponents() {
+    static const QList<LicensedComponent> components = [] {
+        QList<LicensedComponent> list;
+        QFile file(QStringLiteral(":/assets/licenses/open_source_licenses.json"));
+        if (!file.open(QIODevice::ReadOnly)) {
+            return list;
+        }
+        const Json entries = Json::parse(file.readAll().toStdString(), nullptr, false);
+        if (!entries.is_array()) {
+            return list;
+        }
+        for (const Json& entry : entries) {
+            if (!entry.is_object()) {
+                continue;
+            }
+            const auto text = [&](const char* key) {
+                const auto found = entry.find(key);
+                return found != entry.end() && found->is_string()
+                           ? QString::fromStdString(found->get<std::string>())
+                           : QString();
+            };
+            list.append({text("name"), text("licence"), text("text")});
+        }
+        return list;
+    }();
+    return components;
+}
+
+}  // namespace
+
 QVariantList AboutAgreementsContentState::components() {
-    struct Component {
-        const char* name;
-        const char* licence;
-        const char* address;
-    };
-    static const Component kComponents[] = {
-        {"Qt", "GNU Lesser General Public License v3.0", "https://www.qt.io/licensing/open-source-lgpl-obligations"},
-        {"FFmpeg", "GNU Lesser General Public License v3.0", "https://ffmpeg.org/legal.html"},
-        {"QCoro", "MIT License", "https://github.com/qcoro/qcoro/blob/main/LICENSE.MIT"},
-        {"nlohmann/json", "MIT License", "https://github.com/nlohmann/json/blob/develop/LICENSE.MIT"},
-        {"simdjson", "Apache License 2.0", "https://github.com/simdjson/simdjson/blob/master/LICENSE"},
-        {"OpenSSL", "Apache License 2.0", "https://www.openssl.org/source/license.html"},
-        {"zlib", "zlib License", "https://zlib.net/zlib_license.html"},
-        {"libqrencode", "GNU Lesser General Public License v2.1", "https://github.com/fukuchi/libqrencode/blob/master/COPYING"},
-        {"Gumbo", "Apache License 2.0", "https://github.com/google/gumbo-parser/blob/master/COPYING"},
-        {"Lucide", "ISC License", "https://lucide.dev/license"},
-    };
     QVariantList list;
-    for (const Component& component : kComponents) {
-        list.append(QVariantMap{{QStringLiteral("name"), QString::fromLatin1(component.name)},
-                                {QStringLiteral("licence"), QString::fromLatin1(component.licence)},
-                                {QStringLiteral("address"), QString::fromLatin1(component.address)}});
+    for (const LicensedComponent& component : licensedComponents()) {
+        list.append(QVariantMap{{QStringLiteral("name"), component.name},
+                                {QStringLiteral("licence"), component.licence}});
     }
     return list;
+}
+
+QStringList AboutAgreementsContentState::licenceParagraphs(int index) {
+    const QList<LicensedComponent>& components = licensedComponents();
+    if (index < 0 || index >= components.size()) {
+        return {};
+    }
+    // Paragraphs, so that a long copyright file is laid out only where it is on screen.
+    QStringList paragraphs;
+    for (const QString& paragraph :
+         components.at(index).text.split(QRegularExpression(QStringLiteral("\\n[ \\t]*\\n")))) {
+        if (!paragraph.trimmed().isEmpty()) {
+            paragraphs.append(paragraph);
+        }
+    }
+    return paragraphs;
 }
 
 void AboutAgreementsContentState::start() {

@@ -36,8 +36,10 @@ public:
     static QString intellectualPropertyNotice();
     static QString applicationName();
     static QString legalese();
-    // Each bundled component: its name, its licence and where its terms are published.
+    // Each component the application ships or links: its name and its licences' names.
     static QVariantList components();
+    // The licence text of the component at `index`, in paragraphs.
+    Q_INVOKABLE static QStringList licenceParagraphs(int index);
 
     QQuickItem* contextItem() const { return m_contextItem; }
     void setContextItem(QQuickItem* item);

@@ -36,6 +36,9 @@ const QList<ProfileMenuEntry>& ProfilePageState::menuEntries() {
          QStringLiteral("translate"), 2, true, QStringLiteral("language.label")},
         {QStringLiteral("configuration"), QStringLiteral("common.colour.configuration"),
          QStringLiteral("palette"), 2, false, QStringLiteral("common.colour.configuration")},
+        {QStringLiteral("notification-management"), QStringLiteral("notification.management"),
+         QStringLiteral("notifications_active"), 2, false,
+         QStringLiteral("notification.management")},
         {QStringLiteral("software-update"), QStringLiteral("common.check.updates"),
          QStringLiteral("system_update"), 3, false, QStringLiteral("common.software.update")},
         {QStringLiteral("client-download"), QStringLiteral("common.download.app"),
@@ -77,7 +80,7 @@ QString ProfilePageState::wideTitleFor(const QString& id) {
     if (const auto entry = entryFor(id)) {
         return entry->wideTitle;
     }
-    // The notification page and unknown ids have no menu entry; they are framed untitled.
+    // Unknown ids have no menu entry; they are framed untitled.
     return QString();
 }
 

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Layouts
 import Tessera
 import Corvanta.Shell
 import Corvanta.ReviewPlan
@@ -13,13 +14,7 @@ Item {
     property real masterPaneWidth: 375
     property Component appBar: null
 
-    readonly property var rules: [
-        { icon: "menu_book", color: "#3B82F6", title: "common.vocabulary.source", description: "common.unrecurring.errors.collectedWithinHistory" },
-        { icon: "event", color: "#10B981", title: "date.examination", description: "common.each.error.wordGenerateNd" },
-        { icon: "delete_outline", color: "#EF4444", title: "common.deletion.rules", description: "common.future.plans.generatedAgainOther" },
-        { icon: "autorenew", color: "#10B981", title: "common.new.cycle", description: "common.value.n30.daysLaterAdded" },
-        { icon: "calendar_month", color: "#3B82F6", title: "reviewPlan.calendar.label", description: "common.value.n1.reviewDays" }
-    ]
+    ReviewPlanGuideController { id: guide }
     readonly property var principles: [
         { number: "1", color: "#6366F1", title: "words.small.parts.doubleDimensionPlanning", description: "common.first.word.errorFirstFirst" },
         { number: "2", color: "#6366F1", title: "common.interlingual.intelligent.meeting", description: "common.errors.language.materialsGatheredSection" },
@@ -125,7 +120,7 @@ Item {
     component RuleCard: Rectangle {
         id: card
         property var rule: ({})
-        height: cardColumn.height + 32
+        implicitHeight: cardColumn.height + 32
         radius: 12
         color: AppDesignTheme.surface
         border.width: 1
@@ -139,30 +134,36 @@ Item {
                 spacing: 10
                 Rectangle {
                     width: 36; height: 36; radius: 8
-                    color: Qt.rgba(Qt.color(card.rule.color).r, Qt.color(card.rule.color).g, Qt.color(card.rule.color).b, 0.1)
+                    color: Qt.rgba(card.rule.color.r, card.rule.color.g, card.rule.color.b, 0.1)
                     PIcon { anchors.centerIn: parent; glyph: card.rule.icon; size: 20; color: card.rule.color }
                 }
-                Text { anchors.verticalCenter: parent.verticalCenter; textFormat: Text.PlainText; text: UiTexts.tr(card.rule.title); font.bold: true; font.pixelSize: AppFontSizes.s15; color: AppDesignTheme.textPrimary }
+                Text { anchors.verticalCenter: parent.verticalCenter; textFormat: Text.PlainText; text: card.rule.title; font.bold: true; font.pixelSize: AppFontSizes.s15; color: AppDesignTheme.textPrimary }
             }
-            Text { width: parent.width; wrapMode: Text.Wrap; lineHeight: 1.5; textFormat: Text.PlainText; text: UiTexts.tr(card.rule.description); font.pixelSize: AppFontSizes.s13; color: AppDesignTheme.textMuted }
+            Text { width: parent.width; wrapMode: Text.Wrap; lineHeight: 1.5; textFormat: Text.PlainText; text: card.rule.description; font.pixelSize: AppFontSizes.s13; color: AppDesignTheme.textMuted }
         }
     }
 
     Component {
         id: ruleGrid
-        Grid {
+        // A grid layout: the two cards of a row are as tall as the taller one.
+        GridLayout {
             id: grid
             objectName: "review-plan-guide-rules"
             readonly property bool twoColumns: width >= 700
             width: parent ? parent.width : 0
             columns: grid.twoColumns ? 2 : 1
-            spacing: 20
+            rowSpacing: 20
+            columnSpacing: 20
             Repeater {
-                model: root.rules
+                model: guide.rules
                 delegate: RuleCard {
                     required property var modelData
+                    required property int index
+                    objectName: "review-plan-guide-rule-" + index
                     rule: modelData
-                    width: grid.twoColumns ? (grid.width - 20) / 2 : grid.width
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    Layout.preferredWidth: grid.twoColumns ? (grid.width - 20) / 2 : grid.width
                 }
             }
         }

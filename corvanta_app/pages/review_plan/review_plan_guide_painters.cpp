@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "theme/app_font_sizes.h"
 #include "l10n/uii18n.h"
+#include "l10n/uii18n_state.h"
 
 namespace corvanta {
 
@@ -23,11 +25,8 @@ QColor withAlpha(QColor color, double alpha) {
     return color;
 }
 
-QFont chartFont(int pixelSize, QFont::Weight weight) {
-    QFont font = QGuiApplication::font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    return font;
+QFont chartFont(int base, QFont::Weight weight) {
+    return ReviewPlanFeatureForgettingCurvePainter::chartFont(base, weight);
 }
 
 void drawDashed(QPainter* painter, QPointF from, QPointF to) {
@@ -74,6 +73,16 @@ ReviewPlanFeatureForgettingCurvePainter::ReviewPlanFeatureForgettingCurvePainter
     setAntialiasing(true);
     connect(this, &ReviewPlanFeatureForgettingCurvePainter::colorsChanged, this,
             [this] { update(); });
+    connect(AppFontSizes::instance(), &AppFontSizes::scaleChanged, this, [this] { update(); });
+    UiI18nState::onTextsChanged(this, [this] { update(); });
+}
+
+QFont ReviewPlanFeatureForgettingCurvePainter::chartFont(int base, QFont::Weight weight) {
+    QFont font = QGuiApplication::font();
+    // The app's font scale, not the system's text scaling.
+    font.setPixelSize(AppFontSizes::scaled(base));
+    font.setWeight(weight);
+    return font;
 }
 
 const QList<double>& ReviewPlanFeatureForgettingCurvePainter::withoutReview() {

@@ -2,6 +2,7 @@
 
 #include <QtQml/qqmlregistration.h>
 #include <QColor>
+#include <QFont>
 #include <QList>
 #include <QPointF>
 #include <QRectF>
@@ -24,6 +25,9 @@ class ReviewPlanFeatureForgettingCurvePainter : public tessera::PPaintedItem {
     Q_PROPERTY(double sideOverhang READ sideOverhang CONSTANT)
 
 public:
+    // A chart text's font: `base` pixels through the app font scale.
+    static QFont chartFont(int base, QFont::Weight weight);
+
     // The room below the chart's box that its day labels and axis caption take.
     static constexpr double kLabelOverhang = 56;
     // The room right of the box that the last day's label and value take.

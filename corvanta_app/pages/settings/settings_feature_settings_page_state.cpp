@@ -1,6 +1,7 @@
 #include "settings_feature_settings_page_state.h"
 
 #include "app_dialogs.h"
+#include "l10n/uii18n.h"
 #include "l10n/uii18n_state.h"
 #include "locale_controller.h"
 #include "services/practice_data/learning_schedule_settings_storage.h"
@@ -107,7 +108,7 @@ QCoro::Task<> SettingsFeatureSettingsPageState::settingsFeaturePickReminderTime(
     }
     const LearningScheduleSettings base = m_settings;
     AppDialogOptions options;
-    options.title = QStringLiteral("common.choose.daily.taskRemindTime");
+    options.title = UiI18n::tr(QStringLiteral("common.choose.daily.taskRemindTime"));
     options.content = picker.data();
     options.maxWidth = 360;
     QQuickWindow* window = context->window();

@@ -1,6 +1,7 @@
 #include "pages/wrong_words/wrong_words_section_picker.h"
 
 #include "l10n/uii18n.h"
+#include "l10n/uii18n_state.h"
 #include "services/dictation/configured_word_book_catalog.h"
 #include "services/utils/detached_task.h"
 #include "services/utils/user_facing_error_message.h"
@@ -30,6 +31,9 @@ WrongWordsSectionPicker::WrongWordsSectionPicker(QObject* parent)
 WrongWordsSectionPicker::WrongWordsSectionPicker(WrongWordsSectionPickerDependencies dependencies,
                                                  QObject* parent)
     : QObject(parent), m_deps(std::move(dependencies)) {
+    connect(this, &WrongWordsSectionPicker::controllerChanged, this,
+            &WrongWordsSectionPicker::textsChanged);
+    UiI18nState::onTextsChanged(this, [this] { Q_EMIT textsChanged(); });
     if (!m_deps.loadCatalog || !m_deps.loadSelection) {
         m_catalog = std::make_shared<ConfiguredWordBookCatalog>();
     }

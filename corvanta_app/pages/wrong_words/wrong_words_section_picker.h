@@ -42,9 +42,9 @@ class WrongWordsSectionPicker : public QObject {
     QML_ELEMENT
     Q_PROPERTY(WrongWordsController* controller READ controller WRITE setController NOTIFY
                    controllerChanged)
-    // The button's text on wide windows and its tooltip.
-    Q_PROPERTY(QString label READ label NOTIFY controllerChanged)
-    Q_PROPERTY(QString tooltip READ tooltip NOTIFY controllerChanged)
+    // The button's text on wide windows and its tooltip; they follow the interface language.
+    Q_PROPERTY(QString label READ label NOTIFY textsChanged)
+    Q_PROPERTY(QString tooltip READ tooltip NOTIFY textsChanged)
 
 public:
     explicit WrongWordsSectionPicker(QObject* parent = nullptr);
@@ -68,6 +68,7 @@ public:
 
 Q_SIGNALS:
     void controllerChanged();
+    void textsChanged();
 
 private:
     WrongWordsSectionPickerDependencies m_deps;

@@ -15,7 +15,9 @@ class FileDialogs {
 public:
     virtual ~FileDialogs() = default;
 
-    virtual QCoro::Task<QString> chooseSaveFile(QString title, QString suggestedName) = 0;
+    // `nameFilters` ("PDF (*.pdf)") offers the file types; empty offers every file.
+    virtual QCoro::Task<QString> chooseSaveFile(QString title, QString suggestedName,
+                                                QStringList nameFilters = {}) = 0;
     // One existing file matching `nameFilters` ("JSON (*.json)").
     virtual QCoro::Task<QString> chooseOpenFile(QString title, QStringList nameFilters) = 0;
     // Existing files matching `nameFilters`, several at once where the picker allows it; empty

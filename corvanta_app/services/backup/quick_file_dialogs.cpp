@@ -125,8 +125,10 @@ QObject* QuickFileDialogs::openDialog() {
     return shownDialog();
 }
 
-QCoro::Task<QString> QuickFileDialogs::chooseSaveFile(QString title, QString suggestedName) {
-    return runSingleDialog(Mode::save, std::move(title), std::move(suggestedName), {});
+QCoro::Task<QString> QuickFileDialogs::chooseSaveFile(QString title, QString suggestedName,
+                                                      QStringList nameFilters) {
+    return runSingleDialog(Mode::save, std::move(title), std::move(suggestedName),
+                           std::move(nameFilters));
 }
 
 QCoro::Task<QString> QuickFileDialogs::chooseOpenFile(QString title, QStringList nameFilters) {

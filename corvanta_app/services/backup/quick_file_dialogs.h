@@ -16,7 +16,8 @@ public:
     static void setHost(QQuickItem* host);
     static QQuickItem* host();
 
-    QCoro::Task<QString> chooseSaveFile(QString title, QString suggestedName) override;
+    QCoro::Task<QString> chooseSaveFile(QString title, QString suggestedName,
+                                        QStringList nameFilters = {}) override;
     QCoro::Task<QString> chooseOpenFile(QString title, QStringList nameFilters) override;
     QCoro::Task<QStringList> chooseOpenFiles(QString title, QStringList nameFilters) override;
 

@@ -63,9 +63,11 @@ QCoro::Task<bool> printPdfWordBookFallback(QString fileName, QString html) {
     const QByteArray pdf = co_await printing->convertHtml(html);
     bool saveFailed = false;
     QString path;
+    // Named: this compiler cannot take a braced list as an operand of co_await.
+    const QStringList pdfType{QStringLiteral("PDF (*.pdf)")};
     try {
         path = co_await fileDialogs()->chooseSaveFile(
-            UiI18n::tr(QStringLiteral("common.save.pdf.wordBook")), fileName);
+            UiI18n::tr(QStringLiteral("common.save.pdf.wordBook")), fileName, pdfType);
         if (!jsTrim(path).isEmpty()) {
             writeBinaryFile(path, pdf);
         }

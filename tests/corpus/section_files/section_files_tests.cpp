@@ -42,7 +42,8 @@ public:
     QStringList savedNames;
     QStringList openFilters;
 
-    QCoro::Task<QString> chooseSaveFile(QString title, QString suggestedName) override {
+    QCoro::Task<QString> chooseSaveFile(QString title, QString suggestedName,
+                                        QStringList) override {
         savedNames.append(suggestedName);
         co_return next();
     }

@@ -153,6 +153,30 @@ TEST_F(PlanScreenViews, hubShowsRingsBooksAndTheTotal) {
     }
 }
 
+// The total bar's label takes the catalogue's form for its count: one book is a singular.
+TEST_F(PlanScreenViews, theTotalBarNamesItsCountInTheRightForm) {
+    const AppLocale english{QStringLiteral("en"), {}, {}};
+    LocaleController::instance()->setLocale(english);
+    ASSERT_FALSE(test::awaitOutcome(UiI18n::loadLocale(english)).error);
+    const QByteArray source = R"(
+import QtQuick
+import Corvanta.LearningPlan
+Window {
+    width: 600
+    height: 200
+    visible: true
+    PlanTotalBar { objectName: "bar"; width: parent.width; count: 1 }
+}
+)";
+    ASSERT_NO_FATAL_FAILURE(makeWindow(source, 600));
+    const auto label = [&] { return testing::visibleTexts(*window); };
+    EXPECT_TRUE(label().contains(QStringLiteral("online word book"))) << label().join(u'|').toStdString();
+    item(QStringLiteral("bar"))->setProperty("count", 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return label().contains(QStringLiteral("online word books")); }, 2000))
+        << label().join(u'|').toStdString();
+    ASSERT_FALSE(test::awaitOutcome(test::loadChineseTexts()).error);
+}
+
 // The grid makes its cards over several frames: once made they stand in the items' order, one
 // spacing apart, wide and narrow; new items for as many books rebind the same cards, and fewer
 // items drop the rest. A tapped card hands the grid's tapItem its index.

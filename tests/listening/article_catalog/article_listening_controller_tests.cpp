@@ -2,6 +2,9 @@
 // a failed delete) and the card rules: colours, icons, progress, rates, columns, the filter bar.
 #include "pages/article_listening/article_listening_controller.h"
 
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -10,6 +13,7 @@
 #include "l10n/app_locale.h"
 #include "l10n/uii18n.h"
 #include "practice_account_fixture.h"
+#include "qml_test_helpers.h"
 #include "task_gate.h"
 #include "task_outcome.h"
 
@@ -192,6 +196,43 @@ TEST_F(ArticleListeningControllerTest, aFailedLoadKeepsTheBooksBesideTheError) {
     EXPECT_EQ(controller.visibleBooks().size(), 1);
     controller.updateSearch(QStringLiteral("nothing"));
     EXPECT_TRUE(controller.visibleBooks().isEmpty());
+}
+
+// GIVEN a book whose cover picture cannot be loaded THEN its card draws the fallback cover, a
+// gradient from the top left to the bottom right.
+TEST(ArticleListeningCard, aCoverThatCannotLoadIsTheDiagonalGradient) {
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    const std::unique_ptr<QObject> object = testing::createQmlObjectFromSource(engine, R"(
+import QtQuick
+import Corvanta.ArticleListening
+Window {
+    width: 420
+    height: 400
+    visible: true
+    ArticleListeningCorpusCard {
+        width: 360
+        book: ({ corpusName: "fruit", corpusLabel: "Fruit", cover: "assets/no/such/cover.webp",
+                 background: Qt.color("#3366FF"), foreground: Qt.color("#112233"), icon: "headphones" })
+    }
+}
+)");
+    ASSERT_TRUE(object);
+    auto* window = qobject_cast<QQuickWindow*>(object.get());
+    ASSERT_TRUE(window);
+    QQuickItem* fallback = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            fallback = testing::findItem(window->contentItem(),
+                                         QStringLiteral("article-listening-cover-fallback-fruit"));
+            return fallback && fallback->isVisible();
+        },
+        5000));
+    EXPECT_EQ(fallback->property("from").toPointF(), QPointF(0, 0));
+    EXPECT_EQ(fallback->property("to").toPointF(), QPointF(1, 1));
+    EXPECT_EQ(fallback->property("startColor").value<QColor>(), QColor(QStringLiteral("#3366FF")));
+    EXPECT_GT(fallback->height(), 0);
+    testing::saveScreenshot(*window, QStringLiteral("article_listening_card_cover_fallback.png"), 100);
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ public:
 // A save picker that cannot be shown.
 class BrokenSaveDialogs final : public FileDialogs {
 public:
-    QCoro::Task<QString> chooseSaveFile(QString, QString) override {
+    QCoro::Task<QString> chooseSaveFile(QString, QString, QStringList) override {
         throw AppException(QStringLiteral("no dialog"));
         co_return QString();
     }
@@ -178,6 +178,8 @@ TEST_P(ServerFailures, renderLocallyAndSave) {
     EXPECT_TRUE(*outcome.value);
     EXPECT_EQ(printing->converted, QStringList{kHtml});
     EXPECT_EQ(fileBytes(dialogs->savePath), kLocalPdf);
+    // The local save offers the PDF file type.
+    EXPECT_EQ(dialogs->saveFilters, QList<QStringList>{{QStringLiteral("PDF (*.pdf)")}});
     EXPECT_EQ(serverCalls().size(), 1);
 }
 

@@ -28,7 +28,7 @@ TEST(ProfileHubRules, theWideLayoutStartsAtSevenHundred) {
     EXPECT_TRUE(ProfilePageState::isWide(1280));
 }
 
-// GIVEN the menu THEN it holds the ten destinations in order, in four cards with the login row
+// GIVEN the menu THEN it holds the eleven destinations in order, in four cards with the login row
 // last, and the account centre has no entry of its own.
 TEST(ProfileHubRules, theMenuListsTheDestinationsInOrder) {
     QStringList ids;
@@ -36,8 +36,9 @@ TEST(ProfileHubRules, theMenuListsTheDestinationsInOrder) {
         ids << entry.id;
     }
     EXPECT_EQ(ids, QStringList({"wechat-binding", "data-backup", "cache", "devices",
-                                "language.label", "configuration", "software-update",
-                                "client-download", "help", "about-agreements"}));
+                                "language.label", "configuration", "notification-management",
+                                "software-update", "client-download", "help",
+                                "about-agreements"}));
     ProfilePageState state;
     const QVariantList cards = state.menuCards();
     ASSERT_EQ(cards.size(), 3);
@@ -45,7 +46,7 @@ TEST(ProfileHubRules, theMenuListsTheDestinationsInOrder) {
         return cards.at(card).toMap().value(QStringLiteral("entries")).toList().size();
     };
     EXPECT_EQ(entriesOf(0), 1);
-    EXPECT_EQ(entriesOf(1), 5);
+    EXPECT_EQ(entriesOf(1), 6);
     EXPECT_EQ(entriesOf(2), 4);
 }
 
@@ -72,7 +73,9 @@ TEST(ProfileHubRules, eachDestinationHasItsTitlesAndAccountNeed) {
         {"help", false, "common.help.center", "common.help.center", true},
         {"about-agreements", false, "common.about.and.agreements",
          "common.about.and.agreements", true},
-        {"notification-management", false, "", "", true},
+        {"notification-management", false, "notification.management",
+         "notification.management", true},
+        {"no-such-destination", false, "", "", true},
     };
     ProfilePageState state;
     for (const auto& row : rows) {

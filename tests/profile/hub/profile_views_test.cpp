@@ -101,17 +101,39 @@ INSTANTIATE_TEST_SUITE_P(
         std::make_tuple("AboutAgreementsContent", 700, "about-row-version-info"),
         std::make_tuple("OpenSourceLicensesPage", 700, "open-source-license-1")));
 
-// GIVEN the wide hub WHEN its "notification-management" destination is selected (no menu entry
-// carries it) THEN the notification page shows framed beside the menu; switching the word-card
-// notification off closes and disables its time row.
-TEST_F(ProfileViewFixture, theHubShowsTheNotificationPageForItsUnlistedDestination) {
+// GIVEN the licence list WHEN a component is tapped THEN its licence text shows under its name,
+// and the back button brings the list back.
+TEST_F(ProfileViewFixture, aTappedComponentShowsItsLicenceText) {
+    QQuickWindow* window = showInWindow(QStringLiteral("OpenSourceLicensesPage"), 700);
+    ASSERT_TRUE(window);
+    QQuickItem* row = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (row = shown(window, QStringLiteral("open-source-license-0"))); }, 10000));
+    testing::clickCentre(window, row);
+    QQuickItem* text = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (text = shown(window, QStringLiteral("open-source-license-text"))); }, 5000));
+    EXPECT_GT(text->property("count").toInt(), 0);
+    EXPECT_FALSE(shown(window, QStringLiteral("open-source-licenses-list")));
+    testing::saveScreenshot(*window, QStringLiteral("profile_view_open_source_license_text.png"), 100);
+    testing::clickCentre(window, shown(window, QStringLiteral("open-source-licenses-back")));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return shown(window, QStringLiteral("open-source-licenses-list")); }, 5000));
+}
+
+// GIVEN the wide hub WHEN its notification entry is clicked THEN the notification page shows
+// framed beside the menu; switching the word-card notification off closes and disables its time
+// row.
+TEST_F(ProfileViewFixture, theHubShowsTheNotificationPageFromItsEntry) {
     QQuickWindow* window = showInWindow(QStringLiteral("ProfilePage"), 1000);
     ASSERT_TRUE(window);
-    auto* hub = m_object->findChild<ProfilePageState*>();
-    ASSERT_TRUE(hub);
-    EXPECT_FALSE(
-        findItem(window->contentItem(), QStringLiteral("profile-menu-notification-management")));
-    hub->selectEntry(QStringLiteral("notification-management"));
+    QQuickItem* entry = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return (entry = shown(window, QStringLiteral("profile-menu-notification-management")));
+        },
+        5000));
+    testing::clickCentre(window, entry);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return shown(window, QStringLiteral("word-card-notification-switch")); }, 10000));
     EXPECT_TRUE(shown(window, QStringLiteral("profile-secondary-page-frame")));

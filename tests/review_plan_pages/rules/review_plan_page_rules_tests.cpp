@@ -1,9 +1,12 @@
 // The review page's numbers and files: the wide/compact switch and master pane widths, the
 // month grid's cells, the calendar's spare-width sharing, the CSV export, the forgetting
 // curve's points and dashes, and the word list's restore look in every language.
+#include "pages/review_plan/review_plan_guide_controller.h"
 #include "pages/review_plan/review_plan_guide_painters.h"
 #include "pages/review_plan/review_plan_page_models.h"
 #include "pages/wrong_words/review_plan_word_list_rules.h"
+#include "theme/app_font_sizes.h"
+#include "l10n/uii18n.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +21,45 @@ namespace corvanta {
 namespace {
 
 using namespace review_plan_view;
+
+// The guide's five rule cards, in order, with their accents and their texts resolved.
+TEST(ReviewPlanGuide, theRulesComeInOrderWithTheirAccentsAndTexts) {
+    const struct {
+        const char* icon;
+        QRgb color;
+        const char* title;
+        const char* description;
+    } expected[] = {
+        {"menu_book", 0xFF3B82F6, "common.vocabulary.source",
+         "common.unrecurring.errors.collectedWithinHistory"},
+        {"event", 0xFF10B981, "date.examination", "common.each.error.wordGenerateNd"},
+        {"delete_outline", 0xFFEF4444, "common.deletion.rules",
+         "common.future.plans.generatedAgainOther"},
+        {"autorenew", 0xFF10B981, "common.new.cycle", "common.value.n30.daysLaterAdded"},
+        {"calendar_month", 0xFF3B82F6, "reviewPlan.calendar.label", "common.value.n1.reviewDays"},
+    };
+    const QList<ReviewPlanGuideRule> rules = ReviewPlanGuideController::rules();
+    ASSERT_EQ(rules.size(), std::size(expected));
+    for (qsizetype i = 0; i < rules.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rules[i].icon, QLatin1String(expected[i].icon));
+        EXPECT_EQ(rules[i].color.rgba(), expected[i].color);
+        EXPECT_EQ(rules[i].title, UiI18n::tr(QLatin1String(expected[i].title)));
+        EXPECT_EQ(rules[i].description, UiI18n::tr(QLatin1String(expected[i].description)));
+    }
+    ReviewPlanGuideController controller;
+    EXPECT_EQ(controller.ruleMaps().size(), 5);
+}
+
+// The chart's texts follow the app's font scale.
+TEST(ReviewPlanGuide, theChartTextsFollowTheFontScale) {
+    const double before = AppFontSizes::scale();
+    AppFontSizes::updateScale(1.0);
+    EXPECT_EQ(ReviewPlanFeatureForgettingCurvePainter::chartFont(12, QFont::DemiBold).pixelSize(), 12);
+    AppFontSizes::updateScale(1.25);
+    EXPECT_EQ(ReviewPlanFeatureForgettingCurvePainter::chartFont(12, QFont::DemiBold).pixelSize(), 15);
+    AppFontSizes::updateScale(before);
+}
 
 TEST(ReviewPlanLayout, switchesAtSevenHundredAndSizesTheMasterPane) {
     EXPECT_TRUE(ReviewPlanLayoutRules::isWide(700));

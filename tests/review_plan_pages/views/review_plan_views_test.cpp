@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "chinese_texts.h"
+#include "theme/app_font_sizes.h"
 #include "qml_test_helpers.h"
 #include "review_plan_fixture.h"
 #include "task_outcome.h"
@@ -183,16 +184,32 @@ TEST_F(ReviewPlanViews, theChapterTableReusesItsColumnsOnEveryChange) {
 }
 
 TEST_F(ReviewPlanViews, theGuideDrawsTheCurveAndTheRules) {
-    for (bool wide : {true, false}) {
+    // The largest text wraps one description of a row and not the other.
+    for (const auto& [wide, scale] : {std::pair{true, 1.0}, std::pair{false, 1.0}, std::pair{true, 1.25}}) {
         SCOPED_TRACE(wide);
+        SCOPED_TRACE(scale);
+        AppFontSizes::updateScale(scale);
         testing::QmlWarningCollector warnings(&engine);
         ASSERT_NO_FATAL_FAILURE(open("ReviewPlanGuideView", wide, "review-plan-forgetting-curve"));
-        EXPECT_TRUE(view.shown(QStringLiteral("review-plan-guide-rules")));
+        QQuickItem* grid = view.item(QStringLiteral("review-plan-guide-rules"));
+        ASSERT_TRUE(grid);
+        // Two to a row when wide, each pair as tall as the taller card.
+        EXPECT_EQ(grid->property("twoColumns").toBool(), wide);
+        if (wide) {
+            for (int row = 0; row < 2; ++row) {
+                QQuickItem* left = view.item(QStringLiteral("review-plan-guide-rule-%1").arg(2 * row));
+                QQuickItem* right = view.item(QStringLiteral("review-plan-guide-rule-%1").arg(2 * row + 1));
+                ASSERT_TRUE(left && right);
+                EXPECT_DOUBLE_EQ(left->height(), right->height()) << row;
+                EXPECT_DOUBLE_EQ(left->y(), right->y()) << row;
+            }
+        }
         testing::saveScreenshot(*view.window(),
-                                QStringLiteral("review_plan_guide_%1.png").arg(wide ? 1200 : 600), 300);
+                                QStringLiteral("review_plan_guide_%1_%2.png").arg(wide ? 1200 : 600).arg(scale), 300);
         EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
         view.close();
     }
+    AppFontSizes::updateScale(1.0);
 }
 
 }  // namespace

@@ -101,6 +101,13 @@ TEST_F(SectionEditPageOnScreen, desktopRowsShowEveryCellAndActOnTheController) {
         EXPECT_TRUE(shown(QString::fromLatin1(name))) << name;
     }
     testing::saveScreenshot(window, QStringLiteral("section_edit_page_desktop.png"), 200);
+    // The saved answer is coloured letter by letter against its word.
+    QQuickItem* saved = testing::findItem(item(QStringLiteral("dictation-edit-saved-input-comparison-11")),
+                                          QStringLiteral("dictation-saved-input-text"));
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(saved->property("showComparison").toBool());
+    EXPECT_EQ(saved->property("text").toString(), QStringLiteral("banan"));
+    EXPECT_EQ(saved->property("targetText").toString(), QStringLiteral("banana"));
     // WHEN the correct toggle of the second word is clicked
     testing::clickCentre(&window, item(QStringLiteral("dictation-edit-status-11")));
     // THEN the controller marks it and the row follows

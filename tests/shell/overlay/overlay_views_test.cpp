@@ -90,6 +90,27 @@ TEST_F(OverlayViewsTest, BarrierBlocksClicksUntilTheBlockingTaskCloses) {
     EXPECT_FALSE(item("global-processing-card")->isVisible());
 }
 
+// GIVEN a task whose message changes WHEN it reads "Preparing practice audio 3/20", wide and
+// narrow THEN the card shows it whole.
+TEST_F(OverlayViewsTest, TheCardShowsAChangingMessageWhole) {
+    auto task = AppProcessingController::instance()->show("Preparing practice audio");
+    settleFrames();
+    for (int width : {1280, 800}) {
+        SCOPED_TRACE(width);
+        window->resize(width, 700);
+        for (int step = 1; step <= 3; ++step) {
+            task->update({.message = QStringLiteral("Preparing practice audio %1/20").arg(step)});
+            settleFrames();
+        }
+        QQuickItem* message = item("global-processing-message");
+        ASSERT_TRUE(message);
+        EXPECT_EQ(message->property("text").toString(), QStringLiteral("Preparing practice audio 3/20"));
+        EXPECT_FALSE(message->property("truncated").toBool());
+        EXPECT_LE(testing::drawnSceneRect(message).width(), message->width() + 0.5);
+        testing::saveScreenshot(*window, QStringLiteral("processing_card_%1.png").arg(width), 100);
+    }
+}
+
 TEST_F(OverlayViewsTest, CloseControlCancelsOnlyTheShownDismissibleTask) {
     // GIVEN a non-dismissible blocking task hidden by a dismissible one
     auto* controller = AppProcessingController::instance();

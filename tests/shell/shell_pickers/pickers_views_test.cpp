@@ -336,6 +336,7 @@ TEST_P(AccountMenuViewTest, EachEntryReportsItsAction) {
 INSTANTIATE_TEST_SUITE_P(
     Entries, AccountMenuViewTest,
     ::testing::Values(EntryCase{"account-menu-profile", AccountMenuAction::Profile},
+                      EntryCase{"account-menu-settings", AccountMenuAction::Settings},
                       EntryCase{"account-menu-color-config", AccountMenuAction::ColorConfig},
                       EntryCase{"account-menu-client-download", AccountMenuAction::ClientDownload},
                       EntryCase{"account-menu-help", AccountMenuAction::Help},

@@ -200,7 +200,7 @@ TEST_F(LocalBackupFiles, deletingAFileAlreadyGoneOrTheCurrentEntryIsNoError) {
 // A save dialog that cannot be shown.
 class BrokenDialogs final : public FileDialogs {
 public:
-    QCoro::Task<QString> chooseSaveFile(QString, QString) override {
+    QCoro::Task<QString> chooseSaveFile(QString, QString, QStringList) override {
         throw std::runtime_error("no window");
         co_return QString();
     }

@@ -2,13 +2,20 @@
 
 #include "l10n/uii18n.h"
 #include "memory_preference_store.h"
+#include "qml_test_helpers.h"
 #include "task_gate.h"
 #include "task_outcome.h"
 
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 
@@ -214,6 +221,48 @@ TEST(FavoritePanelWords, CountsDistinctNonBlankKeys) {
         nullptr, std::nullopt, {PersonalWord(QStringLiteral("  "))}));
     ASSERT_TRUE(shown.value);
     EXPECT_FALSE(shown.value->has_value());
+}
+
+// GIVEN the panel as a centred dialog and as a bottom sheet WHEN an on-screen keyboard 300 high
+// shows (a stubbed keyboard area) THEN the dialog moves up to stay 16 above it and the sheet by
+// the keyboard's height; WHEN it goes THEN the panel comes back down.
+TEST_F(FavoritePanelTest, ThePanelMovesUpWithTheOnScreenKeyboard) {
+    for (bool compact : {false, true}) {
+        SCOPED_TRACE(compact);
+        repository = std::make_shared<GatedRepository>(Json::array());
+        State state(user("a@b.c"), {PersonalWord(QStringLiteral("apple"))}, QStringLiteral("Add"),
+                    compact, State::Dependencies{repository, &preferences});
+        load(state);
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        engine.rootContext()->setContextProperty(QStringLiteral("given"), &state);
+        const std::unique_ptr<QObject> object = testing::createQmlObjectFromSource(engine, R"(
+import QtQuick
+import Corvanta.PersonalVocabulary
+Window {
+    width: 900
+    height: 800
+    visible: true
+    PersonalVocabularyFavoritePanel { objectName: "panel"; panelState: given; width: 480 }
+}
+)");
+        ASSERT_TRUE(object);
+        auto* window = qobject_cast<QQuickWindow*>(object.get());
+        QQuickItem* panelItem = testing::findItem(window->contentItem(), QStringLiteral("panel"));
+        ASSERT_TRUE(panelItem);
+        ASSERT_TRUE(testing::waitForFrame(*window));
+        const double height = panelItem->height();
+        ASSERT_GT(height, 0);
+        panelItem->setProperty("keyboardRectangle", QRectF(0, 500, 900, 300));
+        const double expected = compact ? 300 : std::max(0.0, (800 + height) / 2 + 16 - 500);
+        EXPECT_DOUBLE_EQ(panelItem->property("keyboardLift").toDouble(), expected);
+        QObject* lift = panelItem->findChild<QObject*>(QStringLiteral("personal-vocabulary-favorite-keyboard-lift"));
+        ASSERT_TRUE(lift);
+        // In 180 ms, eased.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(lift->property("y").toDouble() + expected) < 0.5; }, 2000));
+        panelItem->setProperty("keyboardRectangle", QRectF());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(lift->property("y").toDouble()) < 0.5; }, 2000));
+    }
 }
 
 }  // namespace

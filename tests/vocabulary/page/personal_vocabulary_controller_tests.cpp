@@ -192,6 +192,22 @@ TEST_F(VocabularyControllerTest, SearchAndTagsNarrowTheChapters) {
     ASSERT_EVENTUALLY_EQ(controller->displayTagLabels(), (QStringList{"Trip", "easy"}), 2000);
 }
 
+// GIVEN a vocabulary of six hundred chapters shown through a search WHEN the search is cleared
+// THEN the list of every chapter is made over several turns of the event loop, not in the call.
+TEST_F(VocabularyControllerTest, ALargeVocabularyGivesWayWhileItsListIsMade) {
+    Json chapters = Json::array();
+    for (int i = 0; i < 600; ++i) {
+        chapters.push_back(chapter(QStringLiteral("Book %1").arg(i).toUtf8().constData(), {"Unit"}, {}));
+    }
+    auto controller = make(std::move(chapters));
+    controller->setSearchQuery(QStringLiteral("book 599"));
+    ASSERT_EVENTUALLY_EQ(namesOf(*controller), QStringList{"Book 599"}, 5000);
+
+    controller->setSearchQuery(QString());
+    EXPECT_EQ(namesOf(*controller), QStringList{"Book 599"}) << "made without giving way";
+    ASSERT_EVENTUALLY_EQ(namesOf(*controller).size(), 600, 5000);
+}
+
 TEST_F(VocabularyControllerTest, DeletingRepairsTheSelection) {
     struct Case {
         int selected;
@@ -224,7 +240,7 @@ TEST_F(VocabularyControllerTest, ASectionDeleteAsksAboutTheSectionAndRemovesOnly
     auto controller = make(Json::array({chapter("A", {"one", "two"})}));
     ASSERT_TRUE(test::awaitOutcome(controller->showDeleteSectionDialog(0, 0)).value);
     EXPECT_EQ(confirmTexts,
-              QStringList{QStringLiteral("common.delete.section|"
+              QStringList{QStringLiteral("personalVocabulary.delete.section.title|"
                                          "personalVocabulary.delete.section.confirm")});
     ASSERT_EVENTUALLY(controller->manager().chapters()[0].chapterData.size() == 1, 5000);
     EXPECT_EQ(controller->manager().chapters()[0].chapterData[0].name, QStringLiteral("two"));

@@ -14,6 +14,7 @@
 #include "chinese_texts.h"
 #include "eventually.h"
 #include "qml_module_import.h"
+#include "pages/learning_plan/shared/learning_plan_book_styles.h"
 #include "qml_test_helpers.h"
 #include "task_outcome.h"
 
@@ -102,6 +103,13 @@ TEST_F(PersonalVocabularyViews, theHeaderAndTheChapterListShowTheChapters) {
         // Names are data: markup shows as typed.
         EXPECT_TRUE(texts.contains(QStringLiteral("<i>Food</i>")))
             << texts.join(u'|').toStdString();
+        // A tag's chip takes the tag's palette colour.
+        QQuickItem* chip = view.item(QStringLiteral("personal-vocabulary-chapter-tag-trip-0"));
+        ASSERT_TRUE(chip);
+        const QColor tagColor = bookTagStyleFor(QStringLiteral("trip")).foreground;
+        EXPECT_EQ(chip->property("contentColor").value<QColor>(), tagColor);
+        EXPECT_EQ(chip->property("fillColor").value<QColor>().rgb(), tagColor.rgb());
+        EXPECT_NEAR(chip->property("fillColor").value<QColor>().alphaF(), 0.1, 0.01);
         testing::saveScreenshot(*view.window(),
                                 masterPane ? QStringLiteral("personal_vocabulary_list_wide.png")
                                            : QStringLiteral("personal_vocabulary_list_narrow.png"),
@@ -127,6 +135,26 @@ TEST_F(PersonalVocabularyViews, theSectionGridShowsTheChaptersSections) {
         testing::saveScreenshot(
             *view.window(), QStringLiteral("personal_vocabulary_sections_%1.png").arg(width), 100);
         EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
+        view.close();
+    }
+    // A cover that fails to load shows the placeholder picture in its place.
+    {
+        ASSERT_NO_FATAL_FAILURE(
+            open("PersonalVocabularyDetailContent { width: 1200; height: 700; controller: given; "
+                 "chapterIndex: 0; windowWidth: 1200 }",
+                 1200, "personal-vocabulary-section-cover"));
+        QQuickItem* cover = view.item(QStringLiteral("personal-vocabulary-section-cover"));
+        ASSERT_TRUE(cover);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return cover->property("status").toInt() == 1; }, 5000))
+            << "the asset cover loads";
+        QQuickItem* placeholder = testing::findItem(
+            cover->parentItem(), QStringLiteral("personal-vocabulary-section-cover-placeholder"));
+        ASSERT_TRUE(placeholder);
+        EXPECT_FALSE(placeholder->isVisible());
+        cover->setProperty("source", QUrl(QStringLiteral("qrc:/no/such/cover.webp")));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return placeholder->isVisible(); }, 5000));
+        EXPECT_TRUE(testing::findItem(placeholder, QStringLiteral("dictation-placeholder-brand")));
+        testing::saveScreenshot(*view.window(), QStringLiteral("personal_vocabulary_cover_failed.png"), 100);
         view.close();
     }
     // A chapter index out of range shows the placeholder only.

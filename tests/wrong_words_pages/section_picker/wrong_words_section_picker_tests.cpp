@@ -1,11 +1,15 @@
 #include "pages/wrong_words/wrong_words_section_picker.h"
 
+#include "l10n/app_locale.h"
 #include "l10n/uii18n.h"
+#include "locale_controller.h"
 #include "services/utils/user_facing_error_message.h"
 
 #include "fake_timers.h"
 #include "practice_json.h"
 #include "task_outcome.h"
+
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -181,6 +185,24 @@ TEST_F(SectionPickerTest, theChosenSectionReplacesTheListUnderItsCatalogueIndexe
     EXPECT_EQ(picker->label(), QStringLiteral("Loaded section"));
     EXPECT_EQ(picker->tooltip(), section->buttonText());
     EXPECT_TRUE(errors.isEmpty());
+}
+
+// GIVEN the picker's button without a section WHEN the interface language changes THEN its
+// text and tooltip are announced again, and read in the new language.
+TEST_F(SectionPickerTest, theButtonTextFollowsALanguageSwitch) {
+    auto picker = makePicker();
+    const auto switchTo = [](const char* language) {
+        const AppLocale locale{QString::fromLatin1(language), {}, {}};
+        LocaleController::instance()->setLocale(locale);
+        return !test::awaitOutcome(UiI18n::loadLocale(locale)).error;
+    };
+    ASSERT_TRUE(switchTo("en"));
+    EXPECT_EQ(picker->label(), QStringLiteral("Chapter"));
+    QSignalSpy announced(picker.get(), &WrongWordsSectionPicker::textsChanged);
+    ASSERT_TRUE(switchTo("de"));
+    EXPECT_GE(announced.count(), 1);
+    EXPECT_EQ(picker->label(), QStringLiteral("Kapitel"));
+    ASSERT_TRUE(switchTo("en"));
 }
 
 TEST_F(SectionPickerTest, aSecondOpeningStartsOnTheSectionShown) {

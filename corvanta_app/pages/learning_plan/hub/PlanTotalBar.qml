@@ -40,7 +40,8 @@ Rectangle {
             }
             Text {
                 anchors.baseline: parent.children[0].baseline
-                text: UiTexts.tr("online.words")
+                textFormat: Text.PlainText
+                text: UiTexts.trPlural("online.words", bar.count)
                 color: AppDesignTheme.primary
                 font.pixelSize: AppFontSizes.s14
             }

@@ -622,7 +622,7 @@ QCoro::Task<bool> PersonalVocabularyEditorImportController::confirmRemoveImportS
         co_return false;
     }
     QPointer<PersonalVocabularyEditorImportController> self(this);
-    const bool confirmed = co_await confirmDialog(QStringLiteral("common.delete.section"),
+    const bool confirmed = co_await confirmDialog(QStringLiteral("personalVocabulary.delete.section.title"),
                                                   QStringLiteral("common.delete.section.draftWarning"),
                                                   QStringLiteral("common.delete"));
     if (!self || isDisposed() || !confirmed || !removeImportSectionAt(sectionIndex)) {

@@ -25,6 +25,21 @@ Item {
                                        : Math.min(500, Math.max(0, root.windowWidth - 48))
     readonly property real pad: root.compact ? 20 : 28
 
+    // The on-screen keyboard's area in the window, from whichever input method shows one.
+    property rect keyboardRectangle: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle
+                                                            : Qt.rect(0, 0, 0, 0)
+    // How far the panel moves up: the sheet sits on the keyboard, the centred dialog keeps a
+    // 16-pixel margin above it.
+    readonly property real keyboardLift: root.keyboardRectangle.height <= 0 ? 0
+        : root.compact ? root.keyboardRectangle.height
+        : Math.max(0, (root.windowHeight + panel.height) / 2 + 16
+                      - (root.windowHeight - root.keyboardRectangle.height))
+    transform: Translate {
+        objectName: "personal-vocabulary-favorite-keyboard-lift"
+        y: -root.keyboardLift
+        Behavior on y { NumberAnimation { duration: 180; easing.type: Easing.OutCubic } }
+    }
+
     objectName: root.compact ? "personal-vocabulary-favorite-bottom-sheet"
                              : "personal-vocabulary-favorite-dialog"
     implicitWidth: root.panelWidth

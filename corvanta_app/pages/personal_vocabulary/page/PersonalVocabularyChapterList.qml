@@ -100,6 +100,20 @@ Column {
             subtitle: UiTexts.tr("common.value.words.text", [model.wordCount])
             selectedColor: "#FF9B31"
             dragHandleLabel: UiTexts.tr("common.drag.to.reorder")
+            leading: Component {
+                Rectangle {
+                    width: 40; height: 40; radius: 20
+                    color: Qt.rgba(1, 0.608, 0.192, 0.12)
+                    Text {
+                        objectName: "personal-vocabulary-import-draft-initial"
+                        anchors.centerIn: parent
+                        text: model.initial
+                        textFormat: Text.PlainText
+                        color: "#FF9B31"
+                        font.bold: true
+                    }
+                }
+            }
             tags: [PTag { text: UiTexts.tr("common.draft.status") }]
             menuItems: [
                 AppPopupMenuItem { value: "delete"; icon: "delete_outline"; label: UiTexts.tr("common.delete.draft"); severity: PSeverity.Secondary }
@@ -136,8 +150,11 @@ Column {
                     PTag {
                         required property var modelData
                         required property int index
+                        readonly property color tagColor: cardItem.model.tagColors[index]
                         objectName: "personal-vocabulary-chapter-tag-" + modelData + "-" + index
                         text: modelData
+                        foregroundColor: tagColor
+                        backgroundColor: Qt.rgba(tagColor.r, tagColor.g, tagColor.b, 0.1)
                     }
                 }
             }

@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import Tessera
 import Corvanta.Shell
+import Corvanta.DictationImages
 import Corvanta.PersonalVocabularyPage
 
 // One chapter's sections: the header with the rename button and counts, the drafts that target
@@ -76,11 +77,29 @@ Item {
         color: AppDesignTheme.surface
         clip: true
         Image {
+            id: cover
+            objectName: "personal-vocabulary-section-cover"
             width: parent.width
             height: parent.height - 132
             source: face.tileData.cover ? "qrc:/" + face.tileData.cover : ""
             fillMode: Image.PreserveAspectCrop
             asynchronous: true
+        }
+        // A cover that cannot be shown: the dictation's default picture, a 360 x 120 box fitted
+        // into 60 % of the width and the cover's height. It takes no input.
+        Item {
+            objectName: "personal-vocabulary-section-cover-placeholder"
+            visible: cover.status === Image.Error || cover.source.toString() === ""
+            enabled: false
+            width: cover.width
+            height: cover.height
+            DictationDefaultImageBackground {
+                readonly property real fit: Math.min(parent.width * 0.6 / 360, parent.height / 120)
+                width: 360
+                height: 120
+                anchors.centerIn: parent
+                scale: fit
+            }
         }
         Column {
             anchors.bottom: parent.bottom

@@ -644,7 +644,7 @@ QCoro::Task<> PersonalVocabularyController::showDeleteSectionDialog(int chapterI
     const int sectionIdentity =
         chapter.chapterData[static_cast<size_t>(sectionIndex)].screenIdentity();
     const bool confirmed =
-        co_await showDeleteConfirm(QStringLiteral("common.delete.section"),
+        co_await showDeleteConfirm(QStringLiteral("personalVocabulary.delete.section.title"),
                                    QStringLiteral("personalVocabulary.delete.section.confirm"));
     if (!self || m_isDisposed || !confirmed) {
         co_return;

@@ -30,6 +30,11 @@ namespace corvanta {
 namespace {
 
 const QString kPersonalCorpus = QStringLiteral("personal_corpus");
+// How much a loop on the UI thread does before it lets the event loop run: a vocabulary of forty
+// books never holds a frame.
+constexpr size_t kIndexesPerTurn = 256;
+constexpr size_t kChaptersPerTurn = 64;
+constexpr int kWordsPerTurn = 256;
 
 QString lowered(const QString& text) {
     return jsToLowerCase(text);
@@ -189,6 +194,13 @@ QVariant PersonalVocabularyChapterModel::data(const QModelIndex& index, int role
             return static_cast<int>(chapter.chapterData.size());
         case TagsRole:
             return visibleTags(chapter);
+        case TagColorsRole: {
+            QVariantList colors;
+            for (const QString& tag : visibleTags(chapter)) {
+                colors.append(bookTagStyleFor(tag).foreground);
+            }
+            return colors;
+        }
         case AccentRole: {
             const QStringList tags = visibleTags(chapter);
             return tags.isEmpty() ? QColor(QStringLiteral("#8E7BFF"))
@@ -205,7 +217,8 @@ QHash<int, QByteArray> PersonalVocabularyChapterModel::roleNames() const {
     return {{IdentityRole, "identity"},   {ChapterIndexRole, "chapterIndex"},
             {NameRole, "name"},           {InitialRole, "initial"},
             {WordCountRole, "wordCount"}, {SectionCountRole, "sectionCount"},
-            {TagsRole, "tags"},           {AccentRole, "accent"},
+            {TagsRole, "tags"},           {TagColorsRole, "tagColors"},
+            {AccentRole, "accent"},
             {SelectedRole, "selected"}};
 }
 
@@ -571,15 +584,31 @@ QCoro::Task<> PersonalVocabularyController::refreshDisplayChaptersInBackground()
     for (const QString& tag : m_selectedTags) {
         tags.push_back(jsonFromString(normalizeTag(tag)));
     }
+    const auto superseded = [&] {
+        return !self || m_isDisposed || generation != m_displayChaptersGeneration;
+    };
     Json indexes = Json::array();
     if (m_searchQuery.isEmpty() && m_selectedTags.isEmpty()) {
         for (size_t index = 0; index < snapshot.size(); ++index) {
             indexes.push_back(static_cast<qint64>(index));
+            if ((index + 1) % kIndexesPerTurn == 0) {
+                co_await yieldToUiIdle();
+                if (superseded()) {
+                    co_return;
+                }
+            }
         }
     } else {
         // Only the names and tags cross to the worker, never the words.
+        const QString query = m_searchQuery;
         Json chapters = Json::array();
         for (const PersonalChapter& chapter : snapshot) {
+            if (!chapters.empty() && chapters.size() % kChaptersPerTurn == 0) {
+                co_await yieldToUiIdle();
+                if (superseded()) {
+                    co_return;
+                }
+            }
             Json chapterTags = Json::array();
             for (const QString& tag : chapter.tags) {
                 chapterTags.push_back(jsonFromString(normalizeTag(tag)));
@@ -593,11 +622,11 @@ QCoro::Task<> PersonalVocabularyController::refreshDisplayChaptersInBackground()
                                     {"tests", std::move(tests)}});
         }
         Json request{{"chapters", std::move(chapters)},
-                     {"query", jsonFromString(m_searchQuery)},
+                     {"query", jsonFromString(query)},
                      {"tags", std::move(tags)}};
         indexes = co_await runBackgroundTask(&filterChapterIndicesInBackground, std::move(request));
     }
-    if (!self || m_isDisposed || generation != m_displayChaptersGeneration) {
+    if (superseded()) {
         co_return;
     }
     std::vector<DisplayChapter> display;
@@ -619,8 +648,16 @@ QCoro::Task<> PersonalVocabularyController::refreshDisplayTagsInBackground() {
     QPointer<PersonalVocabularyController> self(this);
     const int generation = ++m_displayTagsGeneration;
     Json tags = Json::array();
-    for (const PersonalChapter& chapter : m_manager->chapters()) {
-        for (const QString& tag : chapter.tags) {
+    // A copy: the chapters may change while the loop gives way.
+    const std::vector<PersonalChapter> snapshot = m_manager->chapters();
+    for (size_t index = 0; index < snapshot.size(); ++index) {
+        if (index > 0 && index % kChaptersPerTurn == 0) {
+            co_await yieldToUiIdle();
+            if (!self || m_isDisposed || generation != m_displayTagsGeneration) {
+                co_return;
+            }
+        }
+        for (const QString& tag : snapshot[index].tags) {
             tags.push_back(jsonFromString(tag));
         }
     }
@@ -717,20 +754,37 @@ QCoro::Task<> PersonalVocabularyController::calculatePendingWrongWordCountWhenId
     if (!self || m_isDisposed) {
         co_return;
     }
+    // Copies: both may change while the loops give way; a change raises the generation, and the
+    // count is made again.
+    const std::vector<PersonalChapter> chapters = m_manager->chapters();
+    const QList<WrongWordEntry> entries = m_wrongWordEntries;
     QSet<QString> vocabulary;
-    for (const PersonalChapter& chapter : m_manager->chapters()) {
+    int words = 0;
+    for (const PersonalChapter& chapter : chapters) {
         for (const PersonalTest& test : chapter.chapterData) {
             for (const PersonalWord& word : test.wordsData) {
                 const QString key = lowered(jsTrim(word.word));
                 if (!key.isEmpty()) {
                     vocabulary.insert(key);
                 }
+                if (++words % kWordsPerTurn == 0) {
+                    co_await yieldToUiIdle();
+                    if (!self || m_isDisposed) {
+                        co_return;
+                    }
+                }
             }
         }
     }
     QSet<QString> pending;
-    for (const WrongWordEntry& entry : m_wrongWordEntries) {
-        const QString key = lowered(jsTrim(entry.word.word));
+    for (qsizetype index = 0; index < entries.size(); ++index) {
+        if (index > 0 && index % kWordsPerTurn == 0) {
+            co_await yieldToUiIdle();
+            if (!self || m_isDisposed) {
+                co_return;
+            }
+        }
+        const QString key = lowered(jsTrim(entries[index].word.word));
         if (!key.isEmpty() && !vocabulary.contains(key)) {
             pending.insert(key);
         }

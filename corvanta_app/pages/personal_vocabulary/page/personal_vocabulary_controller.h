@@ -99,6 +99,8 @@ public:
         WordCountRole,
         SectionCountRole,
         TagsRole,
+        // The palette text colour of each of the tags.
+        TagColorsRole,
         AccentRole,
         SelectedRole,
     };

@@ -133,7 +133,7 @@ QCoro::Task<> MyAccountContentState::chooseAvatarTask(QPointer<QQmlComponent> pi
         co_return;
     }
     AppDialogOptions options;
-    options.title = QStringLiteral("common.choose.image");
+    options.title = UiI18n::tr(QStringLiteral("common.choose.image"));
     options.content = picker.data();
     const QVariant chosen = co_await showAppDialog(m_contextItem.data(), options);
     if (!self) {

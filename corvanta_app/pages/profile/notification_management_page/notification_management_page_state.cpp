@@ -173,7 +173,7 @@ QCoro::Task<> NotificationManagementPageState::pickTimeTask(QPointer<QQmlCompone
         co_return;
     }
     AppDialogOptions options;
-    options.title = QStringLiteral("select.time.notification.card");
+    options.title = UiI18n::tr(QStringLiteral("select.time.notification.card"));
     options.content = picker.data();
     options.maxWidth = 360;
     QQuickWindow* window = m_contextItem->window();
@@ -204,7 +204,7 @@ QCoro::Task<> NotificationManagementPageState::pickIntervalTask(QPointer<QQmlCom
         co_return;
     }
     AppDialogOptions options;
-    options.title = QStringLiteral("automatic.switching.desktop.cards");
+    options.title = UiI18n::tr(QStringLiteral("automatic.switching.desktop.cards"));
     options.content = choice.data();
     options.maxWidth = 360;
     const QVariant picked = co_await showAppDialog(m_contextItem.data(), options);

@@ -39,7 +39,7 @@ Rectangle {
         if (page.router && page.router.canPopAppPage())
             page.router.popAppPage()
         else if (page.router)
-            page.router.go("/home")
+            page.router.go(ToolDestination.route(ToolDestination.Overview))
     }
 
     function selectBook(name) {

@@ -363,17 +363,15 @@ FocusScope {
                     }
                     Component {
                         id: savedCell
-                        Label {
+                        DictationSavedInputCell {
                             objectName: row.word.savedAnswerBlank ? "dictation-edit-saved-input-" + row.oi
                                         : "dictation-edit-saved-input-comparison-" + row.oi
-                            verticalAlignment: Text.AlignVCenter
-                            textFormat: Text.PlainText
-                            text: row.word.savedAnswer
-                            elide: Text.ElideRight
-                            color: row.word.savedAnswerBlank ? "#A0A3AF"
-                                   : row.word.savedAnswer.trim().toLowerCase() === row.word.word.trim().toLowerCase()
-                                     ? "#5B6CFF" : "#E5484D"
-                            TapHandler { onTapped: page.controller.selectInput(row.word.position) }
+                            fixedHeight: shell.height
+                            inset: 0
+                            answerText: row.word.savedAnswer
+                            targetText: row.word.word
+                            compare: !row.word.savedAnswerBlank
+                            onTapped: page.controller.selectInput(row.word.position)
                         }
                     }
                     PToolTip {

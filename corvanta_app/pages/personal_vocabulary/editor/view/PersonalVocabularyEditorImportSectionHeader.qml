@@ -94,7 +94,7 @@ Item {
                 text: true
                 iconOnly: true
                 icon: "delete"
-                tooltip: "common.delete.section"
+                tooltip: "personalVocabulary.delete.section.title"
                 onPressed: root.remove()
             }
         }
