@@ -370,6 +370,8 @@ int mountRootView(velo::Engine* engine, corvanta::AppRouterController* controlle
             corvanta::AppInfoMessage::showWarn(corvanta::UiI18n::tr(
                 kind == corvanta::StoredDataDamage::preferences
                     ? QStringLiteral("storage.preferences.damagedReset")
+                : kind == corvanta::StoredDataDamage::savedValue
+                    ? QStringLiteral("storage.savedValue.damagedSetAside")
                     : QStringLiteral("storage.practiceData.damagedRecovered")));
         });
     };

@@ -8,6 +8,7 @@ namespace corvanta {
 enum class StoredDataDamage {
     preferences,   // preferences.json: the settings start afresh, answers of its journal kept
     practiceData,  // a practice-data file: the book is rebuilt from its section files
+    savedValue,    // a saved record (drafts, a note's local copy, the last cloud file): set aside
 };
 
 // Tells the learner, once per kind and handler: a second damaged file is not news. Reports made

@@ -4,7 +4,9 @@
 
 #include "services/practice_data/practice_data_layout.h"
 #include "services/practice_data/practice_data_sanitizer.h"
+#include "services/storage/app_preferences.h"
 #include "services/storage/stored_data_damage.h"
+#include "stored_damage_kinds.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -340,6 +342,73 @@ TEST_P(WrongShapeFieldTest, TheFieldsOwnReadMovesItAsideAsTheStartDoes) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, WrongShapeFieldTest, ::testing::ValuesIn(kWrongShapes),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The record of the last cloud file, damaged while the program was closed, as the preference
+// the store writes or as a file of an older version.
+class DamagedLastCloudFileTest : public PracticeStoreTest,
+                                 public ::testing::WithParamInterface<
+                                     std::tuple<testing::StoredDamage, bool>> {
+protected:
+    void SetUp() override {
+        PracticeStoreTest::SetUp();
+        PracticeDataStorage::bindAccount(kEmail);
+        setStoredDataDamageHandler([this](StoredDataDamage kind) { reports.push_back(kind); });
+    }
+    void TearDown() override {
+        setStoredDataDamageHandler(nullptr);
+        PracticeStoreTest::TearDown();
+    }
+
+    PracticeDataStorage storage;
+    std::vector<StoredDataDamage> reports;
+};
+
+TEST_P(DamagedLastCloudFileTest, IsKeptAsideToldOnceAndNotTakenForAFileName) {
+    // GIVEN practice data and a damaged record of the last cloud file
+    const auto& [damage, asFile] = GetParam();
+    const Json data = {{"timestamp", "100"}, {"b1", practisedBook()}};
+    ASSERT_TRUE(run(storage.saveCorpusData(data)));
+    const QString key = PracticeDataAccountScope::keyFor(kLatestCloudFileKey);
+    const QByteArray damaged = damage.apply("Corvanta_Data_20261230_101500.json");
+    if (asFile) {
+        ASSERT_TRUE(run(writeAppFileString(key, QString::fromUtf8(damaged))));
+    } else {
+        appPreferenceStore().setString(key, QString::fromUtf8(damaged));
+    }
+    const std::string name = damage.name;
+
+    // WHEN two starts read it
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        setStoredDataDamageHandler([this](StoredDataDamage kind) { reports.push_back(kind); });
+        PracticeDataStorage::clearMemoryCacheOnly();
+        const std::optional<QString> latest = run(PracticeDataStorage::readLatestCloudFileName());
+
+        // THEN a cut name is still a name and an empty one none; every other damage reads as
+        // none, kept aside and told once; the practice data is untouched
+        if (name == "Truncated") {
+            EXPECT_EQ(latest, QStringLiteral("Corvanta_Data_202"));
+            EXPECT_TRUE(reports.empty());
+        } else {
+            EXPECT_FALSE(latest);
+            const std::vector<StoredDataDamage> once =
+                name == "Empty" ? std::vector<StoredDataDamage>{}
+                                : std::vector<StoredDataDamage>{StoredDataDamage::savedValue};
+            EXPECT_EQ(reports, once);
+        }
+        const std::shared_ptr<const Json> read = run(PracticeDataStorage::readCorpusData());
+        ASSERT_TRUE(read);
+        EXPECT_EQ((*read)["b1"], sanitizePracticeDataForPersistence(data)["b1"]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DamagedLastCloudFileTest,
+    ::testing::Combine(::testing::ValuesIn(testing::kStoredDamages), ::testing::Bool()),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) ? "AsFile" : "AsPreference");
+    });
 
 TEST_F(PracticeStoreTest, TemporariesLeftByAKilledWriterAreRemovedAtTheNextStart) {
     // GIVEN a store folder no write has used yet in this process, holding a whole file, the
