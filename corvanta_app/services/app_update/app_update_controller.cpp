@@ -120,9 +120,8 @@ QCoro::Task<bool> AppUpdateController::runSilentCheck(bool force) {
     PreferenceStore* store = preferences();
     const qint64 now = m_options.nowMs();
     const qint64 last = store ? store->getInt(kLastCheckKey).value_or(0) : 0;
-    // A stored time in the future also waits, until 4 hours after it. Compared without a
-    // difference, which a damaged time far in the past would overflow.
-    if (!force && last > now - kSilentCheckIntervalMs) {
+    // A stored time in the future also waits, until 4 hours after it.
+    if (!force && now - last < kSilentCheckIntervalMs) {
         co_return false;
     }
     setStatus(Status::checking);

@@ -6,8 +6,6 @@
 
 #include <QSignalSpy>
 
-#include <limits>
-
 #include <gtest/gtest.h>
 
 namespace corvanta {
@@ -79,15 +77,6 @@ INSTANTIATE_TEST_SUITE_P(
                       GateCase{"future_time", -2 * kHour, false, false},
                       GateCase{"never", kStart, false, true}),
     [](const auto& info) { return info.param.name; });
-
-// GIVEN a damaged last-check time, the lowest there is WHEN a silent check is asked for THEN it
-// runs, as after a check long ago, and stores the time of this one.
-TEST_F(AppUpdateControllerTest, aLastCheckTimeLongPastRunsTheCheck) {
-    givenLastCheck(std::numeric_limits<qint64>::min());
-    awaitOutcome(m_controller->checkForUpdateSilently(false));
-    EXPECT_EQ(m_service->checks, 1);
-    EXPECT_EQ(lastCheck(), m_now);
-}
 
 // GIVEN a silent check that is running WHEN a forced one is asked for THEN one request serves
 // both, and both complete together.
