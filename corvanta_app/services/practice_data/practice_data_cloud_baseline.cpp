@@ -1,4 +1,5 @@
 // The cloud baseline, the last cloud file name, and the removal of an account's data.
+#include "services/storage/stored_json_value.h"
 #include "services/backend/backend_interface_text.h"
 #include "services/backend/backend_payload_codec.h"
 #include "services/practice_data/practice_data_files.h"
@@ -7,12 +8,12 @@
 #include "services/practice_data/practice_data_storage_internal.h"
 #include "services/storage/app_preferences.h"
 #include "services/storage/stored_data_damage.h"
-#include "services/storage/stored_json_value.h"
+#include "models/json_value_utils.h"
 #include "services/utils/text_semantics.h"
 
 #include "preference_store.h"
 
-#include <QDebug>
+#include <QtDebug>
 
 #include <set>
 
