@@ -225,6 +225,34 @@ TEST_F(DamagedShardTest, AFieldSaveOverADamagedBookStartsFromTheRebuiltBook) {
     EXPECT_EQ(answersIn((*read)["b1"]), answersIn(data["b1"]) + 1);
 }
 
+TEST_F(PracticeStoreTest, TemporariesLeftByAKilledWriterAreRemovedAtTheNextStart) {
+    // GIVEN a store folder no write has used yet in this process, holding a whole file, the
+    // temporary a write killed before its rename left, and one named as a write under way now
+    QTemporaryDir root;
+    AppDirectories::setRootOverride(root.path());
+    const QString folder = storageDirectory();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString target = folder + '/' + fileNameForKey(QStringLiteral("k"));
+    const auto writeFile = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    writeFile(target, "\"whole\"");
+    const QString killed = target + QStringLiteral(".1600000000000000.17.tmp");
+    writeFile(killed, "\"ha");
+    const QString underWay =
+        target +
+        QStringLiteral(".%1.3.tmp").arg(QDateTime::currentMSecsSinceEpoch() * 1000 + 60'000'000);
+    writeFile(underWay, "\"new");
+
+    // WHEN the store is first used THEN the killed writer's temporary is gone, the file reads
+    // as it was and the other temporary stays
+    EXPECT_EQ(run(readAppFileString(QStringLiteral("k"))), QStringLiteral("\"whole\""));
+    EXPECT_FALSE(QFileInfo::exists(killed));
+    EXPECT_TRUE(QFileInfo::exists(underWay));
+}
+
 // Valid JSON of another shape than the review plan's and the statistics' readers take.
 struct WrongShape {
     const char* name;
@@ -409,34 +437,6 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(info.param).name) +
                (std::get<1>(info.param) ? "AsFile" : "AsPreference");
     });
-
-TEST_F(PracticeStoreTest, TemporariesLeftByAKilledWriterAreRemovedAtTheNextStart) {
-    // GIVEN a store folder no write has used yet in this process, holding a whole file, the
-    // temporary a write killed before its rename left, and one named as a write under way now
-    QTemporaryDir root;
-    AppDirectories::setRootOverride(root.path());
-    const QString folder = storageDirectory();
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString target = folder + '/' + fileNameForKey(QStringLiteral("k"));
-    const auto writeFile = [](const QString& path, const QByteArray& bytes) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    };
-    writeFile(target, "\"whole\"");
-    const QString killed = target + QStringLiteral(".1600000000000000.17.tmp");
-    writeFile(killed, "\"ha");
-    const QString underWay =
-        target +
-        QStringLiteral(".%1.3.tmp").arg(QDateTime::currentMSecsSinceEpoch() * 1000 + 60'000'000);
-    writeFile(underWay, "\"new");
-
-    // WHEN the store is first used THEN the killed writer's temporary is gone, the file reads
-    // as it was and the other temporary stays
-    EXPECT_EQ(run(readAppFileString(QStringLiteral("k"))), QStringLiteral("\"whole\""));
-    EXPECT_FALSE(QFileInfo::exists(killed));
-    EXPECT_TRUE(QFileInfo::exists(underWay));
-}
 
 }  // namespace
 }  // namespace corvanta::testing
