@@ -586,10 +586,10 @@ bool isAbsentOr(const Json& object, const char* key, bool (Json::*is)() const no
     return found == object.end() || found->is_null() || ((*found).*is)();
 }
 
+// The containers only: the counts and lists inside a day are read tolerantly (text for a number,
+// one text for a list).
 bool hasStatisticsShape(const Json& statistics) {
-    if (!statistics.is_object() || !isAbsentOr(statistics, "version", &Json::is_number) ||
-        !isAbsentOr(statistics, "initialized", &Json::is_boolean) ||
-        !isAbsentOr(statistics, "corpora", &Json::is_object)) {
+    if (!statistics.is_object() || !isAbsentOr(statistics, "corpora", &Json::is_object)) {
         return false;
     }
     const auto corpora = statistics.find("corpora");
@@ -603,18 +603,6 @@ bool hasStatisticsShape(const Json& statistics) {
         for (const Json& day : corpus) {
             if (!day.is_object()) {
                 return false;
-            }
-            for (const char* count : {"practice_attempts", "correct_attempts",
-                                      "pending_review_words", "practice_duration_seconds"}) {
-                if (!isAbsentOr(day, count, &Json::is_number)) {
-                    return false;
-                }
-            }
-            for (const char* list : {"learned_word_keys", "reviewed_word_keys", "attempt_keys",
-                                     "started_section_keys", "completed_section_keys"}) {
-                if (!isAbsentOr(day, list, &Json::is_array)) {
-                    return false;
-                }
             }
         }
     }

@@ -109,8 +109,8 @@ QStringList sectionManifestEntriesOf(const Json& book);
 
 // Whether a stored field holds what its readers take: the review plan's "review_data" (an object,
 // its "practiced_test" a list) and "review_corpus" (a list), and the learning statistics (an
-// object of corpora of days, numbers and lists where the statistics write them). A field of
-// another shape is damage: its readers would see nothing and the next save would replace it.
+// object of corpora, each an object of days, each an object). A field of another shape is
+// damage: its readers would see nothing and the next save would replace it.
 bool hasStoredFieldShape(const std::string& key, const Json& value);
 
 // Assembles the map from the raw sharded form: the metadata object's entries first, then every
