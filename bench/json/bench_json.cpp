@@ -183,6 +183,35 @@ void BM_BuildPatch(benchmark::State& state) {
     setThroughput(state, documentText().size());
 }
 
+// One object of 200 000 keys (a statistics record or a map of books grown large, or a hostile
+// file): each key's look-up while reading must not walk the keys before it.
+const std::string& manyKeysText() {
+    static const std::string text = [] {
+        Json object = Json::object();
+        for (int i = 0; i < 200000; ++i) {
+            object["k" + std::to_string(i * 7919 % 1000003)] = i;
+        }
+        return corvanta::jsonDump(object);
+    }();
+    return text;
+}
+
+void BM_ManyKeysAccept(benchmark::State& state) {
+    const std::string& text = manyKeysText();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Json::accept(text));
+    }
+    setThroughput(state, text.size());
+}
+
+void BM_ManyKeysParse(benchmark::State& state) {
+    const std::string& text = manyKeysText();
+    for (auto _ : state) {
+        loadOnce(state, [&] { return corvanta::jsonParse(text); });
+    }
+    setThroughput(state, text.size());
+}
+
 BENCHMARK(BM_RawParseAccept)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Parse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibraryParse)->Unit(benchmark::kMillisecond);
@@ -190,6 +219,8 @@ BENCHMARK(BM_SmallEdit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveJsonDump)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveLibraryDump)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildPatch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ManyKeysAccept)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ManyKeysParse)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -200,6 +231,8 @@ int main(int argc, char** argv) {
                                "BM_RawParseAccept", 1.5);
     reporter.printAgainstFloor("library parse into Json (Json::parse)", "BM_LibraryParse",
                                "accept pass", "BM_RawParseAccept");
+    reporter.printAgainstFloor("object of 200 000 keys into Json (jsonParse)", "BM_ManyKeysParse",
+                               "accept pass", "BM_ManyKeysAccept", 2.0);
     reporter.printAgainstFloor("save (jsonDump)", "BM_SaveJsonDump", "library dump",
                                "BM_SaveLibraryDump");
     return 0;

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "indexed_ordered_map.h"
 #include "preference_store.h"
-
-#include <nlohmann/json.hpp>
 
 #include <functional>
 
@@ -15,7 +14,7 @@ namespace corvanta {
 // since a later version sharing the file may still need them.
 class PreferenceStoreBase : public PreferenceStore {
 public:
-    using Json = nlohmann::ordered_json;
+    using Json = OrderedJson;
 
     std::optional<QString> getString(const QString& key) const final;
     std::optional<bool> getBool(const QString& key) const final;

@@ -25,6 +25,7 @@
 #include "services/backend/corvanta_authorization.h"
 #include "services/device_management/device_management_client.h"
 #include "services/network/wire_network_client.h"
+#include "services/practice_data/practice_data_storage.h"
 #include "services/storage/app_preferences.h"
 #include "task_outcome.h"
 #include "toast_texts.h"
@@ -178,6 +179,37 @@ TEST_F(AppStartupEndToEnd, storedLoginGoesFromLoadingToHome) {
     ASSERT_TRUE(AuthSessionController::instance());
     EXPECT_EQ(AuthSessionController::instance()->currentEmail(),
               QStringLiteral("e2e.start@example.com"));
+}
+
+// A statistics record of 200 000 days: the start reads it like any other and reaches home
+// within the harness's bound (reading each key once walked all the keys before it: 66 s).
+TEST_F(AppStartupEndToEnd, aStatisticsRecordOf200000DaysStartsToHome) {
+    const QString email = QStringLiteral("e2e.statistics@example.com");
+    givenStoredLogin(email);
+    PracticeDataStorage::bindAccount(email);
+    Json days = Json::object();
+    for (int i = 0; i < 200000; ++i) {
+        days["1" + std::to_string(1000000 + i)] = {{"practice_attempts", 1}};
+    }
+    const Json statistics = {{"version", 3},
+                             {"initialized", true},
+                             {"corpora", {{"other", std::move(days)}}}};
+    ASSERT_TRUE(awaitOutcome(PracticeDataStorage().saveField(
+                                 QStringLiteral("learning_statistics"), statistics, false))
+                    .value.value_or(false));
+    awaitOutcome(PracticeDataStorage::whenWritesIdle());
+    PracticeDataStorage::bindAccount(std::nullopt);
+    PracticeDataStorage::clearMemoryCacheOnly();
+
+    const QStringList locations = startAndFollowTo(
+        QStringLiteral("/"), QStringLiteral("app_startup_statistics_200000_days.png"));
+
+    ASSERT_FALSE(locations.isEmpty());
+    EXPECT_EQ(locations.last(), QStringLiteral("/")) << locations.join(" -> ").toStdString();
+    QObject* root = testing::findItem(window->contentItem(), "corvanta-root-view");
+    ASSERT_TRUE(root);
+    EXPECT_TRUE(root->property("routerController").value<QObject*>()->property("startupFinished")
+                    .toBool());
 }
 
 // A preference file damaged while the program was closed (one member nested far too deep) is

@@ -6,6 +6,7 @@
 #include "preference_store.h"
 #include "services/learning_notes/learning_note_text.h"
 #include "services/storage/app_preferences.h"
+#include "services/storage/stored_json_value.h"
 #include "services/utils/json.h"
 #include "services/utils/json_parse.h"
 #include "services/utils/text_semantics.h"
@@ -51,6 +52,12 @@ bool readCacheBool(const Json& value) {
     return text == QLatin1String("1") || text == QLatin1String("true");
 }
 
+// The record has twelve members; one of many more keys is not one of ours.
+bool isRecordShape(const Json& value) {
+    constexpr std::size_t kMostMembers = 64;
+    return value.is_object() && value.size() <= kMostMembers;
+}
+
 bool hasVisibleText(const QString& html) {
     return !jsTrim(learningNotePlainText(html)).isEmpty();
 }
@@ -78,14 +85,14 @@ QString LearningNoteLocalCache::cacheKey(const LoginUser& user, const QString& w
 std::optional<LearningNoteLocalSnapshot> LearningNoteLocalCache::readNow(
     const LoginUser& user, const QString& word) const {
     try {
-        const std::optional<QString> stored = store().getString(cacheKey(user, word));
-        if (!stored || jsTrim(*stored).isEmpty()) {
+        // A damaged record may hold a note not yet uploaded: it is kept aside, not read as none
+        // and then written over.
+        const std::optional<Json> stored =
+            readStoredJsonValue(store(), cacheKey(user, word), &isRecordShape);
+        if (!stored) {
             return std::nullopt;
         }
-        const Json record = jsonParse(stored->toStdString());
-        if (!record.is_object()) {
-            return std::nullopt;
-        }
+        const Json& record = *stored;
         const Json* noteValue = jsonFirstPresent(record, {"note", "html"});
         const QString html = noteValue != nullptr ? jsonString(*noteValue) : QString();
         if (!hasVisibleText(html)) {

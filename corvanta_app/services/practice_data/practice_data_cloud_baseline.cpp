@@ -1,4 +1,5 @@
 // The cloud baseline, the last cloud file name, and the removal of an account's data.
+#include "services/storage/stored_json_value.h"
 #include "services/backend/backend_interface_text.h"
 #include "services/backend/backend_payload_codec.h"
 #include "services/practice_data/practice_data_files.h"
@@ -24,6 +25,25 @@ using practice_store::Step;
 using practice_store::store;
 
 namespace {
+
+// A name the backend gave: one line of text within a file name's length, with no byte that did
+// not decode, and not a JSON object or list (another record's text).
+bool isCloudFileName(const QString& name) {
+    constexpr qsizetype kMostCharacters = 1024;
+    if (name.size() > kMostCharacters) {
+        return false;
+    }
+    if ((name.startsWith(QLatin1Char('{')) || name.startsWith(QLatin1Char('['))) &&
+        !parseJsonText(name).is_discarded()) {
+        return false;
+    }
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || c == QChar::ReplacementCharacter) {
+            return false;
+        }
+    }
+    return true;
+}
 
 struct PreparedBaseline {
     Json decoded;
@@ -181,13 +201,26 @@ QCoro::Task<std::optional<QString>> PracticeDataStorage::readLatestCloudFileName
     if (step.scope.refusesData()) {
         co_return std::nullopt;
     }
-    const std::optional<QString> value =
-        co_await readCloudStorageValue(step.key(kLatestCloudFileKey));
+    const QString key = step.key(kLatestCloudFileKey);
+    const std::optional<QString> value = co_await readCloudStorageValue(key);
     if (!value) {
         co_return std::nullopt;
     }
     const QString trimmed = jsTrim(*value);
     if (trimmed.isEmpty()) {
+        co_return std::nullopt;
+    }
+    if (!isCloudFileName(trimmed)) {
+        // Damaged: kept aside and told, so that the sync does not take it for a file of ours.
+        if (hasStoredText(co_await readFile(key))) {
+            const QString aside = co_await PracticeDataFiles::current()->moveAside(key);
+            qWarning().noquote() << "Practice data: the last cloud file record was damaged;"
+                                 << (aside.isEmpty() ? QStringLiteral("it could not be moved aside")
+                                                     : QStringLiteral("moved to ") + aside);
+            reportStoredDataDamage(StoredDataDamage::savedValue);
+        } else {
+            setStoredValueAside(appPreferenceStore(), key, *value);
+        }
         co_return std::nullopt;
     }
     co_return trimmed;

@@ -578,6 +578,55 @@ QStringList sectionManifestEntriesOf(const Json& book) {
     return entries;
 }
 
+namespace {
+
+// Null reads as absent everywhere.
+bool isAbsentOr(const Json& object, const char* key, bool (Json::*is)() const noexcept) {
+    const auto found = object.find(key);
+    return found == object.end() || found->is_null() || ((*found).*is)();
+}
+
+// The containers only: the counts and lists inside a day are read tolerantly (text for a number,
+// one text for a list).
+bool hasStatisticsShape(const Json& statistics) {
+    if (!statistics.is_object() || !isAbsentOr(statistics, "corpora", &Json::is_object)) {
+        return false;
+    }
+    const auto corpora = statistics.find("corpora");
+    if (corpora == statistics.end() || corpora->is_null()) {
+        return true;
+    }
+    for (const Json& corpus : *corpora) {
+        if (!corpus.is_object()) {
+            return false;
+        }
+        for (const Json& day : corpus) {
+            if (!day.is_object()) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool hasStoredFieldShape(const std::string& key, const Json& value) {
+    if (value.is_null()) {
+        return true;  // read as absent
+    }
+    if (key == "review_data") {
+        return value.is_object() && isAbsentOr(value, "practiced_test", &Json::is_array);
+    }
+    if (key == "review_corpus") {
+        return value.is_array();
+    }
+    if (key == "learning_statistics") {
+        return hasStatisticsShape(value);
+    }
+    return true;
+}
+
 Json assembleShardedCorpus(const std::vector<std::pair<std::string, QString>>& raw,
                            std::vector<std::string>* undecodable) {
     Json map = Json::object();
@@ -600,7 +649,7 @@ Json assembleShardedCorpus(const std::vector<std::pair<std::string, QString>>& r
             continue;
         }
         Json value = parseJsonText(text);
-        if (!value.is_discarded()) {
+        if (!value.is_discarded() && hasStoredFieldShape(key, value)) {
             map[key] = std::move(value);
         } else if (undecodable != nullptr) {
             undecodable->push_back(key);

@@ -107,9 +107,15 @@ EncodedBook encodeMadeBookWithSectionShards(std::size_t count,
 // Section positions of a book value, maps or not, without building shards.
 QStringList sectionManifestEntriesOf(const Json& book);
 
+// Whether a stored field holds what its readers take: the review plan's "review_data" (an object,
+// its "practiced_test" a list) and "review_corpus" (a list), and the learning statistics (an
+// object of corpora, each an object of days, each an object). A field of another shape is
+// damage: its readers would see nothing and the next save would replace it.
+bool hasStoredFieldShape(const std::string& key, const Json& value);
+
 // Assembles the map from the raw sharded form: the metadata object's entries first, then every
-// other entry decoded; undecodable entries are left out, a shard replaces a metadata key. Their
-// names go to `undecodable` when given.
+// other entry decoded; undecodable entries and fields of the wrong shape are left out, a shard
+// replaces a metadata key. Their names go to `undecodable` when given.
 Json assembleShardedCorpus(const std::vector<std::pair<std::string, QString>>& raw,
                            std::vector<std::string>* undecodable = nullptr);
 

@@ -1031,7 +1031,11 @@ QCoro::Task<std::optional<Json>> readCanonicalFieldForUpdate(Step step, QString 
     const std::optional<QString> text = co_await readFile(step.key(shardBase(key)));
     if (hasStoredText(text)) {
         try {
-            co_return co_await runBackgroundTask(&decodeFieldWork, *text);
+            Json value = co_await runBackgroundTask(&decodeFieldWork, *text);
+            // A field of the wrong shape is damage: the whole read below moves it aside.
+            if (hasStoredFieldShape(key.toStdString(), value)) {
+                co_return value;
+            }
         } catch (...) {
         }
     }

@@ -440,17 +440,21 @@ std::optional<Json> extractPersonalCorpusProjection(QString text) {
     return std::nullopt;
 }
 
-// The key's own shard when it decodes, else its entry in the whole corpus.
+// The key's own shard when it decodes to its field's shape, else its entry in the whole corpus,
+// whose read moves a damaged shard aside.
 QCoro::Task<std::optional<Json>> readShardOrWholeEntry(Step step, QString key,
                                                       Json (*decode)(QString)) {
+    const std::string name = key.toStdString();
     const std::optional<QString> text = co_await readFile(step.key(shardBase(key)));
     if (hasStoredText(text)) {
         try {
-            co_return co_await runBackgroundTask(decode, *text);
+            Json value = co_await runBackgroundTask(decode, *text);
+            if (hasStoredFieldShape(name, value)) {
+                co_return value;
+            }
         } catch (...) {
         }
     }
-    const std::string name = key.toStdString();
     const std::shared_ptr<const Json> whole = co_await PracticeDataStorage::readCorpusData();
     if (whole && whole->contains(name)) {
         co_return (*whole)[name];

@@ -29,6 +29,8 @@ QString storedDataDamageMessageKey(StoredDataDamage kind) {
             return QStringLiteral("storage.practiceData.damagedRecovered");
         case StoredDataDamage::practiceDataLost:
             return QStringLiteral("storage.practiceData.damagedLost");
+        case StoredDataDamage::savedValue:
+            return QStringLiteral("storage.savedValue.damagedSetAside");
     }
     return QStringLiteral("storage.practiceData.damagedRecovered");
 }

@@ -11,6 +11,7 @@ enum class StoredDataDamage {
     preferences,   // preferences.json: every member that still reads is kept
     practiceData,  // a practice-data file: the book is rebuilt from its section files
     practiceDataLost,  // a practice-data file: moved aside, but nothing could be rebuilt
+    savedValue,    // a saved record (drafts, a note's local copy, the last cloud file): set aside
 };
 
 // The interface text key that tells the learner of that damage.

@@ -2,6 +2,15 @@
 
 #include "memory_preference_store.h"
 #include "services/learning_notes/learning_note_local_cache.h"
+#include "services/storage/app_directories.h"
+#include "services/storage/stored_data_damage.h"
+#include "services/storage/stored_json_value.h"
+#include "services/utils/text_semantics.h"
+#include "stored_damage_kinds.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace corvanta {
 namespace {
@@ -145,6 +154,73 @@ TEST_F(LearningNoteLocalCacheTest, reportsAFailedWriteAndRemovesRecords) {
     cache.removeNow(user, QStringLiteral(" W "));
     EXPECT_FALSE(cache.readNow(user, "w"));
 }
+
+// A note's record damaged while the program was closed, beside an intact record of another
+// word: two starts read them.
+class DamagedNoteRecordTest : public LearningNoteLocalCacheTest,
+                              public ::testing::WithParamInterface<testing::StoredDamage> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(root.isValid());
+        AppDirectories::setRootOverride(root.path());
+        setStoredDataDamageHandler([this](StoredDataDamage kind) { reports.push_back(kind); });
+    }
+    void TearDown() override {
+        setStoredDataDamageHandler(nullptr);
+        AppDirectories::setRootOverride(std::nullopt);
+    }
+    QStringList copies() const {
+        return QDir(damagedStoredValuesFolder()).entryList(QDir::Files);
+    }
+
+    QTemporaryDir root;
+    std::vector<StoredDataDamage> reports;
+};
+
+TEST_P(DamagedNoteRecordTest, isKeptAsideAndToldOnceAndTheOtherNoteStays) {
+    // GIVEN two unsent notes, one of whose records is then damaged
+    ASSERT_TRUE(cache.saveNow(4, QStringLiteral("<p>pear</p>"), std::nullopt, true, user, "pear"));
+    ASSERT_TRUE(cache.saveNow(4, QStringLiteral("<p>kiwi</p>"), std::nullopt, true, user, "kiwi"));
+    const QString key = LearningNoteLocalCache::cacheKey(user, QStringLiteral("pear"));
+    const QByteArray damaged = GetParam().apply(store.getString(key)->toUtf8());
+    store.setString(key, QString::fromUtf8(damaged));
+    const QString text = *store.getString(key);
+    // Blank text is no record. A byte that does not decode was replaced on the way into the
+    // store's text, so that record may still read.
+    const std::string name = GetParam().name;
+    const bool mayRead = name == "InvalidUtf8" || name == "Empty";
+
+    // WHEN two starts read both notes
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        setStoredDataDamageHandler([this](StoredDataDamage kind) { reports.push_back(kind); });
+        LearningNoteLocalCache restarted{&store};
+        const auto pear = restarted.readNow(user, QStringLiteral("pear"));
+        const auto kiwi = restarted.readNow(user, QStringLiteral("kiwi"));
+
+        // THEN the other note is intact, and a damaged record is kept aside and told once
+        ASSERT_TRUE(kiwi);
+        EXPECT_EQ(kiwi->note.html, QStringLiteral("<p>kiwi</p>"));
+        EXPECT_TRUE(kiwi->pendingUpload);
+        if (!mayRead) {
+            EXPECT_FALSE(pear);
+        }
+        if (!pear && !jsIsBlank(text)) {
+            EXPECT_FALSE(store.contains(key));
+            ASSERT_EQ(copies().size(), 1);
+            QFile copy(damagedStoredValuesFolder() + '/' + copies().front());
+            ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+            EXPECT_EQ(copy.readAll(), text.toUtf8());
+            EXPECT_EQ(reports, std::vector<StoredDataDamage>{StoredDataDamage::savedValue});
+        } else {
+            EXPECT_TRUE(copies().isEmpty());
+            EXPECT_TRUE(reports.empty());
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedNoteRecordTest, ::testing::ValuesIn(testing::kStoredDamages),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace corvanta

@@ -301,10 +301,11 @@ TEST_F(StatisticsTest, LegacyStatisticsAreMovedIntoTheField) {
     EXPECT_FALSE(run(readAppFileString(key)));
     PracticeDataStorage::clearMemoryCacheOnly();
     EXPECT_EQ(run(PracticeDataStorage::readCorpusField("learning_statistics")), legacy);
-    // Present but not a map: null, and the legacy copy is not consulted
+    // Present but not a map: damage, moved aside, so the account's legacy copy is read again
     ASSERT_TRUE(run(PracticeDataStorage().saveField("learning_statistics", "broken", false)));
+    PracticeDataStorage::clearMemoryCacheOnly();
     appPreferenceStore().setString(key, QString::fromStdString(legacy.dump()));
-    EXPECT_FALSE(run(LearningStatisticsStorage::readLearningStatistics()));
+    EXPECT_EQ(run(LearningStatisticsStorage::readLearningStatistics()), legacy);
 }
 
 TEST_F(StatisticsTest, InvalidateDropsTheStampsAndCalendarClearRestampsThroughThePlanData) {

@@ -4,9 +4,12 @@
 
 #include "services/practice_data/practice_data_layout.h"
 #include "services/practice_data/practice_data_sanitizer.h"
+#include "services/storage/app_preferences.h"
 #include "services/storage/stored_data_damage.h"
+#include "stored_damage_kinds.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <vector>
@@ -369,6 +372,191 @@ TEST_F(PracticeStoreTest, TemporariesLeftByAKilledWriterAreRemovedAtTheNextStart
     EXPECT_FALSE(QFileInfo::exists(killed));
     EXPECT_TRUE(QFileInfo::exists(underWay));
 }
+
+// Valid JSON of another shape than the review plan's and the statistics' readers take.
+struct WrongShape {
+    const char* name;
+    const char* field;
+    const char* text;
+};
+
+void PrintTo(const WrongShape& shape, std::ostream* out) {
+    *out << shape.name;
+}
+
+const WrongShape kWrongShapes[] = {
+    {"ReviewDataAsList", "review_data", R"([{"practiced_test":[]}])"},
+    {"ReviewDataRecordsAsText", "review_data", R"({"practiced_test":"all"})"},
+    {"ReviewCorpusAsObject", "review_corpus", R"({"corpus_name":"b1"})"},
+    {"StatisticsAsList", "learning_statistics", R"([1,2,3])"},
+    {"StatisticsCorporaAsList", "learning_statistics",
+     R"({"version":3,"initialized":true,"corpora":[{"b1":{}}]})"},
+    {"StatisticsCorpusAsText", "learning_statistics",
+     R"({"version":3,"initialized":true,"corpora":{"b1":"20260101"}})"},
+    {"StatisticsDaysAsList", "learning_statistics",
+     R"({"version":3,"initialized":true,"corpora":{"b1":[{"practice_attempts":9}]}})"},
+};
+
+class WrongShapeFieldTest : public PracticeStoreTest,
+                            public ::testing::WithParamInterface<WrongShape> {
+protected:
+    void SetUp() override {
+        PracticeStoreTest::SetUp();
+        PracticeDataStorage::bindAccount(kEmail);
+        setStoredDataDamageHandler([this](StoredDataDamage kind) { reports.push_back(kind); });
+    }
+    void TearDown() override {
+        setStoredDataDamageHandler(nullptr);
+        PracticeStoreTest::TearDown();
+    }
+    QString shardPath(const char* field) const {
+        return storageDirectory() + '/' +
+               fileNameForKey(PracticeDataAccountScope::keyFor(shardBase(field)));
+    }
+    // A practised book and sound plan and statistics fields, saved; then the parameter's field
+    // is rewritten with the program closed.
+    Json givenAWrongShapedField() {
+        const Json data = {
+            {"timestamp", "100"},
+            {"b1", practisedBook()},
+            {"review_data", {{"practiced_test", Json::array({{{"corpus_name", "b1"}}})}}},
+            {"review_corpus", Json::array({{{"corpus_name", "b1"}}})},
+            {"learning_statistics",
+             {{"version", 3}, {"initialized", true}, {"corpora", Json::object()}}}};
+        EXPECT_TRUE(run(storage.saveCorpusData(data)));
+        PracticeDataStorage::clearMemoryCacheOnly();
+        QFile shard(shardPath(GetParam().field));
+        EXPECT_TRUE(shard.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        shard.write(GetParam().text);
+        return data;
+    }
+    QStringList copiesOf(const char* field) const {
+        return QDir(storageDirectory())
+            .entryList({QFileInfo(shardPath(field)).fileName() + ".damaged-*"}, QDir::Files);
+    }
+    void expectKeptAsideAndToldOnce() {
+        const QStringList copies = copiesOf(GetParam().field);
+        ASSERT_EQ(copies.size(), 1);
+        QFile copy(storageDirectory() + '/' + copies.front());
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.readAll(), QByteArray(GetParam().text));
+        EXPECT_EQ(reports, std::vector<StoredDataDamage>{StoredDataDamage::practiceData});
+    }
+
+    PracticeDataStorage storage;
+    std::vector<StoredDataDamage> reports;
+};
+
+TEST_P(WrongShapeFieldTest, TheStartMovesTheFieldAsideKeepsTheRestAndTellsOnce) {
+    // GIVEN a field of the wrong shape on disk
+    const Json data = givenAWrongShapedField();
+    const std::string field = GetParam().field;
+
+    // WHEN the next start reads the practice data
+    const std::shared_ptr<const Json> read = run(PracticeDataStorage::readCorpusData());
+
+    // THEN the field is gone from what is read, kept aside, told once; the rest is intact
+    ASSERT_TRUE(read);
+    EXPECT_FALSE(read->contains(field));
+    EXPECT_EQ((*read)["b1"], sanitizePracticeDataForPersistence(data)["b1"]);
+    for (const char* other : {"review_data", "review_corpus", "learning_statistics"}) {
+        if (field != other) {
+            EXPECT_EQ(read->value(other, Json()), data[other]) << other;
+        }
+    }
+    expectKeptAsideAndToldOnce();
+
+    // AND a second start finds nothing more to report
+    PracticeDataStorage::clearMemoryCacheOnly();
+    const std::shared_ptr<const Json> again = run(PracticeDataStorage::readCorpusData());
+    ASSERT_TRUE(again);
+    EXPECT_EQ((*again)["b1"], (*read)["b1"]);
+    EXPECT_EQ(copiesOf(GetParam().field).size(), 1);
+    EXPECT_EQ(reports.size(), 1u);
+}
+
+TEST_P(WrongShapeFieldTest, TheFieldsOwnReadMovesItAsideAsTheStartDoes) {
+    // GIVEN a field of the wrong shape on disk, nothing read yet
+    givenAWrongShapedField();
+
+    // WHEN its reader asks for that field alone (as the statistics and the plan do)
+    const std::optional<Json> field =
+        run(PracticeDataStorage::readCorpusField(QString::fromLatin1(GetParam().field)));
+
+    // THEN it finds nothing, and the file is kept aside and the learner told once
+    EXPECT_FALSE(field);
+    expectKeptAsideAndToldOnce();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, WrongShapeFieldTest, ::testing::ValuesIn(kWrongShapes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The record of the last cloud file, damaged while the program was closed, as the preference
+// the store writes or as a file of an older version.
+class DamagedLastCloudFileTest : public PracticeStoreTest,
+                                 public ::testing::WithParamInterface<
+                                     std::tuple<testing::StoredDamage, bool>> {
+protected:
+    void SetUp() override {
+        PracticeStoreTest::SetUp();
+        PracticeDataStorage::bindAccount(kEmail);
+        setStoredDataDamageHandler([this](StoredDataDamage kind) { reports.push_back(kind); });
+    }
+    void TearDown() override {
+        setStoredDataDamageHandler(nullptr);
+        PracticeStoreTest::TearDown();
+    }
+
+    PracticeDataStorage storage;
+    std::vector<StoredDataDamage> reports;
+};
+
+TEST_P(DamagedLastCloudFileTest, IsKeptAsideToldOnceAndNotTakenForAFileName) {
+    // GIVEN practice data and a damaged record of the last cloud file
+    const auto& [damage, asFile] = GetParam();
+    const Json data = {{"timestamp", "100"}, {"b1", practisedBook()}};
+    ASSERT_TRUE(run(storage.saveCorpusData(data)));
+    const QString key = PracticeDataAccountScope::keyFor(kLatestCloudFileKey);
+    const QByteArray damaged = damage.apply("Corvanta_Data_20261230_101500.json");
+    if (asFile) {
+        ASSERT_TRUE(run(writeAppFileString(key, QString::fromUtf8(damaged))));
+    } else {
+        appPreferenceStore().setString(key, QString::fromUtf8(damaged));
+    }
+    const std::string name = damage.name;
+
+    // WHEN two starts read it
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        setStoredDataDamageHandler([this](StoredDataDamage kind) { reports.push_back(kind); });
+        PracticeDataStorage::clearMemoryCacheOnly();
+        const std::optional<QString> latest = run(PracticeDataStorage::readLatestCloudFileName());
+
+        // THEN a cut name is still a name and an empty one none; every other damage reads as
+        // none, kept aside and told once; the practice data is untouched
+        if (name == "Truncated") {
+            EXPECT_EQ(latest, QStringLiteral("Corvanta_Data_202"));
+            EXPECT_TRUE(reports.empty());
+        } else {
+            EXPECT_FALSE(latest);
+            const std::vector<StoredDataDamage> once =
+                name == "Empty" ? std::vector<StoredDataDamage>{}
+                                : std::vector<StoredDataDamage>{StoredDataDamage::savedValue};
+            EXPECT_EQ(reports, once);
+        }
+        const std::shared_ptr<const Json> read = run(PracticeDataStorage::readCorpusData());
+        ASSERT_TRUE(read);
+        EXPECT_EQ((*read)["b1"], sanitizePracticeDataForPersistence(data)["b1"]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DamagedLastCloudFileTest,
+    ::testing::Combine(::testing::ValuesIn(testing::kStoredDamages), ::testing::Bool()),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) ? "AsFile" : "AsPreference");
+    });
 
 }  // namespace
 }  // namespace corvanta::testing

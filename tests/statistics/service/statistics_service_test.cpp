@@ -491,6 +491,30 @@ TEST_F(StatisticsLoad, aLoadThatReadTheRecordBeforeARebuildEndedTakesItsResult) 
     EXPECT_EQ(stored()["corpus_data_timestamp"], "1700000001");
 }
 
+// A record of 200 000 keys (one corpus with a day for every key) is read at the start like any
+// other: finding each key must not walk the ones before it.
+TEST_F(StatisticsLoad, aRecordOf200000DaysIsReadAsStored) {
+    givenPracticeData(todaysPractice("1700000000"));
+    const QString today = LearningStatisticsStorage::dayKey(QDateTime::currentDateTime());
+    Json days = Json::object();
+    for (int i = 0; i < 200000; ++i) {
+        days["1" + std::to_string(1000000 + i)] = {{"practice_attempts", 1}};
+    }
+    days[today.toStdString()] = {{"reviewed_word_keys", {"x", "y"}}};
+    Json statistics = record({{"other", std::move(days)}});
+    statistics["corpus_data_timestamp"] = "1700000000";
+    statistics["corpus_data_replacement_revision"] =
+        PracticeDataRevisions::instance().replacementRevision();
+    givenStatistics(statistics);
+    PracticeDataStorage::clearMemoryCacheOnly();
+
+    const LearningStatisticsState state = load();
+
+    ASSERT_TRUE(state.today());
+    EXPECT_EQ(state.today()->reviewedWords, 2);
+    EXPECT_EQ(stored()["corpora"]["other"].size(), 200001u);
+}
+
 TEST_F(StatisticsLoad, aGuestSeesZeros) {
     givenPracticeData(todaysPractice("1700000000"));
     PracticeDataStorage::bindAccount(std::nullopt);

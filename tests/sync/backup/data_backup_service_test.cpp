@@ -5,6 +5,7 @@
 #include "scripted_file_dialogs.h"
 #include "services/backend/backend_payload_codec.h"
 #include "services/practice_data/practice_data_storage.h"
+#include "stored_damage_kinds.h"
 #include "task_outcome.h"
 
 #include <QDir>
@@ -330,6 +331,58 @@ TEST_F(DataBackupServiceTest, cloudCallsForAnotherAccountAreRefused) {
                   test::awaitOutcome(service.uploadCloudBackupResult({}, "1", "m", "s", other))),
               tr("current.login.account.changedOldCancelled"));
 }
+
+// A backup damaged on disk and then picked for a restore.
+class DamagedBackupTest : public DataBackupServiceTest,
+                          public ::testing::WithParamInterface<testing::StoredDamage> {};
+
+TEST_P(DamagedBackupTest, isRefusedWithAMessageAndTheLiveDataStays) {
+    // GIVEN live data and a backup whose file is then damaged
+    givenLiveData(Json{{"book", 2}, {"timestamp", "300"}});
+    const Json backup = Json{{"corpus_data", {{"timestamp", "7"}, {"book", 1}}}};
+    const QString path = *test::awaitOutcome(saveBackupFile(
+                                                 QStringLiteral("manual_a"),
+                                                 PracticePayloadCodec().encode(backup),
+                                                 QDateTime::currentDateTime(), false))
+                              .value;
+    QByteArray intact;
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        intact = file.readAll();
+    }
+    const QByteArray damaged = GetParam().apply(intact);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(damaged);
+    }
+    const auto listed = *test::awaitOutcome(listLocalBackupFiles(10)).value;
+    LocalBackupFile picked;
+    for (const LocalBackupFile& file : listed) {
+        if (file.path == path) {
+            picked = file;
+        }
+    }
+    ASSERT_FALSE(picked.path.isEmpty());
+
+    // WHEN it is picked for a restore
+    const auto restored = test::awaitOutcome(service.applyLocalBackup(kEmail, picked, {}));
+
+    // THEN it is refused with a message, the live data and the other files are as they were,
+    // and the learner's file is left as it is
+    EXPECT_FALSE(restored.value);
+    EXPECT_FALSE(backupFailure(restored).isEmpty());
+    EXPECT_EQ(liveData()["book"], 2);
+    EXPECT_EQ(liveData()["timestamp"], "300");
+    EXPECT_EQ(test::awaitOutcome(listLocalBackupFiles(10)).value->size(), listed.size());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), damaged);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedBackupTest, ::testing::ValuesIn(testing::kStoredDamages),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace corvanta

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include "stored_damage_kinds.h"
+
 namespace corvanta {
 namespace {
 
@@ -231,6 +233,32 @@ TEST_F(ChapterFilesTest, TheBackupGoesThroughTheGivenWriter) {
                                tr("personalVocabulary.full.backup.filename", {"0987-11-02"})));
     EXPECT_EQ(PracticePayloadCodec().decode(writtenText), Json::array());
 }
+
+// A chapter or section file damaged on disk and then picked: refused with a message naming the
+// fault, whatever the damage, and nothing is written.
+class DamagedChapterFile : public ChapterFilesTest,
+                           public ::testing::WithParamInterface<
+                               std::tuple<testing::StoredDamage, Type>> {};
+
+TEST_P(DamagedChapterFile, IsRefusedWithAMessage) {
+    const auto& [damage, type] = GetParam();
+    Json marked = chapterNamed(QStringLiteral("Animals")).toJson();
+    marked["_corvanta_json_type"] = type == Type::chapter ? "chapter" : "section";
+    const QByteArray damaged = damage.apply(api->encryptExportJson(marked).toUtf8());
+    const QString message = decodeError(QString::fromUtf8(damaged), type);
+    EXPECT_FALSE(message.isEmpty());
+    EXPECT_NE(message, QStringLiteral("<no chapter-file error>"));
+    EXPECT_TRUE(QDir(root.path()).entryList(QDir::Files).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DamagedChapterFile,
+    ::testing::Combine(::testing::ValuesIn(testing::kStoredDamages),
+                       ::testing::Values(Type::chapter, Type::section)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) == Type::chapter ? "Chapter" : "Section");
+    });
 
 struct DecodeCase {
     const char* name;

@@ -4,6 +4,15 @@
 #include "pages/personal_vocabulary/editor/personal_vocabulary_import_draft_store.h"
 
 #include "memory_preference_store.h"
+#include "services/storage/app_directories.h"
+#include "services/storage/stored_data_damage.h"
+#include "services/storage/stored_json_value.h"
+#include "services/utils/text_semantics.h"
+#include "stored_damage_kinds.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include "services/personal_vocabulary/batch_vocabulary_import_parser.h"
 #include "services/utils/json_parse.h"
 
@@ -205,18 +214,74 @@ protected:
     PersonalVocabularyImportDraftStore store{[this]() -> PreferenceStore& { return preferences; }};
 };
 
-TEST_F(ImportDraftStoreTest, ACorruptValueReadsAsNoDraftsAndTheNextSaveReplacesIt) {
-    for (const char* text : {R"({"id":"a"})", "not json", "  "}) {
-        SCOPED_TRACE(text);
-        preferences.setString(PersonalVocabularyImportDraftStore::kStorageKey,
-                              QString::fromUtf8(text));
-        EXPECT_TRUE(load("ann").empty());
+// The drafts' value damaged while the program was closed: two starts load them.
+class DamagedImportDraftsTest : public ImportDraftStoreTest,
+                                public ::testing::WithParamInterface<testing::StoredDamage> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(root.isValid());
+        AppDirectories::setRootOverride(root.path());
     }
+    void TearDown() override {
+        setStoredDataDamageHandler(nullptr);
+        AppDirectories::setRootOverride(std::nullopt);
+    }
+    QStringList copies() const {
+        return QDir(damagedStoredValuesFolder()).entryList(QDir::Files);
+    }
+
+    QTemporaryDir root;
+    std::vector<StoredDataDamage> reports;
+};
+
+TEST_P(DamagedImportDraftsTest, AreKeptAsideAndToldOnceAndTheNextSaveStartsAfresh) {
+    // GIVEN two accounts' drafts and another stored value, then the drafts' text damaged
     save(draftOf("a", "ann", "2026-01-01T00:00:00"));
-    ASSERT_TRUE(stored().is_array());
-    ASSERT_EQ(stored().size(), 1u);
-    EXPECT_EQ(stored()[0]["id"], "a");
+    save(draftOf("b", "bob", "2026-01-02T00:00:00"));
+    preferences.setString(QStringLiteral("other"), QStringLiteral("kept"));
+    const QString key = PersonalVocabularyImportDraftStore::kStorageKey;
+    preferences.setString(
+        key, QString::fromUtf8(GetParam().apply(preferences.getString(key)->toUtf8())));
+    const QString text = *preferences.getString(key);
+    const std::string name = GetParam().name;
+    // Blank text is no drafts; a byte that did not decode was replaced on its way into the
+    // store's text, so those drafts may still read.
+    const bool mayRead = name == "InvalidUtf8" || name == "Empty";
+
+    // WHEN two starts load the drafts
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        setStoredDataDamageHandler([this](StoredDataDamage kind) { reports.push_back(kind); });
+        PersonalVocabularyImportDraftStore restarted{
+            [this]() -> PreferenceStore& { return preferences; }};
+        const auto ann = test::awaitOutcome(restarted.load(QStringLiteral("ann"))).value.value();
+
+        // THEN the other value stays; damaged drafts are kept aside, told once, never read
+        EXPECT_EQ(preferences.getString(QStringLiteral("other")), QStringLiteral("kept"));
+        if (!mayRead) {
+            EXPECT_TRUE(ann.empty());
+        }
+        if (ann.empty() && !jsIsBlank(text)) {
+            EXPECT_FALSE(preferences.contains(key));
+            ASSERT_EQ(copies().size(), 1);
+            QFile copy(damagedStoredValuesFolder() + '/' + copies().front());
+            ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+            EXPECT_EQ(copy.readAll(), text.toUtf8());
+            EXPECT_EQ(reports, std::vector<StoredDataDamage>{StoredDataDamage::savedValue});
+        } else {
+            EXPECT_TRUE(copies().isEmpty());
+            EXPECT_TRUE(reports.empty());
+        }
+    }
+
+    // AND a save afterwards holds only the new draft
+    save(draftOf("c", "ann", "2026-01-03T00:00:00"));
+    EXPECT_FALSE(load("ann").empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedImportDraftsTest,
+                         ::testing::ValuesIn(testing::kStoredDamages),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ImportDraftStoreTest, TheFirstAccountToLoadAdoptsUnassignedDraftsAndKeepsTheNewest) {
     // GIVEN drafts written before the account was known, one id twice, and a draft of Bob's.

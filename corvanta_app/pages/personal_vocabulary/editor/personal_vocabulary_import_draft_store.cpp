@@ -5,6 +5,7 @@
 #include "models/agreement_consent_record.h"
 #include "preference_store.h"
 #include "services/storage/app_preferences.h"
+#include "services/storage/stored_json_value.h"
 #include "services/utils/json_parse.h"
 #include "services/utils/serial_queue.h"
 #include "services/utils/text_semantics.h"
@@ -48,23 +49,21 @@ bool PersonalVocabularyImportDraftStore::sameAccount(const QString& a, const QSt
 
 std::vector<PersonalVocabularyImportDraft> PersonalVocabularyImportDraftStore::readAll() const {
     try {
-        const std::optional<QString> text = m_preferences().getString(kStorageKey);
-        if (!text || jsIsBlank(*text)) {
-            return {};
-        }
-        const Json value = jsonParse(text->toStdString());
-        if (!value.is_array()) {
+        // A damaged value is kept aside (and the learner told) rather than read as no drafts
+        // and replaced by the next write.
+        const std::optional<Json> value = readStoredJsonValue(
+            m_preferences(), kStorageKey, [](const Json& stored) { return stored.is_array(); });
+        if (!value) {
             return {};
         }
         std::vector<PersonalVocabularyImportDraft> drafts;
-        for (const Json& element : value) {
+        for (const Json& element : *value) {
             if (element.is_object()) {
                 drafts.push_back(PersonalVocabularyImportDraft::fromJson(element));
             }
         }
         return drafts;
     } catch (...) {
-        // A corrupt value reads as no drafts; the next write replaces it.
         logEditorFailure("reading the import drafts");
         return {};
     }
