@@ -27,7 +27,9 @@ Rectangle {
     ToolPageAppBar {
         id: bar
         width: parent.width
-        title: page.openComponent ? page.openComponent.name : UiTexts.tr("common.openSourceLicenses")
+        title: "common.openSourceLicenses"
+        // A component's name is data: shown as it is.
+        plainTitle: page.openComponent ? page.openComponent.name : ""
         backButtonKey: "open-source-licenses-back"
         onBack: {
             if (page.openIndex >= 0)

@@ -6,6 +6,7 @@
 #include "services/storage/stored_data_damage.h"
 #include "services/storage/stored_json_value.h"
 #include "services/utils/text_semantics.h"
+#include "set_aside_watch.h"
 #include "stored_damage_kinds.h"
 
 #include <QDir>
@@ -160,21 +161,7 @@ TEST_F(LearningNoteLocalCacheTest, reportsAFailedWriteAndRemovesRecords) {
 class DamagedNoteRecordTest : public LearningNoteLocalCacheTest,
                               public ::testing::WithParamInterface<testing::StoredDamage> {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(root.isValid());
-        AppDirectories::setRootOverride(root.path());
-        setStoredDataDamageHandler([this](StoredDataDamage kind) { reports.push_back(kind); });
-    }
-    void TearDown() override {
-        setStoredDataDamageHandler(nullptr);
-        AppDirectories::setRootOverride(std::nullopt);
-    }
-    QStringList copies() const {
-        return QDir(damagedStoredValuesFolder()).entryList(QDir::Files);
-    }
-
-    QTemporaryDir root;
-    std::vector<StoredDataDamage> reports;
+    testing::SetAsideWatch watch;
 };
 
 TEST_P(DamagedNoteRecordTest, isKeptAsideAndToldOnceAndTheOtherNoteStays) {
@@ -193,7 +180,7 @@ TEST_P(DamagedNoteRecordTest, isKeptAsideAndToldOnceAndTheOtherNoteStays) {
     // WHEN two starts read both notes
     for (int start = 0; start < 2; ++start) {
         SCOPED_TRACE(start);
-        setStoredDataDamageHandler([this](StoredDataDamage kind) { reports.push_back(kind); });
+        watch.listen();
         LearningNoteLocalCache restarted{&store};
         const auto pear = restarted.readNow(user, QStringLiteral("pear"));
         const auto kiwi = restarted.readNow(user, QStringLiteral("kiwi"));
@@ -205,17 +192,11 @@ TEST_P(DamagedNoteRecordTest, isKeptAsideAndToldOnceAndTheOtherNoteStays) {
         if (!mayRead) {
             EXPECT_FALSE(pear);
         }
-        if (!pear && !jsIsBlank(text)) {
+        const bool setAside = !pear && !jsIsBlank(text);
+        if (setAside) {
             EXPECT_FALSE(store.contains(key));
-            ASSERT_EQ(copies().size(), 1);
-            QFile copy(damagedStoredValuesFolder() + '/' + copies().front());
-            ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
-            EXPECT_EQ(copy.readAll(), text.toUtf8());
-            EXPECT_EQ(reports, std::vector<StoredDataDamage>{StoredDataDamage::savedValue});
-        } else {
-            EXPECT_TRUE(copies().isEmpty());
-            EXPECT_TRUE(reports.empty());
         }
+        ASSERT_NO_FATAL_FAILURE(watch.expectSetAside(setAside, text));
     }
 }
 

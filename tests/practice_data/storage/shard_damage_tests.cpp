@@ -440,7 +440,8 @@ protected:
         QFile copy(storageDirectory() + '/' + copies.front());
         ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
         EXPECT_EQ(copy.readAll(), QByteArray(GetParam().text));
-        EXPECT_EQ(reports, std::vector<StoredDataDamage>{StoredDataDamage::practiceData});
+        // A field of its own is not rebuilt from the books: the learner hears it was set aside.
+        EXPECT_EQ(reports, std::vector<StoredDataDamage>{StoredDataDamage::practiceDataLost});
     }
 
     PracticeDataStorage storage;

@@ -8,6 +8,7 @@
 #include "services/storage/stored_data_damage.h"
 #include "services/storage/stored_json_value.h"
 #include "services/utils/text_semantics.h"
+#include "set_aside_watch.h"
 #include "stored_damage_kinds.h"
 
 #include <QDir>
@@ -218,20 +219,7 @@ protected:
 class DamagedImportDraftsTest : public ImportDraftStoreTest,
                                 public ::testing::WithParamInterface<testing::StoredDamage> {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(root.isValid());
-        AppDirectories::setRootOverride(root.path());
-    }
-    void TearDown() override {
-        setStoredDataDamageHandler(nullptr);
-        AppDirectories::setRootOverride(std::nullopt);
-    }
-    QStringList copies() const {
-        return QDir(damagedStoredValuesFolder()).entryList(QDir::Files);
-    }
-
-    QTemporaryDir root;
-    std::vector<StoredDataDamage> reports;
+    testing::SetAsideWatch watch;
 };
 
 TEST_P(DamagedImportDraftsTest, AreKeptAsideAndToldOnceAndTheNextSaveStartsAfresh) {
@@ -251,7 +239,7 @@ TEST_P(DamagedImportDraftsTest, AreKeptAsideAndToldOnceAndTheNextSaveStartsAfres
     // WHEN two starts load the drafts
     for (int start = 0; start < 2; ++start) {
         SCOPED_TRACE(start);
-        setStoredDataDamageHandler([this](StoredDataDamage kind) { reports.push_back(kind); });
+        watch.listen();
         PersonalVocabularyImportDraftStore restarted{
             [this]() -> PreferenceStore& { return preferences; }};
         const auto ann = test::awaitOutcome(restarted.load(QStringLiteral("ann"))).value.value();
@@ -261,17 +249,11 @@ TEST_P(DamagedImportDraftsTest, AreKeptAsideAndToldOnceAndTheNextSaveStartsAfres
         if (!mayRead) {
             EXPECT_TRUE(ann.empty());
         }
-        if (ann.empty() && !jsIsBlank(text)) {
+        const bool setAside = ann.empty() && !jsIsBlank(text);
+        if (setAside) {
             EXPECT_FALSE(preferences.contains(key));
-            ASSERT_EQ(copies().size(), 1);
-            QFile copy(damagedStoredValuesFolder() + '/' + copies().front());
-            ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
-            EXPECT_EQ(copy.readAll(), text.toUtf8());
-            EXPECT_EQ(reports, std::vector<StoredDataDamage>{StoredDataDamage::savedValue});
-        } else {
-            EXPECT_TRUE(copies().isEmpty());
-            EXPECT_TRUE(reports.empty());
         }
+        ASSERT_NO_FATAL_FAILURE(watch.expectSetAside(setAside, text));
     }
 
     // AND a save afterwards holds only the new draft
