@@ -33,6 +33,7 @@
 #include "services/auth/auth_session_controller.h"
 #include "services/backend/corvanta_authorization.h"
 #include "services/practice_data/practice_data_storage.h"
+#include "services/statistics/service/learning_statistics_service.h"
 #include "services/storage/app_directories.h"
 #include "services/storage/app_preferences.h"
 #include "services/utils/detached_task.h"
@@ -366,6 +367,34 @@ protected:
             test::awaitOutcome(storage.saveField(QStringLiteral("personal_book_ids"), ids, true))
                 .value.value_or(false));
         PracticeDataStorage::notifyCorpusDataReplaced();
+    }
+
+    // The day sections of the stored review chapter.
+    static int reviewDaysStored() {
+        const auto outcome = test::awaitOutcome(PracticeDataStorage::readCorpusData());
+        const std::shared_ptr<const Json> data = outcome.value.value_or(nullptr);
+        if (!data || !data->contains("review_corpus") || !(*data)["review_corpus"].is_array() ||
+            (*data)["review_corpus"].empty()) {
+            return 0;
+        }
+        const Json& chapter = (*data)["review_corpus"][0];
+        return chapter.is_object() && chapter.contains("chapter_data") &&
+                       chapter["chapter_data"].is_array()
+                   ? static_cast<int>(chapter["chapter_data"].size())
+                   : 0;
+    }
+
+    // Today's figures of a book as the statistics service counts them.
+    static LearningStatisticsDay statisticsToday(const QString& book) {
+        LearningStatisticsService service;
+        const auto days = test::awaitOutcome(service.loadCalendarDays(QSet<QString>{book}));
+        const QString key = LearningStatisticsStorage::dayKey(QDateTime::currentDateTime());
+        for (const auto& [dayKey, day] : days.value.value_or(LearningStatisticsCalendarDays{})) {
+            if (dayKey == key) {
+                return day;
+            }
+        }
+        return {};
     }
 
     DictationPageScope* scope() const {

@@ -122,20 +122,6 @@ protected:
         PracticeDataStorage::notifyCorpusDataReplaced();
     }
 
-    // The day sections of the stored review chapter.
-    static int reviewDaysStored() {
-        const auto outcome = test::awaitOutcome(PracticeDataStorage::readCorpusData());
-        const std::shared_ptr<const Json> data = outcome.value.value_or(nullptr);
-        if (!data || !data->contains("review_corpus") || !(*data)["review_corpus"].is_array() ||
-            (*data)["review_corpus"].empty()) {
-            return 0;
-        }
-        const Json& chapter = (*data)["review_corpus"][0];
-        return chapter.is_object() && chapter.contains("chapter_data") &&
-                       chapter["chapter_data"].is_array()
-                   ? static_cast<int>(chapter["chapter_data"].size())
-                   : 0;
-    }
 
     // The texts every probe view must show as typed.
     void expectLiteral(const char* where) {

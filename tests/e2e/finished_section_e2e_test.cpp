@@ -31,19 +31,6 @@ protected:
         screenshot(QStringLiteral("finished_section_e2e_%1_%2.png").arg(step, tag()));
     }
 
-    // Today's figures of the book as the statistics service counts them.
-    LearningStatisticsDay today() {
-        LearningStatisticsService service;
-        const auto days =
-            test::awaitOutcome(service.loadCalendarDays(QSet<QString>{QString::fromLatin1(kBook)}));
-        const QString key = LearningStatisticsStorage::dayKey(QDateTime::currentDateTime());
-        for (const auto& [dayKey, day] : days.value.value_or(LearningStatisticsCalendarDays{})) {
-            if (dayKey == key) {
-                return day;
-            }
-        }
-        return {};
-    }
 
     // The active plan: the hero's percent and learned words, and today's section at 10 of 10.
     void expectActivePlan(const QString& step) {
@@ -160,7 +147,7 @@ protected:
             << tileValue(0).toStdString();
         EXPECT_TRUE(waitFor([&] { return tileValue(1) == words(0); }))
             << tileValue(1).toStdString();
-        const LearningStatisticsDay day = today();
+        const LearningStatisticsDay day = statisticsToday(QString::fromLatin1(kBook));
         const auto record = [] {
             const auto stored = test::awaitOutcome(PracticeDataStorage::readCorpusField(
                 QString::fromLatin1(LearningStatisticsStorage::kFieldKey)));

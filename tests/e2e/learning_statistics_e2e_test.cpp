@@ -21,19 +21,6 @@ protected:
         AppEndToEnd::SetUp();
     }
 
-    // Today's figures as the statistics service counts them for the book.
-    LearningStatisticsDay today() {
-        LearningStatisticsService service;
-        const auto days =
-            test::awaitOutcome(service.loadCalendarDays(QSet<QString>{QString::fromLatin1(kBook)}));
-        const QString key = LearningStatisticsStorage::dayKey(QDateTime::currentDateTime());
-        for (const auto& [dayKey, day] : days.value.value_or(LearningStatisticsCalendarDays{})) {
-            if (dayKey == key) {
-                return day;
-            }
-        }
-        return {};
-    }
     LearningStatisticsPanelController* panel() const {
         QQuickItem* card = shownOne(QStringLiteral("tools-learning-statistics-card"));
         return card ? qobject_cast<LearningStatisticsPanelController*>(
@@ -93,7 +80,7 @@ protected:
                      : nullptr;
             return value ? value->property("text").toString() : QString();
         };
-        const LearningStatisticsDay day = today();
+        const LearningStatisticsDay day = statisticsToday(QString::fromLatin1(kBook));
         EXPECT_TRUE(waitFor([&] {
             return firstValue() == UiI18n::tr(QStringLiteral("common.value.words.text"),
                                               {QString::number(day.learnedWords)});
@@ -111,7 +98,7 @@ protected:
         const QString minutesTile = QStringLiteral("learning-calendar-metric-minutes-value");
         EXPECT_TRUE(waitFor([&] { return shownText(wordsTile) == QString::number(words); }, 30000))
             << shownText(wordsTile).toStdString();
-        const LearningStatisticsDay day = today();
+        const LearningStatisticsDay day = statisticsToday(QString::fromLatin1(kBook));
         EXPECT_EQ(day.learnedWords + day.reviewedWords, words);
         // The two wrong answers are counted among the day's attempts.
         EXPECT_GE(day.practiceAttempts - day.correctAttempts, 2);

@@ -77,20 +77,6 @@ protected:
         return nullptr;
     }
 
-    // The day sections of the stored review chapter.
-    int reviewDaysStored() {
-        const auto outcome = test::awaitOutcome(PracticeDataStorage::readCorpusData());
-        const std::shared_ptr<const Json> data = outcome.value.value_or(nullptr);
-        if (!data || !data->contains("review_corpus") || !(*data)["review_corpus"].is_array() ||
-            (*data)["review_corpus"].empty()) {
-            return 0;
-        }
-        const Json& chapter = (*data)["review_corpus"][0];
-        return chapter.is_object() && chapter.contains("chapter_data") &&
-                       chapter["chapter_data"].is_array()
-                   ? static_cast<int>(chapter["chapter_data"].size())
-                   : 0;
-    }
 
     QQuickItem* rowTick(const QString& row) const {
         QQuickItem* found = item(row);

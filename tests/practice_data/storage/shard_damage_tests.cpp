@@ -88,7 +88,8 @@ const Damage kDamages[] = {
      [](const QByteArray&) { return QByteArray(200000, '[') + QByteArray(200000, ']'); }},
 };
 
-class DamagedShardTest : public PracticeStoreTest, public ::testing::WithParamInterface<Damage> {
+// The account's store, with every damage report it makes.
+class DamageReportingStoreTest : public PracticeStoreTest {
 protected:
     void SetUp() override {
         PracticeStoreTest::SetUp();
@@ -99,6 +100,12 @@ protected:
         setStoredDataDamageHandler(nullptr);
         PracticeStoreTest::TearDown();
     }
+
+    std::vector<StoredDataDamage> reports;
+};
+
+class DamagedShardTest : public DamageReportingStoreTest, public ::testing::WithParamInterface<Damage> {
+protected:
     QString shardPath() const {
         return storageDirectory() + '/' +
                fileNameForKey(PracticeDataAccountScope::keyFor(shardBase("b1")));
@@ -134,7 +141,6 @@ protected:
     }
 
     PracticeDataStorage storage;
-    std::vector<StoredDataDamage> reports;
 };
 
 TEST_P(DamagedShardTest, TheBookComesBackFromItsSectionFilesAndTheDamageIsShownOnce) {
@@ -397,18 +403,9 @@ const WrongShape kWrongShapes[] = {
      R"({"version":3,"initialized":true,"corpora":{"b1":[{"practice_attempts":9}]}})"},
 };
 
-class WrongShapeFieldTest : public PracticeStoreTest,
+class WrongShapeFieldTest : public DamageReportingStoreTest,
                             public ::testing::WithParamInterface<WrongShape> {
 protected:
-    void SetUp() override {
-        PracticeStoreTest::SetUp();
-        PracticeDataStorage::bindAccount(kEmail);
-        setStoredDataDamageHandler([this](StoredDataDamage kind) { reports.push_back(kind); });
-    }
-    void TearDown() override {
-        setStoredDataDamageHandler(nullptr);
-        PracticeStoreTest::TearDown();
-    }
     QString shardPath(const char* field) const {
         return storageDirectory() + '/' +
                fileNameForKey(PracticeDataAccountScope::keyFor(shardBase(field)));
@@ -445,7 +442,6 @@ protected:
     }
 
     PracticeDataStorage storage;
-    std::vector<StoredDataDamage> reports;
 };
 
 TEST_P(WrongShapeFieldTest, TheStartMovesTheFieldAsideKeepsTheRestAndTellsOnce) {
@@ -494,22 +490,12 @@ INSTANTIATE_TEST_SUITE_P(Kinds, WrongShapeFieldTest, ::testing::ValuesIn(kWrongS
 
 // The record of the last cloud file, damaged while the program was closed, as the preference
 // the store writes or as a file of an older version.
-class DamagedLastCloudFileTest : public PracticeStoreTest,
+class DamagedLastCloudFileTest : public DamageReportingStoreTest,
                                  public ::testing::WithParamInterface<
                                      std::tuple<testing::StoredDamage, bool>> {
 protected:
-    void SetUp() override {
-        PracticeStoreTest::SetUp();
-        PracticeDataStorage::bindAccount(kEmail);
-        setStoredDataDamageHandler([this](StoredDataDamage kind) { reports.push_back(kind); });
-    }
-    void TearDown() override {
-        setStoredDataDamageHandler(nullptr);
-        PracticeStoreTest::TearDown();
-    }
 
     PracticeDataStorage storage;
-    std::vector<StoredDataDamage> reports;
 };
 
 TEST_P(DamagedLastCloudFileTest, IsKeptAsideToldOnceAndNotTakenForAFileName) {
