@@ -136,9 +136,14 @@ QList<QQuickItem*> findItems(QQuickItem* root, const QString& objectName) {
 }
 
 bool waitForFrame(QQuickWindow& window, int timeoutMs) {
-    QSignalSpy frames(&window, &QQuickWindow::frameSwapped);
+    // Queued to this thread: on a render thread the frame is swapped there, and a spy connected
+    // directly would be written to after it is gone.
+    QObject receiver;
+    bool swapped = false;
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &receiver, [&swapped] { swapped = true; },
+                     Qt::QueuedConnection);
     window.update();
-    return frames.count() > 0 || frames.wait(timeoutMs);
+    return QTest::qWaitFor([&swapped] { return swapped; }, timeoutMs);
 }
 
 QPointF settledCentre(QQuickItem* item) {
