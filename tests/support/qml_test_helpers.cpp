@@ -8,6 +8,7 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -136,8 +137,13 @@ QList<QQuickItem*> findItems(QQuickItem* root, const QString& objectName) {
 }
 
 bool waitForFrame(QQuickWindow& window, int timeoutMs) {
-    // Queued to this thread: on a render thread the frame is swapped there, and a spy connected
-    // directly would be written to after it is gone.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        QSignalSpy frames(&window, &QQuickWindow::frameSwapped);
+        window.update();
+        return frames.count() > 0 || frames.wait(timeoutMs);
+    }
+    // Queued to this thread: on a desktop's render thread the frame is swapped there, and a spy
+    // connected directly would be written to after it is gone.
     QObject receiver;
     bool swapped = false;
     QObject::connect(&window, &QQuickWindow::frameSwapped, &receiver, [&swapped] { swapped = true; },
