@@ -54,7 +54,8 @@ Item {
         anchors.leftMargin: 12
         anchors.rightMargin: 12
         spacing: 8
-        Row {
+        // A tag that does not fit beside the time goes below it, never over the size.
+        Flow {
             Layout.fillWidth: true
             spacing: 8
             Text {

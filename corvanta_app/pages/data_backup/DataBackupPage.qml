@@ -157,6 +157,7 @@ Rectangle {
                         width: parent.width
                         title: modelData.title
                         sizeText: modelData.sizeText
+                        tags: modelData.tags
                         compactTags: modelData.compactTags
                         actionWidth: page.pageState.localActionWidth
                         readonly property bool labels: localRow.wide || localRow.width >= 380

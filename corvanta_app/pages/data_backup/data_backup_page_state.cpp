@@ -153,14 +153,22 @@ QVariantList DataBackupPageState::cloudRows() const {
 QVariantList DataBackupPageState::localRows() const {
     QVariantList rows;
     for (const LocalBackupFile& file : m_localFiles) {
+        const bool damaged = !file.isCurrent && m_damagedPaths.contains(file.path);
+        QVariantList tags;
+        if (damaged) {
+            tags.append(tag(text("backup.file.damagedTag"), tessera::PSeverity::Danger));
+        }
+        QVariantList compact = tags;
+        compact.append(
+            tag(dataBackupFeatureFormatCompactFileSize(file.sizeBytes), tessera::PSeverity::Info));
         rows.append(QVariantMap{
             {QStringLiteral("title"), dataBackupFeatureFormatDateTime(file.modifiedAt)},
             {QStringLiteral("name"), file.name},
             {QStringLiteral("sizeText"), dataBackupFeatureFormatFileSize(file.sizeBytes)},
-            {QStringLiteral("compactTags"),
-             QVariantList{tag(dataBackupFeatureFormatCompactFileSize(file.sizeBytes),
-                              tessera::PSeverity::Info)}},
+            {QStringLiteral("tags"), tags},
+            {QStringLiteral("compactTags"), compact},
             {QStringLiteral("isCurrent"), file.isCurrent},
+            {QStringLiteral("damaged"), damaged},
         });
     }
     return rows;
@@ -245,6 +253,7 @@ QCoro::Task<> DataBackupPageState::refreshLocalBackups(bool showError) {
             co_return;
         }
         m_localFiles = std::move(files);
+        startDetached(markDamagedBackups());
     } catch (...) {
         if (!self) {
             co_return;
@@ -256,6 +265,32 @@ QCoro::Task<> DataBackupPageState::refreshLocalBackups(bool showError) {
     }
     m_loadingLocal = false;
     Q_EMIT stateChanged();
+}
+
+QCoro::Task<> DataBackupPageState::markDamagedBackups() {
+    QPointer self(this);
+    const GenerationCounter::Value generation = m_damageCheck.advance();
+    const std::vector<LocalBackupFile> files = m_localFiles;
+    std::vector<bool> damaged;
+    try {
+        damaged = co_await service()->findDamagedBackups(files);
+    } catch (...) {
+        // Unmarked rows still restore through the full check.
+        co_return;
+    }
+    if (!self || !m_damageCheck.isCurrent(generation)) {
+        co_return;
+    }
+    QSet<QString> paths;
+    for (std::size_t i = 0; i < files.size() && i < damaged.size(); ++i) {
+        if (damaged[i]) {
+            paths.insert(files[i].path);
+        }
+    }
+    if (paths != m_damagedPaths) {
+        m_damagedPaths = std::move(paths);
+        Q_EMIT stateChanged();
+    }
 }
 
 QCoro::Task<> DataBackupPageState::refreshCloudHistory(bool showError) {

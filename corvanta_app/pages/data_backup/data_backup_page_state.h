@@ -4,6 +4,7 @@
 #include "router/app_router.h"
 #include "services/backup/local_backup_files.h"
 #include "services/sync/data_backup_service.h"
+#include "services/utils/generation_counter.h"
 #include "services/utils/shared_task.h"
 #include "services/utils/timers.h"
 #include "widgets/app_processing_controller.h"
@@ -12,6 +13,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
+#include <QSet>
 #include <QVariantList>
 
 #include <functional>
@@ -119,6 +121,7 @@ private:
     std::shared_ptr<DataBackupService> service();
     bool userStillCurrent() const;
     QCoro::Task<> refreshLocalBackups(bool showError);
+    QCoro::Task<> markDamagedBackups();
     QCoro::Task<> refreshCloudHistory(bool showError);
     QCoro::Task<> confirmedOperation(
         QString title, QString text, QStringList args, QString button, QString message,
@@ -146,6 +149,9 @@ private:
     std::optional<LoginUser> m_loadedUser;
     std::vector<PracticeDataFile> m_cloudFiles;
     std::vector<LocalBackupFile> m_localFiles;
+    // Paths of listed backups that a restore would refuse; checked after the list shows.
+    QSet<QString> m_damagedPaths;
+    GenerationCounter m_damageCheck;
     int m_mobileTab = 0;
     bool m_loadingUser = true;
     bool m_loadingCloud = false;

@@ -435,6 +435,38 @@ QCoro::Task<std::vector<LocalBackupFile>> DataBackupService::loadLocalBackups() 
     co_return result;
 }
 
+namespace {
+
+std::vector<bool> damagedOnWorker(std::vector<LocalBackupFile> files) {
+    std::vector<bool> damaged;
+    damaged.reserve(files.size());
+    for (const LocalBackupFile& file : files) {
+        damaged.push_back(!file.isCurrent && DataBackupService::backupFileIsDamaged(file.path));
+    }
+    return damaged;
+}
+
+}  // namespace
+
+bool DataBackupService::backupFileIsDamaged(const QString& path) {
+    QFile input(path);
+    if (!input.open(QIODevice::ReadOnly) || input.size() > kMaxBackupInputBytes) {
+        return true;
+    }
+    const QByteArray bytes = input.read(kMaxBackupInputBytes + 1);
+    if (bytes.size() > kMaxBackupInputBytes) {
+        return true;
+    }
+    const DecodedBackupContent decoded = decodeBackupText(QString::fromUtf8(bytes));
+    return decoded.failure != DecodedBackupContent::Failure::none ||
+           fullDataImportShapeProblem(decoded.value).has_value();
+}
+
+QCoro::Task<std::vector<bool>> DataBackupService::findDamagedBackups(
+    std::vector<LocalBackupFile> files) {
+    co_return co_await runBackgroundTask(&damagedOnWorker, std::move(files));
+}
+
 QCoro::Task<std::vector<PracticeDataFile>> DataBackupService::loadCloudHistory(LoginUser user) {
     co_return co_await sync().listCloudHistory(std::move(user));
 }

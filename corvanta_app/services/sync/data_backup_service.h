@@ -49,6 +49,9 @@ public:
     virtual ~DataBackupService();
 
     virtual QCoro::Task<std::vector<LocalBackupFile>> loadLocalBackups();
+    // For each file, whether a restore would refuse it: unreadable, too large, undecodable or not
+    // full practice data. The current-data entry is never damaged. Reads on a worker.
+    virtual QCoro::Task<std::vector<bool>> findDamagedBackups(std::vector<LocalBackupFile> files);
     QCoro::Task<std::optional<Json>> readBackupData();
     virtual QCoro::Task<std::vector<PracticeDataFile>> loadCloudHistory(LoginUser user);
     virtual QCoro::Task<QString> exportLocalBackup(std::optional<QString> email,
@@ -73,6 +76,8 @@ public:
 
     // The four readable forms, in order: JSON, then the payload forms. Runs on a worker.
     static DecodedBackupContent decodeBackupText(QString text);
+    // Whether the stored file at the path could not be restored. Runs on a worker.
+    static bool backupFileIsDamaged(const QString& path);
     // Fails with the message that says what the value seems to be instead of full data.
     static void validateFullDataImportShape(const Json& value);
     // The message key of that failure; none when the value passes.

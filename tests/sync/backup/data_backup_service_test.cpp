@@ -313,6 +313,44 @@ TEST_F(DataBackupServiceTest, importRefusesWrongFilesEmptyFilesAndOversizeFiles)
     EXPECT_TRUE(test::awaitOutcome(listLocalBackupFiles(10)).value->empty());
 }
 
+TEST_F(DataBackupServiceTest, theListMarksTheBackupsARestoreWouldRefuse) {
+    // GIVEN a real manual backup beside files no restore can take
+    givenLiveData(Json{{"book", 1}, {"timestamp", "100"}});
+    const QString good =
+        *test::awaitOutcome(service.exportLocalBackup(kEmail, {}, false, QStringLiteral("200")))
+             .value;
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool damaged;
+    };
+    const std::vector<Case> cases = {
+        {"plain.json", R"({"corpus_data":{"book":[],"timestamp":"5"}})", false},
+        {"truncated.json", R"({"corpus_data":{"book")", true},
+        {"bad_payload.json", "CV-GZIP:!!!", true},
+        {"chapter_name_number.json",
+         R"({"corpus_data":{"b":[{"chapter_name":5,"chapter_data":[{"words_data":[]}]}]}})", true},
+        {"statistics_text.json", R"({"corpus_data":{"learning_statistics":"x"}})", true},
+        {"chapter_export.json", R"({"_corvanta_json_type":"chapter","chapter_data":[]})", true},
+        {"empty.json", "", true},
+    };
+    std::vector<LocalBackupFile> files = {{"live", "", 0, {}, true}, {"good", good, 0, {}, false}};
+    for (const Case& c : cases) {
+        files.push_back({c.name, givenFile(QString::fromLatin1(c.name), c.bytes), 0, {}, false});
+    }
+    files.push_back({"gone", account.path(QStringLiteral("gone.json")), 0, {}, false});
+    // WHEN the list is checked
+    const std::vector<bool> damaged = *test::awaitOutcome(service.findDamagedBackups(files)).value;
+    // THEN only the live entry, the real backup and the plain full data pass
+    ASSERT_EQ(damaged.size(), files.size());
+    EXPECT_FALSE(damaged[0]) << "the live data";
+    EXPECT_FALSE(damaged[1]) << "a manual backup";
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(damaged[i + 2], cases[i].damaged) << cases[i].name;
+    }
+    EXPECT_TRUE(damaged.back()) << "a file gone since the listing";
+}
+
 TEST_F(DataBackupServiceTest, theLiveEntryAndEntriesWithoutPathCannotBeDeleted) {
     EXPECT_EQ(backupFailure(test::awaitOutcome(service.deleteLocalBackup({"x", "", 0, {}, true}))),
               tr("current.account.data.realTimeDeleted"));

@@ -193,6 +193,19 @@ TEST_F(DataBackupPage, loadsTheNewestTenCloudFilesAndTheLocalList) {
     EXPECT_EQ(state.localActionWidth(), 216);
 }
 
+TEST_F(DataBackupPage, aBackupNoRestoreCanTakeIsMarkedDamagedInTheList) {
+    // The listed file does not exist, so a restore of it would be refused.
+    ASSERT_EVENTUALLY(state.initialized(), 5000);
+    ASSERT_EVENTUALLY(!state.localRows().isEmpty() &&
+                          !state.localRows().front().toMap()["tags"].toList().isEmpty(),
+                      5000);
+    const QVariantMap row = state.localRows().front().toMap();
+    EXPECT_TRUE(row["damaged"].toBool());
+    EXPECT_EQ(row["tags"].toList().front().toMap()["text"].toString(),
+              tr("backup.file.damagedTag"));
+    EXPECT_EQ(row["compactTags"].toList().size(), 2) << "the mark and the size";
+}
+
 TEST_F(DataBackupPage, operationsRunOneAtATimeAndACancelledCallHoldsTheNextOne) {
     ASSERT_EVENTUALLY(state.initialized(), 5000);
     // GIVEN an import that waits on the learner's file
