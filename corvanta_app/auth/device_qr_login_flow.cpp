@@ -1,9 +1,11 @@
 #include "device_qr_login_flow.h"
 
+#include "qr_login_poll.h"
+
 #include "services/device_management/device_management_client.h"
+#include "services/utils/time_of_day.h"
 #include "services/utils/user_facing_error_message.h"
 #include "uii18n.h"
-#include "services/utils/time_of_day.h"
 
 #include <QPointer>
 
@@ -158,37 +160,23 @@ QCoro::Task<> DeviceQrLoginFlow::pollOnce(QrCodeTicker::Generation generation) {
     if (!m_ticker.isCurrent(generation) || !m_snapshot.counting || !m_snapshot.request) {
         co_return;
     }
-    if (m_ticker.deferPollWhileBusy(generation, kBusyRetryMs)) {
-        co_return;
-    }
     QPointer self(this);
-    m_ticker.setPollInFlight(true);
-    DeviceQrLoginStatus status;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<DeviceQrLoginStatus> polling = m_client.pollQrLogin(*m_snapshot.request);
-        status = co_await std::move(polling);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self) {
+    using Answer = QrLoginPollAnswer<DeviceQrLoginStatus>;
+    const Answer answer = co_await pollLoginCode<DeviceQrLoginStatus>(
+        m_ticker, this, generation, kBusyRetryMs,
+        [this] { return m_client.pollQrLogin(*m_snapshot.request); });
+    if (answer.outcome == Answer::Outcome::deferred || answer.outcome == Answer::Outcome::dropped) {
         co_return;
     }
-    if (!m_ticker.isCurrent(generation)) {
-        m_ticker.setPollInFlight(false);
-        co_return;
-    }
-    if (failure) {
-        m_ticker.stop();
-        // Cleared before the change is announced: a listener may delete the flow.
-        m_ticker.setPollInFlight(false);
+    if (answer.outcome == Answer::Outcome::failed) {
         setState(DeviceQrLoginSnapshot::idle());
         if (self && m_onMessage) {
             m_onMessage(UiI18n::tr(QStringLiteral("common.equipment.scan.codeLogFailure"),
-                                   {UserFacingErrorMessage::from(failure)}));
+                                   {UserFacingErrorMessage::from(answer.failure)}));
         }
         co_return;
     }
+    const DeviceQrLoginStatus& status = *answer.status;
     if (status.isWaiting()) {
         m_ticker.schedulePoll(generation, kPollMs);
         m_ticker.setPollInFlight(false);
@@ -216,21 +204,9 @@ QCoro::Task<> DeviceQrLoginFlow::pollOnce(QrCodeTicker::Generation generation) {
     if (!self) {
         co_return;
     }
-    std::exception_ptr completionFailure;
-    if (m_onSucceeded) {
-        try {
-            QCoro::Task<> completing = m_onSucceeded(*status.user);
-            co_await std::move(completing);
-        } catch (...) {
-            completionFailure = std::current_exception();
-        }
-    }
-    if (!self) {
-        co_return;
-    }
-    m_ticker.setPollInFlight(false);
-    if (completionFailure && m_onMessage) {
-        m_onMessage(UserFacingErrorMessage::from(completionFailure));
+    const QrSignInEnd end = co_await finishQrSignIn(m_ticker, this, m_onSucceeded, *status.user);
+    if (!end.flowGone && end.failure && m_onMessage) {
+        m_onMessage(UserFacingErrorMessage::from(end.failure));
     }
 }
 

@@ -1,9 +1,11 @@
 #include "wechat_login_flow.h"
 
+#include "qr_login_poll.h"
+
 #include "services/backend/backend_api.h"
 #include "services/utils/text_semantics.h"
-#include "uii18n.h"
 #include "services/utils/time_of_day.h"
+#include "uii18n.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -145,37 +147,22 @@ QCoro::Task<> WechatLoginFlow::pollOnce(QrCodeTicker::Generation generation) {
     if (!m_ticker.isCurrent(generation) || !m_snapshot.counting || m_snapshot.uuid.isEmpty()) {
         co_return;
     }
-    if (m_ticker.deferPollWhileBusy(generation, kBusyRetryMs)) {
-        co_return;
-    }
     QPointer self(this);
-    m_ticker.setPollInFlight(true);
-    WechatAuthPollResult result;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<WechatAuthPollResult> polling =
-            m_backend.pollWechatLoginStatus(m_snapshot.uuid);
-        result = co_await std::move(polling);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self) {
+    using Answer = QrLoginPollAnswer<WechatAuthPollResult>;
+    const Answer answer = co_await pollLoginCode<WechatAuthPollResult>(
+        m_ticker, this, generation, kBusyRetryMs,
+        [this] { return m_backend.pollWechatLoginStatus(m_snapshot.uuid); });
+    if (answer.outcome == Answer::Outcome::deferred || answer.outcome == Answer::Outcome::dropped) {
         co_return;
     }
-    if (!m_ticker.isCurrent(generation)) {
-        m_ticker.setPollInFlight(false);
-        co_return;
-    }
-    if (failure) {
-        m_ticker.stop();
-        // Cleared before the change is announced: a listener may delete the flow.
-        m_ticker.setPollInFlight(false);
+    if (answer.outcome == Answer::Outcome::failed) {
         setState(WechatLoginSnapshot::idle());
         if (self && m_callbacks.onError) {
-            m_callbacks.onError(failure);
+            m_callbacks.onError(answer.failure);
         }
         co_return;
     }
+    const WechatAuthPollResult& result = *answer.status;
     if (result.state == WechatAuthPollState::waiting) {
         m_ticker.schedulePoll(generation, kNextPollMs);
         m_ticker.setPollInFlight(false);
@@ -209,21 +196,10 @@ QCoro::Task<> WechatLoginFlow::pollOnce(QrCodeTicker::Generation generation) {
     if (!self) {
         co_return;
     }
-    std::exception_ptr completionFailure;
-    if (m_callbacks.onSucceeded) {
-        try {
-            QCoro::Task<> completing = m_callbacks.onSucceeded(*result.user);
-            co_await std::move(completing);
-        } catch (...) {
-            completionFailure = std::current_exception();
-        }
-    }
-    if (!self) {
-        co_return;
-    }
-    m_ticker.setPollInFlight(false);
-    if (completionFailure && m_callbacks.onError) {
-        m_callbacks.onError(completionFailure);
+    const QrSignInEnd end =
+        co_await finishQrSignIn(m_ticker, this, m_callbacks.onSucceeded, *result.user);
+    if (!end.flowGone && end.failure && m_callbacks.onError) {
+        m_callbacks.onError(end.failure);
     }
 }
 
