@@ -16,6 +16,7 @@
 #include "services/utils/user_facing_error_message.h"
 #include "widgets/app_dialogs.h"
 #include "widgets/app_info_message.h"
+#include "widgets/await_or_show_error.h"
 
 namespace corvanta {
 
@@ -84,17 +85,13 @@ void ReviewPlanPageController::setRouter(AppRouter* router) {
     if (m_router == router) {
         return;
     }
-    if (m_router && m_router->authSession()) {
-        disconnect(m_router->authSession(), nullptr, this, nullptr);
-    }
+    AuthSessionController* auth = AuthSessionController::follow(
+        this, m_router ? m_router->authSession() : nullptr,
+        router ? router->authSession() : nullptr,
+        [this](const std::optional<LoginUser>& user) { updateUser(user); });
     m_router = router;
-    if (m_router && m_router->authSession()) {
-        AuthSessionController* auth = m_router->authSession();
-        connect(auth, &AuthSessionController::changed, this,
-                [this, auth] { updateUser(auth->currentUser()); });
-        if (!m_started) {
-            m_user = auth->currentUser();
-        }
+    if (auth && !m_started) {
+        m_user = auth->currentUser();
     }
     Q_EMIT routerChanged();
     if (m_router && m_complete && !m_started) {
@@ -412,20 +409,13 @@ void ReviewPlanPageController::openPlan(const QString& planId, bool wide) {
 
 QCoro::Task<> ReviewPlanPageController::handleManagerPlanSelected(QString planId, bool wide) {
     QPointer<ReviewPlanPageController> self(this);
-    std::optional<ReviewPreparedPlan> prepared;
-    try {
-        QCoro::Task<std::optional<ReviewPreparedPlan>> preparing =
-            m_service->preparePlanForDictation(planId);
-        prepared = co_await std::move(preparing);
-    } catch (const std::exception& error) {
-        if (self && !self->m_disposed) {
-            AppInfoMessage::showError(UserFacingErrorMessage::from(error));
-        }
+    const auto shown = [self] { return self && !self->m_disposed; };
+    const std::optional<std::optional<ReviewPreparedPlan>> found =
+        co_await awaitOrShowError(m_service->preparePlanForDictation(planId), shown);
+    if (!found || !shown()) {
         co_return;
     }
-    if (!self || self->m_disposed) {
-        co_return;
-    }
+    const std::optional<ReviewPreparedPlan>& prepared = *found;
     if (!prepared) {
         AppInfoMessage::showWarn(UiI18n::tr(QStringLiteral("common.found.matching.review")));
         co_return;
@@ -481,14 +471,8 @@ QCoro::Task<> ReviewPlanPageController::startPlanDictationTask(QString planId) {
             }
         },
         planId, m_user);
-    try {
-        co_await std::move(opening);
-    } catch (const std::exception& error) {
-        // A failed preparation is shown here; the launcher only closes its overlay.
-        if (self && !self->m_disposed) {
-            AppInfoMessage::showError(UserFacingErrorMessage::from(error));
-        }
-    }
+    // A failed preparation is shown here; the launcher only closes its overlay.
+    co_await awaitOrShowError(std::move(opening), [self] { return self && !self->m_disposed; });
 }
 
 QCoro::Task<> ReviewPlanPageController::startReviewSectionDictation(ReviewCalendarRow row) {
@@ -605,23 +589,16 @@ QCoro::Task<bool> ReviewPlanPageController::changePlanWords(QStringList words, b
     if (!confirmed || !self || self->m_disposed) {
         co_return false;
     }
-    ReviewPlanState state;
-    try {
-        QCoro::Task<ReviewPlanState> changing = restore
-                                                    ? self->m_service->restoreRemovedWords(words)
-                                                    : self->m_service->removeWordsFromPlan(words);
-        state = co_await std::move(changing);
-    } catch (const std::exception& error) {
-        if (self && !self->m_disposed) {
-            AppInfoMessage::showError(UserFacingErrorMessage::from(error));
-        }
-        co_return false;
-    }
-    if (!self || self->m_disposed) {
+    const auto shown = [self] { return self && !self->m_disposed; };
+    const std::optional<ReviewPlanState> state =
+        co_await awaitOrShowError(restore ? self->m_service->restoreRemovedWords(words)
+                                          : self->m_service->removeWordsFromPlan(words),
+                                  shown);
+    if (!state || !shown()) {
         co_return false;
     }
     self->m_manager->clearAfterMutation();
-    self->showState(state);
+    self->showState(*state);
     self->toast(texts.done);
     co_return true;
 }
@@ -644,22 +621,15 @@ QCoro::Task<> ReviewPlanPageController::confirmDelete(QStringList planIds) {
     if (!confirmed || !self || self->m_disposed) {
         co_return;
     }
-    ReviewPlanState state;
-    try {
-        QCoro::Task<ReviewPlanState> deleting = self->m_service->deletePlans(planIds);
-        state = co_await std::move(deleting);
-    } catch (const std::exception& error) {
-        if (self && !self->m_disposed) {
-            AppInfoMessage::showError(UserFacingErrorMessage::from(error));
-        }
-        co_return;
-    }
-    if (!self || self->m_disposed) {
+    const auto shown = [self] { return self && !self->m_disposed; };
+    const std::optional<ReviewPlanState> state =
+        co_await awaitOrShowError(self->m_service->deletePlans(planIds), shown);
+    if (!state || !shown()) {
         co_return;
     }
     self->m_manager->clearAfterMutation(self->m_manager->hasSelection() &&
                                         planIds.contains(self->m_manager->selectedPlanId()));
-    self->showState(state);
+    self->showState(*state);
     self->toast(QStringLiteral("reviewPlan.manager.delete.success"));
 }
 

@@ -98,6 +98,11 @@ public:
                                                  CloudFileSelector cloudFileSelector = {});
     // Null until createInstance, and again once its owner is gone.
     static AuthSessionController* instance();
+    // Moves `listener` from the changes of `from` to those of `to`: `onChange` hears the account
+    // after each change of `to`. Gives `to`.
+    static AuthSessionController* follow(
+        QObject* listener, AuthSessionController* from, AuthSessionController* to,
+        std::function<void(const std::optional<LoginUser>& user)> onChange);
 
     QCoro::Task<> initialize();
     // Raises the failures of the login; after dispose a state error.

@@ -40,6 +40,19 @@ AuthSessionController* AuthSessionController::createInstance(QObject* owner,
     return controller;
 }
 
+AuthSessionController* AuthSessionController::follow(
+    QObject* listener, AuthSessionController* from, AuthSessionController* to,
+    std::function<void(const std::optional<LoginUser>& user)> onChange) {
+    if (from) {
+        disconnect(from, nullptr, listener, nullptr);
+    }
+    if (to) {
+        connect(to, &AuthSessionController::changed, listener,
+                [to, onChange = std::move(onChange)] { onChange(to->currentUser()); });
+    }
+    return to;
+}
+
 AuthSessionController* AuthSessionController::instance() {
     return processController();
 }

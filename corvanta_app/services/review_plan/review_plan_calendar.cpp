@@ -206,10 +206,9 @@ QCoro::Task<ReviewPlanState> ReviewPlanService::setCalendarPracticed(
         }
         addressed = records[index];
     }
-    QCoro::Task<ReviewPlanState> running = runReviewPlanExclusive<ReviewPlanState>(
-        [self = *this, addressed, dayKey, practiced, index] {
-            return self.setPracticedExclusive(addressed, dayKey, practiced, index);
-        });
+    QCoro::Task<ReviewPlanState> running =
+        exclusively(&ReviewPlanService::setPracticedExclusive, std::move(addressed),
+                    std::move(dayKey), practiced, index);
     co_return co_await std::move(running);
 }
 

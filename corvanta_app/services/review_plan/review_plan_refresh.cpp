@@ -756,8 +756,7 @@ void ReviewPlanService::createReviewPlans(ReviewPlanState& state) const {
 }
 
 QCoro::Task<ReviewPlanState> ReviewPlanService::loadAndRefresh(bool notifyCloudSync) {
-    return runReviewPlanExclusive<ReviewPlanState>(
-        [self = *this, notifyCloudSync] { return self.loadAndRefreshExclusive(notifyCloudSync); });
+    return exclusively(&ReviewPlanService::loadAndRefreshExclusive, notifyCloudSync);
 }
 
 QCoro::Task<ReviewPlanState> ReviewPlanService::loadAndRefreshExclusive(bool notifyCloudSync) const {
@@ -778,11 +777,23 @@ QCoro::Task<ReviewPlanState> ReviewPlanService::loadAndRefreshExclusive(bool not
 
 namespace {
 
-QStringList keysOf(const QStringList& words) {
-    QStringList keys;
+// The words' keys, blanks left out.
+QSet<QString> keysOf(const QStringList& words) {
+    QSet<QString> keys;
     for (const QString& word : words) {
         if (const QString key = lowerTrimmed(word); !key.isEmpty()) {
-            keys.append(key);
+            keys.insert(key);
+        }
+    }
+    return keys;
+}
+
+// The keys of the stored word entries, blanks left out.
+QSet<QString> entryKeysOf(const Json& entries) {
+    QSet<QString> keys;
+    for (const Json& entry : entries) {
+        if (const QString key = lowerTrimmed(wordText(entry)); !key.isEmpty()) {
+            keys.insert(key);
         }
     }
     return keys;
@@ -802,26 +813,19 @@ QCoro::Task<> ReviewPlanService::savePlanWords(ReviewPlanState& state, Json plan
 }
 
 QCoro::Task<ReviewPlanState> ReviewPlanService::removeWordsFromPlan(QStringList words) {
-    return runReviewPlanExclusive<ReviewPlanState>(
-        [self = *this, words] { return self.removeExclusive(words); });
+    return exclusively(&ReviewPlanService::removeExclusive, std::move(words));
 }
 
 QCoro::Task<ReviewPlanState> ReviewPlanService::removeExclusive(QStringList words) const {
     QCoro::Task<ReviewPlanState> reading = readState();
     ReviewPlanState state = co_await std::move(reading);
-    const QStringList keyList = keysOf(words);
-    const QSet<QString> keys(keyList.begin(), keyList.end());
+    const QSet<QString> keys = keysOf(words);
     if (keys.isEmpty()) {
         co_return state;
     }
     const qint64 now = nowSecond();
     Json removedEntries = listOfMaps(jsonValueAt(state.reviewData, "filter_wrong_words"));
-    QSet<QString> known;
-    for (const Json& entry : removedEntries) {
-        if (const QString key = lowerTrimmed(wordText(entry)); !key.isEmpty()) {
-            known.insert(key);
-        }
-    }
+    QSet<QString> known = entryKeysOf(removedEntries);
     QSet<QString> taken;
     bool changed = false;
     Json kept = Json::array();
@@ -862,25 +866,18 @@ QCoro::Task<ReviewPlanState> ReviewPlanService::removeExclusive(QStringList word
 }
 
 QCoro::Task<ReviewPlanState> ReviewPlanService::restoreRemovedWords(QStringList words) {
-    return runReviewPlanExclusive<ReviewPlanState>(
-        [self = *this, words] { return self.restoreExclusive(words); });
+    return exclusively(&ReviewPlanService::restoreExclusive, std::move(words));
 }
 
 QCoro::Task<ReviewPlanState> ReviewPlanService::restoreExclusive(QStringList words) const {
     QCoro::Task<ReviewPlanState> reading = readState();
     ReviewPlanState state = co_await std::move(reading);
-    const QStringList keyList = keysOf(words);
-    const QSet<QString> keys(keyList.begin(), keyList.end());
+    const QSet<QString> keys = keysOf(words);
     if (keys.isEmpty()) {
         co_return state;
     }
     Json planWords = listOfMaps(jsonValueAt(state.reviewData, "wrong_words"));
-    QSet<QString> present;
-    for (const Json& word : planWords) {
-        if (const QString key = lowerTrimmed(wordText(word)); !key.isEmpty()) {
-            present.insert(key);
-        }
-    }
+    QSet<QString> present = entryKeysOf(planWords);
     bool changed = false;
     Json kept = Json::array();
     for (Json& entry : listOfMaps(jsonValueAt(state.reviewData, "filter_wrong_words"))) {
@@ -905,8 +902,7 @@ QCoro::Task<ReviewPlanState> ReviewPlanService::restoreExclusive(QStringList wor
 }
 
 QCoro::Task<ReviewPlanState> ReviewPlanService::addWordsToPlan(QList<WordData> words) {
-    return runReviewPlanExclusive<ReviewPlanState>(
-        [self = *this, words] { return self.addExclusive(words); });
+    return exclusively(&ReviewPlanService::addExclusive, std::move(words));
 }
 
 QCoro::Task<ReviewPlanState> ReviewPlanService::addExclusive(QList<WordData> words) const {
@@ -935,10 +931,7 @@ QCoro::Task<ReviewPlanState> ReviewPlanService::addExclusive(QList<WordData> wor
         }
     }
     Json planWords = listOfMaps(jsonValueAt(state.reviewData, "wrong_words"));
-    QSet<QString> present;
-    for (const Json& word : planWords) {
-        present.insert(lowerTrimmed(wordText(word)));
-    }
+    QSet<QString> present = entryKeysOf(planWords);
     const qint64 now = nowSecond();
     const QString addedAt = localRecordTime(now);
     for (const WordData& word : unique) {
@@ -978,8 +971,7 @@ QCoro::Task<ReviewPlanState> ReviewPlanService::addExclusive(QList<WordData> wor
 }
 
 QCoro::Task<ReviewPlanState> ReviewPlanService::deletePlans(QStringList ids) {
-    return runReviewPlanExclusive<ReviewPlanState>(
-        [self = *this, ids] { return self.deleteExclusive(ids); });
+    return exclusively(&ReviewPlanService::deleteExclusive, std::move(ids));
 }
 
 QCoro::Task<ReviewPlanState> ReviewPlanService::deleteExclusive(QStringList ids) const {
@@ -1018,8 +1010,7 @@ QCoro::Task<ReviewPlanState> ReviewPlanService::deleteExclusive(QStringList ids)
 
 QCoro::Task<std::optional<ReviewPreparedPlan>> ReviewPlanService::preparePlanForDictation(
     QString dayId) {
-    return runReviewPlanExclusive<std::optional<ReviewPreparedPlan>>(
-        [self = *this, dayId] { return self.prepareExclusive(dayId); });
+    return exclusively(&ReviewPlanService::prepareExclusive, std::move(dayId));
 }
 
 QCoro::Task<std::optional<ReviewPreparedPlan>> ReviewPlanService::prepareExclusive(

@@ -586,8 +586,7 @@ bool ReviewPlanService::autoMarkReviewedDays(ReviewPlanState& state) {
 }
 
 QCoro::Task<ReviewPlanState> ReviewPlanService::loadOnly(bool autoMark) {
-    return runReviewPlanExclusive<ReviewPlanState>(
-        [self = *this, autoMark] { return self.loadOnlyExclusive(autoMark); });
+    return exclusively(&ReviewPlanService::loadOnlyExclusive, autoMark);
 }
 
 QCoro::Task<ReviewPlanState> ReviewPlanService::loadOnlyExclusive(bool autoMark) const {

@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "models/word_data.h"
+#include "services/review_plan/review_plan_exclusive.h"
 #include "services/review_plan/review_plan_state.h"
 #include "services/review_plan/review_plan_storage.h"
 #include "services/utils/json.h"
@@ -96,6 +97,13 @@ private:
     static bool pruneDeletedCorpusReviewDays(ReviewPlanState& state);
     static bool autoMarkReviewedDays(ReviewPlanState& state);
 
+    // Runs `body` on a copy of this service in the process-wide review-plan turn.
+    template <typename T, typename... Args>
+    QCoro::Task<T> exclusively(QCoro::Task<T> (ReviewPlanService::*body)(Args...) const,
+                               Args... args) const {
+        return runReviewPlanExclusive<T>(
+            [self = *this, body, args...] { return (self.*body)(args...); });
+    }
     QCoro::Task<ReviewPlanState> loadOnlyExclusive(bool autoMark) const;
     QCoro::Task<ReviewPlanState> loadAndRefreshExclusive(bool notifyCloudSync) const;
     QCoro::Task<ReviewPlanState> removeExclusive(QStringList words) const;

@@ -390,15 +390,13 @@ void PersonalVocabularyController::setRouter(AppRouter* router) {
     if (m_router == router) {
         return;
     }
-    if (m_router && m_router->authSession()) {
-        disconnect(m_router->authSession(), nullptr, this, nullptr);
-    }
+    // The shell's session: a change of account reaches the page as a new user.
+    AuthSessionController* auth = AuthSessionController::follow(
+        this, m_router ? m_router->authSession() : nullptr,
+        router ? router->authSession() : nullptr,
+        [this](const std::optional<LoginUser>& user) { didUpdateUser(user); });
     m_router = router;
-    if (m_router && m_router->authSession()) {
-        // The shell's session: a change of account reaches the page as a new user.
-        AuthSessionController* auth = m_router->authSession();
-        connect(auth, &AuthSessionController::changed, this,
-                [this, auth] { didUpdateUser(auth->currentUser()); });
+    if (auth) {
         if (!m_initialized) {
             m_user = auth->currentUser();
         }

@@ -30,18 +30,15 @@ void DictationArticleViewModel::setSession(QObject* session) {
 }
 
 void DictationArticleViewModel::connectSession() {
-    disconnectSurfaceSession(m_connections);
-    if (!m_session) {
+    DictationState* state =
+        rewireSurfaceSession(this, m_session, m_connections, [this] { refresh(); });
+    if (!state) {
         return;
     }
-    DictationState& state = m_session->state();
-    const auto again = [this] { refresh(); };
-    m_connections << connect(&state, &DictationState::currentWordRevisionChanged, this, again)
-                  << connect(&state, &DictationState::settingsRevisionChanged, this, again)
-                  // Only the current sentence follows the live snapshot.
-                  << connect(state.modeState, &DictationModeState::articleShowWordsRevisionChanged,
+    // Only the current sentence follows the live snapshot.
+    m_connections << connect(state->modeState, &DictationModeState::articleShowWordsRevisionChanged,
                              this, [this] { currentSentenceChanged(); })
-                  << connect(state.modeState, &DictationModeState::articleTokenRevisionChanged,
+                  << connect(state->modeState, &DictationModeState::articleTokenRevisionChanged,
                              this, [this](int) { currentSentenceChanged(); });
 }
 

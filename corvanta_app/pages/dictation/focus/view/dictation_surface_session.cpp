@@ -25,6 +25,21 @@ void disconnectSurfaceSession(QList<QMetaObject::Connection>& connections) {
     connections.clear();
 }
 
+DictationState* rewireSurfaceSession(QObject* model, DictationSessionController* session,
+                                     QList<QMetaObject::Connection>& connections,
+                                     const std::function<void()>& refresh) {
+    disconnectSurfaceSession(connections);
+    if (!session) {
+        return nullptr;
+    }
+    DictationState& state = session->state();
+    connections << QObject::connect(&state, &DictationState::currentWordRevisionChanged, model,
+                                    refresh)
+                << QObject::connect(&state, &DictationState::settingsRevisionChanged, model,
+                                    refresh);
+    return &state;
+}
+
 DictationPageDisplaySettings dictationDisplaySettingsOf(const DictationSessionController& session) {
     if (const auto* settings = dynamic_cast<const DictationPageSettingsController*>(&session.settings())) {
         return settings->display;

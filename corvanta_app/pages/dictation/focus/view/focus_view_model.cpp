@@ -31,15 +31,13 @@ void FocusViewModel::setSession(QObject* session) {
 }
 
 void FocusViewModel::connectSession() {
-    disconnectSurfaceSession(m_connections);
-    if (!m_session) {
+    const auto again = [this] { refresh(); };
+    DictationState* rewired = rewireSurfaceSession(this, m_session, m_connections, again);
+    if (!rewired) {
         return;
     }
-    DictationState& state = m_session->state();
-    const auto again = [this] { refresh(); };
-    m_connections << connect(&state, &DictationState::currentWordRevisionChanged, this, again)
-                  << connect(&state, &DictationState::settingsRevisionChanged, this, again)
-                  << connect(state.audioState, &DictationAudioState::voiceUiRevisionChanged, this,
+    DictationState& state = *rewired;
+    m_connections << connect(state.audioState, &DictationAudioState::voiceUiRevisionChanged, this,
                              again)
                   << connect(state.inputState->answerController, &DictationAnswerField::changed,
                              this,

@@ -32,17 +32,15 @@ void DictationListSurfaceModel::setSession(QObject* session) {
 }
 
 void DictationListSurfaceModel::connectSession() {
-    disconnectSurfaceSession(m_connections);
-    if (!m_session) {
+    const auto again = [this] { refresh(); };
+    DictationState* rewired = rewireSurfaceSession(this, m_session, m_connections, again);
+    if (!rewired) {
         return;
     }
-    DictationState& state = m_session->state();
-    const auto again = [this] { refresh(); };
+    DictationState& state = *rewired;
     DictationInputState* input = state.inputState;
     m_connections
         << connect(&state, &DictationState::listSurfaceRevisionChanged, this, again)
-        << connect(&state, &DictationState::settingsRevisionChanged, this, again)
-        << connect(&state, &DictationState::currentWordRevisionChanged, this, again)
         << connect(input->answerController, &DictationAnswerField::changed, this,
                    [this] {
                        Q_EMIT fieldTextChanged();
