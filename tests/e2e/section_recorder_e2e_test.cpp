@@ -3,15 +3,19 @@
 // configuration dialog, sees its words typed into the answer field with the recording overlay on
 // top, pauses and resumes it on the overlay, stops it with Escape and sees the completed dialog
 // say why no video was made; after a restart the practice history lists the run's typos. A
-// learner's "word card study" in the same tab opens the section's words as cards.
+// listening recording of the section becomes a 4K MP4 of its timeline. A learner's "word card
+// study" in the same tab opens the section's words as cards.
 #include "app_end_to_end.h"
 
 #include <QKeyEvent>
+#include <QProcess>
+#include <QRegularExpression>
 
 #include "pages/dictation/recorder/section_recorder_views.h"
 #include "pages/dictation/recorder/section_recording_config_dialog_state.h"
 #include "pages/dictation/study/dictation_study_controller.h"
 #include "services/section_recorder/auto_typing_recorder_controller.h"
+#include "services/section_recorder/offscreen_video_synthesizer.h"
 #include "services/storage/app_directories.h"
 #include "toast_texts.h"
 
@@ -209,9 +213,11 @@ TEST_F(SectionRecorderEndToEnd, anAdministratorRecordsASectionAsAnAutoTypedRun) 
 }
 
 // GIVEN the demo administrator's recording dialog WHEN portable listening is chosen and started
-// THEN the words' audio is prepared, the dialog closes, and the synthesis ends with the
-// platform's not-supported text as an error message: no completed dialog and no video file.
-TEST_F(SectionRecorderEndToEnd, aListeningRecordingSaysThisPlatformCannotMakeTheVideo) {
+// THEN the words' audio and pictures are prepared, the progress dialog walks through the
+// segments, and the completed dialog shows the 4K video in the documents folder with its size
+// and length; ffprobe finds H.264 and AAC of the timeline's length, and the download action
+// saves a copy.
+TEST_F(SectionRecorderEndToEnd, aListeningRecordingMakesAnMp4OfTheSectionsTimeline) {
     ASSERT_NO_FATAL_FAILURE(signInAsDemo(QStringLiteral("admin@corvanta.test")));
     ASSERT_NO_FATAL_FAILURE(openDemoSection(1280));
     ASSERT_NO_FATAL_FAILURE(startPractice(QStringLiteral("dictation-bottom-play-button")));
@@ -223,21 +229,66 @@ TEST_F(SectionRecorderEndToEnd, aListeningRecordingSaysThisPlatformCannotMakeThe
         QQuickItem* start = item(QStringLiteral("section-recording-start-button"));
         return start && start->property("label").toString() == QStringLiteral("开始随身听录制");
     }, 5000));
-    testing::clearToasts();
+    const qsizetype wordCount = state()->wordList().size();
     ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("section-recording-start-button")));
-    const QString notSupported =
-        QStringLiteral("当前系统环境暂不支持 Apple AVAssetWriter 硬件编码管道");
-    ASSERT_TRUE(waitFor([&] { return testing::toastTexts().contains(notSupported); }, 60000))
-        << testing::toastTexts().toStdString();
-    screenshot(QStringLiteral("section_recorder_e2e_listening_1280.png"));
-    EXPECT_FALSE(shown(QStringLiteral("section-recording-config-dialog")));
-    EXPECT_FALSE(shown(QStringLiteral("listening-synthesis-progress-dialog")));
-    EXPECT_FALSE(shown(QStringLiteral("section-recording-completed-dialog")));
-    EXPECT_FALSE(AutoTypingRecorderController::instance()->isRecording());
-    const QString documents = AppDirectories::documents();
-    if (!documents.isEmpty()) {
-        EXPECT_TRUE(QDir(documents).entryList({QStringLiteral("*.mp4")}, QDir::Files).isEmpty());
-    }
+
+    // The progress dialog names the frames of the timeline, then counts the segments.
+    AutoTypingRecorderController* recorder = AutoTypingRecorderController::instance();
+    static const QRegularExpression frames(QStringLiteral("共 (\\d+) 帧"));
+    qint64 totalFrames = 0;
+    bool segmentShot = false;
+    ASSERT_TRUE(waitFor([&] {
+        if (ListeningSynthesisProgress* progress = recorder->synthesisProgress()) {
+            const QRegularExpressionMatch match = frames.match(progress->status());
+            if (match.hasMatch()) {
+                totalFrames = match.captured(1).toLongLong();
+            }
+            if (!segmentShot && progress->status().startsWith(QStringLiteral("随身听原生视图离屏编码中")) &&
+                shown(QStringLiteral("listening-synthesis-progress-dialog"))) {
+                screenshot(QStringLiteral("section_recorder_e2e_listening_progress_1280.png"));
+                segmentShot = true;
+            }
+        }
+        return shown(QStringLiteral("section-recording-completed-outcome-video"));
+    }, 600000)) << testing::toastTexts().toStdString();
+    ASSERT_GT(totalFrames, 0);
+    screenshot(QStringLiteral("section_recorder_e2e_listening_video_1280.png"));
+
+    // The dialog shows the file, its size and its length.
+    const std::optional<SectionVideoRecordingResult> result = recorder->lastResult();
+    ASSERT_TRUE(result && result->hasVideo());
+    EXPECT_EQ(QFileInfo(*result->filePath).absolutePath(), QDir(AppDirectories::documents()).absolutePath());
+    EXPECT_EQ(result->fileName,
+              OffscreenVideoSynthesizer::listeningFileName(state()->currentTest->name, wordCount));
+    EXPECT_TRUE(shownText(QStringLiteral("section-recording-completed-reason")).contains(result->fileName));
+    EXPECT_FALSE(shownText(QStringLiteral("section-recording-completed-size")).isEmpty());
+    EXPECT_EQ(result->durationSeconds, std::llround(totalFrames / 10.0));
+    EXPECT_TRUE(shownText(QStringLiteral("section-recording-completed-duration"))
+                    .contains(QString::number(result->durationSeconds)))
+        << shownText(QStringLiteral("section-recording-completed-duration")).toStdString();
+
+    // ffprobe reads a 4K H.264 video with AAC audio as long as the timeline.
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"),
+                {"-v", "error", "-show_entries", "stream=codec_name,width,height:format=duration",
+                 "-of", "default=nw=1", *result->filePath});
+    ASSERT_TRUE(probe.waitForFinished(60000));
+    const QString info = QString::fromUtf8(probe.readAllStandardOutput());
+    EXPECT_TRUE(info.contains(QStringLiteral("codec_name=h264"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("codec_name=aac"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("width=3840"))) << info.toStdString();
+    static const QRegularExpression length(QStringLiteral("duration=([0-9.]+)"));
+    EXPECT_NEAR(length.match(info).captured(1).toDouble(), totalFrames / 10.0, 0.2) << info.toStdString();
+
+    // Download saves a copy beside the learner's other downloads.
+    clickShown(QStringLiteral("section-recording-completed-download"));
+    QObject* completed = item(QStringLiteral("section-recording-completed-dialog"))
+                             ->property("completedState").value<QObject*>();
+    ASSERT_TRUE(completed);
+    ASSERT_TRUE(waitFor([&] { return !completed->property("savedCopy").toString().isEmpty(); }));
+    const QString copy = completed->property("savedCopy").toString();
+    EXPECT_NE(copy, *result->filePath);
+    EXPECT_EQ(QFileInfo(copy).size(), QFileInfo(*result->filePath).size());
 }
 
 // GIVEN a learner on a demo section's dictation WHEN "word card study" is chosen in the

@@ -31,8 +31,7 @@ AutoTypingRecorderController::AutoTypingRecorderController(TimerFactory timers, 
 }
 
 void AutoTypingRecorderController::setListeningSynthesis(ListeningSynthesis synthesis) {
-    m_synthesis = synthesis ? std::move(synthesis) : ListeningSynthesis(
-        &OffscreenVideoSynthesizer::synthesizeListening);
+    m_synthesis = std::move(synthesis);
 }
 
 bool AutoTypingRecorderController::typesInto(QObject* field) const {
@@ -304,11 +303,19 @@ QCoro::Task<> AutoTypingRecorderController::startOffscreenListeningSynthesis(
     std::exception_ptr error;
     SectionVideoRecordingResult result;
     try {
-        auto synthesis = m_synthesis(sectionName, chapterName, corpusLabel, words, cancelled,
-                                     [guard](double value, QString status) {
-                                         if (guard)
-                                             guard->update(value, status);
-                                     });
+        const auto onProgress = [guard](double value, QString status) {
+            if (guard)
+                guard->update(value, status);
+        };
+        // The page's view and session reach the synthesis through the environment the
+        // recorder's views install.
+        auto synthesis =
+            m_synthesis ? m_synthesis(sectionName, chapterName, corpusLabel, words, cancelled,
+                                      onProgress)
+                        : OffscreenVideoSynthesizer::synthesizeListening(
+                              sectionName, chapterName, corpusLabel, words, cancelled, onProgress,
+                              m_environment ? m_environment(page.data())
+                                            : ListeningSynthesisEnvironment{});
         result = co_await std::move(synthesis);
     } catch (...) {
         error = std::current_exception();

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "services/section_recorder/auto_typing_typo_generator.h"
+#include "services/section_recorder/offscreen_video_synthesizer.h"
 #include "services/section_recorder/section_video_recording_result.h"
 #include "services/utils/timers.h"
 
@@ -138,7 +139,12 @@ public:
     static int keystrokeDelayMs(QChar c, qint64 charDelayMs, int jitter);
 
     void setViewHooks(RecorderViewHooks hooks) { m_hooks = std::move(hooks); }
+    // Unset: OffscreenVideoSynthesizer::synthesizeListening in the page's environment.
     void setListeningSynthesis(ListeningSynthesis synthesis);
+    void setListeningEnvironment(
+        std::function<ListeningSynthesisEnvironment(RecorderTypingTarget* page)> environment) {
+        m_environment = std::move(environment);
+    }
     // Whether the recorder is typing a word into `field` now (any field while it drives a page
     // that names none).
     Q_INVOKABLE bool typesInto(QObject* field) const;
@@ -182,6 +188,7 @@ private:
     TimerFactory m_timers;
     RecorderViewHooks m_hooks;
     ListeningSynthesis m_synthesis;
+    std::function<ListeningSynthesisEnvironment(RecorderTypingTarget*)> m_environment;
     QPointer<ListeningSynthesisProgress> m_progress;
     std::optional<SectionVideoRecordingResult> m_lastResult;
     bool m_overlayShown = false;

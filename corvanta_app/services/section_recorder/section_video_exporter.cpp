@@ -1,6 +1,13 @@
 #include "services/section_recorder/section_video_exporter.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include "services/storage/app_directories.h"
+#include "url_launcher.h"
 
 namespace corvanta {
 
@@ -19,12 +26,40 @@ void SectionVideoExporterPlatform::cancelRecording() {
         QFile::remove(m_outputPath);
 }
 
-void SectionVideoExporterPlatform::downloadVideo(const QString& filePath) {
-    Q_UNUSED(filePath)
+QString SectionVideoExporterPlatform::copyInto(const QString& filePath, const QString& folder) {
+    const QFileInfo source(filePath);
+    if (!source.isFile() || folder.isEmpty() || !QDir().mkpath(folder)) {
+        return QString();
+    }
+    const QString base = source.completeBaseName();
+    const QString suffix = source.suffix().isEmpty() ? QString() : u'.' + source.suffix();
+    for (int n = 1; n <= 999; ++n) {
+        const QString candidate = QDir(folder).filePath(
+            n == 1 ? source.fileName() : QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix));
+        // QFile::copy never replaces an existing file.
+        if (QFileInfo(candidate).absoluteFilePath() == source.absoluteFilePath()) {
+            return candidate;
+        }
+        if (!QFileInfo::exists(candidate) && QFile::copy(filePath, candidate)) {
+            return candidate;
+        }
+    }
+    return QString();
 }
 
-void SectionVideoExporterPlatform::previewVideo(const QString& filePath) {
-    Q_UNUSED(filePath)
+QString SectionVideoExporterPlatform::downloadVideo(const QString& filePath) {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (folder.isEmpty()) {
+        folder = AppDirectories::documents();
+    }
+    return copyInto(filePath, folder);
+}
+
+bool SectionVideoExporterPlatform::previewVideo(const QString& filePath, QQmlEngine* engine) {
+    if (!QFileInfo(filePath).isFile()) {
+        return false;
+    }
+    return launchUrl(QUrl::fromLocalFile(filePath), UrlLaunchMode::externalApplication, engine);
 }
 
 SectionVideoExporterPlatform& SectionVideoExporter::instance() {

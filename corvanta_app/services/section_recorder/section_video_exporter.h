@@ -4,6 +4,8 @@
 
 #include <optional>
 
+class QQmlEngine;
+
 #include "services/section_recorder/section_video_recording_result.h"
 
 namespace corvanta {
@@ -22,8 +24,12 @@ public:
     std::optional<SectionVideoRecordingResult> stopRecording();
     // Forgets the capture and deletes whatever sits at the output path, ignoring errors.
     void cancelRecording();
-    void downloadVideo(const QString& filePath);
-    void previewVideo(const QString& filePath);
+    // A copy of the video in the downloads folder, under a free name; its path, or empty.
+    QString downloadVideo(const QString& filePath);
+    // Opens a copy of the video with the desktop's player (through `engine`'s URL launcher).
+    bool previewVideo(const QString& filePath, QQmlEngine* engine = nullptr);
+    // Where a copy goes: the downloads folder, the documents folder without one.
+    static QString copyInto(const QString& filePath, const QString& folder);
 
 private:
     QString m_outputPath;

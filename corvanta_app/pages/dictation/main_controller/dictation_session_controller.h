@@ -97,6 +97,8 @@ public:
     DictationSectionControllerApi& sections() const { return m_dependencies->sections(); }
     DictationPlaybackControllerApi& playback() const { return m_dependencies->playback(); }
     DictationCollaborator& backgroundMusic() const { return m_dependencies->backgroundMusic(); }
+    // The word-audio source resolver (DictationAudioSourceResolver).
+    DictationCollaborator& audioSources() const { return m_dependencies->audioSources(); }
     DictationReferenceWaveformApi& referenceWaveform() const {
         return m_dependencies->referenceWaveform();
     }

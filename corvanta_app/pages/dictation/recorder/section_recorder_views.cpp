@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "dictation_listening_synthesis.h"
 #include "l10n/uii18n.h"
 #include "section_recording_config_dialog_state.h"
 #include "section_recording_view_states.h"
@@ -128,6 +129,7 @@ void SectionRecorderViews::install(QQuickItem* host, AutoTypingRecorderControlle
         return UiI18n::tr(QStringLiteral("sectionRecorder.synthesis.error"), {error});
     };
     v.recorder->setViewHooks(std::move(hooks));
+    v.recorder->setListeningEnvironment(&dictationListeningSynthesisEnvironment);
 }
 
 void SectionRecorderViews::uninstall() {
