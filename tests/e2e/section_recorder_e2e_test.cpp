@@ -2,11 +2,14 @@
 // picks "record section" in the word-list tab of the study panel, starts a typing run from the
 // configuration dialog, sees its words typed into the answer field with the recording overlay on
 // top, pauses and resumes it on the overlay, stops it with Escape and sees the completed dialog
-// say why no video was made; after a restart the practice history lists the run's typos. A
+// with the MP4 of the run; after a restart the practice history lists the run's typos. A
 // listening recording of the section becomes a 4K MP4 of its timeline. A learner's "word card
 // study" in the same tab opens the section's words as cards.
 #include "app_end_to_end.h"
 
+#include "fake_url_launcher.h"
+
+#include <QImage>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QRegularExpression>
@@ -100,7 +103,7 @@ protected:
 // the word-list tab and the configuration dialog starts a typing run with the overlay THEN the
 // words are typed into the answer field by themselves (the field shows the recorder's caret),
 // the overlay counts them, its pause holds the run and its resume goes on, Escape stops the run
-// and the completed dialog gives the reason no video was made; after a restart the practice
+// and the completed dialog shows the playable MP4 of the window; after a restart the practice
 // history lists the typos as the section's wrong words. Screenshots wide and narrow.
 TEST_F(SectionRecorderEndToEnd, anAdministratorRecordsASectionAsAnAutoTypedRun) {
     ASSERT_NO_FATAL_FAILURE(signInAsDemo(QStringLiteral("admin@corvanta.test")));
@@ -111,6 +114,8 @@ TEST_F(SectionRecorderEndToEnd, anAdministratorRecordsASectionAsAnAutoTypedRun) 
     SectionRecordingConfigDialogState* dialogState = openTheRecordingDialog();
     ASSERT_TRUE(dialogState);
     EXPECT_FALSE(dialogState->listeningMode());
+    // ffmpeg encodes here, so the automatic export starts on.
+    EXPECT_TRUE(dialogState->autoExport());
     ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("section-recording-overlay-switch")));
     ASSERT_TRUE(waitFor([&] { return dialogState->showOverlay(); }, 5000));
     dialogState->onSpeedInput(QStringLiteral("30 ms"));
@@ -151,9 +156,12 @@ TEST_F(SectionRecorderEndToEnd, anAdministratorRecordsASectionAsAnAutoTypedRun) 
     }));
     const qint64 submittedAtPause = recorder->correctCount() + recorder->typoCount();
     ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("section-recording-overlay-pause")));
+    // The run is being captured as a video, and the pill says so.
+    EXPECT_TRUE(recorder->isVideoRecording());
     ASSERT_TRUE(waitFor([&] {
         return !recorder->isPaused() &&
-               shownText(status) == UiI18n::tr(QStringLiteral("sectionRecorder.overlay.practice"));
+               shownText(status) ==
+                   UiI18n::tr(QStringLiteral("sectionRecorder.overlay.videoRecording"));
     }, 5000)) << shownText(status).toStdString();
     ASSERT_TRUE(waitFor([&] {
         return recorder->correctCount() + recorder->typoCount() > submittedAtPause;
@@ -167,17 +175,27 @@ TEST_F(SectionRecorderEndToEnd, anAdministratorRecordsASectionAsAnAutoTypedRun) 
     QCoreApplication::sendEvent(window.get(), &escape);
     ASSERT_TRUE(waitFor([&] { return !recorder->isRecording(); }, 5000));
     EXPECT_FALSE(SectionRecorderViews::overlayEntry());
+    // The automatic export was on (ffmpeg encodes here): the run became a video of the window.
     ASSERT_TRUE(waitFor(
-        [&] { return shown(QStringLiteral("section-recording-completed-outcome-unsupported")); },
-        10000));
+        [&] { return shown(QStringLiteral("section-recording-completed-outcome-video")); },
+        300000)) << testing::toastTexts().toStdString();
     ASSERT_TRUE(answerField());
     EXPECT_FALSE(answerField()->property("autoTyping").toBool());
-    QQuickItem* reason = item(QStringLiteral("section-recording-completed-reason"));
-    ASSERT_TRUE(reason);
-    // The exporter's reason stays in its own words in every interface language.
-    EXPECT_TRUE(reason->property("text").toString().endsWith(
-        QStringLiteral("当前桌面平台暂未适配系统硬件录像器")))
-        << reason->property("text").toString().toStdString();
+    const std::optional<SectionVideoRecordingResult> video = recorder->lastResult();
+    ASSERT_TRUE(video && video->hasVideo());
+    EXPECT_TRUE(shownText(QStringLiteral("section-recording-completed-reason")).contains(video->fileName));
+    EXPECT_FALSE(shownText(QStringLiteral("section-recording-completed-size")).isEmpty());
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"),
+                {"-v", "error", "-show_entries", "stream=codec_name,width:format=duration", "-of",
+                 "default=nw=1", *video->filePath});
+    ASSERT_TRUE(probe.waitForFinished(60000));
+    const QString info = QString::fromUtf8(probe.readAllStandardOutput());
+    EXPECT_TRUE(info.contains(QStringLiteral("codec_name=h264"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("codec_name=aac"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("width=1280"))) << info.toStdString();
+    static const QRegularExpression length(QStringLiteral("duration=([0-9.]+)"));
+    EXPECT_GT(length.match(info).captured(1).toDouble(), 2.0) << info.toStdString();
     EXPECT_GE(recorder->currentIndex(), 2);
     const qint64 typos = recorder->typoCount();
     screenshot(QStringLiteral("section_recorder_e2e_completed_1280.png"));
@@ -263,9 +281,10 @@ TEST_F(SectionRecorderEndToEnd, aListeningRecordingMakesAnMp4OfTheSectionsTimeli
     EXPECT_TRUE(shownText(QStringLiteral("section-recording-completed-reason")).contains(result->fileName));
     EXPECT_FALSE(shownText(QStringLiteral("section-recording-completed-size")).isEmpty());
     EXPECT_EQ(result->durationSeconds, std::llround(totalFrames / 10.0));
-    EXPECT_TRUE(shownText(QStringLiteral("section-recording-completed-duration"))
-                    .contains(QString::number(result->durationSeconds)))
-        << shownText(QStringLiteral("section-recording-completed-duration")).toStdString();
+    QObject* completed = item(QStringLiteral("section-recording-completed-dialog"))
+                             ->property("completedState").value<QObject*>();
+    ASSERT_TRUE(completed);
+    EXPECT_EQ(completed->property("elapsedSeconds").toLongLong(), result->durationSeconds);
 
     // ffprobe reads a 4K H.264 video with AAC audio as long as the timeline.
     QProcess probe;
@@ -279,16 +298,31 @@ TEST_F(SectionRecorderEndToEnd, aListeningRecordingMakesAnMp4OfTheSectionsTimeli
     EXPECT_TRUE(info.contains(QStringLiteral("width=3840"))) << info.toStdString();
     static const QRegularExpression length(QStringLiteral("duration=([0-9.]+)"));
     EXPECT_NEAR(length.match(info).captured(1).toDouble(), totalFrames / 10.0, 0.2) << info.toStdString();
+    // The first word's frame, decoded back, is kept beside the screenshots.
+    const QString frame = QDir::current().filePath(QStringLiteral("section_recorder_e2e_listening_frame.png"));
+    QProcess decode;
+    decode.start(QStringLiteral("ffmpeg"), {"-hide_banner", "-loglevel", "error", "-y", "-ss", "1",
+                                            "-i", *result->filePath, "-frames:v", "1", "-vf",
+                                            "scale=1280:-2", frame});
+    ASSERT_TRUE(decode.waitForFinished(60000));
+    EXPECT_FALSE(QImage(frame).isNull());
 
     // Download saves a copy beside the learner's other downloads.
     clickShown(QStringLiteral("section-recording-completed-download"));
-    QObject* completed = item(QStringLiteral("section-recording-completed-dialog"))
-                             ->property("completedState").value<QObject*>();
-    ASSERT_TRUE(completed);
     ASSERT_TRUE(waitFor([&] { return !completed->property("savedCopy").toString().isEmpty(); }));
     const QString copy = completed->property("savedCopy").toString();
     EXPECT_NE(copy, *result->filePath);
     EXPECT_EQ(QFileInfo(copy).size(), QFileInfo(*result->filePath).size());
+
+    // Preview opens the video with the desktop's player.
+    const auto launcher = std::make_shared<FakeUrlLauncher>();
+    installUrlLauncher(launcher);
+    clickShown(QStringLiteral("section-recording-completed-preview"));
+    EXPECT_TRUE(waitFor([&] { return !launcher->launches.isEmpty(); }));
+    installUrlLauncher(nullptr);
+    ASSERT_FALSE(launcher->launches.isEmpty());
+    EXPECT_EQ(launcher->launches.last().url, QUrl::fromLocalFile(*result->filePath));
+    EXPECT_EQ(launcher->launches.last().mode, UrlLaunchMode::externalApplication);
 }
 
 // GIVEN a learner on a demo section's dictation WHEN "word card study" is chosen in the

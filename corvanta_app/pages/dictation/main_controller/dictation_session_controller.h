@@ -58,6 +58,8 @@ public:
     ~DictationSessionController() override;
 
     DictationState& state() const { return *m_state; }
+    // A change of the state that the page is rebuilt after.
+    void applyPageChange(std::function<void()> change) { m_update(std::move(change)); }
     DictationState* statePointer() const { return m_state.get(); }
     const DictationPageConfiguration& configuration() const { return m_configuration; }
 

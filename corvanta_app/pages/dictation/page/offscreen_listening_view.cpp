@@ -1,5 +1,8 @@
 #include "offscreen_listening_view.h"
 
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QUrl>
 
@@ -30,13 +33,24 @@ QQuickItem* createOffscreenListeningView(QObject* session, QQuickItem* parent,
     }
     created.release();
     scope->setParent(view);
-    view->setParent(parent);
-    view->setParentItem(parent);
-    view->setSize(logicalSize);
+    // On the page's light background, which a video has no window to give it.
+    QQmlComponent backdrop(qmlEngine(parent));
+    backdrop.setData("import QtQuick\nRectangle { color: \"#F8FAFC\" }", QUrl());
+    auto* frame = qobject_cast<QQuickItem*>(backdrop.create(qmlContext(parent)));
+    if (!frame) {
+        delete view;
+        return nullptr;
+    }
+    frame->setParent(parent);
+    frame->setParentItem(parent);
+    frame->setSize(logicalSize);
     // Far off screen, and deaf to the pointer: it is only read back.
-    view->setPosition({-50000, -50000});
-    view->setEnabled(false);
-    return view;
+    frame->setPosition({-50000, -50000});
+    frame->setEnabled(false);
+    view->setParent(frame);
+    view->setParentItem(frame);
+    view->setSize(logicalSize);
+    return frame;
 }
 
 }  // namespace corvanta

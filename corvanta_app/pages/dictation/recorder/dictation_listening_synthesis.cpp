@@ -118,22 +118,8 @@ ListeningSynthesisEnvironment dictationListeningSynthesisEnvironment(RecorderTyp
             std::move(onProgress), std::move(words));
         co_return co_await std::move(warming);
     };
-    environment.cachedAudioPath = [session](WordData word) -> QCoro::Task<QString> {
-        auto* resolver =
-            session ? dynamic_cast<DictationAudioSourceResolver*>(&session->audioSources())
-                    : nullptr;
-        if (!resolver) {
-            co_return QString();
-        }
-        // After the preparation this is the cache file, found without a download.
-        auto resolving = resolver->ensureWordAudioSource(word);
-        const std::optional<QString> uri = co_await std::move(resolving);
-        if (!uri) {
-            co_return QString();
-        }
-        const QUrl url(*uri);
-        co_return url.isLocalFile() ? url.toLocalFile()
-                                    : (QFileInfo(*uri).isAbsolute() ? *uri : QString());
+    environment.cachedAudioPath = [session](WordData word) {
+        return cachedWordAudioPath(session, std::move(word));
     };
     auto view = std::make_shared<OffscreenView>();
     environment.setUpView = [session, guarded, view](QSize size,
@@ -149,9 +135,11 @@ ListeningSynthesisEnvironment dictationListeningSynthesisEnvironment(RecorderTyp
         view->wordList = state.wordList();
         view->listenOnly = state.modeState->listenOnlyActive;
         view->borrowed = true;
-        state.setWordList(words);
-        state.modeState->listenOnlyActive = true;
-        state.currentIndex = 0;
+        session->applyPageChange([&state, words] {
+            state.setWordList(words);
+            state.modeState->listenOnlyActive = true;
+            state.currentIndex = 0;
+        });
         const QSizeF logical(kLogicalWidth, kLogicalWidth * size.height() / size.width());
         view->item = viewFactory()(session.data(), host, logical);
         if (!view->item) {
@@ -204,9 +192,12 @@ ListeningSynthesisEnvironment dictationListeningSynthesisEnvironment(RecorderTyp
         view->item = nullptr;
         if (view->borrowed && view->session) {
             DictationState& state = view->session->state();
-            state.setWordList(view->wordList);
-            state.modeState->listenOnlyActive = view->listenOnly;
-            state.currentIndex = view->currentIndex;
+            // The page is rebuilt as it was.
+            view->session->applyPageChange([&state, view] {
+                state.setWordList(view->wordList);
+                state.modeState->listenOnlyActive = view->listenOnly;
+                state.currentIndex = view->currentIndex;
+            });
             state.notifyCurrentWordChanged();
         }
         view->borrowed = false;

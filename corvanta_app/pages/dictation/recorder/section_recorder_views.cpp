@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QUrl>
 
 #include <memory>
@@ -127,6 +128,10 @@ void SectionRecorderViews::install(QQuickItem* host, AutoTypingRecorderControlle
     hooks.showWarn = [](QString message) { AppInfoMessage::showWarn(message); };
     hooks.synthesisErrorText = [](QString error) {
         return UiI18n::tr(QStringLiteral("sectionRecorder.synthesis.error"), {error});
+    };
+    hooks.grabWindowFrame = [host = QPointer<QQuickItem>(host)]() -> QImage {
+        QQuickWindow* window = host ? host->window() : nullptr;
+        return window ? window->grabWindow() : QImage();
     };
     v.recorder->setViewHooks(std::move(hooks));
     v.recorder->setListeningEnvironment(&dictationListeningSynthesisEnvironment);

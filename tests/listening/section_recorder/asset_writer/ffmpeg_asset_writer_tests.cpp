@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -16,6 +18,7 @@
 #include "process_ffmpeg_runner.h"
 #include "services/section_recorder/apple_av_asset_writer_bridge.h"
 #include "services/section_recorder/asset_writer_channel.h"
+#include "services/section_recorder/section_video_exporter.h"
 #include "task_outcome.h"
 
 namespace corvanta {
@@ -276,6 +279,45 @@ TEST_F(FfmpegAssetWriterTest, CancelDropsTheSessionAndBadInputIsRefused) {
     EXPECT_FALSE(result.success);
     EXPECT_EQ(result.errorMessage, QStringLiteral("AVAssetWriter 会话结束失败"));
     EXPECT_TRUE(folderEntries().isEmpty());
+}
+
+TEST_F(FfmpegAssetWriterTest, TheExporterMakesAVideoOfAShortRunWithItsAudio) {
+    // GIVEN an exporter that finds the writer, and a window that turns from red to green
+    SectionVideoExporterPlatform exporter;
+    ASSERT_TRUE(awaitValue(exporter.refreshSupport()));
+    const QString tone = path(QStringLiteral("tone.wav"));
+    ASSERT_NO_FATAL_FAILURE(makeTone(tone, 440, 0.5));
+    int grabs = 0;
+    const auto window = [&grabs] {
+        QImage image(kWidth, kHeight, QImage::Format_RGB32);
+        image.fill(++grabs <= 6 ? Qt::red : Qt::green);
+        return image;
+    };
+    const QString output = path(QStringLiteral("run.mp4"));
+    // WHEN a run of a second and a half is captured with one word's audio
+    ASSERT_TRUE(exporter.startRecording(window, output, QStringLiteral("run.mp4")));
+    EXPECT_TRUE(exporter.isRecording());
+    exporter.addAudioClip(tone);
+    QElapsedTimer ran;
+    ran.start();
+    while (grabs < 15 && ran.elapsed() < 20000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    const double captured = ran.elapsed() / 1000.0;
+    const std::optional<SectionVideoRecordingResult> result = awaitValue(exporter.stopRecording());
+    // THEN it is an MP4 of the window as it showed, with both streams
+    ASSERT_TRUE(result && result->hasVideo()) << result->errorMessage.value_or("").toStdString();
+    EXPECT_FALSE(exporter.isRecording());
+    EXPECT_EQ(result->filePath, output);
+    const QJsonObject info = probe(output);
+    EXPECT_EQ(info.value(QStringLiteral("streams")).toArray().size(), 2);
+    EXPECT_NEAR(info[QStringLiteral("format")][QStringLiteral("duration")].toString().toDouble(),
+                captured, 0.3);
+    EXPECT_TRUE(near(pixelAt(output, 0.1), qRgb(255, 0, 0)));
+    EXPECT_TRUE(near(pixelAt(output, 1.2), qRgb(0, 255, 0)));
+    // AND a later cancel leaves the finished video alone
+    exporter.cancelRecording();
+    EXPECT_TRUE(QFile::exists(output));
 }
 
 TEST(FfmpegAssetWriterDuration, ReadsTheHeaderLength) {
