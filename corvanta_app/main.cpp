@@ -57,6 +57,9 @@
 #include "pages/wrong_words/wrong_words_page_binding.h"
 #include "pages/pdf_word_book/pdf_word_book_page_installer.h"
 #include "pages/dictation/recorder/section_recorder_views.h"
+#include "pages/dictation/recorder/dictation_listening_synthesis.h"
+#include "pages/dictation/page/offscreen_listening_view.h"
+#include "services/section_recorder/asset_writer_channel.h"
 #include "theme_controller.h"
 #include "widgets/word_card_popup.h"
 #include "pages/main/main_page_account_actions.h"
@@ -355,6 +358,8 @@ int mountRootView(velo::Engine* engine, corvanta::AppRouterController* controlle
     corvanta::QuickFileDialogs::setHost(root);
     // The section recorder's dialogs and overlay, and the dictation page's record action.
     corvanta::SectionRecorderViews::install(root);
+    // The listening synthesis reads the dictation page's own listen-only view back.
+    corvanta::setListeningFrameViewFactory(&corvanta::createOffscreenListeningView);
     installWordCardTaps(engine->window(), root);
     corvanta::startPracticeDrillIfFlagged(engine->window(), root);
     // Damaged stored data is shown once the loading page, which covers the messages, is gone;
@@ -413,6 +418,8 @@ int showFirstFrameThenRootView(velo::Engine* engine, StartupDocumentLoads loads)
             messenger->invokeMethod(kNativeStartupChannel, QStringLiteral("engineReady"));
         }
     });
+    // The recorder's video writer is the host's, behind its channel.
+    corvanta::installAssetWriterChannel(messenger);
 
     // The controller owns the session controller and the router and starts them after the
     // first frame; the views find the session controller through their scope. It is made while

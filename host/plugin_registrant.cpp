@@ -7,6 +7,7 @@
 
 #include <array>
 
+#include "asset_writer_plugin.h"
 #include "engine.h"
 #include "ffmpeg_runner_plugin.h"
 #include "file_selector_plugin.h"
@@ -31,6 +32,8 @@ constexpr std::array kPlugins{
     PluginEntry{"CorvantaRecorderPlugin", nullptr, true},
     PluginEntry{"CorvantaSpeechRecognitionPlugin", nullptr},
     PluginEntry{"CorvantaUrlLauncherPlugin", &corvanta::registerUrlLauncherPlugin},
+    // The video writer answers its channel; the original platform had none.
+    PluginEntry{"CorvantaAssetWriterPlugin", &corvanta::registerAssetWriterPlugin},
 };
 
 // Opened once, beside the application module, and never unloaded: the services it makes live

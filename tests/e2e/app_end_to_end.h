@@ -13,7 +13,9 @@
 
 #include <algorithm>
 
+#include "asset_writer_plugin.h"
 #include "audio_player_plugin.h"
+#include "ffmpeg_asset_writer.h"
 #include "devserver_fixture.h"
 #include "engine.h"
 #include "folder_snapshot.h"
@@ -188,6 +190,9 @@ protected:
             engine->registrarForPlugin(QLatin1String(kAudioPlayerPluginName)));
         registerMediaPlayerPlugin(
             engine->registrarForPlugin(QLatin1String(kMediaPlayerPluginName)));
+        // And its video writer behind the recorder's channel, on the real ffmpeg.
+        registerAssetWriterPlugin(
+            engine->registrarForPlugin(QLatin1String(kAssetWriterPluginName)));
         ASSERT_EQ(velo_module_main(engine.get(), 0, nullptr), 0);
         window->show();
         ASSERT_TRUE(waitFor([&] { return router() != nullptr; }));

@@ -2,16 +2,23 @@
 // picks "record section" in the word-list tab of the study panel, starts a typing run from the
 // configuration dialog, sees its words typed into the answer field with the recording overlay on
 // top, pauses and resumes it on the overlay, stops it with Escape and sees the completed dialog
-// say why no video was made; after a restart the practice history lists the run's typos. A
-// learner's "word card study" in the same tab opens the section's words as cards.
+// with the MP4 of the run; after a restart the practice history lists the run's typos. A
+// listening recording of the section becomes a 4K MP4 of its timeline. A learner's "word card
+// study" in the same tab opens the section's words as cards.
 #include "app_end_to_end.h"
 
+#include "fake_url_launcher.h"
+
+#include <QImage>
 #include <QKeyEvent>
+#include <QProcess>
+#include <QRegularExpression>
 
 #include "pages/dictation/recorder/section_recorder_views.h"
 #include "pages/dictation/recorder/section_recording_config_dialog_state.h"
 #include "pages/dictation/study/dictation_study_controller.h"
 #include "services/section_recorder/auto_typing_recorder_controller.h"
+#include "services/section_recorder/offscreen_video_synthesizer.h"
 #include "services/storage/app_directories.h"
 #include "toast_texts.h"
 
@@ -96,7 +103,7 @@ protected:
 // the word-list tab and the configuration dialog starts a typing run with the overlay THEN the
 // words are typed into the answer field by themselves (the field shows the recorder's caret),
 // the overlay counts them, its pause holds the run and its resume goes on, Escape stops the run
-// and the completed dialog gives the reason no video was made; after a restart the practice
+// and the completed dialog shows the playable MP4 of the window; after a restart the practice
 // history lists the typos as the section's wrong words. Screenshots wide and narrow.
 TEST_F(SectionRecorderEndToEnd, anAdministratorRecordsASectionAsAnAutoTypedRun) {
     ASSERT_NO_FATAL_FAILURE(signInAsDemo(QStringLiteral("admin@corvanta.test")));
@@ -107,6 +114,8 @@ TEST_F(SectionRecorderEndToEnd, anAdministratorRecordsASectionAsAnAutoTypedRun) 
     SectionRecordingConfigDialogState* dialogState = openTheRecordingDialog();
     ASSERT_TRUE(dialogState);
     EXPECT_FALSE(dialogState->listeningMode());
+    // ffmpeg encodes here, so the automatic export starts on.
+    EXPECT_TRUE(dialogState->autoExport());
     ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("section-recording-overlay-switch")));
     ASSERT_TRUE(waitFor([&] { return dialogState->showOverlay(); }, 5000));
     dialogState->onSpeedInput(QStringLiteral("30 ms"));
@@ -147,9 +156,12 @@ TEST_F(SectionRecorderEndToEnd, anAdministratorRecordsASectionAsAnAutoTypedRun) 
     }));
     const qint64 submittedAtPause = recorder->correctCount() + recorder->typoCount();
     ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("section-recording-overlay-pause")));
+    // The run is being captured as a video, and the pill says so.
+    EXPECT_TRUE(recorder->isVideoRecording());
     ASSERT_TRUE(waitFor([&] {
         return !recorder->isPaused() &&
-               shownText(status) == UiI18n::tr(QStringLiteral("sectionRecorder.overlay.practice"));
+               shownText(status) ==
+                   UiI18n::tr(QStringLiteral("sectionRecorder.overlay.videoRecording"));
     }, 5000)) << shownText(status).toStdString();
     ASSERT_TRUE(waitFor([&] {
         return recorder->correctCount() + recorder->typoCount() > submittedAtPause;
@@ -163,17 +175,27 @@ TEST_F(SectionRecorderEndToEnd, anAdministratorRecordsASectionAsAnAutoTypedRun) 
     QCoreApplication::sendEvent(window.get(), &escape);
     ASSERT_TRUE(waitFor([&] { return !recorder->isRecording(); }, 5000));
     EXPECT_FALSE(SectionRecorderViews::overlayEntry());
+    // The automatic export was on (ffmpeg encodes here): the run became a video of the window.
     ASSERT_TRUE(waitFor(
-        [&] { return shown(QStringLiteral("section-recording-completed-outcome-unsupported")); },
-        10000));
+        [&] { return shown(QStringLiteral("section-recording-completed-outcome-video")); },
+        300000)) << testing::toastTexts().toStdString();
     ASSERT_TRUE(answerField());
     EXPECT_FALSE(answerField()->property("autoTyping").toBool());
-    QQuickItem* reason = item(QStringLiteral("section-recording-completed-reason"));
-    ASSERT_TRUE(reason);
-    // The exporter's reason stays in its own words in every interface language.
-    EXPECT_TRUE(reason->property("text").toString().endsWith(
-        QStringLiteral("当前桌面平台暂未适配系统硬件录像器")))
-        << reason->property("text").toString().toStdString();
+    const std::optional<SectionVideoRecordingResult> video = recorder->lastResult();
+    ASSERT_TRUE(video && video->hasVideo());
+    EXPECT_TRUE(shownText(QStringLiteral("section-recording-completed-reason")).contains(video->fileName));
+    EXPECT_FALSE(shownText(QStringLiteral("section-recording-completed-size")).isEmpty());
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"),
+                {"-v", "error", "-show_entries", "stream=codec_name,width:format=duration", "-of",
+                 "default=nw=1", *video->filePath});
+    ASSERT_TRUE(probe.waitForFinished(60000));
+    const QString info = QString::fromUtf8(probe.readAllStandardOutput());
+    EXPECT_TRUE(info.contains(QStringLiteral("codec_name=h264"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("codec_name=aac"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("width=1280"))) << info.toStdString();
+    static const QRegularExpression length(QStringLiteral("duration=([0-9.]+)"));
+    EXPECT_GT(length.match(info).captured(1).toDouble(), 2.0) << info.toStdString();
     EXPECT_GE(recorder->currentIndex(), 2);
     const qint64 typos = recorder->typoCount();
     screenshot(QStringLiteral("section_recorder_e2e_completed_1280.png"));
@@ -209,9 +231,11 @@ TEST_F(SectionRecorderEndToEnd, anAdministratorRecordsASectionAsAnAutoTypedRun) 
 }
 
 // GIVEN the demo administrator's recording dialog WHEN portable listening is chosen and started
-// THEN the words' audio is prepared, the dialog closes, and the synthesis ends with the
-// platform's not-supported text as an error message: no completed dialog and no video file.
-TEST_F(SectionRecorderEndToEnd, aListeningRecordingSaysThisPlatformCannotMakeTheVideo) {
+// THEN the words' audio and pictures are prepared, the progress dialog walks through the
+// segments, and the completed dialog shows the 4K video in the documents folder with its size
+// and length; ffprobe finds H.264 and AAC of the timeline's length, and the download action
+// saves a copy.
+TEST_F(SectionRecorderEndToEnd, aListeningRecordingMakesAnMp4OfTheSectionsTimeline) {
     ASSERT_NO_FATAL_FAILURE(signInAsDemo(QStringLiteral("admin@corvanta.test")));
     ASSERT_NO_FATAL_FAILURE(openDemoSection(1280));
     ASSERT_NO_FATAL_FAILURE(startPractice(QStringLiteral("dictation-bottom-play-button")));
@@ -223,21 +247,82 @@ TEST_F(SectionRecorderEndToEnd, aListeningRecordingSaysThisPlatformCannotMakeThe
         QQuickItem* start = item(QStringLiteral("section-recording-start-button"));
         return start && start->property("label").toString() == QStringLiteral("开始随身听录制");
     }, 5000));
-    testing::clearToasts();
+    const qsizetype wordCount = state()->wordList().size();
     ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("section-recording-start-button")));
-    const QString notSupported =
-        QStringLiteral("当前系统环境暂不支持 Apple AVAssetWriter 硬件编码管道");
-    ASSERT_TRUE(waitFor([&] { return testing::toastTexts().contains(notSupported); }, 60000))
-        << testing::toastTexts().toStdString();
-    screenshot(QStringLiteral("section_recorder_e2e_listening_1280.png"));
-    EXPECT_FALSE(shown(QStringLiteral("section-recording-config-dialog")));
-    EXPECT_FALSE(shown(QStringLiteral("listening-synthesis-progress-dialog")));
-    EXPECT_FALSE(shown(QStringLiteral("section-recording-completed-dialog")));
-    EXPECT_FALSE(AutoTypingRecorderController::instance()->isRecording());
-    const QString documents = AppDirectories::documents();
-    if (!documents.isEmpty()) {
-        EXPECT_TRUE(QDir(documents).entryList({QStringLiteral("*.mp4")}, QDir::Files).isEmpty());
-    }
+
+    // The progress dialog names the frames of the timeline, then counts the segments.
+    AutoTypingRecorderController* recorder = AutoTypingRecorderController::instance();
+    static const QRegularExpression frames(QStringLiteral("共 (\\d+) 帧"));
+    qint64 totalFrames = 0;
+    bool segmentShot = false;
+    ASSERT_TRUE(waitFor([&] {
+        if (ListeningSynthesisProgress* progress = recorder->synthesisProgress()) {
+            const QRegularExpressionMatch match = frames.match(progress->status());
+            if (match.hasMatch()) {
+                totalFrames = match.captured(1).toLongLong();
+            }
+            if (!segmentShot && progress->status().startsWith(QStringLiteral("随身听原生视图离屏编码中")) &&
+                shown(QStringLiteral("listening-synthesis-progress-dialog"))) {
+                screenshot(QStringLiteral("section_recorder_e2e_listening_progress_1280.png"));
+                segmentShot = true;
+            }
+        }
+        return shown(QStringLiteral("section-recording-completed-outcome-video"));
+    }, 600000)) << testing::toastTexts().toStdString();
+    ASSERT_GT(totalFrames, 0);
+    screenshot(QStringLiteral("section_recorder_e2e_listening_video_1280.png"));
+
+    // The dialog shows the file, its size and its length.
+    const std::optional<SectionVideoRecordingResult> result = recorder->lastResult();
+    ASSERT_TRUE(result && result->hasVideo());
+    EXPECT_EQ(QFileInfo(*result->filePath).absolutePath(), QDir(AppDirectories::documents()).absolutePath());
+    EXPECT_EQ(result->fileName,
+              OffscreenVideoSynthesizer::listeningFileName(state()->currentTest->name, wordCount));
+    EXPECT_TRUE(shownText(QStringLiteral("section-recording-completed-reason")).contains(result->fileName));
+    EXPECT_FALSE(shownText(QStringLiteral("section-recording-completed-size")).isEmpty());
+    EXPECT_EQ(result->durationSeconds, std::llround(totalFrames / 10.0));
+    QObject* completed = item(QStringLiteral("section-recording-completed-dialog"))
+                             ->property("completedState").value<QObject*>();
+    ASSERT_TRUE(completed);
+    EXPECT_EQ(completed->property("elapsedSeconds").toLongLong(), result->durationSeconds);
+
+    // ffprobe reads a 4K H.264 video with AAC audio as long as the timeline.
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"),
+                {"-v", "error", "-show_entries", "stream=codec_name,width,height:format=duration",
+                 "-of", "default=nw=1", *result->filePath});
+    ASSERT_TRUE(probe.waitForFinished(60000));
+    const QString info = QString::fromUtf8(probe.readAllStandardOutput());
+    EXPECT_TRUE(info.contains(QStringLiteral("codec_name=h264"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("codec_name=aac"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("width=3840"))) << info.toStdString();
+    static const QRegularExpression length(QStringLiteral("duration=([0-9.]+)"));
+    EXPECT_NEAR(length.match(info).captured(1).toDouble(), totalFrames / 10.0, 0.2) << info.toStdString();
+    // The first word's frame, decoded back, is kept beside the screenshots.
+    const QString frame = QDir::current().filePath(QStringLiteral("section_recorder_e2e_listening_frame.png"));
+    QProcess decode;
+    decode.start(QStringLiteral("ffmpeg"), {"-hide_banner", "-loglevel", "error", "-y", "-ss", "1",
+                                            "-i", *result->filePath, "-frames:v", "1", "-vf",
+                                            "scale=1280:-2", frame});
+    ASSERT_TRUE(decode.waitForFinished(60000));
+    EXPECT_FALSE(QImage(frame).isNull());
+
+    // Download saves a copy beside the learner's other downloads.
+    clickShown(QStringLiteral("section-recording-completed-download"));
+    ASSERT_TRUE(waitFor([&] { return !completed->property("savedCopy").toString().isEmpty(); }));
+    const QString copy = completed->property("savedCopy").toString();
+    EXPECT_NE(copy, *result->filePath);
+    EXPECT_EQ(QFileInfo(copy).size(), QFileInfo(*result->filePath).size());
+
+    // Preview opens the video with the desktop's player.
+    const auto launcher = std::make_shared<FakeUrlLauncher>();
+    installUrlLauncher(launcher);
+    clickShown(QStringLiteral("section-recording-completed-preview"));
+    EXPECT_TRUE(waitFor([&] { return !launcher->launches.isEmpty(); }));
+    installUrlLauncher(nullptr);
+    ASSERT_FALSE(launcher->launches.isEmpty());
+    EXPECT_EQ(launcher->launches.last().url, QUrl::fromLocalFile(*result->filePath));
+    EXPECT_EQ(launcher->launches.last().mode, UrlLaunchMode::externalApplication);
 }
 
 // GIVEN a learner on a demo section's dictation WHEN "word card study" is chosen in the

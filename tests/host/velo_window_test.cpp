@@ -13,6 +13,7 @@
 #include "qml_test_helpers.h"
 
 #include "host_main.h"
+#include "method_channel.h"
 #include "platform/fake_host_platform.h"
 #include "plugin_registrant.h"
 #include "velo_window.h"
@@ -61,9 +62,12 @@ TEST_F(VeloWindowTest, RegistersEveryPlatformPluginInOrder) {
         "CorvantaTimezonePlugin",     "CorvantaMediaPlayerPlugin",
         "CorvantaPermissionPlugin",   "CorvantaPrintingPlugin",
         "CorvantaRecorderPlugin",     "CorvantaSpeechRecognitionPlugin",
-        "CorvantaUrlLauncherPlugin",
+        "CorvantaUrlLauncherPlugin",  "CorvantaAssetWriterPlugin",
     };
     EXPECT_EQ(m_window->viewController()->engine()->pluginRegistrarNames(), expected);
+    // The video writer answers its channel rather than publishing a service.
+    EXPECT_TRUE(m_window->viewController()->engine()->messenger()->hasHandler(
+        QStringLiteral("corvanta/apple_av_asset_writer")));
     // The built plug-ins publish their service as a child of the QML engine, named after them;
     // the media and keyring ones only once their service is asked for.
     velo::Engine* engine = m_window->viewController()->engine();

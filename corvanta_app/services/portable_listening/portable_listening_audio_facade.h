@@ -21,6 +21,9 @@ public:
         m_progress.reset(static_cast<int>(words.size()), parameters);
     }
 
+    // Active once attached, unless the handler says it has stopped serving.
+    bool hasActiveHandler() const override { return true; }
+
     const QList<WordData>& words() const { return m_words; }
     PortableListeningProgressModel& progress() { return m_progress; }
     const PortableListeningProgressModel& progress() const { return m_progress; }
@@ -31,9 +34,9 @@ private:
 };
 
 // The one media-session facade of listen-only mode: every call goes to the attached handler and
-// returns at once without one. No handler is attached on this platform (there are no system media
-// controls for it here); a handler that shows artwork writes its files to a per-user 0700 folder
-// and deletes them after use.
+// returns at once without one. The session's playback attaches the desktop's media-controls
+// handler when a session bus answers; a handler that shows artwork writes its files to a
+// per-user 0700 folder.
 class PortableListeningAudioFacade final : public PortableListeningAudioService {
 public:
     void attachHandler(std::shared_ptr<PortableListeningAudioHandler> handler,
@@ -44,7 +47,14 @@ public:
         }
         m_handler = std::move(handler);
     }
-    bool hasActiveHandler() const override { return m_handler != nullptr; }
+    // A handler already attached to its words.
+    void attachHandler(std::shared_ptr<PortableListeningAudioHandler> handler) {
+        m_handler = std::move(handler);
+    }
+    const std::shared_ptr<PortableListeningAudioHandler>& handler() const { return m_handler; }
+    bool hasActiveHandler() const override {
+        return m_handler != nullptr && m_handler->hasActiveHandler();
+    }
 
     void configureControls(PortableListeningControls controls) override {
         if (m_handler) {

@@ -84,4 +84,28 @@ PortableListeningProgressModel::Duration PortableListeningProgressModel::cumulat
     return base + Duration(std::llround(p.count() / m_parameters.safeSpeed()));
 }
 
+std::pair<int, PortableListeningProgressModel::Duration> PortableListeningProgressModel::locate(
+    Duration cumulative) const {
+    const int n = static_cast<int>(m_durations.size());
+    if (n == 0) {
+        return {0, Duration(0)};
+    }
+    const Duration target = std::clamp(cumulative, Duration(0), m_prefix.back());
+    // The last word whose start is not after the target.
+    const auto after = std::upper_bound(m_prefix.begin(), m_prefix.end() - 1, target);
+    const int i = std::clamp(static_cast<int>(after - m_prefix.begin()) - 1, 0, n - 1);
+    const Duration d = durationFor(i);
+    const Duration w = m_parameters.audioWallDuration(d);
+    const Duration step = w + m_parameters.safeRepetitionInterval();
+    Duration offset = target - m_prefix[static_cast<size_t>(i)];
+    if (step.count() > 0) {
+        const int reps = std::max(1, m_parameters.repetitions);
+        const auto r = std::min<std::int64_t>(offset.count() / step.count(), reps - 1);
+        offset -= step * r;
+    }
+    const Duration wall = std::clamp(offset, Duration(0), w);
+    return {i, std::clamp(Duration(std::llround(wall.count() * m_parameters.safeSpeed())),
+                          Duration(0), d)};
+}
+
 }  // namespace corvanta

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace corvanta {
@@ -27,6 +28,10 @@ public:
                                 bool inInterval = false, Duration intervalElapsed = Duration(0),
                                 int repetition = 1) const;
     const PortableListeningPlaybackParameters& parameters() const { return m_parameters; }
+    int wordCount() const { return static_cast<int>(m_durations.size()); }
+    // The inverse of cumulativePosition for a seek: the word a track position falls in and the
+    // position in that word's audio (the waits between repetitions map to its start or end).
+    std::pair<int, Duration> locate(Duration cumulative) const;
 
 private:
     Duration durationFor(int index) const;

@@ -16,6 +16,11 @@ AssetWriterChannelCall& channel() {
     return call;
 }
 
+AssetWriterAvailability& availability() {
+    static AssetWriterAvailability check;
+    return check;
+}
+
 QString errorText(const std::exception& error) {
     if (const auto* app = dynamic_cast<const AppException*>(&error))
         return app->userMessage();
@@ -49,12 +54,22 @@ qint64 wholeNumber(const QVariant& value) {
 
 }  // namespace
 
-void AppleAvAssetWriterBridge::setChannel(AssetWriterChannelCall call) {
+void AppleAvAssetWriterBridge::setChannel(AssetWriterChannelCall call,
+                                          AssetWriterAvailability check) {
     channel() = std::move(call);
+    availability() = std::move(check);
 }
 
 QCoro::Task<bool> AppleAvAssetWriterBridge::isAvailable() {
-    co_return false;
+    const AssetWriterAvailability check = availability();
+    if (!channel() || !check) {
+        co_return false;
+    }
+    try {
+        co_return co_await check();
+    } catch (const std::exception&) {
+        co_return false;
+    }
 }
 
 QCoro::Task<bool> AppleAvAssetWriterBridge::startSession(QString outputPath, qint64 width,

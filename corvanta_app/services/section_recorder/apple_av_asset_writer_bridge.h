@@ -26,16 +26,18 @@ struct AssetWriterAudioClip {
 using AssetWriterChannelCall =
     std::function<QCoro::Task<QVariant>(QString method, QVariant arguments)>;
 
+// Whether a writer answers the channel and can encode here.
+using AssetWriterAvailability = std::function<QCoro::Task<bool>()>;
+
 // The client side of the channel to a native video writer (raw RGBA frames and audio clips in,
-// an MP4 file out). No native side exists on this platform: isAvailable answers false without a
-// call, so the synthesis never starts a session here; the other operations answer as a channel
-// without a handler makes them.
+// an MP4 file out). The host's writer runs ffmpeg; isAvailable answers what the installed
+// availability check says, false without one, and then no session is started.
 class AppleAvAssetWriterBridge {
 public:
     static constexpr auto kChannelName = "corvanta/apple_av_asset_writer";
 
     // The transport; unset (the default) behaves as a channel with no native side.
-    static void setChannel(AssetWriterChannelCall call);
+    static void setChannel(AssetWriterChannelCall call, AssetWriterAvailability availability = {});
 
     static QCoro::Task<bool> isAvailable();
     static QCoro::Task<bool> startSession(QString outputPath, qint64 width, qint64 height,

@@ -1,12 +1,15 @@
 #include "services/section_recorder/auto_typing_recorder_controller.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QKeyEvent>
 
 #include <algorithm>
 
 #include "services/section_recorder/apple_av_asset_writer_bridge.h"
 #include "services/section_recorder/offscreen_video_synthesizer.h"
+#include "services/section_recorder/section_video_exporter.h"
+#include "services/storage/app_directories.h"
 #include "services/utils/detached_task.h"
 #include "services/utils/user_facing_error_message.h"
 
@@ -31,8 +34,7 @@ AutoTypingRecorderController::AutoTypingRecorderController(TimerFactory timers, 
 }
 
 void AutoTypingRecorderController::setListeningSynthesis(ListeningSynthesis synthesis) {
-    m_synthesis = synthesis ? std::move(synthesis) : ListeningSynthesis(
-        &OffscreenVideoSynthesizer::synthesizeListening);
+    m_synthesis = std::move(synthesis);
 }
 
 bool AutoTypingRecorderController::typesInto(QObject* field) const {
@@ -138,12 +140,47 @@ qsizetype AutoTypingRecorderController::planPosition(const QList<WordData>& word
     return index;
 }
 
+QString AutoTypingRecorderController::typingRunFileName(const QString& sectionName,
+                                                      qsizetype wordCount) {
+    return OffscreenVideoSynthesizer::cleanSectionName(sectionName) +
+           QStringLiteral("_打字录制_") + QString::number(wordCount) + QStringLiteral("词.mp4");
+}
+
+void AutoTypingRecorderController::startVideoCapture(const QString& sectionName,
+                                                     qsizetype wordCount) {
+    SectionVideoExporterPlatform& exporter = SectionVideoExporter::instance();
+    if (!exporter.isSupported() || !m_hooks.grabWindowFrame) {
+        return;
+    }
+    QString folder = AppDirectories::documents();
+    if (folder.isNull())
+        folder = QStringLiteral("/tmp");
+    const QString fileName = typingRunFileName(sectionName, wordCount);
+    m_isVideoRecording = exporter.startRecording(
+        m_hooks.grabWindowFrame, OffscreenVideoSynthesizer::listeningOutputPath(folder, fileName),
+        fileName, m_timers);
+}
+
+QCoro::Task<> AutoTypingRecorderController::noteWordAudio() {
+    QPointer<AutoTypingRecorderController> self(this);
+    const QPointer<RecorderTypingTarget> target = m_target;
+    if (!target) {
+        co_return;
+    }
+    // The audio starts with the jump; its file is known a moment later.
+    auto finding = target->currentWordAudioPath();
+    const QString path = co_await std::move(finding);
+    if (self && m_isVideoRecording) {
+        SectionVideoExporter::instance().addAudioClip(path);
+    }
+}
+
 QCoro::Task<> AutoTypingRecorderController::startRecording(qint64 charDelayMs,
                                                            QList<TypingPlanWord> plan,
                                                            QString sectionName,
                                                            double targetAccuracy,
                                                            RecorderTypingTarget* target,
-                                                           bool showOverlay) {
+                                                           bool showOverlay, bool recordVideo) {
     if (m_isRecording)
         co_return;
     QPointer<AutoTypingRecorderController> self(this);
@@ -173,6 +210,12 @@ QCoro::Task<> AutoTypingRecorderController::startRecording(qint64 charDelayMs,
         emit changed();
     });
     m_random = QRandomGenerator(QRandomGenerator::system()->generate());
+    m_isVideoRecording = false;
+    if (recordVideo) {
+        startVideoCapture(sectionName, plan.size());
+        if (m_isVideoRecording)
+            emit changed();
+    }
 
     std::exception_ptr error;
     try {
@@ -182,11 +225,25 @@ QCoro::Task<> AutoTypingRecorderController::startRecording(qint64 charDelayMs,
     }
     if (!self)
         co_return;
+    std::optional<SectionVideoRecordingResult> video;
+    if (m_isVideoRecording) {
+        auto stopping = SectionVideoExporter::instance().stopRecording();
+        video = co_await std::move(stopping);
+        if (!self)
+            co_return;
+        if (video && video->hasVideo())
+            m_lastResult = video;
+        else if (video)
+            qDebug().noquote() << QStringLiteral("[AutoTypingRecorderController] 视频停止与导出失败: ") +
+                                      video->errorMessage.value_or(QString());
+        m_isVideoRecording = false;
+    }
     stop();
-    if (m_currentIndex >= 1 && page && page->isMounted()) {
+    const bool hasVideo = video && video->hasVideo();
+    if ((m_currentIndex >= 1 || hasVideo) && page && page->isMounted()) {
         emit completedDialogRequested(sectionName);
         if (m_hooks.showCompletedDialog)
-            m_hooks.showCompletedDialog(sectionName, m_lastResult);
+            m_hooks.showCompletedDialog(sectionName, video ? video : m_lastResult);
     }
     if (error)
         std::rethrow_exception(error);
@@ -203,8 +260,11 @@ QCoro::Task<> AutoTypingRecorderController::runWordLoop(qint64 charDelayMs,
         emit changed();
 
         const qsizetype position = planPosition(m_target->wordList(), i, entry.word);
-        if (position != m_target->currentWordIndex() || i == 0)
+        if (position != m_target->currentWordIndex() || i == 0) {
             m_target->jumpToWord(position);
+            if (m_isVideoRecording)
+                startDetached(noteWordAudio());
+        }
         if (!shouldContinue())
             co_return;
 
@@ -304,11 +364,19 @@ QCoro::Task<> AutoTypingRecorderController::startOffscreenListeningSynthesis(
     std::exception_ptr error;
     SectionVideoRecordingResult result;
     try {
-        auto synthesis = m_synthesis(sectionName, chapterName, corpusLabel, words, cancelled,
-                                     [guard](double value, QString status) {
-                                         if (guard)
-                                             guard->update(value, status);
-                                     });
+        const auto onProgress = [guard](double value, QString status) {
+            if (guard)
+                guard->update(value, status);
+        };
+        // The page's view and session reach the synthesis through the environment the
+        // recorder's views install.
+        auto synthesis =
+            m_synthesis ? m_synthesis(sectionName, chapterName, corpusLabel, words, cancelled,
+                                      onProgress)
+                        : OffscreenVideoSynthesizer::synthesizeListening(
+                              sectionName, chapterName, corpusLabel, words, cancelled, onProgress,
+                              m_environment ? m_environment(page.data())
+                                            : ListeningSynthesisEnvironment{});
         result = co_await std::move(synthesis);
     } catch (...) {
         error = std::current_exception();

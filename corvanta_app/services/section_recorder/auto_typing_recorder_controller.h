@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QImage>
 #include <QRandomGenerator>
 
 #include <qcoro/qcorotask.h>
@@ -11,6 +12,7 @@
 #include <optional>
 
 #include "services/section_recorder/auto_typing_typo_generator.h"
+#include "services/section_recorder/offscreen_video_synthesizer.h"
 #include "services/section_recorder/section_video_recording_result.h"
 #include "services/utils/timers.h"
 
@@ -41,6 +43,8 @@ public:
     // The answer field this page's focus input fills; the field's own view compares it with its
     // own to tell whether the recorder types into it.
     virtual QObject* answerField() const { return nullptr; }
+    // The current word's audio file, for a video of the run; empty when it has none.
+    virtual QCoro::Task<QString> currentWordAudioPath() { co_return QString(); }
 };
 
 // The listening synthesis's progress dialog: the value it shows and the cancel flag its stop
@@ -84,6 +88,8 @@ struct RecorderViewHooks {
     std::function<void(QString message)> showWarn;
     // "sectionRecorder.synthesis.error" with the learner-facing error text as {0}.
     std::function<QString(QString error)> synthesisErrorText;
+    // The main window as it shows now, for a video of a typing run.
+    std::function<QImage()> grabWindowFrame;
 };
 
 // The synthesis itself, replaceable so that tests can make it throw or succeed.
@@ -122,9 +128,11 @@ public:
     static AutoTypingRecorderController* instance();
 
     // Completes when the run has ended; ignored while one is running.
+    // With `recordVideo` and an exporter that can, the main window is captured into a video.
     QCoro::Task<> startRecording(qint64 charDelayMs, QList<TypingPlanWord> plan,
                                  QString sectionName, double targetAccuracy,
-                                 RecorderTypingTarget* target, bool showOverlay = false);
+                                 RecorderTypingTarget* target, bool showOverlay = false,
+                                 bool recordVideo = false);
     // Completes once the synthesis has ended and its outcome was shown. `context` is the page;
     // messages and the completed dialog need it still mounted.
     QCoro::Task<> startOffscreenListeningSynthesis(QString chapterName, QString corpusLabel,
@@ -138,7 +146,12 @@ public:
     static int keystrokeDelayMs(QChar c, qint64 charDelayMs, int jitter);
 
     void setViewHooks(RecorderViewHooks hooks) { m_hooks = std::move(hooks); }
+    // Unset: OffscreenVideoSynthesizer::synthesizeListening in the page's environment.
     void setListeningSynthesis(ListeningSynthesis synthesis);
+    void setListeningEnvironment(
+        std::function<ListeningSynthesisEnvironment(RecorderTypingTarget* page)> environment) {
+        m_environment = std::move(environment);
+    }
     // Whether the recorder is typing a word into `field` now (any field while it drives a page
     // that names none).
     Q_INVOKABLE bool typesInto(QObject* field) const;
@@ -147,7 +160,7 @@ public:
     bool isRecording() const { return m_isRecording; }
     bool isPaused() const { return m_isPaused; }
     bool stopRequested() const { return m_stopRequested; }
-    bool isVideoRecording() const { return false; }
+    bool isVideoRecording() const { return m_isVideoRecording; }
     bool isTyping() const { return m_isTyping; }
     qint64 currentIndex() const { return m_currentIndex; }
     qint64 totalWords() const { return m_totalWords; }
@@ -172,6 +185,10 @@ private:
     QCoro::Task<> sleepInterruptible(int ms);
     // The run goes on only while it was not stopped and its page is still there.
     bool shouldContinue();
+    // The typing run's video: where it goes, and its start on the exporter.
+    static QString typingRunFileName(const QString& sectionName, qsizetype wordCount);
+    void startVideoCapture(const QString& sectionName, qsizetype wordCount);
+    QCoro::Task<> noteWordAudio();
     static qsizetype planPosition(const QList<WordData>& words, qsizetype index,
                                   const WordData& word);
 
@@ -182,6 +199,7 @@ private:
     TimerFactory m_timers;
     RecorderViewHooks m_hooks;
     ListeningSynthesis m_synthesis;
+    std::function<ListeningSynthesisEnvironment(RecorderTypingTarget*)> m_environment;
     QPointer<ListeningSynthesisProgress> m_progress;
     std::optional<SectionVideoRecordingResult> m_lastResult;
     bool m_overlayShown = false;
@@ -192,6 +210,7 @@ private:
     bool m_isPaused = false;
     bool m_stopRequested = false;
     bool m_isTyping = false;
+    bool m_isVideoRecording = false;
     qint64 m_currentIndex = 0;
     qint64 m_totalWords = 0;
     qint64 m_correctCount = 0;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
+#include <QImage>
 #include <QList>
+#include <QSize>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -36,9 +39,31 @@ struct ListeningTimeline {
     qint64 totalFrames = 0;
 };
 
-// Turns a section into a listen-only video through the native writer. No writer exists on this
-// platform, so a synthesis computes its file name and place, checks the words and ends with the
-// not-supported failure, writing nothing.
+// What a synthesis reaches of the dictation page: its preparations, the word audio in the cache,
+// the playback settings and the offscreen listening view. Unset parts count as absent.
+struct ListeningSynthesisEnvironment {
+    using Progress = std::function<void(int done, int total)>;
+    std::function<bool()> mounted;
+    using Preparation = std::function<QCoro::Task<bool>(std::function<bool()> isCancelled,
+                                                        Progress, QList<WordData> words)>;
+    Preparation preloadAudio;
+    Preparation preloadImages;
+    // The word's audio file in the cache; empty when it has none.
+    std::function<QCoro::Task<QString>(WordData word)> cachedAudioPath;
+    int audioRepeatCount = 1;
+    double repeatIntervalSeconds = 3;
+    // Lays the listening view of `words` out offscreen for frames of `size`; false without one.
+    std::function<QCoro::Task<bool>(QSize size, QList<WordData> words)> setUpView;
+    // Shows the word and reads the rendered view back as RGBA; empty when it could not.
+    std::function<QCoro::Task<QByteArray>(qint64 wordIndex)> captureWord;
+    // Removes the view and puts the page's state back.
+    std::function<void()> cleanUpView;
+    // Up to two pictures of the word, for a fallback frame.
+    std::function<QCoro::Task<QList<QImage>>(WordData word)> loadWordImages;
+};
+
+// Turns a section into a listen-only video: the word audio on one timeline, a frame of the
+// listening view per word, both handed to the writer behind the asset-writer channel.
 class OffscreenVideoSynthesizer {
 public:
     static constexpr int defaultWidth = 3840;
@@ -51,7 +76,14 @@ public:
     static QCoro::Task<SectionVideoRecordingResult> synthesizeListening(
         QString sectionName, QString chapterName, QString corpusLabel, QList<WordData> words,
         std::function<bool()> isCancelled,
-        std::function<void(double progress, QString status)> onProgress);
+        std::function<void(double progress, QString status)> onProgress,
+        ListeningSynthesisEnvironment environment = {}, QSize size = {defaultWidth, defaultHeight});
+
+    // A frame drawn without the view: the listening page's layout in plain painting, as raw
+    // RGBA rows from the top.
+    static QByteArray renderFallbackListeningFrameImage(
+        QSize size, const QList<WordData>& words, qint64 wordIndex, const QString& sectionName,
+        const QString& chapterName, const QString& corpusLabel, const QList<QImage>& images);
 
     static QString qualityLabel(int width);
     // Path separators and the characters file systems refuse become "_".

@@ -58,6 +58,8 @@ public:
     ~DictationSessionController() override;
 
     DictationState& state() const { return *m_state; }
+    // A change of the state that the page is rebuilt after.
+    void applyPageChange(std::function<void()> change) { m_update(std::move(change)); }
     DictationState* statePointer() const { return m_state.get(); }
     const DictationPageConfiguration& configuration() const { return m_configuration; }
 
@@ -97,6 +99,8 @@ public:
     DictationSectionControllerApi& sections() const { return m_dependencies->sections(); }
     DictationPlaybackControllerApi& playback() const { return m_dependencies->playback(); }
     DictationCollaborator& backgroundMusic() const { return m_dependencies->backgroundMusic(); }
+    // The word-audio source resolver (DictationAudioSourceResolver).
+    DictationCollaborator& audioSources() const { return m_dependencies->audioSources(); }
     DictationReferenceWaveformApi& referenceWaveform() const {
         return m_dependencies->referenceWaveform();
     }

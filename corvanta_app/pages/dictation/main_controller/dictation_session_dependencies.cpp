@@ -54,6 +54,8 @@
 #include "services/personal_vocabulary/personal_vocabulary_api.h"
 #include "services/portable_listening/portable_listening_artwork.h"
 #include "services/portable_listening/portable_listening_audio_facade.h"
+#include "services/portable_listening/mpris_portable_listening_handler.h"
+#include "pages/dictation/playback/web_audio_unlock_service.h"
 #include "services/utils/detached_task.h"
 #include "widgets/app_info_message.h"
 #include "widgets/app_processing_controller.h"
@@ -442,6 +444,18 @@ std::unique_ptr<DictationPlaybackControllerApi> DictationCollaboratorFactory::pl
     inputs.mounted = callbacks.mounted;
     inputs.applyPageChange = callbacks.guardedUpdate;
     inputs.portableListening = [r] { return &r->portableListening(); };
+    inputs.preparePortableListeningSession =
+        [r, state](const PortableListeningPlaybackParameters& parameters) {
+            auto* facade = dynamic_cast<PortableListeningAudioFacade*>(&r->portableListening());
+            if (!facade) {
+                return false;
+            }
+            MprisListeningInputs media;
+            media.createSilencePlayer = [] { return createAudioPlayer(); };
+            media.silentClip = [] { return WebAudioUnlockService::cachedSilentClip(); };
+            return attachMprisPortableListeningHandler(*facade, state->wordList(), parameters,
+                                                       state->currentIndex, std::move(media));
+        };
     inputs.resolveArtwork = [r](QString imageSrc) {
         PortableListeningArtworkSources sources;
         sources.assetBytes = [](QString path) -> std::optional<QByteArray> {

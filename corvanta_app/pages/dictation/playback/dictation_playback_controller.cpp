@@ -204,6 +204,7 @@ QCoro::Task<> DictationPlaybackController::playAudioTask(bool autoAdvance, bool 
     if (!mounted() || token != m_practiceFlowToken) {
         co_return;
     }
+    preparePortableListeningAudioSession();
     state->setIsPracticeFlowPaused(false);
     if (listenOnly()) {
         if (PortableListeningAudioService* media = portable()) {
@@ -620,14 +621,8 @@ void DictationPlaybackController::publishPortableListeningPausedState() {
     }
 }
 
-void DictationPlaybackController::refreshPortableListeningPlaybackParameters() {
-    if (!listenOnly()) {
-        return;
-    }
-    PortableListeningAudioService* media = portable();
-    if (!media) {
-        return;
-    }
+PortableListeningPlaybackParameters DictationPlaybackController::portableListeningParameters()
+    const {
     const DictationState* state = m_inputs.state;
     PortableListeningPlaybackParameters parameters;
     parameters.repetitions =
@@ -636,7 +631,31 @@ void DictationPlaybackController::refreshPortableListeningPlaybackParameters() {
         std::chrono::seconds(std::max(0, state->audioRepeatIntervalSeconds));
     parameters.speed = state->playbackSpeed;
     parameters.trailingInterval = true;
-    media->updatePlaybackParameters(parameters);
+    return parameters;
+}
+
+void DictationPlaybackController::refreshPortableListeningPlaybackParameters() {
+    if (!listenOnly()) {
+        return;
+    }
+    if (PortableListeningAudioService* media = portable()) {
+        media->updatePlaybackParameters(portableListeningParameters());
+    }
+}
+
+void DictationPlaybackController::preparePortableListeningAudioSession() {
+    PortableListeningAudioService* media = portable();
+    if (!listenOnly() || !media || media->hasActiveHandler() ||
+        !m_inputs.preparePortableListeningSession) {
+        return;
+    }
+    if (!m_inputs.preparePortableListeningSession(portableListeningParameters())) {
+        return;
+    }
+    // A fresh handler gets the controls, the parameters and the word in force.
+    configurePortableListeningControls();
+    refreshPortableListeningPlaybackParameters();
+    publishPortableListeningWordIndex(m_inputs.state->currentIndex);
 }
 
 void DictationPlaybackController::deactivatePortableListeningSession() {

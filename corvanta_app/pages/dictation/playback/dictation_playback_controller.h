@@ -30,6 +30,9 @@ struct DictationPlaybackControllerInputs {
     std::function<bool()> mounted;
     std::function<void(std::function<void()>)> applyPageChange;
     std::function<PortableListeningAudioService*()> portableListening;
+    // Listen-only playback's session preparation: attaches the desktop's media controls to the
+    // media session when they can be had; true when a handler serves it.
+    std::function<bool(const PortableListeningPlaybackParameters&)> preparePortableListeningSession;
     // A word picture as the media session's artwork URI (none when it has no active handler).
     std::function<QCoro::Task<std::optional<QString>>(QString imageSrc)> resolveArtwork;
     // Shows an error message for the given time (AppInfoMessage by default).
@@ -129,6 +132,8 @@ private:
     QCoro::Task<> runStopForCompletion(bool notify);
     QCoro::Task<> bestEffort(QCoro::Task<> step);
     void configurePortableListeningControls();
+    PortableListeningPlaybackParameters portableListeningParameters() const;
+    void preparePortableListeningAudioSession();
     PortableListeningAudioService* portable() const;
     TransientAudioPlayerInputs transientInputs();
 

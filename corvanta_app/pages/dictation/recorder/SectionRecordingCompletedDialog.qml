@@ -246,6 +246,7 @@ Item {
                                 color: root.outcome === "video" ? "#16A34A" : AppDesignTheme.textPrimary
                             }
                             PTag {
+                                objectName: "section-recording-completed-size"
                                 visible: root.outcome === "video"
                                 text: root.completedState ? root.completedState.sizeText : ""
                             }
@@ -276,12 +277,14 @@ Item {
                             width: parent.width
                             spacing: 8
                             PButton {
+                                objectName: "section-recording-completed-download"
                                 Layout.fillWidth: true
                                 label: UiTexts.tr("sectionRecorder.result.download")
                                 severity: PSeverity.Help
                                 onPressed: if (root.completedState) root.completedState.download()
                             }
                             PButton {
+                                objectName: "section-recording-completed-preview"
                                 label: UiTexts.tr("sectionRecorder.result.preview")
                                 severity: PSeverity.Primary
                                 onPressed: if (root.completedState) root.completedState.preview()

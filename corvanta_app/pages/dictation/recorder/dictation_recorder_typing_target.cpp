@@ -1,6 +1,10 @@
 #include "dictation_recorder_typing_target.h"
 
+#include <QFileInfo>
+#include <QUrl>
+
 #include "pages/dictation/main_controller/dictation_session_controller.h"
+#include "pages/dictation/playback/dictation_audio_source_resolver.h"
 
 namespace corvanta {
 
@@ -61,6 +65,34 @@ void DictationRecorderTypingTarget::stopReview() {
     if (isMounted()) {
         m_session->review().stopReview();
     }
+}
+
+QCoro::Task<QString> cachedWordAudioPath(QPointer<DictationSessionController> session,
+                                         WordData word) {
+    auto* resolver =
+        session ? dynamic_cast<DictationAudioSourceResolver*>(&session->audioSources()) : nullptr;
+    if (!resolver) {
+        co_return QString();
+    }
+    // After the audio preparation this is the cache file, found without a download. Named
+    // before the await: this compiler destroys a temporary operand of co_await twice.
+    auto resolving = resolver->ensureWordAudioSource(word);
+    const std::optional<QString> uri = co_await std::move(resolving);
+    if (!uri) {
+        co_return QString();
+    }
+    const QUrl url(*uri);
+    co_return url.isLocalFile() ? url.toLocalFile()
+                                : (QFileInfo(*uri).isAbsolute() ? *uri : QString());
+}
+
+QCoro::Task<QString> DictationRecorderTypingTarget::currentWordAudioPath() {
+    if (!isMounted() || !m_session->state().hasCurrentWord()) {
+        co_return QString();
+    }
+    auto finding = cachedWordAudioPath(
+        m_session, m_session->state().wordList().value(m_session->state().currentIndex));
+    co_return co_await std::move(finding);
 }
 
 QObject* DictationRecorderTypingTarget::answerField() const {

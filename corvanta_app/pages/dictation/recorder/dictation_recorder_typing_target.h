@@ -7,6 +7,10 @@
 
 namespace corvanta {
 
+// The word's audio file in the session's cache; empty when it has none.
+QCoro::Task<QString> cachedWordAudioPath(QPointer<DictationSessionController> session,
+                                         WordData word);
+
 // The section recorder's hold on a dictation page: its session's word list, navigation, focus
 // answer field, submission and review. Once the session is gone or its page unmounted, the page
 // counts as closed and every action does nothing.
@@ -28,6 +32,7 @@ public:
     bool isReviewInProgress() const override;
     void stopReview() override;
     QObject* answerField() const override;
+    QCoro::Task<QString> currentWordAudioPath() override;
 
 private:
     QPointer<DictationSessionController> m_session;

@@ -2,10 +2,12 @@
 
 #include <QPointer>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QUrl>
 
 #include <memory>
 
+#include "dictation_listening_synthesis.h"
 #include "l10n/uii18n.h"
 #include "section_recording_config_dialog_state.h"
 #include "section_recording_view_states.h"
@@ -127,7 +129,12 @@ void SectionRecorderViews::install(QQuickItem* host, AutoTypingRecorderControlle
     hooks.synthesisErrorText = [](QString error) {
         return UiI18n::tr(QStringLiteral("sectionRecorder.synthesis.error"), {error});
     };
+    hooks.grabWindowFrame = [host = QPointer<QQuickItem>(host)]() -> QImage {
+        QQuickWindow* window = host ? host->window() : nullptr;
+        return window ? window->grabWindow() : QImage();
+    };
     v.recorder->setViewHooks(std::move(hooks));
+    v.recorder->setListeningEnvironment(&dictationListeningSynthesisEnvironment);
 }
 
 void SectionRecorderViews::uninstall() {

@@ -32,6 +32,8 @@ SectionRecordingConfigDialogState::SectionRecordingConfigDialogState(
       m_recorder(AutoTypingRecorderController::instance()),
       m_exportCancel([] { SectionVideoExporter::instance().cancelRecording(); }) {
     m_listeningMode = session && session->state().modeState->listenOnlyActive;
+    // On when the exporter can make a video of the run here.
+    *m_autoExport = SectionVideoExporter::instance().isSupported();
     m_totalCount = static_cast<int>(m_selection.test.wordsData.size());
     m_accuracyText = recordingAccuracyText(m_accuracy);
     m_speedText = QString::number(m_speedMs) + QStringLiteral(" ms");
@@ -214,6 +216,7 @@ QCoro::Task<> SectionRecordingConfigDialogState::startPreloadAndRecord() {
     const double accuracy = m_accuracy;
     const qint64 speedMs = m_speedMs;
     const bool showOverlay = m_showOverlay;
+    const bool recordVideo = *m_autoExport;
     const std::function<void()> onStart = m_onStart;
     close();
     if (onStart) {
@@ -240,7 +243,7 @@ QCoro::Task<> SectionRecordingConfigDialogState::startPreloadAndRecord() {
         const QList<TypingPlanWord> plan =
             AutoTypingTypoGenerator::planSectionTyping(shown.isEmpty() ? words : shown, accuracy);
         startDetached(recorder->startRecording(speedMs, plan, selection.test.name, accuracy, page,
-                                               showOverlay));
+                                               showOverlay, recordVideo));
         co_return;
     }
     if (!page->isMounted()) {
@@ -255,7 +258,11 @@ QCoro::Task<> SectionRecordingConfigDialogState::startPreloadAndRecord() {
 QCoro::Task<> showSectionRecordingConfigDialog(DictationSelection selection,
                                                std::function<void()> beforeRecording,
                                                QObject* session) {
-    auto* dictation = qobject_cast<DictationSessionController*>(session);
+    const QPointer<DictationSessionController> dictation =
+        qobject_cast<DictationSessionController*>(session);
+    // Whether the run can become a video decides where the export switch starts.
+    auto checking = SectionVideoExporter::instance().refreshSupport();
+    co_await std::move(checking);
     QQuickItem* host = SectionRecorderViews::host();
     if (!dictation || !host) {
         co_return;

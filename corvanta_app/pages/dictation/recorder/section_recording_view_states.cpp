@@ -1,6 +1,9 @@
 #include "section_recording_view_states.h"
 
+#include <QQmlEngine>
+
 #include "l10n/uii18n.h"
+#include "widgets/app_info_message.h"
 #include "services/section_recorder/auto_typing_recorder_controller.h"
 #include "services/section_recorder/section_recording_rules.h"
 #include "services/section_recorder/section_video_exporter.h"
@@ -159,14 +162,23 @@ QString SectionRecordingCompletedState::reasonText() const {
 }
 
 void SectionRecordingCompletedState::download() {
-    if (m_video && m_video->filePath) {
-        SectionVideoExporter::instance().downloadVideo(*m_video->filePath);
+    if (!m_video || !m_video->filePath) {
+        return;
     }
+    const QString saved = SectionVideoExporter::instance().downloadVideo(*m_video->filePath);
+    if (saved.isEmpty()) {
+        AppInfoMessage::showError(UiI18n::tr(QStringLiteral("sectionRecorder.result.failed")));
+        return;
+    }
+    m_savedCopy = saved;
+    emit savedCopyChanged();
+    // The learner sees where it went: the file's path is data, shown as plain text.
+    AppInfoMessage::showSuccess(saved);
 }
 
 void SectionRecordingCompletedState::preview() {
     if (m_video && m_video->filePath) {
-        SectionVideoExporter::instance().previewVideo(*m_video->filePath);
+        SectionVideoExporter::instance().previewVideo(*m_video->filePath, qmlEngine(this));
     }
 }
 

@@ -67,6 +67,8 @@ class SectionRecordingCompletedState : public QObject {
     Q_PROPERTY(QString sizeText READ sizeText CONSTANT)
     Q_PROPERTY(QString fileNameText READ fileNameText CONSTANT)
     Q_PROPERTY(QString reasonText READ reasonText CONSTANT)
+    // Where the download action put its copy; empty before.
+    Q_PROPERTY(QString savedCopy READ savedCopy NOTIFY savedCopyChanged)
 
 public:
     struct Counts {
@@ -98,8 +100,13 @@ public:
 
     Q_INVOKABLE void download();
     Q_INVOKABLE void preview();
+    QString savedCopy() const { return m_savedCopy; }
+
+Q_SIGNALS:
+    void savedCopyChanged();
 
 private:
+    QString m_savedCopy;
     Counts m_counts;
     QString m_sectionName;
     std::optional<SectionVideoRecordingResult> m_given;

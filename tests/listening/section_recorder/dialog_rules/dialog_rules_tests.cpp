@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+
+#include "task_outcome.h"
+
 #include <tuple>
 
 #include "services/section_recorder/section_recording_rules.h"
@@ -73,12 +77,17 @@ TEST(RecordingFormats, SecondsAndBytes) {
         EXPECT_EQ(formatRecordingBytes(value), QString::fromUtf8(text)) << value;
 }
 
-TEST(SectionVideoExporterStub, SupportsNothingAndSaysWhy) {
+TEST(SectionVideoExporterWithoutAWriter, SupportsNothingAndSaysWhy) {
     SectionVideoExporterPlatform& exporter = SectionVideoExporter::instance();
     EXPECT_EQ(&exporter, &SectionVideoExporter::instance());
+    EXPECT_FALSE(test::awaitOutcome(exporter.refreshSupport()).value.value_or(true));
     EXPECT_FALSE(exporter.isSupported());
     EXPECT_EQ(exporter.unsupportedReason(), QStringLiteral("当前桌面平台暂未适配系统硬件录像器"));
-    EXPECT_FALSE(exporter.stopRecording().has_value());
+    EXPECT_FALSE(exporter.startRecording([] { return QImage(4, 4, QImage::Format_RGB32); },
+                                         QStringLiteral("/tmp/x.mp4"), QStringLiteral("x.mp4")));
+    const auto stopped = test::awaitOutcome(exporter.stopRecording());
+    ASSERT_TRUE(stopped.value);
+    EXPECT_FALSE(stopped.value->has_value());
     // With the empty output path a cancel deletes nothing and does not fail.
     exporter.cancelRecording();
     EXPECT_FALSE(exporter.isRecording());

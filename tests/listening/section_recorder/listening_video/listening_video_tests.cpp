@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QDir>
+#include <QFile>
+#include <QImage>
+
+#include <algorithm>
 #include <QTemporaryDir>
 #include <QVariantMap>
 
@@ -213,8 +218,8 @@ protected:
     QTemporaryDir m_root;
 };
 
-TEST_F(ListeningSynthesis, EndsWithTheNotSupportedTextAndWritesNoFile) {
-    // GIVEN a writer that would accept everything
+TEST_F(ListeningSynthesis, WithoutAnAvailableWriterEndsWithTheNotSupportedText) {
+    // GIVEN a channel that would accept everything but no writer that can encode
     int writerCalls = 0;
     AppleAvAssetWriterBridge::setChannel([&](QString, QVariant) -> QCoro::Task<QVariant> {
         ++writerCalls;
@@ -244,6 +249,183 @@ TEST_F(ListeningSynthesis, EndsWithTheNotSupportedTextAndWritesNoFile) {
         "Unit 1", "", "", {}, [] { return false; }, [](double, QString) {}));
     EXPECT_EQ(empty.errorMessage, QStringLiteral("单词列表为空，无法生成随身听视频"));
     EXPECT_EQ(empty.fileName, "Unit 1_随身听录制_0词_离屏4K.mp4");
+}
+
+
+// A writer on the channel that records the calls and answers as a working one.
+class ListeningSynthesisLoop : public ListeningSynthesis {
+protected:
+    void SetUp() override {
+        ListeningSynthesis::SetUp();
+        m_clip = m_root.filePath(QStringLiteral("apple.mp3"));
+        QFile clip(m_clip);
+        ASSERT_TRUE(clip.open(QIODevice::WriteOnly));
+        clip.write("mp3");
+        AppleAvAssetWriterBridge::setChannel(
+            [this](QString method, QVariant arguments) -> QCoro::Task<QVariant> {
+                calls.append({method, arguments});
+                if (method == QLatin1String("getAudioDurations"))
+                    co_return QVariantList{1.2};
+                if (method == QLatin1String("finishSession"))
+                    co_return QVariantMap{{"success", true},
+                                          {"filePath", m_root.filePath("v.mp4")},
+                                          {"fileSizeBytes", 2048},
+                                          {"durationSeconds", 15.5}};
+                co_return true;
+            },
+            []() -> QCoro::Task<bool> { co_return true; });
+        m_words = {givenWord("apple"), givenWord("pear")};
+        m_environment.mounted = [] { return true; };
+        m_environment.audioRepeatCount = 1;
+        m_environment.repeatIntervalSeconds = 5;
+        m_environment.preloadAudio = [this](std::function<bool()>, auto onProgress,
+                                            QList<WordData> words) -> QCoro::Task<bool> {
+            m_steps << "audio";
+            onProgress(words.size(), words.size());
+            co_return true;
+        };
+        m_environment.preloadImages = [this](std::function<bool()>, auto,
+                                             QList<WordData>) -> QCoro::Task<bool> {
+            m_steps << "images";
+            co_return true;
+        };
+        // Only the first word has a cached file.
+        m_environment.cachedAudioPath = [this](WordData word) -> QCoro::Task<QString> {
+            co_return word.word == QLatin1String("apple") ? m_clip : QString();
+        };
+        m_environment.setUpView = [this](QSize size, QList<WordData>) -> QCoro::Task<bool> {
+            m_steps << QStringLiteral("view %1x%2").arg(size.width()).arg(size.height());
+            co_return true;
+        };
+        // The view reads back the first word only; the second falls back to painting.
+        m_environment.captureWord = [this](qint64 index) -> QCoro::Task<QByteArray> {
+            m_steps << QStringLiteral("capture %1").arg(index);
+            co_return index == 0 ? QByteArray(kSize.width() * kSize.height() * 4, '\x7f')
+                                 : QByteArray();
+        };
+        m_environment.cleanUpView = [this] { m_steps << "clean"; };
+    }
+
+    static WordData givenWord(const char* text) {
+        WordData word;
+        word.word = QString::fromUtf8(text);
+        return word;
+    }
+
+    QList<QVariantMap> framesAppended() const {
+        QList<QVariantMap> frames;
+        for (const auto& [method, arguments] : calls)
+            if (method == QLatin1String("appendRawFrame"))
+                frames.append(arguments.toMap());
+        return frames;
+    }
+
+    static constexpr QSize kSize{64, 36};
+    QString m_clip;
+    QList<WordData> m_words;
+    ListeningSynthesisEnvironment m_environment;
+    QStringList m_steps;
+    QList<QPair<QString, QVariant>> calls;
+};
+
+TEST_F(ListeningSynthesisLoop, PreparesLaysOutTheTimelineAndWritesOneFramePerSegment) {
+    QList<QPair<double, QString>> progress;
+    const SectionVideoRecordingResult result = awaitValue(Synth::synthesizeListening(
+        "Unit 1", "Chapter", "Book", m_words, [] { return false; },
+        [&](double value, QString status) { progress.append({value, status}); }, m_environment,
+        kSize));
+
+    // THEN the finish reply is the result
+    ASSERT_TRUE(result.hasVideo());
+    EXPECT_EQ(result.fileSizeBytes, 2048);
+    EXPECT_EQ(result.durationSeconds, 15);
+    EXPECT_EQ(result.fileName, "Unit 1_随身听录制_2词_离屏1080P.mp4");
+    EXPECT_EQ(m_steps, (QStringList{"audio", "images", "view 64x36", "capture 0", "capture 1",
+                                    "capture 1", "clean"}));
+    // AND only the cached file was measured and placed, 350 ms into its segment
+    ASSERT_GE(calls.size(), 2);
+    EXPECT_EQ(calls.at(0).second.toMap().value("paths").toStringList(), QStringList{m_clip});
+    const QVariantMap start = calls.at(1).second.toMap();
+    EXPECT_EQ(start.value("width").toInt(), 64);
+    EXPECT_EQ(start.value("fps").toInt(), 10);
+    const QVariantList clips = start.value("audioClips").toList();
+    ASSERT_EQ(clips.size(), 1);
+    EXPECT_EQ(clips.at(0).toMap().value("startTimeMs").toLongLong(), 350);
+    // AND 1.2 + 0.35 + 5 s = 66 frames, then 1.5 s unknown: 69, then the 20 trailing frames
+    const QList<QVariantMap> frames = framesAppended();
+    ASSERT_EQ(frames.size(), 3);
+    const QList<QPair<qint64, qint64>> expected{{0, 66}, {66, 69}, {135, 20}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(frames.at(i).value("frameIndex").toLongLong(), expected.at(i).first);
+        EXPECT_EQ(frames.at(i).value("durationFrames").toLongLong(), expected.at(i).second);
+        EXPECT_EQ(frames.at(i).value("rawRgba").toByteArray().size(), 64 * 36 * 4);
+    }
+    // The view's own frame, then a painted one.
+    EXPECT_EQ(frames.at(0).value("rawRgba").toByteArray().at(0), '\x7f');
+    EXPECT_NE(frames.at(1).value("rawRgba").toByteArray(), frames.at(0).value("rawRgba").toByteArray());
+    // AND the progress walks from the preparation to the end
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.first().first, 0.04);
+    EXPECT_EQ(progress.at(1).second, QStringLiteral("现有音频管线加载中 (2/2)..."));
+    EXPECT_EQ(progress.last(), (QPair<double, QString>{1.0, "随身听 1080P 原生视频已极速生成！"}));
+    EXPECT_TRUE(std::any_of(progress.begin(), progress.end(), [](const auto& p) {
+        return p.second == QStringLiteral("启动 1080P 随身听视频硬件加速通道 (共 155 帧)...");
+    }));
+}
+
+TEST_F(ListeningSynthesisLoop, ACancelBetweenSegmentsCancelsTheWriterAndCleansUp) {
+    int asked = 0;
+    // The first segment is written, then the learner stops.
+    const SectionVideoRecordingResult result = awaitValue(Synth::synthesizeListening(
+        "Unit 1", "", "", m_words, [&] { return ++asked > 1; }, {}, m_environment, kSize));
+    EXPECT_FALSE(result.success);
+    EXPECT_EQ(result.errorMessage, QStringLiteral("用户已取消随身听合成"));
+    EXPECT_EQ(framesAppended().size(), 1);
+    EXPECT_EQ(calls.last().first, "cancelSession");
+    EXPECT_EQ(m_steps.last(), "clean");
+}
+
+TEST_F(ListeningSynthesisLoop, AClosedPageBeforeThePicturesEndsItAndAWriterRefusalToo) {
+    m_environment.mounted = [] { return false; };
+    EXPECT_EQ(awaitValue(Synth::synthesizeListening("U", "", "", m_words, {}, {}, m_environment,
+                                                    kSize))
+                  .errorMessage,
+              QStringLiteral("界面上下文已失效"));
+    m_environment.mounted = [] { return true; };
+    AppleAvAssetWriterBridge::setChannel(
+        [](QString, QVariant) -> QCoro::Task<QVariant> { co_return false; },
+        []() -> QCoro::Task<bool> { co_return true; });
+    EXPECT_EQ(awaitValue(Synth::synthesizeListening("U", "", "", m_words, {}, {}, m_environment,
+                                                    kSize))
+                  .errorMessage,
+              QStringLiteral("未能初始化 Apple AVAssetWriter 硬件编码器"));
+}
+
+QRgb pixel(const QByteArray& rgba, QSize size, int x, int y) {
+    const qsizetype at = (qsizetype(y) * size.width() + x) * 4;
+    return qRgb(uchar(rgba[at]), uchar(rgba[at + 1]), uchar(rgba[at + 2]));
+}
+
+TEST(ListeningFallbackFrame, PaintsTheDiscOrTheWordsPicturesAtTheFramesSize) {
+    const QSize size(768, 432);  // f = 0.2
+    WordData apple;
+    apple.word = QStringLiteral("apple");
+    apple.transStr = QStringLiteral("苹果");
+    const QList<WordData> words{apple, apple, apple};
+    // Without pictures: a dark disc in the left column on a light background
+    const QByteArray disc = Synth::renderFallbackListeningFrameImage(size, words, 1, "Unit 1",
+                                                                      "Chapter", "Book", {});
+    ASSERT_EQ(disc.size(), 768 * 432 * 4);
+    EXPECT_GT(qGray(pixel(disc, size, 4, 4)), 230);
+    // The disc's centre is at x = 16 + 0.23 × 768, y = 32 + (432 − 68) / 2; its grooves are faint.
+    const int cx = 16 + int(0.23 * 768), cy = 32 + (432 - 68) / 2;
+    EXPECT_LT(qGray(pixel(disc, size, cx + 60, cy)), 60);
+    // With a picture: the picture fills the middle of the column instead
+    QImage red(40, 40, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QByteArray picture = Synth::renderFallbackListeningFrameImage(size, words, 1, "Unit 1",
+                                                                         "", "", {red});
+    EXPECT_EQ(pixel(picture, size, 16 + int((0.46 * 768 - 12) / 2), cy), qRgb(255, 0, 0));
 }
 
 }  // namespace
