@@ -38,6 +38,12 @@ QCoro::Task<std::optional<QString>> readApplicationClipboard() {
     co_return clipboard->text();
 }
 
+// A file over the input cap: said as it is, it is no failed read.
+class FileTooLarge : public AppException {
+public:
+    FileTooLarge(const QString& name, qint64 size, qint64 cap);
+};
+
 QString sizeText(qint64 bytes) {
     return decimalFileSizeText(bytes, " MB", " KB", " B");
 }
@@ -62,6 +68,10 @@ const char* previewKindName(BatchVocabularyLinePreview::Kind kind) {
     }
     return "word";
 }
+
+FileTooLarge::FileTooLarge(const QString& name, qint64 size, qint64 cap)
+    : AppException(UiI18n::tr(QStringLiteral("personalVocabulary.import.file.tooLarge"),
+                              {name, sizeText(size), sizeText(cap)})) {}
 
 }  // namespace
 
@@ -417,9 +427,7 @@ QCoro::Task<std::optional<QByteArray>> BatchVocabularyImportInputController::rea
     }
     QFile file(path);
     if (file.size() > m_environment.maxFileBytes) {
-        throw AppException(UiI18n::tr(QStringLiteral("personalVocabulary.import.file.tooLarge"),
-                                      {QFileInfo(path).fileName(), sizeText(file.size()),
-                                       sizeText(m_environment.maxFileBytes)}));
+        throw FileTooLarge(QFileInfo(path).fileName(), file.size(), m_environment.maxFileBytes);
     }
     if (!file.open(QIODevice::ReadOnly)) {
         co_return std::nullopt;
@@ -442,9 +450,7 @@ QCoro::Task<std::optional<QByteArray>> BatchVocabularyImportInputController::rea
         }
         if (bytes.size() > limit) {
             // The file grew past the limit after its size was read.
-            throw AppException(
-                UiI18n::tr(QStringLiteral("personalVocabulary.import.file.tooLarge"),
-                           {QFileInfo(path).fileName(), sizeText(bytes.size()), sizeText(limit)}));
+            throw FileTooLarge(QFileInfo(path).fileName(), bytes.size(), limit);
         }
         if (onChunk) {
             onChunk(static_cast<qsizetype>(read));
@@ -502,10 +508,7 @@ QCoro::Task<> BatchVocabularyImportInputController::pickWordFiles() {
                 const QFileInfo info(path);
                 // Refused before any file is read: nothing of a large pick is taken in.
                 if (info.size() > m_environment.maxFileBytes) {
-                    throw AppException(
-                        UiI18n::tr(QStringLiteral("personalVocabulary.import.file.tooLarge"),
-                                   {info.fileName(), sizeText(info.size()),
-                                    sizeText(m_environment.maxFileBytes)}));
+                    throw FileTooLarge(info.fileName(), info.size(), m_environment.maxFileBytes);
                 }
                 total += std::max<qint64>(info.size(), 0);
             }
@@ -592,6 +595,10 @@ QCoro::Task<> BatchVocabularyImportInputController::pickWordFiles() {
                     }
                 }
             }
+        }
+    } catch (const FileTooLarge& refused) {
+        if (self && isCurrent(generation)) {
+            showMessage(refused.userMessage());
         }
     } catch (...) {
         if (self && isCurrent(generation)) {

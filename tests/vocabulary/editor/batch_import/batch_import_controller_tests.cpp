@@ -260,10 +260,10 @@ TEST_F(BatchImportTest, BytesTheEncodingRefusesAndOversizedFilesAreSaid) {
     messages.clear();
     pick({file("small.txt", "kept out"), file("big.txt", QByteArray(2500, 'a'))});
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains(
-        UiI18n::tr("personalVocabulary.import.file.tooLarge",
-                   {QStringLiteral("big.txt"), QStringLiteral("3 KB"), QStringLiteral("2 KB")})))
-        << messages[0].toStdString();
+    // Said as it is: no failed read.
+    EXPECT_EQ(messages[0], UiI18n::tr("personalVocabulary.import.file.tooLarge",
+                                      {QStringLiteral("big.txt"), QStringLiteral("3 KB"),
+                                       QStringLiteral("2 KB")}));
     EXPECT_TRUE(controller->importedFiles().empty());
     EXPECT_EQ(text(), UiI18n::tr("common.vocabulary.import.exampleText"));
     EXPECT_EQ(overlay.entryCount(), 0);
