@@ -1,18 +1,23 @@
 // Writes the licence list of the open-source licences page: every Debian package that the
 // linked libraries come from (their whole run-time closure), the packages the application loads
 // or starts at run time, the npm packages bundled into the note editor, and files named directly
-// (the Lucide font). Each entry carries the component's own licence text: Debian's copyright
-// file, the npm package's licence file.
+// (the Lucide font), and the word data the demo word books are made from. Each entry carries the
+// component's own licence text: Debian's copyright file, the npm package's licence file, a data
+// file's own licence header.
 //
 // node open_source_licenses.mjs OUTPUT --libraries a.so|b.so --packages p|q
 //     --npm-lock package-lock.json --npm-modules node_modules --file Name=licence/path
+//     --data-package "Name=debian-package[=Licence]" --data-header "Name=data/file=Licence"
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 
 const args = process.argv.slice(2);
 const output = args.shift();
-const options = { libraries: [], packages: [], "npm-lock": [], "npm-modules": [], file: [] };
+const options = {
+    libraries: [], packages: [], "npm-lock": [], "npm-modules": [], file: [],
+    "data-package": [], "data-header": [],
+};
 while (args.length > 0) {
     const flag = args.shift().replace(/^--/, "");
     const value = args.shift() ?? "";
@@ -153,6 +158,42 @@ for (const named of options.file) {
         fail(`${name}: no licence file ${file}`);
     }
     entries.push({ name, source: "file", licence, text: fs.readFileSync(file, "utf8") });
+}
+
+// The demo word data: a Debian package's copyright file, or the licence header a data file
+// opens with ("# " comment lines).
+for (const named of options["data-package"]) {
+    // A copyright file in free form names no licence: the third field says it.
+    const [name, pkg, stated = ""] = named.split("=");
+    const copyright = `/usr/share/doc/${pkg}/copyright`;
+    if (!fs.existsSync(copyright)) {
+        fail(`${name}: ${pkg} has no ${copyright}`);
+    }
+    const text = fs.readFileSync(copyright, "utf8");
+    const licence = debianLicences(text) || stated;
+    if (licence === "") {
+        fail(`${name}: ${copyright} names no licence`);
+    }
+    entries.push({ name, source: "data", licence, text });
+}
+for (const named of options["data-header"]) {
+    const [name, file, licence = ""] = named.split("=");
+    if (!fs.existsSync(file)) {
+        fail(`${name}: no data file ${file}`);
+    }
+    const header = [];
+    for (const line of fs.readFileSync(file, "utf8").split("\n")) {
+        if (!line.startsWith("#")) {
+            break;
+        }
+        if (!line.startsWith("#!")) {
+            header.push(line.replace(/^# ?/, ""));
+        }
+    }
+    if (header.join("").trim() === "") {
+        fail(`${name}: ${file} opens with no licence header`);
+    }
+    entries.push({ name, source: "data", licence, text: header.join("\n").trim() + "\n" });
 }
 
 fs.mkdirSync(path.dirname(output), { recursive: true });

@@ -518,6 +518,20 @@ protected:
         return nullptr;
     }
 
+    // Every shown item of that name, top to bottom as the learner reads them.
+    QList<QQuickItem*> shownAll(const QString& name) const {
+        QList<QQuickItem*> found;
+        for (QQuickItem* candidate : testing::findItems(window->contentItem(), name)) {
+            if (candidate->isVisible() && candidate->width() > 0) {
+                found << candidate;
+            }
+        }
+        std::stable_sort(found.begin(), found.end(), [](QQuickItem* a, QQuickItem* b) {
+            return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y();
+        });
+        return found;
+    }
+
     // The text of the shown item of that name, or "".
     QString shownText(const QString& name) const {
         QQuickItem* found = shownOne(name);

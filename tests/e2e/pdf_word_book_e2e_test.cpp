@@ -136,7 +136,12 @@ TEST_F(PdfWordBookEndToEnd, theBatchPdfSavesTheServersBookACancelAndALocalRender
     dialogs->savePath = folder.filePath(QStringLiteral("server.pdf"));
     ASSERT_NO_FATAL_FAILURE(download());
     ASSERT_TRUE(waitForBookSaved(30000));
-    EXPECT_TRUE(fileBytes(dialogs->savePath).contains("Corvanta demo word book"));
+    // The stand-in renders the book as the preview lays it out: its words are on the page.
+    const testing::PdfReadBack downloaded = testing::readPdfFile(dialogs->savePath);
+    ASSERT_TRUE(downloaded.loaded);
+    EXPECT_EQ(downloaded.pageCount(), 1);
+    EXPECT_TRUE(downloaded.pageHolds(0, QStringLiteral("library")));
+    EXPECT_TRUE(downloaded.pageHolds(0, QStringLiteral("pilot")));
     EXPECT_TRUE(dialogs->suggestedNames.last().endsWith(QStringLiteral(".pdf")));
 
     // WHEN the next save dialog is cancelled THEN the learner is told so
@@ -158,7 +163,6 @@ TEST_F(PdfWordBookEndToEnd, theBatchPdfSavesTheServersBookACancelAndALocalRender
     ASSERT_TRUE(waitForBookSaved()) << testing::toastTexts().toStdString();
     const QByteArray local = fileBytes(dialogs->savePath);
     ASSERT_TRUE(local.startsWith("%PDF-"));
-    EXPECT_FALSE(local.contains("Corvanta demo word book"));
     const testing::PdfReadBack rendered = testing::readPdf(local);
     ASSERT_TRUE(rendered.loaded);
     EXPECT_EQ(rendered.pageCount(), 1);
@@ -180,6 +184,7 @@ TEST_F(PdfWordBookEndToEnd, theSummarysPdfShowsTheSectionsWrongWordsAndSavesThem
     QStringList wrong;
     ASSERT_NO_FATAL_FAILURE(answerFirstWordsWrong(2, wrong));
     const QString rightWord = state()->wordList().value(2).word;
+    const QList<WordData> wrongWords = state()->wordList().mid(0, 2);
     ASSERT_NO_FATAL_FAILURE(answerTheRestRight(2));
     ASSERT_TRUE(
         waitFor([&] { return shown(QStringLiteral("dictation-completion-retry")); }, 60000));
@@ -211,9 +216,15 @@ TEST_F(PdfWordBookEndToEnd, theSummarysPdfShowsTheSectionsWrongWordsAndSavesThem
     ASSERT_TRUE(saved.loaded);
     EXPECT_EQ(saved.pageCount(), 1);
     EXPECT_TRUE(saved.allA4());
-    EXPECT_TRUE(saved.pageHolds(0, QStringLiteral("Corvanta demo word book")));
     EXPECT_TRUE(saved.pageHolds(0, wrong.value(0))) << saved.pageTexts.value(0).toStdString();
     EXPECT_TRUE(saved.pageHolds(0, wrong.value(1)));
+    // Each word with its Chinese meaning, as the preview shows it.
+    for (const WordData& word : wrongWords) {
+        const QString chinese = QRegularExpression(QStringLiteral("[\\x{4e00}-\\x{9fff}]+"))
+                                    .match(word.transStr)
+                                    .captured();
+        EXPECT_TRUE(!chinese.isEmpty() && saved.pageHolds(0, chinese)) << word.word.toStdString();
+    }
     EXPECT_FALSE(saved.pageHolds(0, rightWord));
     // The file is named after the book, chapter and section the page shows.
     const QJsonArray calls = exportCalls();

@@ -1,7 +1,8 @@
 // The module's entry against the stand-in backend on the offscreen platform: the demo account
 // imports a chapter on the vocabulary tab, whose batch import opens as a dialog over the editor's
-// page on a wide window. Two GBK files picked through the scripted picker join under their names,
-// the switch to GBK reads them again, and the list goes into the editor; there it is split into
+// page on a wide window. A GBK word list and a GBK CSV picked through the scripted picker are
+// read as GBK unasked, join under their names, show in the preview as they will be split, and
+// the list goes into the editor; there it is split into
 // sections of two, one renamed, voiced by the stand-in (cancelled once) and saved, and a restart
 // finds the sections with their audio. On a narrow window the batch import is a page, where a
 // UTF-16LE file reads under "utf-16le"; in the editor's cards a held audio run is cancelled.
@@ -95,12 +96,13 @@ protected:
 };
 
 // GIVEN a fresh start and the demo login WHEN the learner imports a chapter, picks a GBK ".txt"
-// and a GBK ".csv", switches the encoding from UTF-8 to GBK and creates the list THEN the editor
-// shows the three words; split into sections of two, one renamed, voiced (a first run cancelled)
-// and saved, the vocabulary tab shows the chapter, and after a restart its sections keep their
-// words and audio. On a narrow window the import is the page "vocabulary-batch-import", where
-// one UTF-16LE ".csv" picked under "utf-16le" fills the field; in the editor, split into its one
-// section card, an audio run the stand-in holds is cancelled from the progress row.
+// and a GBK ".csv" with column names and a quoted field, and creates the list THEN the files read
+// as GBK without a choice, the preview splits each line, and the editor shows the three words;
+// split into sections of two, one renamed, voiced (a first run cancelled) and saved, the vocabulary
+// tab shows the chapter, and after a restart its sections keep their words and audio. On a narrow
+// window the import is the page "vocabulary-batch-import", where one UTF-16LE ".csv" picked under
+// "utf-16le" fills the field; in the editor, split into its one section card, an audio run the
+// stand-in holds is cancelled from the progress row.
 TEST_F(VocabularyBatchImportEndToEnd, importsPickedFilesIntoTheEditorAndSavesTheChapter) {
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
     window->resize(1280, 800);
@@ -113,23 +115,41 @@ TEST_F(VocabularyBatchImportEndToEnd, importsPickedFilesIntoTheEditorAndSavesThe
         << location().toStdString();
     EXPECT_TRUE(shown(QStringLiteral("batch-import-heading")));
 
+    // A GBK word list and a GBK CSV with column names and a quoted field holding a comma: read
+    // as GBK without the learner choosing it, and said.
     QStringEncoder gbk("GBK");
     ASSERT_TRUE(gbk.isValid());
     dialogs->openPaths = {
         file("fruit.txt", gbk.encode(QStringLiteral("apple, 苹果\nbanana, 香蕉"))),
-        file("more.csv", gbk.encode(QStringLiteral("pear, 梨")))};
+        file("more.csv",
+             gbk.encode(QStringLiteral("word,meaning\r\n\"pear, asian\",\"梨，亚洲梨\"\r\n")))};
+    // The field shows the spreadsheet's line ends as plain ones.
+    const QString combined = QStringLiteral(
+        "## fruit\napple, 苹果\nbanana, 香蕉\n\n## more\nword,meaning\n\"pear, "
+        "asian\",\"梨，亚洲梨\"\n");
     ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("batch-import-import-button"), [&] {
-        return fieldText().startsWith(QStringLiteral("## fruit\n"));
-    }));
-    // Read as UTF-8 first: the Chinese is not there yet.
-    EXPECT_TRUE(fieldText().contains(QStringLiteral("\n\n## more\n")));
-    EXPECT_FALSE(fieldText().contains(QStringLiteral("苹果")));
-
-    ASSERT_NO_FATAL_FAILURE(chooseEncoding(QStringLiteral("gbk")));
-    ASSERT_TRUE(waitFor([&] {
-        return fieldText() ==
-               QStringLiteral("## fruit\napple, 苹果\nbanana, 香蕉\n\n## more\npear, 梨");
+        return fieldText().remove(u'\r') == combined;
     })) << fieldText().toStdString();
+    EXPECT_EQ(batchImportEncoding(), QStringLiteral("gbk"));
+    QQuickItem* notice = shownOne(QStringLiteral("batch-import-encoding-notice-text"));
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->property("text").toString().contains(QStringLiteral("GBK")))
+        << notice->property("text").toString().toStdString();
+    EXPECT_FALSE(shown(QStringLiteral("batch-import-encoding-suggestion")));
+
+    // The preview shows each line as it will be split: the column names are not a word, the
+    // quoted field keeps its comma.
+    QStringList previewWords;
+    ASSERT_TRUE(waitFor([&] {
+        previewWords.clear();
+        for (QQuickItem* item : shownAll(QStringLiteral("batch-import-preview-word"))) {
+            previewWords << item->property("text").toString();
+        }
+        return previewWords.size() == 4;
+    })) << previewWords.join(u',').toStdString();
+    EXPECT_EQ(previewWords,
+              (QStringList{QStringLiteral("apple"), QStringLiteral("banana"),
+                           QStringLiteral("word,meaning"), QStringLiteral("pear, asian")}));
     screenshot(QStringLiteral("vocabulary_batch_import_e2e_dialog_wide.png"));
 
     // The list is created and handed over: the dialog closes on the editor with the words.
@@ -145,7 +165,7 @@ TEST_F(VocabularyBatchImportEndToEnd, importsPickedFilesIntoTheEditorAndSavesThe
         imported << word.word + u'=' + word.trans;
     }
     EXPECT_EQ(imported, (QStringList{QStringLiteral("apple=苹果"), QStringLiteral("banana=香蕉"),
-                                     QStringLiteral("pear=梨")}));
+                                     QStringLiteral("pear, asian=梨，亚洲梨")}));
 
     // Sections of two through the split popup; the first one renamed in its header.
     ASSERT_NO_FATAL_FAILURE(splitEditorRows(2));
@@ -184,7 +204,7 @@ TEST_F(VocabularyBatchImportEndToEnd, importsPickedFilesIntoTheEditorAndSavesThe
     ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/vocabulary"); }))
         << location().toStdString();
     const QStringList expected{QStringLiteral("Sweet: apple+banana"),
-                               second + QStringLiteral(": pear")};
+                               second + QStringLiteral(": pear, asian")};
     ASSERT_TRUE(waitFor([&] { return chapterSections(QStringLiteral("Fruit")) == expected; }))
         << chapterSections(QStringLiteral("Fruit")).join(u',').toStdString();
     EXPECT_TRUE(vocabulary()->importDrafts().empty());

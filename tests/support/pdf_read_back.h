@@ -5,7 +5,9 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
+#include <QImage>
 #include <QList>
+#include <QPainter>
 #include <QPdfDocument>
 #include <QPdfSelection>
 #include <QRegularExpression>
@@ -64,6 +66,26 @@ inline PdfReadBack readPdf(QByteArray bytes) {
         read.pageTexts.append(PdfReadBack::compact(document.getAllText(page).text()));
     }
     return read;
+}
+
+// One page drawn at `dotsPerMm` on white, for comparing what two documents look like.
+inline QImage renderPdfPage(QByteArray bytes, int page, double dotsPerMm) {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument document;
+    document.load(&buffer);
+    if (document.status() != QPdfDocument::Status::Ready || page >= document.pageCount()) {
+        return {};
+    }
+    const QSizeF points = document.pagePointSize(page);
+    const QSize size(qRound(points.width() / 72.0 * 25.4 * dotsPerMm),
+                     qRound(points.height() / 72.0 * 25.4 * dotsPerMm));
+    QImage image = document.render(page, size);
+    QImage white(image.size(), QImage::Format_RGB32);
+    white.fill(Qt::white);
+    QPainter painter(&white);
+    painter.drawImage(0, 0, image);
+    return white;
 }
 
 inline PdfReadBack readPdfFile(const QString& path) {

@@ -1,8 +1,19 @@
 // The word book's PDF export: "/api/wordbook/export-pdf" takes the document as plain JSON
-// ({"html", "filename"}) and answers the PDF itself, not the envelope.
+// ({"html", "filename"}) and answers the PDF itself, not the envelope. The document is rendered
+// by the renderer program beside the stand-in, as the real service renders it.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
-#include <QRegularExpression>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+#include <unistd.h>
 
 #include "dev_backend.h"
 #include "dev_util.h"
@@ -14,103 +25,68 @@ namespace {
 const QString kWordBookPdfPath = QStringLiteral("/wordbook/export-pdf");
 constexpr int kCodeOk = 200;
 
-constexpr int kLinesPerPage = 50;
-constexpr int kLineLength = 90;
+constexpr int kRenderLimitMs = 100000;
+constexpr qsizetype kMaxDocumentBytes = 32 * 1024 * 1024;
 
-// The document's visible text, per page section, its runs between tags joined by spaces and
-// wrapped at words into lines: entities of the five kinds the document uses decoded, and only
-// printable ASCII kept (the demo font has no other glyphs). A document without page sections
-// gives one page.
-QList<QStringList> documentPageLines(const QString& html) {
-    QString body = html;
-    body.remove(QRegularExpression(QStringLiteral("<(head|style|script)\\b.*?</\\1>"),
-                                   QRegularExpression::CaseInsensitiveOption |
-                                       QRegularExpression::DotMatchesEverythingOption));
-    QStringList sections = body.split(QRegularExpression(QStringLiteral("<section\\b")));
-    if (sections.size() > 1) {
-        sections.removeFirst();  // what comes before the first page
+// The renderer beside the stand-in; the web engine wants a GUI application object, which a
+// console server has not.
+QString rendererProgram() {
+    return QDir(QCoreApplication::applicationDirPath())
+        .filePath(QStringLiteral("corvanta_devserver_pdf_renderer"));
+}
+
+// Renders the posted document as the real service does, then answers `done` with the PDF, or
+// with empty bytes and the reason. The document is a file of a private folder and the renderer
+// loads it with scripts off.
+void renderDocument(QObject* context, const QString& html,
+                    std::function<void(QByteArray pdf, QString error)> done) {
+    auto folder = std::make_shared<QTemporaryDir>();
+    const QString input = folder->filePath(QStringLiteral("word_book.html"));
+    const QString output = folder->filePath(QStringLiteral("word_book.pdf"));
+    QFile file(input);
+    if (!folder->isValid() || !file.open(QIODevice::WriteOnly) || file.write(html.toUtf8()) < 0 ||
+        !file.flush()) {
+        done({}, QStringLiteral("cannot write the document"));
+        return;
     }
-    QList<QStringList> pages;
-    const QRegularExpression tag(QStringLiteral("<[^>]*>"));
-    for (const QString& section : sections) {
-        QString text = QString(section).replace(tag, QStringLiteral(" "));
-        text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
-            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
-            .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
-            .replace(QStringLiteral("&#39;"), QStringLiteral("'"))
-            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-        QString shown;
-        for (const QChar ch : text) {
-            shown += ch.unicode() >= 0x20 && ch.unicode() < 0x7F ? ch : QChar(u' ');
-        }
-        QStringList lines;
-        QString line;
-        for (const QString& word : shown.simplified().split(u' ', Qt::SkipEmptyParts)) {
-            if (!line.isEmpty() && line.size() + 1 + word.size() > kLineLength) {
-                lines.append(line);
-                line.clear();
+    file.close();
+    auto* process = new QProcess(context);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"),
+                       QStringLiteral("--disable-gpu"));
+    if (::geteuid() == 0) {
+        environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    }
+    process->setProcessEnvironment(environment);
+    process->setProgram(rendererProgram());
+    process->setArguments({input, output});
+    process->setStandardOutputFile(QProcess::nullDevice());
+    auto answer = std::make_shared<std::function<void(QByteArray, QString)>>(std::move(done));
+    auto* limit = new QTimer(process);
+    limit->setSingleShot(true);
+    QObject::connect(limit, &QTimer::timeout, process, [process] { process->kill(); });
+    QObject::connect(
+        process, &QProcess::finished, process,
+        [process, folder, output, answer](int code, QProcess::ExitStatus status) {
+            QFile pdf(output);
+            if (status == QProcess::NormalExit && code == 0 && pdf.open(QIODevice::ReadOnly)) {
+                (*answer)(pdf.readAll(), QString());
+            } else {
+                (*answer)({}, QStringLiteral("the renderer failed: ") +
+                                  QString::fromUtf8(process->readAllStandardError()).right(300));
             }
-            line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word.left(kLineLength);
-        }
-        if (!line.isEmpty()) {
-            lines.append(line);
-        }
-        pages.append(lines.mid(0, kLinesPerPage));
-    }
-    return pages;
-}
-
-QByteArray pdfString(const QString& text) {
-    QByteArray bytes = text.toLatin1();
-    bytes.replace('\\', "\\\\").replace('(', "\\(").replace(')', "\\)");
-    return '(' + bytes + ')';
-}
-
-// An A4 document of the stand-in's own: on each page of the posted document its title, the
-// request's file name and that page's text, so that a read-back finds the words it was sent.
-QByteArray demoPdf(const QString& fileName, const QString& html) {
-    QString shownName = fileName;
-    shownName.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9_. -]")));
-    const QList<QStringList> pages = documentPageLines(html);
-    // 1: catalogue, 2: page tree, 3: font, then a page and its contents for each page.
-    QList<QByteArray> objects = {"<< /Type /Catalog /Pages 2 0 R >>", QByteArray(),
-                                 "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
-    QByteArray kids;
-    for (const QStringList& lines : pages) {
-        QByteArray content =
-            "BT /F1 24 Tf 72 780 Td (Corvanta demo word book) Tj ET\n"
-            "BT /F1 10 Tf 72 760 Td " +
-            pdfString(shownName.left(80)) + " Tj ET\n";
-        int y = 736;
-        for (const QString& line : lines) {
-            content +=
-                "BT /F1 11 Tf 72 " + QByteArray::number(y) + " Td " + pdfString(line) + " Tj ET\n";
-            y -= 14;
-        }
-        const qsizetype page = objects.size() + 1;
-        kids += QByteArray::number(page) + " 0 R ";
-        objects.append("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595.28 841.89] /Contents " +
-                       QByteArray::number(page + 1) +
-                       " 0 R /Resources << /Font << /F1 3 0 R >> >> >>");
-        objects.append("<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" +
-                       content + "endstream");
-    }
-    objects[1] = "<< /Type /Pages /Kids [" + kids.trimmed() + "] /Count " +
-                 QByteArray::number(pages.size()) + " >>";
-    QByteArray pdf = "%PDF-1.4\n";
-    QList<qsizetype> offsets;
-    for (qsizetype i = 0; i < objects.size(); ++i) {
-        offsets.append(pdf.size());
-        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects.at(i) + "\nendobj\n";
-    }
-    const qsizetype xref = pdf.size();
-    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (const qsizetype offset : offsets) {
-        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    }
-    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) +
-           " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
-    return pdf;
+            process->deleteLater();
+        });
+    QObject::connect(process, &QProcess::errorOccurred, process,
+                     [process, answer](QProcess::ProcessError error) {
+                         if (error == QProcess::FailedToStart) {
+                             (*answer)({}, QStringLiteral("the renderer did not start"));
+                             process->deleteLater();
+                         }
+                     });
+    limit->start(kRenderLimitMs);
+    process->start();
 }
 
 }  // namespace
@@ -167,18 +143,33 @@ void DevBackend::registerWordBookPdf() {
                 responder.write(QByteArrayLiteral("%PDF"), "application/pdf", Status::Ok);
                 return;
             }
-            const QByteArray pdf = demoPdf(text(input, "filename"), text(input, "html"));
             if (mode == QLatin1String("stall")) {
-                // Held open: only the client's own time-out ends the wait.
+                // The head and the start of a body, then nothing: only the client's own
+                // time-out ends the wait.
                 auto held = std::make_shared<QHttpServerResponder>(std::move(responder));
                 held->writeStatusLine(Status::Ok);
                 held->writeHeader("Content-Type", "application/pdf");
-                held->writeHeader("Content-Length", QByteArray::number(pdf.size()));
-                held->writeBody(pdf.left(pdf.size() / 2));
+                held->writeHeader("Content-Length", "4096");
+                held->writeBody(QByteArrayLiteral("%PDF-1.4\n"));
                 m_stalledReplies.push_back(held);
                 return;
             }
-            responder.write(pdf, "application/pdf", Status::Ok);
+            if (body.size() > kMaxDocumentBytes) {
+                answerJson(DevJson{{"code", 413}, {"msg", "document too large"}},
+                           Status::PayloadTooLarge);
+                return;
+            }
+            auto pending = std::make_shared<QHttpServerResponder>(std::move(responder));
+            renderDocument(this, text(input, "html"), [pending](QByteArray pdf, QString error) {
+                if (pdf.isEmpty()) {
+                    printLine(QStringLiteral("POST /api%1 -> 500 %2").arg(kWordBookPdfPath, error));
+                    pending->write(QByteArray::fromStdString(
+                                       DevJson{{"code", 500}, {"msg", utf8(error)}}.dump()),
+                                   "application/json", Status::InternalServerError);
+                    return;
+                }
+                pending->write(pdf, "application/pdf", Status::Ok);
+            });
         });
 }
 
@@ -186,7 +177,7 @@ void DevBackend::registerWordBookPdfTestHooks(
     const std::function<void(const QString&, std::function<QHttpServerResponse(const DevJson&)>)>&
         hook) {
     // {"mode": "pdf" | "short" (a 4-byte "%PDF") | "error" (a 500 with "msg") | "stall"
-    // (the head and half the body, then nothing), "msg"}. Answers the calls so far, oldest
+    // (the head and the start of a body, then nothing), "msg"}. Answers the calls so far, oldest
     // first: {"keys" in the order sent, "filename", "html_length", "content_type", "accept",
     // "signed_in"}.
     hook(QStringLiteral("/__devserver/wordbook/configure"), [this](const DevJson& input) {

@@ -5,20 +5,6 @@
 
 namespace corvanta {
 
-namespace {
-
-QString sizeText(qint64 bytes, const char* mega, const char* kilo, const char* unit) {
-    if (bytes >= 1000000) {
-        return QString::number(double(bytes) / 1000000.0, 'f', 1) + QLatin1String(mega);
-    }
-    if (bytes >= 1000) {
-        return QString::number(double(bytes) / 1000.0, 'f', 0) + QLatin1String(kilo);
-    }
-    return QString::number(bytes) + QLatin1String(unit);
-}
-
-}  // namespace
-
 QString dataBackupFeatureFormatDateTime(const QDateTime& moment) {
     return joinDateTimeFields(moment, QStringLiteral("-"), QStringLiteral(" "),
                               QStringLiteral(":"));
@@ -32,11 +18,11 @@ QString dataBackupFeatureFormatFileTime(qint64 seconds) {
 }
 
 QString dataBackupFeatureFormatFileSize(qint64 bytes) {
-    return sizeText(bytes, " MB", " KB", " B");
+    return decimalFileSizeText(bytes, " MB", " KB", " B");
 }
 
 QString dataBackupFeatureFormatCompactFileSize(qint64 bytes) {
-    return sizeText(bytes, "M", "K", "B");
+    return decimalFileSizeText(bytes, "M", "K", "B");
 }
 
 }  // namespace corvanta

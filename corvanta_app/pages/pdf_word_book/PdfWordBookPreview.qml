@@ -3,8 +3,9 @@ import QtQuick.Controls
 import Corvanta.Shell
 import Corvanta.PdfWordBook
 
-// The printed pages on screen, 1 mm = 96 / 25.4 logical pixels: both axes scroll, and from three
-// pages on the pages are built as they come into view. After each frame that shows new pages the
+// The printed pages on screen, 1 mm = 96 / 25.4 logical pixels, shrunk to the width when the
+// area is narrower than a page: both axes scroll, and from three pages on the pages are built as
+// they come into view. After each frame that shows new pages the
 // controller hears that the preview has been drawn.
 Rectangle {
     id: root
@@ -15,7 +16,9 @@ Rectangle {
     readonly property real mm: 96 / 25.4
     readonly property real pageWidth: 210 * root.mm
     readonly property real pageHeight: 297 * root.mm
-    readonly property real gap: 22
+    // Below a page's width the pages shrink to fit, their gaps with them.
+    readonly property real fit: root.controller ? root.controller.previewScaleFor(root.width) : 1
+    readonly property real gap: 22 * root.fit
     readonly property bool lazy: root.pages.length >= 3
     property bool renderPending: true
 
@@ -51,7 +54,7 @@ Rectangle {
             topMargin: root.gap
             bottomMargin: root.gap
             spacing: root.gap
-            cacheBuffer: 2 * root.pageHeight
+            cacheBuffer: 2 * root.pageHeight * root.fit
             model: root.lazy ? root.pages : []
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: PreviewScrollBar {}
@@ -59,9 +62,11 @@ Rectangle {
                 required property var modelData
                 required property int index
                 width: lazyList.width
-                height: root.pageHeight
+                height: root.pageHeight * root.fit
                 PdfWordBookPreviewPage {
                     anchors.horizontalCenter: parent.horizontalCenter
+                    scale: root.fit
+                    transformOrigin: Item.Top
                     controller: root.controller
                     pageData: parent.modelData
                     pageIndex: parent.index
@@ -76,7 +81,7 @@ Rectangle {
             width: horizontal.contentWidth
             height: horizontal.height
             contentWidth: width
-            contentHeight: root.pages.length * root.pageHeight + (root.pages.length + 1) * root.gap
+            contentHeight: root.pages.length * root.pageHeight * root.fit + (root.pages.length + 1) * root.gap
             flickableDirection: Flickable.VerticalFlick
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: PreviewScrollBar {}
@@ -91,9 +96,11 @@ Rectangle {
                         required property var modelData
                         required property int index
                         width: eager.width
-                        height: root.pageHeight
+                        height: root.pageHeight * root.fit
                         PdfWordBookPreviewPage {
                             anchors.horizontalCenter: parent.horizontalCenter
+                            scale: root.fit
+                            transformOrigin: Item.Top
                             controller: root.controller
                             pageData: parent.modelData
                             pageIndex: parent.index

@@ -15,6 +15,7 @@
 #include "services/pdf_word_book/pdf_word_book_export.h"
 #include "services/pdf_word_book/pdf_word_book_html.h"
 #include "services/utils/detached_task.h"
+#include "services/utils/web_address.h"
 #include "theme/app_design_theme.h"
 #include "widgets/app_info_message.h"
 #include "widgets/word_book_data_selector.h"
@@ -544,7 +545,8 @@ QString PdfWordBookController::layoutColor() const {
 }
 
 QString PdfWordBookController::webAppOrigin() const {
-    return AppConfig::current().webAppOrigin;
+    // The preview shows what the printed header shows.
+    return shownWebOrigin(AppConfig::current().webAppOrigin);
 }
 
 bool PdfWordBookController::showsGenerating() const {
@@ -558,6 +560,10 @@ QString PdfWordBookController::pageCountText(int page, int pageCount) const {
 
 double PdfWordBookController::previewContentWidth(double availableWidth) {
     return PdfWordBookPreviewModel::contentWidth(availableWidth);
+}
+
+double PdfWordBookController::previewScaleFor(double availableWidth) const {
+    return PdfWordBookPreviewModel::fitScale(availableWidth);
 }
 
 double PdfWordBookController::sidePanelWidth(double width) {

@@ -172,6 +172,7 @@ public:
     Q_INVOKABLE double contentWidthFor(double availableWidth) const {
         return previewContentWidth(availableWidth);
     }
+    Q_INVOKABLE double previewScaleFor(double availableWidth) const;
     Q_INVOKABLE bool mobileAt(double width) const { return isMobileWidth(width); }
     Q_INVOKABLE double sidePanelWidthAt(double width) const { return sidePanelWidth(width); }
     const QList<PdfWordBookCorpusOption>& corpora() const { return *m_corpora; }

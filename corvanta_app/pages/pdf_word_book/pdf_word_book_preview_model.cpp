@@ -81,8 +81,12 @@ QVariantList PdfWordBookPreviewModel::pages(PdfWordBookLayout layout,
     return pages;
 }
 
+double PdfWordBookPreviewModel::fitScale(double availableWidth) {
+    return std::clamp(availableWidth / (kPageWidth + 2 * kPageGap), kMinFitScale, 1.0);
+}
+
 double PdfWordBookPreviewModel::contentWidth(double availableWidth) {
-    return std::max(availableWidth, kPageWidth + 2 * kPageGap);
+    return std::max(availableWidth, (kPageWidth + 2 * kPageGap) * fitScale(availableWidth));
 }
 
 double PdfWordBookPreviewModel::eagerHeight(int pageCount) {

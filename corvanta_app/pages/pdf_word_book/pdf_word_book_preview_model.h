@@ -25,6 +25,11 @@ public:
     // "background", "titleMm", "textMm"} or null.
     static QVariantList pages(PdfWordBookLayout layout, const QList<WordData>& words);
 
+    // The pages shrink to the width they have, so that a whole page row is in view: a preview
+    // cut at the window's edge hides the meaning column and the page count. Below a quarter of
+    // their size they scroll instead.
+    static constexpr double kMinFitScale = 0.25;
+    static double fitScale(double availableWidth);
     static double contentWidth(double availableWidth);
     // The eager column's height for one or two pages.
     static double eagerHeight(int pageCount);

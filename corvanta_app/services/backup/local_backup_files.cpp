@@ -112,6 +112,16 @@ QString joinDateTimeFields(const QDateTime& moment, const QString& dateSeparator
            timeSeparator + two(time.second());
 }
 
+QString decimalFileSizeText(qint64 bytes, const char* mega, const char* kilo, const char* unit) {
+    if (bytes >= 1000000) {
+        return QString::number(double(bytes) / 1000000.0, 'f', 1) + QLatin1String(mega);
+    }
+    if (bytes >= 1000) {
+        return QString::number(double(bytes) / 1000.0, 'f', 0) + QLatin1String(kilo);
+    }
+    return QString::number(bytes) + QLatin1String(unit);
+}
+
 QString backupDateName(const QDateTime& moment) {
     return joinDateTimeFields(moment.toLocalTime(), QString(), QStringLiteral("_"), QString());
 }

@@ -47,6 +47,9 @@ QString safeBackupFileName(const QString& fileName, qint64 nowMs);
 // separators ("2024-03-05 07:08:09" from "-", " ", ":").
 QString joinDateTimeFields(const QDateTime& moment, const QString& dateSeparator,
                            const QString& middle, const QString& timeSeparator);
+// A file size in decimal units with the unit texts given ("1.5" + mega, "12" + kilo, "999" +
+// unit).
+QString decimalFileSizeText(qint64 bytes, const char* mega, const char* kilo, const char* unit);
 // Local time as YYYYMMDD_HHMMSS.
 QString backupDateName(const QDateTime& moment);
 // A data time stamp (seconds as text) as a local date-time; anything unusable means now.

@@ -7,6 +7,7 @@
 #include "services/backend/app_config.h"
 #include "services/pdf_word_book/pdf_word_book_text_metrics.h"
 #include "services/utils/text_semantics.h"
+#include "services/utils/web_address.h"
 #include "theme/app_font_sizes.h"
 
 namespace corvanta {
@@ -386,16 +387,11 @@ QString PdfWordBookHtml::build(const Inputs& inputs) {
                        "document.documentElement.classList.add('is-android');}</script><style>") +
                    styleSheet(color, colorToHex(inputs.primaryColor)) +
                    QStringLiteral("</style></head><body>");
-    HeaderFacts facts{color,
-                      brand,
-                      inputs.chapterName,
-                      inputs.corpusLabel,
-                      pageCount,
-                      1,
-                      title,
-                      inputs.sectionName,
-                      static_cast<int>(inputs.words.size()),
-                      inputs.webAppOrigin.value_or(AppConfig::current().webAppOrigin)};
+    HeaderFacts facts{
+        color, brand, inputs.chapterName, inputs.corpusLabel, pageCount, 1, title,
+        inputs.sectionName, static_cast<int>(inputs.words.size()),
+        // A sheet handed round shows no address of a local server.
+        shownWebOrigin(inputs.webAppOrigin.value_or(AppConfig::current().webAppOrigin))};
     int numbered = 0;
     for (int page = 0; page < pageCount; ++page) {
         facts.pageNumber = page + 1;

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace corvanta {
@@ -20,7 +21,47 @@ struct BatchVocabularyLine {
     bool operator==(const BatchVocabularyLine&) const = default;
 };
 
-BatchVocabularyLine parseBatchVocabularyLine(const QString& line);
+// Which field of a line holds what, as a row of column names ("word,phonetic,meaning",
+// "单词\t释义") gave it; -1 for a column the rows do not have.
+struct BatchVocabularyColumns {
+    int word = 0;
+    int phonetic = -1;
+    int meaning = -1;
+};
+
+// Splits one word line. Beyond the comma form, it reads what ordinary files hold: a tab
+// separates instead of commas when the line has one; a field in double quotes keeps its commas
+// (a doubled quote is one quote); a line of a Markdown table ("| a | b |") separates at its
+// bars; a Markdown list marker ("- ", "1. ", "- [ ] ") is dropped, and a list item without a
+// comma or tab separates word and meaning at " - ", " – ", " — ", ": ", "：" or " = ".
+// `columns` maps the fields when a row of column names came first.
+BatchVocabularyLine parseBatchVocabularyLine(const QString& line,
+                                             const BatchVocabularyColumns* columns = nullptr);
+// The columns a row of column names gives, or none when the line is not one: two fields or
+// more, each a known name, the word's among them.
+std::optional<BatchVocabularyColumns> batchVocabularyColumnNames(const QString& line);
+
+// How the parser reads one line of the text, for the preview the learner sees before the
+// words are made.
+struct BatchVocabularyLinePreview {
+    enum class Kind { Word, Chapter, Section, ColumnNames, Sentence, Translation, Skipped };
+    int lineNumber = 0;  // 1-based
+    Kind kind = Kind::Word;
+    QString word;  // the title of a chapter or section line
+    QString phonetic;
+    QString meaning;
+};
+
+struct BatchVocabularyTextPreview {
+    std::vector<BatchVocabularyLinePreview> lines;
+    // Lines with text after the last one shown.
+    qsizetype moreLines = 0;
+};
+
+// The first `maxLines` lines that hold text, read exactly as `parse` reads them; blank lines and
+// speaker labels are left out. Only the lines shown and the rest's count are looked at.
+BatchVocabularyTextPreview previewBatchVocabularyText(const QString& text, bool sentenceMode,
+                                                      int maxLines);
 
 // One section the parser made, in the order it was finished. `words` are the same records as in
 // the chapter's section.

@@ -3,6 +3,7 @@
 #include "services/utils/text_semantics.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace corvanta {
 
@@ -10,6 +11,54 @@ bool isWebAddress(const QUrl& address) {
     const QString scheme = address.scheme().toLower();
     return address.isValid() && !address.host().isEmpty() &&
            (scheme == QLatin1String("https") || scheme == QLatin1String("http"));
+}
+
+namespace {
+
+// Loopback, private, link-local and unspecified IPv4 and IPv6 literals.
+bool isLocalHostAddress(const QString& host) {
+    const QStringList parts = host.split(QLatin1Char('.'));
+    if (parts.size() == 4) {
+        int octets[4] = {};
+        for (int i = 0; i < 4; ++i) {
+            bool ok = false;
+            octets[i] = parts.at(i).toInt(&ok);
+            if (!ok || octets[i] < 0 || octets[i] > 255) {
+                return false;
+            }
+        }
+        return octets[0] == 127 || octets[0] == 10 || octets[0] == 0 ||
+               (octets[0] == 172 && octets[1] >= 16 && octets[1] <= 31) ||
+               (octets[0] == 192 && octets[1] == 168) || (octets[0] == 169 && octets[1] == 254);
+    }
+    if (!host.contains(QLatin1Char(':'))) {
+        return false;
+    }
+    return host == QLatin1String("::1") || host == QLatin1String("::") ||
+           host.startsWith(QLatin1String("fc")) || host.startsWith(QLatin1String("fd")) ||
+           host.startsWith(QLatin1String("fe80")) ||
+           host.startsWith(QLatin1String("::ffff:127.")) ||
+           host.startsWith(QLatin1String("::ffff:10.")) ||
+           host.startsWith(QLatin1String("::ffff:192.168."));
+}
+
+}  // namespace
+
+QString shownWebOrigin(const QString& origin) {
+    const QString trimmed = jsTrim(origin);
+    const QUrl address(trimmed);
+    if (!isWebAddress(address)) {
+        return {};
+    }
+    const QString host = address.host().toLower();
+    if (host == QLatin1String("localhost") || host.endsWith(QLatin1String(".localhost")) ||
+        host.endsWith(QLatin1String(".local"))) {
+        return {};
+    }
+    if (isLocalHostAddress(host)) {
+        return {};
+    }
+    return trimmed;
 }
 
 namespace {

@@ -294,5 +294,34 @@ TEST_F(PdfWordBookDocument, interfaceTextsFromTheRemoteCatalogueAreEscaped) {
     ASSERT_FALSE(test::awaitOutcome(test::loadChineseTexts()).error);
 }
 
+// GIVEN the web-app origin setting WHEN the header is written THEN a host others can reach is
+// shown, and a loopback, private or local one (a development or test server) leaves the line
+// empty: a sheet handed round never names the learner's own machine.
+TEST_F(PdfWordBookDocument, theHeaderShowsOnlyAnOriginOthersCanReach) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://web.example", "https://web.example"},
+        {"https://corvanta.example.com:8443", "https://corvanta.example.com:8443"},
+        {"https://127.0.0.1:38693", ""},
+        {"https://localhost:8443", ""},
+        {"http://192.168.1.20", ""},
+        {"https://10.0.0.5", ""},
+        {"https://172.20.1.1", ""},
+        {"https://[::1]:8443", ""},
+        {"https://printer.local", ""},
+        {"not an address", ""},
+    };
+    for (const auto& [origin, shown] : cases) {
+        const QString html =
+            PdfWordBookHtml::build({.brandName = QStringLiteral("词书"),
+                                    .layout = PdfWordBookLayout::dictationTable,
+                                    .primaryColor = QColor(QStringLiteral("#123456")),
+                                    .webAppOrigin = QString::fromUtf8(origin)});
+        EXPECT_NE(html.indexOf(QStringLiteral("<div class=\"url\">") + QString::fromUtf8(shown) +
+                               QStringLiteral("</div>")),
+                  -1)
+            << origin;
+    }
+}
+
 }  // namespace
 }  // namespace corvanta

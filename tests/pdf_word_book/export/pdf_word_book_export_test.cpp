@@ -136,8 +136,10 @@ TEST_F(PdfWordBookExport, savesTheServersPdfWhereTheLearnerChose) {
     ASSERT_FALSE(outcome.error);
     EXPECT_TRUE(*outcome.value);
     const QByteArray saved = fileBytes(dialogs->savePath);
-    EXPECT_TRUE(saved.startsWith("%PDF-1.4"));
-    EXPECT_TRUE(saved.contains("Corvanta demo word book"));
+    // The stand-in's own render of the document, not the local one.
+    EXPECT_TRUE(saved.startsWith("%PDF-"));
+    EXPECT_NE(saved, kLocalPdf);
+    EXPECT_GT(saved.size(), 1000);
     EXPECT_EQ(dialogs->suggestedNames, QStringList{kFileName});
     EXPECT_TRUE(printing->converted.isEmpty());
     const QJsonArray calls = serverCalls();

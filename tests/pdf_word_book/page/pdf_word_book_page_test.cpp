@@ -112,7 +112,11 @@ TEST_F(PdfWordBookPageView, fromThreePagesTheListIsLazy) {
 TEST(PdfWordBookPreviewGeometry, pagesAndPanels) {
     EXPECT_NEAR(PdfWordBookPreviewModel::kPageWidth, 793.7007874015749, 1e-9);
     EXPECT_NEAR(PdfWordBookPreviewModel::kPageHeight, 1122.5196850393702, 1e-9);
-    EXPECT_NEAR(PdfWordBookPreviewModel::contentWidth(600), 837.7007874015749, 1e-9);
+    // Narrower than a page and its margins: the pages shrink to the width, down to a quarter.
+    EXPECT_DOUBLE_EQ(PdfWordBookPreviewModel::contentWidth(600), 600);
+    EXPECT_NEAR(PdfWordBookPreviewModel::fitScale(600), 600 / 837.7007874015749, 1e-9);
+    EXPECT_DOUBLE_EQ(PdfWordBookPreviewModel::fitScale(1200), 1);
+    EXPECT_NEAR(PdfWordBookPreviewModel::contentWidth(100), 837.7007874015749 / 4, 1e-9);
     EXPECT_DOUBLE_EQ(PdfWordBookPreviewModel::contentWidth(1200), 1200);
     EXPECT_NEAR(PdfWordBookPreviewModel::eagerHeight(2), 2 * 1122.5196850393702 + 3 * 22, 1e-9);
     EXPECT_TRUE(PdfWordBookController::isMobileWidth(900));

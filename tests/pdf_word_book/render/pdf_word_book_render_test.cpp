@@ -1,15 +1,29 @@
 // The local render in the real web engine: books of both layouts with Chinese and long content
-// come back as PDFs whose pages are the pagination's, each A4, each holding its own words.
+// come back as PDFs whose pages are the pagination's, each A4, each holding its own words. The
+// stand-in backend's export renders the same book alike: the downloaded sheet and the locally
+// saved one have the same pages, words, fonts and table rules, where the preview draws them.
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QFile>
+#include <QSslCertificate>
+#include <QTemporaryDir>
 
 #include "chinese_texts.h"
+#include "devserver_fixture.h"
+#include "no_frames.h"
 #include "pdf_read_back.h"
+#include "scripted_file_dialogs.h"
+#include "services/backend/backend_crypto.h"
+#include "services/backend/backend_http_client.h"
+#include "services/backup/file_dialogs.h"
+#include "services/network/wire_network_client.h"
 #include "services/pdf_word_book/pdf_printing_component.h"
+#include "services/pdf_word_book/pdf_word_book_export.h"
 #include "services/pdf_word_book/pdf_word_book_html.h"
 #include "task_outcome.h"
 #include "web_engine_setup.h"
+#include "widgets/app_processing_controller.h"
 
 namespace corvanta {
 namespace {
@@ -122,6 +136,115 @@ TEST_F(PdfWordBookRender, scriptsInTheDocumentDoNotRun) {
     ASSERT_TRUE(page.loaded);
     EXPECT_TRUE(page.pageHolds(0, QStringLiteral("STATICTEXT")));
     EXPECT_FALSE(page.pageHolds(0, QStringLiteral("SCRIPTRAN")));
+}
+
+// The table's horizontal rules on a page drawn at `dotsPerMm`, from the top, in millimetres: rows
+// where the border colour runs across most of the page's content width.
+QList<double> tableRulesMm(const QImage& page, double dotsPerMm) {
+    QList<double> rules;
+    const int left = qRound(15 * dotsPerMm);
+    const int right = qRound(195 * dotsPerMm);
+    int run = -1;
+    for (int y = 0; y < page.height(); ++y) {
+        int grey = 0;
+        for (int x = left; x < right; ++x) {
+            const QColor colour = page.pixelColor(x, y);
+            // The border's cool grey (#b9c0c9), not the heading row's green fill.
+            grey += colour.red() < 235 && colour.red() > 120 &&
+                    std::abs(colour.red() - colour.green()) < 20 &&
+                    std::abs(colour.green() - colour.blue()) < 20;
+        }
+        const bool rule = grey > (right - left) * 8 / 10;
+        if (rule && run < 0) {
+            run = y;
+        } else if (!rule && run >= 0) {
+            rules.append((run + y - 1) / 2.0 / dotsPerMm);
+            run = -1;
+        }
+    }
+    return rules;
+}
+
+// GIVEN a table book with Chinese meanings and a long phrase WHEN the stand-in backend exports it
+// and the local print renders it THEN both PDFs have the pagination's pages, each word and its
+// Chinese meaning on its page, the CJK face embedded, and on page 1 the same table rules, at the
+// millimetres where the preview draws its rows.
+TEST_F(PdfWordBookRender, theDownloadedBookIsTheSheetThePreviewShows) {
+    ASSERT_TRUE(kWebEngineInitialised);
+    testing::DevServer server;
+    ASSERT_TRUE(server.isRunning()) << server.startError().toStdString();
+    QTemporaryDir folder;
+    auto dialogs = std::make_shared<testing::ScriptedFileDialogs>();
+    dialogs->savePath = folder.filePath(QStringLiteral("downloaded.pdf"));
+    setFileDialogs(dialogs);
+    AppProcessingController processing{std::make_shared<testing::NoFrames>(), qtTimerFactory()};
+    PdfWordBookExportOptions options;
+    options.makeClient = [&server] {
+        auto* network = new WireNetworkClient(QSslCertificate::fromPath(server.caFile()), nullptr);
+        return new BackendHttpClient(network, BackendCrypto(), server.baseUrl());
+    };
+    options.processing = &processing;
+
+    const QList<WordData> words = bookWords();
+    const QString html = build(PdfWordBookLayout::dictationTable, words);
+    const auto exported = test::awaitOutcome(
+        downloadPdfWordBook(QStringLiteral("book.pdf"), html, options), std::chrono::seconds(120));
+    setFileDialogs(nullptr);
+    ASSERT_FALSE(exported.error);
+    ASSERT_TRUE(exported.value && *exported.value);
+    QFile saved(dialogs->savePath);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray downloaded = saved.readAll();
+    const auto rendered =
+        test::awaitOutcome(pdfPrintingComponent()->convertHtml(html), std::chrono::seconds(60));
+    ASSERT_TRUE(rendered.value);
+    const QByteArray local = *rendered.value;
+
+    const QList<QList<WordData>> pages = PdfWordBookHtml::paginateDictationTablePages(words);
+    for (const auto& [label, pdf] :
+         {std::pair{"downloaded", downloaded}, std::pair{"local", local}}) {
+        SCOPED_TRACE(label);
+        const testing::PdfReadBack book = testing::readPdf(pdf);
+        ASSERT_TRUE(book.loaded);
+        EXPECT_EQ(book.pageCount(), pages.size());
+        EXPECT_TRUE(book.allA4());
+        for (qsizetype page = 0; page < pages.size() && page < book.pageCount(); ++page) {
+            for (const WordData& word : pages.at(page)) {
+                // The first run of Chinese in the meaning, as the page prints it.
+                const QString chinese =
+                    QRegularExpression(QStringLiteral("[\\x{4e00}-\\x{9fff}]+"))
+                        .match(word.transStr)
+                        .captured();
+                EXPECT_TRUE(book.pageHolds(page, word.word)) << word.word.toStdString();
+                EXPECT_TRUE(!chinese.isEmpty() && book.pageHolds(page, chinese))
+                    << word.word.toStdString();
+            }
+            EXPECT_TRUE(book.pageHolds(page, QStringLiteral(">>第一章>>")))
+                << "the header's path on page " << page;
+        }
+        // The Chinese is drawn with an embedded CJK face, not left to the reader's fonts.
+        EXPECT_TRUE(pdf.contains("/FontFile"));
+        EXPECT_TRUE(pdf.contains("CJK"));
+    }
+
+    constexpr double kDotsPerMm = 4;
+    const QImage downloadedPage = testing::renderPdfPage(downloaded, 0, kDotsPerMm);
+    const QImage localPage = testing::renderPdfPage(local, 0, kDotsPerMm);
+    downloadedPage.save(QStringLiteral("pdf_word_book_downloaded_page1.png"));
+    localPage.save(QStringLiteral("pdf_word_book_local_page1.png"));
+    const QList<double> downloadedRules = tableRulesMm(downloadedPage, kDotsPerMm);
+    const QList<double> localRules = tableRulesMm(localPage, kDotsPerMm);
+    ASSERT_EQ(downloadedRules.size(), localRules.size());
+    for (qsizetype i = 0; i < localRules.size(); ++i) {
+        EXPECT_NEAR(downloadedRules[i], localRules[i], 0.5) << "rule " << i;
+    }
+    // The preview's geometry: the table starts under 15 mm of padding, the 35 mm header and a
+    // 3 mm gap; its heading row is 8 mm, each word row 15 mm.
+    const double preview[] = {53, 61, 76, 91, 106, 121};
+    ASSERT_GE(localRules.size(), qsizetype(std::size(preview)));
+    for (std::size_t i = 0; i < std::size(preview); ++i) {
+        EXPECT_NEAR(localRules[qsizetype(i)], preview[i], 1.0) << "rule " << i;
+    }
 }
 
 }  // namespace

@@ -141,6 +141,26 @@ TEST(AboutAgreementsRules, everyLinkedLibraryAndBundledPackageHasItsLicence) {
     }
     EXPECT_GT(bundled, 10);
     EXPECT_FALSE(names.contains(QStringLiteral("esbuild 0.24.2"))) << "a build tool is not shipped";
+
+    // The word data of the demo word books, each with the notice its licence asks to keep.
+    const std::pair<const char*, const char*> data[] = {
+        {"WordNet 3.0 (demo word books)", "Princeton University"},
+        {"CC-CEDICT 2019-05-27 (demo word books)",
+         "Creative Commons Attribution-ShareAlike 4.0 International License"},
+        {"FreeDict English-German (demo word books)", "FreeDict"},
+        {"FreeDict German-English (demo word books)", "FreeDict"},
+        {"The Devil's Dictionary (demo word books)", "Bierce"}};
+    for (const auto& [name, notice] : data) {
+        const qsizetype index = names.indexOf(QLatin1String(name));
+        ASSERT_GE(index, 0) << "no licence for " << name;
+        EXPECT_TRUE(AboutAgreementsContentState::licenceParagraphs(int(index))
+                        .join(u'\n')
+                        .contains(QLatin1String(notice)))
+            << name;
+        EXPECT_FALSE(
+            components.at(index).toMap().value(QStringLiteral("licence")).toString().isEmpty())
+            << name;
+    }
 }
 
 }  // namespace

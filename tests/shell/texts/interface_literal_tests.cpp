@@ -56,6 +56,8 @@ const AllowedLiteral kAllowed[] = {
      "the recorder's synthesis title and stop tooltip stay literal in every language"},
     {"corvanta_app/pages/profile/about_agreements_content_state.cpp", "",
      "the intellectual-property notice is binding in Chinese in every interface language"},
+    {"corvanta_app/services/personal_vocabulary/batch_vocabulary_import_parser.cpp", "",
+     "the column names word lists are written with, matched in the files learners import"},
     {"corvanta_app/services/utils/user_facing_error_message.cpp", "",
      "masks port numbers inside error texts and keeps their own word for port"},
     {"corvanta_app/services/auth/login_session.cpp", "",

@@ -54,7 +54,7 @@ struct LineCase {
 
 class WordLineSplit : public ::testing::TestWithParam<LineCase> {};
 
-TEST_P(WordLineSplit, SplitsAtAsciiCommasOnly) {
+TEST_P(WordLineSplit, SplitsIntoWordPhoneticAndMeaning) {
     EXPECT_EQ(parseBatchVocabularyLine(GetParam().line), GetParam().expected);
 }
 
@@ -78,7 +78,50 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"LeadingComma", QStringLiteral(", meaning"), {{}, {}, QStringLiteral("meaning")}},
         LineCase{"FullWidthComma",
                  QStringLiteral("苹果，apple"),
-                 {QStringLiteral("苹果，apple"), {}, {}}}),
+                 {QStringLiteral("苹果，apple"), {}, {}}},
+        // What spreadsheets, editors and notes write.
+        LineCase{"QuotedFieldsKeepTheirCommas",
+                 QStringLiteral("\"hello, world\",\"a greeting, informal\""),
+                 {QStringLiteral("hello, world"), {}, QStringLiteral("a greeting, informal")}},
+        LineCase{"DoubledQuoteIsOneQuote",
+                 QStringLiteral("\"say \"\"hi\"\"\", 打招呼"),
+                 {QStringLiteral("say \"hi\""), {}, QStringLiteral("打招呼")}},
+        LineCase{
+            "QuotedMeaningAfterPhonetic",
+            QStringLiteral("apple,/ˈæpəl/,\"苹果, 苹果树\""),
+            {QStringLiteral("apple"), QStringLiteral("/ˈæpəl/"), QStringLiteral("苹果, 苹果树")}},
+        LineCase{"AQuoteInsideAFieldIsText",
+                 QStringLiteral("6\" ruler, 尺"),
+                 {QStringLiteral("6\" ruler"), {}, QStringLiteral("尺")}},
+        LineCase{"TabSeparates",
+                 QStringLiteral("apple\t苹果"),
+                 {QStringLiteral("apple"), {}, QStringLiteral("苹果")}},
+        LineCase{"TabKeepsCommasInTheFields",
+                 QStringLiteral("run, ran\t/rʌn/\t跑, 运行"),
+                 {QStringLiteral("run, ran"), QStringLiteral("/rʌn/"), QStringLiteral("跑, 运行")}},
+        LineCase{"ListItemWithDash",
+                 QStringLiteral("- apple - 苹果"),
+                 {QStringLiteral("apple"), {}, QStringLiteral("苹果")}},
+        LineCase{"ListItemWithColon",
+                 QStringLiteral("* banana: 香蕉"),
+                 {QStringLiteral("banana"), {}, QStringLiteral("香蕉")}},
+        LineCase{"NumberedItemWithComma",
+                 QStringLiteral("12. cherry, 樱桃"),
+                 {QStringLiteral("cherry"), {}, QStringLiteral("樱桃")}},
+        LineCase{"TaskItemWithFullWidthColon",
+                 QStringLiteral("- [x] pear：梨"),
+                 {QStringLiteral("pear"), {}, QStringLiteral("梨")}},
+        LineCase{"ListItemWordOnly", QStringLiteral("+ grape"), {QStringLiteral("grape"), {}, {}}},
+        LineCase{"PlainLineKeepsItsDash",
+                 QStringLiteral("well - known"),
+                 {QStringLiteral("well - known"), {}, {}}},
+        LineCase{"HyphenIsNoMarker",
+                 QStringLiteral("-ing, suffix"),
+                 {QStringLiteral("-ing"), {}, QStringLiteral("suffix")}},
+        LineCase{"TableRow",
+                 QStringLiteral("| apple | /ˈæpəl/ | 苹果 |"),
+                 {QStringLiteral("apple"), QStringLiteral("/ˈæpəl/"), QStringLiteral("苹果")}},
+        LineCase{"TableRuleAddsNothing", QStringLiteral("|---|:---:|"), {{}, {}, {}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BatchVocabularyImport, TheFormatsExampleGivesThreeSectionsOfOneChapter) {
@@ -302,6 +345,90 @@ TEST(BatchVocabularyImport, WindowsLineEndsAndCurlyApostrophesReadAsPlainText) {
     EXPECT_EQ(testNames(a.chapters[0]), testNames(b.chapters[0]));
     EXPECT_EQ(b.chapters[0].chapterData[0].wordsData[0].word, "it's");
     EXPECT_EQ(b.chapters[0].chapterData[0].wordsData[0].trans, "es");
+}
+
+struct FileCase {
+    const char* name;
+    QString text;
+    QStringList words;  // "word|phonetic|meaning"
+};
+
+class OrdinaryFiles : public ::testing::TestWithParam<FileCase> {};
+
+// GIVEN the text of a file as spreadsheets, editors and notes write it WHEN parsed THEN each
+// word has its phonetic and meaning, and no marker, quote or column name is taken for a word.
+TEST_P(OrdinaryFiles, GiveTheirWordsAndMeanings) {
+    QStringList words;
+    for (const BatchVocabularyImportSection& section : parse(GetParam().text).sections) {
+        for (const PersonalWord& word : section.words) {
+            words << word.word + u'|' + word.phonetic + u'|' + word.trans;
+        }
+    }
+    EXPECT_EQ(words, GetParam().words);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, OrdinaryFiles,
+    ::testing::Values(
+        FileCase{
+            "CsvWithColumnNamesInItsOwnOrder",
+            QStringLiteral("word,meaning,phonetic\r\napple,苹果,/ˈæpəl/\r\n"
+                           "\"hello, world\",\"你好，世界\",\r\n"),
+            {QStringLiteral("apple|/ˈæpəl/|苹果"), QStringLiteral("hello, world||你好，世界")}},
+        FileCase{"ChineseColumnNamesWithTabs",
+                 QStringLiteral("单词\t音标\t释义\ncat\t/kæt/\t猫\n"),
+                 {QStringLiteral("cat|/kæt/|猫")}},
+        FileCase{"MarkdownTable",
+                 QStringLiteral("| Word | Meaning |\n|------|---------|\n| dog | 狗 |\n"),
+                 {QStringLiteral("dog||狗")}},
+        FileCase{"MarkdownList",
+                 QStringLiteral("# Fruit\n\n- apple - 苹果\n- banana: 香蕉\n1. pear\n"),
+                 {QStringLiteral("apple||苹果"), QStringLiteral("banana||香蕉"),
+                  QStringLiteral("pear||")}},
+        // Only the first line under a heading can name columns, and a name given twice is a
+        // word list that holds such words.
+        FileCase{"ColumnNamesOnlyFirst",
+                 QStringLiteral("apple, 苹果\nword, meaning\n"),
+                 {QStringLiteral("apple||苹果"), QStringLiteral("word||meaning")}},
+        FileCase{"RoleNamedTwiceIsAWord",
+                 QStringLiteral("english, 英语\nfrench, 法语\n"),
+                 {QStringLiteral("english||英语"), QStringLiteral("french||法语")}},
+        // Joined files: each under its heading with its own column names.
+        FileCase{"JoinedFilesEachWithTheirColumns",
+                 QStringLiteral("## a\nmeaning,word\n苹果,apple\n\n## b\npear, 梨\n"),
+                 {QStringLiteral("apple||苹果"), QStringLiteral("pear||梨")}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// GIVEN text with headings, column names, words and a line without a word WHEN previewed
+// THEN each line with text shows what it will be, numbered as in the text, and the lines past
+// the limit are counted.
+TEST(BatchVocabularyImport, ThePreviewShowsHowEachLineIsRead) {
+    using Kind = BatchVocabularyLinePreview::Kind;
+    const QString text = QStringLiteral(
+        "# Fruit\n## Red\nword\tmeaning\n\napple\t苹果\n,没有单词\ncherry\t樱桃\nfig\n\ngrape\n");
+    const BatchVocabularyTextPreview preview = previewBatchVocabularyText(text, false, 5);
+    QStringList shown;
+    for (const BatchVocabularyLinePreview& line : preview.lines) {
+        shown << QStringLiteral("%1 %2 %3|%4")
+                     .arg(line.lineNumber)
+                     .arg(int(line.kind))
+                     .arg(line.word, line.meaning);
+    }
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("1 %1 Fruit|").arg(int(Kind::Chapter)),
+                                  QStringLiteral("2 %1 Red|").arg(int(Kind::Section)),
+                                  QStringLiteral("3 %1 word\tmeaning|").arg(int(Kind::ColumnNames)),
+                                  QStringLiteral("5 %1 apple|苹果").arg(int(Kind::Word)),
+                                  QStringLiteral("6 %1 ,没有单词|").arg(int(Kind::Skipped))}));
+    EXPECT_EQ(preview.moreLines, 3);
+
+    // Sentence mode pairs the lines.
+    const BatchVocabularyTextPreview pairs =
+        previewBatchVocabularyText(QStringLiteral("- Hello.\n- 你好。\n"), true, 10);
+    ASSERT_EQ(pairs.lines.size(), 2u);
+    EXPECT_EQ(pairs.lines[0].kind, Kind::Sentence);
+    EXPECT_EQ(pairs.lines[1].kind, Kind::Translation);
+    EXPECT_EQ(pairs.lines[1].word, QStringLiteral("Hello."));
+    EXPECT_EQ(pairs.lines[1].meaning, QStringLiteral("你好。"));
 }
 
 TEST(BatchVocabularyImport, ABlankChapterNameIsTheOnlyError) {

@@ -270,14 +270,59 @@ Item {
                     color: AppDesignTheme.textMuted
                 }
 
-                ScrollView {
+                RowLayout {
+                    objectName: "batch-import-encoding-notice"
+                    visible: root.controller ? root.controller.encodingNotice !== "" : false
+                    Layout.fillWidth: true
+                    spacing: 8
+                    Text {
+                        objectName: "batch-import-encoding-notice-text"
+                        Layout.fillWidth: true
+                        text: root.controller ? root.controller.encodingNotice : ""
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font.pixelSize: form.compact ? AppFontSizes.s13 : AppFontSizes.s14
+                        color: AppDesignTheme.textMuted
+                    }
+                    PButton {
+                        objectName: "batch-import-encoding-suggestion"
+                        visible: root.controller ? root.controller.suggestedEncodingId !== "" : false
+                        label: root.controller ? root.controller.suggestedEncodingAction : ""
+                        size: PSize.Small
+                        severity: PSeverity.Info
+                        disabled: root.busy
+                        onPressed: viewState.changeEncoding(root.controller.suggestedEncodingId)
+                    }
+                }
+
+                readonly property bool textTooLong: root.controller ? root.controller.inputTooLongToEdit : false
+                Text {
+                    objectName: "batch-import-content-summary"
+                    visible: parent.textTooLong
                     Layout.fillWidth: true
                     Layout.fillHeight: true
+                    Layout.minimumHeight: 80
+                    Layout.maximumHeight: 180
+                    padding: 12
+                    text: root.controller ? root.controller.inputSummary : ""
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font.pixelSize: form.compact ? AppFontSizes.s14 : AppFontSizes.s15
+                    color: AppDesignTheme.textMuted
+                }
+                // The preview below gets the room the field leaves.
+                ScrollView {
+                    visible: !parent.textTooLong
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    Layout.minimumHeight: 80
+                    Layout.maximumHeight: 180
                     clip: true
                     TextArea {
                         id: contentField
                         objectName: "batch-import-content-field"
-                        readonly property var source: root.controller ? root.controller.inputController : null
+                        readonly property var source: root.controller && !root.controller.inputTooLongToEdit
+                                                      ? root.controller.inputController : null
                         enabled: !root.busy
                         wrapMode: TextArea.Wrap
                         textFormat: TextEdit.PlainText
@@ -294,15 +339,32 @@ Item {
                             border.color: AppDesignTheme.primary
                         }
                         Component.onCompleted: if (source) text = source.text
-                        onTextChanged: if (source && source.text !== text) source.edit(text, cursorPosition)
+                        // A text too long to edit leaves the field: it holds none of it.
+                        onSourceChanged: text = source ? source.text : ""
+                        onTextChanged: if (source && !root.controller.inputTooLongToEdit && source.text !== text)
+                                           source.edit(text, cursorPosition)
                         Connections {
                             target: contentField.source
                             function onTextChanged() {
-                                if (contentField.text !== contentField.source.text)
+                                // Read now: the flag's own change is told a turn later.
+                                if (root.controller.inputTooLongToEdit)
+                                    contentField.text = ""
+                                else if (contentField.text !== contentField.source.text)
                                     contentField.text = contentField.source.text
                             }
                         }
                     }
+                }
+
+                // How each line will be split, before any word is made.
+                BatchVocabularyImportPreview {
+                    objectName: "batch-import-preview"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    Layout.minimumHeight: 120
+                    compact: form.compact
+                    rows: root.controller ? root.controller.previewRows : []
+                    more: root.controller ? root.controller.previewMore : ""
                 }
             }
         }

@@ -5,9 +5,11 @@
 #include <QHashFunctions>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace corvanta {
 
@@ -124,7 +126,134 @@ QString decodeBig5(const QByteArray& bytes) {
     return text;
 }
 
+bool inRange(unsigned char byte, int low, int high) {
+    return byte >= low && byte <= high;
+}
+
+// How much of the double-byte text is what Chinese text is mostly made of in each encoding:
+// GB2312's first level of characters and its punctuation for GBK, Big5's frequent characters
+// and its punctuation for Big5. Text of the other encoding read so lands mostly elsewhere.
+struct ChineseShares {
+    qsizetype pairs = 0;
+    double gbk = 0;
+    double big5 = 0;
+};
+
+ChineseShares chineseShares(const QByteArray& bytes) {
+    constexpr qsizetype kLooked = 1 << 20;
+    const qsizetype size = std::min(bytes.size(), kLooked);
+    qsizetype pairs = 0;
+    qsizetype gbk = 0;
+    qsizetype big5 = 0;
+    for (qsizetype i = 0; i + 1 < size;) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        if (lead < 0x81) {
+            ++i;
+            continue;
+        }
+        const auto trail = static_cast<unsigned char>(bytes[i + 1]);
+        ++pairs;
+        if ((inRange(lead, 0xB0, 0xD7) || inRange(lead, 0xA1, 0xA3)) &&
+            inRange(trail, 0xA1, 0xFE)) {
+            ++gbk;
+        }
+        const bool big5Trail = inRange(trail, 0x40, 0x7E) || inRange(trail, 0xA1, 0xFE);
+        if ((inRange(lead, 0xA4, 0xC6) && big5Trail) ||
+            (inRange(lead, 0xA1, 0xA3) &&
+             (inRange(trail, 0x40, 0x7E) || inRange(trail, 0xA1, 0xBF)))) {
+            ++big5;
+        }
+        i += 2;
+    }
+    ChineseShares shares;
+    shares.pairs = pairs;
+    if (pairs > 0) {
+        shares.gbk = double(gbk) / double(pairs);
+        shares.big5 = double(big5) / double(pairs);
+    }
+    return shares;
+}
+
+// UTF-16 without its mark: ASCII text has a zero in every other byte.
+std::optional<QString> utf16ByZeros(const QByteArray& bytes) {
+    const qsizetype size = std::min<qsizetype>(bytes.size(), 4096) & ~qsizetype(1);
+    if (size < 8) {
+        return std::nullopt;
+    }
+    qsizetype evenZeros = 0;
+    qsizetype oddZeros = 0;
+    for (qsizetype i = 0; i < size; i += 2) {
+        evenZeros += bytes[i] == 0;
+        oddZeros += bytes[i + 1] == 0;
+    }
+    const qsizetype units = size / 2;
+    if (oddZeros * 10 >= units * 3 && evenZeros * 20 < units) {
+        return QStringLiteral("utf-16le");
+    }
+    if (evenZeros * 10 >= units * 3 && oddZeros * 20 < units) {
+        return QStringLiteral("utf-16be");
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+BatchImportEncodingGuess guessBatchImportEncoding(const QByteArray& bytes) {
+    const auto starts = [&bytes](std::initializer_list<int> mark) {
+        if (bytes.size() < qsizetype(mark.size())) {
+            return false;
+        }
+        qsizetype i = 0;
+        for (const int byte : mark) {
+            if (static_cast<unsigned char>(bytes[i++]) != byte) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (starts({0xEF, 0xBB, 0xBF})) {
+        return {QStringLiteral("utf-8"), true};
+    }
+    if (starts({0xFF, 0xFE})) {
+        return {QStringLiteral("utf-16le"), true};
+    }
+    if (starts({0xFE, 0xFF})) {
+        return {QStringLiteral("utf-16be"), true};
+    }
+    if (std::optional<QString> utf16 = utf16ByZeros(bytes)) {
+        return {*utf16, true};
+    }
+    if (std::all_of(bytes.begin(), bytes.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        return {};
+    }
+    {
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        // The decode runs when its result becomes a text.
+        const QString text = utf8.decode(bytes);
+        if (!utf8.hasError()) {
+            return {QStringLiteral("utf-8"), true};
+        }
+    }
+    bool gbkValid = true;
+    try {
+        (void)decodeGbk(bytes, QStringLiteral("gbk"));
+    } catch (const BatchImportDecodeError&) {
+        gbkValid = false;
+    }
+    const bool big5Valid = !decodeBig5(bytes).contains(QChar(kReplacement));
+    const ChineseShares shares = chineseShares(bytes);
+    const double gbk = gbkValid ? shares.gbk : -1;
+    const double big5 = big5Valid ? shares.big5 : -1;
+    const bool gbkLeads = gbk >= big5;
+    const double best = std::max(gbk, big5);
+    const double other = std::min(gbk, big5);
+    if (shares.pairs == 0 || best < 0.4) {
+        return {};
+    }
+    const bool sure = shares.pairs >= 4 && best >= 0.75 && best - other >= 0.25;
+    return {gbkLeads ? QStringLiteral("gbk") : QStringLiteral("big5"), sure};
+}
 
 QString BatchImportEncoding::label() const {
     return UiI18n::tr(labelKey);

@@ -34,6 +34,16 @@ BatchImportEncoding batchImportEncodingById(const QString& id);
 // The text of `bytes` read in the encoding with that id (an unknown id reads as UTF-8), without
 // one leading byte-order mark. Throws BatchImportDecodeError where the encoding fails.
 QString decodeBatchImportBytes(const QByteArray& bytes, const QString& encodingId);
+// What the bytes of a picked file look like, for a learner who has not chosen an encoding.
+// `encodingId` is empty for text that reads the same in every encoding (plain ASCII), "utf-8"
+// for valid UTF-8, else the encoding the bytes most likely are; `sure` tells whether reading
+// them so can go without asking.
+struct BatchImportEncodingGuess {
+    QString encodingId;
+    bool sure = false;
+};
+BatchImportEncodingGuess guessBatchImportEncoding(const QByteArray& bytes);
+
 // UTF-16 by hand: only a byte-order mark of its own order is skipped, an odd last byte dropped.
 QString decodeBatchImportUtf16(const QByteArray& bytes, bool littleEndian);
 

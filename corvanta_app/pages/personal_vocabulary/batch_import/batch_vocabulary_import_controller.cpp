@@ -38,9 +38,40 @@ QCoro::Task<std::optional<QString>> readApplicationClipboard() {
     co_return clipboard->text();
 }
 
-QString megabytes(qint64 bytes) {
-    return QStringLiteral("%1 MB").arg(bytes >> 20);
+// A file over the input cap: said as it is, it is no failed read.
+class FileTooLarge : public AppException {
+public:
+    FileTooLarge(const QString& name, qint64 size, qint64 cap);
+};
+
+QString sizeText(qint64 bytes) {
+    return decimalFileSizeText(bytes, " MB", " KB", " B");
 }
+
+const char* previewKindName(BatchVocabularyLinePreview::Kind kind) {
+    using Kind = BatchVocabularyLinePreview::Kind;
+    switch (kind) {
+        case Kind::Word:
+            return "word";
+        case Kind::Chapter:
+            return "chapter";
+        case Kind::Section:
+            return "section";
+        case Kind::ColumnNames:
+            return "columns";
+        case Kind::Sentence:
+            return "sentence";
+        case Kind::Translation:
+            return "translation";
+        case Kind::Skipped:
+            return "skipped";
+    }
+    return "word";
+}
+
+FileTooLarge::FileTooLarge(const QString& name, qint64 size, qint64 cap)
+    : AppException(UiI18n::tr(QStringLiteral("personalVocabulary.import.file.tooLarge"),
+                              {name, sizeText(size), sizeText(cap)})) {}
 
 }  // namespace
 
@@ -62,9 +93,122 @@ BatchVocabularyImportStateController::BatchVocabularyImportStateController(
         m_environment.readClipboard = &readApplicationClipboard;
     }
     if (m_environment.maxFileBytes <= 0) {
-        m_environment.maxFileBytes = kMaxBackupInputBytes;
+        m_environment.maxFileBytes = kMaxBatchImportFileBytes;
     }
     m_environment.readChunkBytes = std::max<qsizetype>(m_environment.readChunkBytes, 1);
+    connect(m_inputController.get(), &tessera::PTextController::textChanged, this,
+            &BatchVocabularyImportStateController::schedulePreview);
+}
+
+void BatchVocabularyImportStateController::schedulePreview() {
+    m_preview.reset();
+    // Typing changes the text many times in one turn: the preview is told once.
+    if (std::exchange(m_previewScheduled, true)) {
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_previewScheduled = false;
+            if (!m_isDisposed) {
+                Q_EMIT previewChanged();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void BatchVocabularyImportStateController::refreshPreview() const {
+    if (!m_preview) {
+        m_preview = previewBatchVocabularyText(inputText(), m_isSentenceCorpus, kPreviewLines);
+    }
+}
+
+QVariantList BatchVocabularyImportStateController::previewRows() const {
+    using Kind = BatchVocabularyLinePreview::Kind;
+    refreshPreview();
+    QVariantList rows;
+    for (const BatchVocabularyLinePreview& line : m_preview->lines) {
+        QString word = line.word;
+        QString meaning = line.meaning;
+        // A heading row spans the columns; a note stands where the meaning would.
+        bool heading = false;
+        bool note = false;
+        switch (line.kind) {
+            case Kind::Chapter:
+                word =
+                    UiI18n::tr(QStringLiteral("personalVocabulary.import.preview.chapter"), {word});
+                heading = true;
+                break;
+            case Kind::Section:
+                word =
+                    UiI18n::tr(QStringLiteral("personalVocabulary.import.preview.section"), {word});
+                heading = true;
+                break;
+            case Kind::ColumnNames:
+                meaning = UiI18n::tr(QStringLiteral("personalVocabulary.import.preview.columns"));
+                note = true;
+                break;
+            case Kind::Skipped:
+                meaning = UiI18n::tr(QStringLiteral("personalVocabulary.import.preview.skipped"));
+                note = true;
+                break;
+            case Kind::Sentence:
+                meaning = UiI18n::tr(
+                    QStringLiteral("personalVocabulary.import.preview.awaitsTranslation"));
+                note = true;
+                break;
+            case Kind::Word:
+            case Kind::Translation:
+                break;
+        }
+        rows.append(
+            QVariantMap{{QStringLiteral("kind"), QString::fromLatin1(previewKindName(line.kind))},
+                        {QStringLiteral("line"), line.lineNumber},
+                        {QStringLiteral("word"), word},
+                        {QStringLiteral("phonetic"), line.phonetic},
+                        {QStringLiteral("meaning"), meaning},
+                        {QStringLiteral("heading"), heading},
+                        {QStringLiteral("note"), note}});
+    }
+    return rows;
+}
+
+QString BatchVocabularyImportStateController::previewMore() const {
+    refreshPreview();
+    if (m_preview->moreLines <= 0) {
+        return {};
+    }
+    return UiI18n::tr(QStringLiteral("personalVocabulary.import.preview.more"),
+                      {static_cast<qint64>(m_preview->moreLines)});
+}
+
+QString BatchVocabularyImportStateController::inputSummary() const {
+    if (!inputTooLongToEdit()) {
+        return {};
+    }
+    const QString text = inputText();
+    return UiI18n::tr(QStringLiteral("personalVocabulary.import.text.tooLongToEdit"),
+                      {static_cast<qint64>(text.count(QLatin1Char('\n')) + 1)});
+}
+
+QString BatchVocabularyImportStateController::encodingNotice() const {
+    if (m_encodingDetected) {
+        return UiI18n::tr(QStringLiteral("personalVocabulary.import.encoding.detected"),
+                          {m_encoding.label(), UiI18n::tr(QStringLiteral("common.repair.code"))});
+    }
+    if (!m_suggestedEncodingId.isEmpty()) {
+        return UiI18n::tr(QStringLiteral("personalVocabulary.import.encoding.suggested"),
+                          {batchImportEncodingById(m_suggestedEncodingId).label()});
+    }
+    return {};
+}
+
+QString BatchVocabularyImportStateController::suggestedEncodingAction() const {
+    if (m_suggestedEncodingId.isEmpty()) {
+        return {};
+    }
+    return UiI18n::tr(QStringLiteral("personalVocabulary.import.encoding.readAs"),
+                      {batchImportEncodingById(m_suggestedEncodingId).label()});
 }
 
 BatchVocabularyImportStateController::~BatchVocabularyImportStateController() = default;
@@ -129,6 +273,7 @@ void BatchVocabularyImportStateController::dispose() {
     m_isDisposed = true;
     ++m_operationGeneration;
     m_onMessage = nullptr;
+    disconnect(m_inputController.get(), nullptr, this, nullptr);
 }
 
 void BatchVocabularyImportStateController::releaseByView() {
@@ -198,9 +343,11 @@ void BatchVocabularyImportInputController::applyImportedFiles() {
     const bool headed = m_importedFiles.size() >= 2;
     QString combined;
     bool wrote = false;
+    QStringList blank;
     for (const BatchImportedFile& file : m_importedFiles) {
         const QString text = decodeImportedBytes(file.bytes);
         if (jsTrim(text).isEmpty()) {
+            blank << file.name;
             continue;
         }
         if (wrote) {
@@ -214,8 +361,44 @@ void BatchVocabularyImportInputController::applyImportedFiles() {
     }
     if (wrote) {
         setInputText(combined, false);
-    } else {
-        showMessage(UiI18n::tr(QStringLiteral("common.read.document")));
+    }
+    if (!blank.isEmpty()) {
+        showMessage(UiI18n::tr(QStringLiteral("personalVocabulary.import.file.empty"),
+                               {blank.join(QStringLiteral(", "))}));
+    }
+}
+
+void BatchVocabularyImportInputController::detectImportedEncoding() {
+    if (m_encodingChosen) {
+        return;
+    }
+    m_encodingDetected = false;
+    m_suggestedEncodingId.clear();
+    QStringList found;
+    bool sure = true;
+    for (const BatchImportedFile& file : m_importedFiles) {
+        const BatchImportEncodingGuess guess = guessBatchImportEncoding(file.bytes);
+        if (guess.encodingId.isEmpty()) {
+            continue;
+        }
+        sure = sure && guess.sure;
+        if (!found.contains(guess.encodingId)) {
+            found << guess.encodingId;
+        }
+    }
+    const BatchImportEncoding standard = batchImportEncodings().front();
+    if (found.size() == 1 && sure) {
+        m_encoding = batchImportEncodingById(found.front());
+        m_encodingDetected = !(m_encoding == standard);
+        return;
+    }
+    m_encoding = standard;
+    // Unsure, or files of several encodings: the likeliest Chinese one is offered.
+    for (const QString& id : found) {
+        if (id != standard.id) {
+            m_suggestedEncodingId = id;
+            break;
+        }
     }
 }
 
@@ -244,8 +427,7 @@ QCoro::Task<std::optional<QByteArray>> BatchVocabularyImportInputController::rea
     }
     QFile file(path);
     if (file.size() > m_environment.maxFileBytes) {
-        throw AppException(UiI18n::tr(QStringLiteral("chapter.file.tooLarge"),
-                                      {megabytes(m_environment.maxFileBytes)}));
+        throw FileTooLarge(QFileInfo(path).fileName(), file.size(), m_environment.maxFileBytes);
     }
     if (!file.open(QIODevice::ReadOnly)) {
         co_return std::nullopt;
@@ -268,8 +450,7 @@ QCoro::Task<std::optional<QByteArray>> BatchVocabularyImportInputController::rea
         }
         if (bytes.size() > limit) {
             // The file grew past the limit after its size was read.
-            throw AppException(
-                UiI18n::tr(QStringLiteral("chapter.file.tooLarge"), {megabytes(limit)}));
+            throw FileTooLarge(QFileInfo(path).fileName(), bytes.size(), limit);
         }
         if (onChunk) {
             onChunk(static_cast<qsizetype>(read));
@@ -324,7 +505,12 @@ QCoro::Task<> BatchVocabularyImportInputController::pickWordFiles() {
                             std::nullopt);
             qint64 total = 0;
             for (const QString& path : paths) {
-                total += std::max<qint64>(QFileInfo(path).size(), 0);
+                const QFileInfo info(path);
+                // Refused before any file is read: nothing of a large pick is taken in.
+                if (info.size() > m_environment.maxFileBytes) {
+                    throw FileTooLarge(info.fileName(), info.size(), m_environment.maxFileBytes);
+                }
+                total += std::max<qint64>(info.size(), 0);
             }
             if (task) {
                 AppProcessingUpdate change;
@@ -343,6 +529,7 @@ QCoro::Task<> BatchVocabularyImportInputController::pickWordFiles() {
                 }
             }
             std::vector<BatchImportedFile> kept;
+            QStringList empty;
             qint64 read = 0;
             bool stale = false;
             for (int i = 0; i < paths.size(); ++i) {
@@ -368,13 +555,25 @@ QCoro::Task<> BatchVocabularyImportInputController::pickWordFiles() {
                 }
                 if (bytes && !bytes->isEmpty()) {
                     kept.push_back(BatchImportedFile{name, *bytes});
+                } else if (bytes) {
+                    empty << name;
                 }
             }
             if (!stale && self && isCurrent(generation) && !(task && task->isCancelled())) {
                 if (kept.empty()) {
-                    showMessage(UiI18n::tr(QStringLiteral("common.read.document")));
+                    showMessage(
+                        empty.isEmpty()
+                            ? UiI18n::tr(QStringLiteral("common.read.document"))
+                            : UiI18n::tr(QStringLiteral("personalVocabulary.import.file.empty"),
+                                         {empty.join(QStringLiteral(", "))}));
                 } else {
+                    if (!empty.isEmpty()) {
+                        showMessage(
+                            UiI18n::tr(QStringLiteral("personalVocabulary.import.file.empty"),
+                                       {empty.join(QStringLiteral(", "))}));
+                    }
                     m_importedFiles = std::move(kept);
+                    detectImportedEncoding();
                     setDefaultChapterNameForFile(
                         m_importedFiles.size() == 1
                             ? std::optional<QString>(m_importedFiles.front().name)
@@ -397,6 +596,10 @@ QCoro::Task<> BatchVocabularyImportInputController::pickWordFiles() {
                 }
             }
         }
+    } catch (const FileTooLarge& refused) {
+        if (self && isCurrent(generation)) {
+            showMessage(refused.userMessage());
+        }
     } catch (...) {
         if (self && isCurrent(generation)) {
             showMessage(UiI18n::tr(QStringLiteral("import.json.failed"),
@@ -413,9 +616,15 @@ QCoro::Task<> BatchVocabularyImportInputController::pickWordFiles() {
 }
 
 QCoro::Task<> BatchVocabularyImportInputController::changeEncoding(BatchImportEncoding encoding) {
+    m_encodingChosen = true;
+    m_suggestedEncodingId.clear();
     if (encoding == m_encoding) {
+        if (std::exchange(m_encodingDetected, false)) {
+            notify();
+        }
         co_return;
     }
+    m_encodingDetected = false;
     m_encoding = batchImportEncodingById(encoding.id);
     if (m_importedFiles.empty()) {
         notify();
@@ -479,6 +688,8 @@ QCoro::Task<> BatchVocabularyImportInputController::pasteInput() {
     // A paste replaces the whole content and forgets the files.
     m_importedFiles.clear();
     m_lastDefaultChapterName.reset();
+    m_encodingDetected = false;
+    m_suggestedEncodingId.clear();
     setInputText(*text);
 }
 
@@ -488,6 +699,8 @@ void BatchVocabularyImportInputController::clearInput() {
     }
     m_importedFiles.clear();
     m_lastDefaultChapterName.reset();
+    m_encodingDetected = false;
+    m_suggestedEncodingId.clear();
     setInputText(QString());
 }
 
@@ -496,6 +709,7 @@ void BatchVocabularyImportInputController::setSentenceCorpus(bool value) {
         return;
     }
     m_isSentenceCorpus = value;
+    schedulePreview();
     notify();
 }
 

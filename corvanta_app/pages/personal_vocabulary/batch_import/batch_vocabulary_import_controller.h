@@ -31,6 +31,10 @@ struct BatchImportedFile {
     QByteArray bytes;
 };
 
+// The largest word file read: far above any word list, and a size whose text, field and
+// parsed words stay well within a desktop's memory.
+inline constexpr qint64 kMaxBatchImportFileBytes = 16LL * 1024 * 1024;
+
 // The editor's side of the hand-over: true when it took the words.
 using BatchVocabularyImportSubmit = std::function<QCoro::Task<bool>(BatchVocabularyImportResult)>;
 
@@ -42,7 +46,7 @@ struct BatchVocabularyImportEnvironment {
     AppProcessingController* processing = nullptr;
     // How much of a file one read takes before the progress moves.
     qsizetype readChunkBytes = 256 * 1024;
-    // A file above this is refused before it is read, as a backup above it is.
+    // A file above this is refused before any file is read.
     qint64 maxFileBytes = 0;
     std::function<qint64()> nowMicros;
 };
@@ -60,6 +64,20 @@ class BatchVocabularyImportStateController : public QObject {
     Q_PROPERTY(QString encodingLabel READ encodingLabel NOTIFY changed)
     Q_PROPERTY(QVariantList encodingEntries READ encodingEntries NOTIFY changed)
     Q_PROPERTY(tessera::PTextController* inputController READ inputController CONSTANT)
+    // What the encoding of picked files was found to be: said once read, or offered.
+    Q_PROPERTY(QString encodingNotice READ encodingNotice NOTIFY changed)
+    Q_PROPERTY(QString suggestedEncodingId READ suggestedEncodingId NOTIFY changed)
+    Q_PROPERTY(QString suggestedEncodingAction READ suggestedEncodingAction NOTIFY changed)
+    // How the parser will read the first lines of the text: {kind, line, word, phonetic,
+    // meaning, heading, note}, kind one of "word", "chapter", "section", "columns",
+    // "sentence", "translation", "skipped". A heading's text is in `word`; a note (why a line
+    // gives no word) in `meaning`.
+    Q_PROPERTY(QVariantList previewRows READ previewRows NOTIFY previewChanged)
+    // A text this long is kept and imported but not laid out in the content field: a field
+    // holding a whole dictionary would take gigabytes and minutes to draw.
+    Q_PROPERTY(bool inputTooLongToEdit READ inputTooLongToEdit NOTIFY previewChanged)
+    Q_PROPERTY(QString inputSummary READ inputSummary NOTIFY previewChanged)
+    Q_PROPERTY(QString previewMore READ previewMore NOTIFY previewChanged)
 
 public:
     using MessageCallback = std::function<void(const QString& text, bool error)>;
@@ -107,9 +125,20 @@ public:
     bool isBusy() const { return m_isGenerating || m_isPickingFiles; }
     bool isDisposed() const { return m_isDisposed; }
     qint64 operationGeneration() const { return m_operationGeneration; }
+    QString encodingNotice() const;
+    QString suggestedEncodingId() const { return m_suggestedEncodingId; }
+    QString suggestedEncodingAction() const;
+    QVariantList previewRows() const;
+    QString previewMore() const;
+    bool inputTooLongToEdit() const { return inputText().size() > kMaxEditableTextLength; }
+    QString inputSummary() const;
+
+    static constexpr int kPreviewLines = 200;
+    static constexpr qsizetype kMaxEditableTextLength = 1000000;
 
 Q_SIGNALS:
     void changed();
+    void previewChanged();
 
 protected:
     BatchVocabularyImportStateController(QString initialChapterName,
@@ -142,8 +171,19 @@ protected:
     bool m_isPickingFiles = false;
     bool m_isDisposed = false;
     qint64 m_operationGeneration = 0;
+    // The learner picked an encoding: what the files look like no longer changes it.
+    bool m_encodingChosen = false;
+    bool m_encodingDetected = false;
+    QString m_suggestedEncodingId;
+
+    // The text or the sentence switch changed.
+    void schedulePreview();
 
 private:
+    void refreshPreview() const;
+
+    mutable std::optional<BatchVocabularyTextPreview> m_preview;
+    bool m_previewScheduled = false;
     MessageCallback m_onMessage;
     int m_viewHolds = 0;
     bool m_ownerReleased = false;
@@ -188,6 +228,8 @@ protected:
                                          QObject* parent);
 
 private:
+    // Without the learner's choice, reads the imported files in what they look like.
+    void detectImportedEncoding();
     QCoro::Task<bool> runGenerateList(qint64 generation, QString name, QString text);
     void setTaskProgress(const std::shared_ptr<AppProcessingTask>& task, const QString& message,
                          std::optional<double> progress);

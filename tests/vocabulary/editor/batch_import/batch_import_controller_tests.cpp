@@ -9,6 +9,8 @@
 #include "widgets/app_processing_controller.h"
 
 #include <QFile>
+#include <QSignalSpy>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -157,22 +159,28 @@ protected:
 };
 
 TEST_F(BatchImportTest, FilesAreJoinedUnderTheirNamesAndOneFileNamesTheChapter) {
-    // Two files: each under a "## " heading of its base name, a blank file left out.
+    // Two files: each under a "## " heading of its base name, a blank file left out and named.
     pick({file("a.txt", "x"), file("blank.md", " \n \n"), file("B.MD", "p")});
     EXPECT_EQ(text(), QStringLiteral("## a\nx\n\n## B\np"));
     EXPECT_EQ(controller->importedFiles().size(), 3u);
     EXPECT_FALSE(controller->isPickingFiles());
     EXPECT_EQ(overlay.entryCount(), 0);
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(messages, QStringList{UiI18n::tr("personalVocabulary.import.file.empty",
+                                               {QStringLiteral("blank.md")})});
+    messages.clear();
 
     // One file: its text as it is, and its base name as the chapter name.
     pick({file("list.csv", "cat\ndog\n")});
     EXPECT_EQ(text(), QStringLiteral("cat\ndog\n"));
     EXPECT_EQ(controller->chapterName(), QStringLiteral("list"));
 
-    // Only blank files: said, and the text stays.
+    // Only blank files, or files of no bytes: said by name, and the text stays.
     pick({file("empty.txt", "\n  \n")});
-    EXPECT_EQ(messages, QStringList{UiI18n::tr("common.read.document")});
+    pick({file("none.csv", QByteArray()), file("zero.md", QByteArray())});
+    EXPECT_EQ(messages, (QStringList{UiI18n::tr("personalVocabulary.import.file.empty",
+                                                {QStringLiteral("empty.txt")}),
+                                     UiI18n::tr("personalVocabulary.import.file.empty",
+                                                {QStringLiteral("none.csv, zero.md")})}));
     EXPECT_EQ(text(), QStringLiteral("cat\ndog\n"));
 
     // A cancelled picker changes nothing and says nothing.
@@ -247,14 +255,113 @@ TEST_F(BatchImportTest, BytesTheEncodingRefusesAndOversizedFilesAreSaid) {
     EXPECT_EQ(controller->encodingId(), QStringLiteral("windows-1252"));
     EXPECT_EQ(overlay.entryCount(), 0);
 
-    // A file above the input cap is refused before it is read.
-    make(QStringLiteral("Unit 1"), 4, 8);
+    // A file above the input cap is refused with its size and the cap before any file is read.
+    make(QStringLiteral("Unit 1"), 4, 1500);
     messages.clear();
-    pick({file("big.txt", QByteArray(9, 'a'))});
+    pick({file("small.txt", "kept out"), file("big.txt", QByteArray(2500, 'a'))});
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains(UiI18n::tr("chapter.file.tooLarge", {QStringLiteral("0 MB")})))
-        << messages[0].toStdString();
+    // Said as it is: no failed read.
+    EXPECT_EQ(messages[0], UiI18n::tr("personalVocabulary.import.file.tooLarge",
+                                      {QStringLiteral("big.txt"), QStringLiteral("3 KB"),
+                                       QStringLiteral("2 KB")}));
     EXPECT_TRUE(controller->importedFiles().empty());
+    EXPECT_EQ(text(), UiI18n::tr("common.vocabulary.import.exampleText"));
+    EXPECT_EQ(overlay.entryCount(), 0);
+}
+
+// A GBK or Big5 word list as Chinese learners keep them: a word and its meaning on each line.
+QString chineseWordList() {
+    return QStringLiteral(
+        "apple, 苹果，一种常见的水果\nbanana, 香蕉\nteacher, 老师；教师\nstudent, 学生\n"
+        "library, 图书馆\nweather, 天气\nbreakfast, 早饭，早餐\nhospital, 医院\n");
+}
+
+QByteArray encoded(const char* encoding, const QString& text) {
+    QStringEncoder encoder(encoding);
+    EXPECT_TRUE(encoder.isValid()) << encoding;
+    return encoder.encode(text);
+}
+
+// GIVEN files the learner picks without choosing an encoding WHEN they are read THEN GBK, Big5
+// and UTF-16 are read as what they are and said; a file too short to tell is read as UTF-8
+// with GBK offered; an encoding the learner chose is kept whatever the files look like.
+TEST_F(BatchImportTest, FilesAreReadInTheEncodingTheyLookLike) {
+    struct Case {
+        const char* label;
+        QByteArray bytes;
+        const char* encodingId;
+        const char* suggested;  // "" when nothing is offered
+        bool readsAsWritten;
+    };
+    const QString traditional = QStringLiteral(
+        "apple, 蘋果，一種常見的水果\nteacher, 老師；教師\nstudent, 學生\nlibrary, 圖書館\n"
+        "weather, 天氣\nhospital, 醫院\n");
+    QByteArray utf16 = QByteArray("\xFF\xFE", 2);
+    utf16 += QByteArray(reinterpret_cast<const char*>(chineseWordList().utf16()),
+                        chineseWordList().size() * 2);
+    const Case cases[] = {
+        {"gbk", encoded("GBK", chineseWordList()), "gbk", "", true},
+        {"big5", encoded("Big5", traditional), "big5", "", true},
+        {"utf-16le with its mark", utf16, "utf-16le", "", true},
+        {"utf-8", chineseWordList().toUtf8(), "utf-8", "", true},
+        {"two characters of gbk", encoded("GBK", QStringLiteral("你好")), "utf-8", "gbk", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        make(QStringLiteral("Unit 1"));
+        pick({file("words.txt", c.bytes)});
+        EXPECT_EQ(controller->encodingId(), QString::fromLatin1(c.encodingId));
+        EXPECT_EQ(controller->suggestedEncodingId(), QString::fromLatin1(c.suggested));
+        const QString written = QString(c.label) == QLatin1String("big5") ? traditional
+                                : QString(c.label).startsWith(QLatin1String("two"))
+                                    ? QStringLiteral("你好")
+                                    : chineseWordList();
+        EXPECT_EQ(text() == written, c.readsAsWritten) << text().toStdString();
+        const bool said = QString(c.encodingId) != QLatin1String("utf-8") || *c.suggested;
+        EXPECT_EQ(!controller->encodingNotice().isEmpty(), said);
+        EXPECT_TRUE(messages.isEmpty());
+    }
+
+    // The offer taken reads the file as GBK.
+    ASSERT_TRUE(test::awaitOutcome(controller->changeEncoding(
+                                       batchImportEncodingById(controller->suggestedEncodingId())))
+                    .value);
+    EXPECT_EQ(text(), QStringLiteral("你好"));
+    EXPECT_TRUE(controller->encodingNotice().isEmpty());
+
+    // A chosen encoding stays.
+    make(QStringLiteral("Unit 1"));
+    ASSERT_TRUE(
+        test::awaitOutcome(controller->changeEncoding(batchImportEncodingById("iso-8859-1")))
+            .value);
+    pick({file("words.txt", encoded("GBK", chineseWordList()))});
+    EXPECT_EQ(controller->encodingId(), QStringLiteral("iso-8859-1"));
+    EXPECT_TRUE(controller->encodingNotice().isEmpty());
+}
+
+// GIVEN a CSV with column names and quoted fields WHEN it is read THEN the preview shows each
+// line as it will be split, and follows the text as it is edited.
+TEST_F(BatchImportTest, ThePreviewShowsHowTheLinesWillBeSplit) {
+    pick({file("words.csv",
+               "word,phonetic,meaning\n\"hello, world\",,\"a greeting, \"\"hi\"\"\"\n")});
+    QStringList rows;
+    for (const QVariant& row : controller->previewRows()) {
+        const QVariantMap map = row.toMap();
+        rows << map[QStringLiteral("kind")].toString() + u'|' +
+                    map[QStringLiteral("word")].toString() + u'|' +
+                    map[QStringLiteral("meaning")].toString();
+    }
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("columns|word,phonetic,meaning|") +
+                                     UiI18n::tr("personalVocabulary.import.preview.columns"),
+                                 QStringLiteral("word|hello, world|a greeting, \"hi\"")}));
+    QSignalSpy told(controller.get(), &BatchVocabularyImportController::previewChanged);
+    controller->inputController()->edit(QStringLiteral("# Unit\ncat\tmeow"), 4);
+    ASSERT_TRUE(told.wait(1000));
+    const QVariantList edited = controller->previewRows();
+    ASSERT_EQ(edited.size(), 2);
+    EXPECT_TRUE(edited[0].toMap()[QStringLiteral("heading")].toBool());
+    EXPECT_EQ(edited[1].toMap()[QStringLiteral("meaning")].toString(), QStringLiteral("meow"));
+    EXPECT_TRUE(controller->previewMore().isEmpty());
 }
 
 TEST_F(BatchImportTest, NavigatingAwayWhileFilesAreReadLeavesNothingBehind) {

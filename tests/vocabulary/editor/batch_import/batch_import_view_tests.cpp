@@ -246,6 +246,20 @@ TEST_F(BatchImportQmlTest, TheDialogAndThePageReadPickedFilesAndLockWhileBusy) {
         ASSERT_EVENTUALLY(
             field->property("text").toString() == QStringLiteral("## a\napple\n\n## b\npear"),
             3000);
+        // The preview shows the headings and the words as the list will have them.
+        QStringList previewed;
+        const auto previewShowsTheWords = [&] {
+            previewed.clear();
+            for (QQuickItem* item : testing::findItems(
+                     view.window()->contentItem(), QStringLiteral("batch-import-preview-word"))) {
+                if (item->isVisible() && !item->property("text").toString().isEmpty()) {
+                    previewed << item->property("text").toString();
+                }
+            }
+            previewed.sort();
+            return previewed == QStringList{QStringLiteral("apple"), QStringLiteral("pear")};
+        };
+        ASSERT_EVENTUALLY(previewShowsTheWords(), 3000) << previewed.join(u',').toStdString();
 
         // While the editor answers, the field and the buttons are locked.
         holdSubmit = true;
@@ -264,6 +278,17 @@ TEST_F(BatchImportQmlTest, TheDialogAndThePageReadPickedFilesAndLockWhileBusy) {
         // A paste replaces the text the field shows.
         clipboard = QStringLiteral("owl");
         testing::clickCentre(view.window(), view.item(QStringLiteral("batch-import-paste-button")));
+        ASSERT_EVENTUALLY(field->property("text").toString() == QStringLiteral("owl"), 3000);
+
+        // A text too long to lay out leaves the field for a line count; it is still imported.
+        controller->setInputText(
+            QString(BatchVocabularyImportController::kMaxEditableTextLength, u'a') +
+            QStringLiteral("\nb"));
+        ASSERT_EVENTUALLY(view.shown(QStringLiteral("batch-import-content-summary")), 3000);
+        EXPECT_TRUE(field->property("text").toString().isEmpty());
+        EXPECT_EQ(controller->inputText().size(),
+                  BatchVocabularyImportController::kMaxEditableTextLength + 2);
+        controller->setInputText(QStringLiteral("owl"));
         ASSERT_EVENTUALLY(field->property("text").toString() == QStringLiteral("owl"), 3000);
         view.close();
         EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join('\n').toStdString();
