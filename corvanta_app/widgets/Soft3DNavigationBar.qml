@@ -37,6 +37,7 @@ Item {
                 model: root.items
                 delegate: PBottomNavigationItem {
                     required property var modelData
+                    objectName: modelData.objectName
                     icon: modelData.icon
                     label: modelData.label
                 }

@@ -27,6 +27,7 @@ Item {
         delegate: PSidebarNavigationItemData {
             required property var modelData
             required property int index
+            objectName: modelData.objectName
             icon: modelData.icon
             label: modelData.label
             tooltip: modelData.label

@@ -236,21 +236,176 @@ protected:
         }, 60000));
     }
 
-    // A fresh start, then the login as the login button opens it.
+    // A fresh start, then the login as a visitor reaches it: the rail's login button, then the
+    // account centre's sign-in row.
     void openLoginPage() {
-        startApp();
-        QMetaObject::invokeMethod(router(), "go", Q_ARG(QString, QStringLiteral("/login")));
+        ASSERT_NO_FATAL_FAILURE(startApp());
+        ASSERT_NO_FATAL_FAILURE(go(QStringLiteral("/login")));
         ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("login-page")); }));
     }
 
-    void go(const QString& location) {
-        QMetaObject::invokeMethod(router(), "go", Q_ARG(QString, location));
+    // Taps the first of `names` that shows, brought into view and settled, until the location
+    // leaves the one it had: a layout that settles meanwhile can move an entry, or swap the rail
+    // for the bottom bar.
+    void tapUntilMoved(const QStringList& names) {
+        const QString from = location();
+        const auto showing = [&]() -> QString {
+            for (const QString& name : names) {
+                if (shown(name)) {
+                    return name;
+                }
+            }
+            return {};
+        };
+        for (int attempt = 0; attempt < 5 && location() == from; ++attempt) {
+            QString name;
+            if (!waitFor([&] { return !(name = showing()).isEmpty(); }, 5000)) {
+                continue;
+            }
+            scrollIntoView(name);
+            const bool settled = waitFor([&] {
+                QQuickItem* entry = shownOne(name);
+                qreal opacity = 1;
+                for (QQuickItem* at = entry; at; at = at->parentItem()) {
+                    opacity *= at->opacity() * at->scale();
+                }
+                return entry && qFuzzyCompare(opacity, 1.0) && testing::waitForFrame(*window);
+            }, 5000);
+            if (settled && shown(name)) {
+                testing::clickCentre(window.get(), shownOne(name));
+                QCoreApplication::processEvents();
+            }
+            waitFor([&] { return location() != from; }, 3000);
+        }
+        ASSERT_NE(location(), from) << names.join(u',').toStdString() << " did not move on";
+    }
+    void tapUntilMoved(const QString& name) { tapUntilMoved(QStringList{name}); }
+
+    // The shell's navigation on screen: the rail on wide windows, the bottom bar on narrow ones.
+    bool primaryNavigationShown() const {
+        return shown(QStringLiteral("primary-navigation-item:/")) ||
+               shown(QStringLiteral("primary-navigation-bar-item:/"));
     }
 
-    // The statistics page, through the tools' navigation the rail's items call, once its first
-    // figure shows.
+    // Taps the back control of the page on top, as the learner leaves it; false when none shows.
+    bool back() {
+        static const char* const backs[] = {
+            "dictation-back-button", "dictation-listening-back", "dictation-missing-request-back",
+            "dictation-section-edit-back-button", "active-plan-back-button",
+            "article-listening-back-button", "batch-import-back-button", "client-download-back",
+            "data-backup-back-button", "help-center-back", "history-back-button",
+            "language-page-back-button", "learning-note-editor-back-button",
+            "learning-notes-back-button", "learning-plan-book-detail-back",
+            "learning-statistics-back-button", "legal-document-back", "open-source-licenses-back",
+            "pdf-word-book-back-button", "personal-vocabulary-editor-back-button",
+            "plan-settings-back", "profile-destination-back", "profile-secondary-page-back",
+            "review-plan-mobile-back-button", "review-plan-mobile-detail-back", "section-list-back",
+            "settings-page-back", "software-update-back", "today-practice-plan-back",
+            "wrong-word-export-back-button", "wrong-word-export-mobile-details-back-button",
+            "wrong-words-back", "mobile-tool-navigation-back-button",
+            "tool-page-app-bar-back-button"};
+        for (const char* name : backs) {
+            if (shown(QLatin1String(name))) {
+                testing::clickCentre(window.get(), shownOne(QLatin1String(name)));
+                QCoreApplication::processEvents();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Taps the back controls until `target` shows: a tap during a page's settling is lost.
+    void backTo(const QString& target) {
+        for (int attempt = 0; attempt < 8 && location() != target; ++attempt) {
+            back();
+            waitFor([&] { return location() == target; }, 3000);
+        }
+        ASSERT_EQ(location(), target);
+    }
+
+    // Leaves pages that cover the shell's navigation through their back controls.
+    void backToPrimaryNavigation() {
+        for (int attempt = 0; attempt < 8 && !primaryNavigationShown(); ++attempt) {
+            if (!back()) {
+                return;
+            }
+            waitFor([&] { return primaryNavigationShown(); }, 3000);
+        }
+    }
+
+    // The overview's feature module of a tool: the way in for the tools without an entry on the
+    // rail, and for every tool on a narrow window, whose bottom bar holds only the branches.
+    static QString featureModuleFor(const QString& target) {
+        static const std::pair<const char*, const char*> modules[] = {
+            {"/home/article-listening", "more-article-listening"},
+            {"/home/learning-statistics", "learning-statistics"},
+            {"/home/review-manager", "review-plan"},
+            {"/home/notes", "notes"},
+            {"/home/pdf-word-book", "pdf-word-book"},
+            {"/home/history", "more-history"},
+            {"/home/words-card", "more-wrong-words"},
+            {"/home/wrong-word-export", "wrong-word-export"},
+            {"/home/data-backup", "data-backup"},
+        };
+        for (const auto& [route, module] : modules) {
+            if (target == QLatin1String(route)) {
+                return QStringLiteral("tools-feature-module-") + QLatin1String(module);
+            }
+        }
+        return {};
+    }
+
+    // Opens `target` as a learner does, by clicks: the rail's entry (the bottom bar's on a narrow
+    // window), the overview's feature module for a tool without one, the account menu for the
+    // profile, the rail's login button and the account centre's sign-in row for the login.
+    // What has no such entry (a plan's stage, which the plan's state decides; the review
+    // calendar's tab) goes through the router, as an address would.
+    void go(const QString& target) {
+        if (location() == target) {
+            return;
+        }
+        // A resize reaches the items a turn later: the layout to click in is the new one.
+        waitFor([&] { return window->contentItem()->width() == window->width(); }, 2000);
+        testing::waitForFrame(*window);
+        ASSERT_NO_FATAL_FAILURE(backToPrimaryNavigation());
+        if (location() == target) {
+            return;
+        }
+        const QString rail = QStringLiteral("primary-navigation-item:") + target;
+        const QString bar = QStringLiteral("primary-navigation-bar-item:") + target;
+        const bool signedIn = AuthSessionController::instance() &&
+                              AuthSessionController::instance()->isAuthenticated();
+        const QString module = featureModuleFor(target);
+        if (shown(rail) || shown(bar)) {
+            ASSERT_NO_FATAL_FAILURE(tapUntilMoved(QStringList{rail, bar}));
+        } else if (target == QStringLiteral("/profile") && signedIn &&
+                   shown(QStringLiteral("main-page-account-button"))) {
+            ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("main-page-account-button"),
+                                               QStringLiteral("account-menu-profile")));
+            ASSERT_NO_FATAL_FAILURE(tapUntilMoved(QStringLiteral("account-menu-profile")));
+        } else if ((target == QStringLiteral("/profile") || target == QStringLiteral("/login")) &&
+                   !signedIn && (shown(QStringLiteral("main-page-login-button")) ||
+                                 location() == QStringLiteral("/profile"))) {
+            if (location() != QStringLiteral("/profile")) {
+                ASSERT_NO_FATAL_FAILURE(tapUntilMoved(QStringLiteral("main-page-login-button")));
+            }
+            if (target == QStringLiteral("/login") && location() != target) {
+                const QString row = QStringLiteral("profile-login-row");
+                ASSERT_TRUE(waitFor([&] { return shown(row); })) << location().toStdString();
+                ASSERT_NO_FATAL_FAILURE(tapUntilMoved(row));
+            }
+        } else if (!module.isEmpty()) {
+            ASSERT_NO_FATAL_FAILURE(go(QStringLiteral("/")));
+            ASSERT_TRUE(waitFor([&] { return shown(module); })) << module.toStdString();
+            ASSERT_NO_FATAL_FAILURE(tapUntilMoved(module));
+        } else {
+            QMetaObject::invokeMethod(router(), "go", Q_ARG(QString, target));
+        }
+    }
+
+    // The statistics page, through the overview's feature module, once its first figure shows.
     void openLearningStatisticsPage() {
-        goToTool(ToolDestination::LearningStatistics);
+        ASSERT_NO_FATAL_FAILURE(go(QStringLiteral("/home/learning-statistics")));
         ASSERT_TRUE(waitFor([&] {
             return location() == QStringLiteral("/home/learning-statistics");
         })) << location().toStdString();
@@ -297,8 +452,12 @@ protected:
         if (waitFor([&] { return shown(QStringLiteral("wechat-binding-skip")); }, 10000)) {
             click(QStringLiteral("wechat-binding-skip"));
         }
+        // On a loaded machine the binding offer can come after the wait above.
         const bool signedIn = waitFor(
             [&] {
+                if (shown(QStringLiteral("wechat-binding-skip"))) {
+                    click(QStringLiteral("wechat-binding-skip"));
+                }
                 return AuthSessionController::instance() &&
                        AuthSessionController::instance()->isAuthenticated();
             },
@@ -483,29 +642,49 @@ protected:
         return state;
     }
 
-    // Scrolls the nearest list or flickable holding `name` so that its copy on screen sits in the
-    // middle of its view: a row below the fold would take a click meant for it to whatever lies
-    // over that point (the narrow layout's bottom bar).
+    // Scrolls the lists and flickables holding `name` so that its copy on screen sits in the
+    // middle of each view, on the axes each one scrolls: a row below the fold would take a click
+    // meant for it to whatever lies over that point (the narrow layout's bottom bar), and a
+    // shortcut past the end of a row of them to nothing.
     void scrollIntoView(const QString& name) {
-        QQuickItem* target = shownOne(name);
+        QPointer<QQuickItem> target = shownOne(name);
         if (!target) {
             return;
         }
+        // Guarded: a frame may rebuild the view, and the item with it.
+        QList<QPointer<QQuickItem>> views;
         for (QQuickItem* at = target->parentItem(); at; at = at->parentItem()) {
-            if (!at->inherits("QQuickFlickable")) {
-                continue;
+            if (at->inherits("QQuickFlickable")) {
+                views.append(at);
             }
-            auto* content = at->property("contentItem").value<QQuickItem*>();
+        }
+        const auto centred = [](qreal at, qreal size, qreal view, qreal content) {
+            const qreal most = std::max<qreal>(0, content - view);
+            return std::clamp<qreal>(at - (view - size) / 2, 0, most);
+        };
+        bool nearest = true;
+        for (const QPointer<QQuickItem>& view : views) {
+            if (!view || !target) {
+                return;
+            }
+            auto* content = view->property("contentItem").value<QQuickItem*>();
             if (!content) {
                 return;
             }
-            const qreal top = target->mapToItem(content, QPointF(0, 0)).y();
-            const qreal most = std::max<qreal>(0, at->property("contentHeight").toReal() - at->height());
-            const qreal wanted = std::clamp<qreal>(top - (at->height() - target->height()) / 2, 0, most);
-            at->setProperty("contentY", wanted);
-            testing::waitForFrame(*window, 200);
-            return;
+            const QPointF place = target->mapToItem(content, QPointF(0, 0));
+            const qreal contentHeight = view->property("contentHeight").toReal();
+            const qreal contentWidth = view->property("contentWidth").toReal();
+            if (nearest || contentHeight > view->height()) {
+                view->setProperty("contentY", centred(place.y(), target->height(), view->height(),
+                                                      contentHeight));
+            }
+            if (contentWidth > view->width()) {
+                view->setProperty("contentX", centred(place.x(), target->width(), view->width(),
+                                                      contentWidth));
+            }
+            nearest = false;
         }
+        testing::waitForFrame(*window, 200);
     }
 
     // The first of the items with the name that is shown with a width.
@@ -644,7 +823,7 @@ protected:
         const QString card = QStringLiteral("word-book-grid-card-") + bookId;
         ASSERT_TRUE(waitFor([&] { return shown(card); }, 30000)) << location().toStdString();
         step("hub");
-        click(card);
+        ASSERT_NO_FATAL_FAILURE(tapUntilMoved(card));
         ASSERT_TRUE(
             waitFor([&] { return location() == QStringLiteral("/study/plan/target"); }, 30000))
             << location().toStdString();

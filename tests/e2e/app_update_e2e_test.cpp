@@ -134,11 +134,11 @@ TEST_F(AppUpdateEndToEnd, offersSilencesAndDownloadsReleases) {
     click(QStringLiteral("p-dialog-close"));
     ASSERT_TRUE(waitFor([&] { return !shown(QStringLiteral("client-download-qr")); }));
 
-    // WHEN the software update page checks THEN it finds the newer release and opens its dialog
+    // WHEN the software update page, opened from the account centre's menu, checks THEN it
+    // finds the newer release and opens its dialog
     ASSERT_TRUE(server.configureAppUpdate(R"({"version":"0.9.2","build_number":"3"})"));
-    QMetaObject::invokeMethod(router(), "pushAppPage",
-                              Q_ARG(QVariant, QUrl(QStringLiteral("qrc:/Corvanta/Profile/SoftwareUpdatePage.qml"))),
-                              Q_ARG(QString, QStringLiteral("software-update")));
+    ASSERT_NO_FATAL_FAILURE(go(QStringLiteral("/profile")));
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("profile-menu-software-update")));
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("software-update-check")); }, 30000));
     EXPECT_EQ(item(QStringLiteral("software-update-current-version"))->property("text").toString(),
               QStringLiteral("v0.8.6"));

@@ -169,7 +169,7 @@ protected:
         const auto& items = mainPageDesktopItems();
         for (qsizetype i = 0; i < items.size(); ++i) {
             go(QStringLiteral("/"));
-            const QString entry = QStringLiteral("p-sidebar-navigation-item-%1").arg(i);
+            const QString entry = QStringLiteral("primary-navigation-item:") + items[i].path;
             ASSERT_TRUE(waitFor([&] { return shown(entry); })) << entry.toStdString();
             for (int attempt = 0; attempt < 5 && location() != items[i].path; ++attempt) {
                 click(entry);
@@ -185,8 +185,8 @@ protected:
         window->resize(600, 800);
         for (int branch = 0; branch < kMainPageBranchCount; ++branch) {
             go(QStringLiteral("/"));
-            const QString entry = QStringLiteral("p-bottom-navigation-item-%1").arg(branch);
             const QString root = mainPageBranchRootPath(branch);
+            const QString entry = QStringLiteral("primary-navigation-bar-item:") + root;
             ASSERT_TRUE(waitFor([&] { return shown(entry); })) << entry.toStdString();
             for (int attempt = 0; attempt < 5 && location() != root; ++attempt) {
                 click(entry);
@@ -197,15 +197,16 @@ protected:
         window->resize(1280, 800);
     }
 
-    // The tool rail's destinations, as its selection goes to each; a visitor's statistics ask
-    // for the login.
+    // The tool destinations, each opened as a learner opens it (the rail, else the overview's
+    // module; the review calendar and guide, tabs of the review page, by their address); a
+    // visitor's statistics ask for the login.
     void walkToolRail(const QString& tag) {
         const bool signedIn = AuthSessionController::instance() &&
                               AuthSessionController::instance()->isAuthenticated();
         for (int value = 0; value < kToolDestinationCount; ++value) {
             const auto destination = static_cast<ToolDestination>(value);
-            goToTool(destination);
             const QString route = toolDestinationRoute(destination);
+            ASSERT_NO_FATAL_FAILURE(go(route));
             const QString expected =
                 signedIn || appRouteAllowsGuest(route) ? route : QStringLiteral("/login");
             ASSERT_NO_FATAL_FAILURE(
@@ -252,15 +253,6 @@ protected:
             ASSERT_NO_FATAL_FAILURE(expectRealPage(tag + QStringLiteral(" card ") + card));
         }
         window->resize(1280, 800);
-    }
-
-    // Pops the page on top as its back control does, until `location` is shown again.
-    void backTo(const QString& target) {
-        for (int attempt = 0; attempt < 5 && location() != target; ++attempt) {
-            QMetaObject::invokeMethod(router(), "maybePop");
-            waitFor([&] { return location() == target; }, 3000);
-        }
-        ASSERT_EQ(location(), target);
     }
 
     // The first shown item whose name starts with `prefix`, or null.

@@ -48,7 +48,8 @@ protected:
                           page->property("pageState").value<QObject*>())
                     : nullptr;
     }
-    // Opens the page and waits until both lists have loaded.
+    // Opens the page from the overview's data backup module and waits until both lists have
+    // loaded.
     DataBackupPageState* openPage() {
         go(QStringLiteral("/home/data-backup"));
         DataBackupPageState* state = nullptr;
@@ -235,7 +236,9 @@ TEST_F(DataBackupEndToEnd, leavingThePageDuringARestoreClosesItsOverlayAndTheRes
     QObject* processing = AppProcessingController::instance();
     EXPECT_TRUE(processing->property("visible").toBool());
     const int replaced = PracticeDataStorage::revisions().replacementRevision();
-    go(QStringLiteral("/"));
+    // The overlay takes every click while the dialog is open: the learner leaves by the back
+    // gesture, which goes through the router as this does.
+    QMetaObject::invokeMethod(router(), "go", Q_ARG(QString, QStringLiteral("/")));
     ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/"); }));
 
     // THEN the overlay is gone at once, and once the dialog answers the restore ends silently

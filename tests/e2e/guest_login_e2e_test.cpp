@@ -69,7 +69,7 @@ TEST_F(GuestLoginEndToEnd, theRailsLoginButtonLeadsToTheLoginAndBack) {
 // for the account; after signing in the plan's book selection is one tap away again.
 TEST_F(GuestLoginEndToEnd, addingAWordBookAsAVisitorAsksForTheLogin) {
     ASSERT_NO_FATAL_FAILURE(startApp());
-    click(QStringLiteral("p-sidebar-navigation-item-1"));
+    click(QStringLiteral("primary-navigation-item:/study"));
     ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/study"); }))
         << location().toStdString();
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("plan-empty-books-state")); }, 30000));

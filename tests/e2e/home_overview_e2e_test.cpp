@@ -193,16 +193,14 @@ TEST_F(HomeOverviewEndToEnd, startAndDemoLoginLandOnTheOverviewWhoseShortcutsOpe
                                        QStringLiteral("/home/learning-statistics")));
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("learning-statistics-page")); }));
 
-    // Every destination replaces the location with its route and shows its page: the built
-    // ones, else the router's pending page until its tool lands.
+    // Every tool destination replaces the location with its route and shows its page, opened
+    // as a learner opens it (the rail, else the overview's module).
     using D = ToolDestination;
     const std::pair<D, const char*> pages[] = {
         {D::Overview, "home-page"},
         {D::ArticleListening, "article-listening-page"},
         {D::LearningStatistics, "learning-statistics-page"},
         {D::ReviewManager, "review-plan-page"},
-        {D::ReviewCalendar, "review-plan-page"},
-        {D::ReviewGuide, "review-plan-page"},
         {D::History, "history-page"},
         {D::PdfWordBook, "pdf-word-book-scaffold"},
         {D::WrongWords, "wrong-words-page"},
@@ -211,12 +209,12 @@ TEST_F(HomeOverviewEndToEnd, startAndDemoLoginLandOnTheOverviewWhoseShortcutsOpe
         {D::DataBackup, "data-backup-page"},
     };
     for (const auto& [destination, page] : pages) {
-        goToTool(destination);
         const QString route = toolDestinationRoute(destination);
+        ASSERT_NO_FATAL_FAILURE(go(route));
         EXPECT_TRUE(waitFor([&] { return location() == route && shown(QString::fromLatin1(page)); }))
             << route.toStdString() << " at " << location().toStdString();
     }
-    goToTool(D::Overview);
+    ASSERT_NO_FATAL_FAILURE(go(QStringLiteral("/")));
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("tools-desktop-overview")); }));
 
     // Each feature module reaches its destination, and the overview returns; wide enough for
@@ -235,14 +233,14 @@ TEST_F(HomeOverviewEndToEnd, startAndDemoLoginLandOnTheOverviewWhoseShortcutsOpe
         {"more-personal-vocabulary", "/vocabulary"},
     };
     for (const auto& [module, route] : modules) {
-        goToTool(D::Overview);
+        ASSERT_NO_FATAL_FAILURE(go(QStringLiteral("/")));
         ASSERT_TRUE(waitFor([&] {
             return location() == QStringLiteral("/") &&
                    shown(QStringLiteral("tools-desktop-overview"));
         })) << location().toStdString();
         ASSERT_NO_FATAL_FAILURE(openModule(QLatin1String(module), QLatin1String(route)));
     }
-    goToTool(D::Overview);
+    ASSERT_NO_FATAL_FAILURE(go(QStringLiteral("/")));
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("tools-desktop-overview")); }));
     window->resize(1280, 800);
 

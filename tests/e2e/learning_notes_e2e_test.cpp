@@ -233,18 +233,15 @@ TEST_F(LearningNotesEndToEnd, aTypedNoteALikeAndTheSharingSwitchSurviveARestart)
     }, 30000));
     screenshot(QStringLiteral("learning_notes_e2e_saved_wide.png"));
 
-    // 3. The classmates' tab: like the demo classmate's note, then switch sharing off.
+    // 3. The classmates' tab of a learner who shares (the demo account does): the classmates'
+    // notes and no offer to share; like the demo classmate's note, then switch sharing off.
     study->chooseTab(3);
-    // The session's account record may predate the stand-in's sharing flag: the learner then
-    // takes the panel's offer first.
-    if (waitFor([&] { return shown(QStringLiteral("classmate-notes-enable-sharing")); }, 5000)) {
-        click(QStringLiteral("classmate-notes-enable-sharing"));
-    }
     const bool listed = waitFor([&] { return shown(QStringLiteral("classmate-note-card-0")); }, 30000);
     if (!listed) {
         screenshot(QStringLiteral("learning_notes_e2e_classmates_missing.png"));
     }
     ASSERT_TRUE(listed);
+    EXPECT_FALSE(shown(QStringLiteral("classmate-notes-enable-sharing")));
     click(QStringLiteral("classmate-note-like-0"));
     ASSERT_TRUE(waitFor([&] {
         const QJsonObject note = storedNote(QStringLiteral("lin@corvanta.test"), QStringLiteral("apple"));

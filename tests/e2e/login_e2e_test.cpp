@@ -14,11 +14,8 @@ using testing::findItem;
 
 class LoginEndToEnd : public AppEndToEnd {
 protected:
-    // A fresh start, then the login as the login button opens it.
     void openLoginPage() {
-        ASSERT_NO_FATAL_FAILURE(startApp());
-        QMetaObject::invokeMethod(router(), "go", Q_ARG(QString, QStringLiteral("/login")));
-        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("login-page")); }));
+        ASSERT_NO_FATAL_FAILURE(AppEndToEnd::openLoginPage());
         ASSERT_EQ(location(), QStringLiteral("/login"));
     }
 

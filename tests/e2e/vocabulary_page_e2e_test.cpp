@@ -59,9 +59,7 @@ protected:
         ASSERT_TRUE(waitFor([&] {
             return location().contains(QStringLiteral("vocabulary-editor"));
         })) << location().toStdString();
-        QMetaObject::invokeMethod(router(), "maybePop");
-        ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/vocabulary"); }))
-            << location().toStdString();
+        ASSERT_NO_FATAL_FAILURE(backTo(QStringLiteral("/vocabulary")));
     }
 
     // Drags a section card by its handle onto another card.
@@ -220,7 +218,7 @@ TEST_F(VocabularyPageEndToEnd, aChapterBuiltOnTheTabSurvivesExportImportAndARest
     ASSERT_TRUE(waitFor([&] { return state()->currentIndex != first; }, 60000));
     collected << state()->wordList().value(state()->currentIndex).word;
     ASSERT_NO_FATAL_FAILURE(collectCurrentWord(QStringLiteral("Airport")));
-    QMetaObject::invokeMethod(router(), "go", Q_ARG(QString, QStringLiteral("/vocabulary")));
+    ASSERT_NO_FATAL_FAILURE(go(QStringLiteral("/vocabulary")));
     ASSERT_TRUE(waitFor(
         [&] {
             return vocabulary() && vocabulary()->isLoaded() && vocabulary()->chapterCount() == 1 &&

@@ -60,12 +60,14 @@ Item {
     component DesktopItem: Soft3DNavigationItem {
         property int itemIndex: 0
         readonly property var data: layoutState.desktopItems[itemIndex]
+        objectName: data ? "primary-navigation-item:" + data.path : ""
         icon: data ? data.icon : 0
         label: data ? data.label : ""
     }
     component MobileItem: Soft3DNavigationItem {
         property int itemIndex: 0
         readonly property var data: layoutState.mobileItems[itemIndex]
+        objectName: data ? "primary-navigation-bar-item:" + data.path : ""
         icon: data ? data.icon : ""
         label: data ? data.label : ""
     }

@@ -212,9 +212,11 @@ QVariantList MainPageLayoutState::desktopItems() const {
 
 QVariantList MainPageLayoutState::mobileItems() const {
     QVariantList list;
-    for (const MainPageMobileItem& item : mainPageMobileItems()) {
-        list.append(QVariantMap{{QStringLiteral("label"), UiI18n::tr(item.labelKey)},
-                                {QStringLiteral("icon"), item.icon}});
+    const auto& items = mainPageMobileItems();
+    for (int branch = 0; branch < items.size(); ++branch) {
+        list.append(QVariantMap{{QStringLiteral("label"), UiI18n::tr(items[branch].labelKey)},
+                                {QStringLiteral("icon"), items[branch].icon},
+                                {QStringLiteral("path"), mainPageBranchRootPath(branch)}});
     }
     return list;
 }

@@ -181,28 +181,38 @@ QList<QByteArray> WrongWordAudioCodec::splitConcatenatedWavs(const QByteArray& b
     return pieces;
 }
 
+qint64 WrongWordAudioCodec::wavDataTotal(const QList<qint64>& dataLengths) {
+    qint64 total = 0;
+    for (const qint64 length : dataLengths) {
+        total += length;
+        // The header states the total in 32 bits; a larger one cannot be written. Each length
+        // came from a 32-bit field, so the running sum cannot overflow before this stops it.
+        if (total > kMaxWavDataBytes) {
+            raiseFormat(UiI18n::tr(QStringLiteral("common.wav.audio.containerEffectiveData")));
+        }
+    }
+    return total;
+}
+
 QByteArray WrongWordAudioCodec::mergeWavStreams(const QList<QByteArray>& inputs) {
     QList<QByteArray> pieces;
     for (const QByteArray& input : inputs) {
         pieces.append(splitConcatenatedWavs(input));
     }
     QList<WavStream> streams;
-    qint64 total = 0;
+    QList<qint64> lengths;
     for (const QByteArray& piece : pieces) {
         const std::optional<WavStream> stream = parseWav(piece);
         if (!stream || stream->dataLength == 0) {
             raiseFormat(UiI18n::tr(QStringLiteral("common.wav.audio.containerEffectiveData")));
         }
-        total += stream->dataLength;
-        // The header states the total in 32 bits; a larger one cannot be written.
-        if (total > kMaxWavDataBytes) {
-            raiseFormat(UiI18n::tr(QStringLiteral("common.wav.audio.containerEffectiveData")));
-        }
         streams.append(*stream);
+        lengths.append(stream->dataLength);
     }
     if (streams.isEmpty()) {
         raiseFormat(UiI18n::tr(QStringLiteral("common.connected.wav.audioData")));
     }
+    const qint64 total = wavDataTotal(lengths);
     const WavStream& first = streams.front();
     for (const WavStream& stream : streams) {
         if (stream.channels != first.channels || stream.sampleRate != first.sampleRate ||

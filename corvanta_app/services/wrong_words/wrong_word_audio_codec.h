@@ -38,6 +38,10 @@ public:
     static qint64 id3v2TagLength(const QByteArray& bytes);
     // The largest data total the 32-bit RIFF length field can state.
     static constexpr qint64 kMaxWavDataBytes = 0xFFFFFFFFLL - 36;
+    // The merged data length of clips with these data lengths; raises the no-valid-data error
+    // past kMaxWavDataBytes. The merge's own size check, apart so that it can be tried without
+    // clips of 4 GiB.
+    static qint64 wavDataTotal(const QList<qint64>& dataLengths);
 };
 
 // HLS playlists and concat scripts make FFmpeg open other files or URLs: such a "clip" is never

@@ -42,7 +42,8 @@ Item {
                 required property PBottomNavigationItem modelData
                 required property int index
                 readonly property bool selected: cell.index === root.selectedIndex
-                objectName: "p-bottom-navigation-item-" + cell.index
+                objectName: cell.modelData.objectName !== "" ? cell.modelData.objectName
+                                                             : "p-bottom-navigation-item-" + cell.index
                 width: root.cellWidth
                 height: strip.height
 

@@ -61,7 +61,9 @@ PSidebarNavigationBase {
                 width: column.width
                 height: 52 + 4
                 PSidebarNavigationItem {
-                    objectName: "p-sidebar-navigation-item-" + entry.index
+                    // An entry's own name, when it has one, lets callers find it by meaning.
+                    objectName: entry.modelData.objectName !== "" ? entry.modelData.objectName
+                                                                  : "p-sidebar-navigation-item-" + entry.index
                     icon: entry.modelData.icon
                     label: entry.modelData.label
                     tooltip: entry.modelData.tooltip

@@ -6,8 +6,16 @@
 #include <cmath>
 #include <numbers>
 
+#include "l10n/uii18n.h"
+#include "services/auth/auth_session_controller.h"
+#include "services/utils/user_facing_error_message.h"
+#include "task_gate.h"
 #include "tools_overview_cards.h"
 #include "tools_overview_floating_playback.h"
+
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
 
 namespace corvanta {
 namespace {
@@ -113,6 +121,97 @@ TEST(HomeFloatingPlayback, listsOnlyBooksAndChaptersThatHaveSections) {
     EXPECT_EQ(tree[0].chapters[0].value, 1);
     EXPECT_EQ(tree[0].chapters[0].label, QStringLiteral("Food"));
     EXPECT_EQ(tree[0].chapters[0].sections.size(), 2u);
+}
+
+// The home's floating playback over fakes: the catalogue it reads (held at a gate), the choice
+// the picker gives and what it opens, warns or reports.
+struct FloatingPlaybackUnderTest {
+    test::TaskGate catalogGate;
+    bool holdCatalog = false;
+    bool failCatalog = false;
+    QList<DictationCorpusCatalog> catalogue;
+    int catalogLoads = 0;
+    QStringList opened;
+    QStringList warnings;
+    QStringList errors;
+    AuthSessionController session;
+    ToolsOverviewFloatingPlayback playback{ToolsOverviewFloatingPlayback::Dependencies{
+        [this]() -> QCoro::Task<std::shared_ptr<const QList<DictationCorpusCatalog>>> {
+            ++catalogLoads;
+            if (holdCatalog) {
+                auto wait = catalogGate.wait();
+                co_await wait;
+            }
+            if (failCatalog) {
+                throw std::runtime_error("catalogue down");
+            }
+            co_return std::make_shared<const QList<DictationCorpusCatalog>>(catalogue);
+        },
+        [](QQuickItem*, FloatingPlaybackTree tree,
+           QString) -> QCoro::Task<std::optional<FloatingPlaybackChoice>> {
+            const FloatingPlaybackChoice first{tree[0].value, tree[0].chapters[0].value,
+                                               tree[0].chapters[0].sections[0].value};
+            co_return first;
+        },
+        [this](QObject*, QString corpusName, QString, int chapterIndex, int testIndex, bool) {
+            opened << QStringLiteral("%1/%2/%3").arg(corpusName).arg(chapterIndex).arg(testIndex);
+        },
+        [this](const QString& text) { warnings << text; },
+        [this](const QString& text) { errors << text; },
+    }};
+
+    FloatingPlaybackUnderTest() {
+        DictationCorpusCatalog book;
+        book.corpusName = QStringLiteral("everyday");
+        DictationChapterCatalog chapter;
+        chapter.chapterIndex = 3;
+        DictationSectionCatalog section;
+        section.testIndex = 7;
+        chapter.sections = {section};
+        book.chapters = {chapter};
+        catalogue = {book};
+        playback.setSession(&session);
+    }
+};
+
+// GIVEN the home's playback WHEN a visitor taps it, a learner taps it twice, the books hold no
+// section or cannot be read THEN the visitor is sent to the login, one start runs at a time and
+// opens the picked section, and the empty and failed catalogues say so and free the button.
+TEST(HomeFloatingPlayback, asksForTheLoginRunsOnceAtATimeAndSaysWhyNothingOpens) {
+    FloatingPlaybackUnderTest home;
+    QQuickItem anchor;
+    QSignalSpy loginAsked(&home.playback, &ToolsOverviewFloatingPlayback::loginRequired);
+    home.playback.start(&anchor);
+    EXPECT_EQ(loginAsked.count(), 1);
+    EXPECT_EQ(home.catalogLoads, 0);
+
+    LoginUser learner;
+    learner.email = QStringLiteral("learner@corvanta.test");
+    home.session.updateUser(learner);
+    home.holdCatalog = true;
+    home.playback.start(&anchor);
+    home.playback.start(&anchor);
+    EXPECT_TRUE(home.playback.busy());
+    EXPECT_EQ(home.catalogLoads, 1);
+    home.catalogGate.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !home.playback.busy(); }, 5000));
+    EXPECT_EQ(home.opened, QStringList{QStringLiteral("everyday/3/7")});
+
+    home.holdCatalog = false;
+    home.catalogue.first().chapters.first().sections.clear();
+    home.playback.start(&anchor);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !home.playback.busy(); }, 5000));
+    EXPECT_EQ(home.warnings,
+              QStringList{UiI18n::tr(QStringLiteral("common.no.available.bookSectionsAdd"))});
+
+    home.failCatalog = true;
+    home.playback.start(&anchor);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !home.playback.busy(); }, 5000));
+    EXPECT_EQ(home.errors,
+              QStringList{UiI18n::tr(
+                  QStringLiteral("common.fetch.book.dataFailed"),
+                  {UserFacingErrorMessage::from(std::runtime_error("catalogue down"))})});
+    EXPECT_EQ(home.opened.size(), 1);
 }
 
 }  // namespace

@@ -80,6 +80,17 @@ protected:
         catalogue = {everyday, travel};
     }
 
+    // The page's controller on the router of a signed-in session, once it shows its books.
+    void openOnTheRouter() {
+        auth = std::make_unique<AuthSessionController>();
+        auth->updateUser(learner());
+        router = std::make_unique<AppRouter>(auth.get(), QStringLiteral("/"));
+        routed = makeController();
+        routed->setRouter(router.get());
+        routed->componentComplete();
+        ASSERT_EVENTUALLY(routed->screen() == Screen::NoSelection, 5000);
+    }
+
     std::unique_ptr<PdfWordBookController> makeController() {
         PdfWordBookControllerDependencies deps;
         deps.loadCatalog = [this]() -> QCoro::Task<DictationCorpusCatalogList> {
@@ -137,6 +148,9 @@ protected:
 
     QList<DictationCorpusCatalog> catalogue;
     int catalogLoads = 0;
+    std::unique_ptr<AuthSessionController> auth;
+    std::unique_ptr<AppRouter> router;
+    std::unique_ptr<PdfWordBookController> routed;
     bool catalogFails = false;
     QStringList loads;
     bool holdLoads = false;
@@ -366,20 +380,41 @@ TEST_F(PdfWordBookControllerTest, anotherLearnerKeepsTheBooksAndTheSection) {
 // GIVEN the page's controller on the router WHEN the session's learner changes THEN the
 // controller takes the new one.
 TEST_F(PdfWordBookControllerTest, thePageFollowsTheSessionsLearner) {
-    AuthSessionController auth;
-    auth.updateUser(learner());
-    AppRouter router(&auth, QStringLiteral("/"));
-    auto controller = makeController();
-    controller->setRouter(&router);
-    controller->componentComplete();
-    ASSERT_EVENTUALLY(controller->screen() == Screen::NoSelection, 5000);
+    ASSERT_NO_FATAL_FAILURE(openOnTheRouter());
+    PdfWordBookController* controller = routed.get();
     ASSERT_TRUE(controller->user());
     EXPECT_EQ(controller->user()->email, "demo@corvanta.example");
 
-    auth.updateUser(learner(QStringLiteral("bob@corvanta.example")));
+    auth->updateUser(learner(QStringLiteral("bob@corvanta.example")));
     ASSERT_TRUE(controller->user());
     EXPECT_EQ(controller->user()->email, "bob@corvanta.example");
     EXPECT_EQ(catalogLoads, 1);
+    controller->dispose();
+}
+
+// GIVEN the page showing its books WHEN a page pushed over it closes THEN it reads the
+// catalogue again: a failed read keeps the books shown, a catalogue turned empty shows none.
+TEST_F(PdfWordBookControllerTest, aPageAboveClosingRefreshesTheBooks) {
+    ASSERT_NO_FATAL_FAILURE(openOnTheRouter());
+    PdfWordBookController* controller = routed.get();
+    ASSERT_EQ(catalogLoads, 1);
+    const auto visitAndReturn = [&] {
+        ASSERT_FALSE(router->push(QStringLiteral("/home/notes")).isEmpty());
+        router->pop();
+    };
+
+    catalogFails = true;
+    ASSERT_NO_FATAL_FAILURE(visitAndReturn());
+    ASSERT_EVENTUALLY(catalogLoads == 2, 5000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(controller->screen(), Screen::NoSelection);
+    EXPECT_EQ(controller->corpora().size(), 2);
+
+    catalogFails = false;
+    catalogue.clear();
+    ASSERT_NO_FATAL_FAILURE(visitAndReturn());
+    ASSERT_EVENTUALLY(controller->screen() == Screen::NoBooks, 5000);
+    EXPECT_EQ(catalogLoads, 3);
     controller->dispose();
 }
 

@@ -2,7 +2,11 @@
 #include "device_management_page_state.h"
 #include "l10n/uii18n.h"
 #include "services/utils/app_exception.h"
+#include "task_gate.h"
 #include "task_outcome.h"
+#include "toast_texts.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +113,61 @@ TEST_F(DeviceManagementRules, aFailedReloadShowsTheErrorAndRevokesRunOneAtATime)
     code = 503;
     ASSERT_FALSE(awaitOutcome(page.loadDevices()).error);
     EXPECT_FALSE(page.offersRelogin());
+}
+
+// GIVEN a page listing another device WHEN the learner taps its sign-out twice quickly, then
+// once more after a failed sign-out THEN one sign-out runs while the first is under way, the
+// failure shows its message, and the next tap signs out again.
+TEST_F(DeviceManagementRules, twoQuickTapsSignADeviceOutOnceAndAFailureFreesTheButton) {
+    DeviceManagementPageState page;
+    test::TaskGate answer;
+    bool fail = false;
+    int confirms = 0;
+    QStringList revoked;
+    std::vector<ManagedDevice> listed(1);
+    listed[0].deviceId = QStringLiteral("there");
+    listed[0].deviceType = QStringLiteral("Web");
+    page.setClient({
+        [&](LoginUser) -> QCoro::Task<std::vector<ManagedDevice>> {
+            // A copy: co_return moves from an lvalue, and each sign-out lists again.
+            std::vector<ManagedDevice> devices = listed;
+            co_return devices;
+        },
+        [&](LoginUser, QString id) -> QCoro::Task<> {
+            revoked << id;
+            auto wait = answer.wait();
+            co_await wait;
+            if (fail) {
+                throw AppException(QStringLiteral("offline"));
+            }
+        },
+        [&](QString) -> QCoro::Task<bool> {
+            ++confirms;
+            co_return true;
+        },
+    });
+    ASSERT_FALSE(awaitOutcome(page.loadDevices()).error);
+
+    page.revoke(QStringLiteral("there"));
+    page.revoke(QStringLiteral("there"));
+    EXPECT_EQ(revoked, QStringList({"there"}));
+    EXPECT_EQ(confirms, 1);
+    EXPECT_EQ(page.revokingId(), QStringLiteral("there"));
+    answer.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.revokingId().isEmpty(); }, 5000));
+
+    testing::clearToasts();
+    fail = true;
+    page.revoke(QStringLiteral("there"));
+    answer.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.revokingId().isEmpty(); }, 5000));
+    EXPECT_TRUE(testing::toastTexts().contains(QStringLiteral("offline")))
+        << testing::toastTexts().toStdString();
+    fail = false;
+    page.revoke(QStringLiteral("there"));
+    answer.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.revokingId().isEmpty(); }, 5000));
+    EXPECT_EQ(revoked, QStringList({"there", "there", "there"}));
 }
 
 }  // namespace

@@ -10,6 +10,10 @@
 #include "review_plan_fixture.h"
 #include "task_gate.h"
 #include "task_outcome.h"
+#include "toast_texts.h"
+#include "services/utils/user_facing_error_message.h"
+
+#include <functional>
 
 namespace corvanta {
 namespace {
@@ -102,6 +106,67 @@ TEST(ReviewPlanPageController, dropsALoadThatAnAccountChangeOvertook) {
     EXPECT_TRUE(page.controller->hasState());
     EXPECT_EQ(page.controller->loadGeneration(), generation);
     EXPECT_TRUE(page.controller->planTiles().isEmpty());
+}
+
+// A store whose reads and saves fail while told to.
+struct FailingReviewPlanStorage : FakeReviewPlanStorage {
+    bool failReads = false;
+    bool failSaves = false;
+    QCoro::Task<std::shared_ptr<const Json>> readCorpusData() override {
+        if (failReads) {
+            ++reads;
+            throw std::runtime_error("store unreadable");
+        }
+        co_return co_await FakeReviewPlanStorage::readCorpusData();
+    }
+    QCoro::Task<bool> saveFields(ReviewPlanFields shared, bool notifyCloudSync) override {
+        if (failSaves) {
+            throw std::runtime_error("disk full");
+        }
+        co_return co_await FakeReviewPlanStorage::saveFields(std::move(shared), notifyCloudSync);
+    }
+};
+
+// GIVEN a store that cannot be read WHEN the page loads THEN its failed-load panel shows the
+// error; its retry loads the plans once the store reads again. The actions that then fail to
+// save show their error and keep the plans shown.
+TEST(ReviewPlanPageController, aFailedLoadShowsItsErrorUntilARetryAndFailedActionsSayWhy) {
+    PageUnderTest page;
+    auto failing = std::make_shared<FailingReviewPlanStorage>();
+    failing->data = page.storage->data;
+    failing->failReads = true;
+    ReviewPlanPageEnvironment environment;
+    environment.storage = failing;
+    environment.clock = [] { return QDateTime(QDate(2024, 3, 10), QTime(12, 0)); };
+    environment.confirm = [](QString, QString, QStringList, QString) -> QCoro::Task<bool> {
+        co_return true;
+    };
+    ReviewPlanPageController controller(std::move(environment), 1, userFor("a@example.com"));
+    controller.componentComplete();
+    ASSERT_EVENTUALLY(!controller.isLoading(), 5000);
+    const QString unreadable = UserFacingErrorMessage::from(std::runtime_error("store unreadable"));
+    EXPECT_EQ(controller.loadError(), unreadable);
+    EXPECT_FALSE(controller.hasState());
+
+    failing->failReads = false;
+    controller.retry();
+    ASSERT_EVENTUALLY(!controller.isLoading() && controller.hasState(), 5000);
+    EXPECT_TRUE(controller.loadError().isEmpty());
+    ASSERT_EQ(controller.planTiles().size(), 2);
+
+    const QString diskFull = UserFacingErrorMessage::from(std::runtime_error("disk full"));
+    failing->failSaves = true;
+    const std::function<void()> actions[] = {
+        [&] { controller.deletePlans({QStringLiteral("20240309")}); },
+        [&] { controller.removeWords({QStringLiteral("b")}); },
+    };
+    for (const auto& act : actions) {
+        testing::clearToasts();
+        act();
+        ASSERT_EVENTUALLY(testing::toastTexts().contains(diskFull), 5000)
+            << testing::toastTexts().toStdString();
+        EXPECT_EQ(controller.planTiles().size(), 2);
+    }
 }
 
 // GIVEN an opened, ticked plan WHEN plans are deleted THEN the ticks are cleared, and the opened

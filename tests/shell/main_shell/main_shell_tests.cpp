@@ -304,7 +304,7 @@ TEST_F(MainShellView, wideWindowNavigatesThroughTheRail) {
     saveScreenshot("main_shell_wide");
 
     // WHEN the history entry is tapped THEN the tool route opens with the rail kept
-    click("p-sidebar-navigation-item-5");
+    click("primary-navigation-item:/home/history");
     EXPECT_EQ(router->location(), "/home/history");
     EXPECT_TRUE(shown("primary-navigation-rail"));
 
@@ -336,7 +336,8 @@ TEST_F(MainShellView, railHighlightsTheDestinationShown) {
     session = {.hasUser = true};
     show(1280, 800);
     const auto selected = [&](int index) {
-        QQuickItem* entry = item(QStringLiteral("p-sidebar-navigation-item-%1").arg(index));
+        QQuickItem* entry =
+            item(QStringLiteral("primary-navigation-item:") + mainPageDesktopItems()[index].path);
         return entry && entry->property("selected").toBool();
     };
     const struct {
@@ -403,7 +404,7 @@ TEST_F(MainShellView, narrowWindowSwitchesBranchesByBarAndSwipe) {
     EXPECT_FALSE(shown("primary-navigation-rail"));
     saveScreenshot("main_shell_narrow");
 
-    click("p-bottom-navigation-item-1");
+    click("primary-navigation-bar-item:/study");
     EXPECT_EQ(router->location(), "/study");
 
     // A long leftward drag moves to the next branch; a rightward one comes back.
@@ -447,7 +448,7 @@ TEST_F(MainShellView, switchingBranchesKeepsTheirPages) {
     ASSERT_TRUE(notesPage);
 
     // A rail tap goes to the entry's path; the tools branch keeps its stack meanwhile.
-    click("p-sidebar-navigation-item-1");
+    click("primary-navigation-item:/study");
     EXPECT_EQ(router->location(), "/study");
     EXPECT_FALSE(notesPage->isVisible());
     router->goBranch(0);
@@ -457,7 +458,7 @@ TEST_F(MainShellView, switchingBranchesKeepsTheirPages) {
     EXPECT_TRUE(notesPage->isVisible());
 
     // Tapping the home entry replaces the tool page with the branch root.
-    click("p-sidebar-navigation-item-0");
+    click("primary-navigation-item:/");
     EXPECT_EQ(router->location(), "/");
     EXPECT_FALSE(router->canPop());
 }

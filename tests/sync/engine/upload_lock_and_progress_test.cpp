@@ -2,6 +2,7 @@
 
 #include "services/sync/practice_data_sync_messages.h"
 #include "uii18n.h"
+#include "widgets/app_processing_controller.h"
 
 namespace corvanta::testing {
 namespace {
@@ -123,6 +124,38 @@ TEST(ProgressBridge, clampsValuesAndStartsTransfersAtZero) {
               0.0);
     EXPECT_EQ(Bridge::normalizeProgress(std::nullopt, UiI18n::tr("common.parse.data")),
               std::nullopt);
+}
+
+// GIVEN a processing task and the callback the sync reports its progress through THEN each
+// report moves the task's message and bar, a blank message shows the fallback, and a cancelled
+// task hears nothing more.
+TEST(ProgressBridge, theCallbackMovesItsTaskUntilTheTaskIsCancelled) {
+    AppProcessingController* overlay = AppProcessingController::instance();
+    const AppProcessingTaskPtr task = overlay->show(QStringLiteral("starting"));
+    const SyncProgressCallback report =
+        PracticeDataProgressBridge::createCallback(task, QStringLiteral("syncing"));
+    const auto shown = [&] {
+        return QStringLiteral("%1:%2").arg(overlay->state().message,
+                                           overlay->state().progress
+                                               ? QString::number(*overlay->state().progress)
+                                               : QStringLiteral("none"));
+    };
+
+    report(0.4, QStringLiteral("uploading"));
+    EXPECT_EQ(shown(), QStringLiteral("uploading:0.4"));
+    report(2.0, QStringLiteral("uploading"));
+    EXPECT_EQ(shown(), QStringLiteral("uploading:1"));
+    report(std::nullopt, QStringLiteral("  "));
+    EXPECT_EQ(shown(), QStringLiteral("syncing:none"));
+    report(std::nullopt, UiI18n::tr("common.upload.file"));
+    EXPECT_EQ(shown(), UiI18n::tr("common.upload.file") + QStringLiteral(":0"));
+
+    overlay->cancelActive();
+    ASSERT_TRUE(task->isCancelled());
+    const QString afterCancel = shown();
+    report(0.7, QStringLiteral("late"));
+    EXPECT_EQ(shown(), afterCancel);
+    task->close();
 }
 
 }  // namespace

@@ -304,6 +304,27 @@ TEST_F(VocabularyControllerTest, ReorderMapsDisplayedPositionsToChapters) {
     EXPECT_EQ(order, (QStringList{"B", "A", "C", "D"}));
 }
 
+// GIVEN wrong answers of words the learner's own vocabulary already holds (in another case and
+// spacing), of a word it lacks, and entries that are no words WHEN the page counts the wrong
+// words waiting to be added THEN only the missing word counts; an unreadable list counts none.
+TEST_F(VocabularyControllerTest, ThePendingWrongWordsLeaveOutTheLearnersOwnWords) {
+    Json own = chapter("Mine", {});
+    own["chapter_data"].push_back(Json{
+        {"name", "Lesson"},
+        {"words_data", Json::array({Json{{"word", " apple"}}, Json{{"word", "Kiwi"}}})}});
+    wrongWords = Json::array({Json{{"word", Json{{"word", "Apple"}}}},
+                              Json{{"word", Json{{"word", "kiwi "}}}},
+                              Json{{"word", Json{{"word", "pear"}}}},
+                              Json{{"word", Json{{"word", "  "}}}}, Json{{"word", "plum"}},
+                              Json("fig")});
+    auto controller = make(Json::array({own}));
+    ASSERT_EVENTUALLY_EQ(controller->pendingWrongWordCount(), 1, 2000);
+
+    wrongWords.reset();
+    auto unreadable = make(Json::array({own}));
+    EXPECT_EQ(unreadable->pendingWrongWordCount(), 0);
+}
+
 TEST_F(VocabularyControllerTest, AnAccountChangeDropsTheOldAccountsResults) {
     wrongWords = Json::array({Json{{"word", Json{{"word", "Apple "}}}},
                               Json{{"word", Json{{"word", "apple"}}}},

@@ -176,6 +176,27 @@ TEST(WavMerge, splitsBackToBackFilesAndDropsLeadingBytes) {
               pcm(20, 'a') + pcm(30, 'b'));
 }
 
+// The merged header states the data total in 32 bits: clips whose lengths sum past what it can
+// hold (four clips of a gigabyte each) are refused, not written with a wrapped length.
+TEST(WavMerge, aDataTotalPastTheHeadersFieldIsRefused) {
+    constexpr qint64 most = WrongWordAudioCodec::kMaxWavDataBytes;
+    EXPECT_EQ(WrongWordAudioCodec::wavDataTotal({most}), most);
+    EXPECT_EQ(WrongWordAudioCodec::wavDataTotal({most - 10, 10}), most);
+    const QList<QList<qint64>> tooLarge = {
+        {most - 10, 11},
+        {1LL << 30, 1LL << 30, 1LL << 30, 1LL << 30},
+        {0xFFFFFFFFLL, 0xFFFFFFFFLL},
+    };
+    for (const QList<qint64>& lengths : tooLarge) {
+        try {
+            WrongWordAudioCodec::wavDataTotal(lengths);
+            ADD_FAILURE() << "accepted " << lengths.size() << " clips";
+        } catch (const WrongWordAudioFormatException& error) {
+            EXPECT_EQ(error.userMessage(), UiI18n::tr("common.wav.audio.containerEffectiveData"));
+        }
+    }
+}
+
 TEST(WavMerge, differentFormatsAndNothingRaiseTheirOwnErrors) {
     try {
         WrongWordAudioCodec::mergeWavStreams({wavOf(1, 16000, pcm(20)), wavOf(2, 44100, pcm(20))});

@@ -11,6 +11,7 @@
 #include "recording_audio_player.h"
 #include "services/audio/reliable_audio_service.h"
 #include "services/practice_data/practice_data_account_scope.h"
+#include "services/utils/user_facing_error_message.h"
 #include "task_outcome.h"
 
 #include <QUrl>
@@ -72,6 +73,10 @@ protected:
         HistoryPageDependencies d;
         d.signedIn = [] { return true; };
         d.loadCatalog = [this]() -> QCoro::Task<std::shared_ptr<const QList<DictationCorpusCatalog>>> {
+            ++catalogLoads;
+            if (failCatalog) {
+                throw std::runtime_error("the book list is unreadable");
+            }
             co_return std::make_shared<const QList<DictationCorpusCatalog>>(
                 QList<DictationCorpusCatalog>{bookOf(QStringLiteral("cet4"), sections)});
         };
@@ -153,6 +158,8 @@ protected:
         sectionOf(QStringLiteral("s1"), {wordOf("lime", 1, 1, true)}),
     };
     QStringList loads;
+    int catalogLoads = 0;
+    bool failCatalog = false;
     bool failNextLoad = false;
     bool holdLoads = false;
     testing::CoroutineGate loadGate;
@@ -247,6 +254,37 @@ TEST_F(HistoryPageControllerTest, navigationAbandonsALoadingSection) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(loads.isEmpty());
     EXPECT_EQ(controller->status(), HistoryPageController::Status::NoSelection);
+}
+
+// GIVEN the page on the second page of a section's rows WHEN a page pushed over it closes THEN
+// it lists the books again from the first page; a list that then fails to load shows why.
+TEST_F(HistoryPageControllerTest, aPageAboveClosingReloadsFromTheFirstPage) {
+    auto controller = loaded();
+    pick(*controller, 0);
+    controller->setRowsPerPage(2);
+    controller->onPageEvent(1, 2);
+    ASSERT_EQ(controller->pageIndex(), 1);
+    const int before = catalogLoads;
+    const AppObservedRoute history{AppObservedRoute::Kind::page, QStringLiteral("/home/history")};
+    const AppObservedRoute above{AppObservedRoute::Kind::page, QStringLiteral("/home/notes")};
+    controller->setRouteName(history.name);
+
+    appRouteObserver().didPush(above, history);
+    appRouteObserver().didPop(above, history);
+    using Status = HistoryPageController::Status;
+    ASSERT_EVENTUALLY(catalogLoads == before + 1 && controller->status() != Status::Loading, 5000);
+    EXPECT_EQ(controller->pageIndex(), 0);
+    EXPECT_EQ(controller->corpora().size(), 1);
+    EXPECT_EQ(controller->status(), Status::Ready);
+
+    failCatalog = true;
+    appRouteObserver().didPush(above, history);
+    appRouteObserver().didPop(above, history);
+    ASSERT_EVENTUALLY(catalogLoads == before + 2 && controller->status() != Status::Loading, 5000);
+    EXPECT_EQ(controller->status(), Status::Failed);
+    EXPECT_EQ(controller->failureText(),
+              UserFacingErrorMessage::from(std::runtime_error("the book list is unreadable")));
+    controller->dispose();
 }
 
 TEST_F(HistoryPageControllerTest, rangeAndSortRenumberAndOrderTheRows) {
