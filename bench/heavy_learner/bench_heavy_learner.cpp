@@ -418,7 +418,9 @@ TEST_F(HeavyLearner, opensItsPagesWithoutStallsAndFitsInMemory) {
 
     openTool("the review plan", QStringLiteral("/home/review-manager"),
              pageShows(QStringLiteral("review-plan-page"),
-                       {QStringLiteral("review-plan-manager-view")}),
+                       {QStringLiteral("review-plan-guide-view"),
+                        QStringLiteral("review-plan-manager-view"),
+                        QStringLiteral("review-plan-calendar-view")}),
              QStringLiteral("heavy_learner_review_plan.png"));
     openTool("the statistics page", QStringLiteral("/home/learning-statistics"),
              pageShows(QStringLiteral("learning-statistics-page"),

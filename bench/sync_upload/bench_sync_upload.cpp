@@ -120,14 +120,13 @@ int main(int argc, char** argv) {
     // The patch and its encoding alone, over what the upload path diffs: the baseline and the
     // stored data, and the books the answer made dirty.
     int round = 0;
-    std::shared_ptr<const Json> stored;
+    Json target;
     std::optional<Json> baseline;
     std::vector<std::string> keys;
     qint64 patchBytes = 0;
     const corvanta::bench::AlternatedTimes patch = corvanta::bench::alternate(
         kRounds, parse,
         [&] {
-            const Json target{{"corpus_data", *stored}};
             const Json built = corvanta::buildJsonPatch(
                 *baseline, target, corvanta::ShardKeySet(keys.begin(), keys.end()));
             const QString payload =
@@ -138,7 +137,9 @@ int main(int argc, char** argv) {
             // As after an upload: only what this round's answer changes is dirty.
             PracticeDataStorage::clearDirtyShardKeys();
             answerOnce(round++);
-            stored = corvanta::bench::await(PracticeDataStorage::readCorpusData());
+            const std::shared_ptr<const Json> stored =
+                corvanta::bench::await(PracticeDataStorage::readCorpusData());
+            target = Json{{"corpus_data", *stored}};
             baseline = corvanta::bench::await(PracticeDataStorage::readCloudData());
             keys.clear();
             for (const QString& key : PracticeDataStorage::dirtyShardKeys().value_or(QStringList())) {
