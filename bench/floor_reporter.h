@@ -4,7 +4,10 @@
 // kept by name, so that main can print each figure beside its floor from the same run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -41,6 +44,79 @@ inline void printAgainstGoal(const std::string& figure, double value, const char
     }
     std::printf("\n");
     printFigureLine(figure, value, unit, {}, 0, goal);
+}
+
+// The medians of a figure and its floor timed in turns, in ms: on a shared machine a load
+// that comes and goes falls on both alike, which one run of each after the other does not give.
+struct AlternatedTimes {
+    double figureMs = 0;
+    double floorMs = 0;
+    std::vector<double> ratios;  // figure over floor, round by round
+};
+
+inline double medianOf(std::vector<double> values) {
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// `rounds` rounds, each the floor then the figure (the order swapped every other round, so
+// that neither always runs on the caches the other left). `prepare`, untimed, runs at the start
+// of each round, for a figure that needs a fresh input.
+inline AlternatedTimes alternate(int rounds, const std::function<void()>& floor,
+                                 const std::function<void()>& figure,
+                                 const std::function<void()>& prepare = {}) {
+    using Clock = std::chrono::steady_clock;
+    const auto timed = [&](const std::function<void()>& work) {
+        const Clock::time_point start = Clock::now();
+        work();
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    };
+    std::vector<double> floors;
+    std::vector<double> figures;
+    AlternatedTimes times;
+    for (int round = 0; round < rounds; ++round) {
+        if (prepare) {
+            prepare();
+        }
+        double floorMs = 0;
+        double figureMs = 0;
+        if (round % 2 == 0) {
+            floorMs = timed(floor);
+            figureMs = timed(figure);
+        } else {
+            figureMs = timed(figure);
+            floorMs = timed(floor);
+        }
+        floors.push_back(floorMs);
+        figures.push_back(figureMs);
+        times.ratios.push_back(floorMs > 0 ? figureMs / floorMs : 0);
+    }
+    times.floorMs = medianOf(floors);
+    times.figureMs = medianOf(figures);
+    return times;
+}
+
+// "figure: 95.0 ms, floor 40.0 ms, 2.38× (goal ≤ 2.5×; rounds 2.10–2.60×)" and the script's line.
+inline void printAlternated(const std::string& figure, const AlternatedTimes& times,
+                            const std::string& floorFigure, double goal) {
+    const auto [low, high] = std::minmax_element(times.ratios.begin(), times.ratios.end());
+    std::printf("%s: %.2f ms, %s %.2f ms, %.2f×", figure.c_str(), times.figureMs,
+                floorFigure.c_str(), times.floorMs,
+                times.floorMs > 0 ? times.figureMs / times.floorMs : 0.0);
+    if (goal > 0) {
+        std::printf(" (goal ≤ %g×", goal);
+    } else {
+        std::printf(" (");
+    }
+    if (low != times.ratios.end()) {
+        std::printf("%srounds %.2f–%.2f×", goal > 0 ? "; " : "", *low, *high);
+    }
+    std::printf(")\n");
+    printFigureLine(figure, times.figureMs, "ms", floorFigure, times.floorMs, goal);
 }
 
 class FloorReporter : public benchmark::ConsoleReporter {

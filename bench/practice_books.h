@@ -32,6 +32,20 @@ T await(QCoro::Task<T> task) {
     return std::move(*result);
 }
 
+inline void await(QCoro::Task<> task) {
+    bool done = false;
+    QEventLoop loop;
+    auto runner = [&](QCoro::Task<> inner) -> QCoro::Task<> {
+        co_await std::move(inner);
+        done = true;
+        loop.quit();
+    };
+    runner(std::move(task));
+    if (!done) {
+        loop.exec();
+    }
+}
+
 // Book `book`'s chapters, each named under `chapterNameKey`; with a revision, the first word of
 // each section carries it as its answer, so that two revisions differ in every section. With
 // `distinctWords` every word text is unique across books (the same 20 texts repeat otherwise).

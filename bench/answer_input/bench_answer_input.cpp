@@ -1,7 +1,7 @@
-// Keystroke to the next drawn frame, offscreen, at the median and at p99 beside a bare TextInput
-// in the same run. Goal: p99 at most 1.5 times the bare TextInput's. And a 2000-letter answer to
-// a 2000-letter word: checked and marked, pasted into the focus word's field, and a keystroke at
-// its end, each within one frame (16.7 ms).
+// Keystroke to the next drawn frame, offscreen, at the median and at p99 beside a bare TextInput,
+// a keystroke into each in turn. Goal: p99 at most 1.5 times the bare TextInput's. And a
+// 2000-letter answer to a 2000-letter word: checked and marked, pasted into the focus word's
+// field, and a keystroke at its end, each within one frame (16.7 ms).
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -108,29 +109,25 @@ QString articleOf(int tokens) {
     return text.trimmed();
 }
 
-// One keystroke (a committed letter, then its removal) per iteration, each timed to the frame.
-void measure(benchmark::State& state, Scene& scene) {
-    std::vector<double> samples;
-    bool add = true;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        QInputMethodEvent event;
-        if (add) {
-            event.setCommitString(QStringLiteral("x"));
-        } else {
-            event.setCommitString(QString(), -1, 1);
-        }
-        add = !add;
-        QCoreApplication::sendEvent(scene.editor, &event);
-        if (!waitForFrame(scene.window)) {
-            state.SkipWithError("no frame");
-            return;
-        }
-        const double ms = timer.nsecsElapsed() / 1e6;
-        samples.push_back(ms);
-        state.SetIterationTime(ms / 1000.0);
+// One keystroke into the scene's editor (a committed letter, or its removal), timed to the drawn
+// frame; -1 when no frame came.
+double keystroke(Scene& scene, bool add) {
+    QElapsedTimer timer;
+    timer.start();
+    QInputMethodEvent event;
+    if (add) {
+        event.setCommitString(QStringLiteral("x"));
+    } else {
+        event.setCommitString(QString(), -1, 1);
     }
+    QCoreApplication::sendEvent(scene.editor, &event);
+    if (!waitForFrame(scene.window)) {
+        return -1;
+    }
+    return timer.nsecsElapsed() / 1e6;
+}
+
+void recordPercentiles(benchmark::State& state, std::vector<double> samples) {
     std::sort(samples.begin(), samples.end());
     if (!samples.empty()) {
         state.counters["p50_ms"] = samples[samples.size() / 2];
@@ -139,34 +136,42 @@ void measure(benchmark::State& state, Scene& scene) {
     }
 }
 
-void BM_BareTextInput(benchmark::State& state) {
-    auto scene = makeScene(R"(
+// One keystroke (a committed letter, then its removal) per iteration, each timed to the frame.
+void measure(benchmark::State& state, Scene& scene) {
+    std::vector<double> samples;
+    bool add = true;
+    for (auto _ : state) {
+        const double ms = keystroke(scene, add);
+        add = !add;
+        if (ms < 0) {
+            state.SkipWithError("no frame");
+            return;
+        }
+        samples.push_back(ms);
+        state.SetIterationTime(ms / 1000.0);
+    }
+    recordPercentiles(state, std::move(samples));
+}
+
+std::unique_ptr<Scene> makeBareTextInput() {
+    return makeScene(R"(
         import QtQuick
         Rectangle { width: 900; height: 700
             TextInput { objectName: "editor"; width: 300; font.pixelSize: 48; text: "appl" } })",
-                           QStringLiteral("editor"));
-    if (!scene) {
-        state.SkipWithError("scene");
-        return;
-    }
-    measure(state, *scene);
+                     QStringLiteral("editor"));
 }
 
-void BM_FocusWord(benchmark::State& state) {
-    auto scene = makeScene(R"(
+std::unique_ptr<Scene> makeFocusWord() {
+    return makeScene(R"(
         import QtQuick
         import Corvanta.AnswerInput
         Rectangle { width: 900; height: 700
             DoubleLayerInput { width: 300; fontSize: 48; targetText: "apple"; text: "appl" } })",
-                           QStringLiteral("double-layer-editor"));
-    if (!scene) {
-        state.SkipWithError("scene");
-        return;
-    }
-    measure(state, *scene);
+                     QStringLiteral("double-layer-editor"));
 }
 
-void BM_ArticleToken(benchmark::State& state) {
+// The first token's field of a 2000-token article, or null.
+std::unique_ptr<Scene> makeArticleToken() {
     auto scene = makeScene(R"(
         import QtQuick
         import Corvanta.AnswerInput
@@ -176,8 +181,7 @@ void BM_ArticleToken(benchmark::State& state) {
                     id: tokens; objectName: "tokens"; width: 880; viewport: page } } })",
                            QStringLiteral("tokens"));
     if (!scene) {
-        state.SkipWithError("scene");
-        return;
+        return nullptr;
     }
     auto* model = qobject_cast<corvanta::TokenizedDictationInputModel*>(
         scene->editor->property("inputModel").value<QObject*>());
@@ -186,26 +190,39 @@ void BM_ArticleToken(benchmark::State& state) {
     QQuickItem* input = findByName(scene->editor, QStringLiteral("article-double-layer-input-0"));
     scene->editor = input ? findByName(input, QStringLiteral("double-layer-editor")) : nullptr;
     if (!scene->editor) {
-        state.SkipWithError("token");
-        return;
+        return nullptr;
     }
     scene->editor->forceActiveFocus();
-    measure(state, *scene);
+    return scene;
 }
 
 // The article view with a transcript of about 2000 tokens above, typing into the current
-// sentence's tokenized input below.
-void BM_ArticleView(benchmark::State& state) {
-    corvanta::AppProcessingController overlay(std::make_shared<corvanta::testing::NoFrames>(), {});
+// sentence's tokenized input below; the session it shows lives beside it.
+struct ArticleView {
+    corvanta::AppProcessingController overlay{std::make_shared<corvanta::testing::NoFrames>(), {}};
+    int owner = 0;
+    std::unique_ptr<corvanta::DictationSessionController> session;
+    std::unique_ptr<Scene> scene;
+
+    ~ArticleView() {
+        scene.reset();
+        if (session) {
+            session->dispose();
+        }
+    }
+};
+
+std::unique_ptr<ArticleView> makeArticleView() {
+    auto view = std::make_unique<ArticleView>();
     corvanta::DictationSessionEnvironment environment;
-    environment.processing = &overlay;
+    environment.processing = &view->overlay;
     environment.frames = std::make_shared<corvanta::testing::NoFrames>();
     environment.showWarning = [](const QString&) {};
-    int owner = 0;
     corvanta::DictationPageConfiguration configuration;
-    configuration.processingOwner = &owner;
-    corvanta::DictationSessionController session([] { return true; }, configuration, nullptr,
-                                                 environment);
+    configuration.processingOwner = &view->owner;
+    view->session = std::make_unique<corvanta::DictationSessionController>(
+        [] { return true; }, configuration, nullptr, environment);
+    corvanta::DictationSessionController& session = *view->session;
     session.initialize();
     QList<corvanta::WordData> sentences;
     for (const QString& text : articleOf(2000).split(QStringLiteral(". "))) {
@@ -217,27 +234,69 @@ void BM_ArticleView(benchmark::State& state) {
     session.state().setWordList(sentences);
     session.state().modeState->isArticle = true;
     session.state().currentIndex = static_cast<int>(sentences.size()) - 1;
-    auto scene = makeScene(R"(
+    view->scene = makeScene(R"(
         import QtQuick
         import Corvanta.DictationSurfaces
         DictationArticleView { objectName: "article"; width: 900; height: 700 })",
-                           QStringLiteral("article"));
-    if (!scene) {
+                            QStringLiteral("article"));
+    if (!view->scene) {
+        return nullptr;
+    }
+    Scene& scene = *view->scene;
+    scene.editor->setProperty("session", QVariant::fromValue<QObject*>(&session));
+    waitForFrame(scene.window);
+    QQuickItem* input = findByName(scene.editor, QStringLiteral("article-double-layer-input-0"));
+    scene.editor = input ? findByName(input, QStringLiteral("double-layer-editor")) : nullptr;
+    if (!scene.editor) {
+        return nullptr;
+    }
+    scene.editor->forceActiveFocus();
+    return view;
+}
+
+// The three inputs and the bare TextInput, each in its own window, a keystroke into each in
+// turn: a load on the shared machine that comes and goes falls on the floor and the inputs
+// alike, as it would not in four runs one after the other. Each field has the focus of its own
+// window; only the window typed into draws.
+std::vector<double> g_keystrokes[4];
+
+void BM_KeystrokesInTurns(benchmark::State& state) {
+    auto bare = makeBareTextInput();
+    auto focus = makeFocusWord();
+    auto token = makeArticleToken();
+    auto article = makeArticleView();
+    if (!bare || !focus || !token || !article) {
         state.SkipWithError("scene");
         return;
     }
-    scene->editor->setProperty("session", QVariant::fromValue<QObject*>(&session));
-    waitForFrame(scene->window);
-    QQuickItem* input = findByName(scene->editor, QStringLiteral("article-double-layer-input-0"));
-    scene->editor = input ? findByName(input, QStringLiteral("double-layer-editor")) : nullptr;
-    if (!scene->editor) {
-        state.SkipWithError("token");
-        return;
+    Scene* scenes[4] = {bare.get(), focus.get(), token.get(), article->scene.get()};
+    for (std::vector<double>& samples : g_keystrokes) {
+        samples.clear();
     }
-    scene->editor->forceActiveFocus();
-    measure(state, *scene);
-    scene.reset();
-    session.dispose();
+    bool add = true;
+    for (auto _ : state) {
+        double turn = 0;
+        for (int i = 0; i < 4; ++i) {
+            scenes[i]->editor->forceActiveFocus();
+            const double ms = keystroke(*scenes[i], add);
+            if (ms < 0) {
+                state.SkipWithError("no frame");
+                return;
+            }
+            g_keystrokes[i].push_back(ms);
+            turn += ms;
+        }
+        add = !add;
+        state.SetIterationTime(turn / 1000.0);
+    }
+}
+
+double percentile(std::vector<double> samples, int percent) {
+    if (samples.empty()) {
+        return -1;
+    }
+    std::sort(samples.begin(), samples.end());
+    return samples[std::min(samples.size() - 1, samples.size() * percent / 100)];
 }
 
 constexpr int kLongAnswer = 2000;
@@ -359,17 +418,10 @@ BENCHMARK(BM_BareLongTextEdit)->UseManualTime()->Unit(benchmark::kMillisecond)->
 
 // Enough keystrokes that p99 is not one stray sample of a shared machine.
 constexpr int kKeystrokes = 600;
-BENCHMARK(BM_BareTextInput)
+BENCHMARK(BM_KeystrokesInTurns)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kKeystrokes);
-BENCHMARK(BM_FocusWord)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kKeystrokes);
-BENCHMARK(BM_ArticleToken)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kKeystrokes);
-BENCHMARK(BM_ArticleView)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kKeystrokes);
-
-std::string runName(const char* benchmark) {
-    return std::string(benchmark) + "/iterations:" + std::to_string(kKeystrokes) + "/manual_time";
-}
 
 }  // namespace
 
@@ -379,15 +431,27 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     corvanta::bench::FloorReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const std::string bare = runName("BM_BareTextInput");
-    for (const auto& [figure, benchmark] :
-         {std::pair{"focus word keystroke", "BM_FocusWord"},
-          std::pair{"article token keystroke", "BM_ArticleToken"},
-          std::pair{"article view keystroke", "BM_ArticleView"}}) {
-        reporter.printCounterAgainstFloor(std::string(figure) + ", median", runName(benchmark),
-                                          "bare TextInput", bare, "p50_ms", "ms");
-        reporter.printCounterAgainstFloor(std::string(figure) + ", p99", runName(benchmark),
-                                          "bare TextInput", bare, "p99_ms", "ms", 1.5);
+    std::printf("%zu keystrokes into each input, in turns with the bare TextInput\n",
+                g_keystrokes[0].size());
+    const char* const figures[] = {"focus word keystroke", "article token keystroke",
+                                   "article view keystroke"};
+    for (int i = 1; i < 4; ++i) {
+        for (const auto& [suffix, percent, goal] :
+             {std::tuple{", median", 50, 0.0}, std::tuple{", p99", 99, 1.5}}) {
+            const double value = percentile(g_keystrokes[i], percent);
+            const double floor = percentile(g_keystrokes[0], percent);
+            if (value < 0 || floor <= 0) {
+                continue;
+            }
+            const std::string figure = std::string(figures[i - 1]) + suffix;
+            std::printf("%s: %.2f ms, bare TextInput %.2f ms, %.2f×", figure.c_str(), value, floor,
+                        value / floor);
+            if (goal > 0) {
+                std::printf(" (goal ≤ %.1f×)", goal);
+            }
+            std::printf("\n");
+            corvanta::bench::printFigureLine(figure, value, "ms", "bare TextInput", floor, goal);
+        }
     }
     constexpr double kOneFrameMs = 1000.0 / 60.0;
     reporter.printTimeAgainstGoal("2000-letter answer checked and marked", "BM_LongAnswerCheckAndMark",

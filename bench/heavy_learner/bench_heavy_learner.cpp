@@ -9,9 +9,12 @@
 #include "app_end_to_end.h"
 
 #include "floor_reporter.h"
-#include "practice_books.h"
+#include "heavy_learner_data.h"
 #include "ui_thread_watch.h"
 
+#include "pages/personal_vocabulary/editor/view/personal_vocabulary_editor_page_state.h"
+#include "pages/personal_vocabulary/page/personal_vocabulary_controller.h"
+#include "services/personal_vocabulary/stored_personal_corpus_repository.h"
 #include "services/utils/json_parse.h"
 #include "sliced_document_preload.h"
 
@@ -30,38 +33,13 @@
 namespace corvanta {
 namespace {
 
-constexpr int kBooks = 40;
+constexpr int kBooks = bench::kHeavyBooks;
 constexpr double kFrameMs = 16;
 constexpr double kMemoryGoal = 3;
 constexpr int kGlanceMs = 1500;
 
-std::string bookId(int book) {
-    return "heavy_book_" + std::to_string(book);
-}
-
-// The books, each listed as the learner's own with a plan of two sections a day.
-Json heavyLearner() {
-    Json data = Json::object();
-    Json rows = Json::array();
-    Json ids = Json::array();
-    Json plans = Json::array();
-    for (int b = 0; b < kBooks; ++b) {
-        const std::string id = bookId(b);
-        data[id] = bench::makePracticeBook(b, "chapter_name", std::nullopt, true);
-        rows.push_back({{"corpus_name", id},
-                        {"corpus_label", "Heavy Book " + std::to_string(b)},
-                        {"type", "word"},
-                        {"language", "english"},
-                        {"corpus_number", bench::kChapters * bench::kSections},
-                        {"words_number", bench::kChapters * bench::kSections * bench::kWords}});
-        ids.push_back(id);
-        plans.push_back({{"book_id", id}, {"daily_sections", 2}, {"start_date", "2025-03-01"}});
-    }
-    data["corpus_info"] = std::move(rows);
-    data["personal_book_ids"] = std::move(ids);
-    data["learning_plans"] = {{"version", 1}, {"plans", std::move(plans)}};
-    return data;
-}
+using bench::heavyBookId;
+using bench::heavyLearner;
 
 // Bytes the allocator holds for the program, in every arena and in mapped blocks.
 double heapMiB() {
@@ -80,6 +58,33 @@ double residentMiB() {
         }
     }
     return 0;
+}
+
+constexpr int kVocabularyChapters = 40;
+constexpr int kEditorSectionWords = 3000;
+
+// The learner's own vocabulary: 40 chapters of five sections of 20 words, the first section of
+// the first chapter holding 3000 words, which the editor opens.
+std::vector<PersonalChapter> heavyVocabulary() {
+    std::vector<PersonalChapter> chapters;
+    std::size_t next = 0;
+    for (int c = 0; c < kVocabularyChapters; ++c) {
+        std::vector<PersonalTest> sections;
+        for (int t = 0; t < 5; ++t) {
+            std::vector<PersonalWord> words;
+            const int count = c == 0 && t == 0 ? kEditorSectionWords : 20;
+            for (int w = 0; w < count; ++w) {
+                const bench::DemoWord& demo = bench::demoWord(next);
+                PersonalWord word(QString::fromStdString(bench::distinctDemoWord(next++)));
+                word.phonetic = QString::fromStdString(demo.phonetic);
+                word.trans = QString::fromStdString(demo.translation);
+                words.push_back(std::move(word));
+            }
+            sections.emplace_back(QStringLiteral("Section %1").arg(t), std::move(words));
+        }
+        chapters.emplace_back(std::move(sections), QStringLiteral("My Book %1").arg(c));
+    }
+    return chapters;
 }
 
 class HeavyLearner : public AppEndToEnd {
@@ -109,6 +114,29 @@ protected:
                     watch.longestFromSeconds(), watch.longestToSeconds());
         EXPECT_TRUE(reached) << location().toStdString();
         return reached ? stall : -1;
+    }
+
+    // A page of the home tools or a tab is open once `ready` shows inside it: the page is
+    // looked for once, in the whole tree, and the item in the page only from then on, so that
+    // the looks every 20 ms do not walk the other pages' items in the window they measure.
+    std::function<bool()> pageShows(const QString& page, const QStringList& ready) {
+        auto found = std::make_shared<QPointer<QQuickItem>>();
+        return [this, page, ready, found] {
+            if (!*found || !(*found)->isVisible()) {
+                *found = shownOne(page);
+            }
+            if (!*found) {
+                return false;
+            }
+            for (const QString& name : ready) {
+                for (QQuickItem* candidate : testing::findItems(*found, name)) {
+                    if (candidate->isVisible() && candidate->width() > 0) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        };
     }
 
     // Waits for the store's writes of the seeded data to land, so that they fall on no figure.
@@ -194,10 +222,10 @@ TEST_F(HeavyLearner, opensItsPagesWithoutStallsAndFitsInMemory) {
     ASSERT_NO_FATAL_FAILURE(waitForQuietStore());
 
     const QString firstCard =
-        QStringLiteral("word-book-grid-card-") + QString::fromStdString(bookId(0));
+        QStringLiteral("word-book-grid-card-") + QString::fromStdString(heavyBookId(0));
     // The page may make its cards over several frames: it is open once the last one shows too.
     const QString lastCard =
-        QStringLiteral("word-book-grid-card-") + QString::fromStdString(bookId(kBooks - 1));
+        QStringLiteral("word-book-grid-card-") + QString::fromStdString(heavyBookId(kBooks - 1));
     const double planStall =
         longestStallOpening([&] { go(QStringLiteral("/study")); },
                             [&] { return shown(firstCard) && shown(lastCard); });
@@ -257,7 +285,7 @@ TEST_F(HeavyLearner, opensItsPagesWithoutStallsAndFitsInMemory) {
     const double dictationStall = longestStallOpening(
         [&] {
             auto* launcher = new DictationLauncher(window->contentItem());
-            launcher->open(QString::fromStdString(bookId(0)), QStringLiteral("Heavy Book 0"),
+            launcher->open(QString::fromStdString(heavyBookId(0)), QStringLiteral("Heavy Book 0"),
                            {{QStringLiteral("chapterIndex"), 0}, {QStringLiteral("testIndex"), 0}});
         },
         [&] {
@@ -310,6 +338,108 @@ TEST_F(HeavyLearner, opensItsPagesWithoutStallsAndFitsInMemory) {
         }
     }
 
+    // The pages the home's tools open, at the heavy learner's size: its vocabulary of 40
+    // chapters, one section of 3000 words, saved now so that the heap above does not hold it.
+    {
+        StoredPersonalCorpusRepository repository;
+        const auto written =
+            test::awaitOutcome(repository.writeChapters(heavyVocabulary(), true),
+                               std::chrono::minutes(2));
+        ASSERT_TRUE(written.value.value_or(false));
+    }
+    ASSERT_NO_FATAL_FAILURE(waitForQuietStore());
+    std::vector<std::pair<std::string, double>> toolStalls;
+    const auto openTool = [&](const char* figure, const QString& location,
+                              std::function<bool()> shows, const QString& shot) {
+        const double stall = longestStallOpening([&] { go(location); }, std::move(shows));
+        screenshot(shot);
+        toolStalls.emplace_back(figure, stall);
+    };
+    openTool("the home", QStringLiteral("/"),
+             pageShows(QStringLiteral("home-page"), {QStringLiteral("tools-desktop-overview")}),
+             QStringLiteral("heavy_learner_home.png"));
+    QPointer<PersonalVocabularyController> vocabulary;
+    const auto vocabularyShows = pageShows(QStringLiteral("personal-vocabulary-page"),
+                                           {QStringLiteral("p-vocabulary-book-card-menu-button")});
+    openTool("the vocabulary page", QStringLiteral("/vocabulary"),
+             [&] {
+                 if (!vocabulary) {
+                     QQuickItem* page = shownOne(QStringLiteral("personal-vocabulary-page"));
+                     vocabulary = page ? page->property("controller")
+                                             .value<PersonalVocabularyController*>()
+                                       : nullptr;
+                 }
+                 return vocabulary && vocabulary->isLoaded() && !vocabulary->showsLoading() &&
+                        vocabularyShows();
+             },
+             QStringLiteral("heavy_learner_vocabulary.png"));
+
+    // The editor on the 3000-word section, from its card's menu as the learner opens it; the
+    // menu is opened before the watch starts, the tap on "edit" is what it times.
+    double editorStall = -1;
+    if (vocabulary && !vocabulary->manager().chapters().empty()) {
+        const PersonalChapter& first = vocabulary->manager().chapters()[0];
+        const QString book = QStringLiteral("personal-vocabulary-book-card-") +
+                             QString::number(first.screenIdentity());
+        const QString card = QStringLiteral("personal-vocabulary-section-card-") +
+                             QString::number(first.chapterData[0].screenIdentity());
+        if (!shown(card) && shown(book)) {
+            click(book);
+        }
+        ASSERT_TRUE(waitFor([&] { return shown(card); }, 30000)) << card.toStdString();
+        const QString entry = QStringLiteral("personal-section-menu-edit_test");
+        for (int attempt = 0; attempt < 5 && !shownOne(entry); ++attempt) {
+            click(card);
+            waitFor([&] { return shownOne(entry) != nullptr; }, 3000);
+        }
+        ASSERT_TRUE(waitFor([&] { return shownOne(entry) != nullptr; }));
+        QQuickItem* tap = shownOne(entry);
+        ASSERT_TRUE(waitFor([&] {
+            return tap->property("opacity").toDouble() == 1.0 && tap->isEnabled();
+        }));
+        QPointer<PersonalVocabularyEditorPageState> editor;
+        editorStall = longestStallOpening(
+            [&] { testing::clickCentre(window.get(), tap); },
+            [&] {
+                if (!editor) {
+                    QQuickItem* page = shownOne(QStringLiteral("personal-vocabulary-editor-page"));
+                    editor = page ? page->property("pageState")
+                                        .value<PersonalVocabularyEditorPageState*>()
+                                  : nullptr;
+                }
+                return editor && editor->isReady() && editor->rowCount() == kEditorSectionWords;
+            });
+        screenshot(QStringLiteral("heavy_learner_editor.png"));
+        QMetaObject::invokeMethod(router(), "maybePop");
+        ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/vocabulary"); }, 30000))
+            << location().toStdString();
+    }
+    toolStalls.emplace_back("the editor on a 3000-word section", editorStall);
+
+    openTool("the review plan", QStringLiteral("/home/review-manager"),
+             pageShows(QStringLiteral("review-plan-page"),
+                       {QStringLiteral("review-plan-guide-view"),
+                        QStringLiteral("review-plan-manager-view"),
+                        QStringLiteral("review-plan-calendar-view")}),
+             QStringLiteral("heavy_learner_review_plan.png"));
+    openTool("the statistics page", QStringLiteral("/home/learning-statistics"),
+             pageShows(QStringLiteral("learning-statistics-page"),
+                       {QStringLiteral("learning-statistics-metric-0")}),
+             QStringLiteral("heavy_learner_statistics.png"));
+    openTool("the history", QStringLiteral("/home/history"),
+             pageShows(QStringLiteral("history-page"),
+                       {QStringLiteral("history-table"), QStringLiteral("history-selection-empty-state"),
+                        QStringLiteral("history-empty-books")}),
+             QStringLiteral("heavy_learner_history.png"));
+    openTool("the notes list", QStringLiteral("/home/notes"),
+             pageShows(QStringLiteral("learning-notes-page"),
+                       {QStringLiteral("learning-notes-grid"), QStringLiteral("learning-notes-empty-hero")}),
+             QStringLiteral("heavy_learner_notes.png"));
+    openTool("the data backup page", QStringLiteral("/home/data-backup"),
+             pageShows(QStringLiteral("data-backup-page"),
+                       {QStringLiteral("data-backup-local-row-0")}),
+             QStringLiteral("heavy_learner_data_backup.png"));
+
     if (preloaded) {
         bench::printAgainstGoal(
             "longest UI-thread turn, loading the pages' documents on the home after start-up",
@@ -323,6 +453,12 @@ TEST_F(HeavyLearner, opensItsPagesWithoutStallsAndFitsInMemory) {
         if (stall >= 0) {
             bench::printAgainstGoal(std::string("longest UI-thread stall, opening ") + page, stall,
                                     "ms", kFrameMs);
+        }
+    }
+    for (const auto& [page, stall] : toolStalls) {
+        if (stall >= 0) {
+            bench::printAgainstGoal("longest UI-thread stall, opening " + page, stall, "ms",
+                                    kFrameMs);
         }
     }
     const double learnerMiB = heapAfter - heapBefore;

@@ -1,7 +1,10 @@
 // Start-up of the host with its module against a bare Qt Quick window, both on the offscreen
 // platform: time to the native splash's first paint, time to the engine's first frame and peak
 // memory. The two programs start in turns, so a load on the machine falls on both alike; the
-// summary prints each figure beside the bare window's from the same run, with its goal.
+// summary prints each figure beside the bare window's from the same run, with its goal. Both
+// start from a plain copy of the program folder, as an installed program does: a module the
+// linker has just written sits in the page cache in large folios that the start maps whole,
+// which read 10 MiB and more above the start of the same file copied.
 #include <benchmark/benchmark.h>
 
 #include "floor_reporter.h"
@@ -14,6 +17,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -93,8 +98,50 @@ std::optional<StartUp> runOnce(const std::string& program) {
 std::vector<StartUp> g_bare;
 std::vector<StartUp> g_corvanta;
 
+// Copies `from` into `to` file by file with plain reads and writes, keeping each file's mode.
+bool copyFolder(const std::filesystem::path& from, const std::filesystem::path& to) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::create_directories(to, error);
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(from, error)) {
+        const fs::path target = to / fs::relative(entry.path(), from);
+        if (entry.is_directory()) {
+            fs::create_directories(target, error);
+        } else if (entry.is_regular_file()) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::ofstream out(target, std::ios::binary | std::ios::trunc);
+            out << in.rdbuf();
+            if (!out.good()) {
+                return false;
+            }
+            out.close();
+            fs::permissions(target, fs::status(entry.path()).permissions(), error);
+        }
+    }
+    return !error;
+}
+
+// The programs' folder copied once per run, removed at exit.
+const std::string& programFolder() {
+    static const std::string folder = [] {
+        namespace fs = std::filesystem;
+        char pattern[] = "/tmp/corvanta-startup-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        if (made == nullptr || !copyFolder(CORVANTA_BIN_DIR, made)) {
+            return std::string(CORVANTA_BIN_DIR "/");
+        }
+        static const std::string copy = made;
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(copy, ignored);
+        });
+        return copy + "/";
+    }();
+    return folder;
+}
+
 void BM_StartUpInTurns(benchmark::State& state) {
-    const std::string folder = CORVANTA_BIN_DIR "/";
+    const std::string& folder = programFolder();
     for (auto _ : state) {
         const auto bare = runOnce(folder + "bare_quick_window");
         const auto corvanta = runOnce(folder + "corvanta_app");
@@ -108,13 +155,7 @@ void BM_StartUpInTurns(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_StartUpInTurns)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
+BENCHMARK(BM_StartUpInTurns)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 
 template <typename Field>
 std::vector<double> column(const std::vector<StartUp>& runs, Field field) {
@@ -139,8 +180,8 @@ void printAgainstBare(const char* figure, Field field, Field bareField, double s
     for (std::size_t i = 0; i < values.size(); ++i) {
         ratios.push_back(values[i] / floors[i]);
     }
-    const double value = median(values);
-    const double floorValue = median(floors);
+    const double value = corvanta::bench::medianOf(values);
+    const double floorValue = corvanta::bench::medianOf(floors);
     std::printf(
         "%s: corvanta_app %.1f %s, bare window %.1f %s, %.2f× (goal ≤ %.1f×; pairs "
         "%.2f–%.2f×)\n",
@@ -167,7 +208,7 @@ int main(int argc, char** argv) {
     printAgainstBare("native splash first paint", &StartUp::splashSeconds,
                      &StartUp::firstFrameSeconds, 1e3, "ms", 1.2);
     printAgainstBare("engine first frame", &StartUp::firstFrameSeconds, &StartUp::firstFrameSeconds,
-                     1e3, "ms", 2.5);
+                     1e3, "ms", 2.0);
     printAgainstBare("peak memory", &StartUp::peakMiB, &StartUp::peakMiB, 1.0, "MiB", 2.0);
     return 0;
 }

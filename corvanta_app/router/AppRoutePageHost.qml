@@ -28,6 +28,15 @@ Item {
                                                  ? Qt.createComponent(host.page.url, Component.PreferSynchronous)
                                                  : null
 
+    // A location without a page shows the notice, made from its file only then: its kit button
+    // and shadow bring Qt Quick Controls and the graphical effects (with the shader tools),
+    // which the root view's documents would otherwise load and register beside the first frame.
+    readonly property bool showsNotice: !!host.entry && !host.entry.isShell
+                                        && host.page.kind !== "page" && host.page.kind !== "secondary"
+    readonly property var noticeComponent: host.showsNotice
+                                           ? Qt.createComponent(Qt.resolvedUrl("AppRouteNoticePage.qml"))
+                                           : null
+
     AppResponsiveContext {
         id: responsive
         width: host.Window.width > 0 ? host.Window.width : host.width
@@ -68,10 +77,8 @@ Item {
                 case "page":
                 case "secondary":
                     return host.page.component ? host.page.component : host.asynchronousComponent
-                case "invalid":
-                    return invalid
                 default:
-                    return routeError
+                    return host.noticeComponent
                 }
             }
             // The shell by URL: it draws page hosts itself, and types may not depend in a circle.
@@ -89,18 +96,16 @@ Item {
     }
 
     function handOver(page) {
+        if (host.showsNotice && page.objectName === "app-route-notice-page") {
+            if (host.page.kind === "invalid")
+                page.messageKey = "page.state.invalid.returnAndReopen"
+            else
+                page.offersHome = true
+        }
         if (page.hasOwnProperty("routeState") && page.routeState !== host.entry)
             page.routeState = host.entry
         if (page.hasOwnProperty("router") && page.router !== host.router)
             page.router = host.router
     }
 
-    Component {
-        id: invalid
-        AppRouteNoticePage { messageKey: "page.state.invalid.returnAndReopen" }
-    }
-    Component {
-        id: routeError
-        AppRouteNoticePage { offersHome: true }
-    }
 }
