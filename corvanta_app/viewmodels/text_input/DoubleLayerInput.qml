@@ -19,7 +19,7 @@ FocusScope {
     property bool hideHintWhileFocused: true
     property real minWidth: 0
     property real maxUnderlineWidth: 0
-    property color matchColour: TesseraThemeProvider.data.primaryColor
+    property color matchColour: "#5B6CFF"
     property color textColour: "#1F1F2E"
     property color mutedTextColour: "#7B7F8F"
     property alias submitOnEditingComplete: inputState.submitOnEditingComplete

@@ -371,7 +371,7 @@ TEST_F(MainShellView, loginButtonOpensTheAccountCentreOnceItIsThere) {
 }
 
 // GIVEN the wrong words, their export, a review page and a tool without an entry WHEN each
-// is shown THEN the rail highlights the entry the learner is in.
+// is shown THEN the rail highlights the entry the learner is in, and none for the tool.
 TEST_F(MainShellView, railHighlightsTheDestinationShown) {
     session = {.hasUser = true};
     show(1280, 800);
@@ -386,7 +386,7 @@ TEST_F(MainShellView, railHighlightsTheDestinationShown) {
         {"/home/words-card", 6},
         {"/home/wrong-word-export", 6},
         {"/home/review-calendar", 4},
-        {"/home/data-backup", 0},
+        {"/home/data-backup", -1},
     };
     for (const auto& row : rows) {
         router->go(row.location);
