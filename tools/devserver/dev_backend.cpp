@@ -381,6 +381,7 @@ void DevBackend::installGeneratedBooks() {
                          qPrintable(name));
             continue;
         }
+        indexBookSentences(book);
         const QString target = QStringLiteral("books/") + safeLeafName(name);
         QFile current(QDir(m_store.root()).filePath(target));
         if (current.open(QIODevice::ReadOnly) && current.readAll() == bytes) {
