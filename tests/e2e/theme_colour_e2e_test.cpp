@@ -77,6 +77,24 @@ TEST_F(ThemeColourEndToEnd, thePickedColourHoldsOverARestart) {
     const QColor drawn = drawnBelowCentre(play);
     EXPECT_TRUE(drawn.green() > drawn.blue() && drawn.green() > drawn.red())
         << "the play button is drawn in " << drawn.name().toStdString();
+    QQuickItem* bar = shownOne(QStringLiteral("dictation-wide-progress-bar"));
+    QQuickItem* fill = bar ? testing::findItem(bar, QStringLiteral("p-progress-fill")) : nullptr;
+    ASSERT_TRUE(fill);
+    EXPECT_EQ(fill->property("color").value<QColor>().rgba(), kGreen);
+
+    // The wrong-words page's filter and sort links.
+    ASSERT_NO_FATAL_FAILURE(givenWrongAnswers());
+    click(QStringLiteral("dictation-back-button"));
+    ASSERT_TRUE(waitFor([&] { return location() != QStringLiteral("/dictation"); }, 30000));
+    ASSERT_NO_FATAL_FAILURE(clickRailEntry(6, QStringLiteral("/home/words-card")));
+    for (const char* link : {"wrong-words-filter-button", "wrong-words-sort-button"}) {
+        QQuickItem* button = nullptr;
+        ASSERT_TRUE(waitFor([&] { return (button = shownOne(QLatin1String(link))) != nullptr; },
+                            30000))
+            << link;
+        EXPECT_EQ(button->property("foreground").value<QColor>().rgba(), kGreen) << link;
+    }
+    screenshot(QStringLiteral("theme_colour_wrong_words.png"));
 }
 
 }  // namespace
