@@ -1,11 +1,16 @@
 #include "theme_controller.h"
 
+#include "preference_store.h"
+
 #include <QGuiApplication>
 #include <QPalette>
 #include <QQmlEngine>
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace corvanta {
 
@@ -23,6 +28,45 @@ ThemeController::ThemeController(QObject* parent) : QObject(parent) {
     updateDesign();
 }
 
+namespace {
+
+QString modeName(ThemeController::ThemeMode mode) {
+    switch (mode) {
+        case ThemeController::ThemeMode::System:
+            return QStringLiteral("system");
+        case ThemeController::ThemeMode::Dark:
+            return QStringLiteral("dark");
+        case ThemeController::ThemeMode::Light:
+            break;
+    }
+    return QStringLiteral("light");
+}
+
+std::optional<ThemeController::ThemeMode> modeNamed(const QString& name) {
+    for (const auto mode : {ThemeController::ThemeMode::System, ThemeController::ThemeMode::Light,
+                            ThemeController::ThemeMode::Dark}) {
+        if (modeName(mode) == name) {
+            return mode;
+        }
+    }
+    return std::nullopt;
+}
+
+// "#AARRGGBB", opaque only: the colours offered are.
+std::optional<QColor> storedColor(const QString& text) {
+    static const QRegularExpression form(QStringLiteral("^#[0-9A-Fa-f]{8}$"));
+    if (!form.match(text).hasMatch()) {
+        return std::nullopt;
+    }
+    const QColor color = QColor::fromString(text);
+    if (!color.isValid() || color.alpha() != 255) {
+        return std::nullopt;
+    }
+    return color;
+}
+
+}  // namespace
+
 ThemeController* ThemeController::instance() {
     static ThemeController* controller = new ThemeController(nullptr);
     return controller;
@@ -39,6 +83,9 @@ void ThemeController::setThemeMode(ThemeMode mode) {
         return;
     }
     m_themeMode = mode;
+    if (m_store) {
+        m_store->setString(QString::fromLatin1(kModeKey), modeName(mode));
+    }
     Q_EMIT themeModeChanged();
     updateDesign();
 }
@@ -48,6 +95,10 @@ void ThemeController::setPrimaryColor(const QColor& color) {
         return;
     }
     m_primaryColor = QColor::fromRgba(color.rgba());
+    if (m_store) {
+        m_store->setString(QString::fromLatin1(kPrimaryColorKey),
+                           m_primaryColor.name(QColor::HexArgb));
+    }
     Q_EMIT primaryColorChanged();
     updateDesign();
 }
@@ -61,6 +112,9 @@ void ThemeController::setScale(double value) {
         return;
     }
     m_scale = clamped;
+    if (m_store) {
+        m_store->setDouble(QString::fromLatin1(kScaleKey), m_scale);
+    }
     Q_EMIT scaleChanged();
 }
 
@@ -71,6 +125,23 @@ void ThemeController::setPlatformDark(bool dark) {
     m_platformDark = dark;
     Q_EMIT platformDarkChanged();
     updateDesign();
+}
+
+void ThemeController::restoreChoicesFrom(PreferenceStore& store) {
+    // Read before the store is kept, so that restoring writes nothing back.
+    m_store = nullptr;
+    if (const auto mode = modeNamed(store.getString(QString::fromLatin1(kModeKey)).value_or(
+            QString()))) {
+        setThemeMode(*mode);
+    }
+    if (const auto color = storedColor(
+            store.getString(QString::fromLatin1(kPrimaryColorKey)).value_or(QString()))) {
+        setPrimaryColor(*color);
+    }
+    if (const auto scale = store.getDouble(QString::fromLatin1(kScaleKey))) {
+        setScale(*scale);
+    }
+    m_store = &store;
 }
 
 AppThemeFamily ThemeController::configuredThemeFamily(const QColor& primaryColor) const {

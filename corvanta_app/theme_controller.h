@@ -12,6 +12,8 @@ class QJSEngine;
 
 namespace corvanta {
 
+class PreferenceStore;
+
 // A named pair of design themes.
 class AppThemeFamily {
     Q_GADGET
@@ -30,8 +32,9 @@ public:
     AppDesignTheme dark;
 };
 
-// The theme choices of the running process. Nothing is stored: every run starts in light mode
-// with the accent 0xFF6366F1 and the text scale 1.0.
+// The theme choices: light mode, the accent 0xFF6366F1 and the text scale 1.0 until the learner
+// picks others. The shared instance keeps the picks in the preferences once the start-up has
+// restored them, so that they hold over a restart as the interface language does.
 class ThemeController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -75,6 +78,14 @@ public:
     Q_INVOKABLE void setScale(double value);
     void setPlatformDark(bool dark);
 
+    // Takes the choices stored in `store` (a stored value that does not read is skipped) and
+    // writes every later change there. The store outlives the controller.
+    void restoreChoicesFrom(PreferenceStore& store);
+
+    static constexpr const char* kModeKey = "corvanta_theme_mode";
+    static constexpr const char* kPrimaryColorKey = "corvanta_theme_primary_color";
+    static constexpr const char* kScaleKey = "corvanta_theme_scale";
+
     // The "purple" family with the accent laid into both forms.
     Q_INVOKABLE corvanta::AppThemeFamily configuredThemeFamily(const QColor& primaryColor) const;
 
@@ -100,6 +111,7 @@ private:
     double m_scale = 1.0;
     bool m_platformDark = false;
     AppDesignTheme m_design;
+    PreferenceStore* m_store = nullptr;
 };
 
 }  // namespace corvanta

@@ -6,9 +6,11 @@
 #include "services/utils/detached_task.h"
 #include "l10n/uii18n.h"
 #include "locale_controller.h"
+#include "theme_controller.h"
 #include "router/app_route_pages.h"
 #include "router/app_router.h"
 #include "secure_store.h"
+#include "services/storage/app_preferences.h"
 #include "services/auth/app_startup_progress.h"
 #include "services/auth/auth_session_controller.h"
 #include "services/backend/backend_api.h"
@@ -106,6 +108,8 @@ void AppRouterController::runStartup() {
     steps.startAppUpdate = [] { startDetached(initializeAppUpdateAtStartup()); };
     steps.initializeLocale = []() -> QCoro::Task<> {
         co_await LocaleController::instance()->initialize();
+        // The theme the learner picked, before the first page draws.
+        ThemeController::instance()->restoreChoicesFrom(appPreferenceStore());
     };
     steps.initializeTexts = []() -> QCoro::Task<> { co_await UiI18n::initialize(); };
     steps.setCrashPhase = [](const QString& phase) { CrashReporter::instance().setPhase(phase); };

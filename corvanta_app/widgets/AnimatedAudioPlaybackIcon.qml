@@ -53,7 +53,7 @@ Item {
             to: 1
             duration: AppDesignTokens.audioVolumeCycleMs
             loops: Animation.Infinite
-            running: root.playing
+            running: root.playing && volume.visible
         }
         Connections {
             target: root

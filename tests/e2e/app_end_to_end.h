@@ -119,6 +119,18 @@ protected:
         ASSERT_TRUE(shown(shownName)) << shownName.toStdString();
     }
 
+    // Taps the main rail's entry `index` until the router is at `path`: a tap during the
+    // layout's settling is lost.
+    void clickRailEntry(int index, const QString& path) {
+        const QString entry = QStringLiteral("p-sidebar-navigation-item-%1").arg(index);
+        ASSERT_TRUE(waitFor([&] { return shown(entry); })) << entry.toStdString();
+        for (int attempt = 0; attempt < 5 && location() != path; ++attempt) {
+            click(entry);
+            waitFor([&] { return location() == path; }, 3000);
+        }
+        ASSERT_EQ(location(), path);
+    }
+
     // Opens the menu behind `menuButton` until its item `itemName` shows. The button may still
     // be sliding in when first clicked, and a click that lands on it then is lost.
     void openMenuTo(const QString& menuButton, const QString& itemName) {
@@ -615,6 +627,17 @@ protected:
         ASSERT_NO_FATAL_FAILURE(waitForPracticeAudioPrepared());
     }
 
+    // Pauses the running practice with its play button, tapped until the flow holds.
+    void pauseThePractice() {
+        const QString play = QStringLiteral("dictation-bottom-play-button");
+        ASSERT_TRUE(waitFor([&] { return shown(play); }));
+        for (int attempt = 0; attempt < 5 && !state()->isPracticeFlowPaused(); ++attempt) {
+            click(play);
+            waitFor([&] { return state()->isPracticeFlowPaused(); }, 3000);
+        }
+        ASSERT_TRUE(state()->isPracticeFlowPaused());
+    }
+
     // Starting the practice prepares its audio behind the section's blocking overlay, which
     // takes the clicks meant for the page until the first words have loaded.
     void waitForPracticeAudioPrepared() {
@@ -912,6 +935,12 @@ protected:
             return history->property("totalCount").toInt() == wrongAnswers;
         })) << history->property("totalCount").toInt();
         screenshot(shot.arg(QStringLiteral("wrong_words")));
+    }
+
+    // The requests the stand-in had nothing for, from its log: what a learner's way through the
+    // demo asks for should all be there.
+    QStringList requestsTheStandInCouldNotAnswer() {
+        return server.outputLines().filter(QStringLiteral("-> 404"));
     }
 
     void screenshot(const QString& fileName) {

@@ -48,6 +48,9 @@ protected:
             }
             EXPECT_TRUE(seen.isEmpty()) << "QML warnings:\n"
                                         << seen.join(QLatin1Char('\n')).toStdString();
+            const QStringList missing = requestsTheStandInCouldNotAnswer();
+            EXPECT_TRUE(missing.isEmpty()) << "asked the stand-in for what it has not:\n"
+                                           << missing.join(QLatin1Char('\n')).toStdString();
         }
         VocabularyEndToEnd::TearDown();
         warnings.reset();

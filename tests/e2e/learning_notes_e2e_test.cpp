@@ -390,5 +390,28 @@ TEST_F(LearningNotesEndToEnd, myNotesFromTheHomeOverviewSearchEditGuardAndDelete
     screenshot(QStringLiteral("learning_notes_e2e_back_narrow.png"));
 }
 
+// GIVEN a note of the demo account WHEN the learner opens it from the notes list, reached by
+// the rail, on a window where the editor is a page of its own THEN the rail still marks the
+// notes, not Home.
+TEST_F(LearningNotesEndToEnd, theRailMarksTheNotesWhileTheEditorPageShows) {
+    ASSERT_TRUE(kWebEngineInitialised);
+    ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+    window->resize(1280, 800);
+    ASSERT_NO_FATAL_FAILURE(givenNotes({{"apple", "<p>a red apple</p>"}}));
+    const QString notesEntry = QStringLiteral("p-sidebar-navigation-item-7");
+    ASSERT_NO_FATAL_FAILURE(clickRailEntry(7, QStringLiteral("/home/notes")));
+    ASSERT_TRUE(waitFor([&] { return cardOf(QStringLiteral("apple")) == 1; }, 30000));
+    ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("learning-note-edit-1")));
+    ASSERT_TRUE(waitFor([&] { return location().contains(QStringLiteral("learning-note-editor")); }, 30000))
+        << location().toStdString();
+    EXPECT_TRUE(waitFor([&] {
+        QQuickItem* notes = shownOne(notesEntry);
+        QQuickItem* home = shownOne(QStringLiteral("p-sidebar-navigation-item-0"));
+        return notes && home && notes->property("selected").toBool() &&
+               !home->property("selected").toBool();
+    }));
+    screenshot(QStringLiteral("learning_notes_e2e_editor_rail.png"));
+}
+
 }  // namespace
 }  // namespace corvanta

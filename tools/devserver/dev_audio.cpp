@@ -289,6 +289,7 @@ QFuture<QHttpServerResponse> serveWordAudio(const std::shared_ptr<AudioState>& s
     const QStringList parts = encodedPath.split(QLatin1Char('/'));
     // "", "brimwell", "audios", locale, voice, name
     if (parts.size() != 6 || !parts[5].endsWith(QLatin1String(".mp3"))) {
+        printLine(QStringLiteral("GET %1 on %2 -> 404").arg(encodedPath, host));
         return ready(QHttpServerResponse(Status::NotFound));
     }
     const QString locale = QUrl::fromPercentEncoding(parts[3].toUtf8());
@@ -297,6 +298,7 @@ QFuture<QHttpServerResponse> serveWordAudio(const std::shared_ptr<AudioState>& s
     name.chop(4);
     const QString text = spokenTextOfName(QUrl::fromPercentEncoding(name.toUtf8()).trimmed());
     if (text.isEmpty() || text.size() > kMaxSpokenText) {
+        printLine(QStringLiteral("GET %1 on %2 -> 404").arg(encodedPath, host));
         return ready(QHttpServerResponse(Status::NotFound));
     }
     const bool asWav = hook && hook->wav;

@@ -381,6 +381,7 @@ void DevBackend::installGeneratedBooks() {
                          qPrintable(name));
             continue;
         }
+        indexBookSentences(book);
         const QString target = QStringLiteral("books/") + safeLeafName(name);
         QFile current(QDir(m_store.root()).filePath(target));
         if (current.open(QIODevice::ReadOnly) && current.readAll() == bytes) {
@@ -443,6 +444,13 @@ void DevBackend::registerRoutes() {
     }
     registerSpeechToText();
     registerWordBookPdf();
+    // A request no route takes is said in the log, as the routes' own refusals are.
+    m_server.setMissingHandler([](const QHttpServerRequest& request,
+                                  QHttpServerResponder&& responder) {
+        printLine(QStringLiteral("%1 -> 404 (no such route)")
+                      .arg(request.url().path(QUrl::FullyEncoded)));
+        responder.write(QHttpServerResponder::StatusCode::NotFound);
+    });
     m_devices.registerPublicRoutes(m_server);
     // Section word files, on whichever host name the audio hosts use.
     m_server.route(QStringLiteral("/brimwell/corpus_files/<arg>"), QHttpServerRequest::Method::Get,

@@ -1,5 +1,8 @@
 #include "dev_dictionary.h"
 
+#include <QMutex>
+#include <QMutexLocker>
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -136,6 +139,47 @@ DevJson lookUp(const DictionaryState& state, const QString& query) {
 
 }  // namespace
 
+namespace {
+
+// The served books' sentences: written at start-up, read on the server's threads.
+QMutex g_bookSentencesLock;
+QHash<QString, QString> g_bookSentences;
+
+QString speechDigest(const QString& speech) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash(speech.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+void collectSentences(const DevJson& node, QHash<QString, QString>& into, int depth) {
+    constexpr int kMaxDepth = 32;
+    if (depth > kMaxDepth) {
+        return;
+    }
+    if (node.is_object()) {
+        const auto sentence = node.find("sentence");
+        if (sentence != node.end() && sentence->is_string()) {
+            const QString speech = speechText(QString::fromStdString(sentence->get<std::string>()));
+            if (!speech.isEmpty()) {
+                into.insert(speechDigest(speech), speech);
+            }
+        }
+    }
+    if (node.is_object() || node.is_array()) {
+        for (const DevJson& child : node) {
+            collectSentences(child, into, depth + 1);
+        }
+    }
+}
+
+}  // namespace
+
+void indexBookSentences(const DevJson& book) {
+    QHash<QString, QString> found;
+    collectSentences(book, found, 0);
+    const QMutexLocker lock(&g_bookSentencesLock);
+    g_bookSentences.insert(found);
+}
+
 QString sampleSentenceForDigest(const QString& digest) {
     static const QHash<QString, QString> byDigest = [] {
         QHash<QString, QString> index;
@@ -151,7 +195,12 @@ QString sampleSentenceForDigest(const QString& digest) {
         }
         return index;
     }();
-    return byDigest.value(digest.toLower());
+    const QString key = digest.toLower();
+    if (const auto found = byDigest.constFind(key); found != byDigest.constEnd()) {
+        return *found;
+    }
+    const QMutexLocker lock(&g_bookSentencesLock);
+    return g_bookSentences.value(key);
 }
 
 void registerDictionaryRoutes(QHttpServer& server, const QString& demoDir, bool testHooks,
@@ -159,7 +208,9 @@ void registerDictionaryRoutes(QHttpServer& server, const QString& demoDir, bool 
     auto state = std::make_shared<DictionaryState>();
     const QDir books(demoDir + QStringLiteral("/books"));
     for (const QString& name : books.entryList({QStringLiteral("*.json")}, QDir::Files)) {
-        collectWords(readJsonFile(books.filePath(name)), *state);
+        const DevJson book = readJsonFile(books.filePath(name));
+        collectWords(book, *state);
+        indexBookSentences(book);
     }
     for (const DevJson& record : sampleSentences()) {
         const QString sentence = text(record, "sentence").trimmed();

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "dev_state_store.h"
+
 class QHttpServer;
 
 namespace corvanta::devserver {
@@ -17,7 +19,11 @@ class DevServiceCalls;
 void registerDictionaryRoutes(QHttpServer& server, const QString& demoDir, bool testHooks,
                               std::shared_ptr<DevServiceCalls> calls);
 
-// The corpus sentences by the lower-case MD5 of their speech text, for the sentence audio names.
+// The corpus sentences and the served word books' example sentences by the lower-case MD5 of
+// their speech text, for the sentence audio names.
 QString sampleSentenceForDigest(const QString& digest);
+
+// Takes the example sentences of a word book the stand-in serves into the digests above.
+void indexBookSentences(const DevJson& book);
 
 }  // namespace corvanta::devserver

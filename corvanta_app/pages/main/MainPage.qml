@@ -31,6 +31,12 @@ Item {
         id: layoutState
         width: root.width
         location: root.branchTop ? root.branchTop.location : ""
+        branchLocations: {
+            if (!root.router)
+                return []
+            const entries = root.router.branchEntries[Math.max(0, root.router.currentBranchIndex)]
+            return entries ? entries.map(entry => entry.location) : []
+        }
         hidePrimaryNavigation: !!root.branchTop
                                && MainPageRouteOptions.hidePrimaryNavigationFor(root.branchTop)
         hideMobileBottomNavigation: !!root.branchTop
@@ -146,12 +152,14 @@ Item {
                             MainPageLoginButton {
                                 visible: !root.signedIn
                                 extended: layoutState.railExtended
+                                current: layoutState.accountSelected
                                 onTap: accountActions.openAccountCentreForGuest()
                             }
                             MainPageAccountMenuButton {
                                 visible: root.signedIn
                                 email: root.session ? root.session.currentEmail : ""
                                 extended: layoutState.railExtended
+                                current: layoutState.accountSelected
                                 onActionSelected: action => accountActions.handle(action, root)
                             }
                         }

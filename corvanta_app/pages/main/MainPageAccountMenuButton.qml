@@ -9,6 +9,8 @@ AccountMenuPopup {
 
     property string email: ""
     property bool extended: false
+    // Marked while one of the account's pages shows.
+    property bool current: false
     readonly property string displayName: AccountMenuRules.displayName(root.email)
 
     signal actionSelected(int action)
@@ -17,8 +19,9 @@ AccountMenuPopup {
 
     child: PSidebarNavigationItem {
         icon: 62825
+        objectName: "main-page-account-button-entry"
         plainLabel: root.displayName
-        selected: false
+        selected: root.current
         extended: root.extended
         plainTooltip: root.extended ? undefined : root.displayName
         implicitHeight: root.extended ? 64 : 52
@@ -28,7 +31,7 @@ AccountMenuPopup {
                 textFormat: Text.PlainText
                 font.bold: true
                 font.pixelSize: AppFontSizes.s15
-                color: AppDesignTheme.textPrimary
+                color: root.current ? AppDesignTheme.primary : AppDesignTheme.textPrimary
                 elide: Text.ElideRight
                 maximumLineCount: 1
             }

@@ -7,7 +7,9 @@ PSidebarNavigationItem {
     objectName: "main-page-login-button"
     icon: 62825
     label: UiTexts.tr("accountCenter.label")
-    selected: false
+    // Marked while the account centre shows.
+    property bool current: false
+    selected: current
     tooltip: extended ? undefined : label
     height: 52
     Accessible.role: Accessible.Button

@@ -119,6 +119,38 @@ int mainPageSelectedDesktopIndex(const QString& path) {
     return 0;
 }
 
+MainPageRailSelection mainPageRailSelection(const QStringList& branchPaths) {
+    // The account menu's pages, pushed over whatever page was shown.
+    static const QStringList accountPages = {QStringLiteral("settings.label"),
+                                             QStringLiteral("help-center")};
+    static const QStringList toolsWithoutEntry = {
+        QStringLiteral("/home/learning-statistics"),
+        QStringLiteral("/home/pdf-word-book"),
+        QStringLiteral("/home/data-backup"),
+    };
+    for (auto at = branchPaths.crbegin(); at != branchPaths.crend(); ++at) {
+        QString path = *at;
+        const qsizetype secondary = path.indexOf(QStringLiteral("/secondary/"));
+        if (secondary >= 0) {
+            if (accountPages.contains(path.mid(path.lastIndexOf(u'/') + 1))) {
+                return {-1, true};
+            }
+            if (secondary == 0) {
+                continue;  // the page below tells
+            }
+            path.truncate(secondary);
+        }
+        if (path == QStringLiteral("/profile") || path.startsWith(QStringLiteral("/profile/"))) {
+            return {-1, true};
+        }
+        if (toolsWithoutEntry.contains(path)) {
+            return {-1, false};
+        }
+        return {mainPageSelectedDesktopIndex(path), false};
+    }
+    return {mainPageSelectedDesktopIndex(branchPaths.value(branchPaths.size() - 1)), false};
+}
+
 std::optional<int> mainPageSwipeTarget(double distance, double velocity, int currentBranch) {
     int sign = 0;
     if (std::abs(distance) >= MainPageLayoutState::kSwipeDistance) {
@@ -153,7 +185,29 @@ void MainPageLayoutState::setLocation(const QString& location) {
         return;
     }
     m_location = location;
+    updateSelection();
     emit changed();
+}
+
+void MainPageLayoutState::setBranchLocations(const QStringList& locations) {
+    if (m_branchLocations == locations) {
+        return;
+    }
+    m_branchLocations = locations;
+    updateSelection();
+    emit changed();
+}
+
+void MainPageLayoutState::updateSelection() {
+    QStringList paths;
+    for (const QString& location : m_branchLocations) {
+        paths << appLocationPath(location);
+    }
+    // The stack as last read may lag a location set on its own.
+    if (paths.isEmpty() || paths.constLast() != appLocationPath(m_location)) {
+        paths << appLocationPath(m_location);
+    }
+    m_selection = mainPageRailSelection(paths);
 }
 
 void MainPageLayoutState::setHidePrimaryNavigation(bool hide) {
@@ -189,10 +243,6 @@ MainPageLayoutState::Layout MainPageLayoutState::layout() const {
 
 bool MainPageLayoutState::railExtended() const {
     return m_expandedOverride.value_or(m_width >= kExtendedFrom);
-}
-
-int MainPageLayoutState::selectedDesktopIndex() const {
-    return mainPageSelectedDesktopIndex(appLocationPath(m_location));
 }
 
 bool MainPageLayoutState::showBottomBar() const {

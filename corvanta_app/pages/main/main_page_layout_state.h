@@ -5,6 +5,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
@@ -50,6 +51,21 @@ const QList<MainPageMobileItem>& mainPageMobileItems();
 // The rail entry for a path: the first item whose path is selectedDesktopPath(path), else 0.
 int mainPageSelectedDesktopIndex(const QString& path);
 
+// What the rail marks for the page shown: one of its entries (or none, -1), or the account
+// entry at its foot.
+struct MainPageRailSelection {
+    int index = 0;
+    bool account = false;
+
+    bool operator==(const MainPageRailSelection&) const = default;
+};
+
+// The mark for the page on top of a branch's stack, given the paths of its pages from the root
+// up. The account's pages mark the account entry; a tool page without an entry of its own
+// marks none rather than Home; a page pushed over another (a "/secondary/" path, which does not
+// name what it was pushed from) keeps the mark of the page below it.
+MainPageRailSelection mainPageRailSelection(const QStringList& branchPaths);
+
 // The branch a finished swipe across the bottom-bar pages moves to, or none: 56 px of drag
 // or 700 px/s decide its direction; leftwards is the next branch.
 std::optional<int> mainPageSwipeTarget(double distance, double velocity, int currentBranch);
@@ -60,6 +76,9 @@ class MainPageLayoutState : public QObject {
     QML_ELEMENT
     Q_PROPERTY(double width READ width WRITE setWidth NOTIFY changed)
     Q_PROPERTY(QString location READ location WRITE setLocation NOTIFY changed)
+    // The locations of the current branch's pages from its root up; the last is `location`.
+    Q_PROPERTY(QStringList branchLocations READ branchLocations WRITE setBranchLocations NOTIFY
+                   changed)
     Q_PROPERTY(bool hidePrimaryNavigation READ hidePrimaryNavigation WRITE setHidePrimaryNavigation
                    NOTIFY changed)
     Q_PROPERTY(bool hideMobileBottomNavigation READ hideMobileBottomNavigation WRITE
@@ -69,6 +88,7 @@ class MainPageLayoutState : public QObject {
     Q_PROPERTY(bool railExtended READ railExtended NOTIFY changed)
     Q_PROPERTY(double railWidth READ railWidth NOTIFY changed)
     Q_PROPERTY(int selectedDesktopIndex READ selectedDesktopIndex NOTIFY changed)
+    Q_PROPERTY(bool accountSelected READ accountSelected NOTIFY changed)
     Q_PROPERTY(bool showBottomBar READ showBottomBar NOTIFY changed)
     Q_PROPERTY(QVariantList desktopItems READ desktopItems NOTIFY itemsChanged)
     Q_PROPERTY(QVariantList mobileItems READ mobileItems NOTIFY itemsChanged)
@@ -92,6 +112,8 @@ public:
     void setWidth(double width);
     QString location() const { return m_location; }
     void setLocation(const QString& location);
+    QStringList branchLocations() const { return m_branchLocations; }
+    void setBranchLocations(const QStringList& locations);
     bool hidePrimaryNavigation() const { return m_hidePrimary; }
     void setHidePrimaryNavigation(bool hide);
     bool hideMobileBottomNavigation() const { return m_hideBottom; }
@@ -102,7 +124,8 @@ public:
     Layout layout() const;
     bool railExtended() const;
     double railWidth() const { return railExtended() ? kRailExtendedWidth : kRailCollapsedWidth; }
-    int selectedDesktopIndex() const;
+    int selectedDesktopIndex() const { return m_selection.index; }
+    bool accountSelected() const { return m_selection.account; }
     bool showBottomBar() const;
     QVariantList desktopItems() const;
     QVariantList mobileItems() const;
@@ -128,7 +151,11 @@ private:
     MonotonicVelocityTracker::Time swipeTime() const;
 
     double m_width = 0;
+    void updateSelection();
+
     QString m_location;
+    QStringList m_branchLocations;
+    MainPageRailSelection m_selection;
     bool m_hidePrimary = false;
     bool m_hideBottom = false;
     int m_currentBranch = 0;

@@ -1,7 +1,8 @@
 import QtQuick
 
 // The caret drawn while the section recorder types: on for 530 ms, off for 530 ms, and on
-// again from the start whenever the text it follows changes.
+// again from the start whenever the text it follows changes. A timer flips it, so that the
+// window draws twice a blink rather than every frame an animation would.
 Item {
     id: root
 
@@ -10,13 +11,16 @@ Item {
     property color colour: "#5B6CFF"
     property string followedText
 
-    // Driven from 0 to 1 every 1060 ms; the bar shows below 0.5.
-    property real phase: 0
+    property bool lit: true
 
     implicitWidth: caretWidth + 2
     implicitHeight: caretHeight
 
-    onFollowedTextChanged: blink.restart()
+    onFollowedTextChanged: {
+        root.lit = true
+        blink.restart()
+    }
+    onVisibleChanged: root.lit = true
 
     Rectangle {
         objectName: "simulated-blinking-caret"
@@ -25,15 +29,14 @@ Item {
         height: root.caretHeight
         radius: width / 2
         color: root.colour
-        visible: root.phase < 0.5
+        visible: root.lit
     }
 
-    NumberAnimation on phase {
+    Timer {
         id: blink
-        from: 0
-        to: 1
-        duration: 1060
-        loops: Animation.Infinite
+        interval: 530
+        repeat: true
         running: root.visible
+        onTriggered: root.lit = !root.lit
     }
 }

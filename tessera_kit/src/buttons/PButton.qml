@@ -227,6 +227,7 @@ PButtonBase {
             anchors.centerIn: parent
             active: root.loading
             sourceComponent: PIcon {
+                id: loadingIcon
                 objectName: "p-button-loading-icon"
                 glyph: "sync"
                 size: root.iconPixelSize
@@ -236,6 +237,7 @@ PButtonBase {
                     to: 360
                     duration: 900
                     loops: Animation.Infinite
+                    running: loadingIcon.visible
                 }
             }
         }

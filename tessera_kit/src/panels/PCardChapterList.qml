@@ -17,24 +17,34 @@ Column {
         delegate: Column {
             id: chapter
             required property PArticleChapterData modelData
-            width: root.width
+            width: root ? root.width : 0
+
+            // The list's settings come in through the delegate, guarded: while a card is torn
+            // down its delegates' bindings can run once more after the list itself is gone.
+            readonly property real titleSize: root ? root.titleSize : 15
+            readonly property real titleLineHeight: root ? root.titleLineHeight : 1
+            readonly property real titleTopPadding: root ? root.titleTopPadding : 0
+            readonly property real titleBottomPadding: root ? root.titleBottomPadding : 0
+            readonly property real maxWidth: root ? root.maxWidth : 1
+            readonly property real sectionPadding: root ? root.sectionPadding : 0
 
             Item {
-                visible: PCardRules.chapterTitleVisible(chapter.modelData.title)
+                readonly property bool shown: PCardRules.chapterTitleVisible(chapter.modelData.title)
+                visible: shown
                 width: chapter.width
-                height: visible ? title.implicitHeight + root.titleTopPadding
-                                  + root.titleBottomPadding : 0
+                height: shown ? title.implicitHeight + chapter.titleTopPadding
+                                + chapter.titleBottomPadding : 0
                 PText {
                     id: title
                     objectName: "p-card-chapter-title"
-                    y: root.titleTopPadding
+                    y: chapter.titleTopPadding
                     width: parent.width
                     text: chapter.modelData.title
                     wrapMode: Text.Wrap
                     color: TesseraThemeProvider.data.textColor
-                    font.pixelSize: TesseraThemeProvider.textScaler.px(root.titleSize)
+                    font.pixelSize: TesseraThemeProvider.textScaler.px(chapter.titleSize)
                     font.weight: Font.Bold
-                    lineHeight: root.titleLineHeight
+                    lineHeight: chapter.titleLineHeight
                 }
             }
             Repeater {
@@ -43,8 +53,8 @@ Column {
                     required property PArticleSectionData modelData
                     section: modelData
                     width: chapter.width
-                    maxWidth: root.maxWidth
-                    rowPadding: root.sectionPadding
+                    maxWidth: chapter.maxWidth
+                    rowPadding: chapter.sectionPadding
                 }
             }
         }

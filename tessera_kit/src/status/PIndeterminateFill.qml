@@ -13,7 +13,8 @@ Item {
         to: 1
         duration: 1300
         loops: Animation.Infinite
-        running: true
+        // A running animation keeps the window drawing, shown or not.
+        running: root.visible
     }
 
     Rectangle {

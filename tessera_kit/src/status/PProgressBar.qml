@@ -38,7 +38,10 @@ Item {
         height: root.height
         // Qt 6.4 clips only to rectangles, so the fill rounds its own ends.
         radius: Math.min(width, height) / 2
-        color: PProgressLogic.colorOr(root.color, TesseraColors.severityColor(root.severity))
+        // The primary bar is the theme's accent, read from the theme so that it follows a change.
+        color: PProgressLogic.colorOr(root.color, root.severity.toLowerCase() === "primary"
+                                      ? TesseraThemeProvider.data.primaryColor
+                                      : TesseraColors.severityColor(root.severity))
     }
     Loader {
         anchors.fill: parent

@@ -17,6 +17,7 @@ Rectangle {
         to: 1
         duration: 1500
         loops: Animation.Infinite
-        running: root.running
+        // A running animation keeps the window drawing, shown or not.
+        running: root.running && root.visible
     }
 }

@@ -5,10 +5,15 @@
 #include "kit_qml_helpers.h"
 #include "tessera_colors.h"
 #include "tessera_enums.h"
+#include "tessera_theme_provider.h"
 
 namespace tessera {
 
-PTagItem::PTagItem(QQuickItem* parent) : QQuickItem(parent) {}
+PTagItem::PTagItem(QQuickItem* parent) : QQuickItem(parent) {
+    // The primary severity's colours are the theme's accent.
+    connect(TesseraThemeProvider::instance(), &TesseraThemeProvider::changed, this,
+            &PTagItem::styleChanged);
+}
 
 QString PTagItem::severityNameOf(const QVariant& severity) {
     const QMetaType type = severity.metaType();

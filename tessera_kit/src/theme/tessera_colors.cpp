@@ -2,6 +2,7 @@
 
 #include "kit_qml_helpers.h"
 #include "tessera_theme_data.h"
+#include "tessera_theme_provider.h"
 
 namespace tessera {
 
@@ -29,7 +30,20 @@ SeverityColours coloursFor(const QString& name) {
         return {0xFFEF4444, 0xFFFF6B70, 0xFFFEF2F2};
     if (key == QLatin1String("contrast"))
         return {0xFF1F2937, 0xFFE2E8F0, 0xFFF1F5F9};
-    return {0xFF6366F1, 0xFF818CF8, 0xFFEEF2FF};
+    // The primary severity is the theme's accent: the kit's own indigo while it is the accent,
+    // else lighter and softer forms of the accent chosen.
+    constexpr quint32 kIndigo = 0xFF6366F1;
+    const QColor accent = TesseraThemeProvider::instance()->data().primaryColor;
+    if (!accent.isValid() || accent.rgba() == kIndigo)
+        return {kIndigo, 0xFF818CF8, 0xFFEEF2FF};
+    const auto mixed = [&accent](double white) {
+        const auto channel = [white](int value) {
+            return static_cast<quint32>(qRound(value + (255 - value) * white));
+        };
+        return 0xFF000000u | channel(accent.red()) << 16 | channel(accent.green()) << 8 |
+               channel(accent.blue());
+    };
+    return {accent.rgba(), mixed(0.2), mixed(0.92)};
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "missing_dependency.h"
 #include "task_outcome.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -66,7 +67,8 @@ protected:
                           QStringLiteral("application/json"));
     }
 
-    testing::DevServer m_server;
+    // With the generated books, whose long example sentences the app names by digest.
+    testing::DevServer m_server{testing::DevServer::Books::WithGenerated};
     QString m_authorization;
     QTemporaryDir m_root;
     SharedAudioSession m_session;
@@ -119,6 +121,21 @@ TEST_F(WordAudioEndToEndTest, aSpeechSourceOfTheStandInDownloads) {
     const auto bytes = awaitOutcome(m_service->readBytes(source));
     ASSERT_TRUE(*bytes.value);
     EXPECT_EQ(audioPayloadFormat(**bytes.value), AudioPayloadFormat::mp3);
+}
+
+// A generated book's example sentence over 50 letters is asked for by the MD5 of its speech
+// text; the stand-in has it, as it has the demo corpus's sentences.
+TEST_F(WordAudioEndToEndTest, aBookSentenceNamedByItsDigestHasItsAudio) {
+    const QByteArray digest =
+        QCryptographicHash::hash("The sole object of her trip was to see her children",
+                                 QCryptographicHash::Md5)
+            .toHex();
+    const QString source = m_server.audioFileHostBaseUrl() +
+                           QStringLiteral("/audios/en-US/en-US-Standard-C/") +
+                           QString::fromLatin1(digest) + QStringLiteral(".mp3");
+    const auto uri = awaitOutcome(m_service->preload(source), std::chrono::seconds(40));
+    ASSERT_TRUE(uri.value && *uri.value) << source.toStdString();
+    EXPECT_TRUE(m_server.outputLines().filter(QStringLiteral("-> 404")).isEmpty());
 }
 
 TEST_F(WordAudioEndToEndTest, pendingSpeechAnswersAfterItsPollsAndIsFoundByQuery) {

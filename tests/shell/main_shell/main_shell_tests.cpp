@@ -97,6 +97,46 @@ TEST(MainPageLayoutRules, railHighlightsTheEntryOfThePath) {
     }
 }
 
+// The rail marks the page shown: the account entry for the account's pages, nothing for a tool
+// without an entry, and for a page pushed over another the mark of the page below.
+TEST(MainPageLayoutRules, railMarksThePageShownRatherThanHome) {
+    struct Row {
+        QStringList stack;
+        int index;
+        bool account;
+    } rows[] = {
+        {{"/profile"}, -1, true},
+        {{"/profile/secondary/profile-data-backup"}, -1, true},
+        {{"/", "/secondary/help-center"}, -1, true},
+        {{"/study", "/secondary/settings.label"}, -1, true},
+        {{"/home/notes", "/secondary/learning-note-editor"}, 7, false},
+        {{"/home/learning-statistics"}, -1, false},
+        {{"/home/pdf-word-book"}, -1, false},
+        {{"/home/data-backup"}, -1, false},
+        {{"/study/plan/active", "/study/secondary/section-edit"}, 1, false},
+        {{"/home/history"}, 5, false},
+        {{"/"}, 0, false},
+        {{"/secondary/unknown"}, 0, false},  // nothing below tells
+    };
+    for (const Row& row : rows) {
+        const MainPageRailSelection selection = mainPageRailSelection(row.stack);
+        EXPECT_EQ(selection.index, row.index) << row.stack.join(u',').toStdString();
+        EXPECT_EQ(selection.account, row.account) << row.stack.join(u',').toStdString();
+    }
+    // The state follows the stack the shell hands it.
+    MainPageLayoutState state;
+    state.setBranchLocations({QStringLiteral("/home/notes")});
+    state.setLocation(QStringLiteral("/home/notes"));
+    EXPECT_EQ(state.selectedDesktopIndex(), 7);
+    state.setBranchLocations(
+        {QStringLiteral("/home/notes"), QStringLiteral("/secondary/learning-note-editor")});
+    state.setLocation(QStringLiteral("/secondary/learning-note-editor"));
+    EXPECT_EQ(state.selectedDesktopIndex(), 7);
+    state.setLocation(QStringLiteral("/profile"));
+    EXPECT_TRUE(state.accountSelected());
+    EXPECT_EQ(state.selectedDesktopIndex(), -1);
+}
+
 TEST(MainPageLayoutRules, branchSwipeNeedsDistanceOrSpeed) {
     struct Row {
         double distance;
@@ -331,7 +371,7 @@ TEST_F(MainShellView, loginButtonOpensTheAccountCentreOnceItIsThere) {
 }
 
 // GIVEN the wrong words, their export, a review page and a tool without an entry WHEN each
-// is shown THEN the rail highlights the entry the learner is in.
+// is shown THEN the rail highlights the entry the learner is in, and none for the tool.
 TEST_F(MainShellView, railHighlightsTheDestinationShown) {
     session = {.hasUser = true};
     show(1280, 800);
@@ -347,7 +387,7 @@ TEST_F(MainShellView, railHighlightsTheDestinationShown) {
         {"/home/words-card", 6},
         {"/home/wrong-word-export", 6},
         {"/home/review-calendar", 4},
-        {"/home/data-backup", 0},
+        {"/home/data-backup", -1},
     };
     for (const auto& row : rows) {
         router->go(row.location);

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "app_design_theme.h"
+#include "memory_preference_store.h"
 #include "theme_controller.h"
 
 using corvanta::AppDesignTheme;
 using corvanta::AppLinearGradient;
+using corvanta::MemoryPreferenceStore;
 using corvanta::ThemeController;
 
 namespace {
@@ -195,6 +197,54 @@ TEST_F(ThemeControllerTest, setScaleClampsAndIgnoresTinyMoves) {
         EXPECT_DOUBLE_EQ(controller.scale(), step.expected) << step.value;
         EXPECT_EQ(spy.count(), step.notifications) << step.value;
     }
+}
+
+// The learner's picks hold over a restart: restored from the preferences, a value that does not
+// read skipped, and every later pick written back; restoring itself writes nothing.
+TEST_F(ThemeControllerTest, restoresTheStoredChoicesAndKeepsLaterOnes) {
+    struct Stored {
+        const char* mode;
+        const char* color;
+        double scale;
+        ThemeController::ThemeMode expectedMode;
+        QRgb expectedColor;
+        double expectedScale;
+    } cases[] = {
+        {"dark", "#ff10b981", 15.0 / 14.0, ThemeController::ThemeMode::Dark, 0xFF10B981,
+         15.0 / 14.0},
+        {"system", "#FF3B82F6", 3.0, ThemeController::ThemeMode::System, 0xFF3B82F6,
+         17.0 / 14.0},
+        // Unreadable: an unknown mode, a translucent or misspelt colour; the defaults stay.
+        {"purple", "#8010b981", 1.0, ThemeController::ThemeMode::Light, 0xFF6366F1, 1.0},
+        {"", "green", 1.0, ThemeController::ThemeMode::Light, 0xFF6366F1, 1.0},
+    };
+    for (const Stored& stored : cases) {
+        MemoryPreferenceStore store;
+        store.setString(QString::fromLatin1(ThemeController::kModeKey), QLatin1String(stored.mode));
+        store.setString(QString::fromLatin1(ThemeController::kPrimaryColorKey),
+                        QLatin1String(stored.color));
+        store.setDouble(QString::fromLatin1(ThemeController::kScaleKey), stored.scale);
+        const QStringList keysBefore = store.keys();
+        ThemeController fresh{nullptr};
+        fresh.restoreChoicesFrom(store);
+        EXPECT_EQ(fresh.themeMode(), stored.expectedMode) << stored.mode;
+        EXPECT_EQ(fresh.primaryColor().rgba(), stored.expectedColor) << stored.color;
+        EXPECT_DOUBLE_EQ(fresh.scale(), stored.expectedScale);
+        EXPECT_EQ(store.getString(QString::fromLatin1(ThemeController::kPrimaryColorKey)),
+                  QString::fromLatin1(stored.color));
+        EXPECT_EQ(store.keys(), keysBefore);
+    }
+    MemoryPreferenceStore store;
+    controller.restoreChoicesFrom(store);
+    controller.setPrimaryColor(argb(0xFFEC4899));
+    controller.setThemeMode(ThemeController::ThemeMode::Dark);
+    controller.setScale(16.0 / 14.0);
+    EXPECT_EQ(store.getString(QString::fromLatin1(ThemeController::kPrimaryColorKey)),
+              QStringLiteral("#ffec4899"));
+    EXPECT_EQ(store.getString(QString::fromLatin1(ThemeController::kModeKey)),
+              QStringLiteral("dark"));
+    EXPECT_DOUBLE_EQ(store.getDouble(QString::fromLatin1(ThemeController::kScaleKey)).value_or(0),
+                     16.0 / 14.0);
 }
 
 TEST_F(ThemeControllerTest, configuredFamilyLaysTheAccentIntoBothForms) {

@@ -106,14 +106,15 @@ Item {
                     anchors.horizontalCenter: root.compact ? parent.horizontalCenter : undefined
                     gradient: Gradient {
                         orientation: Gradient.Vertical
-                        GradientStop { position: 0; color: "#818CF8" }
-                        GradientStop { position: 1; color: "#6366F1" }
+                        // The theme's accent, lighter at the top.
+                        GradientStop { position: 0; color: Qt.lighter(AppDesignTheme.primary, 1.18) }
+                        GradientStop { position: 1; color: AppDesignTheme.primary }
                     }
                     PIcon {
                         anchors.centerIn: parent
                         glyph: root.paused ? "play_arrow" : "pause"
                         size: root.metrics.playIcon
-                        color: "white"
+                        color: AppDesignTheme.onPrimary
                     }
                     MouseArea {
                         anchors.fill: parent

@@ -20,14 +20,15 @@ Rectangle {
     readonly property var colors: root.dark ? ({
         background: "#0F172A", gradientTop: "#0F172A", gradientMiddle: "#111827", gradientBottom: "#0B1120",
         primary: "#F8FAFC", secondary: "#CBD5E1", tertiary: "#94A3B8", muted: "#64748B",
-        accent: "#818CF8", sliderActive: "#818CF8", sliderInactive: "#334155",
-        ring: "#334155", glow: Qt.color("#6366F1"), violetBubble: "#312E81", skyBubble: "#0C4A6E",
+        accent: Qt.lighter(AppDesignTheme.primary, 1.18), sliderActive: Qt.lighter(AppDesignTheme.primary, 1.18),
+        sliderInactive: "#334155",
+        ring: "#334155", glow: AppDesignTheme.primary, violetBubble: "#312E81", skyBubble: "#0C4A6E",
         favourite: "#E2E8F0", wrong: "#F87171"
     }) : ({
         background: "#F8FAFC", gradientTop: "#F8FAFC", gradientMiddle: "#EEF2FF", gradientBottom: "#F8FAFC",
         primary: "#0F172A", secondary: "#334155", tertiary: "#64748B", muted: "#94A3B8",
-        accent: "#6366F1", sliderActive: "#6366F1", sliderInactive: "#CBD5E1",
-        ring: "#E2E8F0", glow: Qt.color("#A5B4FC"), violetBubble: "#EDE9FE", skyBubble: "#E0F2FE",
+        accent: AppDesignTheme.primary, sliderActive: AppDesignTheme.primary, sliderInactive: "#CBD5E1",
+        ring: "#E2E8F0", glow: Qt.tint(AppDesignTheme.primary, "#80FFFFFF"), violetBubble: "#EDE9FE", skyBubble: "#E0F2FE",
         favourite: "#FFFFFF", wrong: "#EF4444"
     })
 
@@ -64,8 +65,9 @@ Rectangle {
         id: settle
         target: root; property: "breathing"; to: 0; duration: 400; easing.type: Easing.OutQuad
     }
+    // Only while shown: a running animation keeps the window drawing, shown or not.
     function applyBreathing() {
-        if (vm.flowRunning) {
+        if (vm.flowRunning && root.visible) {
             settle.stop()
             if (!breathe.running)
                 breathe.start()
@@ -75,6 +77,7 @@ Rectangle {
         }
     }
     Component.onCompleted: root.applyBreathing()
+    onVisibleChanged: root.applyBreathing()
 
     // The list scrolls after the frame, so that rows built by the change are there.
     property var pendingScroll: null

@@ -93,7 +93,7 @@ Item {
                 property real blink: 1
                 opacity: overlayState.paused ? 0.4 : blink
                 SequentialAnimation on blink {
-                    running: root.visible && !overlayState.paused
+                    running: dot.visible && !overlayState.paused
                     loops: Animation.Infinite
                     NumberAnimation { from: 1; to: 0; duration: 900 }
                     NumberAnimation { from: 0; to: 1; duration: 900 }

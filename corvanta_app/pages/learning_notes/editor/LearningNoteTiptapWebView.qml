@@ -53,6 +53,7 @@ WebEngineView {
             request.reject()
     }
     onNewWindowRequested: request => {}
+    onCertificateError: error => view.viewState.settleCertificateError(error)
     onFeaturePermissionRequested: (securityOrigin, feature) =>
         view.grantFeaturePermission(securityOrigin, feature, false)
     onRegisterProtocolHandlerRequested: request => request.reject()

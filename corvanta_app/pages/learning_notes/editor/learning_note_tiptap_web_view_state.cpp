@@ -6,6 +6,8 @@
 #include "services/learning_notes/learning_note_text.h"
 #include "services/utils/user_facing_error_message.h"
 
+#include "qt_web_engine_view_platform.h"
+#include "services/backend/app_config.h"
 #include "web_view_platform.h"
 
 #include <QFile>
@@ -286,6 +288,13 @@ QCoro::Task<> LearningNoteTiptapWebViewState::sendTheme() {
         co_await page->evaluate(learningNoteThemeScript(m_dark));
     } catch (...) {
     }
+}
+
+void LearningNoteTiptapWebViewState::settleCertificateError(const QVariant& error) {
+    settleWebEngineCertificateError(error, AppConfig::current().trustedCaCertificates(),
+                                    [](const QUrl& address) {
+                                        return address.scheme() == QLatin1String("https");
+                                    });
 }
 
 void LearningNoteTiptapWebViewState::loadFinished() {

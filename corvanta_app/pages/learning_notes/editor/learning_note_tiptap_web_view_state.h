@@ -109,6 +109,9 @@ public:
     void pageCreated(std::shared_ptr<LearningNoteTiptapPage> page);
     Q_INVOKABLE void viewCreated(QObject* view);
     Q_INVOKABLE void loadFinished();
+    // A certificate the web engine refused (a note's picture on the stand-in backend): accepted
+    // only when its chain verifies against the configured CA, as the network layer trusts it.
+    Q_INVOKABLE void settleCertificateError(const QVariant& error);
     // A script's result from the QML view, by the id its evaluate() gave.
     Q_INVOKABLE void scriptFinished(int id, const QVariant& result);
 

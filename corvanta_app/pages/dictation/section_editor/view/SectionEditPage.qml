@@ -180,7 +180,7 @@ FocusScope {
                     objectName: "dictation-edit-selected-count"
                     text: page.selectedCount + "/" + page.wordCount + (page.selectedCount > 0 ? " \u25BE" : "")
                     font.bold: true
-                    color: page.selectedCount > 0 ? "#5B6CFF" : "#1F1F2E"
+                    color: page.selectedCount > 0 ? AppDesignTheme.primary : "#1F1F2E"
                     MouseArea {
                         anchors.fill: parent
                         cursorShape: page.selectedCount > 0 ? Qt.PointingHandCursor : Qt.ArrowCursor
@@ -293,7 +293,7 @@ FocusScope {
                 Label {
                     textFormat: Text.PlainText
                     text: String(row.word.position + 1)
-                    color: "#5B6CFF"
+                    color: AppDesignTheme.primary
                     TapHandler { enabled: !page.saving; onTapped: page.controller.playWordAt(row.word.position) }
                 }
                 Label {
@@ -304,7 +304,7 @@ FocusScope {
                     text: row.word.word
                     font.bold: true
                     elide: Text.ElideRight
-                    color: row.word.playing ? "#5B6CFF" : "#1F1F2E"
+                    color: row.word.playing ? AppDesignTheme.primary : "#1F1F2E"
                     TapHandler { enabled: !page.saving; onTapped: page.controller.playWordAt(row.word.position) }
                 }
                 Button {
@@ -312,7 +312,7 @@ FocusScope {
                     flat: true
                     enabled: !page.saving
                     text: row.word.pass ? "\u2605" : "\u2606"
-                    palette.buttonText: row.word.pass ? "#5B6CFF" : "#7B7F8F"
+                    palette.buttonText: row.word.pass ? AppDesignTheme.primary : "#7B7F8F"
                     ToolTip.visible: hovered
                     ToolTip.text: row.word.pass ? page.tr("common.mastered.word.skipped") : page.tr("common.not.mastered")
                     onClicked: page.controller.toggleMastery(row.word.originalIndex)
@@ -338,7 +338,7 @@ FocusScope {
                     Layout.leftMargin: page.phone ? 40 : 0
                     Layout.preferredHeight: 34
                     radius: 6
-                    border.color: row.word.live ? "#5B6CFF" : "#D9DCE6"
+                    border.color: row.word.live ? AppDesignTheme.primary : "#D9DCE6"
                     Loader {
                         id: inputLoader
                         anchors.fill: parent
@@ -388,7 +388,7 @@ FocusScope {
                     flat: true
                     enabled: !page.saving
                     text: row.word.correct ? "\u2713" : "\u2717"
-                    palette.buttonText: row.word.correct ? "#5B6CFF" : "#E5484D"
+                    palette.buttonText: row.word.correct ? AppDesignTheme.primary : "#E5484D"
                     ToolTip.visible: hovered
                     ToolTip.text: row.word.correct ? page.tr("common.mark.as.incorrect") : page.tr("common.mark.as.correct")
                     onClicked: page.controller.toggleCorrect(row.word.originalIndex)

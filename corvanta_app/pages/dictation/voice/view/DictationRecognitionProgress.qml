@@ -13,7 +13,7 @@ PText {
     DictationRecognitionProgressState { id: progress }
     Timer {
         interval: progress.tickMs
-        running: true
+        running: root.visible
         repeat: true
         onTriggered: progress.tick()
     }

@@ -254,7 +254,7 @@ Item {
                                     implicitHeight: attachmentColumn.implicitHeight + 20
                                     radius: 8
                                     border.width: root.form && root.form.dragging ? 2 : 1
-                                    border.color: root.form && root.form.dragging ? "#5B6CFF" : "#E3E5EC"
+                                    border.color: root.form && root.form.dragging ? AppDesignTheme.primary : "#E3E5EC"
                                     color: root.form && root.form.dragging ? "#E6E9FF" : "#FAFBFD"
                                     ColumnLayout {
                                         id: attachmentColumn
