@@ -802,6 +802,11 @@ QCoro::Task<> PersonalVocabularyController::calculatePendingWrongWordCountWhenId
 
 // Tags and search.
 
+int PersonalVocabularyController::searchColumnsFor(bool masterPane, double width) {
+    constexpr double kTwoColumnWidth = 650;
+    return !masterPane && width >= kTwoColumnWidth ? 2 : 1;
+}
+
 QString PersonalVocabularyController::normalizeTag(const QString& tag) {
     return jsToLowerCase(jsTrim(tag));
 }
