@@ -7,6 +7,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -233,6 +234,23 @@ TEST_F(PersonalVocabularyViews, searchResultsStandInTwoColumnsFrom650OnThePage) 
         EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
         view.close();
     }
+}
+
+// GIVEN the vocabulary in Chinese WHEN the interface switches to English THEN the tag row's
+// "all" label reads in English, told to the views by the controller's change
+TEST_F(PersonalVocabularyViews, theAllTagFollowsALanguageSwitch) {
+    EXPECT_EQ(controller->displayAvailableTagLabels().value(0),
+              UiI18n::tr(QStringLiteral("common.all")));
+    const QString chinese = controller->displayAvailableTagLabels().value(0);
+    QSignalSpy changed(controller.get(), &PersonalVocabularyController::changed);
+    const AppLocale english{QStringLiteral("en"), {}, {}};
+    LocaleController::instance()->setLocale(english);
+    ASSERT_FALSE(test::awaitOutcome(UiI18n::loadLocale(english)).error);
+    UiI18n::notifyLocaleChanged();
+    EXPECT_GT(changed.count(), 0);
+    EXPECT_EQ(controller->displayAvailableTagLabels().value(0), QStringLiteral("All"));
+    EXPECT_NE(controller->displayAvailableTagLabels().value(0), chinese);
+    ASSERT_FALSE(test::awaitOutcome(test::loadChineseTexts()).error);
 }
 
 // The voice popup's row: the owner's answer decides what shows, so a refused deselection keeps
