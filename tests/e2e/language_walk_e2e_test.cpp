@@ -1,11 +1,13 @@
 // The module's entry against the stand-in backend, signed in, in each of the seventeen interface
-// languages: the pages the main rail and the account menu lead to show no raw interface key, no
-// text drawn past its own item where the design does not elide it, and no Chinese outside a
-// Chinese (or Japanese) interface. A screenshot of the first page in each language.
+// languages: the pages the main rail, the account menu and the narrow window's bottom bar lead
+// to show no raw interface key, no text drawn past its own item where the design does not elide
+// it, and no Chinese outside a Chinese (or Japanese) interface. A screenshot of the first page in
+// each language.
 #include "app_end_to_end.h"
 
 #include "l10n/app_locale.h"
 #include "pages/main/main_page_layout_state.h"
+#include "router/app_routes.h"
 #include "visible_text_items.h"
 
 #include <QRegularExpression>
@@ -149,10 +151,40 @@ protected:
             expectNoFaults(locale, QString::fromLatin1(path));
         }
     }
+
+    // The narrow window's bottom bar, one entry per branch.
+    void walkNarrowIn(const AppLocale& locale) {
+        window->resize(600, 800);
+        for (int branch = 0; branch < kMainPageBranchCount; ++branch) {
+            const QString entry = QStringLiteral("p-bottom-navigation-item-%1").arg(branch);
+            const QString root = mainPageBranchRootPath(branch);
+            ASSERT_TRUE(waitFor([&] { return shown(entry); })) << entry.toStdString();
+            for (int attempt = 0; attempt < 5 && location() != root; ++attempt) {
+                click(entry);
+                waitFor([&] { return location() == root; }, 3000);
+            }
+            ASSERT_NO_FATAL_FAILURE(settleOn(root));
+            expectNoFaults(locale, QStringLiteral("narrow ") + root);
+        }
+        window->resize(1280, 800);
+        // The rail widens again with an animation: on once it holds its width.
+        qreal last = -1;
+        ASSERT_TRUE(waitFor(
+            [&] {
+                QQuickItem* toggle = shownOne(QStringLiteral("p-sidebar-navigation-toggle"));
+                const qreal width = toggle ? toggle->width() : -1;
+                const bool held = width > 0 && qFuzzyCompare(width, last);
+                last = width;
+                testing::waitForFrame(*window, 150);
+                return held;
+            },
+            10000));
+    }
 };
 
 // GIVEN the demo account signed in on a wide window WHEN the interface switches to each of the
-// seventeen languages in turn and the learner walks the rail and the account menu's pages
+// seventeen languages in turn and the learner walks the rail, the account menu's pages and,
+// narrow, the bottom bar
 // THEN no page shows a raw key, a text running past its item or a Chinese text where the
 // language is not Chinese.
 TEST_F(LanguageWalkEndToEnd, everyLanguageShowsItsOwnWholeTexts) {
@@ -165,6 +197,8 @@ TEST_F(LanguageWalkEndToEnd, everyLanguageShowsItsOwnWholeTexts) {
         go(QStringLiteral("/"));
         ASSERT_NO_FATAL_FAILURE(switchLanguage(locale));
         ASSERT_NO_FATAL_FAILURE(walkIn(locale));
+        go(QStringLiteral("/"));
+        ASSERT_NO_FATAL_FAILURE(walkNarrowIn(locale));
     }
 }
 
