@@ -29,6 +29,7 @@
 #include "pages/dictation/page/dictation_page_scope.h"
 #include "pages/home/tool_destination.h"
 #include "qml_test_helpers.h"
+#include "router/app_routes.h"
 #include "services/auth/app_secure_store.h"
 #include "services/auth/auth_session_controller.h"
 #include "services/backend/corvanta_authorization.h"
@@ -115,6 +116,18 @@ protected:
             }
         }
         ASSERT_TRUE(shown(shownName)) << shownName.toStdString();
+    }
+
+    // Taps the narrow window's bottom-bar entry of `branch` until its root page is on top; a tap
+    // while the bar still settles is lost.
+    void tapBottomBarEntry(int branch) {
+        const QString entry = QStringLiteral("p-bottom-navigation-item-%1").arg(branch);
+        const QString root = mainPageBranchRootPath(branch);
+        ASSERT_TRUE(waitFor([&] { return shown(entry); })) << entry.toStdString();
+        for (int attempt = 0; attempt < 5 && location() != root; ++attempt) {
+            click(entry);
+            waitFor([&] { return location() == root; }, 3000);
+        }
     }
 
     // Opens the menu behind `menuButton` until its item `itemName` shows. The button may still

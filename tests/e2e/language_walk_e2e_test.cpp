@@ -7,7 +7,6 @@
 
 #include "l10n/app_locale.h"
 #include "pages/main/main_page_layout_state.h"
-#include "router/app_routes.h"
 #include "visible_text_items.h"
 
 #include <QRegularExpression>
@@ -156,13 +155,8 @@ protected:
     void walkNarrowIn(const AppLocale& locale) {
         window->resize(600, 800);
         for (int branch = 0; branch < kMainPageBranchCount; ++branch) {
-            const QString entry = QStringLiteral("p-bottom-navigation-item-%1").arg(branch);
+            ASSERT_NO_FATAL_FAILURE(tapBottomBarEntry(branch));
             const QString root = mainPageBranchRootPath(branch);
-            ASSERT_TRUE(waitFor([&] { return shown(entry); })) << entry.toStdString();
-            for (int attempt = 0; attempt < 5 && location() != root; ++attempt) {
-                click(entry);
-                waitFor([&] { return location() == root; }, 3000);
-            }
             ASSERT_NO_FATAL_FAILURE(settleOn(root));
             expectNoFaults(locale, QStringLiteral("narrow ") + root);
         }
