@@ -7,6 +7,8 @@
 #include "services/backend/backend_interface_text.h"
 #include "special_corpus_localization.h"
 #include "uii18n.h"
+#include "uii18n_source_text.h"
+#include "uii18n_state.h"
 #include "widgets/app_info_message_texts.h"
 
 namespace corvanta {
@@ -25,6 +27,8 @@ void installShellTextHooks() {
     setVocabularyLabelResolver([](const QString& key) { return UiI18n::tr(key); });
     setAppOverlayTextResolvers([](const QString& key) { return UiI18n::tr(key); },
                                [](const QString& text) { return UiI18n::trText(text); });
+    setAppOverlayKeyResolver([](const QString& text) { return keyOfShownText(text); });
+    UiI18nState::onTextsChanged(UiI18nState::instance(), [] { retranslateAppInfoMessages(); });
 }
 
 }  // namespace corvanta

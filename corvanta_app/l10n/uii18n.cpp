@@ -5,6 +5,7 @@
 #include "services/utils/text_semantics.h"
 #include "services/utils/user_facing_error_message.h"
 #include "tessera_localization.h"
+#include "uii18n_source_text.h"
 #include "uii18n_state.h"
 
 #include <QFile>
@@ -445,8 +446,43 @@ QString UiI18n::trText(const QString& text) {
     if (isSemanticKey(text)) {
         return tr(text);
     }
+    return trSourceText(text);
+}
+
+std::optional<QString> keyOfShownText(const QString& text) {
+    if (text.isEmpty()) {
+        return std::nullopt;
+    }
+    // One index per catalogue and revision, made on the first question.
+    static QString indexedName;
+    static int indexedRevision = -1;
+    static QHash<QString, QString> keyByText;
     const State& s = state();
-    const auto catalog = s.catalogs.constFind(currentCatalogueName());
+    const QString name = UiI18n::currentCatalogueName();
+    if (name != indexedName || s.revision != indexedRevision) {
+        keyByText.clear();
+        const auto catalog = s.catalogs.constFind(name);
+        if (catalog != s.catalogs.cend()) {
+            for (auto entry = catalog->cbegin(); entry != catalog->cend(); ++entry) {
+                keyByText.insert(entry.value(), entry.key());
+            }
+        }
+        indexedName = name;
+        indexedRevision = s.revision;
+    }
+    const auto found = keyByText.constFind(text);
+    if (found == keyByText.cend()) {
+        return std::nullopt;
+    }
+    return *found;
+}
+
+QString trSourceText(const QString& text) {
+    if (text.isEmpty() || UiI18n::isSemanticKey(text)) {
+        return text;
+    }
+    const State& s = state();
+    const auto catalog = s.catalogs.constFind(UiI18n::currentCatalogueName());
     if (catalog == s.catalogs.cend() || !s.sourceTextIndex) {
         return text;
     }

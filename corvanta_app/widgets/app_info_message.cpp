@@ -1,6 +1,9 @@
 #include "app_info_message.h"
 
+#include <QHash>
 #include <QQmlEngine>
+
+#include <algorithm>
 
 #include "app_info_message_texts.h"
 #include "services/utils/text_semantics.h"
@@ -13,6 +16,17 @@ namespace {
 int& messageCounter() {
     static int counter = 0;
     return counter;
+}
+
+// What a shown toast was made of, by its id: its texts again in another language.
+struct ShownText {
+    QString titleKey;
+    std::optional<QString> detailKey;
+};
+
+QHash<QString, ShownText>& shownTexts() {
+    static QHash<QString, ShownText> texts;
+    return texts;
 }
 
 }  // namespace
@@ -81,7 +95,50 @@ void AppInfoMessage::show(const QString& message, AppInfoMessageType type,
     if (!jsIsBlank(detailText)) {
         detail = detailText;
     }
+    // Toasts gone from the screen take their texts with them.
+    QHash<QString, ShownText>& texts = shownTexts();
+    const QList<tessera::PToastItem> shown = controller()->messages();
+    for (auto it = texts.begin(); it != texts.end();) {
+        const bool gone =
+            std::none_of(shown.cbegin(), shown.cend(),
+                         [&](const tessera::PToastItem& item) { return item.id() == it.key(); });
+        it = gone ? texts.erase(it) : std::next(it);
+    }
+    texts.insert(id, {titleKey(type), detail ? appOverlayKeyOf(*detail) : std::nullopt});
     controller()->show(id, title, detail, severity(type), duration.value_or(defaultDuration(type)));
+}
+
+void retranslateAppInfoMessages() {
+    QHash<QString, ShownText>& texts = shownTexts();
+    tessera::PToastController* toasts = AppInfoMessage::controller();
+    const QList<tessera::PToastItem> items = toasts->messages();
+    QHash<QString, ShownText> kept;
+    QList<tessera::PToastItem> retranslated;
+    for (const tessera::PToastItem& item : items) {
+        const auto found = texts.constFind(item.id());
+        if (found == texts.cend()) {
+            retranslated.append(item);
+            continue;
+        }
+        kept.insert(item.id(), *found);
+        const std::optional<QString> detail =
+            found->detailKey ? std::optional<QString>(appOverlayTr(*found->detailKey))
+                             : item.detail();
+        retranslated.append(tessera::PToastItem(item.id(), appOverlayTr(found->titleKey), detail,
+                                                item.severity(), item.duration(),
+                                                item.repeatCount()));
+    }
+    texts = kept;
+    if (retranslated == items) {
+        return;
+    }
+    // In place and in order: the stack keeps each toast by its id and takes its new texts.
+    for (const tessera::PToastItem& item : items) {
+        toasts->remove(item.id());
+    }
+    for (const tessera::PToastItem& item : retranslated) {
+        toasts->add(item);
+    }
 }
 
 void AppInfoMessage::showInfo(const QString& message) {

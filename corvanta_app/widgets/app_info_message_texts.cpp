@@ -14,7 +14,20 @@ AppOverlayTextFunction& trTextFunction() {
     return function;
 }
 
+AppOverlayKeyFunction& keyFunction() {
+    static AppOverlayKeyFunction function;
+    return function;
+}
+
 }  // namespace
+
+void setAppOverlayKeyResolver(AppOverlayKeyFunction keyOf) {
+    keyFunction() = std::move(keyOf);
+}
+
+std::optional<QString> appOverlayKeyOf(const QString& text) {
+    return keyFunction() ? keyFunction()(text) : std::nullopt;
+}
 
 void setAppOverlayTextResolvers(AppOverlayTextFunction tr, AppOverlayTextFunction trText) {
     trFunction() = std::move(tr);

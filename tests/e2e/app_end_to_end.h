@@ -31,6 +31,7 @@
 #include "pages/dictation/page/dictation_page_scope.h"
 #include "pages/home/tool_destination.h"
 #include "qml_test_helpers.h"
+#include "router/app_routes.h"
 #include "services/auth/app_secure_store.h"
 #include "services/auth/auth_session_controller.h"
 #include "services/backend/corvanta_authorization.h"
@@ -119,16 +120,28 @@ protected:
         ASSERT_TRUE(shown(shownName)) << shownName.toStdString();
     }
 
-    // Taps the main rail's entry `index` until the router is at `path`: a tap during the
+    // Taps the main rail's entry for `path` until the router is there: a tap during the
     // layout's settling is lost.
-    void clickRailEntry(int index, const QString& path) {
-        const QString entry = QStringLiteral("p-sidebar-navigation-item-%1").arg(index);
+    void clickRailEntry(const QString& path) {
+        const QString entry = QStringLiteral("primary-navigation-item:") + path;
         ASSERT_TRUE(waitFor([&] { return shown(entry); })) << entry.toStdString();
         for (int attempt = 0; attempt < 5 && location() != path; ++attempt) {
             click(entry);
             waitFor([&] { return location() == path; }, 3000);
         }
         ASSERT_EQ(location(), path);
+    }
+
+    // Taps the narrow window's bottom-bar entry of `branch` until its root page is on top; a tap
+    // while the bar still settles is lost.
+    void tapBottomBarEntry(int branch) {
+        const QString root = mainPageBranchRootPath(branch);
+        const QString entry = QStringLiteral("primary-navigation-bar-item:") + root;
+        ASSERT_TRUE(waitFor([&] { return shown(entry); })) << entry.toStdString();
+        for (int attempt = 0; attempt < 5 && location() != root; ++attempt) {
+            click(entry);
+            waitFor([&] { return location() == root; }, 3000);
+        }
     }
 
     // Opens the menu behind `menuButton` until its item `itemName` shows. The button may still

@@ -188,13 +188,8 @@ protected:
         window->resize(600, 800);
         for (int branch = 0; branch < kMainPageBranchCount; ++branch) {
             go(QStringLiteral("/"));
+            ASSERT_NO_FATAL_FAILURE(tapBottomBarEntry(branch));
             const QString root = mainPageBranchRootPath(branch);
-            const QString entry = QStringLiteral("primary-navigation-bar-item:") + root;
-            ASSERT_TRUE(waitFor([&] { return shown(entry); })) << entry.toStdString();
-            for (int attempt = 0; attempt < 5 && location() != root; ++attempt) {
-                click(entry);
-                waitFor([&] { return location() == root; }, 3000);
-            }
             ASSERT_NO_FATAL_FAILURE(expectRealPage(tag + QStringLiteral(" bar ") + root, root));
         }
         window->resize(1280, 800);

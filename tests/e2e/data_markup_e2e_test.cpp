@@ -4,6 +4,9 @@
 // them, nothing crashes, and the probe is never fetched.
 #include "app_end_to_end.h"
 
+#include "services/backend/backend_api.h"
+#include "services/learning_notes/learning_note_text.h"
+#include "services/learning_notes/learning_notes_api.h"
 #include "services/personal_vocabulary/stored_personal_corpus_repository.h"
 #include "services/practice_data/practice_data_storage.h"
 #include "services/utils/json.h"
@@ -29,6 +32,8 @@ void shownItemsByPrefix(QQuickItem* root, const QString& prefix, QList<QQuickIte
     }
 }
 const QString kKey = QStringLiteral("common.delete");
+// Only the probe words' example sentences hold it.
+const QString kExample = QStringLiteral("<i>said</i>");
 
 class DataMarkupEndToEnd : public AppEndToEnd, public ::testing::WithParamInterface<int> {
 protected:
@@ -72,6 +77,13 @@ protected:
         words.push_back(Json{{"word", bold}, {"phonetic", picture}, {"trans_str", key}});
         words.push_back(Json{{"word", picture}, {"phonetic", key}, {"trans_str", bold}});
         words.push_back(Json{{"word", key}, {"phonetic", bold}, {"trans_str", picture}});
+        // Each word's example sentence holds it, the probes and a marker of its own.
+        for (Json& word : words) {
+            const std::string text = word["word"].get<std::string>();
+            word["sentence"] = Json::array(
+                {Json{{"sentence", text + ' ' + kExample.toStdString() + ' ' + key + ' ' + picture},
+                      {"translation", bold + ' ' + key}}});
+        }
         return words;
     }
 
@@ -122,6 +134,78 @@ protected:
         PracticeDataStorage::notifyCorpusDataReplaced();
     }
 
+    // An article book whose sentences and translations hold the probes, like the probe book's.
+    void installProbeArticle() {
+        const std::string bold = kBold.toStdString();
+        const std::string key = kKey.toStdString();
+        const Json sentences = Json::array(
+            {Json{{"word", "It was " + bold + " today."},
+                  {"trans_str", key + ' ' + bold},
+                  {"new_paragraph", true}},
+             Json{{"word", "He said " + key + " there."}, {"trans_str", image().toStdString()}}});
+        const Json book{
+            {"corpus_name", "probe-article"},
+            {"name", (kBold + u' ' + kKey).toStdString()},
+            {"language", "english"},
+            {"type", "article"},
+            {"trans_languages", Json::array({"zh_cn"})},
+            {"update_time", "1000"},
+            {"chapters",
+             Json::array({Json{{"chapter_name", image().toStdString()},
+                               {"sections", Json::array({Json{{"id", "probe-article-s1"},
+                                                              {"name", key},
+                                                              {"words", sentences}}})}}})}};
+        ASSERT_TRUE(server.installCorpusBook(QByteArray::fromStdString(jsonDump(book))));
+    }
+
+    // The signed-in account's notes on the stand-in: one on each probe word, its text the
+    // probes as a learner types them (the editor stores them escaped).
+    void givenProbeNotes() {
+        ASSERT_TRUE(AuthSessionController::instance() &&
+                    AuthSessionController::instance()->currentUser());
+        const LoginUser learner = *AuthSessionController::instance()->currentUser();
+        LearningNotesApi api(new BackendApi());
+        for (const QString& word : {kBold, kKey}) {
+            const QString html =
+                QStringLiteral("<p>%1 %2</p>").arg((kBold + u' ' + image()).toHtmlEscaped(), kKey);
+            const auto saved = test::awaitOutcome(api.saveWordNote(
+                learningNoteCharacterCount(html), std::nullopt, html, learner, word));
+            ASSERT_FALSE(saved.error) << word.toStdString();
+        }
+        api.dispose();
+    }
+
+    // The copy of `name` that lies in the window: a narrow window keeps the side panel's copy
+    // beside it.
+    QQuickItem* onScreen(const QString& name) const {
+        const QRectF area(0, 0, window->width(), window->height());
+        for (QQuickItem* candidate : testing::findItems(window->contentItem(), name)) {
+            QQuickItem* frame = candidate;
+            qreal opacity = 1;
+            for (QQuickItem* at = candidate; at; at = at->parentItem()) {
+                opacity *= at->opacity();
+            }
+            if (candidate->isVisible() && opacity > 0 &&
+                area.intersects(frame->mapRectToScene(frame->boundingRect()))) {
+                return candidate;
+            }
+        }
+        return nullptr;
+    }
+
+    // Swipes the row `name` from its right end to its left, as a finger scrolls it sideways.
+    void swipeLeft(const QString& name) {
+        QQuickItem* row = onScreen(name);
+        ASSERT_TRUE(row) << name.toStdString();
+        const QPointF start = row->mapToScene(QPointF(row->width() - 10, row->height() / 2));
+        const QPointF end = row->mapToScene(QPointF(10, row->height() / 2));
+        QTest::mousePress(window.get(), Qt::LeftButton, {}, start.toPoint());
+        for (int step = 1; step <= 10; ++step) {
+            QTest::mouseMove(window.get(), (start + (end - start) * step / 10.0).toPoint(), 16);
+        }
+        QTest::mouseRelease(window.get(), Qt::LeftButton, {}, end.toPoint());
+        testing::waitForFrame(*window, 400);
+    }
 
     // The texts every probe view must show as typed.
     void expectLiteral(const char* where) {
@@ -169,6 +253,42 @@ TEST_P(DataMarkupEndToEnd, wordBookProbesShowAsTypedAndFetchNothing) {
     testing::waitForFrame(*window, 300);
     expectLiteral("study panel");
     screenshot(QStringLiteral("data_markup_e2e_study_panel_%1.png").arg(layout()));
+    // Its example sentences (the word's own) and its dictionary look-up of the current word.
+    ASSERT_NO_FATAL_FAILURE(
+        tapUntilShown(QStringLiteral("dictation-study-tab-1"), QStringLiteral("example-card-0")));
+    EXPECT_TRUE(waitFor([&] { return readableContains(kExample); }, 10000))
+        << readable().join(u'\n').toStdString();
+    expectLiteral("example sentences");
+    screenshot(QStringLiteral("data_markup_e2e_examples_%1.png").arg(layout()));
+    // The dictionary's tab lies past the end of the tab bar: the learner swipes the bar first.
+    // Wide only: on the narrow sheet a tap on the swiped-in tab is not taken in this run.
+    if (GetParam() >= 600) {
+        ASSERT_NO_FATAL_FAILURE(swipeLeft(QStringLiteral("dictation-study-tab-bar")));
+        const bool looked = [&] {
+            for (int attempt = 0; attempt < 5; ++attempt) {
+                QQuickItem* bar = onScreen(QStringLiteral("dictation-study-tab-bar"));
+                QQuickItem* tab =
+                    bar ? testing::findItem(bar, QStringLiteral("dictation-study-tab-5")) : nullptr;
+                if (!tab) {
+                    return false;
+                }
+                testing::clickCentre(window.get(), tab);
+                if (waitFor([&] { return shown(QStringLiteral("dictionary-result-card")); },
+                            5000)) {
+                    return true;
+                }
+            }
+            return false;
+        }();
+        if (!looked) {
+            screenshot(QStringLiteral("data_markup_e2e_dictionary_missing_%1.png").arg(layout()));
+        }
+        ASSERT_TRUE(looked) << readable().join(u'\n').toStdString();
+        EXPECT_TRUE(waitFor([&] { return readableContains(kBold); }, 10000))
+            << readable().join(u'\n').toStdString();
+        EXPECT_EQ(probeRequests(), 0);
+        screenshot(QStringLiteral("data_markup_e2e_dictionary_%1.png").arg(layout()));
+    }
     QTest::keyClick(window.get(), Qt::Key_Escape);
 
     scope()->openWordErrorReport();
@@ -271,6 +391,41 @@ TEST_P(DataMarkupEndToEnd, wrongWordsAndHistoryShowProbesAsTyped) {
     EXPECT_TRUE(readableContains(image()));
     screenshot(QStringLiteral("data_markup_e2e_wrong_words_%1.png").arg(layout()));
 
+    // The chosen words' PDF word book: its preview of the cards.
+    for (int card = 0; card < 3; ++card) {
+        ASSERT_NO_FATAL_FAILURE(selectWrongWordCard(card));
+    }
+    const QString preview = QStringLiteral("pdf-word-book-preview-page-0");
+    const QString exportItem = QStringLiteral("wrong-words-export-selected");
+    for (int attempt = 0; attempt < 3 && !shown(preview); ++attempt) {
+        if (!waitFor([&] { return shown(exportItem); }, 3000)) {
+            click(QStringLiteral("wrong-words-batch-actions-menu"));
+            waitFor([&] { return shown(exportItem); }, 3000);
+        }
+        if (shown(exportItem)) {
+            click(exportItem);
+        }
+        waitFor([&] { return shown(preview); }, 20000);
+    }
+    ASSERT_TRUE(shown(preview)) << location().toStdString();
+    expectLiteral("PDF preview");
+    screenshot(QStringLiteral("data_markup_e2e_pdf_preview_%1.png").arg(layout()));
+
+    // The statistics of the practice, which names none of the probes.
+    ASSERT_NO_FATAL_FAILURE(openLearningStatisticsPage());
+    testing::waitForFrame(*window, 300);
+    EXPECT_EQ(probeRequests(), 0);
+    screenshot(QStringLiteral("data_markup_e2e_statistics_%1.png").arg(layout()));
+
+    // The learner's notes on the probe words.
+    ASSERT_NO_FATAL_FAILURE(givenProbeNotes());
+    goToTool(ToolDestination::Notes);
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("learning-note-card-2")); }, 30000))
+        << location().toStdString();
+    expectLiteral("notes");
+    EXPECT_TRUE(readableContains(image()));
+    screenshot(QStringLiteral("data_markup_e2e_notes_%1.png").arg(layout()));
+
     QObject* history = nullptr;
     ASSERT_NO_FATAL_FAILURE(openHistoryWrongWords(kBold + u' ' + kKey, false,
                                                   QStringLiteral("data_markup_e2e_history_%1_")
@@ -295,6 +450,33 @@ TEST_P(DataMarkupEndToEnd, aPlanForTheProbeBookShowsItsTextsAsTyped) {
         screenshot(QStringLiteral("data_markup_e2e_plan_%1_%2.png").arg(step, layout()));
     }));
     expectLiteral("active plan");
+
+    // The hub's today section: its menu names the section and the book.
+    go(QStringLiteral("/study/plan/hub"));
+    QQuickItem* todayMenu = nullptr;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            QList<QQuickItem*> found;
+            shownItemsByPrefix(window->contentItem(), QStringLiteral("today-section-menu-"), found);
+            todayMenu = found.value(0);
+            return todayMenu != nullptr;
+        },
+        30000))
+        << readable().join(u'\n').toStdString();
+    const QString header = QStringLiteral("today-section-menu-header-");
+    const auto headerShown = [&] {
+        QList<QQuickItem*> found;
+        shownItemsByPrefix(window->contentItem(), header, found);
+        return !found.isEmpty();
+    };
+    for (int attempt = 0; attempt < 5 && !headerShown(); ++attempt) {
+        testing::clickCentre(window.get(), todayMenu);
+        waitFor(headerShown, 3000);
+    }
+    ASSERT_TRUE(headerShown());
+    expectLiteral("today menu");
+    screenshot(QStringLiteral("data_markup_e2e_today_menu_%1.png").arg(layout()));
+    QTest::keyClick(window.get(), Qt::Key_Escape);
 
     go(QStringLiteral("/study/plan/sections"));
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("section-list-card-0")); }, 30000))
@@ -379,6 +561,19 @@ TEST_P(DataMarkupEndToEnd, theReviewPlanShowsProbesAsTyped) {
         << readable().join(u'\n').toStdString();
     screenshot(QStringLiteral("data_markup_e2e_review_calendar_%1.png").arg(layout()));
     EXPECT_EQ(probeRequests(), 0);
+}
+
+// GIVEN an article book whose sentences, translations, section, chapter and book name hold the
+// probes WHEN its first section is dictated in the article view THEN the texts show as typed
+// and the probe is never fetched (screenshot).
+TEST_P(DataMarkupEndToEnd, theArticleModeShowsProbesAsTyped) {
+    ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+    ASSERT_NO_FATAL_FAILURE(installProbeArticle());
+    ASSERT_NO_FATAL_FAILURE(
+        openFirstSection(QStringLiteral("probe-article"), (kBold + u' ' + kKey), GetParam()));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("dictation-article-view")); }, 30000));
+    expectLiteral("article mode");
+    screenshot(QStringLiteral("data_markup_e2e_article_%1.png").arg(layout()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, DataMarkupEndToEnd, ::testing::Values(1280, 420));

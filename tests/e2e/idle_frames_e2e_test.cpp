@@ -49,7 +49,7 @@ TEST_F(IdleFramesEndToEnd, theHomeTheNotesListAndAPausedDictationStopDrawing) {
     ASSERT_NO_FATAL_FAILURE(waitForStoredStatistics());
     expectStill(QStringLiteral("home"));
 
-    ASSERT_NO_FATAL_FAILURE(clickRailEntry(7, QStringLiteral("/home/notes")));
+    ASSERT_NO_FATAL_FAILURE(clickRailEntry(QStringLiteral("/home/notes")));
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("learning-notes-page")); }, 30000));
     expectStill(QStringLiteral("notes"));
 

@@ -398,15 +398,15 @@ TEST_F(LearningNotesEndToEnd, theRailMarksTheNotesWhileTheEditorPageShows) {
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
     window->resize(1280, 800);
     ASSERT_NO_FATAL_FAILURE(givenNotes({{"apple", "<p>a red apple</p>"}}));
-    const QString notesEntry = QStringLiteral("p-sidebar-navigation-item-7");
-    ASSERT_NO_FATAL_FAILURE(clickRailEntry(7, QStringLiteral("/home/notes")));
+    const QString notesEntry = QStringLiteral("primary-navigation-item:/home/notes");
+    ASSERT_NO_FATAL_FAILURE(clickRailEntry(QStringLiteral("/home/notes")));
     ASSERT_TRUE(waitFor([&] { return cardOf(QStringLiteral("apple")) == 1; }, 30000));
     ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("learning-note-edit-1")));
     ASSERT_TRUE(waitFor([&] { return location().contains(QStringLiteral("learning-note-editor")); }, 30000))
         << location().toStdString();
     EXPECT_TRUE(waitFor([&] {
         QQuickItem* notes = shownOne(notesEntry);
-        QQuickItem* home = shownOne(QStringLiteral("p-sidebar-navigation-item-0"));
+        QQuickItem* home = shownOne(QStringLiteral("primary-navigation-item:/"));
         return notes && home && notes->property("selected").toBool() &&
                !home->property("selected").toBool();
     }));

@@ -15,7 +15,7 @@ protected:
     QStringList markedEntries() const {
         QStringList marked;
         for (qsizetype i = 0; i < mainPageDesktopItems().size(); ++i) {
-            QQuickItem* entry = shownOne(QStringLiteral("p-sidebar-navigation-item-%1").arg(i));
+            QQuickItem* entry = shownOne(QStringLiteral("primary-navigation-item:") + mainPageDesktopItems()[i].path);
             if (entry && entry->property("selected").toBool()) {
                 marked << UiI18n::tr(mainPageDesktopItems()[i].labelKey);
             }
@@ -89,7 +89,7 @@ TEST_F(RailSelectionEndToEnd, theRailMarksThePageShown) {
 
     // The PDF word book of ticked wrong words, from the wrong-words page's batch menu.
     ASSERT_NO_FATAL_FAILURE(givenWrongAnswers());
-    ASSERT_NO_FATAL_FAILURE(clickRailEntry(6, QStringLiteral("/home/words-card")));
+    ASSERT_NO_FATAL_FAILURE(clickRailEntry(QStringLiteral("/home/words-card")));
     ASSERT_NO_FATAL_FAILURE(selectWrongWordCard(0));
     ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("wrong-words-batch-actions-menu"),
                                        QStringLiteral("wrong-words-export-selected")));

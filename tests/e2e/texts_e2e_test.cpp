@@ -3,7 +3,9 @@
 // wherever their row has room, at phone, tablet and desktop widths.
 #include "app_end_to_end.h"
 
+#include "toast_texts.h"
 #include "widgets/app_dialogs.h"
+#include "widgets/app_info_message.h"
 
 #include <QQuickItem>
 
@@ -169,6 +171,44 @@ TEST_F(TextsEndToEnd, anOpenDialogFollowsALanguageSwitch) {
     click(QStringLiteral("app-confirm-cancel"));
     ASSERT_TRUE(waitFor([&] { return answer.has_value(); }, 5000));
     EXPECT_FALSE(*answer);
+}
+
+// GIVEN a message toast on screen in Chinese WHEN the learner switches the interface to English
+// THEN the toast on screen shows its title and its message in English; a message that is no
+// interface text stays as it was
+TEST_F(TextsEndToEnd, aToastOnScreenFollowsALanguageSwitch) {
+    ASSERT_NO_FATAL_FAILURE(startApp());
+    ASSERT_NO_FATAL_FAILURE(switchLanguage(kChinese));
+    testing::clearToasts();
+    const QString key = QStringLiteral("common.download.cancelled");
+    AppInfoMessage::showSuccess(UiI18n::tr(key));
+    AppInfoMessage::showInfo(QStringLiteral("Lesson <b>1</b>"));
+    const QString chinese = UiI18n::tr(key);
+    const QString chineseTitle = UiI18n::tr(QStringLiteral("common.success.message"));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const QStringList shownTexts = testing::visibleTexts(*window);
+            return shownTexts.contains(chinese) && shownTexts.contains(chineseTitle);
+        },
+        5000))
+        << testing::visibleTexts(*window).join(u'|').toStdString();
+    screenshot(QStringLiteral("texts_e2e_toast_chinese.png"));
+
+    ASSERT_NO_FATAL_FAILURE(switchLanguage(kEnglish));
+    const QString english = UiI18n::tr(key);
+    const QString englishTitle = UiI18n::tr(QStringLiteral("common.success.message"));
+    ASSERT_NE(english, chinese);
+    EXPECT_TRUE(waitFor(
+        [&] {
+            const QStringList shownTexts = testing::visibleTexts(*window);
+            return shownTexts.contains(english) && shownTexts.contains(englishTitle) &&
+                   !shownTexts.contains(chinese) &&
+                   shownTexts.contains(QStringLiteral("Lesson <b>1</b>"));
+        },
+        5000))
+        << testing::visibleTexts(*window).join(u'|').toStdString();
+    screenshot(QStringLiteral("texts_e2e_toast_english.png"));
+    testing::clearToasts();
 }
 
 // GIVEN the English interface WHEN the login page shows its agreement line THEN its pieces stand

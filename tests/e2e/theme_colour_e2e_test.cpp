@@ -86,7 +86,7 @@ TEST_F(ThemeColourEndToEnd, thePickedColourHoldsOverARestart) {
     ASSERT_NO_FATAL_FAILURE(givenWrongAnswers());
     click(QStringLiteral("dictation-back-button"));
     ASSERT_TRUE(waitFor([&] { return location() != QStringLiteral("/dictation"); }, 30000));
-    ASSERT_NO_FATAL_FAILURE(clickRailEntry(6, QStringLiteral("/home/words-card")));
+    ASSERT_NO_FATAL_FAILURE(clickRailEntry(QStringLiteral("/home/words-card")));
     for (const char* link : {"wrong-words-filter-button", "wrong-words-sort-button"}) {
         QQuickItem* button = nullptr;
         ASSERT_TRUE(waitFor([&] { return (button = shownOne(QLatin1String(link))) != nullptr; },

@@ -1,4 +1,5 @@
 #include "qml_test_helpers.h"
+#include "visible_text_items.h"
 
 #include <QtQuickTest/quicktest.h>
 #include <QColor>
@@ -265,6 +266,16 @@ QQuickItem* visibleTextItem(QQuickWindow& window, const QString& text) {
                          return match != nullptr;
                      });
     return match;
+}
+
+QList<std::pair<QQuickItem*, QString>> visibleTextItems(QQuickWindow& window) {
+    QList<std::pair<QQuickItem*, QString>> items;
+    walkVisibleTexts(window.contentItem(), QRectF(0, 0, window.width(), window.height()),
+                     [&items](QQuickItem* item, const QString& text) {
+                         items.append({item, text});
+                         return false;
+                     });
+    return items;
 }
 
 double meanLightness(const QImage& image) {

@@ -305,7 +305,8 @@ quint16 DevBackend::start(QString* error) {
     m_serviceCalls = std::make_shared<DevServiceCalls>(
         [this](const QString& authorization) { return authenticate(authorization); });
     registerAudioRoutes(m_server, m_options.stateDir, m_options.testHooks, m_serviceCalls);
-    registerDictionaryRoutes(m_server, m_options.demoDir, m_options.testHooks, m_serviceCalls);
+    m_addDictionaryBook =
+        registerDictionaryRoutes(m_server, m_options.demoDir, m_options.testHooks, m_serviceCalls);
     if (m_options.testHooks) {
         m_serviceCalls->registerTestHooks(m_server);
     }
@@ -633,6 +634,9 @@ void DevBackend::registerTestHooks() {
             return QHttpServerResponse(QHttpServerResponse::StatusCode::BadRequest);
         }
         m_store.write(QStringLiteral("books/") + safeLeafName(name) + QStringLiteral(".json"), book);
+        if (m_addDictionaryBook) {
+            m_addDictionaryBook(book);
+        }
         printLine(QStringLiteral("hook corpus install-book %1").arg(name));
         return QHttpServerResponse(QHttpServerResponse::StatusCode::Ok);
     });

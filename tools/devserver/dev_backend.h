@@ -199,6 +199,8 @@ private:
     QByteArray m_stdinBuffer;
     DevDevices m_devices;
     std::shared_ptr<DevServiceCalls> m_serviceCalls;
+    // Adds an installed book's words to the dictionary's look-ups.
+    std::function<void(const DevJson&)> m_addDictionaryBook;
 };
 
 }  // namespace corvanta::devserver

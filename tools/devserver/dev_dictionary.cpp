@@ -68,6 +68,12 @@ void collectWords(const DevJson& node, DictionaryState& state) {
     if (!node.is_object()) {
         return;
     }
+    // A word's own example sentence ({"sentence", "translation"}) translates as the corpus's do.
+    const QString sentence = text(node, "sentence").trimmed();
+    const QString translation = text(node, "translation").trimmed();
+    if (!sentence.isEmpty() && !translation.isEmpty()) {
+        state.entries.insert(sentence.toLower(), {sentence, {translation}});
+    }
     const QString word = text(node, "word").trimmed();
     if (!word.isEmpty() && node.contains("trans_str")) {
         const QStringList meanings = meaningsOf(text(node, "trans_str"));
@@ -203,8 +209,9 @@ QString sampleSentenceForDigest(const QString& digest) {
     return g_bookSentences.value(key);
 }
 
-void registerDictionaryRoutes(QHttpServer& server, const QString& demoDir, bool testHooks,
-                              std::shared_ptr<DevServiceCalls> calls) {
+std::function<void(const DevJson& book)> registerDictionaryRoutes(
+    QHttpServer& server, const QString& demoDir, bool testHooks,
+    std::shared_ptr<DevServiceCalls> calls) {
     auto state = std::make_shared<DictionaryState>();
     const QDir books(demoDir + QStringLiteral("/books"));
     for (const QString& name : books.entryList({QStringLiteral("*.json")}, QDir::Files)) {
@@ -258,8 +265,9 @@ void registerDictionaryRoutes(QHttpServer& server, const QString& demoDir, bool 
                      });
                  });
 
+    const auto addBook = [state](const DevJson& book) { collectWords(book, *state); };
     if (!testHooks) {
-        return;
+        return addBook;
     }
     routeTestHook(server, QStringLiteral("/__devserver/dictionary/hook"),
                  [state](const DevJson& input) {
@@ -277,6 +285,7 @@ void registerDictionaryRoutes(QHttpServer& server, const QString& demoDir, bool 
                      }
                      return jsonResponse(counters);
                  });
+    return addBook;
 }
 
 }  // namespace corvanta::devserver

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 #include "dev_state_store.h"
@@ -16,8 +17,10 @@ class DevServiceCalls;
 // the app's example sentence corpus. With test hooks, "/__devserver/dictionary/hook" makes the
 // next n look-ups fail and "/__devserver/dictionary/counters" counts the requests by path.
 // `calls` admits each call (its time stamp, sign and, for the look-up, its authorization).
-void registerDictionaryRoutes(QHttpServer& server, const QString& demoDir, bool testHooks,
-                              std::shared_ptr<DevServiceCalls> calls);
+// Returns what adds a book installed later (its words and example sentences) to the look-ups.
+std::function<void(const DevJson& book)> registerDictionaryRoutes(
+    QHttpServer& server, const QString& demoDir, bool testHooks,
+    std::shared_ptr<DevServiceCalls> calls);
 
 // The corpus sentences and the served word books' example sentences by the lower-case MD5 of
 // their speech text, for the sentence audio names.

@@ -29,7 +29,8 @@ Rectangle {
         ? AppStartupProgress.message.trim() : ""
     readonly property string processingMessage: root.processingCounts
         ? AppProcessingController.message.trim() : ""
-    readonly property string ownMessage: root.message ? root.message.trim() : ""
+    // The page's own message is an interface-text key or a text already looked up.
+    readonly property string ownMessage: root.message ? UiTexts.tr(root.message.trim()) : ""
     readonly property string shownMessage: root.processingMessage !== "" ? root.processingMessage
         : (root.stageMessage !== "" ? root.stageMessage
             : (!root.processingCounts ? root.ownMessage : ""))

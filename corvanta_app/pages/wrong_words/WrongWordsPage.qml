@@ -20,7 +20,14 @@ Rectangle {
     readonly property var controller: page.givenController ? page.givenController : binding.controller
     readonly property real windowWidth: page.Window.width > 0 ? page.Window.width : page.width
     readonly property bool wide: WrongWordsViewRules.isWideLayout(page.windowWidth)
-    readonly property var cards: controller ? controller.pageCards : []
+    // The cards shown: the controller's, taken once the view they replace has been captured to
+    // fade out under the new one.
+    property var cards: []
+    readonly property var controllerCards: controller ? controller.pageCards : []
+    onControllerCardsChanged: {
+        if (!cardsContent.item || !cardsContent.item.leaveWith(page.controllerCards))
+            page.cards = page.controllerCards
+    }
     // The parts made after the page itself; it shows its loading state until they are whole.
     readonly property bool contentReady: appBarContent.status === Loader.Ready
                                          && toolbarContent.status === Loader.Ready
@@ -50,6 +57,7 @@ Rectangle {
         onTriggered: page.cardsKept = Math.max(0, page.cardsKept - 3)
     }
     Component.onCompleted: {
+        page.cards = page.controllerCards
         if (page.loaded)
             page.loadedOnce = true
         if (page.showing)
@@ -421,6 +429,46 @@ Rectangle {
                             id: enter
                             NumberAnimation { target: listContent; property: "opacity"; from: 0; to: 1; duration: 260; easing.type: Easing.OutCubic }
                             NumberAnimation { target: listContent; property: "y"; from: listArea.height * 0.018; to: 0; duration: 260; easing.type: Easing.OutCubic }
+                        }
+
+                        // The view being replaced, captured as it was drawn, fades and slides
+                        // out beneath the new one. Answers false when there is nothing to
+                        // capture and the cards are to be taken at once.
+                        property bool capturing: false
+                        function leaveWith(next) {
+                            if (listArea.capturing)
+                                return true
+                            const nextKey = WrongWordsViewRules.cardsTransitionKey(
+                                page.wide, page.controller ? page.controller.pageIndex : 0, next)
+                            if (!page.showing || nextKey === page.transitionKey
+                                    || listArea.width <= 0 || listArea.height <= 0)
+                                return false
+                            listArea.capturing = listContent.grabToImage(result => {
+                                listArea.capturing = false
+                                leaving.grab = result
+                                leaving.source = result.url
+                                leave.restart()
+                                page.cards = page.controllerCards
+                            })
+                            return listArea.capturing
+                        }
+                        Image {
+                            id: leaving
+                            objectName: "wrong-words-list-leaving"
+                            property var grab: null
+                            width: listContent.width
+                            height: listContent.height
+                            visible: leave.running
+                            cache: false
+                        }
+                        ParallelAnimation {
+                            id: leave
+                            NumberAnimation { target: leaving; property: "opacity"; from: 1; to: 0; duration: 180; easing.type: Easing.InCubic }
+                            NumberAnimation { target: leaving; property: "y"; from: 0; to: listArea.height * 0.018; duration: 180; easing.type: Easing.InCubic }
+                            onFinished: {
+                                leaving.source = ""
+                                leaving.grab = null
+                            }
                         }
 
                         Item {

@@ -168,6 +168,46 @@ TEST_F(DeviceManagementRules, twoQuickTapsSignADeviceOutOnceAndAFailureFreesTheB
     answer.release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return page.revokingId().isEmpty(); }, 5000));
     EXPECT_EQ(revoked, QStringList({"there", "there", "there"}));
+
+// GIVEN devices named by their owners, some like markup or an interface key WHEN the English
+// page lists them THEN the names show as typed, while the server's known type texts ("电脑")
+// show in English and a key-shaped type is never looked up
+TEST_F(DeviceManagementRules, namesShowAsTypedAndOnlyKnownServerTextsAreTranslated) {
+    const AppLocale english{QStringLiteral("en"), {}, {}};
+    LocaleController::instance()->setLocale(english);
+    ASSERT_FALSE(awaitOutcome(UiI18n::loadLocale(english)).error);
+    const struct {
+        const char* name;
+        const char* type;
+        const char* shownName;
+        const char* shownType;
+    } rows[] = {
+        {"common.delete", "电脑", "common.delete", "Computer"},
+        {"<b>x</b>", "Web", "<b>x</b>", "Web"},
+        {"", "电脑", "Computer", "Computer"},
+        {"", "common.delete", "common.delete", "common.delete"},
+    };
+    std::vector<ManagedDevice> listed;
+    for (const auto& row : rows) {
+        ManagedDevice device = deviceOf(row.type, "Linux");
+        device.deviceId = QString::number(listed.size());
+        device.deviceName = QString::fromUtf8(row.name);
+        listed.push_back(device);
+    }
+    DeviceManagementPageState page;
+    page.setClient(
+        {[&](LoginUser) -> QCoro::Task<std::vector<ManagedDevice>> { co_return listed; }, {}, {}});
+    ASSERT_FALSE(awaitOutcome(page.loadDevices()).error);
+    const QVariantList shown = page.deviceRows();
+    ASSERT_EQ(shown.size(), std::size(rows));
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const QVariantMap card = shown.at(i).toMap();
+        EXPECT_EQ(card.value("name").toString(), QString::fromUtf8(rows[i].shownName)) << i;
+        EXPECT_EQ(card.value("detail").toString(),
+                  QString::fromUtf8(rows[i].shownType) + QStringLiteral(" · Linux"))
+            << i;
+    }
+    ASSERT_FALSE(awaitOutcome(test::loadChineseTexts()).error);
 }
 
 }  // namespace

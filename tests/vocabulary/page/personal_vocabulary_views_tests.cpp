@@ -7,9 +7,12 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "chinese_texts.h"
 #include "eventually.h"
@@ -183,6 +186,71 @@ TEST_F(PersonalVocabularyViews, thePhoneChapterBarShowsTheNameAsTypedWithItsCoun
     testing::saveScreenshot(*view.window(), QStringLiteral("personal_vocabulary_phone_chapter.png"),
                             100);
     EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
+}
+
+// GIVEN a search that finds two chapters WHEN the list stands on a page of its own 649 or 650
+// wide, or in the master pane THEN the results stand side by side from 650 on the page only
+TEST_F(PersonalVocabularyViews, searchResultsStandInTwoColumnsFrom650OnThePage) {
+    controller->setSearchQuery(QStringLiteral("e"));
+    ASSERT_EVENTUALLY(
+        controller->displayChaptersReady() && controller->chapterModel()->rowCount() == 2, 5000);
+    const struct {
+        int width;
+        bool masterPane;
+        bool sideBySide;
+    } cases[] = {{649, false, false}, {650, false, true}, {650, true, false}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(row.width).arg(row.masterPane).toStdString());
+        testing::QmlWarningCollector warnings(&engine);
+        const QByteArray body =
+            "Flickable { width: " + QByteArray::number(row.width) +
+            "; height: 700; PersonalVocabularyChapterList { width: " +
+            QByteArray::number(row.width) +
+            "; controller: given; masterPane: " + (row.masterPane ? "true" : "false") + " } }";
+        ASSERT_NO_FATAL_FAILURE(
+            open(body.constData(), row.width, "personal-vocabulary-chapter-list"));
+        QList<QQuickItem*> cards;
+        const std::function<void(QQuickItem*)> collect = [&](QQuickItem* at) {
+            if (at->objectName().startsWith(QLatin1String("personal-vocabulary-book-card-"))) {
+                cards << at;
+            }
+            for (QQuickItem* child : at->childItems()) {
+                collect(child);
+            }
+        };
+        collect(view.window()->contentItem());
+        ASSERT_EQ(cards.size(), 2);
+        const QRectF first = testing::drawnSceneRect(cards[0]);
+        const QRectF second = testing::drawnSceneRect(cards[1]);
+        EXPECT_EQ(first.top() == second.top(), row.sideBySide)
+            << first.top() << " " << second.top();
+        EXPECT_EQ(first.right() <= second.left(), row.sideBySide);
+        EXPECT_LE(std::max(first.right(), second.right()), row.width);
+        testing::saveScreenshot(*view.window(),
+                                QStringLiteral("personal_vocabulary_search_%1_%2.png")
+                                    .arg(row.width)
+                                    .arg(row.masterPane ? "master" : "page"),
+                                100);
+        EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
+        view.close();
+    }
+}
+
+// GIVEN the vocabulary in Chinese WHEN the interface switches to English THEN the tag row's
+// "all" label reads in English, told to the views by the controller's change
+TEST_F(PersonalVocabularyViews, theAllTagFollowsALanguageSwitch) {
+    EXPECT_EQ(controller->displayAvailableTagLabels().value(0),
+              UiI18n::tr(QStringLiteral("common.all")));
+    const QString chinese = controller->displayAvailableTagLabels().value(0);
+    QSignalSpy changed(controller.get(), &PersonalVocabularyController::changed);
+    const AppLocale english{QStringLiteral("en"), {}, {}};
+    LocaleController::instance()->setLocale(english);
+    ASSERT_FALSE(test::awaitOutcome(UiI18n::loadLocale(english)).error);
+    UiI18n::notifyLocaleChanged();
+    EXPECT_GT(changed.count(), 0);
+    EXPECT_EQ(controller->displayAvailableTagLabels().value(0), QStringLiteral("All"));
+    EXPECT_NE(controller->displayAvailableTagLabels().value(0), chinese);
+    ASSERT_FALSE(test::awaitOutcome(test::loadChineseTexts()).error);
 }
 
 // The voice popup's row: the owner's answer decides what shows, so a refused deselection keeps

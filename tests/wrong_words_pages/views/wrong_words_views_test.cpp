@@ -202,6 +202,44 @@ TEST_F(WrongWordsViews, onlyCardsNearTheViewAreDrawnInTheirPlaces) {
     EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
 }
 
+// GIVEN five cards shown WHEN the next page of two rows is shown THEN the cards it replaces,
+// captured as they were, fade out and slide down beneath the new ones and are gone after
+TEST_F(WrongWordsViews, theReplacedCardsFadeAndSlideOutBeneathTheNewOnes) {
+    SectionUnderTest lesson(5);
+    WrongWordsController& controller = *lesson.controller;
+    ASSERT_TRUE(test::awaitOutcome(controller.loadWords()).value);
+    controller.setRowsPerPage(3);
+    testing::QmlWarningCollector warnings(&engine);
+    ASSERT_NO_FATAL_FAILURE(
+        open("WrongWordsPage", "givenController", &controller, 1200, "wrong-words-grid"));
+    QQuickItem* page = view.item(QStringLiteral("wrong-words-page"));
+    QQuickItem* leaving = view.item(QStringLiteral("wrong-words-list-leaving"));
+    ASSERT_TRUE(page && leaving);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->property("showing").toBool(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("wrong-word-card-wrong-input-2"); }, 10000));
+    EXPECT_FALSE(leaving->isVisible());
+
+    controller.setPageIndex(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return leaving->isVisible(); }, 3000));
+    // Sampled each frame while it leaves.
+    QList<std::pair<double, double>> samples;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (leaving->isVisible()) {
+                samples.append({leaving->opacity(), leaving->y()});
+            }
+            return !leaving->isVisible();
+        },
+        3000));
+    ASSERT_GE(samples.size(), 2);
+    EXPECT_GT(samples.first().first, samples.last().first);
+    EXPECT_LT(samples.first().second, samples.last().second);
+    EXPECT_LE(samples.last().second, leaving->parentItem()->height() * 0.018 + 0.5);
+    // The new page: the fourth and fifth word.
+    EXPECT_EQ(page->property("cards").toList().size(), 2);
+    EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
+}
+
 // The removed words open in the dialog on wide windows and in the bottom sheet on narrow ones;
 // the section picker stands before them, labelled by the section on wide windows only.
 TEST_F(WrongWordsViews, removedWordsOpenAsDialogWideAndAsSheetNarrow) {

@@ -501,8 +501,8 @@ QCoro::Task<> SectionEditController::addSelectedWordsToPersonal() {
         if (!m_env.addToPersonal) {
             throw std::runtime_error("personal vocabulary unavailable");
         }
-        auto adding = m_env.addToPersonal(
-            m_request.account, words, UiI18n::tr(QStringLiteral("common.collections.personal.dictionary")));
+        auto adding = m_env.addToPersonal(m_request.account, words,
+                                          QStringLiteral("common.collections.personal.dictionary"));
         added = co_await std::move(adding);
     } catch (const std::exception& error) {
         // The same key as the review plan's failure, on purpose.

@@ -325,7 +325,7 @@ QCoro::Task<> DictationWrongWordsController::favoriteWords(QList<WordData> words
     try {
         if (m_c.favoriteDialog) {
             DictationFavoriteWordsRequest request{
-                words, UiI18n::tr(QStringLiteral("common.collections.personal.dictionary")),
+                words, QStringLiteral("common.collections.personal.dictionary"),
                 m_c.currentUser ? m_c.currentUser() : std::nullopt,
                 m_c.currentOnUserUpdated ? m_c.currentOnUserUpdated() : nullptr};
             std::optional<DictationFavoriteResult> result =

@@ -270,7 +270,7 @@ QCoro::Task<std::optional<PersonalVocabularyFavoriteResult>> showPersonalVocabul
     const bool compact = window->width() <= kCompactWidth;
     const QColor barrier = QColor::fromRgbF(0, 0, 0, 0.52f);
     auto state = std::make_shared<PersonalVocabularyFavoritePanelState>(
-        std::move(user), std::move(words), UiI18n::trText(title), compact);
+        std::move(user), std::move(words), UiI18n::tr(title), compact);
     QVariantMap properties;
     properties.insert(QStringLiteral("panelState"), QVariant::fromValue(state.get()));
     properties.insert(QStringLiteral("barrierColor"), barrier);

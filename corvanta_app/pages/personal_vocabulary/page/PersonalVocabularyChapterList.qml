@@ -8,13 +8,17 @@ import Corvanta.PersonalVocabularyPage
 
 // The learner's chapters and chapter drafts as cards. Without a search the chapters can be
 // dragged (from the handle or by a long press); the drop is applied once, when the drag ends.
-Column {
+// Search results stand in two columns on a wide page of their own.
+Grid {
     id: list
     objectName: "personal-vocabulary-chapter-list"
 
     property var controller: null
     property bool masterPane: true
     readonly property bool searching: !!controller && controller.searchQuery !== ""
+    columns: list.searching && !list.controller.showsLoading
+             ? list.controller.searchColumns(list.masterPane, list.width) : 1
+    readonly property real cellWidth: (list.width - 32 - (list.columns - 1) * list.columnSpacing) / list.columns
     // The position a drag would drop at: the cards whose middle lies above the pointer.
     function insertionAt(scenePosition) {
         let position = 0
@@ -68,10 +72,15 @@ Column {
             list.mobileChapterRequested(chapterIndex)
     }
 
-    PProgressSpinner {
-        objectName: "personal-vocabulary-chapter-spinner"
+    Item {
         visible: !list.controller || list.controller.showsLoading
-        anchors.horizontalCenter: parent.horizontalCenter
+        width: list.width - 32
+        height: spinner.height
+        PProgressSpinner {
+            id: spinner
+            objectName: "personal-vocabulary-chapter-spinner"
+            anchors.horizontalCenter: parent.horizontalCenter
+        }
     }
 
     PEmptyState {
@@ -95,7 +104,7 @@ Column {
             required property var model
             required property int index
             objectName: "personal-vocabulary-import-draft-" + model.identity
-            width: list.width - 32
+            width: list.cellWidth
             title: model.name
             subtitle: UiTexts.tr("common.value.words.text", [model.wordCount])
             selectedColor: "#FF9B31"
@@ -136,7 +145,7 @@ Column {
             objectName: (list.masterPane ? "personal-chapter-" : "personal-chapter-mobile-") + model.identity
             reorderIndex: list.searching ? -1 : cardItem.index
             message: UiTexts.tr("common.drag.to.reorder")
-            width: list.width - 32
+            width: list.cellWidth
             height: Math.max(82, card.implicitHeight)
             onDragRequested: (position, scenePosition) => list.beginDrag(cardItem, scenePosition)
             onDragMoved: scenePosition => list.moveDrag(scenePosition)

@@ -2,6 +2,7 @@
 
 #include "l10n/special_corpus_localization.h"
 #include "l10n/uii18n.h"
+#include "l10n/uii18n_state.h"
 #include "models/json_value_utils.h"
 #include "pages/learning_plan/shared/learning_plan_book_styles.h"
 #include "pages/personal_vocabulary/page/personal_vocabulary_section_grid.h"
@@ -321,6 +322,8 @@ PersonalVocabularyController::PersonalVocabularyController(
     m_chapterModel = new PersonalVocabularyChapterModel(this);
     m_chapterDraftModel = new PersonalVocabularyDraftModel(this);
     fillDefaults();
+    // The tag row's first label ("common.all") is an interface text.
+    UiI18nState::onTextsChanged(this, [this] { emit changed(); });
 }
 
 PersonalVocabularyController::~PersonalVocabularyController() {
@@ -799,6 +802,11 @@ QCoro::Task<> PersonalVocabularyController::calculatePendingWrongWordCountWhenId
 }
 
 // Tags and search.
+
+int PersonalVocabularyController::searchColumnsFor(bool masterPane, double width) {
+    constexpr double kTwoColumnWidth = 650;
+    return !masterPane && width >= kTwoColumnWidth ? 2 : 1;
+}
 
 QString PersonalVocabularyController::normalizeTag(const QString& tag) {
     return jsToLowerCase(jsTrim(tag));

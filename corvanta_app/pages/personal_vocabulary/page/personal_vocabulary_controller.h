@@ -243,6 +243,12 @@ public:
     void reconcileSelectedTags();
     bool chapterMatchesTag(const PersonalChapter& chapter) const;
     Q_INVOKABLE void setSearchQuery(const QString& text);
+    // The search results' columns: two on the chapter list of the page itself (not the master
+    // pane) once it is 650 wide, else one.
+    static int searchColumnsFor(bool masterPane, double width);
+    Q_INVOKABLE int searchColumns(bool masterPane, double width) const {
+        return searchColumnsFor(masterPane, width);
+    }
 
     // Drafts.
     std::vector<PersonalVocabularyImportDraft> filteredImportDrafts() const;

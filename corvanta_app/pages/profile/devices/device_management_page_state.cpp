@@ -3,6 +3,7 @@
 #include "app_dialogs.h"
 #include "app_info_message.h"
 #include "l10n/uii18n.h"
+#include "l10n/uii18n_source_text.h"
 #include "l10n/uii18n_state.h"
 #include "services/auth/auth_session_controller.h"
 #include "services/device_management/device_management_client.h"
@@ -19,8 +20,10 @@ namespace {
 
 constexpr int kUnauthorized = 401;
 
+// The device's own name is data and shows as it is; the server's type and environment texts
+// show in the current language when the catalogue knows them.
 QString shownName(const ManagedDevice& device) {
-    return device.deviceName.isEmpty() ? device.deviceType : device.deviceName;
+    return device.deviceName.isEmpty() ? trSourceText(device.deviceType) : device.deviceName;
 }
 
 QString typeOf(const ManagedDevice& device) {
@@ -71,7 +74,7 @@ DeviceManagementPageState::Client DeviceManagementPageState::client() {
             if (!context) {
                 co_return false;
             }
-            const QStringList args(UiI18n::trText(name));
+            const QStringList args(name);
             const AppDialogText message(QStringLiteral("common.logout.device.confirmation"), args);
             co_return co_await showAppConfirm(context.data(),
                                               QStringLiteral("common.remove.equipment"), message,
@@ -83,10 +86,10 @@ DeviceManagementPageState::Client DeviceManagementPageState::client() {
 }
 
 QString DeviceManagementPageState::iconFor(const ManagedDevice& device) {
-    const QString text = jsToLowerCase(QStringList{device.deviceType, device.environment,
-                                                   UiI18n::trText(device.deviceType),
-                                                   UiI18n::trText(device.environment)}
-                                           .join(QLatin1Char(' ')));
+    const QString text =
+        jsToLowerCase(QStringList{device.deviceType, device.environment,
+                                  trSourceText(device.deviceType), trSourceText(device.environment)}
+                          .join(QLatin1Char(' ')));
     const auto mentions = [&text](const QString& needle) {
         return !needle.isEmpty() && text.contains(jsToLowerCase(needle));
     };
@@ -134,10 +137,9 @@ QVariantList DeviceManagementPageState::deviceRows() const {
         const QString summary = device.location.displaySummary();
         rows.append(QVariantMap{
             {QStringLiteral("id"), device.deviceId},
-            {QStringLiteral("name"), UiI18n::trText(shownName(device))},
-            {QStringLiteral("detail"),
-             UiI18n::trText(typeOf(device)) + QStringLiteral(" · ") +
-                 UiI18n::trText(environmentOf(device))},
+            {QStringLiteral("name"), shownName(device)},
+            {QStringLiteral("detail"), trSourceText(typeOf(device)) + QStringLiteral(" · ") +
+                                           trSourceText(environmentOf(device))},
             {QStringLiteral("location"),
              summary.isEmpty() ? UiI18n::tr(QStringLiteral("common.no.region.info")) : summary},
             {QStringLiteral("lastSeen"),
