@@ -189,6 +189,10 @@ TEST_F(DataBackupEndToEnd, backsUpExportsRestoresImportsAndKeepsItAllAfterAResta
         },
         60000));
     ASSERT_NO_FATAL_FAILURE(waitIdle(page));
+    // The restore ends with its message.
+    EXPECT_TRUE(waitFor([&] {
+        return testing::toastTexts().contains(UiI18n::tr(QStringLiteral("common.downloads.cloud.backup")));
+    })) << testing::toastTexts().toStdString();
     window->resize(700, 800);
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("data-backup-mobile-tab-menu")); }));
     screenshot(QStringLiteral("data_backup_e2e_narrow.png"));
