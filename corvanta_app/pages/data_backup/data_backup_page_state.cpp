@@ -475,8 +475,10 @@ QCoro::Task<QString> DataBackupPageState::backupCurrentDataAction(AppProcessingT
     const QString timestamp = QString::number(clockSecsSinceEpoch());
     updateProgress(task, std::nullopt, text("common.being.produced"));
     const std::shared_ptr<DataBackupService> backups = service();
+    // One click, one backup: the day's daily file would be a second row with the same data and
+    // time beside the manual one. Daily files stay the cloud download's.
     const QString savedPath =
-        co_await backups->exportLocalBackup(email(), messageOnlyProgress(task), true, timestamp);
+        co_await backups->exportLocalBackup(email(), messageOnlyProgress(task), false, timestamp);
     if (!self) {
         co_return QString();
     }
