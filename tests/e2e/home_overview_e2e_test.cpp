@@ -253,6 +253,18 @@ TEST_F(HomeOverviewEndToEnd, startAndDemoLoginLandOnTheOverviewWhoseShortcutsOpe
     EXPECT_FALSE(shown(QStringLiteral("home-profile-account-button")));
     EXPECT_TRUE(shown(QStringLiteral("tools-feature-modules-card")));
     screenshot(QStringLiteral("home_overview_e2e_narrow.png"));
+    // Every shortcut is on screen, whole: none waits beyond the edge for a sideways wheel.
+    for (const auto& [module, route] : modules) {
+        QQuickItem* shortcut = shownOne(QStringLiteral("tools-feature-module-") + QLatin1String(module));
+        ASSERT_TRUE(shortcut) << module;
+        const QRectF area = shortcut->mapRectToScene(QRectF(0, 0, shortcut->width(), shortcut->height()));
+        EXPECT_GE(area.left(), 0) << module;
+        EXPECT_LE(area.right(), window->width()) << module;
+    }
+    // The article card names what it counts: no "???" and no bare "5+122".
+    const QString articles = shownText(QStringLiteral("tools-lifefit-meal-card-tutorial-count"));
+    EXPECT_FALSE(articles.contains(QLatin1Char('+')) || articles.contains(QStringLiteral("???")))
+        << articles.toStdString();
     window->resize(1280, 800);
 }
 
