@@ -104,6 +104,9 @@ TEST_F(ProfileEndToEnd, theAccountMenuOpensTheHubWhoseDestinationsShowWideAndNar
                                       QStringLiteral("wechat-binding-page")));
     EXPECT_TRUE(shown(QStringLiteral("profile-secondary-page-frame")));
     screenshot(QStringLiteral("e2e_profile_wechat_binding_wide.png"));
+    // Its description is said once, by the page's header card.
+    EXPECT_EQ(testing::visibleTexts(*window).count(UiI18n::tr(QStringLiteral("wechat.description"))), 1)
+        << testing::visibleTexts(*window).join(QStringLiteral(" | ")).toStdString();
     // Its back brings the placeholder back.
     ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("profile-secondary-page-back")));
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("app-startup-static-placeholder")); }));
