@@ -195,7 +195,11 @@ void loadSourceCatalog() {
             registerSourceText(index, list, QString::fromStdString(key), valueText(alias));
         }
     }
+    // The most fixed text first: "{0} 秒后{1}" would take "58 秒后过期" with "过期" as a value.
     std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
+        if (a.literalLength != b.literalLength) {
+            return a.literalLength > b.literalLength;
+        }
         return a.source.size() > b.source.size();
     });
     s.sourceCatalog = std::move(catalog);
@@ -391,6 +395,17 @@ QString UiI18n::trPlural(const QString& key, qint64 count, const QList<UiI18nArg
         }
     }
     return tr(key, effective);
+}
+
+QString UiI18n::countsLine(const QString& lead, const QList<std::pair<QString, qint64>>& counts) {
+    QStringList pieces;
+    if (!lead.isEmpty()) {
+        pieces << lead;
+    }
+    for (const auto& [key, count] : counts) {
+        pieces << trPlural(key, count);
+    }
+    return pieces.join(QStringLiteral(" · "));
 }
 
 namespace {

@@ -13,6 +13,7 @@
 
 #include <exception>
 #include <functional>
+#include <utility>
 #include <optional>
 
 namespace corvanta {
@@ -56,6 +57,10 @@ public:
     // The count's plural form: "<key>.<category>" of the current catalogue when it has one
     // ("section.value.one"), else the key's own text. Args default to the count alone.
     static QString trPlural(const QString& key, qint64 count, const QList<UiI18nArg>& args = {});
+    // A lead text and counts, each in its plural form, joined by " · " ("Fruit · 1 chapter ·
+    // 12 words"): one phrase with two counts has no single plural form. An empty lead drops.
+    static QString countsLine(const QString& lead,
+                              const QList<std::pair<QString, qint64>>& counts);
     // The language's plural category of a count: "one", "few", "many" or "other".
     static QString pluralCategory(const QString& catalogueName, qint64 count);
 

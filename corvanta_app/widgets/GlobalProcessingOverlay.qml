@@ -55,7 +55,7 @@ Item {
                 showProgress: AppProcessingController.progress !== undefined
                 showSubtitle: false
                 logoFirst: "Corv"
-                logoSecond: "Anta"
+                logoSecond: "anta"
             }
             MouseArea {
                 anchors.fill: parent

@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
                               QStringLiteral("Noto Sans CJK"),
                               QStringLiteral("WenQuanYi Micro Hei")};
     const Text texts[] = {{"kFirstHalf", QStringLiteral("Corv"), latin},
-                          {"kSecondHalf", QStringLiteral("Anta"), latin},
+                          {"kSecondHalf", QStringLiteral("anta"), latin},
                           {"kChineseName", QStringLiteral("曜衡集"), chinese}};
 
     QFile file(QString::fromLocal8Bit(argv[1]));

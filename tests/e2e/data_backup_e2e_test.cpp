@@ -13,6 +13,7 @@
 #include "toast_texts.h"
 #include "widgets/app_processing_controller.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -122,7 +123,8 @@ TEST_F(DataBackupEndToEnd, backsUpExportsRestoresImportsAndKeepsItAllAfterAResta
     ASSERT_TRUE(page);
     const int cloudBefore = server.practiceFileNames(kDemoEmail).size();
 
-    // 2. Back up the current data: a manual and a daily file locally, a new cloud file.
+    // 2. Back up the current data: one manual file locally (no second row of the same data),
+    // a new cloud file, and a message that says which folder the backup went to.
     ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("data-backup-current-backup"),
                                      [&] { return page->operationRunning(); }));
     ASSERT_NO_FATAL_FAILURE(waitIdle(page));
@@ -133,9 +135,10 @@ TEST_F(DataBackupEndToEnd, backsUpExportsRestoresImportsAndKeepsItAllAfterAResta
     };
     EXPECT_EQ(std::count_if(files.begin(), files.end(), isManual), 1)
         << testing::toastTexts().toStdString() << " in " << localBackupFolder().toStdString();
-    EXPECT_EQ(std::count_if(files.begin(), files.end(),
-                            [](const auto& f) { return DailyBackupService::isDailyFile(f); }),
-              1);
+    EXPECT_EQ(files.size(), 1u);
+    EXPECT_TRUE(waitFor([&] {
+        return testing::toastTexts().contains(QDir::toNativeSeparators(localBackupFolder()));
+    })) << testing::toastTexts().toStdString();
     ASSERT_TRUE(waitFor([&] { return !page->cloudFiles().empty(); }));
     screenshot(QStringLiteral("data_backup_e2e_wide.png"));
 
@@ -190,9 +193,34 @@ TEST_F(DataBackupEndToEnd, backsUpExportsRestoresImportsAndKeepsItAllAfterAResta
         },
         60000));
     ASSERT_NO_FATAL_FAILURE(waitIdle(page));
+    // The restore ends with its message.
+    EXPECT_TRUE(waitFor([&] {
+        return testing::toastTexts().contains(UiI18n::tr(QStringLiteral("common.downloads.cloud.backup")));
+    })) << testing::toastTexts().toStdString();
     window->resize(700, 800);
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("data-backup-mobile-tab-menu")); }));
     screenshot(QStringLiteral("data_backup_e2e_narrow.png"));
+    window->resize(430, 800);
+    testing::clearToasts();
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("data-backup-mobile-tab-menu")); }));
+    screenshot(QStringLiteral("data_backup_e2e_phone.png"));
+    ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("local-files"),
+                                     [&] { return shown(QStringLiteral("data-backup-local-illustration")); }));
+    screenshot(QStringLiteral("data_backup_e2e_phone_local.png"));
+    // Two narrow panels side by side: the column titles of each stand apart.
+    window->resize(905, 800);
+    ASSERT_TRUE(waitFor([&] { return !shown(QStringLiteral("data-backup-mobile-tab-menu")); }));
+    screenshot(QStringLiteral("data_backup_e2e_two_narrow_panels.png"));
+    const QList<QQuickItem*> times =
+        testing::findItems(window->contentItem(), QStringLiteral("data-backup-table-header-time"));
+    const QList<QQuickItem*> actions =
+        testing::findItems(window->contentItem(), QStringLiteral("data-backup-table-header-actions"));
+    ASSERT_EQ(times.size(), actions.size());
+    for (qsizetype i = 0; i < times.size(); ++i) {
+        const QRectF time = testing::drawnSceneRect(times[i]);
+        const QRectF action = testing::drawnSceneRect(actions[i]);
+        EXPECT_FALSE(time.intersects(action)) << i;
+    }
 
     // 5. After a restart both lists and the restored data are there.
     ASSERT_NO_FATAL_FAILURE(restart());

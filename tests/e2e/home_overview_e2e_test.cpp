@@ -139,8 +139,8 @@ TEST_F(HomeOverviewEndToEnd, startAndDemoLoginLandOnTheOverviewWhoseShortcutsOpe
     ThemeController::instance()->setThemeMode(ThemeController::ThemeMode::Light);
     window->resize(1280, 800);
 
-    // The banners: next turns the page; the first one's https link reaches the URL launcher,
-    // the third one's "javascript:" link nothing.
+    // The banners: next turns the page; the first one's link reaches the URL launcher with the
+    // stand-in's welcome page, the third one, without a link, nothing.
     QQuickItem* carousel = shownOne(QStringLiteral("tools-home-announcement-carousel"));
     ASSERT_TRUE(carousel);
     auto* banners = carousel->property("carouselState").value<ToolsOverviewHeaderCarouselState*>();
@@ -150,13 +150,14 @@ TEST_F(HomeOverviewEndToEnd, startAndDemoLoginLandOnTheOverviewWhoseShortcutsOpe
     EXPECT_TRUE(waitFor([&] { return banners->currentIndex() == 1 && !banners->animating(); }));
     ASSERT_NO_FATAL_FAILURE(tapBanner(banners, 0));
     ASSERT_TRUE(waitFor([&] { return !launcher->launches.isEmpty(); }));
-    EXPECT_EQ(launchedUrls(), QStringList{QStringLiteral("https://example.com/corvanta/welcome")});
+    const QString welcome = server.origin() + QStringLiteral("/pages/welcome.html");
+    EXPECT_EQ(launchedUrls(), QStringList{welcome});
     EXPECT_EQ(launcher->launches.first().mode, UrlLaunchMode::externalApplication);
     ASSERT_NO_FATAL_FAILURE(tapBanner(banners, 2));
-    // The refused link is dropped at once: a tap on the first banner after it is the next launch.
+    // Nothing to open is dropped at once: a tap on the first banner after it is the next launch.
     ASSERT_NO_FATAL_FAILURE(tapBanner(banners, 0));
     ASSERT_TRUE(waitFor([&] { return launcher->launches.size() == 2; }));
-    EXPECT_EQ(launchedUrls(), QStringList(2, QStringLiteral("https://example.com/corvanta/welcome")));
+    EXPECT_EQ(launchedUrls(), QStringList(2, welcome));
     window->resize(800, 800);
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("tools-mobile-overview")); }));
     screenshot(QStringLiteral("home_overview_e2e_guest_narrow.png"));
@@ -250,6 +251,18 @@ TEST_F(HomeOverviewEndToEnd, startAndDemoLoginLandOnTheOverviewWhoseShortcutsOpe
     EXPECT_FALSE(shown(QStringLiteral("home-profile-account-button")));
     EXPECT_TRUE(shown(QStringLiteral("tools-feature-modules-card")));
     screenshot(QStringLiteral("home_overview_e2e_narrow.png"));
+    // Every shortcut is on screen, whole: none waits beyond the edge for a sideways wheel.
+    for (const auto& [module, route] : modules) {
+        QQuickItem* shortcut = shownOne(QStringLiteral("tools-feature-module-") + QLatin1String(module));
+        ASSERT_TRUE(shortcut) << module;
+        const QRectF area = shortcut->mapRectToScene(QRectF(0, 0, shortcut->width(), shortcut->height()));
+        EXPECT_GE(area.left(), 0) << module;
+        EXPECT_LE(area.right(), window->width()) << module;
+    }
+    // The article card names what it counts: no "???" and no bare "5+122".
+    const QString articles = shownText(QStringLiteral("tools-lifefit-meal-card-tutorial-count"));
+    EXPECT_FALSE(articles.contains(QLatin1Char('+')) || articles.contains(QStringLiteral("???")))
+        << articles.toStdString();
     window->resize(1280, 800);
 }
 

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "l10n/uii18n.h"
 #include "pages/dictation/study/dictation_study_controller.h"
 #include "pages/learning_notes/editor/learning_note_editor_page_state.h"
 #include "pages/learning_notes/editor/learning_note_tiptap_web_view_state.h"
@@ -115,6 +116,15 @@ protected:
         }, 10000)) << runInPage(QStringLiteral("window.learningNoteTiptap.getHTML()")).toStdString();
     }
 
+    // The page's save button lies wholly inside the editor's view, however the toolbar wraps.
+    void expectTheSaveButtonInSight() {
+        EXPECT_EQ(runInPage(QStringLiteral(
+                      "(() => { const r = document.getElementById('note-save')"
+                      ".getBoundingClientRect(); return r.width > 0 && r.left >= 0 && r.top >= 0 &&"
+                      " r.right <= window.innerWidth && r.bottom <= window.innerHeight; })()")),
+                  QStringLiteral("true"));
+    }
+
     // Taps the edit button of card `number` until the split shows: a tap while the list
     // reloads after a search is lost.
     void openInTheSplit(int number) {
@@ -205,14 +215,21 @@ TEST_F(LearningNotesEndToEnd, aTypedNoteALikeAndTheSharingSwitchSurviveARestart)
     DictationStudyController* study = scope()->studyController();
     ASSERT_TRUE(study);
 
-    // 1. The notes tab: the editor page gets ready on the default prompt.
+    // 1. The notes tab: the editor page gets ready empty, the prompt only its placeholder, and
+    // its save button in sight.
     study->chooseTab(2);
     ASSERT_TRUE(waitFor([&] { return editorView() && editorView()->ready(); }, 60000));
     screenshot(QStringLiteral("learning_notes_e2e_editor_wide.png"));
+    const QString prompt = UiI18n::tr(QStringLiteral("common.ai.tips.aiPrompt"));
+    EXPECT_EQ(runInPage(QStringLiteral("window.learningNoteTiptap.getHTML()")),
+              QStringLiteral("<p></p>"));
+    EXPECT_TRUE(runInPage(QStringLiteral(
+                    "document.querySelector('.ProseMirror p').getAttribute('data-placeholder')"))
+                    .startsWith(prompt));
+    ASSERT_NO_FATAL_FAILURE(expectTheSaveButtonInSight());
 
     // 2. A note typed with real key events, its last word bolded with the editor's shortcut,
     // then saved from the page's save button.
-    runInPage(QStringLiteral("window.learningNoteTiptap.setContent('', true); 1"));
     testing::clickCentre(window.get(), item(QStringLiteral("learning-note-tiptap-webview")));
     runInPage(QStringLiteral("document.querySelector('.ProseMirror').focus(); 1"));
     for (const char ch : std::string("remember apple")) {
@@ -231,6 +248,8 @@ TEST_F(LearningNotesEndToEnd, aTypedNoteALikeAndTheSharingSwitchSurviveARestart)
         return storedNote(QStringLiteral("demo@corvanta.test"), QStringLiteral("apple"))
             [QStringLiteral("note")].toString().contains(QStringLiteral("<strong>apple</strong>"));
     }, 30000));
+    EXPECT_FALSE(storedNote(QStringLiteral("demo@corvanta.test"), QStringLiteral("apple"))
+                     [QStringLiteral("note")].toString().contains(prompt));
     screenshot(QStringLiteral("learning_notes_e2e_saved_wide.png"));
 
     // 3. The classmates' tab of a learner who shares (the demo account does): the classmates'
@@ -381,6 +400,7 @@ TEST_F(LearningNotesEndToEnd, myNotesFromTheHomeOverviewSearchEditGuardAndDelete
     ASSERT_TRUE(waitFor([&] { return location().contains(QStringLiteral("learning-note-editor")) && editorView() && editorView()->ready(); }, 60000))
         << location().toStdString();
     screenshot(QStringLiteral("learning_notes_e2e_editor_narrow.png"));
+    ASSERT_NO_FATAL_FAILURE(expectTheSaveButtonInSight());
     ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("learning-note-editor-back-button")));
     if (waitFor([&] { return shownOne(QStringLiteral("learning-note-unsaved-discard")) != nullptr; }, 3000)) {
         ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("learning-note-unsaved-discard")));

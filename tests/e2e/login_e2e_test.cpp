@@ -3,6 +3,8 @@
 // e-mail code through the page's own controls into the main shell; the WeChat QR codes the page
 // and the binding offer draw; the stand-in's messages in the interface language.
 #include "app_end_to_end.h"
+
+#include <QRegularExpression>
 #include "qr_pattern.h"
 #include "theme_controller.h"
 #include "toast_texts.h"
@@ -60,6 +62,15 @@ TEST_F(LoginEndToEnd, theWechatTabDrawsTheCodeItFetched) {
         testing::showsQrCode(testing::grabItem(item(QStringLiteral("wechat-login-qr-prompt")))));
     EXPECT_TRUE(item(QStringLiteral("p-qr-scan-panel-countdown"))->opacity() > 0);
     screenshot(QStringLiteral("login_e2e_wechat_code.png"));
+
+    // In English the countdown is wholly English: "Expires in 58 s", never "过期 in 58 s".
+    ASSERT_NO_FATAL_FAILURE(switchLanguage(AppLocale{QStringLiteral("en"), {}, {}}));
+    const QRegularExpression english(QStringLiteral("^Expires in \\d+ s$"));
+    EXPECT_TRUE(waitFor([&] {
+        QQuickItem* countdown = item(QStringLiteral("p-qr-scan-panel-countdown"));
+        return countdown && english.match(countdown->property("text").toString()).hasMatch();
+    })) << item(QStringLiteral("p-qr-scan-panel-countdown"))->property("text").toString().toStdString();
+    screenshot(QStringLiteral("login_e2e_wechat_code_english.png"));
 }
 
 // GIVEN the login page WHEN the learner picks the device tab and taps its card THEN the login

@@ -10,6 +10,7 @@
 #include "l10n/uii18n.h"
 #include "qt_web_engine_view_platform.h"
 #include "services/app_update/app_version.h"
+#include "services/backend/app_config.h"
 #include "services/auth/login_storage.h"
 #include "services/learning_notes/learning_note_local_cache.h"
 #include "services/practice_data/learning_schedule_settings_storage.h"
@@ -103,6 +104,9 @@ TEST_F(ProfileEndToEnd, theAccountMenuOpensTheHubWhoseDestinationsShowWideAndNar
                                       QStringLiteral("wechat-binding-page")));
     EXPECT_TRUE(shown(QStringLiteral("profile-secondary-page-frame")));
     screenshot(QStringLiteral("e2e_profile_wechat_binding_wide.png"));
+    // Its description is said once, by the page's header card.
+    EXPECT_EQ(testing::visibleTexts(*window).count(UiI18n::tr(QStringLiteral("wechat.description"))), 1)
+        << testing::visibleTexts(*window).join(QStringLiteral(" | ")).toStdString();
     // Its back brings the placeholder back.
     ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("profile-secondary-page-back")));
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("app-startup-static-placeholder")); }));
@@ -112,6 +116,13 @@ TEST_F(ProfileEndToEnd, theAccountMenuOpensTheHubWhoseDestinationsShowWideAndNar
     ASSERT_NO_FATAL_FAILURE(openEntry(QStringLiteral("devices"),
                                       QStringLiteral("device-card-demo-web-browser")));
     EXPECT_EQ(testing::findItems(window->contentItem(), QStringLiteral("device-name")).size(), 2);
+    // Both places in one language: "中国 · 上海" beside "China · Shanghai" read as two places.
+    QStringList places;
+    for (QQuickItem* place : testing::findItems(window->contentItem(), QStringLiteral("device-location"))) {
+        places << place->property("text").toString();
+    }
+    ASSERT_EQ(places.size(), 2);
+    EXPECT_EQ(places.first(), places.last()) << places.join(QStringLiteral(" | ")).toStdString();
     screenshot(QStringLiteral("e2e_profile_devices_wide.png"));
     ASSERT_NO_FATAL_FAILURE(tapUntilShown(QStringLiteral("device-revoke-demo-web-browser"),
                                      QStringLiteral("app-confirm-confirm")));
@@ -155,6 +166,9 @@ TEST_F(ProfileEndToEnd, theAccountMenuOpensTheHubWhoseDestinationsShowWideAndNar
                                      QStringLiteral("about-ip-notice-text")));
     EXPECT_EQ(shownText(QStringLiteral("p-dialog-title")),
               UiI18n::tr(QStringLiteral("common.intellectual.property.statement")));
+    // The notice is the interface language's, not a fixed Chinese text.
+    EXPECT_EQ(shownText(QStringLiteral("about-ip-notice-text")),
+              UiI18n::tr(QStringLiteral("about.ipNotice.body"), {AppConfig::current().supportEmail}));
     screenshot(QStringLiteral("e2e_profile_ip_notice_wide.png"));
     ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("p-dialog-close")));
     ASSERT_TRUE(waitFor([&] { return !shown(QStringLiteral("about-ip-notice-text")); }));

@@ -40,7 +40,10 @@ DevJson publicDevice(const DevJson& device, bool isCurrent) {
 }
 
 DevJson defaultGeoBody() {
-    return DevJson{{"ip", "127.0.0.1"}, {"country", "中国"}, {"region", "上海"}, {"city", "上海"}};
+    // The names in one language, as the demo browser device has them: a device list mixing
+    // "中国 · 上海" with "China · Shanghai" read as two places.
+    return DevJson{
+        {"ip", "127.0.0.1"}, {"country", "China"}, {"region", "Shanghai"}, {"city", "Shanghai"}};
 }
 
 }  // namespace

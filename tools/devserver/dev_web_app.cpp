@@ -8,10 +8,12 @@
 
 namespace corvanta::devserver {
 
-void registerWebAppRoutes(QHttpServer& server, const QString& demoDir) {
-    const QString folder = QDir(demoDir).filePath(QStringLiteral("web_app/privacy"));
+namespace {
+
+// Serves the pages of one demo folder: legal documents, and the pages the banners link to.
+void registerPages(QHttpServer& server, const QString& route, const QString& folder) {
     server.route(
-        QStringLiteral("/privacy/<arg>"), QHttpServerRequest::Method::Get,
+        route + QStringLiteral("/<arg>"), QHttpServerRequest::Method::Get,
         [folder](const QString& name) {
             // A plain page name only: nothing outside the folder can be named.
             static const QRegularExpression pageName(QStringLiteral("^[a-z0-9_]+\\.html$"));
@@ -22,6 +24,15 @@ void registerWebAppRoutes(QHttpServer& server, const QString& demoDir) {
             return QHttpServerResponse(QByteArrayLiteral("text/html; charset=utf-8"),
                                        file.readAll());
         });
+}
+
+}  // namespace
+
+void registerWebAppRoutes(QHttpServer& server, const QString& demoDir) {
+    registerPages(server, QStringLiteral("/privacy"),
+                  QDir(demoDir).filePath(QStringLiteral("web_app/privacy")));
+    registerPages(server, QStringLiteral("/pages"),
+                  QDir(demoDir).filePath(QStringLiteral("web_app/pages")));
 }
 
 }  // namespace corvanta::devserver

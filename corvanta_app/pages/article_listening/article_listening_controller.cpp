@@ -134,10 +134,10 @@ qint64 displayCount(const ArticleCorpusSummary& book, const QList<ArticleChapter
 QString progressLabel(const ArticleCorpusSummary& book, const QList<ArticleChapter>& chapters) {
     const Sums sums = sumsOf(chapters);
     const bool articles = sums.sentences < 1 && book.sentenceNumber < 1;
-    return UiI18n::tr(articles ? QStringLiteral("common.value.value.article")
-                               : QStringLiteral("common.value.value.word"),
-                      {QString::number(sums.practiced),
-                       QString::number(totalSentences(book, sums))});
+    const qint64 total = totalSentences(book, sums);
+    return UiI18n::trPlural(articles ? QStringLiteral("common.value.value.article")
+                                     : QStringLiteral("common.value.value.word"),
+                            total, {QString::number(sums.practiced), QString::number(total)});
 }
 
 QString percentLabel(const ArticleCorpusSummary& book, const QList<ArticleChapter>& chapters) {
@@ -338,7 +338,7 @@ QVariantList ArticleListeningController::visibleBooks() const {
             {QStringLiteral("progress"), progressLabel(book, chapters)},
             {QStringLiteral("percent"), percentLabel(book, chapters)},
             {QStringLiteral("countText"),
-             UiI18n::tr(QStringLiteral("common.value.article"), {QString::number(count)})},
+             UiI18n::trPlural(QStringLiteral("common.value.article"), count)},
         });
     }
     return out;

@@ -77,7 +77,11 @@ Item {
             color: AppDesignTheme.textSecondary
         }
         Loader {
-            Layout.preferredWidth: root.actionColumn
+            id: wideAction
+            // A label longer than the column (another language, a larger font) widens it rather
+            // than running past the panel's edge.
+            Layout.preferredWidth: Math.max(root.actionColumn,
+                                            wideAction.item ? wideAction.item.implicitWidth : 0)
             sourceComponent: root.wide ? root.action : null
         }
     }

@@ -3,7 +3,7 @@ import QtQuick.Layouts
 import Corvanta.Shell
 
 // The column titles of a backup list: time, size and actions when wide, time and actions below
-// 480.
+// 480, where the two never overlap.
 Rectangle {
     id: root
     property real actionWidth: 100
@@ -20,7 +20,9 @@ Rectangle {
         anchors.rightMargin: 12
         spacing: 8
         Text {
+            objectName: "data-backup-table-header-time"
             Layout.fillWidth: true
+            elide: Text.ElideRight
             text: UiTexts.tr("backup.time")
             textFormat: Text.PlainText
             font.bold: true
@@ -37,7 +39,10 @@ Rectangle {
             color: AppDesignTheme.textSecondary
         }
         Text {
-            Layout.preferredWidth: root.actionColumn
+            objectName: "data-backup-table-header-actions"
+            // Narrow rows put their actions under the time, so the title needs only its own
+            // width; the wide column's width would push it over the time's title.
+            Layout.preferredWidth: root.wide ? root.actionColumn : implicitWidth
             text: UiTexts.tr("common.operations")
             textFormat: Text.PlainText
             font.bold: true

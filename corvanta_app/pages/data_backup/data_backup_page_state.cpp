@@ -1,5 +1,8 @@
 #include "pages/data_backup/data_backup_page_state.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include "l10n/uii18n.h"
 #include "pages/data_backup/data_backup_formatters.h"
 #include "services/auth/auth_session_controller.h"
@@ -469,18 +472,26 @@ QCoro::Task<> DataBackupPageState::confirmedOperation(
 }
 
 QString DataBackupPageState::backupResultMessage(bool hasEmail, const QString& uploadMessage,
-                                                 bool uploaded, bool uploadFailed) {
-    if (!hasEmail) {
-        return text("local.backup.generated.notLoggedSynced");
+                                                 bool uploaded, bool uploadFailed,
+                                                 const QString& savedPath) {
+    const auto result = [&]() -> QString {
+        if (!hasEmail) {
+            return text("local.backup.generated.notLoggedSynced");
+        }
+        // The caught failure decides; a failure told only in the upload's text counts as well.
+        if (uploadFailed || uploadMessage.contains(text("common.failure"))) {
+            return text("local.backup.generated.withUploadMessage", {uploadMessage});
+        }
+        if (uploaded) {
+            return text("data.automatically.saved.cloudSuccessfullyBackup");
+        }
+        return text("backup.successful.record.generatedAndSynced");
+    }();
+    if (savedPath.isEmpty()) {
+        return result;
     }
-    // The caught failure decides; a failure told only in the upload's text counts as well.
-    if (uploadFailed || uploadMessage.contains(text("common.failure"))) {
-        return text("local.backup.generated.withUploadMessage", {uploadMessage});
-    }
-    if (uploaded) {
-        return text("data.automatically.saved.cloudSuccessfullyBackup");
-    }
-    return text("backup.successful.record.generatedAndSynced");
+    return result + QLatin1Char('\n') +
+           text("local.backup.savedIn", {QDir::toNativeSeparators(QFileInfo(savedPath).absolutePath())});
 }
 
 QCoro::Task<QString> DataBackupPageState::backupCurrentDataAction(AppProcessingTaskPtr task) {
@@ -499,7 +510,10 @@ QCoro::Task<QString> DataBackupPageState::backupCurrentDataAction(AppProcessingT
     const QString timestamp = QString::number(clockSecsSinceEpoch());
     updateProgress(task, std::nullopt, text("common.being.produced"));
     const std::shared_ptr<DataBackupService> backups = service();
-    co_await backups->exportLocalBackup(email(), messageOnlyProgress(task), true, timestamp);
+    // One click, one backup: the day's daily file would be a second row with the same data and
+    // time beside the manual one. Daily files stay the cloud download's.
+    const QString savedPath =
+        co_await backups->exportLocalBackup(email(), messageOnlyProgress(task), false, timestamp);
     if (!self) {
         co_return QString();
     }
@@ -528,7 +542,7 @@ QCoro::Task<QString> DataBackupPageState::backupCurrentDataAction(AppProcessingT
     if (self && email()) {
         co_await refreshCloudHistory(false);
     }
-    co_return backupResultMessage(signedIn, uploadMessage, uploaded, uploadFailed);
+    co_return backupResultMessage(signedIn, uploadMessage, uploaded, uploadFailed, savedPath);
 }
 
 void DataBackupPageState::backupCurrentData() {

@@ -109,9 +109,10 @@ public:
     QCoro::Task<> runOperation(QString message,
                                std::function<QCoro::Task<QString>(AppProcessingTaskPtr)> action,
                                bool blocksInteraction = false, bool showWorkflowProgress = true);
-    // The result message of "back up current data" from what the upload did.
+    // The result message of "back up current data" from what the upload did, followed by the
+    // folder the local backup went to.
     static QString backupResultMessage(bool hasEmail, const QString& uploadMessage, bool uploaded,
-                                       bool uploadFailed);
+                                       bool uploadFailed, const QString& savedPath);
 
 Q_SIGNALS:
     void stateChanged();

@@ -103,7 +103,7 @@ QString AppStartupBrand::logoFirst() const {
 }
 
 QString AppStartupBrand::logoSecond() const {
-    return catalogueText(QStringLiteral("app.brand.anta"), QStringLiteral("Anta"));
+    return catalogueText(QStringLiteral("app.brand.anta"), QStringLiteral("anta"));
 }
 
 NativeStartup* NativeStartup::instance() {

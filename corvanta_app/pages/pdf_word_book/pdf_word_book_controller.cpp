@@ -523,8 +523,8 @@ QString PdfWordBookController::previewChapterName() const {
 QString PdfWordBookController::previewTestName() const {
     const QList<PdfWordBookTestSource> sources = selectedTestSources();
     return sources.size() == 1 ? sources.first().test.name
-                               : UiI18n::tr(QStringLiteral("common.selected.small.section"),
-                                            {static_cast<int>(sources.size())});
+                               : UiI18n::trPlural(QStringLiteral("common.selected.small.section"),
+                                                  sources.size());
 }
 
 QString PdfWordBookController::corpusLabel() const {

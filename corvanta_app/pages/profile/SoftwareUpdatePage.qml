@@ -147,7 +147,8 @@ Rectangle {
                     Text {
                         objectName: "software-update-result-subtitle"
                         textFormat: Text.PlainText
-                        text: pageState.resultIsNewer ? pageState.latestLabel : UiTexts.tr("common.latest.version")
+                        // The version found, under either title: the title alone says whether it is newer.
+                        text: pageState.latestLabel
                         color: AppDesignTheme.textSecondary
                         font.pixelSize: AppFontSizes.s14
                     }

@@ -44,6 +44,8 @@ Item {
 
             Text {
                 objectName: "wechat-binding-description"
+                // On the page its header card already says it.
+                visible: !root.embedded
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap

@@ -15,24 +15,6 @@ namespace corvanta {
 
 namespace {
 
-// Kept in Chinese whatever the interface language: it is the binding wording.
-const char kIntellectualPropertyNotice[] = R"(
-一、软件与服务的著作权和商标
-Corvanta 客户端、网站及其架构、算法、界面、交互设计与标识均受著作权法、商标法等法律保护。未经 Corvanta 开发者书面许可，任何人不得复制、反向工程、修改或用于商业分发。
-
-二、词书数据与学习资源
-基础词书整理自公开的学习资料、考试大纲与开放知识库，仅供个人学习使用。您自己添加的生词、笔记和听写记录归您本人所有。
-
-三、您的权利与合规使用
-您可以在《用户协议》约定的范围内使用本软件和服务，请勿将其用于违法或侵害他人权益的用途。
-
-四、开源组件与第三方软件许可
-本软件使用了若干开源组件，其中音频转换使用 FFmpeg 多媒体库，依据 GNU 宽通用公共许可证（LGPL）v3.0 授权。各组件的许可证见“开源许可”列表。前述禁止反向工程的条款不限制这些许可证授予您的权利。
-
-五、侵权投诉与联系方式
-如您认为本软件中的内容侵犯了您的合法权益，请通过以下邮箱与我们联系，我们将及时核实处理：%1
-)";
-
 std::optional<QString> runningVersion() {
     const QString version = currentAppPackageInfo().version.trimmed();
     if (version.isEmpty()) {
@@ -64,9 +46,9 @@ void AboutAgreementsContentState::setContextItem(QQuickItem* item) {
     Q_EMIT contextItemChanged();
 }
 
+// In the interface's language: a Chinese notice in every other interface was not read.
 QString AboutAgreementsContentState::intellectualPropertyNotice() {
-    return QString::fromUtf8(kIntellectualPropertyNotice)
-        .arg(AppConfig::current().supportEmail)
+    return UiI18n::tr(QStringLiteral("about.ipNotice.body"), {AppConfig::current().supportEmail})
         .trimmed();
 }
 

@@ -207,7 +207,7 @@ void ReviewPlanFeatureForgettingCurvePainter::paint(QPainter* painter) {
         drawCentredText(painter,
                         QString::number(std::lround(withReview()[i])) + QLatin1Char('%'),
                         reviewed[i].x(), reviewed[i].y() - 20, kOrange);
-        drawCentredText(painter, UiI18n::tr(QStringLiteral("common.value.days"), {kDays[i - 1]}),
+        drawCentredText(painter, UiI18n::trPlural(QStringLiteral("common.value.days"), kDays[i - 1]),
                         natural[i].x(), plot.bottom() + 12, m_muted);
     }
     drawCentredText(painter, UiI18n::tr(QStringLiteral("time.passed")), plot.center().x(),

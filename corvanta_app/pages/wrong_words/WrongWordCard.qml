@@ -89,10 +89,15 @@ Rectangle {
                 spacing: 6
                 Text {
                     id: title
+                    objectName: "wrong-word-card-title-" + card.index
                     width: parent.width - 6 - speaker.width
                     text: card.model.word || ""
                     textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
+                    // A long word or phrase breaks anywhere and stops at three lines: unbounded,
+                    // one card filled the page.
+                    wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+                    maximumLineCount: 3
+                    elide: Text.ElideRight
                     font.family: card.fontFamily
                     font.weight: 700
                     font.pixelSize: (card.model.titleSize || 24) * AppFontSizes.scale

@@ -345,7 +345,7 @@ Rectangle {
                                         objectName: "wrong-words-filter-lang-" + modelData.code
                                         width: 240
                                         height: 44
-                                        text: modelData.label + "（" + modelData.count + "）"
+                                        text: UiTexts.tr("common.label.count", [modelData.label, String(modelData.count)])
                                         contentItem: PControlLabel {}
                                         enabled: !page.controller.isBusy
                                         checked: modelData.enabled

@@ -10,6 +10,7 @@
 
 #include <qcoro/qcorosignal.h>
 
+#include "l10n/uii18n.h"
 #include "services/storage/app_directories.h"
 #include "services/utils/app_exception.h"
 
@@ -69,6 +70,11 @@ QCoro::Task<QStringList> runDialog(Mode mode, QString title, QString suggestedNa
     dialog->setProperty("parentWindow", QVariant::fromValue<QWindow*>(host->window()));
     dialog->setProperty("fileMode", static_cast<int>(mode));
     dialog->setProperty("title", title);
+    // The dialog's own buttons are English and read "Open" in every mode: a save says "Save".
+    if (mode == Mode::save) {
+        dialog->setProperty("acceptLabel", UiI18n::tr(QStringLiteral("common.save")));
+    }
+    dialog->setProperty("rejectLabel", UiI18n::tr(QStringLiteral("common.cancel")));
     if (!nameFilters.isEmpty()) {
         dialog->setProperty("nameFilters", nameFilters);
     }

@@ -147,7 +147,8 @@ Item {
         property var info
         objectName: "client-download-option-" + card.info.id
         width: root.isCompact ? 85 : 128
-        height: root.isCompact ? 90 : 114
+        // Grows with a label or subtitle that wraps: a fixed height cut them off.
+        height: Math.max(root.isCompact ? 90 : 114, cardColumn.implicitHeight + 20)
         radius: 12
         border.width: 1.5
         border.color: card.info.current ? AppDesignTheme.primary : AppDesignTheme.border
@@ -177,6 +178,7 @@ Item {
             onClicked: if (contentState.tapCard(card.info.id)) menuController.open()
         }
         Column {
+            id: cardColumn
             anchors.centerIn: parent
             width: parent.width - 12
             spacing: 4

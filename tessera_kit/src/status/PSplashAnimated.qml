@@ -10,7 +10,7 @@ Item {
     property bool showSubtitle: false
     property bool showProgress: false
     property string logoFirst: "Corv"
-    property string logoSecond: "Anta"
+    property string logoSecond: "anta"
     property real windowWidth: Window.width
     property color onSurfaceColor: TesseraThemeProvider.data.textColor
     property color onSurfaceVariantColor: TesseraThemeProvider.data.textSecondaryColor

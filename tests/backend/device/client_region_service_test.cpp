@@ -14,8 +14,8 @@ namespace {
 
 using test::run;
 
-const DeviceLocation kStandInPlace{QStringLiteral("中国"), QStringLiteral("上海"),
-                                   QStringLiteral("上海")};
+const DeviceLocation kStandInPlace{QStringLiteral("China"), QStringLiteral("Shanghai"),
+                                   QStringLiteral("Shanghai")};
 
 class ClientRegionServiceTest : public ::testing::Test {
 protected:

@@ -1,6 +1,7 @@
 // The real Qt Quick file dialogs open over the host window, and a closed dialog answers "".
 #include "services/backup/quick_file_dialogs.h"
 
+#include "l10n/uii18n.h"
 #include "services/storage/app_directories.h"
 
 #include "qml_test_helpers.h"
@@ -43,6 +44,19 @@ protected:
 
     QQuickWindow* window() { return qobject_cast<QQuickWindow*>(m_window.get()); }
 
+    // The labels of the buttons shown on the window, the dialog's among them.
+    static void collectButtonLabels(QQuickItem* item, QStringList& labels) {
+        if (!item || !item->isVisible()) {
+            return;
+        }
+        if (item->inherits("QQuickAbstractButton")) {
+            labels.append(item->property("text").toString());
+        }
+        for (QQuickItem* child : item->childItems()) {
+            collectButtonLabels(child, labels);
+        }
+    }
+
     // Shows the dialog, saves what the window looks like, then closes it without a choice.
     QString showAndReject(QCoro::Task<QString> task, const QString& screenshot) {
         QString answer = QStringLiteral("unset");
@@ -55,11 +69,14 @@ protected:
                                                 QuickFileDialogs::openDialog()->property("visible").toBool(); },
                                     5000));
         testing::saveScreenshot(*window(), screenshot, 300);
+        shownButtons.clear();
+        collectButtonLabels(window()->contentItem(), shownButtons);
         QMetaObject::invokeMethod(QuickFileDialogs::openDialog(), "reject");
         EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
         return answer;
     }
 
+    QStringList shownButtons;
     QTemporaryDir m_root;
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QObject> m_window;
@@ -71,6 +88,11 @@ TEST_F(QuickFileDialogsTest, theSaveDialogOpensWithItsTitleAndARejectAnswersNoth
         dialogs.chooseSaveFile(QStringLiteral("保存文件"), QStringLiteral("水果-第一章-小节.json")),
         QStringLiteral("quick_save_dialog.png"));
     EXPECT_EQ(answer, QString());
+    // Its buttons say what they do: save, not open.
+    EXPECT_TRUE(shownButtons.contains(UiI18n::tr(QStringLiteral("common.save"))))
+        << shownButtons.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shownButtons.contains(UiI18n::tr(QStringLiteral("common.cancel"))));
+    EXPECT_FALSE(shownButtons.contains(QStringLiteral("Open")));
 }
 
 TEST_F(QuickFileDialogsTest, theOpenDialogOpensForJsonFiles) {

@@ -41,12 +41,12 @@ TEST(HomeLearningDataCardRules, figuresStackBelowTheirWidthAndBarsNarrowTheirGap
     EXPECT_EQ(Cards::metricGap(539), 12);
     EXPECT_EQ(Cards::metricGap(-1), 34);
 
-    // The history figure falls back to all practised words, and none reads as the time text.
+    // The history figure falls back to all practised words, and none reads as 0.
     EXPECT_EQ(Cards::historyValueText({{"studyWordCount", 4}, {"practicedStudyWordCount", 3}}),
               QStringLiteral("3"));
     EXPECT_EQ(Cards::historyValueText({{"studyWordCount", 0}, {"allPracticedWordCount", 9}}),
               QStringLiteral("9"));
-    EXPECT_EQ(Cards::historyValueText({}), QString());
+    EXPECT_EQ(Cards::historyValueText({}), QStringLiteral("0"));
 }
 
 TEST(HomePracticeZoneRules, sizesTheBandAndPlacesTheThreeCards) {
@@ -68,12 +68,15 @@ TEST(HomePracticeZoneRules, sizesTheBandAndPlacesTheThreeCards) {
     EXPECT_DOUBLE_EQ(Cards::practiceZone(0, -1).value("width").toDouble(), 0);
 }
 
-TEST(HomePracticeZoneRules, countsShowUnknownPartsAsQuestionMarks) {
-    EXPECT_EQ(Cards::articlePracticeCount({}, {}), QStringLiteral("???"));
-    EXPECT_EQ(Cards::articlePracticeCount(0, {}), QStringLiteral("0+???"));
-    EXPECT_EQ(Cards::articlePracticeCount(12, 30), QStringLiteral("12+30"));
-    EXPECT_EQ(Cards::articlePracticeCount({}, 30), QStringLiteral("???+30"));
-    EXPECT_EQ(Cards::wordCountText({}), QStringLiteral("???"));
+// A count says what it counts; one not known shows nothing rather than "???".
+TEST(HomePracticeZoneRules, countsNameWhatTheyCountAndUnknownOnesShowNothing) {
+    const QString exams = UiI18n::trPlural(QStringLiteral("home.articleCard.examCount"), 12);
+    const QString classics = UiI18n::trPlural(QStringLiteral("home.articleCard.classicCount"), 30);
+    EXPECT_EQ(Cards::articlePracticeCount({}, {}), QString());
+    EXPECT_EQ(Cards::articlePracticeCount(12, {}), exams);
+    EXPECT_EQ(Cards::articlePracticeCount({}, 30), classics);
+    EXPECT_EQ(Cards::articlePracticeCount(12, 30), exams + QStringLiteral(" · ") + classics);
+    EXPECT_EQ(Cards::wordCountText({}), QString());
     EXPECT_EQ(Cards::wordCountText(147), QStringLiteral("147"));
 }
 

@@ -79,6 +79,21 @@ TEST(FeatureModules, whileLoadingOnlyTheBackupShortcutShowsItsHint) {
     EXPECT_EQ(subtitle(modules, "more-wrong-words"), QStringLiteral("3"));
 }
 
+// Every shortcut stays on screen: the grid wraps into even rows rather than running off sideways.
+TEST(FeatureModules, theGridSpreadsTheShortcutsEvenlyOverTheRowsTheWidthNeeds) {
+    struct Case {
+        double width;
+        int count;
+        int columns;
+    };
+    for (const Case c : {Case{1200, 11, 11}, Case{990, 11, 11}, Case{989, 11, 6},
+                         Case{630, 11, 6}, Case{540, 11, 6}, Case{450, 11, 4},
+                         Case{300, 11, 3}, Case{50, 11, 1}, Case{-1, 11, 11}, Case{500, 0, 1}}) {
+        EXPECT_EQ(ToolsOverviewFeatureModules::columnCount(c.width, c.count), c.columns)
+            << c.width << " wide, " << c.count;
+    }
+}
+
 TEST(ProfileAvatar, letterIsTheTrimmedEmailsFirstCharacterUpperCased) {
     const std::pair<const char*, const char*> cases[] = {
         {"  demo@corvanta.test", "D"},

@@ -158,10 +158,9 @@ TEST_F(BookSelection, addingNamesTheBooksAndHandsOver) {
     EXPECT_FALSE(controller->isAddingBooks());
     EXPECT_TRUE(controller->isAlreadyPlanned(catalogue()[1]));
     EXPECT_TRUE(controller->isAlreadyPlanned(catalogue()[2]));
-    const QString named = QStringLiteral("Everyday English Words、Exam Words")
-                          + UiI18n::tr(QStringLiteral("words.text"));
-    EXPECT_TRUE(toastTexts().contains(
-        UiI18n::tr(QStringLiteral("common.added.successfully.format"), {named})))
+    const QString named = QStringLiteral("Everyday English Words、Exam Words");
+    EXPECT_TRUE(toastTexts().contains(UiI18n::trPlural(QStringLiteral("common.added.wordBooks"), 2,
+                                                       {named})))
         << toastTexts().toStdString();
     EXPECT_FALSE(processing.isVisible());
 }

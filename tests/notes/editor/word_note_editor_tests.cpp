@@ -106,12 +106,19 @@ INSTANTIATE_TEST_SUITE_P(
                  "<p><strong>x</strong></p>", true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(WordNoteEditorTest, aWordWithoutANoteShowsTheDefaultPromptAsSaved) {
+TEST_F(WordNoteEditorTest, aWordWithoutANoteStartsEmptyWithThePromptAsItsPlaceholder) {
+    // GIVEN a word without any note WHEN the editor loads
     auto editor = givenEditor(QStringLiteral(" pear "), QStringLiteral("n. 梨"));
-    EXPECT_EQ(editor->currentHtml(), learningNoteDefaultPromptHtml(QStringLiteral("pear"),
-                                                                   QStringLiteral("n. 梨")));
-    EXPECT_TRUE(editor->currentHtml().endsWith(QStringLiteral("<p>pear</p><p>n. 梨</p>")));
+    // THEN the note is empty and saved; the prompt, ending in the word and its translation,
+    // only stands in for it, so saving the untouched editor is refused and uploads nothing
+    EXPECT_EQ(editor->currentHtml(), QString());
     EXPECT_FALSE(editor->unsavedChanges());
+    EXPECT_EQ(editor->placeholderText(),
+              learningNoteDefaultPromptText(QStringLiteral("pear"), QStringLiteral("n. 梨")));
+    EXPECT_TRUE(editor->placeholderText().endsWith(QStringLiteral("\npear\nn. 梨")));
+    const auto outcome = test::awaitOutcome(editor->saveCurrentContent());
+    EXPECT_FALSE(*outcome.value);
+    EXPECT_FALSE(api().calls.contains(QStringLiteral("save:pear")));
 }
 
 TEST_F(WordNoteEditorTest, savingBlankLinesIsRefusedBeforeTheRecordIsTouched) {
@@ -195,7 +202,8 @@ TEST_F(WordNoteEditorTest, changingTheWordDiscardsTypedTextAndTheTranslationKeep
     EXPECT_EQ(editor->currentHtml(), QStringLiteral("<p>typed</p>"));
     editor->setWord(QStringLiteral("plum"));
     settle();
-    EXPECT_TRUE(editor->currentHtml().endsWith(QStringLiteral("<p>plum</p><p>n. 梨</p>")));
+    EXPECT_EQ(editor->currentHtml(), QString());
+    EXPECT_TRUE(editor->placeholderText().endsWith(QStringLiteral("\nplum\nn. 梨")));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "about_agreements_content_state.h"
 #include "services/backend/app_config.h"
+#include "l10n/uii18n.h"
+#include "task_outcome.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -51,10 +53,15 @@ TEST(AboutAgreementsRules, theDefaultSourceIsTheRunningVersion) {
     EXPECT_NE(about.versionText(), QStringLiteral("v1.0.0"));
 }
 
-// The notice has its five sections, is trimmed and ends with the support address, and the
-// legalese credits FFmpeg in its second line.
+// The notice is in the interface's language, has its five sections, is trimmed and ends with the
+// support address, and the legalese credits FFmpeg in its second line.
 TEST(AboutAgreementsRules, theNoticeAndTheLegaleseNameFfmpegAndTheSupportAddress) {
+    ASSERT_FALSE(
+        test::awaitOutcome(UiI18n::loadLocale(AppLocale{QStringLiteral("en"), {}, {}})).error);
     const QString notice = AboutAgreementsContentState::intellectualPropertyNotice();
+    EXPECT_FALSE(notice.contains(QRegularExpression(QStringLiteral("[\\x{4e00}-\\x{9fff}]"))))
+        << notice.toStdString();
+    EXPECT_EQ(notice.count(QRegularExpression(QStringLiteral("(^|\\n)\\d\\. "))), 5);
     EXPECT_EQ(notice, notice.trimmed());
     EXPECT_TRUE(notice.endsWith(AppConfig::current().supportEmail));
     EXPECT_TRUE(notice.contains(QStringLiteral("FFmpeg")));

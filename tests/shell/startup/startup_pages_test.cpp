@@ -120,7 +120,8 @@ TEST_F(StartupPagesTest, withoutMessageOrBrandNameTheSplashShowsItsOwnSubtitle) 
     EXPECT_TRUE(splash->property("showSubtitle").toBool());
     EXPECT_FALSE(splash->property("showProgress").toBool());
     EXPECT_EQ(splash->property("logoFirst").toString(), "Corv");
-    EXPECT_EQ(splash->property("logoSecond").toString(), "Anta");
+    // The two halves spell the one name: "Corv" and "anta".
+    EXPECT_EQ(splash->property("logoSecond").toString(), "anta");
 }
 
 TEST_F(StartupPagesTest, diagnosticBannerAppearsAtThirtySecondsOnPagesThatCanSignInAgain) {

@@ -27,13 +27,14 @@ QHash<QString, QByteArray> tinyCatalogues() {
             "only.de": "只在德语", "only.zh": "只在中文", "only.source": "源文本",
             "empty.de": "空", "greeting.count": "共{0}个单词", "swap.order": "从{1}到{0}",
             "common.my.vocabulary": "个人词库", "pair.args": "{0} 和 {1}",
-            "wrap.both": "啊{0}啊"
+            "wrap.both": "啊{0}啊", "qr.expires": "{0} 秒后过期", "after.seconds": "{0} 秒后{1}"
         })"},
         {"lib/l10n/ui_source_aliases.json", R"({"only.de": ["德语别名"]})"},
         {"lib/l10n/ui_de.json",
          R"({"only.de": "Nur Deutsch", "empty.de": "", "greeting.count": "{0} Wörter",
              "swap.order": "von {0} bis {1}", "common.my.vocabulary": "Mein Wortschatz",
-             "pair.args": "{0} und {1}", "wrap.both": "[{0}]"})"},
+             "pair.args": "{0} und {1}", "wrap.both": "[{0}]",
+             "qr.expires": "Läuft in {0} s ab", "after.seconds": "{1} in {0} s"})"},
         {"lib/l10n/ui_zh.json", R"({"only.de": "德语", "only.zh": "中文文本"})"},
         {"lib/l10n/ui_en.json", R"({"greeting.count": "{0} words in all"})"},
     };
@@ -92,7 +93,7 @@ class UiI18nTrTextTest : public UiI18nTest, public ::testing::WithParamInterface
 
 // GIVEN German catalogues WHEN a literal text is translated THEN keys resolve, Chinese source
 // texts and aliases are found exactly or trimmed, patterns carry their values in source order,
-// and everything else comes back unchanged (untrimmed).
+// the most specific pattern first, and everything else comes back unchanged (untrimmed).
 TEST_P(UiI18nTrTextTest, translatesLiteralTexts) {
     EXPECT_EQ(UiI18n::trText(QString::fromUtf8(GetParam().input)),
               QString::fromUtf8(GetParam().expected));
@@ -112,7 +113,11 @@ INSTANTIATE_TEST_SUITE_P(
                       // whose ends fit a pattern's but are too short to hold both.
                       TrTextCase{"共个单词", " Wörter"}, TrTextCase{"甲 和 乙", "甲 und 乙"},
                       TrTextCase{"甲和乙", "甲和乙"}, TrTextCase{"啊啊", "[]"},
-                      TrTextCase{"啊x啊", "[x]"}, TrTextCase{"啊", "啊"}));
+                      TrTextCase{"啊x啊", "[x]"}, TrTextCase{"啊", "啊"},
+                      // The pattern with more fixed text wins over a shorter one that also
+                      // matches by taking a fixed word as its value.
+                      TrTextCase{"58 秒后过期", "Läuft in 58 s ab"},
+                      TrTextCase{"58 秒后继续", "继续 in 58 s"}));
 
 // GIVEN a locale WHEN its catalogue name is taken THEN Chinese splits by script only and other
 // languages use their canonical code, Norwegian Bokmål and Nynorsk included.

@@ -96,14 +96,19 @@ TEST(BackupResultMessage, theCaughtFailureDecidesAndAFailureTextStillCounts) {
             QString::fromLatin1(c.expectedKey) == u"local.backup.generated.withUploadMessage"
                 ? tr(c.expectedKey, {message})
                 : tr(c.expectedKey);
-        EXPECT_EQ(
-            DataBackupPageState::backupResultMessage(c.hasEmail, message, c.uploaded, c.failed),
-            expected)
+        EXPECT_EQ(DataBackupPageState::backupResultMessage(c.hasEmail, message, c.uploaded,
+                                                           c.failed, QString()),
+                  expected)
             << c.expectedKey;
     }
     const QString told = QStringLiteral("upload ") + failureText;
-    EXPECT_EQ(DataBackupPageState::backupResultMessage(true, told, false, false),
+    EXPECT_EQ(DataBackupPageState::backupResultMessage(true, told, false, false, QString()),
               tr("local.backup.generated.withUploadMessage", {told}));
+    // The saved backup's folder follows on its own line.
+    EXPECT_EQ(DataBackupPageState::backupResultMessage(false, QString(), false, false,
+                                                       QStringLiteral("/docs/backups/b.json")),
+              tr("local.backup.generated.notLoggedSynced") + QLatin1Char('\n') +
+                  tr("local.backup.savedIn", {QStringLiteral("/docs/backups")}));
 }
 
 // A service whose imports and deletes park until the test lets them go; it records each call.

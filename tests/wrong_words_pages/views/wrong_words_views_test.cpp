@@ -142,6 +142,35 @@ TEST_F(WrongWordsViews, sectionCardsShowAndTwoSelectedOpenTheBatchMenu) {
 
 // GIVEN the cards scrolled and one selected WHEN the page is hidden, long enough to let its cards
 // go, and shown again THEN it shows once they are back, scrolled and selected as it was.
+// GIVEN a wrong word of three hundred letters beside an ordinary one WHEN the page shows them
+// THEN the long word's title stops at three lines, cut, instead of one card filling the page
+TEST_F(WrongWordsViews, aLongWordsTitleStopsAtThreeLines) {
+    SectionUnderTest lesson(2);
+    Json json = j(R"({"trans_str":"n. 长词"})");
+    json["word"] = QString(300, QLatin1Char('x')).toStdString();
+    lesson.section.words[0] = WordData::fromJson(json, 0);
+    lesson.shared = std::make_shared<const WrongWordsSectionContext>(lesson.section);
+    lesson.controller->setSectionContext(lesson.shared);
+    ASSERT_TRUE(test::awaitOutcome(lesson.controller->loadWords()).value);
+    ASSERT_NO_FATAL_FAILURE(
+        open("WrongWordsPage", "givenController", lesson.controller.get(), 1200, "wrong-words-grid"));
+    QQuickItem* title = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (const char* name : {"wrong-word-card-title-0", "wrong-word-card-title-1"}) {
+            QQuickItem* found = view.item(name);
+            if (found && found->property("text").toString().size() == 300 &&
+                found->property("lineCount").toInt() > 0) {
+                title = found;
+            }
+        }
+        return title != nullptr;
+    }, 10000));
+    testing::saveScreenshot(*view.window(), QStringLiteral("wrong_words_long_word.png"), 100);
+    EXPECT_LE(title->property("lineCount").toInt(), 3);
+    EXPECT_TRUE(title->property("truncated").toBool());
+    EXPECT_LE(title->width(), title->parentItem()->width());
+}
+
 TEST_F(WrongWordsViews, hiddenPageLetsItsCardsGoAndShowsThemAgainAsTheyWere) {
     SectionUnderTest lesson(30);
     WrongWordsController& controller = *lesson.controller;

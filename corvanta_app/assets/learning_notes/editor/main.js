@@ -155,7 +155,11 @@ function start() {
       TableRow,
       TableHeader,
       TableCell,
-      Placeholder.configure({ placeholder: t("note.editor.placeholder") }),
+      // The word's prompt stands in the empty editor; it is never part of the note.
+      Placeholder.configure({
+        placeholder: typeof window.__learningNotePlaceholder === "string" && window.__learningNotePlaceholder !== ""
+          ? window.__learningNotePlaceholder : t("note.editor.placeholder"),
+      }),
     ],
     content: typeof window.__learningNoteInitialHtml === "string" ? window.__learningNoteInitialHtml : "",
     onUpdate: ({ editor: current }) => {

@@ -149,7 +149,7 @@ Item {
                         objectName: "tools-learning-data-metric-history"
                         width: metrics.share
                         label: UiTexts.tr("common.listen.history")
-                        value: metrics.historyText !== "" ? metrics.historyText : UiTexts.tr("time.label")
+                        value: metrics.historyText
                         fraction: root.learningData.historyProgress || 0
                         barColor: "#6366F1"
                         onTapped: root.tool(ToolDestination.History)

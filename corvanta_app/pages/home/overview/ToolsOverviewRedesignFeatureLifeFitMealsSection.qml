@@ -9,7 +9,7 @@ Item {
     id: root
     objectName: "tools-lifefit-meals-section"
 
-    // Counts: undefined while the summary loads, which shows "???".
+    // Counts: undefined while the summary loads, which shows no figure.
     property var wordCount: undefined
     property var articleCount: undefined
     property var bookCount: undefined
@@ -62,7 +62,9 @@ Item {
                 x: root.lefts[1]
                 title: UiTexts.tr("article.text")
                 subtitle: UiTexts.tr("common.listen.word")
-                count: ToolsOverviewCards.articlePracticeCount(root.articleCount, root.bookCount)
+                count: UiI18n.catalogRevision >= 0
+                       ? ToolsOverviewCards.articlePracticeCount(root.articleCount, root.bookCount) : ""
+                countIsPhrase: true
                 image: "assets/app_images/home_redesign/practice_zone/article_listening.webp"
                 tileColor: "#EFF6FF"
                 topColor: "#60A5FA"
@@ -88,6 +90,8 @@ Item {
         property string title: ""
         property string subtitle: ""
         property string count: ""
+        // A count that names what it counts is a phrase, set smaller and wrapped.
+        property bool countIsPhrase: false
         property string image: ""
         property color topColor: "#FB7185"
         property color bottomColor: "#E11D48"
@@ -154,9 +158,13 @@ Item {
             Text {
                 objectName: card.objectName + "-count"
                 visible: card.count !== ""
+                width: parent.width
                 text: card.count
                 textFormat: Text.PlainText
-                font.pixelSize: AppFontSizes.s22
+                wrapMode: Text.Wrap
+                maximumLineCount: 3
+                elide: Text.ElideRight
+                font.pixelSize: card.countIsPhrase ? AppFontSizes.s14 : AppFontSizes.s22
                 font.bold: true
                 color: "#FFFFFF"
             }

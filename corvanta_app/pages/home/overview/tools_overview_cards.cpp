@@ -1,5 +1,6 @@
 #include "tools_overview_cards.h"
 
+#include "l10n/uii18n.h"
 #include "pages/dictation/study/view/dictation_study_painters.h"
 
 #include <QConicalGradient>
@@ -18,13 +19,10 @@ constexpr double kCardRadius = 16;
 constexpr double kNotchRadius = 55;
 constexpr double kRingStroke = 14;
 constexpr double kTrackStroke = 5;
-const QString kUnknownCount = QStringLiteral("???");
 
 bool unbounded(double value) { return !std::isfinite(value) || value < 0; }
 
-QString countOrUnknown(const QVariant& count) {
-    return count.isValid() && !count.isNull() ? QString::number(count.toLongLong()) : kUnknownCount;
-}
+bool known(const QVariant& count) { return count.isValid() && !count.isNull(); }
 
 }  // namespace
 
@@ -45,21 +43,28 @@ QString ToolsOverviewCards::historyValueText(const QVariantMap& learningData) {
         learningData.value(QStringLiteral("studyWordCount")).toLongLong() >= 1
             ? learningData.value(QStringLiteral("practicedStudyWordCount")).toLongLong()
             : learningData.value(QStringLiteral("allPracticedWordCount")).toLongLong();
-    return count == 0 ? QString() : QString::number(count);
+    // None practised reads 0 like the other bars: a label in the value's place reads as a figure.
+    return QString::number(count);
 }
 
+// A count not known yet (still loading, or its source failed) shows nothing rather than "???".
 QString ToolsOverviewCards::wordCountText(const QVariant& wordCount) {
-    return countOrUnknown(wordCount);
+    return known(wordCount) ? QString::number(wordCount.toLongLong()) : QString();
 }
 
+// Each known count says what it counts: "5 exam texts · 122 classic chapters".
 QString ToolsOverviewCards::articlePracticeCount(const QVariant& articleCount,
                                                  const QVariant& bookCount) {
-    const bool noArticles = !articleCount.isValid() || articleCount.isNull();
-    const bool noBooks = !bookCount.isValid() || bookCount.isNull();
-    if (noArticles && noBooks) {
-        return kUnknownCount;
+    QStringList parts;
+    if (known(articleCount)) {
+        parts << UiI18n::trPlural(QStringLiteral("home.articleCard.examCount"),
+                                  articleCount.toLongLong());
     }
-    return countOrUnknown(articleCount) + QLatin1Char('+') + countOrUnknown(bookCount);
+    if (known(bookCount)) {
+        parts << UiI18n::trPlural(QStringLiteral("home.articleCard.classicCount"),
+                                  bookCount.toLongLong());
+    }
+    return parts.join(QStringLiteral(" · "));
 }
 
 QVariantMap ToolsOverviewCards::practiceZone(double availableWidth, double availableHeight) {

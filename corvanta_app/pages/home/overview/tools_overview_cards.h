@@ -36,7 +36,7 @@ public:
     // Whether the two figures stand side by side beside the ring at this available width.
     Q_INVOKABLE static bool statsSideBySide(double availableWidth);
     Q_INVOKABLE static double metricGap(double availableWidth);
-    // The history bar's figure; none (an empty text) stands for the "time" text.
+    // The history bar's figure, 0 when nothing was practised.
     Q_INVOKABLE static QString historyValueText(const QVariantMap& learningData);
     Q_INVOKABLE static QString wordCountText(const QVariant& wordCount);
     Q_INVOKABLE static QString articlePracticeCount(const QVariant& articleCount,

@@ -1,5 +1,9 @@
 #include "tools_overview_feature_modules.h"
 
+#include <cmath>
+
+#include <algorithm>
+
 #include "pages/home/tool_destination.h"
 
 namespace corvanta {
@@ -27,6 +31,17 @@ QVariantMap module(const char* id, const char* icon, const char* accent, const c
 
 ToolsOverviewFeatureModules* ToolsOverviewFeatureModules::create(QQmlEngine*, QJSEngine*) {
     return new ToolsOverviewFeatureModules;
+}
+
+int ToolsOverviewFeatureModules::columnCount(double width, int count) {
+    constexpr double kCellWidth = 90;
+    if (count < 1) {
+        return 1;
+    }
+    const int fitting = std::isfinite(width) && width > 0 ? int(width / kCellWidth) : count;
+    const int widest = std::clamp(fitting, 1, count);
+    const int rows = (count + widest - 1) / widest;
+    return (count + rows - 1) / rows;
 }
 
 QVariantList ToolsOverviewFeatureModules::modules(const QVariantMap& data, bool loading) {

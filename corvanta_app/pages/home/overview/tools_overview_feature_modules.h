@@ -27,6 +27,9 @@ public:
     static ToolsOverviewFeatureModules* create(QQmlEngine*, QJSEngine*);
 
     Q_INVOKABLE static QVariantList modules(const QVariantMap& learningData, bool loading);
+    // Columns of the shortcut grid: as many 90-wide cells as the width holds, spread evenly over
+    // the rows that takes (ten in 7 columns' room make two rows of 5). At least 1.
+    Q_INVOKABLE static int columnCount(double width, int count);
 
 private:
     ToolsOverviewFeatureModules() = default;

@@ -11,6 +11,7 @@ Item {
     property string html: ""
     property bool isLocal: false
     property bool saving: false
+    property string placeholder: ""
     property var host: null
     property var borderRadius: [0, 0, 16, 16]
     readonly property alias viewState: state
@@ -20,6 +21,7 @@ Item {
         html: root.html
         isLocal: root.isLocal
         saving: root.saving
+        placeholder: root.placeholder
         host: root.host
         dark: AppDesignTheme.isDark
     }

@@ -50,6 +50,7 @@ Item {
             html: editorState.currentHtml
             isLocal: editorState.showingLocal
             saving: editorState.busy
+            placeholder: editorState.placeholderText
             host: editorState
             borderRadius: root.borderRadius
         }

@@ -111,6 +111,8 @@ QString buildLearningNoteTiptapDocument(const LearningNoteTiptapDocumentParts& p
         learningNoteScriptJson(Json(parts.initialHtml.toStdString())) +
         QStringLiteral(";\nwindow.__learningNoteIsLocal = ") +
         (parts.isLocal ? QStringLiteral("true") : QStringLiteral("false")) +
+        QStringLiteral(";\nwindow.__learningNotePlaceholder = ") +
+        learningNoteScriptJson(Json(parts.placeholder.toStdString())) +
         QStringLiteral(";\n") + parts.bundle;
     // The nonce goes in first: the bundle and the note text are never searched for it.
     document.replace(kNonceMarker, parts.nonce);

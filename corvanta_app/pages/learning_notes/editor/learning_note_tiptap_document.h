@@ -22,11 +22,13 @@ struct LearningNoteTiptapDocumentParts {
     bool dark = false;
     QString initialHtml;
     bool isLocal = false;
+    // Shown while the note is empty; never part of the note.
+    QString placeholder;
     // Marks the page's own inline scripts for its content security policy.
     QString nonce;
 };
 
-// The shell with the theme on its root element and, at its marker, the three globals and the
+// The shell with the theme on its root element and, at its marker, the four globals and the
 // bundle; each replacement at its first occurrence only.
 QString buildLearningNoteTiptapDocument(const LearningNoteTiptapDocumentParts& parts,
                                         const Json& translations);

@@ -200,6 +200,17 @@ void LearningNoteTiptapWebViewState::setDark(bool dark) {
     }
 }
 
+void LearningNoteTiptapWebViewState::setPlaceholder(const QString& placeholder) {
+    if (placeholder == m_placeholder) {
+        return;
+    }
+    m_placeholder = placeholder;
+    emit inputsChanged();
+    if (m_completed) {
+        buildDocument();
+    }
+}
+
 void LearningNoteTiptapWebViewState::componentComplete() {
     m_completed = true;
     m_webViewAvailable = isWebViewAvailable(qmlEngine(this));
@@ -243,6 +254,7 @@ void LearningNoteTiptapWebViewState::buildDocument() {
                             : !m_lastKnownHtml.isEmpty() ? m_lastKnownHtml
                                                          : m_html;
         parts.isLocal = m_localBadgeOverride.value_or(m_isLocal);
+        parts.placeholder = m_placeholder;
         parts.nonce = QUuid::createUuid().toString(QUuid::Id128);
         const QString document = buildLearningNoteTiptapDocument(parts, learningNoteEditorTranslations());
         m_page.reset();

@@ -62,6 +62,7 @@ class LearningNoteTiptapWebViewState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool isLocal READ isLocal WRITE setIsLocal NOTIFY inputsChanged)
     Q_PROPERTY(bool saving READ saving WRITE setSaving NOTIFY inputsChanged)
     Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY inputsChanged)
+    Q_PROPERTY(QString placeholder READ placeholder WRITE setPlaceholder NOTIFY inputsChanged)
     Q_PROPERTY(QObject* host READ hostObject WRITE setHostObject NOTIFY inputsChanged)
     Q_PROPERTY(QString document READ document NOTIFY documentChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
@@ -88,6 +89,8 @@ public:
     void setSaving(bool saving);
     bool dark() const { return m_dark; }
     void setDark(bool dark);
+    QString placeholder() const { return m_placeholder; }
+    void setPlaceholder(const QString& placeholder);
     QObject* hostObject() const { return m_hostObject; }
     void setHostObject(QObject* host);
     void setHost(LearningNoteTiptapHost* host) { m_host = host; }
@@ -149,6 +152,7 @@ private:
     bool m_isLocal = false;
     bool m_saving = false;
     bool m_dark = false;
+    QString m_placeholder;
     bool m_completed = false;
     bool m_webViewAvailable = false;
     QPointer<QObject> m_hostObject;

@@ -51,7 +51,7 @@ QCoro::Task<bool> toBool(QCoro::Task<> operation) {
 
 }  // namespace
 
-QString learningNoteDefaultPromptHtml(const QString& word, const QString& translation) {
+QString learningNoteDefaultPromptText(const QString& word, const QString& translation) {
     QStringList lines;
     lines << textOr("common.ai.tips.aiPrompt",
                     "AI提示词，复制后喂给任意 AI 就可以获取解析，然后粘贴于此处并保存，") +
@@ -68,7 +68,7 @@ QString learningNoteDefaultPromptHtml(const QString& word, const QString& transl
     if (!jsTrim(translation).isEmpty()) {
         lines << jsTrim(translation);
     }
-    return learningNoteHtmlFromText(lines.join(QLatin1Char('\n')));
+    return lines.join(QLatin1Char('\n'));
 }
 
 TiptapLearningNoteEditorState::TiptapLearningNoteEditorState(QObject* parent)
@@ -167,11 +167,12 @@ void TiptapLearningNoteEditorState::updateUnsavedChanges() {
     }
 }
 
+// The prompt is only the empty editor's placeholder: as content it would be saved into the note.
 QString TiptapLearningNoteEditorState::draftOrDefault(bool preserveDraft) const {
     if (preserveDraft && !jsTrim(learningNotePlainText(m_currentHtml)).isEmpty()) {
         return m_currentHtml;
     }
-    return learningNoteDefaultPromptHtml(m_word, m_translation);
+    return QString();
 }
 
 void TiptapLearningNoteEditorState::syncView(std::optional<QString> html,
@@ -239,8 +240,7 @@ QCoro::Task<> TiptapLearningNoteEditorState::load(bool preserveDraft) {
             m_localNote = record->note;
             m_showingLocal = true;
             m_currentHtml = record->note.html;
-            m_savedHtml = record->pendingUpload ? learningNoteDefaultPromptHtml(m_word, m_translation)
-                                                : record->note.html;
+            m_savedHtml = record->pendingUpload ? QString() : record->note.html;
         }
     } catch (...) {
         if (!current()) {
@@ -258,7 +258,7 @@ QCoro::Task<> TiptapLearningNoteEditorState::load(bool preserveDraft) {
             m_currentHtml = record->note.html;
             m_savedHtml = !record->pendingUpload ? record->note.html
                           : m_serverNote ? m_serverNote->html
-                                         : learningNoteDefaultPromptHtml(m_word, m_translation);
+                                         : QString();
         }
     }
     updateUnsavedChanges();
@@ -468,14 +468,13 @@ QCoro::Task<> TiptapLearningNoteEditorState::tiptapDelete() {
             co_await cache.remove(user, word);
         }
         if (current()) {
-            const QString prompt = learningNoteDefaultPromptHtml(m_word, m_translation);
             m_serverNote.reset();
             m_localNote.reset();
             m_showingLocal = false;
-            m_currentHtml = prompt;
-            m_savedHtml = prompt;
+            m_currentHtml.clear();
+            m_savedHtml.clear();
             updateUnsavedChanges();
-            syncView(prompt, false, std::nullopt);
+            syncView(QString(), false, std::nullopt);
             emit saved();
             AppInfoMessage::showSuccess(message);
         }

@@ -21,6 +21,10 @@ namespace corvanta {
 
 class LearningNotesApi;
 
+// The placeholder of a word without a note: ask an AI assistant, paste its answer here. Plain
+// text, one line per paragraph.
+QString learningNoteDefaultPromptText(const QString& word, const QString& translation);
+
 // The learner's own note of one word: loads the server note and the local record and decides
 // which shows, tracks unsaved changes, and saves (local record first, then the upload) and
 // deletes at the page's request.
@@ -39,6 +43,7 @@ class TiptapLearningNoteEditorState : public QObject,
     Q_PROPERTY(bool showingLocal READ showingLocal NOTIFY changed)
     Q_PROPERTY(QString currentHtml READ currentHtml NOTIFY changed)
     Q_PROPERTY(bool unsavedChanges READ unsavedChanges NOTIFY unsavedChangesChanged)
+    Q_PROPERTY(QString placeholderText READ placeholderText NOTIFY inputsChanged)
 
 public:
     using ApiFactory = std::function<std::unique_ptr<LearningNotesApi>()>;
@@ -68,6 +73,7 @@ public:
     QString currentHtml() const { return m_currentHtml; }
     QString savedHtml() const { return m_savedHtml; }
     bool unsavedChanges() const { return m_unsavedChanges; }
+    QString placeholderText() const { return learningNoteDefaultPromptText(m_word, m_translation); }
     const std::optional<LearningNote>& serverNote() const { return m_serverNote; }
 
     void classBegin() override {}
@@ -119,8 +125,5 @@ private:
     // The cancellation of the save that runs, opened also when the page cancels its operations.
     std::optional<CompletionLatch> m_runningSaveCancel;
 };
-
-// The prompt a word without a note starts from: ask an AI assistant, paste its answer here.
-QString learningNoteDefaultPromptHtml(const QString& word, const QString& translation);
 
 }  // namespace corvanta

@@ -252,9 +252,9 @@ QString BookDetailPageModel::headerText() const {
     for (const DictationChapterEntry& chapter : group->chapters) {
         words += chapter.chapter.totalWordsCount();
     }
-    return UiI18n::tr(QStringLiteral("common.group.chapters.wordsCount"),
-                      {localizedSpecialCorpusLabel(group->corpusName, group->label()),
-                       int(group->chapters.size()), words});
+    return UiI18n::countsLine(localizedSpecialCorpusLabel(group->corpusName, group->label()),
+                              {{QStringLiteral("common.value.chapters"), group->chapters.size()},
+                               {QStringLiteral("common.value.words"), words}});
 }
 
 QVariantList BookDetailPageModel::chapters() const {

@@ -400,10 +400,10 @@ QCoro::Task<> BookSelectionPageController::addSelectedBooks(QObject* context) {
                     titles.append(title);
                 }
             }
-            const QString words = UiI18n::tr(QStringLiteral("words.text"));
-            const QString named = UiI18n::joinWords({UiI18n::joinList(titles), words});
-            AppInfoMessage::showSuccess(
-                UiI18n::tr(QStringLiteral("common.added.successfully.format"), {named}));
+            // "Word book added: <title>", not the title run together with "Word book".
+            AppInfoMessage::showSuccess(UiI18n::trPlural(QStringLiteral("common.added.wordBooks"),
+                                                         titles.size(),
+                                                         {UiI18n::joinList(titles)}));
             if (self->m_onBooksAdded) {
                 self->m_onBooksAdded();
             }

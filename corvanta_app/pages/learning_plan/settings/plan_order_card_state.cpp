@@ -129,7 +129,8 @@ QString PlanOrderCardState::summary() const {
     int excluded = 0;
     for (const PlanOrderItem& item : items) {
         if (m_order.startKey() == item.key()) {
-            start = item.chapterName + QLatin1Char(' ') + item.sectionName;
+            // Chapter and section apart: "Food and Drink · Fruit", not one run-on title.
+            start = item.chapterName + QStringLiteral(" · ") + item.sectionName;
         }
         excluded += m_order.isExcluded(item.key()) ? 1 : 0;
     }

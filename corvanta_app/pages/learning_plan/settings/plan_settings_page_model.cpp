@@ -112,7 +112,7 @@ QVariantList PlanSettingsPageModel::dailyTargetSteps() const {
 }
 
 QString PlanSettingsPageModel::estimatedDaysText() const {
-    return UiI18n::tr(QStringLiteral("common.value.days"), {estimatedDays()});
+    return UiI18n::trPlural(QStringLiteral("common.value.days"), estimatedDays());
 }
 
 QString PlanSettingsPageModel::estimatedFinishText() const {

@@ -17,8 +17,8 @@ Item {
 
     signal renameRequested()
 
-    readonly property string countText: UiTexts.tr("common.value.lists.valueWords",
-                                                   [title.sectionCount, title.wordCount])
+    readonly property string countText: UiTexts.trPlural("section.value", title.sectionCount)
+                                        + " · " + UiTexts.trPlural("common.value.words", title.wordCount)
     implicitWidth: title.stacked ? Math.max(button.implicitWidth, counts.implicitWidth + 6)
                                  : button.implicitWidth + 10 + counts.implicitWidth
     implicitHeight: title.stacked ? button.implicitHeight + counts.implicitHeight

@@ -98,7 +98,9 @@ Column {
             objectName: "personal-vocabulary-pending-wrong-words"
             severity: PSeverity.Secondary
             size: PSize.Medium
-            label: UiTexts.tr("common.wrong.word.text", [hero.controller ? hero.controller.pendingWrongWordCount : 0])
+            // Counts the wrong words not yet in the vocabulary: "0 wrong" read as none at all.
+            label: UiTexts.trPlural("personalVocabulary.pendingWrongWords",
+                                    hero.controller ? hero.controller.pendingWrongWordCount : 0)
             disabled: !hero.controller || hero.controller.pendingWrongWordCount <= 0
             onPressed: hero.controller.openPendingWrongWords()
         }

@@ -138,6 +138,7 @@ Rectangle {
                                 font.pixelSize: AppFontSizes.s13
                             }
                             Text {
+                                objectName: "device-location"
                                 Layout.fillWidth: true
                                 textFormat: Text.PlainText
                                 text: card.modelData.location

@@ -598,9 +598,9 @@ QString WrongWordExportPageState::summaryText() const {
     if (!corpus) {
         return QString();
     }
-    return UiI18n::tr(QStringLiteral("common.value.lists.valueWords"),
-                      {QString::number(corpusSectionTotal(*corpus)),
-                       QString::number(corpusWordTotal(*corpus))});
+    return UiI18n::countsLine(QString(),
+                              {{QStringLiteral("section.value"), corpusSectionTotal(*corpus)},
+                               {QStringLiteral("common.value.words"), corpusWordTotal(*corpus)}});
 }
 
 QVariantList WrongWordExportPageState::chaptersForView() const {

@@ -303,10 +303,10 @@ void DictationWordListPanelState::refresh() {
             {QStringLiteral("chapterIndex"), entry.chapterIndex},
         });
     }
-    m_headerText = UiI18n::tr(
-        QStringLiteral("common.group.chapters.wordsCount"),
-        {localizedSpecialCorpusLabel(group->corpusName, group->label()),
-         static_cast<int>(group->chapters.size()), totalWords});
+    m_headerText = UiI18n::countsLine(
+        localizedSpecialCorpusLabel(group->corpusName, group->label()),
+        {{QStringLiteral("common.value.chapters"), group->chapters.size()},
+         {QStringLiteral("common.value.words"), totalWords}});
     Q_EMIT changed();
 }
 

@@ -35,9 +35,10 @@ SettingsBody {
             }
             SettingsSelectButtonRow {
                 objectName: "dictation-vocabulary-range-select"
-                label: UiTexts.tr("dictation.vocabulary.tab")
-                       + ((root.v.rangeCount === undefined || root.v.rangeCount < 0) ? ""
-                          : "（" + root.v.rangeCount + "）")
+                label: (root.v.rangeCount === undefined || root.v.rangeCount < 0)
+                       ? UiTexts.tr("dictation.vocabulary.tab")
+                       : UiTexts.tr("common.label.count", [UiTexts.tr("dictation.vocabulary.tab"),
+                                                           String(root.v.rangeCount)])
                 value: root.v.range
                 options: ["all", "wrong"]
                 optionLabel: function(o) { return UiTexts.tr("dictation.range." + o) }
