@@ -168,6 +168,7 @@ TEST_F(DeviceManagementRules, twoQuickTapsSignADeviceOutOnceAndAFailureFreesTheB
     answer.release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return page.revokingId().isEmpty(); }, 5000));
     EXPECT_EQ(revoked, QStringList({"there", "there", "there"}));
+}
 
 // GIVEN devices named by their owners, some like markup or an interface key WHEN the English
 // page lists them THEN the names show as typed, while the server's known type texts ("电脑")
