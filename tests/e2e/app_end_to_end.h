@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QMap>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "audio_player_plugin.h"
 #include "devserver_fixture.h"
@@ -714,6 +716,57 @@ protected:
             return history->property("totalCount").toInt() == wrongAnswers;
         })) << history->property("totalCount").toInt();
         screenshot(shot.arg(QStringLiteral("wrong_words")));
+    }
+
+    // The words the wrong-words page lists, once it has loaded.
+    QStringList wrongWordsShown() {
+        go(QStringLiteral("/home/words-card"));
+        QObject* controller = nullptr;
+        const bool loaded = waitFor(
+            [&] {
+                QObject* page = item(QStringLiteral("wrong-words-page"));
+                controller = page ? page->property("controller").value<QObject*>() : nullptr;
+                return controller && !controller->property("isBusy").toBool() &&
+                       !controller->property("isLoading").toBool();
+            },
+            30000);
+        EXPECT_TRUE(loaded);
+        QStringList words;
+        for (const QVariant& card :
+             controller ? controller->property("pageCards").toList() : QVariantList()) {
+            words << card.toMap().value(QStringLiteral("word")).toString();
+        }
+        return words;
+    }
+
+    // How often each typed text is among the answers of the data.
+    static QMap<QString, int> answersTyped(const Json& data) {
+        QMap<QString, int> counts;
+        std::function<void(const Json&)> walk = [&](const Json& value) {
+            if (value.is_object()) {
+                for (const auto& [key, member] : value.items()) {
+                    if (key == "input_history" && member.is_array()) {
+                        for (const Json& entry : member) {
+                            counts[QString::fromStdString(entry.value("v", std::string()))] += 1;
+                        }
+                    } else {
+                        walk(member);
+                    }
+                }
+            } else if (value.is_array()) {
+                for (const Json& element : value) {
+                    walk(element);
+                }
+            }
+        };
+        walk(data);
+        return counts;
+    }
+
+    static Json storedData() {
+        const auto outcome = test::awaitOutcome(PracticeDataStorage::readCorpusData());
+        const std::shared_ptr<const Json> data = outcome.value.value_or(nullptr);
+        return data ? *data : Json::object();
     }
 
     void screenshot(const QString& fileName) {
