@@ -34,6 +34,8 @@
 #include "services/auth/app_secure_store.h"
 #include "services/auth/auth_session_controller.h"
 #include "services/backend/corvanta_authorization.h"
+#include "services/practice_data/practice_data_account_scope.h"
+#include "services/practice_data/practice_data_draft_store.h"
 #include "services/practice_data/practice_data_storage.h"
 #include "services/statistics/service/learning_statistics_service.h"
 #include "services/storage/app_directories.h"
@@ -213,7 +215,13 @@ protected:
         engine.reset();
         window.reset();
         test::awaitOutcome(PracticeDataStorage::whenWritesIdle());
+        // Another folder is another computer: the drafts this process keeps in memory for the
+        // account it unbinds stay behind (a folder reads its own from its own stores).
+        const std::optional<QString> bound = PracticeDataAccountScope::boundEmail();
         PracticeDataStorage::bindAccount(std::nullopt);
+        if (bound) {
+            PracticeDataDraftStore::forgetAccount(bound->trimmed().toLower());
+        }
         PracticeDataStorage::clearMemoryCacheOnly();
         AppDirectories::setRootOverride(folder);
         if (fresh) {

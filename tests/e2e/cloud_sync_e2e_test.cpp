@@ -96,6 +96,11 @@ protected:
         }
     }
 
+    // The answers of the practised book (the review chapter holds copies of its words).
+    static QMap<QString, int> answersInBook(const Json& data) {
+        return answersTyped(data.is_object() && data.contains(kBook) ? data[kBook] : Json());
+    }
+
     Json newestCloudData() {
         const QStringList files = cloudFiles();
         if (files.isEmpty()) {
@@ -124,12 +129,27 @@ protected:
                     return false;
                 }
                 quiet.start();
-                const QMap<QString, int> counts = answersTyped(newestCloudData());
+                const QMap<QString, int> counts = answersInBook(newestCloudData());
                 return std::all_of(typed.begin(), typed.end(), [&](const QString& text) {
                     return counts.value(text) == 1;
                 });
             },
             90000);
+    }
+
+    // For a failure message: the answers here and in the cloud's newest file, and the calls.
+    std::string whereAnswersAre() {
+        const auto list = [](const QMap<QString, int>& counts) {
+            QStringList parts;
+            for (auto it = counts.begin(); it != counts.end(); ++it) {
+                parts << it.key() + QLatin1Char('=') + QString::number(it.value());
+            }
+            return parts.join(QLatin1Char(','));
+        };
+        return (QStringLiteral("here: ") + list(answersInBook(storedData())) +
+                QStringLiteral("; cloud: ") + list(answersInBook(newestCloudData())) +
+                QStringLiteral("; calls: ") + calls().join(QLatin1Char(' ')))
+            .toStdString();
     }
 
     // What a folder shows of the learner's practice once signed in: the records (without the
@@ -147,6 +167,9 @@ protected:
         view.records = storedData();
         view.records.erase("timestamp");
         view.records.erase("cloud_file_name");
+        // Its figures are compared as the statistics service counts them; the stored rebuild
+        // also keeps this folder's own revision counters.
+        view.records.erase("learning_statistics");
         view.today = statisticsToday(QString::fromLatin1(kBook));
         view.reviewDays = reviewDaysStored();
         return view;
@@ -158,55 +181,63 @@ protected:
         ASSERT_NO_FATAL_FAILURE(useFolder(folderA.path(), true));
         ASSERT_NO_FATAL_FAILURE(signInAsDemo());
         ASSERT_FALSE(answerFirstWordWrong(0, QStringLiteral("aaqa")).isEmpty());
-        ASSERT_TRUE(cloudSettles({QStringLiteral("aaqa")})) << calls().join(' ').toStdString();
+        ASSERT_TRUE(cloudSettles({QStringLiteral("aaqa")})) << whereAnswersAre();
         ASSERT_NO_FATAL_FAILURE(useFolder(folderB.path(), true));
         ASSERT_NO_FATAL_FAILURE(signInAsDemo());
-        ASSERT_TRUE(waitFor([&] { return answersTyped(storedData()).value("aaqa") == 1; }, 60000));
-        ASSERT_TRUE(cloudSettles({QStringLiteral("aaqa")})) << calls().join(' ').toStdString();
+        ASSERT_TRUE(waitFor([&] { return answersInBook(storedData()).value("aaqa") == 1; }, 60000))
+            << whereAnswersAre();
+        ASSERT_TRUE(cloudSettles({QStringLiteral("aaqa")})) << whereAnswersAre();
 
+        // Each answer is in the folder's data before the folder is left.
+        const auto stored = [&](const char* typed) {
+            return waitFor([&] { return answersInBook(storedData()).value(typed) == 1; }, 30000);
+        };
         ASSERT_NO_FATAL_FAILURE(setUploadsRefused(true));
         ASSERT_FALSE(answerFirstWordWrong(0, QStringLiteral("bbqb")).isEmpty());
+        ASSERT_TRUE(stored("bbqb")) << whereAnswersAre();
         ASSERT_NO_FATAL_FAILURE(useFolder(folderA.path(), true));
         ASSERT_NO_FATAL_FAILURE(signInAsDemo());
         ASSERT_FALSE(answerFirstWordWrong(0, QStringLiteral("ccqc")).isEmpty());
+        ASSERT_TRUE(stored("ccqc")) << whereAnswersAre();
         ASSERT_NO_FATAL_FAILURE(useFolder(first.path(), true));
         ASSERT_NO_FATAL_FAILURE(setUploadsRefused(false));
 
         // The first to sync sends its answer; the second merges, says so, and sends both.
         ASSERT_NO_FATAL_FAILURE(signInAsDemo());
         const QString mine = &first == &folderA ? QStringLiteral("ccqc") : QStringLiteral("bbqb");
-        ASSERT_TRUE(cloudSettles({QStringLiteral("aaqa"), mine})) << calls().join(' ').toStdString();
+        ASSERT_TRUE(cloudSettles({QStringLiteral("aaqa"), mine})) << whereAnswersAre();
         ASSERT_NO_FATAL_FAILURE(useFolder(second.path(), true));
-        testing::clearToasts();
+        auto toastsOnSecond = std::make_unique<testing::ToastLog>();
         ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+        const QString merged = UiI18n::tr(QStringLiteral("cloudData.sync.answersMerged"));
+        EXPECT_TRUE(waitFor([&] { return toastsOnSecond->count(merged) > 0; }, 60000))
+            << toastsOnSecond->all().toStdString();
+        screenshot(QStringLiteral("cloud_sync_merged_answers.png"));
         const QStringList all{QStringLiteral("aaqa"), QStringLiteral("bbqb"),
                               QStringLiteral("ccqc")};
-        ASSERT_TRUE(cloudSettles(all)) << calls().join(' ').toStdString();
-        const QString merged = UiI18n::tr(QStringLiteral("cloudData.sync.answersMerged"));
-        EXPECT_TRUE(waitFor([&] { return testing::toastTexts().contains(merged); }, 20000))
-            << testing::toastTexts().toStdString();
-        EXPECT_EQ(testing::toastTexts().count(merged), 1) << testing::toastTexts().toStdString();
-        screenshot(QStringLiteral("cloud_sync_merged_answers.png"));
+        ASSERT_TRUE(cloudSettles(all)) << whereAnswersAre();
+        EXPECT_EQ(toastsOnSecond->count(merged), 1) << toastsOnSecond->all().toStdString();
+        toastsOnSecond.reset();
         const FolderView onSecond = viewOfFolder();
 
         // The first takes the merged file at its next start, without a word of merging.
         ASSERT_NO_FATAL_FAILURE(useFolder(first.path(), true));
-        testing::clearToasts();
+        const testing::ToastLog toastsOnFirst;
         ASSERT_NO_FATAL_FAILURE(signInAsDemo());
-        ASSERT_TRUE(waitFor([&] { return answersTyped(storedData()).value("bbqb") == 1 &&
-                                         answersTyped(storedData()).value("ccqc") == 1; },
+        ASSERT_TRUE(waitFor([&] { return answersInBook(storedData()).value("bbqb") == 1 &&
+                                         answersInBook(storedData()).value("ccqc") == 1; },
                             60000));
-        ASSERT_TRUE(cloudSettles(all)) << calls().join(' ').toStdString();
-        EXPECT_FALSE(testing::toastTexts().contains(merged)) << testing::toastTexts().toStdString();
+        ASSERT_TRUE(cloudSettles(all)) << whereAnswersAre();
+        EXPECT_EQ(toastsOnFirst.count(merged), 0) << toastsOnFirst.all().toStdString();
         const FolderView onFirst = viewOfFolder();
 
         for (const Json* data : {&onFirst.records, &onSecond.records}) {
-            const QMap<QString, int> counts = answersTyped(*data);
+            const QMap<QString, int> counts = answersInBook(*data);
             for (const QString& typed : all) {
                 EXPECT_EQ(counts.value(typed), 1) << typed.toStdString();
             }
         }
-        const QMap<QString, int> inCloud = answersTyped(newestCloudData());
+        const QMap<QString, int> inCloud = answersInBook(newestCloudData());
         for (const QString& typed : all) {
             EXPECT_EQ(inCloud.value(typed), 1) << typed.toStdString();
         }

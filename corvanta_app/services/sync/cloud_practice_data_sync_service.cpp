@@ -70,6 +70,11 @@ bool movedOnBoth(const Json& baseline, const Json& local, const PracticeDataFile
     if (baselineName.isEmpty() || jsTrim(newest.name) == baselineName) {
         return false;
     }
+    // Every change of the learner's writes a newer time stamp; what the store keeps for itself
+    // (the statistics' bookkeeping) does not, and is no change to merge.
+    if (localTimestamp(local).value_or(0) <= localTimestamp(inner).value_or(0)) {
+        return false;
+    }
     // Both as the store keeps them: the baseline holds the cloud's text as it came.
     return practiceRecordsOf(sanitizePracticeDataForPersistence(inner)) !=
            practiceRecordsOf(sanitizePracticeDataForPersistence(local));

@@ -93,6 +93,22 @@ TEST_F(CloudMerge, onlyTheCloudMovedDownloadsSilently) {
     EXPECT_EQ(merged.count(), 0);
 }
 
+// GIVEN local data that differs from the baseline only by what the store wrote for itself,
+// without a newer time stamp WHEN the cloud moved on THEN its file is simply taken
+TEST_F(CloudMerge, aDifferenceWithoutANewerStampIsNoChangeToMerge) {
+    givenBothMovedOn({"aaqa"}, {"aaqa", "bbqb"});
+    givenLocal(Json{{"timestamp", "100"},
+                    {"book", book({"aaqa"})},
+                    {"learning_statistics", {{"corpus_data_replacement_revision", 3}}}});
+
+    const auto result = sync();
+
+    ASSERT_FALSE(result.error);
+    EXPECT_EQ(result.value->status, PracticeDataSyncStatus::downloaded);
+    EXPECT_EQ(typedIn(local()), (QStringList{"aaqa", "bbqb"}));
+    EXPECT_EQ(merged.count(), 0);
+}
+
 // GIVEN a merge whose upload fails WHEN the sync runs, and runs again THEN the merged data is
 // already here after the first, and the second sends it without merging or telling again
 TEST_F(CloudMerge, aFailedUploadAfterTheMergeIsFinishedByTheNextSync) {
