@@ -726,8 +726,13 @@ protected:
         screenshot(shot.arg(QStringLiteral("wrong_words")));
     }
 
-    // The words the wrong-words page lists, once it has loaded.
+    // The words the wrong-words page lists, once it has loaded. The page is opened afresh, so
+    // that it reads the stored data as it is now.
     QStringList wrongWordsShown() {
+        if (location() == QStringLiteral("/home/words-card")) {
+            go(QStringLiteral("/"));
+            EXPECT_TRUE(waitFor([&] { return location() == QStringLiteral("/"); }));
+        }
         go(QStringLiteral("/home/words-card"));
         QObject* controller = nullptr;
         const bool loaded = waitFor(

@@ -95,6 +95,11 @@ protected:
         click(QStringLiteral("app-confirm-confirm"));
     }
 
+    qsizetype wholeUploads() {
+        return server.practiceCallPaths(kDemoEmail)
+            .count(QStringLiteral("/member/new-upload-practiced-data"));
+    }
+
     // The demo signed in with one section answered, back on the home page.
     void givenPracticeOfTheDemo() {
         ASSERT_NO_FATAL_FAILURE(signInAsDemo());
@@ -144,6 +149,7 @@ TEST_F(DataBackupEndToEnd, backsUpExportsRestoresImportsAndKeepsItAllAfterAResta
     screenshot(QStringLiteral("data_backup_e2e_wide.png"));
 
     // 3. Export the manual backup, restore it, and import the exported file.
+    const qsizetype wholeBeforeRestore = wholeUploads();
     int manual = localIndex(page, isManual);
     ASSERT_GE(manual, 0);
     dialogs->savePath = exports.filePath(QStringLiteral("exported.json"));
@@ -180,6 +186,17 @@ TEST_F(DataBackupEndToEnd, backsUpExportsRestoresImportsAndKeepsItAllAfterAResta
     ASSERT_NO_FATAL_FAILURE(waitIdle(page));
 
     // 4. Restore the newest cloud file after the confirmation: a before-restore file appears.
+    // The restore and the import went up by themselves; the page is opened again to list them.
+    ASSERT_TRUE(waitFor([&] { return wholeUploads() >= wholeBeforeRestore + 2; }, 30000))
+        << server.practiceCallPaths(kDemoEmail).join(' ').toStdString();
+    go(QStringLiteral("/"));
+    ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/") && !pageState(); }));
+    page = openPage();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitFor([&] {
+        return !page->cloudFiles().empty() &&
+               page->cloudFiles().front().name == server.practiceFileNames(kDemoEmail).last();
+    }));
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("data-backup-cloud-download-0")); }));
     const PracticeDataFile restored = page->cloudFiles().front();
     ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("data-backup-cloud-download-0"),
@@ -263,8 +280,9 @@ TEST_F(DataBackupEndToEnd, aRestoreOnOneFolderShowsOnTheOtherAfterItsNextSync) {
     ASSERT_TRUE(other.isValid());
     ASSERT_NO_FATAL_FAILURE(useFolder(folder.path(), true));
     ASSERT_NO_FATAL_FAILURE(givenPracticeOfTheDemo());
-    const QStringList first = wrongWordsShown();
-    ASSERT_EQ(first.size(), 1) << first.join(',').toStdString();
+    QStringList first;
+    ASSERT_TRUE(waitFor([&] { return (first = wrongWordsShown()).size() == 1; }, 30000))
+        << first.join(',').toStdString();
     DataBackupPageState* page = openPage();
     ASSERT_TRUE(page);
     ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("data-backup-current-backup"),
@@ -294,20 +312,16 @@ TEST_F(DataBackupEndToEnd, aRestoreOnOneFolderShowsOnTheOtherAfterItsNextSync) {
     });
     ASSERT_GE(manual, 0);
     dialogs->savePath.clear();
-    const qsizetype wholeBefore =
-        server.practiceCallPaths(kDemoEmail).count(QStringLiteral("/member/new-upload-practiced-data"));
+    const qsizetype wholeBefore = wholeUploads();
     ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("data-backup-local-use-%1").arg(manual),
                                      [&] { return shown(QStringLiteral("app-confirm-confirm")); }));
     ASSERT_NO_FATAL_FAILURE(confirm());
     ASSERT_NO_FATAL_FAILURE(waitIdle(page));
-    ASSERT_TRUE(waitFor(
-        [&] {
-            return server.practiceCallPaths(kDemoEmail)
-                       .count(QStringLiteral("/member/new-upload-practiced-data")) > wholeBefore;
-        },
-        30000))
+    ASSERT_TRUE(waitFor([&] { return wholeUploads() > wholeBefore; }, 30000))
         << server.practiceCallPaths(kDemoEmail).join(' ').toStdString();
-    EXPECT_EQ(wrongWordsShown(), first);
+    QStringList onA;
+    EXPECT_TRUE(waitFor([&] { return (onA = wrongWordsShown()) == first; }, 30000))
+        << onA.join(',').toStdString();
 
     // B's next start takes the restored data.
     ASSERT_NO_FATAL_FAILURE(useFolder(other.path(), true));
