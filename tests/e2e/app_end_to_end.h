@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QMap>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "asset_writer_plugin.h"
 #include "audio_player_plugin.h"
@@ -35,6 +37,8 @@
 #include "services/auth/app_secure_store.h"
 #include "services/auth/auth_session_controller.h"
 #include "services/backend/corvanta_authorization.h"
+#include "services/practice_data/practice_data_account_scope.h"
+#include "services/practice_data/practice_data_draft_store.h"
 #include "services/practice_data/practice_data_storage.h"
 #include "services/statistics/service/learning_statistics_service.h"
 #include "services/storage/app_directories.h"
@@ -241,7 +245,13 @@ protected:
         engine.reset();
         window.reset();
         test::awaitOutcome(PracticeDataStorage::whenWritesIdle());
+        // Another folder is another computer: the drafts this process keeps in memory for the
+        // account it unbinds stay behind (a folder reads its own from its own stores).
+        const std::optional<QString> bound = PracticeDataAccountScope::boundEmail();
         PracticeDataStorage::bindAccount(std::nullopt);
+        if (bound) {
+            PracticeDataDraftStore::forgetAccount(bound->trimmed().toLower());
+        }
         PracticeDataStorage::clearMemoryCacheOnly();
         AppDirectories::setRootOverride(folder);
         if (fresh) {
@@ -954,6 +964,62 @@ protected:
     // demo asks for should all be there.
     QStringList requestsTheStandInCouldNotAnswer() {
         return server.outputLines().filter(QStringLiteral("-> 404"));
+    }
+
+    // The words the wrong-words page lists, once it has loaded. The page is opened afresh, so
+    // that it reads the stored data as it is now.
+    QStringList wrongWordsShown() {
+        if (location() == QStringLiteral("/home/words-card")) {
+            go(QStringLiteral("/"));
+            EXPECT_TRUE(waitFor([&] { return location() == QStringLiteral("/"); }));
+        }
+        go(QStringLiteral("/home/words-card"));
+        QObject* controller = nullptr;
+        const bool loaded = waitFor(
+            [&] {
+                QObject* page = item(QStringLiteral("wrong-words-page"));
+                controller = page ? page->property("controller").value<QObject*>() : nullptr;
+                return controller && !controller->property("isBusy").toBool() &&
+                       !controller->property("isLoading").toBool();
+            },
+            30000);
+        EXPECT_TRUE(loaded);
+        QStringList words;
+        for (const QVariant& card :
+             controller ? controller->property("pageCards").toList() : QVariantList()) {
+            words << card.toMap().value(QStringLiteral("word")).toString();
+        }
+        return words;
+    }
+
+    // How often each typed text is among the answers of the data.
+    static QMap<QString, int> answersTyped(const Json& data) {
+        QMap<QString, int> counts;
+        std::function<void(const Json&)> walk = [&](const Json& value) {
+            if (value.is_object()) {
+                for (const auto& [key, member] : value.items()) {
+                    if (key == "input_history" && member.is_array()) {
+                        for (const Json& entry : member) {
+                            counts[QString::fromStdString(entry.value("v", std::string()))] += 1;
+                        }
+                    } else {
+                        walk(member);
+                    }
+                }
+            } else if (value.is_array()) {
+                for (const Json& element : value) {
+                    walk(element);
+                }
+            }
+        };
+        walk(data);
+        return counts;
+    }
+
+    static Json storedData() {
+        const auto outcome = test::awaitOutcome(PracticeDataStorage::readCorpusData());
+        const std::shared_ptr<const Json> data = outcome.value.value_or(nullptr);
+        return data ? *data : Json::object();
     }
 
     void screenshot(const QString& fileName) {

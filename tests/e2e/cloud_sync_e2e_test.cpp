@@ -7,11 +7,15 @@
 
 #include "pages/dictation/main_controller/state/dictation_state.h"
 #include "services/practice_data/practice_data_storage.h"
+#include "services/statistics/service/learning_statistics_service.h"
 #include "services/storage/app_directories.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
 namespace corvanta {
 namespace {
@@ -40,7 +44,7 @@ protected:
     QStringList calls() { return server.practiceCallPaths(kDemoEmail); }
 
     // Opens a section, answers its first word wrong, leaves it and gives that word.
-    QString answerFirstWordWrong(int testIndex) {
+    QString answerFirstWordWrong(int testIndex, const QString& typed = QStringLiteral("zzq")) {
         openSection(QString::fromLatin1(kBook), QStringLiteral("Everyday English Words"), 1280,
                     testIndex);
         if (HasFatalFailure()) {
@@ -49,34 +53,20 @@ protected:
         const QString key = state()->currentDictationSectionKey();
         DictationReviewSession* review = state()->reviewState.reviewSession.get();
         EXPECT_TRUE(review);
-        const QString word = state()->wordList().value(0).word;
-        answer(QStringLiteral("zzq"), [&] { return review && review->wordsFor(key).size() >= 1; });
+        const QString word = state()->wordList().value(state()->currentIndex).word;
+        // A word already wrong from before is not listed twice: the move to the next word
+        // tells that the answer was taken as well.
+        const qsizetype before = review ? review->wordsFor(key).size() : 0;
+        const int index = state()->currentIndex;
+        answer(typed, [&] {
+            return (review && review->wordsFor(key).size() > before) ||
+                   state()->currentIndex != index;
+        });
         // The practice is stored when the page is left: the store holds it back while a
         // practice runs.
         go(QStringLiteral("/"));
         EXPECT_TRUE(waitFor([&] { return location() == QStringLiteral("/"); }));
         return word;
-    }
-
-    // The words the wrong-words page lists, once it has loaded.
-    QStringList wrongWordsShown() {
-        go(QStringLiteral("/home/words-card"));
-        QObject* controller = nullptr;
-        const bool loaded = waitFor(
-            [&] {
-                QObject* page = item(QStringLiteral("wrong-words-page"));
-                controller = page ? page->property("controller").value<QObject*>() : nullptr;
-                return controller && !controller->property("isBusy").toBool() &&
-                       !controller->property("isLoading").toBool();
-            },
-            30000);
-        EXPECT_TRUE(loaded);
-        QStringList words;
-        for (const QVariant& card :
-             controller ? controller->property("pageCards").toList() : QVariantList()) {
-            words << card.toMap().value(QStringLiteral("word")).toString();
-        }
-        return words;
     }
 
     void screenshotsOfWrongWords(const QString& stem) {
@@ -95,6 +85,170 @@ protected:
                            historyCallsBefore;
             },
             60000);
+    }
+
+    // The uploads of the demo account fail, as on a computer without a network, or work again.
+    void setUploadsRefused(bool refused) {
+        for (const char* path :
+             {"/member/upload-practiced-data-v3", "/member/new-upload-practiced-data"}) {
+            ASSERT_TRUE(server.failNextPracticeCalls(QString::fromLatin1(path), 500,
+                                                     refused ? 1000 : 0));
+        }
+    }
+
+    // The answers of the practised book (the review chapter holds copies of its words).
+    static QMap<QString, int> answersInBook(const Json& data) {
+        return answersTyped(data.is_object() && data.contains(kBook) ? data[kBook] : Json());
+    }
+
+    Json newestCloudData() {
+        const QStringList files = cloudFiles();
+        if (files.isEmpty()) {
+            return Json::object();
+        }
+        const Json file = Json::parse(server.practiceFile(kDemoEmail, files.last()).toStdString(),
+                                      nullptr, false);
+        return file.is_object() && file.contains("corpus_data") ? file["corpus_data"] : file;
+    }
+
+    // Waits until the automatic sync has nothing left to send: no practice call for longer than
+    // its wait after a change, and the cloud's newest file holds each answer given once.
+    bool cloudSettles(const QStringList& typed) {
+        qsizetype lastCalls = -1;
+        QElapsedTimer quiet;
+        return waitFor(
+            [&] {
+                QThread::msleep(50);
+                const qsizetype now = calls().size();
+                if (now != lastCalls) {
+                    lastCalls = now;
+                    quiet.start();
+                    return false;
+                }
+                if (quiet.elapsed() < 9000) {
+                    return false;
+                }
+                quiet.start();
+                const QMap<QString, int> counts = answersInBook(newestCloudData());
+                return std::all_of(typed.begin(), typed.end(), [&](const QString& text) {
+                    return counts.value(text) == 1;
+                });
+            },
+            90000);
+    }
+
+    // For a failure message: the answers here and in the cloud's newest file, and the calls.
+    std::string whereAnswersAre() {
+        const auto list = [](const QMap<QString, int>& counts) {
+            QStringList parts;
+            for (auto it = counts.begin(); it != counts.end(); ++it) {
+                parts << it.key() + QLatin1Char('=') + QString::number(it.value());
+            }
+            return parts.join(QLatin1Char(','));
+        };
+        return (QStringLiteral("here: ") + list(answersInBook(storedData())) +
+                QStringLiteral("; cloud: ") + list(answersInBook(newestCloudData())) +
+                QStringLiteral("; calls: ") + calls().join(QLatin1Char(' ')))
+            .toStdString();
+    }
+
+    // What a folder shows of the learner's practice once signed in: the records (without the
+    // sync keys), the wrong words, today's figures of the book and the review days.
+    struct FolderView {
+        Json records;
+        QStringList wrongWords;
+        LearningStatisticsDay today;
+        int reviewDays = 0;
+    };
+    FolderView viewOfFolder() {
+        FolderView view;
+        view.wrongWords = wrongWordsShown();
+        view.wrongWords.sort();
+        view.records = storedData();
+        view.records.erase("timestamp");
+        view.records.erase("cloud_file_name");
+        // Its figures are compared as the statistics service counts them; the stored rebuild
+        // also keeps this folder's own revision counters.
+        view.records.erase("learning_statistics");
+        view.today = statisticsToday(QString::fromLatin1(kBook));
+        view.reviewDays = reviewDaysStored();
+        return view;
+    }
+
+    // Both folders start in step on the answer aaqa; then, without a network, B answers bbqb
+    // and A answers ccqc. `first` syncs first, the other second, and `first` once more.
+    void bothFoldersAnswerOffline(QTemporaryDir& first, QTemporaryDir& second) {
+        ASSERT_NO_FATAL_FAILURE(useFolder(folderA.path(), true));
+        ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+        ASSERT_FALSE(answerFirstWordWrong(0, QStringLiteral("aaqa")).isEmpty());
+        ASSERT_TRUE(cloudSettles({QStringLiteral("aaqa")})) << whereAnswersAre();
+        ASSERT_NO_FATAL_FAILURE(useFolder(folderB.path(), true));
+        ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+        ASSERT_TRUE(waitFor([&] { return answersInBook(storedData()).value("aaqa") == 1; }, 60000))
+            << whereAnswersAre();
+        ASSERT_TRUE(cloudSettles({QStringLiteral("aaqa")})) << whereAnswersAre();
+
+        // Each answer is in the folder's data before the folder is left.
+        const auto stored = [&](const char* typed) {
+            return waitFor([&] { return answersInBook(storedData()).value(typed) == 1; }, 30000);
+        };
+        ASSERT_NO_FATAL_FAILURE(setUploadsRefused(true));
+        ASSERT_FALSE(answerFirstWordWrong(0, QStringLiteral("bbqb")).isEmpty());
+        ASSERT_TRUE(stored("bbqb")) << whereAnswersAre();
+        ASSERT_NO_FATAL_FAILURE(useFolder(folderA.path(), true));
+        ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+        ASSERT_FALSE(answerFirstWordWrong(0, QStringLiteral("ccqc")).isEmpty());
+        ASSERT_TRUE(stored("ccqc")) << whereAnswersAre();
+        ASSERT_NO_FATAL_FAILURE(useFolder(first.path(), true));
+        ASSERT_NO_FATAL_FAILURE(setUploadsRefused(false));
+
+        // The first to sync sends its answer; the second merges, says so, and sends both.
+        ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+        const QString mine = &first == &folderA ? QStringLiteral("ccqc") : QStringLiteral("bbqb");
+        ASSERT_TRUE(cloudSettles({QStringLiteral("aaqa"), mine})) << whereAnswersAre();
+        ASSERT_NO_FATAL_FAILURE(useFolder(second.path(), true));
+        auto toastsOnSecond = std::make_unique<testing::ToastLog>();
+        ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+        const QString merged = UiI18n::tr(QStringLiteral("cloudData.sync.answersMerged"));
+        EXPECT_TRUE(waitFor([&] { return toastsOnSecond->count(merged) > 0; }, 60000))
+            << toastsOnSecond->all().toStdString();
+        screenshot(QStringLiteral("cloud_sync_merged_answers.png"));
+        const QStringList all{QStringLiteral("aaqa"), QStringLiteral("bbqb"),
+                              QStringLiteral("ccqc")};
+        ASSERT_TRUE(cloudSettles(all)) << whereAnswersAre();
+        EXPECT_EQ(toastsOnSecond->count(merged), 1) << toastsOnSecond->all().toStdString();
+        toastsOnSecond.reset();
+        const FolderView onSecond = viewOfFolder();
+
+        // The first takes the merged file at its next start, without a word of merging.
+        ASSERT_NO_FATAL_FAILURE(useFolder(first.path(), true));
+        const testing::ToastLog toastsOnFirst;
+        ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+        ASSERT_TRUE(waitFor([&] { return answersInBook(storedData()).value("bbqb") == 1 &&
+                                         answersInBook(storedData()).value("ccqc") == 1; },
+                            60000));
+        ASSERT_TRUE(cloudSettles(all)) << whereAnswersAre();
+        EXPECT_EQ(toastsOnFirst.count(merged), 0) << toastsOnFirst.all().toStdString();
+        const FolderView onFirst = viewOfFolder();
+
+        for (const Json* data : {&onFirst.records, &onSecond.records}) {
+            const QMap<QString, int> counts = answersInBook(*data);
+            for (const QString& typed : all) {
+                EXPECT_EQ(counts.value(typed), 1) << typed.toStdString();
+            }
+        }
+        const QMap<QString, int> inCloud = answersInBook(newestCloudData());
+        for (const QString& typed : all) {
+            EXPECT_EQ(inCloud.value(typed), 1) << typed.toStdString();
+        }
+        EXPECT_EQ(jsonDump(onFirst.records), jsonDump(onSecond.records));
+        EXPECT_EQ(onFirst.wrongWords, onSecond.wrongWords);
+        EXPECT_FALSE(onFirst.wrongWords.isEmpty());
+        EXPECT_EQ(onFirst.today.practiceAttempts, onSecond.today.practiceAttempts);
+        EXPECT_EQ(onFirst.today.correctAttempts, onSecond.today.correctAttempts);
+        EXPECT_EQ(onFirst.today.learnedWords, onSecond.today.learnedWords);
+        EXPECT_EQ(onFirst.today.reviewedWords, onSecond.today.reviewedWords);
+        EXPECT_EQ(onFirst.reviewDays, onSecond.reviewDays);
     }
 
     QTemporaryDir folderA;
@@ -198,6 +352,18 @@ TEST_F(CloudSyncEndToEnd, aNewerCloudFileWithABadReplyIsSkippedAtStart) {
         test::awaitOutcome(PracticeDataStorage::readCorpusField(QStringLiteral("demo_wrong_book")));
     ASSERT_TRUE(field.value && *field.value);
     EXPECT_EQ((**field.value)[0]["chapter_data"][0]["words_data"][0].value("word", ""), "library");
+}
+
+// GIVEN two folders in step, each given an answer without a network WHEN A syncs first, then B,
+// then A again THEN both folders and the cloud's newest file hold aaqa, bbqb and ccqc once each,
+// the folders agree, and only B, which merged, said so
+TEST_F(CloudSyncEndToEnd, answersOfBothFoldersAreMergedWhenASyncsFirst) {
+    bothFoldersAnswerOffline(folderA, folderB);
+}
+
+// The same with B syncing first.
+TEST_F(CloudSyncEndToEnd, answersOfBothFoldersAreMergedWhenBSyncsFirst) {
+    bothFoldersAnswerOffline(folderB, folderA);
 }
 
 }  // namespace

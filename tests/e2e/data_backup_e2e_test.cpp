@@ -97,11 +97,21 @@ protected:
         click(QStringLiteral("app-confirm-confirm"));
     }
 
+    qsizetype wholeUploads() {
+        return server.practiceCallPaths(kDemoEmail)
+            .count(QStringLiteral("/member/new-upload-practiced-data"));
+    }
+
     // The demo signed in with one section answered, back on the home page.
     void givenPracticeOfTheDemo() {
         ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+        ASSERT_NO_FATAL_FAILURE(answerOneWordWrong(0));
+    }
+    // A section of the book with one word answered wrong, back on the home page.
+    void answerOneWordWrong(int testIndex) {
         ASSERT_NO_FATAL_FAILURE(openSection(QString::fromLatin1(kBook),
-                                            QStringLiteral("Everyday English Words"), 1280, 0));
+                                            QStringLiteral("Everyday English Words"), 1280,
+                                            testIndex));
         const QString key = state()->currentDictationSectionKey();
         DictationReviewSession* review = state()->reviewState.reviewSession.get();
         ASSERT_TRUE(review);
@@ -143,6 +153,7 @@ TEST_F(DataBackupEndToEnd, backsUpExportsRestoresImportsAndKeepsItAllAfterAResta
     screenshot(QStringLiteral("data_backup_e2e_wide.png"));
 
     // 3. Export the manual backup, restore it, and import the exported file.
+    const qsizetype wholeBeforeRestore = wholeUploads();
     int manual = localIndex(page, isManual);
     ASSERT_GE(manual, 0);
     dialogs->savePath = exports.filePath(QStringLiteral("exported.json"));
@@ -179,6 +190,17 @@ TEST_F(DataBackupEndToEnd, backsUpExportsRestoresImportsAndKeepsItAllAfterAResta
     ASSERT_NO_FATAL_FAILURE(waitIdle(page));
 
     // 4. Restore the newest cloud file after the confirmation: a before-restore file appears.
+    // The restore and the import went up by themselves; the page is opened again to list them.
+    ASSERT_TRUE(waitFor([&] { return wholeUploads() >= wholeBeforeRestore + 2; }, 30000))
+        << server.practiceCallPaths(kDemoEmail).join(' ').toStdString();
+    go(QStringLiteral("/"));
+    ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/") && !pageState(); }));
+    page = openPage();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitFor([&] {
+        return !page->cloudFiles().empty() &&
+               page->cloudFiles().front().name == server.practiceFileNames(kDemoEmail).last();
+    }));
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("data-backup-cloud-download-0")); }));
     const PracticeDataFile restored = page->cloudFiles().front();
     ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("data-backup-cloud-download-0"),
@@ -279,6 +301,65 @@ TEST_F(DataBackupEndToEnd, leavingThePageDuringARestoreClosesItsOverlayAndTheRes
     screenshot(QStringLiteral("data_backup_e2e_left_during_restore.png"));
     EXPECT_FALSE(testing::toastTexts().contains(
         UiI18n::tr(QStringLiteral("current.data.exported.backupLoadedSuccessfully"))));
+}
+
+// GIVEN two data folders of the demo account, in step on two wrong words, and a manual backup on
+// A made when only the first was wrong WHEN A restores that backup THEN it is in the cloud at
+// once, and B, at its next sync, lists only the first word again
+TEST_F(DataBackupEndToEnd, aRestoreOnOneFolderShowsOnTheOtherAfterItsNextSync) {
+    QTemporaryDir other;
+    ASSERT_TRUE(other.isValid());
+    ASSERT_NO_FATAL_FAILURE(useFolder(folder.path(), true));
+    ASSERT_NO_FATAL_FAILURE(givenPracticeOfTheDemo());
+    QStringList first;
+    ASSERT_TRUE(waitFor([&] { return (first = wrongWordsShown()).size() == 1; }, 30000))
+        << first.join(',').toStdString();
+    DataBackupPageState* page = openPage();
+    ASSERT_TRUE(page);
+    ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("data-backup-current-backup"),
+                                     [&] { return page->operationRunning(); }));
+    ASSERT_NO_FATAL_FAILURE(waitIdle(page));
+
+    // A second wrong word goes up by the automatic sync.
+    const int beforeSecond = server.practiceFileNames(kDemoEmail).size();
+    ASSERT_NO_FATAL_FAILURE(answerOneWordWrong(1));
+    ASSERT_TRUE(waitFor([&] { return server.practiceFileNames(kDemoEmail).size() > beforeSecond; },
+                        40000));
+
+    // B starts fresh and takes both.
+    ASSERT_NO_FATAL_FAILURE(useFolder(other.path(), true));
+    ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+    QStringList onB;
+    ASSERT_TRUE(waitFor([&] { return (onB = wrongWordsShown()).size() == 2; }, 60000))
+        << onB.join(',').toStdString();
+
+    // A restores the backup: it goes up whole at once.
+    ASSERT_NO_FATAL_FAILURE(useFolder(folder.path(), true));
+    ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+    page = openPage();
+    ASSERT_TRUE(page);
+    const int manual = localIndex(page, [](const LocalBackupFile& f) {
+        return !DailyBackupService::isDailyFile(f) && !DailyBackupService::isCloudRestoreFile(f);
+    });
+    ASSERT_GE(manual, 0);
+    dialogs->savePath.clear();
+    const qsizetype wholeBefore = wholeUploads();
+    ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("data-backup-local-use-%1").arg(manual),
+                                     [&] { return shown(QStringLiteral("app-confirm-confirm")); }));
+    ASSERT_NO_FATAL_FAILURE(confirm());
+    ASSERT_NO_FATAL_FAILURE(waitIdle(page));
+    ASSERT_TRUE(waitFor([&] { return wholeUploads() > wholeBefore; }, 30000))
+        << server.practiceCallPaths(kDemoEmail).join(' ').toStdString();
+    QStringList onA;
+    EXPECT_TRUE(waitFor([&] { return (onA = wrongWordsShown()) == first; }, 30000))
+        << onA.join(',').toStdString();
+
+    // B's next start takes the restored data.
+    ASSERT_NO_FATAL_FAILURE(useFolder(other.path(), true));
+    ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+    ASSERT_TRUE(waitFor([&] { return (onB = wrongWordsShown()) == first; }, 60000))
+        << onB.join(',').toStdString();
+    screenshot(QStringLiteral("data_backup_e2e_restore_reached_other_folder.png"));
 }
 
 }  // namespace

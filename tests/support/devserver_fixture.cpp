@@ -410,6 +410,13 @@ bool DevServer::seedPracticeFile(const QString& email, const QString& name, cons
                     QJsonDocument(input).toJson(QJsonDocument::Compact));
 }
 
+QByteArray DevServer::practiceFile(const QString& email, const QString& name) {
+    const QJsonObject input{{QStringLiteral("email"), email}, {QStringLiteral("name"), name}};
+    return postHookForBody(QStringLiteral("/__devserver/practice/file"),
+                           QJsonDocument(input).toJson(QJsonDocument::Compact))
+        .value_or(QByteArray());
+}
+
 bool DevServer::failNextPracticeCalls(const QString& path, int code, int count) {
     const QJsonObject input{{QStringLiteral("path"), path},
                             {QStringLiteral("code"), code},

@@ -107,8 +107,11 @@ public:
     // From that state: the file names, oldest first, and the path of each call.
     QStringList practiceFileNames(const QString& email);
     QStringList practiceCallPaths(const QString& email);
+    // A stored practice file's content as JSON text; empty when there is none.
+    QByteArray practiceFile(const QString& email, const QString& name);
     bool seedPracticeFile(const QString& email, const QString& name, const QString& source,
                           const QByteArray& contentJson);
+    // A count of 0 drops the failures still queued for the path.
     bool failNextPracticeCalls(const QString& path, int code, int count = 1);
     // Learning notes: the next `count` calls of a notes path answer `code`; the notes calls so
     // far and the stored notes as JSON text ({"calls": [{"path", "keys" in the order sent,

@@ -31,6 +31,8 @@ public:
     Json lastPatch;
     Json lastWhole;
     std::optional<int> failNextCode;
+    // Only the next upload, whole or patch, fails with this code.
+    std::optional<int> failNextUploadCode;
     // The next download's reply cannot be read: a FormatException with this text.
     std::optional<QString> unreadableNextDownload;
     CoroutineGate* historyGate = nullptr;
@@ -94,6 +96,7 @@ public:
                                             QString timestamp) override {
         calls << QStringLiteral("whole ") + timestamp;
         failIfAsked();
+        failUploadIfAsked();
         report(onProgress);
         lastWhole = snapshot;
         store(timestamp, snapshot);
@@ -108,6 +111,7 @@ public:
             co_await wait;
         }
         failIfAsked();
+        failUploadIfAsked();
         lastPatch = patch;
         const Stored* base = named(cloudFileName);
         if (!base) {
@@ -127,6 +131,11 @@ public:
 private:
     void failIfAsked() {
         if (const std::optional<int> code = std::exchange(failNextCode, std::nullopt)) {
+            throw BackendApiException(QStringLiteral("refused"), *code);
+        }
+    }
+    void failUploadIfAsked() {
+        if (const std::optional<int> code = std::exchange(failNextUploadCode, std::nullopt)) {
             throw BackendApiException(QStringLiteral("refused"), *code);
         }
     }

@@ -577,6 +577,16 @@ void DevBackend::registerTestHooks() {
         return jsonResponse(DevJson{{"files", practiceFiles(email)}, {"calls", m_practiceCalls}},
                             Status::Ok);
     });
+    // One stored practice file as it was uploaded: {"email", "name"}; 404 when there is none.
+    hook(QStringLiteral("/__devserver/practice/file"), [this](const DevJson& input) {
+        const QString email = normalizedEmail(text(input, "email"));
+        const QString name = safeLeafName(text(input, "name").trimmed());
+        const QString path = practiceFolder(email) + QStringLiteral("/files/") + name;
+        if (email.isEmpty() || name.isEmpty() || !m_store.exists(path)) {
+            return QHttpServerResponse(Status::NotFound);
+        }
+        return jsonResponse(m_store.read(path), Status::Ok);
+    });
     hook(QStringLiteral("/__devserver/practice/seed"), [this](const DevJson& input) {
         const QString email = normalizedEmail(text(input, "email"));
         QString stamp = text(input, "name").trimmed();
@@ -601,6 +611,10 @@ void DevBackend::registerTestHooks() {
         const int code = input.is_object() ? input.value("code", 500) : 500;
         const int count = input.is_object() ? input.value("count", 1) : 1;
         std::deque<int>& queued = m_practiceFailures[path];
+        // A count of 0 brings the path back: the failures still queued are dropped.
+        if (count <= 0) {
+            queued.clear();
+        }
         for (int i = 0; i < std::min(count, kMaxQueuedFailures); ++i) {
             queued.push_back(code);
         }

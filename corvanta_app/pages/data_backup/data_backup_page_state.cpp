@@ -65,6 +65,7 @@ std::shared_ptr<DataBackupService> DataBackupPageState::service() {
         } else {
             DataBackupService::Options options;
             options.prepareImmediateUpload = m_prepareImmediateUpload;
+            options.uploadReplacedData = m_uploadReplacedData;
             m_service = std::make_shared<DataBackupService>(std::move(options));
         }
     }
@@ -84,6 +85,11 @@ void DataBackupPageState::setRouter(AppRouter* router) {
         setPrepareImmediateUpload([auth]() -> QCoro::Task<> {
             if (auth) {
                 co_await auth->prepareImmediatePracticeDataUpload();
+            }
+        });
+        setUploadReplacedData([auth]() -> QCoro::Task<> {
+            if (auth) {
+                co_await auth->uploadReplacedPracticeData();
             }
         });
     }

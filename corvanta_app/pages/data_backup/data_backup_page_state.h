@@ -67,6 +67,9 @@ public:
     void setPrepareImmediateUpload(std::function<QCoro::Task<>()> prepare) {
         m_prepareImmediateUpload = std::move(prepare);
     }
+    void setUploadReplacedData(std::function<QCoro::Task<>()> upload) {
+        m_uploadReplacedData = std::move(upload);
+    }
     void setServiceFactory(ServiceFactory factory) { m_serviceFactory = std::move(factory); }
     void setConfirm(Confirm confirm) { m_confirm = std::move(confirm); }
     void setProcessing(AppProcessingController* processing) { m_processing = processing; }
@@ -141,6 +144,7 @@ private:
     std::optional<LoginUser> m_user;
     std::function<std::optional<LoginUser>()> m_currentUser;
     std::function<QCoro::Task<>()> m_prepareImmediateUpload;
+    std::function<QCoro::Task<>()> m_uploadReplacedData;
     ServiceFactory m_serviceFactory;
     Confirm m_confirm;
     QPointer<AppProcessingController> m_processing;

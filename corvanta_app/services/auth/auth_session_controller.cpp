@@ -9,6 +9,7 @@
 #include "services/device_management/device_management_exception.h"
 #include "services/diagnostics/crash_reporter.h"
 #include "services/utils/text_semantics.h"
+#include "services/utils/user_facing_error_message.h"
 #include "uii18n.h"
 
 #include <QCoreApplication>
@@ -70,6 +71,13 @@ AuthSessionController::AuthSessionController(CloudFileSelector cloudFileSelector
             co_await self->idleWait();
         }
     });
+    connect(&PracticeDataSyncNotices::instance(), &PracticeDataSyncNotices::answersMergedIn, this,
+            [this] {
+                if (m_deps.showSuccessMessage) {
+                    m_deps.showSuccessMessage(
+                        UiI18n::tr(QStringLiteral("cloudData.sync.answersMerged")));
+                }
+            });
 }
 
 AuthSessionController::~AuthSessionController() {
@@ -637,6 +645,24 @@ QCoro::Task<> AuthSessionController::idleWait() {
 
 QCoro::Task<> AuthSessionController::prepareImmediatePracticeDataUpload() {
     co_await m_syncCoordinator->waitForIdle();
+}
+
+QCoro::Task<> AuthSessionController::uploadReplacedPracticeData() {
+    QPointer self(this);
+    std::exception_ptr failure;
+    try {
+        co_await m_syncCoordinator->uploadReplacedData();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || !failure) {
+        co_return;
+    }
+    record(failure, kSyncStage);
+    if (m_deps.showErrorMessage) {
+        m_deps.showErrorMessage(UiI18n::tr(QStringLiteral("cloudSync.failed"),
+                                           {UserFacingErrorMessage::from(failure)}));
+    }
 }
 
 QCoro::Task<> AuthSessionController::clearLocalCredentialsBeforeLogout() {

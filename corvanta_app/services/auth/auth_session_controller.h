@@ -113,6 +113,9 @@ public:
     QCoro::Task<> retrySessionVerification();
     void updateUser(const LoginUser& user);
     QCoro::Task<> prepareImmediatePracticeDataUpload();
+    // After a restore or an import: the new data goes up now; a failure is shown, and the next
+    // sync sends it.
+    QCoro::Task<> uploadReplacedPracticeData();
     void didChangeAppLifecycleState(Qt::ApplicationState state);
     void dispose();
 

@@ -5,6 +5,11 @@
 
 namespace corvanta {
 
+PracticeDataSyncNotices& PracticeDataSyncNotices::instance() {
+    static PracticeDataSyncNotices notices;
+    return notices;
+}
+
 namespace {
 
 // Stands where no cloud sync was installed: a sync fails rather than report a success it

@@ -6,6 +6,7 @@
 #include "services/utils/timers.h"
 
 #include <QDateTime>
+#include <QObject>
 
 #include <qcoro/qcorotask.h>
 
@@ -34,6 +35,8 @@ struct PracticeDataSyncResult {
     std::vector<PracticeDataFile> candidates = {};
     // The newest cloud file, when it could not be read and was skipped; the local data stayed.
     std::optional<QString> skippedCloudFile = std::nullopt;
+    // Both computers had moved on: their data was merged, and answers came in from the cloud.
+    bool answersMergedIn = false;
 };
 
 // Picks one of the account's cloud practice files, or none.
@@ -58,6 +61,9 @@ public:
     virtual ~PracticeDataSyncCoordinator() = default;
     virtual void setUser(const std::optional<LoginUser>& user) = 0;
     virtual QCoro::Task<> waitForIdle() = 0;
+    // Sends the data that replaced the local data (a restore, an import) to the cloud whole,
+    // after any running upload; raises when it could not be sent.
+    virtual QCoro::Task<> uploadReplacedData() { co_return; }
     virtual void dispose() = 0;
 
     // The last pointer event or typed answer, process-wide; automatic syncs wait until it is
@@ -68,6 +74,17 @@ public:
     // The clock the interaction times are read on; nullptr restores the system clock.
     static void setInteractionClock(Clock clock);
     static QDateTime interactionNow();
+};
+
+// What a sync did that the learner hears of, wherever the sync ran.
+class PracticeDataSyncNotices final : public QObject {
+    Q_OBJECT
+public:
+    static PracticeDataSyncNotices& instance();
+
+Q_SIGNALS:
+    // Answers typed on another computer were merged into this computer's data.
+    void answersMergedIn();
 };
 
 // Makes the pair for a session controller. The application installs the cloud sync's factory

@@ -79,6 +79,11 @@ AutomaticPracticeDataSyncCoordinator::AutomaticPracticeDataSyncCoordinator(Optio
             co_await CloudPracticeDataSyncService::syncLatestInBackground(std::move(user));
         };
     }
+    if (!m_options.uploadReplaced) {
+        m_options.uploadReplaced = [](LoginUser user) -> QCoro::Task<> {
+            co_await CloudPracticeDataSyncService::uploadReplacedDataInBackground(std::move(user));
+        };
+    }
     dropDeadInstances();
     liveInstances().push_back(this);
     m_mutationConnection = connect(&PracticeDataStorage::revisions(),
@@ -248,6 +253,36 @@ QCoro::Task<> AutomaticPracticeDataSyncCoordinator::waitForIdle() {
     cancelTimer();
     m_pending = false;
     completeWaitingRequest();
+}
+
+QCoro::Task<> AutomaticPracticeDataSyncCoordinator::uploadReplacedData() {
+    QPointer self(this);
+    // What was still waiting to go up belongs to the data that was replaced: the running drain
+    // is not followed by another for it.
+    cancelTimer();
+    m_pending = false;
+    co_await waitForIdle();
+    if (!self || m_disposed || !hasEmail(m_user)) {
+        co_return;
+    }
+    // Counts as a drain: changes made meanwhile wait for it and go up after it.
+    const quint64 id = ++m_runningId;
+    m_running.emplace();
+    CompletionLatch done = *m_running;
+    const BackgroundSync upload = m_options.uploadReplaced;
+    std::exception_ptr failure;
+    try {
+        co_await upload(*m_user);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    done.open();
+    if (self) {
+        observeDrain(id);
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
 }
 
 void AutomaticPracticeDataSyncCoordinator::cancelAllPendingUploads() {

@@ -38,6 +38,8 @@ public:
         IdleWait idleWait;
         // None: CloudPracticeDataSyncService::syncLatestInBackground with default options.
         BackgroundSync sync;
+        // None: CloudPracticeDataSyncService::uploadReplacedDataInBackground.
+        BackgroundSync uploadReplaced;
         TimerFactory timers;
         // Off in tests that feed interactions by hand.
         bool listenToPointerEvents = true;
@@ -49,6 +51,7 @@ public:
     void setUser(const std::optional<LoginUser>& user) override;
     QCoro::Task<> requestAutomaticUpload();
     QCoro::Task<> waitForIdle() override;
+    QCoro::Task<> uploadReplacedData() override;
     void dispose() override;
 
     static bool isUserIdle();

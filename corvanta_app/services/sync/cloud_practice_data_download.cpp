@@ -10,15 +10,18 @@
 #include "services/practice_data/practice_data_account_scope.h"
 #include "services/practice_data/practice_data_draft_store.h"
 #include "services/practice_data/practice_data_flush.h"
+#include "services/practice_data/practice_data_sanitizer.h"
 #include "services/practice_data/practice_data_storage.h"
 #include "services/statistics/learning_statistics_storage.h"
 #include "services/sync/automatic_practice_data_sync_coordinator.h"
+#include "services/sync/practice_data_merge.h"
 #include "services/sync/practice_data_sync_messages.h"
 #include "services/sync/practice_data_sync_rules.h"
 #include "services/utils/detached_task.h"
 #include "services/utils/text_semantics.h"
 #include "uii18n.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace corvanta {
@@ -75,6 +78,27 @@ void report(const SyncProgressCallback& onProgress, std::optional<double> progre
     }
 }
 
+// Saves data that takes the local data's place, its time stamp and cloud file name as given and
+// without a local-change signal, and lets the readers load it again. When the save fails the
+// local data stays as it was: the baseline, the dirty keys and the file name must not claim a
+// change that never landed. Gives the dirty-key marks right after the save.
+QCoro::Task<QHash<QString, quint64>> saveInPlaceOfLocalData(Json data) {
+    PracticeDataStorage storage;
+    PracticeDataSaveOptions options;
+    options.persistSyncMetadata = true;
+    options.notifyCloudSync = false;
+    if (!co_await storage.saveCorpusData(data, options)) {
+        throw PracticeDataStorageException(
+            BackendInterfaceText::tr(QStringLiteral("practiceData.save.failed")));
+    }
+    const QHash<QString, quint64> marks = PracticeDataStorage::dirtyShardMarks();
+    PracticeDataStorage::notifyCorpusDataReplaced();
+    LearningPlanProgressStorage::revision().bump();
+    QCoro::Task<> rebuild = LearningStatisticsStorage::invalidateCorpusDataSnapshot();
+    startDetached(std::move(rebuild));
+    co_return marks;
+}
+
 }  // namespace
 
 QCoro::Task<PracticeDataSyncResult> CloudPracticeDataSyncService::downloadCloudFile(
@@ -95,9 +119,8 @@ QCoro::Task<PracticeDataSyncResult> CloudPracticeDataSyncService::downloadCloudF
                                      {downloaded.file}};
 }
 
-QCoro::Task<CloudPracticeDataSyncService::Downloaded>
-CloudPracticeDataSyncService::downloadLatestSnapshot(PracticeDataFile file,
-                                                     SyncProgressCallback onProgress, Guard guard) {
+QCoro::Task<CloudPracticeDataSyncService::Fetched> CloudPracticeDataSyncService::fetchCloudFile(
+    PracticeDataFile file, SyncProgressCallback onProgress, Guard guard) {
     guard.check();
     report(onProgress, std::nullopt, PracticeDataSyncMessages::syncCloudData());
     BackendProgressCallback transfer;
@@ -142,8 +165,72 @@ CloudPracticeDataSyncService::downloadLatestSnapshot(PracticeDataFile file,
     }
     Json snapshot = reply.is_object() ? reply : Json::object();
     snapshot.erase(kServedFileMarker);
-    Json data = co_await applyDownloadedSnapshot(snapshot, applied, onProgress, guard, false);
-    co_return Downloaded{applied, std::move(data)};
+    co_return Fetched{applied, std::move(snapshot)};
+}
+
+QCoro::Task<CloudPracticeDataSyncService::Downloaded>
+CloudPracticeDataSyncService::downloadLatestSnapshot(PracticeDataFile file,
+                                                     SyncProgressCallback onProgress, Guard guard) {
+    const Fetched fetched = co_await fetchCloudFile(file, onProgress, guard);
+    Json data =
+        co_await applyDownloadedSnapshot(fetched.snapshot, fetched.file, onProgress, guard, false);
+    co_return Downloaded{fetched.file, std::move(data)};
+}
+
+QCoro::Task<CloudPracticeDataSyncService::Merged> CloudPracticeDataSyncService::mergeWithCloudFile(
+    PracticeDataFile file, SyncProgressCallback onProgress, Guard guard) {
+    const Fetched fetched = co_await fetchCloudFile(file, onProgress, guard);
+    Json cloudData = innerData(fetched.snapshot);
+    if (!cloudData.is_object() || cloudData.empty()) {
+        throw UnreadableCloudFile(UiI18n::tr(QStringLiteral("data.returned.cloud.empty")));
+    }
+    cloudData.erase(kServedFileMarker);
+    // The journal's answers are part of this computer's side.
+    co_await PracticeDataFlush::instance().flushPendingPracticeData(false, true, false);
+    guard.check();
+    const std::shared_ptr<const Json> current = co_await PracticeDataStorage::readCorpusData();
+    guard.check();
+    const std::optional<Json> baseline = co_await PracticeDataStorage::readCloudData();
+    guard.check();
+    const Json local = current && current->is_object() ? *current : Json::object();
+    const qint64 localSeconds = localTimestamp(local).value_or(0);
+    const qint64 cloudSeconds = fileSeconds(fetched.file) >= 1
+                                    ? fileSeconds(fetched.file)
+                                    : localTimestamp(cloudData).value_or(0);
+    const PracticeDataMerge merge = mergePracticeData(
+        baseline ? sanitizePracticeDataForPersistence(innerData(*baseline)) : Json(), local,
+        sanitizePracticeDataForPersistence(cloudData), localSeconds > cloudSeconds);
+
+    // Settings the cloud side won are the only thing the merge gives up; the data as it was
+    // stays in a backup.
+    if (!local.empty() && m_options.dailyBackups) {
+        const Json replaced = local;
+        co_await m_options.dailyBackups->createBeforeCloudRestore(
+            replaced, jsonString(jsonValueAt(local, "timestamp")));
+        guard.check();
+    }
+    // Newer than either side, so that the merged file is the cloud's newest.
+    const qint64 stamp = std::max(nowText().toLongLong(), std::max(localSeconds, cloudSeconds) + 1);
+    Json merged = merge.data;
+    merged["timestamp"] = QString::number(stamp).toStdString();
+    Json cloudBaseline = cloudData;
+    cloudBaseline["cloud_file_name"] = fetched.file.name.toStdString();
+    cloudBaseline["timestamp"] = QString::number(cloudSeconds >= 1 ? cloudSeconds : stamp - 1)
+                                     .toStdString();
+
+    // The merged data is saved before the cloud's copy becomes the baseline: a stop in between
+    // merges again at the next sync, which gives the same data, since every answer is kept once.
+    const QHash<QString, quint64> marks = co_await saveInPlaceOfLocalData(merged);
+    if (merge.answersMergedIn) {
+        Q_EMIT PracticeDataSyncNotices::instance().answersMergedIn();
+    }
+
+    guard.check();
+    Json wrapped = wrapCorpusData(std::move(cloudBaseline));
+    co_await PracticeDataStorage::saveCloudData(std::move(wrapped));
+    guard.check();
+    co_await PracticeDataStorage::saveLatestCloudFileName(fetched.file.name);
+    co_return Merged{std::move(merged), marks, merge.answersMergedIn};
 }
 
 QCoro::Task<Json> CloudPracticeDataSyncService::applyDownloadedSnapshot(
@@ -188,20 +275,7 @@ QCoro::Task<Json> CloudPracticeDataSyncService::applyDownloadedSnapshot(
     guard.check();
     AutomaticPracticeDataSyncCoordinator::cancelAllPendingUploads();
 
-    PracticeDataStorage storage;
-    PracticeDataSaveOptions options;
-    options.persistSyncMetadata = true;
-    options.notifyCloudSync = false;
-    if (!co_await storage.saveCorpusData(local, options)) {
-        // The local data stays as it was: the baseline, the dirty keys and the file name must
-        // not claim a download that never landed.
-        throw PracticeDataStorageException(
-            BackendInterfaceText::tr(QStringLiteral("practiceData.save.failed")));
-    }
-    PracticeDataStorage::notifyCorpusDataReplaced();
-    LearningPlanProgressStorage::revision().bump();
-    QCoro::Task<> rebuild = LearningStatisticsStorage::invalidateCorpusDataSnapshot();
-    startDetached(std::move(rebuild));
+    co_await saveInPlaceOfLocalData(local);
 
     guard.check();
     Json wrapped = wrapCorpusData(baseline);

@@ -6,7 +6,9 @@
 #include "services/backend/backend_api.h"
 #include "services/backend/backend_api_exception.h"
 #include "services/practice_data/practice_data_account_scope.h"
+#include "services/practice_data/practice_data_sanitizer.h"
 #include "services/practice_data/practice_data_storage.h"
+#include "services/sync/practice_data_merge.h"
 #include "services/sync/practice_data_sync_messages.h"
 #include "services/sync/practice_data_sync_rules.h"
 #include "services/utils/text_semantics.h"
@@ -38,6 +40,44 @@ void report(const SyncProgressCallback& onProgress, std::optional<double> progre
         onProgress(progress ? std::optional(std::clamp(*progress, 0.0, 1.0)) : std::nullopt,
                    message);
     }
+}
+
+// Runs an action on a cloud file under the account's lock. A file whose reply cannot be read
+// fails before anything was replaced: it gives none, the local data stays and the start goes on.
+template <typename T>
+QCoro::Task<std::optional<T>> exclusiveUnlessUnreadable(std::function<QCoro::Task<T>()> action,
+                                                        LoginUser user, QString fileName) {
+    try {
+        co_return co_await CloudDataUploadService::runExclusive<T>(std::move(action), user);
+    } catch (const UnreadableCloudFile& error) {
+        qWarning().noquote() << "Practice data sync: the cloud file" << fileName
+                             << "could not be read and was skipped:" << error.rawMessage();
+    }
+    co_return std::nullopt;
+}
+
+PracticeDataSyncResult skippedResult(const QString& fileName) {
+    PracticeDataSyncResult skipped{PracticeDataSyncStatus::upToDate};
+    skipped.skippedCloudFile = fileName;
+    return skipped;
+}
+
+// The local data changed since the baseline, and the cloud's newest file is another than the
+// baseline's. A baseline without a name tells nothing.
+bool movedOnBoth(const Json& baseline, const Json& local, const PracticeDataFile& newest) {
+    const Json& inner = innerData(baseline);
+    const QString baselineName = trimmedText(inner, "cloud_file_name");
+    if (baselineName.isEmpty() || jsTrim(newest.name) == baselineName) {
+        return false;
+    }
+    // Every change of the learner's writes a newer time stamp; what the store keeps for itself
+    // (the statistics' bookkeeping) does not, and is no change to merge.
+    if (localTimestamp(local).value_or(0) <= localTimestamp(inner).value_or(0)) {
+        return false;
+    }
+    // Both as the store keeps them: the baseline holds the cloud's text as it came.
+    return practiceRecordsOf(sanitizePracticeDataForPersistence(inner)) !=
+           practiceRecordsOf(sanitizePracticeDataForPersistence(local));
 }
 
 }  // namespace
@@ -127,14 +167,13 @@ QCoro::Task<PracticeDataSyncResult> CloudPracticeDataSyncService::syncLatest(
     bool kb = false;
     bool km = false;
     std::optional<PracticeDataFile> n;
+    std::optional<Json> baseline;
     if (rec) {
+        baseline = co_await PracticeDataStorage::readCloudData();
+        guard.check();
         k = trimmedText(data, "cloud_file_name");
-        if (k.isEmpty()) {
-            const std::optional<Json> baseline = co_await PracticeDataStorage::readCloudData();
-            guard.check();
-            if (baseline) {
-                k = trimmedText(innerData(*baseline), "cloud_file_name");
-            }
+        if (k.isEmpty() && baseline) {
+            k = trimmedText(innerData(*baseline), "cloud_file_name");
         }
         if (k.isEmpty()) {
             const std::optional<QString> latest =
@@ -168,23 +207,35 @@ QCoro::Task<PracticeDataSyncResult> CloudPracticeDataSyncService::syncLatest(
         std::function<QCoro::Task<Downloaded>()> action = [this, file, onProgress, guard]() {
             return downloadLatestSnapshot(file, onProgress, guard);
         };
-        std::optional<Downloaded> downloaded;
-        try {
-            downloaded =
-                co_await CloudDataUploadService::runExclusive<Downloaded>(std::move(action), user);
-        } catch (const UnreadableCloudFile& error) {
-            // Before anything was replaced: the local data stays, and the start goes on.
-            qWarning().noquote() << "Practice data sync: the cloud file" << file.name
-                                 << "could not be read and was skipped:" << error.rawMessage();
-        }
+        const std::optional<Downloaded> downloaded =
+            co_await exclusiveUnlessUnreadable(std::move(action), user, file.name);
         guard.check();
         if (!downloaded) {
-            PracticeDataSyncResult skipped{PracticeDataSyncStatus::upToDate};
-            skipped.skippedCloudFile = file.name;
-            co_return skipped;
+            co_return skippedResult(file.name);
         }
         co_return PracticeDataSyncResult{PracticeDataSyncStatus::downloaded, downloaded->file.name,
                                          downloaded->data};
+    };
+    // Both computers moved on from the last common copy: neither side may replace the other.
+    const auto merge = [&]() -> QCoro::Task<PracticeDataSyncResult> {
+        const PracticeDataFile file = *n;
+        std::function<QCoro::Task<Merged>()> action = [this, file, onProgress, guard]() {
+            return mergeWithCloudFile(file, onProgress, guard);
+        };
+        const std::optional<Merged> merged =
+            co_await exclusiveUnlessUnreadable(std::move(action), user, file.name);
+        guard.check();
+        if (!merged) {
+            co_return skippedResult(file.name);
+        }
+        const QString stage = PracticeDataSyncMessages::syncDataToCloud();
+        const CloudDataUploadResult result = co_await uploadLocalSnapshot(
+            true, merged->data, onProgress, stage, guard, user, false, false,
+            trimmedText(merged->data, "timestamp"), QString(), merged->dirtyMarks);
+        PracticeDataSyncResult uploaded{PracticeDataSyncStatus::uploaded, result.cloudFileName,
+                                        merged->data};
+        uploaded.answersMergedIn = merged->answersMergedIn;
+        co_return uploaded;
     };
     const auto upload = [&]() -> QCoro::Task<PracticeDataSyncResult> {
         const QString stage = PracticeDataSyncMessages::syncDataToCloud();
@@ -210,6 +261,9 @@ QCoro::Task<PracticeDataSyncResult> CloudPracticeDataSyncService::syncLatest(
     }
     if (rec && kb) {
         co_return co_await upload();
+    }
+    if (rec && n && baseline && movedOnBoth(*baseline, data, *n)) {
+        co_return co_await merge();
     }
     if (rec && n && ct > lt) {
         co_return co_await download();
@@ -283,6 +337,39 @@ QCoro::Task<CloudDataUploadResult> CloudPracticeDataSyncService::uploadLocalSnap
     co_await CloudDataUploadService::runExclusive<Json>(std::move(apply), user);
     co_return CloudDataUploadResult{UiI18n::tr(QStringLiteral("common.sync.cloud.data")), file.name,
                                     false, true};
+}
+
+QCoro::Task<CloudDataUploadResult> CloudPracticeDataSyncService::uploadReplacedData(
+    LoginUser user) {
+    if (jsIsBlank(user.email)) {
+        throw BackendApiException(UiI18n::tr(QStringLiteral("login.account.empty.cannotUpload")));
+    }
+    const Guard guard{PracticeDataAccountScope::revision(), user.email};
+    const std::shared_ptr<const Json> stored = co_await PracticeDataStorage::readCorpusData();
+    const QHash<QString, quint64> marks = PracticeDataStorage::dirtyShardMarks();
+    guard.check();
+    if (!stored || !stored->is_object() || stored->empty()) {
+        throw BackendApiException(UiI18n::tr(QStringLiteral("common.there.practice.uploadData")));
+    }
+    // Whole: the replaced data shares nothing with the baseline, and the cloud's newer files
+    // must not be patched into it.
+    const QString stage = PracticeDataSyncMessages::syncDataToCloud();
+    co_return co_await uploadLocalSnapshot(true, *stored, {}, stage, guard, user, false, false,
+                                           QString(), QString(), marks);
+}
+
+QCoro::Task<> CloudPracticeDataSyncService::uploadReplacedDataInBackground(LoginUser user) {
+    CloudPracticeDataSyncService service;
+    std::exception_ptr failure;
+    try {
+        co_await service.uploadReplacedData(std::move(user));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    service.dispose();
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
 }
 
 QCoro::Task<CloudDataUploadResult> CloudPracticeDataSyncService::uploadCurrentData(

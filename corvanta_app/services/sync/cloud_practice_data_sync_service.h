@@ -50,6 +50,9 @@ public:
     QCoro::Task<PracticeDataSyncResult> downloadCloudFile(LoginUser user, PracticeDataFile file,
                                                           SyncProgressCallback onProgress = {});
     QCoro::Task<std::vector<PracticeDataFile>> listCloudHistory(LoginUser user);
+    // The local data sent whole, as it is: after a restore or an import replaced it.
+    QCoro::Task<CloudDataUploadResult> uploadReplacedData(LoginUser user);
+    static QCoro::Task<> uploadReplacedDataInBackground(LoginUser user);
     QCoro::Task<CloudDataUploadResult> uploadCurrentData(LoginUser user,
                                                          SyncProgressCallback onProgress = {},
                                                          QString timestamp = {},
@@ -61,6 +64,15 @@ private:
     struct Downloaded {
         PracticeDataFile file;
         Json data;
+    };
+    struct Fetched {
+        PracticeDataFile file;
+        Json snapshot;
+    };
+    struct Merged {
+        Json data;
+        QHash<QString, quint64> dirtyMarks;
+        bool answersMergedIn = false;
     };
     struct Guard {
         int revision = 0;
@@ -77,6 +89,10 @@ private:
         Guard guard, LoginUser user, bool preflightCloudBaseline, bool preflightCloudTimestamp,
         QString timestamp, QString uploadSavingProgressMessage,
         std::optional<QHash<QString, quint64>> dirtyMarks);
+    QCoro::Task<Fetched> fetchCloudFile(PracticeDataFile file, SyncProgressCallback onProgress,
+                                        Guard guard);
+    QCoro::Task<Merged> mergeWithCloudFile(PracticeDataFile file, SyncProgressCallback onProgress,
+                                           Guard guard);
     QCoro::Task<Downloaded> downloadLatestSnapshot(PracticeDataFile file,
                                                    SyncProgressCallback onProgress, Guard guard);
     QCoro::Task<Json> applyDownloadedSnapshot(Json snapshot, PracticeDataFile file,

@@ -15,6 +15,7 @@
 #include "services/practice_data/practice_data_layout.h"
 #include "services/practice_data/practice_data_storage.h"
 #include "services/utils/background_task.h"
+#include "services/utils/detached_task.h"
 #include "services/utils/json_parse.h"
 #include "services/utils/text_semantics.h"
 #include "services/utils/time_of_day.h"
@@ -587,7 +588,12 @@ QCoro::Task<> DataBackupService::saveCorpusData(Json data, std::optional<QString
     }
     LoginUser user;
     user.email = account;
-    co_await CloudDataUploadService::runExclusive<bool>(save, user);
+    const bool written = co_await CloudDataUploadService::runExclusive<bool>(save, user);
+    // The store raises no local change for data saved with its own time stamp, so nothing
+    // else would send it.
+    if (written && m_options.uploadReplacedData) {
+        startDetached(m_options.uploadReplacedData());
+    }
 }
 
 QCoro::Task<QString> DataBackupService::applyLocalBackup(std::optional<QString> email,

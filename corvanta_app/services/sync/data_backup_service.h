@@ -42,6 +42,9 @@ public:
         CloudPracticeDataSyncService::Options sync = {};
         // Waits until no automatic upload runs; restores and imports save only after it.
         std::function<QCoro::Task<>()> prepareImmediateUpload = nullptr;
+        // Started once a restore or an import of an account's data is saved: sends it to the
+        // cloud, so that the account's other computers take it. It tells of its own failure.
+        std::function<QCoro::Task<>()> uploadReplacedData = nullptr;
     };
 
     DataBackupService();

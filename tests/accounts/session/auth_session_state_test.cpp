@@ -1,5 +1,7 @@
 #include "session_fixtures.h"
 
+#include "l10n/uii18n.h"
+
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -198,6 +200,27 @@ TEST_F(AuthSessionResumeTest, syncRunsOnlyAfterLongAbsencesOrAFailureOutsideTheR
 TEST_F(AuthSessionResumeTest, nothingSyncsWithoutASignedInLearner) {
     test::expectNoError(awaitOutcome(m_home.controller->returnToLogin()).error);
     EXPECT_EQ(resumeAfter(std::chrono::hours(2)), 0);
+}
+
+// GIVEN a signed-in learner WHEN a sync merged answers from another computer, and a restored
+// data set goes up and fails THEN each is told once, in the interface's language, and the
+// upload went through the coordinator
+TEST_F(AuthSessionResumeTest, mergedAnswersAndAFailedUploadOfRestoredDataAreTold) {
+    Q_EMIT PracticeDataSyncNotices::instance().answersMergedIn();
+    EXPECT_EQ(m_home.successes,
+              QStringList{UiI18n::tr(QStringLiteral("cloudData.sync.answersMerged"))});
+
+    m_home.sync->failReplacedUpload = true;
+    test::expectNoError(awaitOutcome(m_home.controller->uploadReplacedPracticeData()).error);
+    EXPECT_EQ(m_home.sync->replacedUploads, 1);
+    ASSERT_EQ(m_home.errors.size(), 1);
+    EXPECT_EQ(m_home.errors.front(),
+              UiI18n::tr(QStringLiteral("cloudSync.failed"), {QStringLiteral("upload failed")}));
+
+    m_home.sync->failReplacedUpload = false;
+    test::expectNoError(awaitOutcome(m_home.controller->uploadReplacedPracticeData()).error);
+    EXPECT_EQ(m_home.sync->replacedUploads, 2);
+    EXPECT_EQ(m_home.errors.size(), 1);
 }
 
 }  // namespace

@@ -51,6 +51,8 @@ struct SyncLog {
     int afterResume = 0;
     bool failBeforeHome = false;
     bool failAfterResume = false;
+    int replacedUploads = 0;
+    bool failReplacedUpload = false;
     std::optional<LoginUser> coordinatorUser;
 };
 
@@ -89,6 +91,13 @@ public:
                 log->coordinatorUser = user;
             }
             QCoro::Task<> waitForIdle() override { co_return; }
+            QCoro::Task<> uploadReplacedData() override {
+                ++log->replacedUploads;
+                if (log->failReplacedUpload) {
+                    throw std::runtime_error("upload failed");
+                }
+                co_return;
+            }
             void dispose() override {}
         };
         auto coordinator = std::make_unique<Coordinator>();
@@ -171,7 +180,7 @@ public:
         };
         deps.clearPracticeMemoryCache = [] {};
         deps.endOfFrame = []() -> QCoro::Task<> { co_return; };
-        deps.showSuccessMessage = [](const QString&) {};
+        deps.showSuccessMessage = [this](const QString& message) { successes << message; };
         deps.showErrorMessage = [this](const QString& message) { errors << message; };
         deps.observeApplicationState = false;
         controller = std::make_unique<AuthSessionController>(CloudFileSelector{}, deps);
@@ -223,6 +232,7 @@ public:
     int closedSecureImage = 0;
     std::optional<QString> boundAccount;
     QStringList errors;
+    QStringList successes;
     std::unique_ptr<AuthSessionController> controller;
 
 private:

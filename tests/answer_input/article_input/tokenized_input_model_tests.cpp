@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "pages/dictation/article_input/tokenized_dictation_input_model.h"
+#include "services/auth/practice_data_sync_interface.h"
 #include "eventually.h"
 
 namespace corvanta {
@@ -68,6 +69,19 @@ TEST(TokenizedInputModel, theFocusedTokensImageOpensAfterTheFrameAndClosesWhenTh
     config.tokenImageSources[4] = QStringLiteral("tree.png");
     model.setConfig(config);
     EXPECT_GT(closed.count(), before);
+}
+
+// GIVEN no interaction recorded WHEN the learner types into a token THEN the automatic sync
+// counts it as typing and waits, as for the word and list inputs
+TEST(TokenizedInputModel, typingHoldsTheAutomaticSyncBack) {
+    PracticeDataSyncCoordinator::setLastUserInteractionAt(std::nullopt);
+    TokenizedDictationInputModel model;
+    model.setSentence(QStringLiteral("red fox"));
+
+    model.tokenChanged(0, QStringLiteral("r"), 0);
+
+    EXPECT_TRUE(PracticeDataSyncCoordinator::lastUserInteractionAt());
+    PracticeDataSyncCoordinator::setLastUserInteractionAt(std::nullopt);
 }
 
 TEST(TokenizedInputModel, theSingleLineRowAlignsTheFirstAndLastWordAndCentresTheRest) {

@@ -1,4 +1,5 @@
 #include "coroutine_gate.h"
+#include "eventually.h"
 #include "fake_timers.h"
 #include "practice_account_fixture.h"
 #include "services/practice_data/practice_data_storage.h"
@@ -11,6 +12,8 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace corvanta::testing {
 namespace {
@@ -38,6 +41,13 @@ protected:
                 co_await wait;
             }
         };
+        options.uploadReplaced = [this](LoginUser user) -> QCoro::Task<> {
+            synced << QStringLiteral("replaced ") + user.email;
+            if (failReplaced) {
+                throw std::runtime_error("offline");
+            }
+            co_return;
+        };
         coordinator = std::make_unique<AutomaticPracticeDataSyncCoordinator>(std::move(options));
         coordinator->setUser(userWith("learner@corvanta.test"));
     }
@@ -60,6 +70,7 @@ protected:
     FakeTimers timers;
     CoroutineGate gate;
     bool holdSyncs = false;
+    bool failReplaced = false;
     QStringList synced;
     std::unique_ptr<AutomaticPracticeDataSyncCoordinator> coordinator;
 };
@@ -181,6 +192,42 @@ TEST_F(SyncCoordinator, cancellingEverywhereLeavesARunningDrainToFinish) {
     EXPECT_TRUE(served);
     advance(10000);
     EXPECT_EQ(synced.size(), 1);
+}
+
+TEST_F(SyncCoordinator, replacedDataGoesUpAfterTheRunningDrainAndInPlaceOfWhatWaited) {
+    // GIVEN a running drain and a change in its debounce
+    holdSyncs = true;
+    localChange();
+    advance(5100);
+    ASSERT_TRUE(coordinator->isDraining());
+    localChange();
+
+    // WHEN a restore sends its data
+    bool sent = false;
+    const auto send = [&]() -> QCoro::Task<> {
+        co_await coordinator->uploadReplacedData();
+        sent = true;
+    };
+    QCoro::Task<> sending = send();
+    QCoreApplication::processEvents();
+
+    // THEN it waits for the drain, then goes up once; the change from before is not sent again
+    EXPECT_FALSE(sent);
+    gate.release();
+    advance(200);
+    EXPECT_EVENTUALLY(sent, 2000);
+    EXPECT_EQ(synced, (QStringList{"learner@corvanta.test", "replaced learner@corvanta.test"}));
+    advance(10000);
+    EXPECT_EQ(synced.size(), 2);
+
+    // AND a failure reaches the caller, while a later change syncs as usual
+    failReplaced = true;
+    const auto failed = test::awaitOutcome(coordinator->uploadReplacedData());
+    EXPECT_TRUE(failed.error);
+    holdSyncs = false;
+    localChange();
+    advance(5100);
+    EXPECT_EQ(synced.size(), 4);
 }
 
 TEST_F(SyncCoordinator, afterDisposeChangesAreIgnored) {

@@ -114,8 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
                      {{"100.json", "cloud"}},
                      PracticeDataSyncStatus::uploaded,
                      "patch 100.json 150"},
+        // (Records changed since the baseline would be merged with the cloud's other file.)
         DecisionCase{"newerLocalDataWithoutKnownFileUploadsWhole",
-                     R"({"timestamp": "150", "review_data": {"apple": {"count": 2}}})",
+                     R"({"timestamp": "150", "review_data": {"apple": {"count": 1}}})",
                      "gone.json",
                      {{"100.json", "cloud"}},
                      PracticeDataSyncStatus::uploaded,

@@ -2,6 +2,7 @@
 
 #include "pages/dictation/main_controller/dictation_session_controller.h"
 #include "pages/dictation/study/dictation_study_requests.h"
+#include "services/auth/practice_data_sync_interface.h"
 #include "services/utils/text_semantics.h"
 
 #include <QFontMetricsF>
@@ -352,6 +353,8 @@ void TokenizedDictationInputModel::tokenChanged(int index, const QString& text,
     if (!m_controller->isValidIndex(index)) {
         return;
     }
+    // Typing here holds the automatic sync back, as in the word and list inputs.
+    PracticeDataSyncCoordinator::reportUserInteraction();
     ArticleTokenField& field = *m_state.controllers.at(index);
     field.text = text;
     // Qt keeps the preedit outside the text; it sits at the end, where the caret is kept.
