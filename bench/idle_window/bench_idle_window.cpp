@@ -55,7 +55,7 @@ TEST_F(IdleWindow, takesAlmostNoProcessorTimeAtRest) {
     std::vector<std::pair<std::string, double>> figures;
     figures.emplace_back("the home", idlePercent("home"));
 
-    ASSERT_NO_FATAL_FAILURE(clickRailEntry(7, QStringLiteral("/home/notes")));
+    ASSERT_NO_FATAL_FAILURE(clickRailEntry(QStringLiteral("/home/notes")));
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("learning-notes-page")); }, 30000));
     figures.emplace_back("the notes list", idlePercent("notes"));
 
