@@ -162,9 +162,11 @@ QCoro::Task<> DeviceQrLoginFlow::pollOnce(QrCodeTicker::Generation generation) {
     }
     QPointer self(this);
     using Answer = QrLoginPollAnswer<DeviceQrLoginStatus>;
-    const Answer answer = co_await pollLoginCode<DeviceQrLoginStatus>(
+    // Named tasks: this compiler mishandles temporaries inside a co_await expression.
+    QCoro::Task<Answer> polling = pollLoginCode<DeviceQrLoginStatus>(
         m_ticker, this, generation, kBusyRetryMs,
         [this] { return m_client.pollQrLogin(*m_snapshot.request); });
+    const Answer answer = co_await std::move(polling);
     if (answer.outcome == Answer::Outcome::deferred || answer.outcome == Answer::Outcome::dropped) {
         co_return;
     }
@@ -204,7 +206,9 @@ QCoro::Task<> DeviceQrLoginFlow::pollOnce(QrCodeTicker::Generation generation) {
     if (!self) {
         co_return;
     }
-    const QrSignInEnd end = co_await finishQrSignIn(m_ticker, this, m_onSucceeded, *status.user);
+    QCoro::Task<QrSignInEnd> finishing =
+        finishQrSignIn(m_ticker, this, m_onSucceeded, *status.user);
+    const QrSignInEnd end = co_await std::move(finishing);
     if (!end.flowGone && end.failure && m_onMessage) {
         m_onMessage(UserFacingErrorMessage::from(end.failure));
     }

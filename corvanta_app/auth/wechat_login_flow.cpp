@@ -149,9 +149,11 @@ QCoro::Task<> WechatLoginFlow::pollOnce(QrCodeTicker::Generation generation) {
     }
     QPointer self(this);
     using Answer = QrLoginPollAnswer<WechatAuthPollResult>;
-    const Answer answer = co_await pollLoginCode<WechatAuthPollResult>(
+    // Named tasks: this compiler mishandles temporaries inside a co_await expression.
+    QCoro::Task<Answer> polling = pollLoginCode<WechatAuthPollResult>(
         m_ticker, this, generation, kBusyRetryMs,
         [this] { return m_backend.pollWechatLoginStatus(m_snapshot.uuid); });
+    const Answer answer = co_await std::move(polling);
     if (answer.outcome == Answer::Outcome::deferred || answer.outcome == Answer::Outcome::dropped) {
         co_return;
     }
@@ -196,8 +198,9 @@ QCoro::Task<> WechatLoginFlow::pollOnce(QrCodeTicker::Generation generation) {
     if (!self) {
         co_return;
     }
-    const QrSignInEnd end =
-        co_await finishQrSignIn(m_ticker, this, m_callbacks.onSucceeded, *result.user);
+    QCoro::Task<QrSignInEnd> finishing =
+        finishQrSignIn(m_ticker, this, m_callbacks.onSucceeded, *result.user);
+    const QrSignInEnd end = co_await std::move(finishing);
     if (!end.flowGone && end.failure && m_callbacks.onError) {
         m_callbacks.onError(end.failure);
     }

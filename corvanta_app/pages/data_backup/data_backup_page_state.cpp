@@ -282,7 +282,8 @@ QCoro::Task<> DataBackupPageState::markDamagedBackups() {
     const std::vector<LocalBackupFile> files = m_localFiles;
     std::vector<bool> damaged;
     try {
-        damaged = co_await service()->findDamagedBackups(files);
+        QCoro::Task<std::vector<bool>> checking = service()->findDamagedBackups(files);
+        damaged = co_await std::move(checking);
     } catch (...) {
         // Unmarked rows still restore through the full check.
         co_return;

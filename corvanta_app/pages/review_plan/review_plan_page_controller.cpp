@@ -410,8 +410,12 @@ void ReviewPlanPageController::openPlan(const QString& planId, bool wide) {
 QCoro::Task<> ReviewPlanPageController::handleManagerPlanSelected(QString planId, bool wide) {
     QPointer<ReviewPlanPageController> self(this);
     const auto shown = [self] { return self && !self->m_disposed; };
-    const std::optional<std::optional<ReviewPreparedPlan>> found =
-        co_await awaitOrShowError(m_service->preparePlanForDictation(planId), shown);
+    // Named tasks: this compiler mishandles temporaries inside a co_await expression.
+    QCoro::Task<std::optional<ReviewPreparedPlan>> preparing =
+        m_service->preparePlanForDictation(planId);
+    QCoro::Task<std::optional<std::optional<ReviewPreparedPlan>>> guarded =
+        awaitOrShowError(std::move(preparing), shown);
+    const std::optional<std::optional<ReviewPreparedPlan>> found = co_await std::move(guarded);
     if (!found || !shown()) {
         co_return;
     }
@@ -472,7 +476,9 @@ QCoro::Task<> ReviewPlanPageController::startPlanDictationTask(QString planId) {
         },
         planId, m_user);
     // A failed preparation is shown here; the launcher only closes its overlay.
-    co_await awaitOrShowError(std::move(opening), [self] { return self && !self->m_disposed; });
+    QCoro::Task<bool> guarded =
+        awaitOrShowError(std::move(opening), [self] { return self && !self->m_disposed; });
+    co_await std::move(guarded);
 }
 
 QCoro::Task<> ReviewPlanPageController::startReviewSectionDictation(ReviewCalendarRow row) {
@@ -590,10 +596,11 @@ QCoro::Task<bool> ReviewPlanPageController::changePlanWords(QStringList words, b
         co_return false;
     }
     const auto shown = [self] { return self && !self->m_disposed; };
-    const std::optional<ReviewPlanState> state =
-        co_await awaitOrShowError(restore ? self->m_service->restoreRemovedWords(words)
-                                          : self->m_service->removeWordsFromPlan(words),
-                                  shown);
+    QCoro::Task<ReviewPlanState> changing = restore ? self->m_service->restoreRemovedWords(words)
+                                                    : self->m_service->removeWordsFromPlan(words);
+    QCoro::Task<std::optional<ReviewPlanState>> guarded =
+        awaitOrShowError(std::move(changing), shown);
+    const std::optional<ReviewPlanState> state = co_await std::move(guarded);
     if (!state || !shown()) {
         co_return false;
     }
@@ -622,8 +629,10 @@ QCoro::Task<> ReviewPlanPageController::confirmDelete(QStringList planIds) {
         co_return;
     }
     const auto shown = [self] { return self && !self->m_disposed; };
-    const std::optional<ReviewPlanState> state =
-        co_await awaitOrShowError(self->m_service->deletePlans(planIds), shown);
+    QCoro::Task<ReviewPlanState> deleting = self->m_service->deletePlans(planIds);
+    QCoro::Task<std::optional<ReviewPlanState>> guarded =
+        awaitOrShowError(std::move(deleting), shown);
+    const std::optional<ReviewPlanState> state = co_await std::move(guarded);
     if (!state || !shown()) {
         co_return;
     }

@@ -465,7 +465,9 @@ bool DataBackupService::backupFileIsDamaged(const QString& path) {
 
 QCoro::Task<std::vector<bool>> DataBackupService::findDamagedBackups(
     std::vector<LocalBackupFile> files) {
-    co_return co_await runBackgroundTask(&damagedOnWorker, std::move(files));
+    QCoro::Task<std::vector<bool>> checking =
+        runBackgroundTask(&damagedOnWorker, std::move(files));
+    co_return co_await std::move(checking);
 }
 
 QCoro::Task<std::vector<PracticeDataFile>> DataBackupService::loadCloudHistory(LoginUser user) {
