@@ -298,13 +298,23 @@ protected:
                 continue;
             }
             scrollIntoView(name);
+            // Settled: fully shown, and in the same place over two frames (a row that lays out
+            // again as its page shows would take the tap on another cell).
             const bool settled = waitFor([&] {
                 QQuickItem* entry = shownOne(name);
                 qreal opacity = 1;
                 for (QQuickItem* at = entry; at; at = at->parentItem()) {
                     opacity *= at->opacity() * at->scale();
                 }
-                return entry && qFuzzyCompare(opacity, 1.0) && testing::waitForFrame(*window);
+                if (!entry || !qFuzzyCompare(opacity, 1.0)) {
+                    return false;
+                }
+                const QRectF before = entry->mapRectToScene(entry->boundingRect());
+                if (!testing::waitForFrame(*window) || !testing::waitForFrame(*window)) {
+                    return false;
+                }
+                QQuickItem* again = shownOne(name);
+                return again == entry && again->mapRectToScene(again->boundingRect()) == before;
             }, 5000);
             if (settled && shown(name)) {
                 testing::clickCentre(window.get(), shownOne(name));
@@ -430,9 +440,13 @@ protected:
                 ASSERT_NO_FATAL_FAILURE(tapUntilMoved(row));
             }
         } else if (!module.isEmpty()) {
-            ASSERT_NO_FATAL_FAILURE(go(QStringLiteral("/")));
-            ASSERT_TRUE(waitFor([&] { return shown(module); })) << module.toStdString();
-            ASSERT_NO_FATAL_FAILURE(tapUntilMoved(module));
+            // A tap the overview's cells took while still moving can land on a neighbour: then
+            // the learner comes back and taps again.
+            for (int attempt = 0; attempt < 3 && location() != target; ++attempt) {
+                ASSERT_NO_FATAL_FAILURE(go(QStringLiteral("/")));
+                ASSERT_TRUE(waitFor([&] { return shown(module); })) << module.toStdString();
+                ASSERT_NO_FATAL_FAILURE(tapUntilMoved(module));
+            }
         } else {
             QMetaObject::invokeMethod(router(), "go", Q_ARG(QString, target));
         }
