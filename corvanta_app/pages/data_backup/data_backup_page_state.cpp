@@ -162,7 +162,7 @@ QVariantList DataBackupPageState::cloudRows() const {
 QVariantList DataBackupPageState::localRows() const {
     QVariantList rows;
     for (const LocalBackupFile& file : m_localFiles) {
-        const bool damaged = !file.isCurrent && m_damagedPaths.contains(file.path);
+        const bool damaged = !file.isCurrent && m_damageOf.value(damageKey(file));
         QVariantList tags;
         if (damaged) {
             tags.append(tag(text("backup.file.damagedTag"), tessera::PSeverity::Danger));
@@ -276,29 +276,47 @@ QCoro::Task<> DataBackupPageState::refreshLocalBackups(bool showError) {
     Q_EMIT stateChanged();
 }
 
+QString DataBackupPageState::damageKey(const LocalBackupFile& file) {
+    return file.path + QLatin1Char('|') + QString::number(file.sizeBytes) + QLatin1Char('|') +
+           QString::number(file.modifiedAt.toMSecsSinceEpoch());
+}
+
 QCoro::Task<> DataBackupPageState::markDamagedBackups() {
     QPointer self(this);
     const GenerationCounter::Value generation = m_damageCheck.advance();
-    const std::vector<LocalBackupFile> files = m_localFiles;
+    // A file already checked, unchanged since, is not read again: the list reloads after every
+    // operation.
+    std::vector<LocalBackupFile> files;
+    for (const LocalBackupFile& file : m_localFiles) {
+        if (!file.isCurrent && !m_damageOf.contains(damageKey(file))) {
+            files.push_back(file);
+        }
+    }
     std::vector<bool> damaged;
-    try {
-        QCoro::Task<std::vector<bool>> checking = service()->findDamagedBackups(files);
-        damaged = co_await std::move(checking);
-    } catch (...) {
-        // Unmarked rows still restore through the full check.
-        co_return;
+    if (!files.empty()) {
+        try {
+            QCoro::Task<std::vector<bool>> checking = service()->findDamagedBackups(files);
+            damaged = co_await std::move(checking);
+        } catch (...) {
+            // Unmarked rows still restore through the full check.
+            co_return;
+        }
     }
     if (!self || !m_damageCheck.isCurrent(generation)) {
         co_return;
     }
-    QSet<QString> paths;
-    for (std::size_t i = 0; i < files.size() && i < damaged.size(); ++i) {
-        if (damaged[i]) {
-            paths.insert(files[i].path);
+    QHash<QString, bool> checked;
+    for (const LocalBackupFile& file : m_localFiles) {
+        const QString key = damageKey(file);
+        if (const auto known = m_damageOf.constFind(key); known != m_damageOf.constEnd()) {
+            checked.insert(key, *known);
         }
     }
-    if (paths != m_damagedPaths) {
-        m_damagedPaths = std::move(paths);
+    for (std::size_t i = 0; i < files.size() && i < damaged.size(); ++i) {
+        checked.insert(damageKey(files[i]), damaged[i]);
+    }
+    if (checked != m_damageOf) {
+        m_damageOf = std::move(checked);
         Q_EMIT stateChanged();
     }
 }

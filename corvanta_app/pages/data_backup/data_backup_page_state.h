@@ -10,10 +10,10 @@
 #include "widgets/app_processing_controller.h"
 
 #include <QtQml/qqmlregistration.h>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
-#include <QSet>
 #include <QVariantList>
 
 #include <functional>
@@ -126,6 +126,7 @@ private:
     bool userStillCurrent() const;
     QCoro::Task<> refreshLocalBackups(bool showError);
     QCoro::Task<> markDamagedBackups();
+    static QString damageKey(const LocalBackupFile& file);
     QCoro::Task<> refreshCloudHistory(bool showError);
     QCoro::Task<> confirmedOperation(
         QString title, QString text, QStringList args, QString button, QString message,
@@ -154,8 +155,9 @@ private:
     std::optional<LoginUser> m_loadedUser;
     std::vector<PracticeDataFile> m_cloudFiles;
     std::vector<LocalBackupFile> m_localFiles;
-    // Paths of listed backups that a restore would refuse; checked after the list shows.
-    QSet<QString> m_damagedPaths;
+    // Whether a restore would refuse each listed backup, by path, size and time; checked after
+    // the list shows.
+    QHash<QString, bool> m_damageOf;
     GenerationCounter m_damageCheck;
     int m_mobileTab = 0;
     bool m_loadingUser = true;
