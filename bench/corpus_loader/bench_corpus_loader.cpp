@@ -7,7 +7,7 @@
 #include "services/storage/app_preferences.h"
 #include "services/utils/json_parse.h"
 
-#include "floor_reporter.h"
+#include "floor_main.h"
 #include "memory_preference_store.h"
 #include "practice_books.h"
 #include "stored_learner.h"
@@ -118,13 +118,9 @@ BENCHMARK(BM_Floor_ParsePracticeData)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
-    corvanta::bench::FloorReporter reporter;
-    corvanta::bench::runWith(reporter, argc, argv);
-    reporter.printAgainstFloor("group load without words", "BM_LoadGroupsWithoutWords",
-                               "one parse of the practice data", "BM_Floor_ParsePracticeData");
-    reporter.printAgainstFloor("stored selection", "BM_LoadStoredSelection",
-                               "one parse of the practice data", "BM_Floor_ParsePracticeData");
-    printDigests();
-    return 0;
+    return corvanta::bench::runAgainstFloor(
+        argc, argv, "one parse of the practice data", "BM_Floor_ParsePracticeData",
+        {{"group load without words", "BM_LoadGroupsWithoutWords"},
+         {"stored selection", "BM_LoadStoredSelection"}},
+        {}, &printDigests);
 }

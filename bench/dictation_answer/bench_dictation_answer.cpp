@@ -15,7 +15,7 @@
 #include "services/storage/app_preferences.h"
 
 #include "dictation_section.h"
-#include "floor_reporter.h"
+#include "floor_main.h"
 #include "practice_books.h"
 #include "preference_store.h"
 #include "result_digest.h"
@@ -229,14 +229,8 @@ BENCHMARK(BM_Floor_CopySectionWords)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
-    const bool digest = corvanta::bench::takeFlag(argc, argv, "--digest");
-    corvanta::bench::FloorReporter reporter;
-    corvanta::bench::runWith(reporter, argc, argv);
-    reporter.printAgainstFloor("one focus submit", "BM_FocusSubmit",
-                               "copying the section's words once", "BM_Floor_CopySectionWords", 3.0);
-    if (digest) {
-        corvanta::bench::printDigest(&addResults);
-    }
-    return 0;
+    return corvanta::bench::runAgainstFloor(argc, argv, "copying the section's words once",
+                                            "BM_Floor_CopySectionWords",
+                                            {{"one focus submit", "BM_FocusSubmit", 3.0}},
+                                            &addResults);
 }

@@ -9,7 +9,7 @@
 #include "services/storage/app_preferences.h"
 
 #include "dictation_section.h"
-#include "floor_reporter.h"
+#include "floor_main.h"
 #include "memory_preference_store.h"
 #include "practice_books.h"
 #include "stored_learner.h"
@@ -85,12 +85,8 @@ BENCHMARK(BM_Floor_CopySectionWords)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
-    corvanta::bench::FloorReporter reporter;
-    corvanta::bench::runWith(reporter, argc, argv);
-    reporter.printAgainstFloor("one answer's commit, 1 book stored", "BM_CommitWordAttempt/1",
-                               "copying the section's words once", "BM_Floor_CopySectionWords", 1);
-    reporter.printAgainstFloor("one answer's commit, 40 books stored", "BM_CommitWordAttempt/40",
-                               "copying the section's words once", "BM_Floor_CopySectionWords", 1);
-    return 0;
+    return corvanta::bench::runAgainstFloor(
+        argc, argv, "copying the section's words once", "BM_Floor_CopySectionWords",
+        {{"one answer's commit, 1 book stored", "BM_CommitWordAttempt/1", 1},
+         {"one answer's commit, 40 books stored", "BM_CommitWordAttempt/40", 1}});
 }

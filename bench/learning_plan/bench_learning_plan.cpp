@@ -7,7 +7,7 @@
 #include "services/storage/app_preferences.h"
 #include "services/utils/json_parse.h"
 
-#include "floor_reporter.h"
+#include "floor_main.h"
 #include "memory_preference_store.h"
 #include "practice_books.h"
 #include "stored_learner.h"
@@ -161,13 +161,8 @@ BENCHMARK(BM_Floor_ParsePracticeData)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
-    corvanta::bench::FloorReporter reporter;
-    corvanta::bench::runWith(reporter, argc, argv);
-    reporter.printAgainstFloor("plan load", "BM_Load", "one parse of the practice data",
-                               "BM_Floor_ParsePracticeData", 0);
-    reporter.printAgainstFloor("progress refresh", "BM_ProgressRefresh",
-                               "one parse of the practice data", "BM_Floor_ParsePracticeData", 0);
-    printStateDigest();
-    return 0;
+    return corvanta::bench::runAgainstFloor(
+        argc, argv, "one parse of the practice data", "BM_Floor_ParsePracticeData",
+        {{"plan load", "BM_Load"}, {"progress refresh", "BM_ProgressRefresh"}}, {},
+        &printStateDigest);
 }

@@ -7,7 +7,7 @@
 #include "services/review_plan/review_plan_service.h"
 #include "services/utils/json.h"
 
-#include "floor_reporter.h"
+#include "floor_main.h"
 #include "practice_books.h"
 #include "result_digest.h"
 #include "stored_learner.h"
@@ -124,14 +124,7 @@ BENCHMARK(BM_LoadAndRefresh)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    const bool digest = corvanta::bench::takeFlag(argc, argv, "--digest");
-    corvanta::bench::FloorReporter reporter;
-    corvanta::bench::runWith(reporter, argc, argv);
-    reporter.printAgainstFloor("full refresh", "BM_LoadAndRefresh", "parse",
-                               "BM_Floor_ParsePracticeData", 3.0);
-    if (digest) {
-        corvanta::bench::printDigest(&addResults);
-    }
-    return 0;
+    return corvanta::bench::runAgainstFloor(argc, argv, "parse", "BM_Floor_ParsePracticeData",
+                                            {{"full refresh", "BM_LoadAndRefresh", 3.0}},
+                                            &addResults);
 }

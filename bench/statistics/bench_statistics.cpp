@@ -7,7 +7,7 @@
 #include "services/statistics/service/learning_statistics_service.h"
 #include "services/utils/json.h"
 
-#include "floor_reporter.h"
+#include "floor_main.h"
 #include "practice_books.h"
 #include "result_digest.h"
 #include "stored_learner.h"
@@ -149,14 +149,7 @@ BENCHMARK(BM_RebuildStatistics)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    const bool digest = corvanta::bench::takeFlag(argc, argv, "--digest");
-    corvanta::bench::FloorReporter reporter;
-    corvanta::bench::runWith(reporter, argc, argv);
-    reporter.printAgainstFloor("rebuild", "BM_RebuildStatistics", "parse",
-                               "BM_Floor_ParsePracticeData", 3.0);
-    if (digest) {
-        corvanta::bench::printDigest(&addResults);
-    }
-    return 0;
+    return corvanta::bench::runAgainstFloor(argc, argv, "parse", "BM_Floor_ParsePracticeData",
+                                            {{"rebuild", "BM_RebuildStatistics", 3.0}},
+                                            &addResults);
 }

@@ -5,7 +5,7 @@
 #include "services/utils/json.h"
 #include "services/wrong_words/wrong_words_page_data_service.h"
 
-#include "floor_reporter.h"
+#include "floor_main.h"
 #include "practice_books.h"
 #include "result_digest.h"
 #include "stored_learner.h"
@@ -209,18 +209,10 @@ BENCHMARK(BM_FirstFilterRun)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    const bool digest = corvanta::bench::takeFlag(argc, argv, "--digest");
-    corvanta::bench::FloorReporter reporter;
-    corvanta::bench::runWith(reporter, argc, argv);
-    reporter.printAgainstFloor("collection", "BM_CollectWrongWords", "parse",
-                               "BM_Floor_ParsePracticeData", 1.5);
-    reporter.printAgainstFloor("filter", "BM_FilterWrongWords", "parse",
-                               "BM_Floor_ParsePracticeData", 0.1);
-    reporter.printAgainstFloor("first filter run over a list", "BM_FirstFilterRun", "parse",
-                               "BM_Floor_ParsePracticeData");
-    if (digest) {
-        corvanta::bench::printDigest(&addResults);
-    }
-    return 0;
+    return corvanta::bench::runAgainstFloor(
+        argc, argv, "parse", "BM_Floor_ParsePracticeData",
+        {{"collection", "BM_CollectWrongWords", 1.5},
+         {"filter", "BM_FilterWrongWords", 0.1},
+         {"first filter run over a list", "BM_FirstFilterRun"}},
+        &addResults);
 }

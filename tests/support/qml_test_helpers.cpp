@@ -278,6 +278,57 @@ QList<std::pair<QQuickItem*, QString>> visibleTextItems(QQuickWindow& window) {
     return items;
 }
 
+QByteArray overlayWindowSource(const QByteArray& module, const QByteArray& page, QSize size,
+                               const QByteArray& windowLines) {
+    QByteArray source = "import QtQuick\nimport Corvanta.Shell\n";
+    if (!module.isEmpty()) {
+        source += "import " + module + "\n";
+    }
+    return source + "Window {\n    width: " + QByteArray::number(size.width()) +
+           "\n    height: " + QByteArray::number(size.height()) +
+           "\n    visible: true\n    color: AppDesignTheme.canvas\n" + windowLines +
+           "\n    AppRootOverlays {\n        anchors.fill: parent\n        page: " + page +
+           "\n    }\n}\n";
+}
+
+ShownQmlItem::ShownQmlItem(const QByteArray& source, QSize size,
+                           const std::function<void(QQmlEngine&)>& prepare) {
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    if (prepare) {
+        prepare(engine);
+    }
+    object = createQmlObjectFromSource(engine, source);
+    root = qobject_cast<QQuickItem*>(object.get());
+    if (!root) {
+        return;
+    }
+    window.resize(size);
+    root->setParentItem(window.contentItem());
+    window.show();
+    waitForFrame(window);
+}
+
+QQuickItem* ShownQmlItem::item(const char* name) const {
+    return findItem(window.contentItem(), QString::fromUtf8(name));
+}
+
+QPoint ShownQmlItem::centreOf(QQuickItem* target) const {
+    return target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+}
+
+void ShownQmlItem::click(QQuickItem* target) {
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centreOf(target));
+}
+
+bool ShownQmlItem::settle(const std::function<bool()>& done) {
+    for (int i = 0; i < 50 && !done(); ++i) {
+        window.contentItem()->update();
+        waitForFrame(window, 200);
+        QCoreApplication::processEvents();
+    }
+    return done();
+}
+
 double meanLightness(const QImage& image) {
     if (image.isNull()) {
         return 0;

@@ -3,18 +3,20 @@
 #include <QImage>
 #include <QList>
 #include <QRectF>
+#include <QSize>
 #include <QQmlEngine>
 #include <QQmlError>
+#include <QQuickWindow>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
 
 class QQuickItem;
-class QQuickWindow;
 
 namespace corvanta::testing {
 
@@ -87,6 +89,32 @@ QQuickItem* visibleTextItem(QQuickWindow& window, const QString& text);
 // The mean HSL lightness (0 to 1) of a picture, sampled on a 64 × 40 grid: how light or dark a
 // screen reads as a whole.
 double meanLightness(const QImage& image);
+
+// QML for a window over the application's root overlays (toasts, dialogs, menus) whose page is
+// `page`, with `module` imported beside the shell unless it is empty. `windowLines` go into the
+// window itself: properties a test reads back.
+QByteArray overlayWindowSource(const QByteArray& module, const QByteArray& page,
+                               QSize size = QSize(1200, 800), const QByteArray& windowLines = {});
+
+// A QML item made from source and shown in a window of its own, at its first frame. `prepare`
+// sets the engine up before the item is made (context properties); `root` is null when the
+// source did not load, which has failed the running test.
+struct ShownQmlItem {
+    explicit ShownQmlItem(const QByteArray& source, QSize size = QSize(800, 600),
+                          const std::function<void(QQmlEngine&)>& prepare = {});
+
+    QQuickItem* item(const char* name) const;
+    // The item's centre in the window, where a tap on it lands.
+    QPoint centreOf(QQuickItem* target) const;
+    void click(QQuickItem* target);
+    // Draws frames and runs queued calls until `done`, 50 frames at the most.
+    bool settle(const std::function<bool()>& done);
+
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<QObject> object;
+    QQuickItem* root = nullptr;
+};
 
 // A window made from QML source for a view test, with its items found by object name. One is
 // opened per layout and closed before the next.

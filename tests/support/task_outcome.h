@@ -63,6 +63,22 @@ inline Outcome<bool> awaitOutcome(QCoro::Task<> task,
     return awaitOutcome<bool>(completed(std::move(task)), bound);
 }
 
+// The value of `task`; with a failure of the running test and a T{} when it raised.
+template <typename T>
+T awaitValue(QCoro::Task<T> task, std::chrono::milliseconds bound = std::chrono::seconds(20)) {
+    Outcome<T> outcome = awaitOutcome(std::move(task), bound);
+    if (outcome.error) {
+        ADD_FAILURE() << "the task raised";
+        return T{};
+    }
+    return std::move(*outcome.value);
+}
+// A task without a value, failing the running test when it raised.
+inline void awaitValue(QCoro::Task<> task,
+                       std::chrono::milliseconds bound = std::chrono::seconds(20)) {
+    EXPECT_FALSE(awaitOutcome(std::move(task), bound).error) << "the task raised";
+}
+
 template <typename E, typename T>
 std::optional<E> errorAs(const Outcome<T>& outcome) {
     if (!outcome.error) {

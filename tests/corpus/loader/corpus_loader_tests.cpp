@@ -94,12 +94,7 @@ protected:
 
     template <typename T>
     T run(QCoro::Task<T> task) {
-        test::Outcome<T> outcome = awaitOutcome(std::move(task));
-        if (outcome.error) {
-            ADD_FAILURE() << "the task raised";
-            return T{};
-        }
-        return std::move(*outcome.value);
+        return test::awaitValue(std::move(task));
     }
     void install(const Json& book) {
         ASSERT_TRUE(server->installCorpusBook(QByteArray::fromStdString(jsonDump(book))));

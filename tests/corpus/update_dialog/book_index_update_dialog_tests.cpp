@@ -25,19 +25,8 @@ namespace {
 using testing::createQmlObjectFromSource;
 using testing::findItem;
 
-const QByteArray kRootView = R"(
-import QtQuick
-import Corvanta.Shell
-Window {
-    width: 900
-    height: 640
-    visible: true
-    AppRootOverlays {
-        anchors.fill: parent
-        page: Rectangle { color: "#f4f6fb" }
-    }
-}
-)";
+const QByteArray kRootView =
+    testing::overlayWindowSource({}, R"(Rectangle { color: "#f4f6fb" })", QSize(900, 640));
 
 // The confirm step of the dialog, answered by the test.
 struct ConfirmScript {

@@ -43,18 +43,7 @@ protected:
 
     void SetUp() override {
         DictationShellViews::SetUp();
-        DictationState& state = page->session()->state();
-        page->runUpdate([&state] {
-            QList<WordData> words;
-            for (const char* text : {"apple", "pear", "plum"}) {
-                WordData word;
-                word.word = QString::fromLatin1(text);
-                words.append(word);
-            }
-            state.setWordList(words);
-            state.corpusLabel = QStringLiteral("Fruit book");
-            state.isLoading = false;
-        });
+        seedFruitWords();
     }
 
     // The shell with the settings panel over it, as DictationPage.qml hosts them.

@@ -52,15 +52,7 @@ void openStore(const QString& root) {
 
 template <typename T>
 T await(QCoro::Task<T> task) {
-    test::Outcome<T> outcome = test::awaitOutcome(std::move(task), std::chrono::seconds(60));
-    if (outcome.error) {
-        ADD_FAILURE() << "a task raised";
-        return T{};
-    }
-    return std::move(*outcome.value);
-}
-void await(QCoro::Task<> task) {
-    EXPECT_FALSE(test::awaitOutcome(std::move(task), std::chrono::seconds(60)).error);
+    return test::awaitValue(std::move(task), std::chrono::seconds(60));
 }
 
 QCoro::Task<bool> ensureBook() {

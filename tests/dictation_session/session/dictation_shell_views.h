@@ -59,6 +59,22 @@ protected:
         EXPECT_TRUE(qml.isEmpty()) << qml.join(QLatin1Char('\n')).toStdString();
     }
 
+    // Three loaded words, "apple", "pear" and "plum", of the book "Fruit book".
+    void seedFruitWords() {
+        DictationState& state = page->session()->state();
+        page->runUpdate([&state] {
+            QList<WordData> words;
+            for (const char* text : {"apple", "pear", "plum"}) {
+                WordData word;
+                word.word = QString::fromLatin1(text);
+                words.append(word);
+            }
+            state.setWordList(words);
+            state.corpusLabel = QStringLiteral("Fruit book");
+            state.isLoading = false;
+        });
+    }
+
     // `qml` is an item with a `scope` property of type DictationPageScope.
     void showRoot(const char* qml, int width, int height) {
         page->scope()->setWindowWidth(width);

@@ -63,18 +63,7 @@ protected:
 
     void SetUp() override {
         DictationShellViews::SetUp();
-        DictationState& state = page->session()->state();
-        page->runUpdate([&state] {
-            QList<WordData> words;
-            for (const char* text : {"apple", "pear", "plum"}) {
-                WordData word;
-                word.word = QString::fromLatin1(text);
-                words.append(word);
-            }
-            state.setWordList(words);
-            state.corpusLabel = QStringLiteral("Fruit book");
-            state.isLoading = false;
-        });
+        seedFruitWords();
         study = page->scope()->studyController();
         ASSERT_TRUE(study);
     }

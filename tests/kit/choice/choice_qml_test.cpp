@@ -15,37 +15,9 @@ namespace {
 
 using namespace corvanta::testing;
 
-// One window holding a page item made from QML source, with helpers to click and wait.
-struct Page {
-    QQmlEngine engine;
-    QQuickWindow window;
-    std::unique_ptr<QObject> object;
-    QQuickItem* root = nullptr;
-
-    explicit Page(const QByteArray& source) {
-        engine.addImportPath("qrc:/");
-        object = createQmlObjectFromSource(engine, source);
-        root = qobject_cast<QQuickItem*>(object.get());
-        if (!root)
-            return;
-        window.resize(800, 600);
-        root->setParentItem(window.contentItem());
-        window.show();
-        waitForFrame(window);
-    }
-    QQuickItem* item(const char* name) { return findItem(window.contentItem(), name); }
-    QPoint centreOf(QQuickItem* it) {
-        return it->mapToScene(QPointF(it->width() / 2, it->height() / 2)).toPoint();
-    }
-    void click(QQuickItem* it) { QTest::mouseClick(&window, Qt::LeftButton, {}, centreOf(it)); }
-    bool settle(const std::function<bool()>& done) {
-        for (int i = 0; i < 50 && !done(); ++i) {
-            window.contentItem()->update();
-            waitForFrame(window, 200);
-            QCoreApplication::processEvents();
-        }
-        return done();
-    }
+// One window holding a page item made from QML source; the page reports what it was given.
+struct Page : ShownQmlItem {
+    using ShownQmlItem::ShownQmlItem;
     QVariantList reported() { return root->property("reported").toList(); }
 };
 

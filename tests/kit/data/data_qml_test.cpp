@@ -14,37 +14,9 @@ namespace {
 using namespace corvanta::testing;
 
 // Shows a QML root in a window and settles it.
-struct Shown {
-    QQmlEngine engine;
-    QQuickWindow window;
-    std::unique_ptr<QObject> object;
-    QQuickItem* root = nullptr;
-
-    explicit Shown(const QByteArray& source, QSize size = QSize(900, 700)) {
-        engine.addImportPath("qrc:/");
-        object = createQmlObjectFromSource(engine, source);
-        root = qobject_cast<QQuickItem*>(object.get());
-        if (!root)
-            return;
-        window.resize(size);
-        root->setParentItem(window.contentItem());
-        window.show();
-        waitForFrame(window);
-    }
-    QQuickItem* item(const char* name) { return findItem(window.contentItem(), name); }
-    void click(QQuickItem* target) {
-        const QPointF centre =
-            target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
-    }
-    bool settle(const std::function<bool()>& done) {
-        for (int i = 0; i < 50 && !done(); ++i) {
-            window.contentItem()->update();
-            waitForFrame(window, 200);
-            QCoreApplication::processEvents();
-        }
-        return done();
-    }
+struct Shown : ShownQmlItem {
+    explicit Shown(const QByteArray& source, QSize size = QSize(900, 700))
+        : ShownQmlItem(source, size) {}
 };
 
 TEST(DataQml, GalleryLoadsWithoutWarnings) {

@@ -19,29 +19,15 @@ using corvanta::testing::createQmlObjectFromSource;
 using corvanta::testing::findItem;
 using namespace std::chrono_literals;
 
-// A window holding one QML scene, with the engine's kit import path.
-struct Scene {
-    explicit Scene(const QByteArray& source, QObject* controller = nullptr) {
-        engine.addImportPath("qrc:/");
-        if (controller) {
-            engine.rootContext()->setContextProperty("toasts", controller);
-        }
-        object = createQmlObjectFromSource(engine, source);
-        root = qobject_cast<QQuickItem*>(object.get());
-        if (root) {
-            window.resize(800, 600);
-            root->setParentItem(window.contentItem());
-            window.show();
-            corvanta::testing::waitForFrame(window);
-        }
-    }
-    QQuickItem* item(const char* name) const { return findItem(root, name); }
+// A window holding one QML scene; `controller` is the scene's "toasts".
+struct Scene : corvanta::testing::ShownQmlItem {
+    explicit Scene(const QByteArray& source, QObject* controller = nullptr)
+        : ShownQmlItem(source, QSize(800, 600), [controller](QQmlEngine& engine) {
+              if (controller) {
+                  engine.rootContext()->setContextProperty("toasts", controller);
+              }
+          }) {}
     QPointF centreOf(QQuickItem* item) const { return corvanta::testing::settledCentre(item); }
-
-    QQmlEngine engine;
-    QQuickWindow window;
-    std::unique_ptr<QObject> object;
-    QQuickItem* root = nullptr;
 };
 
 TEST(PDialogQml, HeaderRowPaddingAndCloseButtonFollowTheParameters) {

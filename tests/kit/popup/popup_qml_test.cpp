@@ -45,23 +45,9 @@ Item {
 }
 )";
 
-struct Shown {
-    QQmlEngine engine;
-    QQuickWindow window;
-    std::unique_ptr<QObject> object;
-    QQuickItem* root = nullptr;
-
-    Shown() {
-        engine.addImportPath("qrc:/");
-        object = createQmlObjectFromSource(engine, kMenu);
-        root = qobject_cast<QQuickItem*>(object.get());
-        if (root) {
-            window.resize(800, 600);
-            root->setParentItem(window.contentItem());
-            window.show();
-            waitForFrame(window);
-        }
-    }
+// Frames and queued calls only in `settle`: the popup opens with no transition here.
+struct Shown : ShownQmlItem {
+    Shown() : ShownQmlItem(kMenu) {}
     QQuickItem* surface() { return findItem(window.contentItem(), "app-anchored-popup-surface"); }
     // Shown, and placed with the size it measured (the second layout of the popup).
     bool placed() {
@@ -69,15 +55,6 @@ struct Shown {
         return it && it->opacity() > 0.99 &&
                it->property("measuredHeight").toDouble() ==
                    it->property("naturalHeight").toDouble();
-    }
-    bool settle(const std::function<bool()>& done) {
-        // Frames and queued calls only: the popup opens with no transition here.
-        for (int i = 0; i < 50 && !done(); ++i) {
-            window.contentItem()->update();
-            waitForFrame(window, 200);
-            QCoreApplication::processEvents();
-        }
-        return done();
     }
 };
 

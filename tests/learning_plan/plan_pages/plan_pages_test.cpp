@@ -16,9 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "chinese_texts.h"
-#include "learning_plan_fixture.h"
-#include "no_frames.h"
-#include "practice_account_fixture.h"
+#include "plan_page_view_fixture.h"
 #include "qml_test_helpers.h"
 
 namespace corvanta {
@@ -53,26 +51,11 @@ Json catalogue() {
     ])");
 }
 
-const QByteArray kBookSelectionWindow = R"(
-import QtQuick
-import Corvanta.Shell
-import Corvanta.LearningPlan
-Window {
-    property alias page: page
-    width: 1200
-    height: 760
-    visible: true
-    AppRootOverlays {
-        anchors.fill: parent
-        page: BookSelectionPage {
-            id: page
-            pageController: planPage
-        }
-    }
-}
-)";
+const QByteArray kBookSelectionWindow = testing::overlayWindowSource(
+    "Corvanta.LearningPlan", "BookSelectionPage { id: page; pageController: planPage }",
+    QSize(1200, 760), "    property alias page: page");
 
-class PlanPages : public ::testing::Test {
+class PlanPages : public testing::PlanPageViewTest {
 protected:
     void SetUp() override {
         ASSERT_FALSE(test::awaitOutcome(test::loadChineseTexts()).error);
@@ -81,57 +64,21 @@ protected:
             co_await yieldToUiIdle();
             co_return Json(rows);
         });
-        plan = testing::loadedPlanController(storedPractice(), timers, processing);
-        LoginUser user;
-        user.email = QStringLiteral("plan@example.com");
-        planPage = std::make_unique<LearningPlanPageController>([] {}, [](const LoginUser&) {},
-                                                                plan.get(), user);
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        engine.rootContext()->setContextProperty(QStringLiteral("planPage"), planPage.get());
+        setUpPlanPage(storedPractice());
     }
     void TearDown() override {
-        window = nullptr;
-        object.reset();
-        planPage->dispose();
-        planPage.reset();
-        plan.reset();
-        planBooks().clear();
+        PlanPageViewTest::TearDown();
         CorpusBookIndexCatalogLoader::setFetch(nullptr);
     }
 
     void openBookSelection(int width, const char* firstCard = "book-selection-card-ielts-core") {
-        object = createQmlObjectFromSource(engine, kBookSelectionWindow);
-        ASSERT_TRUE(object);
-        window = qobject_cast<QQuickWindow*>(object.get());
-        ASSERT_TRUE(window);
-        window->resize(width, 760);
+        ASSERT_NO_FATAL_FAILURE(makeWindow(kBookSelectionWindow, width, 760));
         planPage->applyRouteState(true, PlanStage::hub);
         ASSERT_TRUE(QTest::qWaitFor([&] { return shown(firstCard); }, 10000));
         ASSERT_TRUE(testing::waitForFrame(*window));
     }
-    QQuickItem* item(const QString& name) const {
-        return findItem(window->contentItem(), name);
-    }
-    QQuickItem* item(const char* name) const { return item(QString::fromUtf8(name)); }
-    bool shown(const char* name) const {
-        QQuickItem* found = item(name);
-        return found && found->isVisible() && found->width() > 0;
-    }
-    void click(const char* name) {
-        QQuickItem* target = item(name);
-        ASSERT_TRUE(target) << name;
-        testing::clickCentre(window, target);
-    }
 
-    testing::PracticeAccountFixture account{"plan@example.com"};
-    testing::FakeTimers timers;
-    AppProcessingController processing{std::make_shared<testing::NoFrames>(), timers.timers()};
     Json rows;
-    std::unique_ptr<LearningPlanController> plan;
-    std::unique_ptr<LearningPlanPageController> planPage;
-    QQmlEngine engine;
-    std::unique_ptr<QObject> object;
-    QQuickWindow* window = nullptr;
 };
 
 TEST_F(PlanPages, bookSelectionWideShowsTheCatalogueWithTheToolbarInline) {

@@ -14,9 +14,7 @@
 
 #include "chinese_texts.h"
 #include "l10n/uii18n.h"
-#include "learning_plan_fixture.h"
-#include "no_frames.h"
-#include "practice_account_fixture.h"
+#include "plan_page_view_fixture.h"
 #include "qml_test_helpers.h"
 
 namespace corvanta {
@@ -49,63 +47,21 @@ Json storedPractice() {
 }
 
 QByteArray windowFor(const char* page) {
-    return QByteArray(R"(
-import QtQuick
-import Corvanta.Shell
-import Corvanta.LearningPlan
-Window {
-    width: 1200
-    height: 800
-    visible: true
-    color: AppDesignTheme.canvas
-    AppRootOverlays {
-        anchors.fill: parent
-        page: )") + page + R"( {
-            pageController: planPage
-        }
-    }
-}
-)";
+    return testing::overlayWindowSource("Corvanta.LearningPlan",
+                                        QByteArray(page) + " { pageController: planPage }");
 }
 
-class PlanScreenViews : public ::testing::Test {
+class PlanScreenViews : public testing::PlanPageViewTest {
 protected:
     void SetUp() override {
         ASSERT_FALSE(test::awaitOutcome(test::loadChineseTexts()).error);
-        plan = testing::loadedPlanController(storedPractice(), timers, processing);
-        LoginUser user;
-        user.email = QStringLiteral("plan@example.com");
-        planPage = std::make_unique<LearningPlanPageController>([] {}, [](const LoginUser&) {},
-                                                                plan.get(), user);
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        engine.rootContext()->setContextProperty(QStringLiteral("planPage"), planPage.get());
-    }
-    void TearDown() override {
-        window = nullptr;
-        object.reset();
-        planPage->dispose();
-        planPage.reset();
-        plan.reset();
-        planBooks().clear();
+        setUpPlanPage(storedPractice());
     }
 
-    // A window made from `source`, `width` wide.
-    void makeWindow(const QByteArray& source, int width) {
-        object = createQmlObjectFromSource(engine, source);
-        ASSERT_TRUE(object);
-        window = qobject_cast<QQuickWindow*>(object.get());
-        ASSERT_TRUE(window);
-        window->resize(width, 800);
-    }
     void open(const char* page, int width, const char* shownItem) {
-        ASSERT_NO_FATAL_FAILURE(makeWindow(windowFor(page), width));
+        ASSERT_NO_FATAL_FAILURE(makeWindow(windowFor(page), width, 800));
         ASSERT_TRUE(QTest::qWaitFor([&] { return shown(shownItem); }, 10000)) << shownItem;
         ASSERT_TRUE(testing::waitForFrame(*window));
-    }
-    QQuickItem* item(const QString& name) const { return findItem(window->contentItem(), name); }
-    bool shown(const QString& name) const {
-        QQuickItem* found = item(name);
-        return found && found->isVisible() && found->width() > 0;
     }
     // Every open anchored popup has faded in and takes the pointer.
     bool popupsSettled() const {
@@ -117,19 +73,6 @@ protected:
         }
         return true;
     }
-    QString text(const QString& name) const {
-        QQuickItem* found = item(name);
-        return found ? found->property("text").toString() : QString();
-    }
-
-    testing::PracticeAccountFixture account{"plan@example.com"};
-    testing::FakeTimers timers;
-    AppProcessingController processing{std::make_shared<testing::NoFrames>(), timers.timers()};
-    std::unique_ptr<LearningPlanController> plan;
-    std::unique_ptr<LearningPlanPageController> planPage;
-    QQmlEngine engine;
-    std::unique_ptr<QObject> object;
-    QQuickWindow* window = nullptr;
 };
 
 TEST_F(PlanScreenViews, hubShowsRingsBooksAndTheTotal) {
@@ -168,7 +111,7 @@ Window {
     PlanTotalBar { objectName: "bar"; width: parent.width; count: 1 }
 }
 )";
-    ASSERT_NO_FATAL_FAILURE(makeWindow(source, 600));
+    ASSERT_NO_FATAL_FAILURE(makeWindow(source, 600, 800));
     const auto label = [&] { return testing::visibleTexts(*window); };
     EXPECT_TRUE(label().contains(QStringLiteral("online word book"))) << label().join(u'|').toStdString();
     item(QStringLiteral("bar"))->setProperty("count", 2);
@@ -215,7 +158,7 @@ Window {
     for (int width : {1200, 420}) {
         SCOPED_TRACE(width);
         testing::QmlWarningCollector warnings(&engine);
-        ASSERT_NO_FATAL_FAILURE(makeWindow(source, width));
+        ASSERT_NO_FATAL_FAILURE(makeWindow(source, width, 800));
         QQuickItem* grid = item(QStringLiteral("grid"));
         ASSERT_TRUE(grid);
         const auto cards = [&](int count) {
@@ -248,7 +191,7 @@ Window {
             return ::testing::AssertionSuccess();
         };
         ASSERT_TRUE(madeInOrder(12));
-        EXPECT_EQ(text(QStringLiteral("word-book-grid-title-b11")), "Book 11");
+        EXPECT_EQ(textOf(QStringLiteral("word-book-grid-title-b11")), "Book 11");
         testing::clickCentre(window, item(QStringLiteral("word-book-grid-card-b0")));
         EXPECT_EQ(object->property("tapped").toInt(), 0);
         testing::saveScreenshot(*window, QStringLiteral("plan_book_grid_%1.png").arg(width), 300);
@@ -260,7 +203,7 @@ Window {
         grid->setProperty("items", renamed);
         ASSERT_TRUE(madeInOrder(12));
         EXPECT_EQ(cards(12), before);
-        EXPECT_EQ(text(QStringLiteral("word-book-grid-title-b3")), "Book 3 new");
+        EXPECT_EQ(textOf(QStringLiteral("word-book-grid-title-b3")), "Book 3 new");
 
         QVariant fewer;
         QMetaObject::invokeMethod(object.get(), "books", Q_RETURN_ARG(QVariant, fewer),
@@ -297,7 +240,7 @@ Window {
     for (int width : {1200, 700, 200}) {
         SCOPED_TRACE(width);
         testing::QmlWarningCollector warnings(&engine);
-        ASSERT_NO_FATAL_FAILURE(makeWindow(source, width));
+        ASSERT_NO_FATAL_FAILURE(makeWindow(source, width, 800));
         const qreal ratio = window->effectiveDevicePixelRatio();
         for (int i = 0; i < 3; ++i) {
             const QString id = QStringLiteral("b%1").arg(i);
@@ -388,7 +331,7 @@ TEST_F(PlanScreenViews, otherSectionsOpenAsSheetBelow600AndAsPopupFrom600) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return shown("dictation-chapter-header-cet4-0"); }, 10000));
         EXPECT_EQ(shown("active-plan-other-sections-title"), width >= 600);
         if (width >= 600) {
-            EXPECT_EQ(text("active-plan-other-sections-title"),
+            EXPECT_EQ(textOf("active-plan-other-sections-title"),
                       UiI18n::tr(QStringLiteral("common.other.sections")));
         }
         testing::saveScreenshot(*window, QStringLiteral("active_plan_other_sections_%1.png").arg(width),
@@ -488,8 +431,8 @@ TEST_F(PlanScreenViews, activeHomeShowsTheHeroCardAndNoPanelWithoutTheStatistics
         testing::QmlWarningCollector warnings(&engine);
         ASSERT_NO_FATAL_FAILURE(open("ActivePlanHome", width, "active-plan-hero-card"));
         EXPECT_FALSE(item("active-plan-learning-statistics-cet4"));
-        EXPECT_EQ(text("active-plan-progress-percent"), "33.33%");
-        EXPECT_TRUE(text("active-plan-position").contains("S1")) << text("active-plan-position").toStdString();
+        EXPECT_EQ(textOf("active-plan-progress-percent"), "33.33%");
+        EXPECT_TRUE(textOf("active-plan-position").contains("S1")) << textOf("active-plan-position").toStdString();
         testing::saveScreenshot(*window, QStringLiteral("active_plan_%1.png").arg(width), 300);
         EXPECT_TRUE(warnings.warnings().isEmpty())
             << warnings.warnings().join(u'\n').toStdString();

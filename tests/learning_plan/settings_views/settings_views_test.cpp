@@ -13,9 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "chinese_texts.h"
-#include "learning_plan_fixture.h"
-#include "no_frames.h"
-#include "practice_account_fixture.h"
+#include "plan_page_view_fixture.h"
 #include "qml_test_helpers.h"
 #include "eventually.h"
 
@@ -43,91 +41,25 @@ Json storedPractice() {
                      {"name": "饮食", "words_data": [{"word": "e"}, {"word": "f"}]}]}]})");
 }
 
-const QByteArray kSettingsWindow = R"(
-import QtQuick
-import Corvanta.Shell
-import Corvanta.LearningPlan
-Window {
-    width: 900
-    height: 1100
-    visible: true
-    AppRootOverlays {
-        anchors.fill: parent
-        page: PlanSettingsPage {
-            pageController: planPage
-            onBack: function() {}
-        }
-    }
-}
-)";
+const QByteArray kSettingsWindow = testing::overlayWindowSource(
+    "Corvanta.LearningPlan", "PlanSettingsPage { pageController: planPage; onBack: function() {} }",
+    QSize(900, 1100));
 
-const QByteArray kDialogWindow = R"(
-import QtQuick
-import Corvanta.Shell
-Window {
-    width: 1100
-    height: 760
-    visible: true
-    AppRootOverlays {
-        anchors.fill: parent
-        page: Rectangle { color: "#f4f6fb" }
-    }
-}
-)";
+const QByteArray kDialogWindow =
+    testing::overlayWindowSource({}, R"(Rectangle { color: "#f4f6fb" })", QSize(1100, 760));
 
-class PlanSettingsViews : public ::testing::Test {
+class PlanSettingsViews : public testing::PlanPageViewTest {
 protected:
     void SetUp() override {
         ASSERT_FALSE(test::awaitOutcome(test::loadChineseTexts()).error);
-        plan = testing::loadedPlanController(storedPractice(), timers, processing);
-        LoginUser user;
-        user.email = QStringLiteral("plan@example.com");
-        planPage = std::make_unique<LearningPlanPageController>([] {}, [](const LoginUser&) {},
-                                                                plan.get(), user);
+        setUpPlanPage(storedPractice());
         planPage->openPlan(plan->state().plans[0]);
         planPage->go(PlanStage::settings);
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        engine.rootContext()->setContextProperty(QStringLiteral("planPage"), planPage.get());
-    }
-    void TearDown() override {
-        window = nullptr;
-        object.reset();
-        planPage->dispose();
-        planPage.reset();
-        plan.reset();
-        planBooks().clear();
     }
     void open(const QByteArray& source, int width, int height) {
-        object = createQmlObjectFromSource(engine, source);
-        ASSERT_TRUE(object);
-        window = qobject_cast<QQuickWindow*>(object.get());
-        ASSERT_TRUE(window);
-        window->resize(width, height);
+        ASSERT_NO_FATAL_FAILURE(makeWindow(source, width, height));
         ASSERT_TRUE(testing::waitForFrame(*window));
     }
-    QQuickItem* item(const QString& name) const { return findItem(window->contentItem(), name); }
-    bool shown(const QString& name) const {
-        QQuickItem* found = item(name);
-        return found && found->isVisible() && found->width() > 0;
-    }
-    void click(const QString& name) {
-        QQuickItem* target = item(name);
-        ASSERT_TRUE(target) << name.toStdString();
-        testing::clickCentre(window, target);
-    }
-    QString textOf(const QString& name) const {
-        QQuickItem* found = item(name);
-        return found ? found->property("text").toString() : QString();
-    }
-
-    testing::PracticeAccountFixture account{"plan@example.com"};
-    testing::FakeTimers timers;
-    AppProcessingController processing{std::make_shared<testing::NoFrames>(), timers.timers()};
-    std::unique_ptr<LearningPlanController> plan;
-    std::unique_ptr<LearningPlanPageController> planPage;
-    QQmlEngine engine;
-    std::unique_ptr<QObject> object;
-    QQuickWindow* window = nullptr;
 };
 
 TEST_F(PlanSettingsViews, settingsShowTheOrderTheTargetAndTheActions) {

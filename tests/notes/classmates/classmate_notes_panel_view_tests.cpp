@@ -16,21 +16,10 @@ namespace corvanta {
 namespace {
 
 QByteArray panelWindow() {
-    return R"(
-import QtQuick
-import Corvanta.Shell
-import Corvanta.LearningNotes
-Window {
-    width: 420
-    height: 640
-    visible: true
-    color: AppDesignTheme.canvas
-    AppRootOverlays {
-        anchors.fill: parent
-        page: ClassmateNotesPanel { anchors.fill: parent; user: givenUser; word: "apple" }
-    }
-}
-)";
+    return testing::overlayWindowSource(
+        "Corvanta.LearningNotes",
+        R"(ClassmateNotesPanel { anchors.fill: parent; user: givenUser; word: "apple" })",
+        QSize(420, 640));
 }
 
 class ClassmateNotesPanelView : public ::testing::Test {

@@ -186,28 +186,14 @@ TEST_F(LearningNoteEditorPageTest, theBackButtonShowsForAnEmbeddedEditorOrWhenTh
 // The page in a window, with the real dialog and an on-screen keyboard simulated through the
 // state's keyboard rectangle.
 QByteArray pageWindow() {
-    return R"(
-import QtQuick
-import Corvanta.Shell
-import Corvanta.LearningNotes
-Window {
-    width: 900
-    height: 700
-    visible: true
-    color: AppDesignTheme.canvas
-    property int closed: 0
-    AppRootOverlays {
-        anchors.fill: parent
-        page: LearningNoteEditorPage {
+    return testing::overlayWindowSource("Corvanta.LearningNotes", R"(LearningNoteEditorPage {
             anchors.fill: parent
             user: givenUser
             note: ({ id: "7", word: "apple" })
             embedded: true
             closeAction: function() { closed += 1 }
-        }
-    }
-}
-)";
+        })",
+                                        QSize(900, 700), "    property int closed: 0");
 }
 
 class LearningNoteEditorPageView : public LearningNoteEditorPageTest {

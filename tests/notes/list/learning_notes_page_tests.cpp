@@ -382,21 +382,9 @@ TEST_F(LearningNotesPageTest, withoutAnAccountThePageIsEmptyWithoutARequest) {
 
 // The page in a window against the fake client, for what the learner sees.
 QByteArray pageWindow() {
-    return R"(
-import QtQuick
-import Corvanta.Shell
-import Corvanta.LearningNotesList
-Window {
-    width: 1280
-    height: 800
-    visible: true
-    color: AppDesignTheme.canvas
-    AppRootOverlays {
-        anchors.fill: parent
-        page: LearningNotesPage { anchors.fill: parent; pageState.user: givenUser }
-    }
-}
-)";
+    return testing::overlayWindowSource(
+        "Corvanta.LearningNotesList",
+        "LearningNotesPage { anchors.fill: parent; pageState.user: givenUser }", QSize(1280, 800));
 }
 
 class LearningNotesPageView : public LearningNotesPageTest {

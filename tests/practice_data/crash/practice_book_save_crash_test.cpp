@@ -53,12 +53,7 @@ void openStore(const QString& root) {
 
 template <typename T>
 T await(QCoro::Task<T> task) {
-    test::Outcome<T> outcome = test::awaitOutcome(std::move(task), std::chrono::seconds(60));
-    if (outcome.error) {
-        ADD_FAILURE() << "a task raised";
-        return T{};
-    }
-    return std::move(*outcome.value);
+    return test::awaitValue(std::move(task), std::chrono::seconds(60));
 }
 
 TEST(PracticeBookSaveCrashChild, SavesUntilKilled) {

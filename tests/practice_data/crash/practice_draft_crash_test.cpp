@@ -116,15 +116,7 @@ KillingPreferenceStore* openStore(const QString& root) {
 
 template <typename T>
 T await(QCoro::Task<T> task) {
-    test::Outcome<T> outcome = test::awaitOutcome(std::move(task));
-    if (outcome.error) {
-        ADD_FAILURE() << "a task raised";
-        return T{};
-    }
-    return std::move(*outcome.value);
-}
-void await(QCoro::Task<> task) {
-    EXPECT_FALSE(test::awaitOutcome(std::move(task)).error);
+    return test::awaitValue(std::move(task));
 }
 
 QCoro::Task<bool> ensureBook() {

@@ -45,17 +45,7 @@ protected:
 
     template <typename T>
     T run(QCoro::Task<T> task) {
-        test::Outcome<T> outcome = test::awaitOutcome(std::move(task));
-        if (outcome.error) {
-            ADD_FAILURE() << "the task raised";
-            return T{};
-        }
-        return std::move(*outcome.value);
-    }
-    void run(QCoro::Task<> task) {
-        if (test::awaitOutcome(std::move(task)).error) {
-            ADD_FAILURE() << "the task raised";
-        }
+        return test::awaitValue(std::move(task));
     }
 
     QString storageDirectory() const {

@@ -21,22 +21,9 @@ namespace corvanta {
 namespace {
 
 QByteArray windowFor(const char* view, bool wide) {
-    return QByteArray(R"(
-import QtQuick
-import Corvanta.Shell
-import Corvanta.ReviewPlan
-Window {
-    width: 1200
-    height: 800
-    visible: true
-    color: AppDesignTheme.canvas
-    AppRootOverlays {
-        anchors.fill: parent
-        page: )") + view + " { controller: given; wide: " + (wide ? "true" : "false") +
-           R"(; masterPaneWidth: 400 }
-    }
-}
-)";
+    return testing::overlayWindowSource("Corvanta.ReviewPlan",
+                                        QByteArray(view) + " { controller: given; wide: " +
+                                            (wide ? "true" : "false") + "; masterPaneWidth: 400 }");
 }
 
 class ReviewPlanViews : public ::testing::Test {

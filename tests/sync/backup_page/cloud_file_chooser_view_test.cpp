@@ -21,19 +21,10 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(test::awaitOutcome(test::loadChineseTexts()).error);
         engine.addImportPath(QStringLiteral("qrc:/"));
-        ASSERT_TRUE(view.open(engine, R"(
-import QtQuick
-import Corvanta.Shell
-Window {
-    width: 1000
-    height: 700
-    visible: true
-    AppRootOverlays {
-        anchors.fill: parent
-        page: Item { objectName: "chooser-host"; anchors.fill: parent }
-    }
-}
-)",
+        ASSERT_TRUE(view.open(engine,
+                              testing::overlayWindowSource(
+                                  {}, R"(Item { objectName: "chooser-host"; anchors.fill: parent })",
+                                  QSize(1000, 700)),
                               1000, QStringLiteral("chooser-host")));
     }
     void TearDown() override { view.close(); }

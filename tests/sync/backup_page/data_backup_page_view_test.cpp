@@ -58,21 +58,9 @@ TEST_P(DataBackupPageView, showsBothListsSideBySideWhenWideAndAsTabsWhenNarrow) 
     engine.rootContext()->setContextProperty(QStringLiteral("given"), &state);
     {
         testing::QmlWarningCollector warnings(&engine);
-        ASSERT_TRUE(view.open(engine, R"(
-import QtQuick
-import Corvanta.Shell
-import Corvanta.DataBackup
-Window {
-    width: 1200
-    height: 800
-    visible: true
-    color: AppDesignTheme.canvas
-    AppRootOverlays {
-        anchors.fill: parent
-        page: DataBackupPage { givenState: given }
-    }
-}
-)",
+        ASSERT_TRUE(view.open(engine,
+                              testing::overlayWindowSource(
+                                  "Corvanta.DataBackup", "DataBackupPage { givenState: given }"),
                               width,
                               wide ? "data-backup-cloud-row-0" : "data-backup-mobile-tab-menu"));
         EXPECT_EQ(view.shown("data-backup-desktop-body"), wide);

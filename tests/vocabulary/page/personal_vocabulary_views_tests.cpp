@@ -34,22 +34,7 @@ namespace corvanta {
 namespace {
 
 QByteArray windowFor(const char* body) {
-    return QByteArray(R"(
-import QtQuick
-import Corvanta.Shell
-import Corvanta.PersonalVocabularyPage
-Window {
-    width: 1200
-    height: 800
-    visible: true
-    color: AppDesignTheme.canvas
-    AppRootOverlays {
-        anchors.fill: parent
-        page: )") +
-           body + R"(
-    }
-}
-)";
+    return testing::overlayWindowSource("Corvanta.PersonalVocabularyPage", body);
 }
 
 class PersonalVocabularyViews : public ::testing::Test {

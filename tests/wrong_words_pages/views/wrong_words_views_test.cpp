@@ -30,21 +30,8 @@ namespace {
 using testing_json::j;
 
 QByteArray windowFor(const char* page, const char* property) {
-    return QByteArray(R"(
-import QtQuick
-import Corvanta.Shell
-import Corvanta.WrongWords
-Window {
-    width: 1200
-    height: 800
-    visible: true
-    color: AppDesignTheme.canvas
-    AppRootOverlays {
-        anchors.fill: parent
-        page: )") + page + " { " + property + R"(: given }
-    }
-}
-)";
+    return testing::overlayWindowSource("Corvanta.WrongWords",
+                                        QByteArray(page) + " { " + property + ": given }");
 }
 
 WordData cardWord(int i) {

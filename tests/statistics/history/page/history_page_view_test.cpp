@@ -24,21 +24,8 @@ namespace {
 
 using testing::FakeTimers;
 
-const QByteArray kWindow = R"(
-import QtQuick
-import Corvanta.Shell
-import Corvanta.History
-Window {
-    width: 1400
-    height: 800
-    visible: true
-    color: AppDesignTheme.canvas
-    AppRootOverlays {
-        anchors.fill: parent
-        page: HistoryPage { givenController: given }
-    }
-}
-)";
+const QByteArray kWindow = testing::overlayWindowSource(
+    "Corvanta.History", "HistoryPage { givenController: given }", QSize(1400, 800));
 
 TestData lesson() {
     TestData test;

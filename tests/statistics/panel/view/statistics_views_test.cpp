@@ -52,18 +52,7 @@ LearningStatisticsState weekOfPractice() {
 
 // A window whose page is `page`, over the app's overlays.
 QByteArray windowWith(const QByteArray& page) {
-    return QByteArray(R"(
-import QtQuick
-import Corvanta.Shell
-import Corvanta.LearningStatistics
-Window {
-    width: 1000
-    height: 800
-    visible: true
-    color: AppDesignTheme.canvas
-    AppRootOverlays {
-        anchors.fill: parent
-        page: )") + page + "\n    }\n}\n";
+    return testing::overlayWindowSource("Corvanta.LearningStatistics", page, QSize(1000, 800));
 }
 
 const QByteArray kPanelWindow = windowWith(R"(Item {
