@@ -27,7 +27,7 @@ void installShellTextHooks() {
     setVocabularyLabelResolver([](const QString& key) { return UiI18n::tr(key); });
     setAppOverlayTextResolvers([](const QString& key) { return UiI18n::tr(key); },
                                [](const QString& text) { return UiI18n::trText(text); });
-    setAppOverlayKeyResolver([](const QString& text) { return keyOfShownText(text); });
+    setAppOverlaySourceResolver([](const QString& text) { return sourceOfShownText(text); });
     UiI18nState::onTextsChanged(UiI18nState::instance(), [] { retranslateAppInfoMessages(); });
 }
 

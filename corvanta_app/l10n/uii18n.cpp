@@ -9,6 +9,7 @@
 #include "uii18n_state.h"
 
 #include <QFile>
+#include <QMutex>
 #include <QPointer>
 #include <QRegularExpression>
 
@@ -316,6 +317,61 @@ QString interpolate(const QString& text, const QList<UiI18nArg>& args) {
     return result;
 }
 
+// What the texts composed lately from a key and arguments were made of, by the composed text:
+// a message showing one is composed again after a change of language. Two generations of a
+// bounded size, the older dropped whole when the newer fills; any thread may compose.
+struct Composition {
+    QString key;
+    QStringList args;
+    std::optional<qint64> count;
+};
+
+class CompositionRecord {
+public:
+    void remember(const QString& text, Composition composition) {
+        const QMutexLocker lock(&m_mutex);
+        if (m_newer.size() >= kGenerationSize) {
+            m_older = std::move(m_newer);
+            m_newer.clear();
+        }
+        m_newer.insert(text, std::move(composition));
+    }
+    std::optional<Composition> find(const QString& text) const {
+        const QMutexLocker lock(&m_mutex);
+        for (const QHash<QString, Composition>* generation : {&m_newer, &m_older}) {
+            const auto found = generation->constFind(text);
+            if (found != generation->cend()) {
+                return *found;
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    static constexpr qsizetype kGenerationSize = 256;
+    mutable QMutex m_mutex;
+    QHash<QString, Composition> m_newer;
+    QHash<QString, Composition> m_older;
+};
+
+CompositionRecord& compositions() {
+    static CompositionRecord record;
+    return record;
+}
+
+QStringList argumentTexts(const QList<UiI18nArg>& args) {
+    QStringList texts;
+    texts.reserve(args.size());
+    for (const UiI18nArg& arg : args) {
+        texts.append(arg.text());
+    }
+    return texts;
+}
+
+QList<UiI18nArg> argumentsOf(const QStringList& texts) {
+    return QList<UiI18nArg>(texts.cbegin(), texts.cend());
+}
+
 std::optional<QString> lookup(const QString& name, const QString& key) {
     const State& s = state();
     const auto catalog = s.catalogs.constFind(name);
@@ -357,7 +413,11 @@ QString UiI18n::tr(const QString& key, const QList<UiI18nArg>& args) {
             text = *entry;
         }
     }
-    return interpolate(text.value_or(key), args);
+    QString composed = interpolate(text.value_or(key), args);
+    if (!args.isEmpty()) {
+        compositions().remember(composed, {key, argumentTexts(args), std::nullopt});
+    }
+    return composed;
 }
 
 QString UiI18n::pluralCategory(const QString& catalogueName, qint64 count) {
@@ -391,10 +451,14 @@ QString UiI18n::trPlural(const QString& key, qint64 count, const QList<UiI18nArg
     if (category != QLatin1String("other")) {
         // Only the current catalogue: another language's form would be the wrong language.
         if (const std::optional<QString> form = lookup(name, key + QLatin1Char('.') + category)) {
-            return interpolate(*form, effective);
+            QString composed = interpolate(*form, effective);
+            compositions().remember(composed, {key, argumentTexts(effective), count});
+            return composed;
         }
     }
-    return tr(key, effective);
+    QString composed = tr(key, effective);
+    compositions().remember(composed, {key, argumentTexts(effective), count});
+    return composed;
 }
 
 QString UiI18n::countsLine(const QString& lead, const QList<std::pair<QString, qint64>>& counts) {
@@ -490,6 +554,20 @@ std::optional<QString> keyOfShownText(const QString& text) {
         return std::nullopt;
     }
     return *found;
+}
+
+std::function<QString()> sourceOfShownText(const QString& text) {
+    if (const std::optional<Composition> composition = compositions().find(text)) {
+        // The arguments are taken as they were shown: data, never looked up.
+        return [c = *composition] {
+            return c.count ? UiI18n::trPlural(c.key, *c.count, argumentsOf(c.args))
+                           : UiI18n::tr(c.key, argumentsOf(c.args));
+        };
+    }
+    if (const std::optional<QString> key = keyOfShownText(text)) {
+        return [key = *key] { return UiI18n::tr(key); };
+    }
+    return {};
 }
 
 QString trSourceText(const QString& text) {

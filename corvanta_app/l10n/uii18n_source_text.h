@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace corvanta {
@@ -13,5 +14,9 @@ QString trSourceText(const QString& text);
 // The key whose text in the current language is exactly `text`, if one is: a message shown in
 // one language finds its key to show in the next.
 std::optional<QString> keyOfShownText(const QString& text);
+
+// How a shown text is made again in the current language: a text composed lately from a key
+// and arguments with the same arguments, else the key whose text it is; empty for any other.
+std::function<QString()> sourceOfShownText(const QString& text);
 
 }  // namespace corvanta

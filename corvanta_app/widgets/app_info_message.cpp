@@ -21,7 +21,7 @@ int& messageCounter() {
 // What a shown toast was made of, by its id: its texts again in another language.
 struct ShownText {
     QString titleKey;
-    std::optional<QString> detailKey;
+    AppOverlayTextSource detail;
 };
 
 QHash<QString, ShownText>& shownTexts() {
@@ -104,7 +104,8 @@ void AppInfoMessage::show(const QString& message, AppInfoMessageType type,
                          [&](const tessera::PToastItem& item) { return item.id() == it.key(); });
         it = gone ? texts.erase(it) : std::next(it);
     }
-    texts.insert(id, {titleKey(type), detail ? appOverlayKeyOf(*detail) : std::nullopt});
+    texts.insert(id,
+                 {titleKey(type), detail ? appOverlaySourceOf(*detail) : AppOverlayTextSource()});
     controller()->show(id, title, detail, severity(type), duration.value_or(defaultDuration(type)));
 }
 
@@ -122,8 +123,7 @@ void retranslateAppInfoMessages() {
         }
         kept.insert(item.id(), *found);
         const std::optional<QString> detail =
-            found->detailKey ? std::optional<QString>(appOverlayTr(*found->detailKey))
-                             : item.detail();
+            found->detail ? std::optional<QString>(found->detail()) : item.detail();
         retranslated.append(tessera::PToastItem(item.id(), appOverlayTr(found->titleKey), detail,
                                                 item.severity(), item.duration(),
                                                 item.repeatCount()));

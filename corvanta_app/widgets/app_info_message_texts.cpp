@@ -14,19 +14,19 @@ AppOverlayTextFunction& trTextFunction() {
     return function;
 }
 
-AppOverlayKeyFunction& keyFunction() {
-    static AppOverlayKeyFunction function;
+AppOverlaySourceFunction& sourceFunction() {
+    static AppOverlaySourceFunction function;
     return function;
 }
 
 }  // namespace
 
-void setAppOverlayKeyResolver(AppOverlayKeyFunction keyOf) {
-    keyFunction() = std::move(keyOf);
+void setAppOverlaySourceResolver(AppOverlaySourceFunction sourceOf) {
+    sourceFunction() = std::move(sourceOf);
 }
 
-std::optional<QString> appOverlayKeyOf(const QString& text) {
-    return keyFunction() ? keyFunction()(text) : std::nullopt;
+AppOverlayTextSource appOverlaySourceOf(const QString& text) {
+    return sourceFunction() ? sourceFunction()(text) : AppOverlayTextSource();
 }
 
 void setAppOverlayTextResolvers(AppOverlayTextFunction tr, AppOverlayTextFunction trText) {

@@ -3,7 +3,6 @@
 #include <QString>
 
 #include <functional>
-#include <optional>
 
 namespace corvanta {
 
@@ -15,11 +14,13 @@ void setAppOverlayTextResolvers(AppOverlayTextFunction tr, AppOverlayTextFunctio
 QString appOverlayTr(const QString& key);
 QString appOverlayTrText(const QString& text);
 
-// The key behind a shown interface text, so that a message on screen follows a change of
-// language; start-up points it at the catalogue, until then no text has one.
-using AppOverlayKeyFunction = std::function<std::optional<QString>(const QString&)>;
-void setAppOverlayKeyResolver(AppOverlayKeyFunction keyOf);
-std::optional<QString> appOverlayKeyOf(const QString& text);
+// How a shown interface text is made again (its key, and the arguments it was composed with),
+// so that a message on screen follows a change of language; start-up points it at the
+// catalogue, until then no text has one (an empty function).
+using AppOverlayTextSource = std::function<QString()>;
+using AppOverlaySourceFunction = std::function<AppOverlayTextSource(const QString&)>;
+void setAppOverlaySourceResolver(AppOverlaySourceFunction sourceOf);
+AppOverlayTextSource appOverlaySourceOf(const QString& text);
 
 // Shows the messages on screen in the current language (called on a change of language).
 void retranslateAppInfoMessages();

@@ -207,6 +207,18 @@ protected:
         testing::waitForFrame(*window, 400);
     }
 
+    // Leaves the study panel. On a narrow window it is a sheet, which the learner closes by its
+    // close control: a sheet left open lies under the next one, whose controls then cover its
+    // own (a tap aimed at a tab of the lower sheet's bar went past the window's edge).
+    void closeStudyPanel() {
+        if (GetParam() >= 600) {
+            QTest::keyClick(window.get(), Qt::Key_Escape);
+            return;
+        }
+        ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("dictation-study-panel-close")));
+        ASSERT_TRUE(waitFor([&] { return !shown(QStringLiteral("dictation-mobile-study-sheet")); }));
+    }
+
     // The texts every probe view must show as typed.
     void expectLiteral(const char* where) {
         EXPECT_TRUE(waitFor([&] { return readableContains(kBold); }, 10000))
@@ -247,7 +259,7 @@ TEST_P(DataMarkupEndToEnd, wordBookProbesShowAsTypedAndFetchNothing) {
     ASSERT_TRUE(waitFor([&] { return readableContains(kKey); }, 10000));
     expectLiteral("word list");
     screenshot(QStringLiteral("data_markup_e2e_word_list_%1.png").arg(layout()));
-    QTest::keyClick(window.get(), Qt::Key_Escape);
+    ASSERT_NO_FATAL_FAILURE(closeStudyPanel());
 
     scope()->openStudyPanel();
     testing::waitForFrame(*window, 300);
@@ -261,8 +273,7 @@ TEST_P(DataMarkupEndToEnd, wordBookProbesShowAsTypedAndFetchNothing) {
     expectLiteral("example sentences");
     screenshot(QStringLiteral("data_markup_e2e_examples_%1.png").arg(layout()));
     // The dictionary's tab lies past the end of the tab bar: the learner swipes the bar first.
-    // Wide only: on the narrow sheet a tap on the swiped-in tab is not taken in this run.
-    if (GetParam() >= 600) {
+    {
         ASSERT_NO_FATAL_FAILURE(swipeLeft(QStringLiteral("dictation-study-tab-bar")));
         const bool looked = [&] {
             for (int attempt = 0; attempt < 5; ++attempt) {
@@ -289,7 +300,7 @@ TEST_P(DataMarkupEndToEnd, wordBookProbesShowAsTypedAndFetchNothing) {
         EXPECT_EQ(probeRequests(), 0);
         screenshot(QStringLiteral("data_markup_e2e_dictionary_%1.png").arg(layout()));
     }
-    QTest::keyClick(window.get(), Qt::Key_Escape);
+    ASSERT_NO_FATAL_FAILURE(closeStudyPanel());
 
     scope()->openWordErrorReport();
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("word-error-report-form")); }, 30000));

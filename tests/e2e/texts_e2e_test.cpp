@@ -173,22 +173,27 @@ TEST_F(TextsEndToEnd, anOpenDialogFollowsALanguageSwitch) {
     EXPECT_FALSE(*answer);
 }
 
-// GIVEN a message toast on screen in Chinese WHEN the learner switches the interface to English
-// THEN the toast on screen shows its title and its message in English; a message that is no
-// interface text stays as it was
+// GIVEN message toasts on screen in Chinese, one composed from a key and a data argument WHEN
+// the learner switches the interface to English THEN the toasts on screen show their titles and
+// messages in English, the argument as it was; a message that is no interface text stays
 TEST_F(TextsEndToEnd, aToastOnScreenFollowsALanguageSwitch) {
     ASSERT_NO_FATAL_FAILURE(startApp());
     ASSERT_NO_FATAL_FAILURE(switchLanguage(kChinese));
     testing::clearToasts();
     const QString key = QStringLiteral("common.download.cancelled");
+    const QString composedKey = QStringLiteral("help.copied");
+    const QString data = QStringLiteral("common.delete <b>x</b>");
     AppInfoMessage::showSuccess(UiI18n::tr(key));
+    AppInfoMessage::showSuccess(UiI18n::tr(composedKey, {data}));
     AppInfoMessage::showInfo(QStringLiteral("Lesson <b>1</b>"));
     const QString chinese = UiI18n::tr(key);
+    const QString chineseComposed = UiI18n::tr(composedKey, {data});
     const QString chineseTitle = UiI18n::tr(QStringLiteral("common.success.message"));
     ASSERT_TRUE(waitFor(
         [&] {
             const QStringList shownTexts = testing::visibleTexts(*window);
-            return shownTexts.contains(chinese) && shownTexts.contains(chineseTitle);
+            return shownTexts.contains(chinese) && shownTexts.contains(chineseTitle) &&
+                   shownTexts.contains(chineseComposed);
         },
         5000))
         << testing::visibleTexts(*window).join(u'|').toStdString();
@@ -202,7 +207,8 @@ TEST_F(TextsEndToEnd, aToastOnScreenFollowsALanguageSwitch) {
         [&] {
             const QStringList shownTexts = testing::visibleTexts(*window);
             return shownTexts.contains(english) && shownTexts.contains(englishTitle) &&
-                   !shownTexts.contains(chinese) &&
+                   !shownTexts.contains(chinese) && !shownTexts.contains(chineseComposed) &&
+                   shownTexts.contains(QStringLiteral("Copied: ") + data) &&
                    shownTexts.contains(QStringLiteral("Lesson <b>1</b>"));
         },
         5000))

@@ -47,7 +47,9 @@ protected:
                 {"name":"Airport","words_data":[{"word":"gate"},{"word":"<b>visa</b>"}]},
                 {"name":"Hotel","words_data":[]}]},
             {"chapter_name":"<i>Food</i>","chapter_data":[]},
-            {"chapter_name":"common.delete","chapter_words_number":1,"chapter_data":[
+            {"chapter_name":"common.delete","chapter_words_number":1,
+             "tags":["kitchen tools","everyday words","second term","revision week",
+                     "spoken english","holiday reading"],"chapter_data":[
                 {"name":"Words","words_data":[{"word":"one"}]}]}])");
         PersonalVocabularyEnvironment environment;
         environment.repository = std::make_shared<InMemoryPersonalCorpusRepository>(stored);
@@ -173,8 +175,9 @@ TEST_F(PersonalVocabularyViews, thePhoneChapterBarShowsTheNameAsTypedWithItsCoun
     EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
 }
 
-// GIVEN a search that finds two chapters WHEN the list stands on a page of its own 649 or 650
-// wide, or in the master pane THEN the results stand side by side from 650 on the page only
+// GIVEN a search that finds two chapters, one with a short tag, one with tags that wrap WHEN the
+// list stands on a page of its own 649 or 650 wide, or in the master pane THEN the results stand
+// side by side from 650 on the page only, the two of a row one height, else each its own
 TEST_F(PersonalVocabularyViews, searchResultsStandInTwoColumnsFrom650OnThePage) {
     controller->setSearchQuery(QStringLiteral("e"));
     ASSERT_EVENTUALLY(
@@ -210,7 +213,10 @@ TEST_F(PersonalVocabularyViews, searchResultsStandInTwoColumnsFrom650OnThePage) 
         EXPECT_EQ(first.top() == second.top(), row.sideBySide)
             << first.top() << " " << second.top();
         EXPECT_EQ(first.right() <= second.left(), row.sideBySide);
-        EXPECT_LE(std::max(first.right(), second.right()), row.width);
+        EXPECT_EQ(first.height() == second.height(), row.sideBySide)
+            << first.height() << " " << second.height();
+        // Inside the list's padding of 16 on either side.
+        EXPECT_LE(std::max(first.right(), second.right()), row.width - 16);
         testing::saveScreenshot(*view.window(),
                                 QStringLiteral("personal_vocabulary_search_%1_%2.png")
                                     .arg(row.width)

@@ -27,11 +27,15 @@ Item {
         columns: root.columns
         rowSpacing: 12
 
+        // By count: new figures (the summary loading after the first frame) change the cells'
+        // texts in place; a new list would make the cells again, unplaced until the next
+        // layout, and a click meanwhile would land on the wrong shortcut.
         Repeater {
-            model: root.modules
+            model: root.modules.length
             delegate: Item {
                 id: cell
-                required property var modelData
+                required property int index
+                readonly property var modelData: root.modules[cell.index]
                 objectName: "tools-feature-module-" + cell.modelData.id
                 width: grid.width / root.columns
                 implicitHeight: column.implicitHeight

@@ -18,7 +18,29 @@ Grid {
     readonly property bool searching: !!controller && controller.searchQuery !== ""
     columns: list.searching && !list.controller.showsLoading
              ? list.controller.searchColumns(list.masterPane, list.width) : 1
-    readonly property real cellWidth: (list.width - 32 - (list.columns - 1) * list.columnSpacing) / list.columns
+    // The grid's column spacing reads -1 while it follows `spacing`.
+    readonly property real cellWidth: (list.width - 32 - (list.columns - 1) * list.spacing) / list.columns
+    // A card's height: its own in one column; beside another, the tallest of its row's, so the
+    // cards of a row stand as one band. Rows are counted as the grid places its items.
+    function cellHeight(card) {
+        if (list.columns < 2)
+            return card.naturalHeight
+        const heights = []
+        let at = -1
+        for (let i = 0; i < list.children.length; ++i) {
+            const child = list.children[i]
+            const height = child.naturalHeight !== undefined ? child.naturalHeight : child.height
+            if (!child.visible || child.width <= 0 || height <= 0)
+                continue
+            if (child === card)
+                at = heights.length
+            heights.push(height)
+        }
+        if (at < 0)
+            return card.naturalHeight
+        const first = at - at % list.columns
+        return Math.max(...heights.slice(first, first + list.columns))
+    }
     // The position a drag would drop at: the cards whose middle lies above the pointer.
     function insertionAt(scenePosition) {
         let position = 0
@@ -101,10 +123,13 @@ Grid {
     Repeater {
         model: list.controller ? list.controller.chapterDraftModel : null
         delegate: PVocabularyBookCard {
+            id: draftCard
             required property var model
             required property int index
             objectName: "personal-vocabulary-import-draft-" + model.identity
+            readonly property real naturalHeight: draftCard.implicitHeight
             width: list.cellWidth
+            height: list.cellHeight(draftCard)
             title: model.name
             subtitle: UiTexts.tr("common.value.words.text", [model.wordCount])
             selectedColor: "#FF9B31"
@@ -145,8 +170,9 @@ Grid {
             objectName: (list.masterPane ? "personal-chapter-" : "personal-chapter-mobile-") + model.identity
             reorderIndex: list.searching ? -1 : cardItem.index
             message: UiTexts.tr("common.drag.to.reorder")
+            readonly property real naturalHeight: Math.max(82, card.implicitHeight)
             width: list.cellWidth
-            height: Math.max(82, card.implicitHeight)
+            height: list.cellHeight(cardItem)
             onDragRequested: (position, scenePosition) => list.beginDrag(cardItem, scenePosition)
             onDragMoved: scenePosition => list.moveDrag(scenePosition)
             onDragReleased: scenePosition => list.endDrag(scenePosition)
