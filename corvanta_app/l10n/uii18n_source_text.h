@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -13,5 +14,11 @@ QString trSourceText(const QString& text);
 // The key whose text in the current language is exactly `text`, if one is: a message shown in
 // one language finds its key to show in the next.
 std::optional<QString> keyOfShownText(const QString& text);
+
+class UiI18nArg;
+
+// Whether `text` is the key's text with these arguments in the source or in one of the
+// interface languages: a text the application made and stored in the language of its day.
+bool isKeyTextInAnyLanguage(const QString& key, const QList<UiI18nArg>& args, const QString& text);
 
 }  // namespace corvanta
