@@ -61,6 +61,28 @@ protected:
             << location().toStdString();
     }
 
+    // Two words of the demo section answered wrong; leaving the dictation rebuilds the review
+    // plan from the answers, six review days.
+    void answerTwoWordsWrongAndLeave(QStringList& wrong) {
+        ASSERT_NO_FATAL_FAILURE(openFirstSection(QString::fromLatin1(kBook),
+                                                 QStringLiteral("Everyday English Words"), 1280));
+        ASSERT_NO_FATAL_FAILURE(answerFirstWordsWrong(2, wrong));
+        click(QStringLiteral("dictation-back-button"));
+        ASSERT_TRUE(waitFor([&] { return location() != QStringLiteral("/dictation"); }, 30000));
+        ASSERT_TRUE(waitFor([&] { return reviewDaysStored() == 6; }, 30000)) << reviewDaysStored();
+    }
+
+    // The day plan's dictation through its tile's menu, once the dictation page has loaded it.
+    void dictateDayPlan(const QString& day) {
+        click(QStringLiteral("review-plan-tile-menu-button-") + day);
+        ASSERT_TRUE(
+            waitFor([&] { return shown(QStringLiteral("review-plan-tile-dictate-") + day); }));
+        click(QStringLiteral("review-plan-tile-dictate-") + day);
+        ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/dictation"); }, 30000))
+            << location().toStdString();
+        ASSERT_TRUE(waitFor([&] { return state() && !state()->isLoading; }, 60000));
+    }
+
     QStringList planIds() const {
         QStringList ids;
         for (const QVariant& tile : page() ? page()->planTiles() : QVariantList()) {
@@ -139,15 +161,8 @@ TEST_F(ReviewScreensEndToEnd, managesThePlanMarksTheCalendarAndKeepsBothAfterARe
     setFileDialogs(dialogs);
 
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
-    ASSERT_NO_FATAL_FAILURE(openFirstSection(QString::fromLatin1(kBook),
-                                             QStringLiteral("Everyday English Words"), 1280));
     QStringList wrong;
-    ASSERT_NO_FATAL_FAILURE(answerFirstWordsWrong(2, wrong));
-
-    // Leaving the dictation rebuilds the review plan from the answers.
-    click(QStringLiteral("dictation-back-button"));
-    ASSERT_TRUE(waitFor([&] { return location() != QStringLiteral("/dictation"); }, 30000));
-    ASSERT_TRUE(waitFor([&] { return reviewDaysStored() == 6; }, 30000)) << reviewDaysStored();
+    ASSERT_NO_FATAL_FAILURE(answerTwoWordsWrongAndLeave(wrong));
 
     // The home tools' review plan: the manager lists six day plans, each with both words.
     ASSERT_NO_FATAL_FAILURE(openReviewPage(QStringLiteral("/home/review-manager")));
@@ -199,12 +214,7 @@ TEST_F(ReviewScreensEndToEnd, managesThePlanMarksTheCalendarAndKeepsBothAfterARe
     screenshot(QStringLiteral("review_screens_e2e_removed_1280.png"));
 
     // A day plan's dictation opens on the dictation page.
-    click(QStringLiteral("review-plan-tile-menu-button-") + day);
-    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("review-plan-tile-dictate-") + day); }));
-    click(QStringLiteral("review-plan-tile-dictate-") + day);
-    ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/dictation"); }, 30000))
-        << location().toStdString();
-    ASSERT_TRUE(waitFor([&] { return state() && !state()->isLoading; }, 60000));
+    ASSERT_NO_FATAL_FAILURE(dictateDayPlan(day));
     EXPECT_EQ(state()->corpusName, QStringLiteral("review_corpus"));
     screenshot(QStringLiteral("review_screens_e2e_dictation_1280.png"));
 
@@ -292,13 +302,8 @@ TEST_F(ReviewScreensEndToEnd, managesThePlanMarksTheCalendarAndKeepsBothAfterARe
 TEST_F(ReviewScreensEndToEnd, dayPlansAreNamedInTheLanguageAndCountTheirWords) {
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
     ASSERT_NO_FATAL_FAILURE(switchLanguage(kEnglish));
-    ASSERT_NO_FATAL_FAILURE(openFirstSection(QString::fromLatin1(kBook),
-                                             QStringLiteral("Everyday English Words"), 1280));
     QStringList wrong;
-    ASSERT_NO_FATAL_FAILURE(answerFirstWordsWrong(2, wrong));
-    click(QStringLiteral("dictation-back-button"));
-    ASSERT_TRUE(waitFor([&] { return location() != QStringLiteral("/dictation"); }, 30000));
-    ASSERT_TRUE(waitFor([&] { return reviewDaysStored() == 6; }, 30000)) << reviewDaysStored();
+    ASSERT_NO_FATAL_FAILURE(answerTwoWordsWrongAndLeave(wrong));
 
     ASSERT_NO_FATAL_FAILURE(openReviewPage(QStringLiteral("/home/review-manager")));
     ASSERT_TRUE(waitFor([&] { return page()->planTiles().size() == 6; }, 30000));
@@ -320,12 +325,7 @@ TEST_F(ReviewScreensEndToEnd, dayPlansAreNamedInTheLanguageAndCountTheirWords) {
         << shownText(name).toStdString();
 
     // The day plan's dictation: its book counts the two words once each.
-    click(QStringLiteral("review-plan-tile-menu-button-") + day);
-    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("review-plan-tile-dictate-") + day); }));
-    click(QStringLiteral("review-plan-tile-dictate-") + day);
-    ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/dictation"); }, 30000))
-        << location().toStdString();
-    ASSERT_TRUE(waitFor([&] { return state() && !state()->isLoading; }, 60000));
+    ASSERT_NO_FATAL_FAILURE(dictateDayPlan(day));
     // The wide page's panel, on its word list.
     if (!shown(QStringLiteral("dictation-study-panel")) &&
         shown(QStringLiteral("dictation-wide-panel-action"))) {

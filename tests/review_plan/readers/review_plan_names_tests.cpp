@@ -22,6 +22,8 @@ const AppLocale kChinese{QStringLiteral("zh"), {}, {}};
 // (a typed name, another day's name, nothing) shows as stored
 TEST(ReviewPlanNames, madeNamesFollowTheLanguageAndOtherNamesStayAsStored) {
     const QString day = QStringLiteral("20261231");
+    const QString kChapterEn = QStringLiteral("Forgetting-curve review plan");
+    const QString kChapterZh = QStringLiteral("遗忘曲线复习计划");
     const struct {
         const char* stored;
         const char* english;
@@ -36,25 +38,19 @@ TEST(ReviewPlanNames, madeNamesFollowTheLanguageAndOtherNamesStayAsStored) {
         {"Weekend words", "Weekend words", "Weekend words"},
         {"", "", ""},
     };
-    ASSERT_NO_FATAL_FAILURE(useLanguage(kEnglish));
-    for (const auto& c : cases) {
-        EXPECT_EQ(localizedReviewDayName(day, QString::fromUtf8(c.stored)),
-                  QString::fromUtf8(c.english))
-            << c.stored;
+    for (const bool english : {true, false}) {
+        ASSERT_NO_FATAL_FAILURE(useLanguage(english ? kEnglish : kChinese));
+        for (const auto& c : cases) {
+            EXPECT_EQ(localizedReviewDayName(day, QString::fromUtf8(c.stored)),
+                      QString::fromUtf8(english ? c.english : c.chinese))
+                << c.stored;
+        }
+        // The chapter's name made in the other language.
+        EXPECT_EQ(localizedReviewChapterName(english ? kChapterZh : kChapterEn),
+                  english ? kChapterEn : kChapterZh);
+        EXPECT_EQ(localizedReviewChapterName(QStringLiteral("Chapter one")),
+                  QStringLiteral("Chapter one"));
     }
-    EXPECT_EQ(localizedReviewChapterName(QStringLiteral("遗忘曲线复习计划")),
-              QStringLiteral("Forgetting-curve review plan"));
-    EXPECT_EQ(localizedReviewChapterName(QStringLiteral("Chapter one")),
-              QStringLiteral("Chapter one"));
-
-    ASSERT_NO_FATAL_FAILURE(useLanguage(kChinese));
-    for (const auto& c : cases) {
-        EXPECT_EQ(localizedReviewDayName(day, QString::fromUtf8(c.stored)),
-                  QString::fromUtf8(c.chinese))
-            << c.stored;
-    }
-    EXPECT_EQ(localizedReviewChapterName(QStringLiteral("Forgetting-curve review plan")),
-              QStringLiteral("遗忘曲线复习计划"));
 }
 
 }  // namespace
