@@ -1,5 +1,8 @@
 #include "shell_text_hooks.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include "locale_controller.h"
 #include "models/corpus_localized_metadata.h"
 #include "models/dictation_catalog.h"
@@ -18,6 +21,15 @@ void installShellTextHooks() {
     BackendInterfaceText::setResolver([](const QString& key) { return UiI18n::tr(key); });
     setSpecialCorpusLabelResolver([](const QString& corpusName, const QString& fallback) {
         return localizedSpecialCorpusLabel(corpusName, fallback);
+    });
+    setReviewCorpusNameResolver([](const QString& dayKey, const QString& storedName) {
+        // The catalogues are the interface thread's; a record read on a worker keeps its name.
+        if (!QCoreApplication::instance() ||
+            QThread::currentThread() != QCoreApplication::instance()->thread()) {
+            return storedName;
+        }
+        return dayKey.isEmpty() ? localizedReviewChapterName(storedName)
+                                : localizedReviewDayName(dayKey, storedName);
     });
     // The records expect the locale's tag ("zh-Hans", "en"), English while none is chosen.
     setRecordLocaleProvider([] {

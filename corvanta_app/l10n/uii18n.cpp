@@ -420,6 +420,35 @@ QString UiI18n::tr(const QString& key, const QList<UiI18nArg>& args) {
     return composed;
 }
 
+bool isKeyTextInAnyLanguage(const QString& key, const QList<UiI18nArg>& args, const QString& text) {
+    if (text.isEmpty()) {
+        return false;
+    }
+    loadSourceCatalog();
+    const State& s = state();
+    const auto matches = [&](const UiCatalog& catalog) {
+        const auto entry = catalog.constFind(key);
+        return entry != catalog.cend() && interpolate(*entry, args) == text;
+    };
+    if (s.sourceCatalog && matches(*s.sourceCatalog)) {
+        return true;
+    }
+    // The languages read this run first; the others are read only for a text none of them made.
+    for (const UiCatalog& catalog : s.catalogs) {
+        if (matches(catalog)) {
+            return true;
+        }
+    }
+    for (const AppLocale& locale : supportedAppLocales()) {
+        const QString name = UiI18n::catalogueName(locale);
+        loadLocalCatalog(name);
+        if (matches(s.localCatalogs.value(name)) || matches(s.catalogs.value(name))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 QString UiI18n::pluralCategory(const QString& catalogueName, qint64 count) {
     const QString language = catalogueName.section(QLatin1Char('_'), 0, 0);
     const qint64 n = count < 0 ? -count : count;

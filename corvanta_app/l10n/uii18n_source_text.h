@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -18,5 +19,11 @@ std::optional<QString> keyOfShownText(const QString& text);
 // How a shown text is made again in the current language: a text composed lately from a key
 // and arguments with the same arguments, else the key whose text it is; empty for any other.
 std::function<QString()> sourceOfShownText(const QString& text);
+
+class UiI18nArg;
+
+// Whether `text` is the key's text with these arguments in the source or in one of the
+// interface languages: a text the application made and stored in the language of its day.
+bool isKeyTextInAnyLanguage(const QString& key, const QList<UiI18nArg>& args, const QString& text);
 
 }  // namespace corvanta

@@ -1,5 +1,6 @@
 #include "models/chapter_data.h"
 
+#include "models/dictation_catalog.h"
 #include "models/json_value_utils.h"
 
 namespace corvanta {
@@ -20,6 +21,10 @@ ChapterData ChapterData::fromJson(const Json& object) {
     chapter.localizedMetadata = metadata;
     chapter.chapterName = metadata.chapterNameFor(recordDisplayLocale(),
                                                   jsonStringOf(object, {"chapter_name", "name"}));
+    if (!chapter.chapterData.isEmpty() &&
+        chapter.chapterData.first().corpusName == QLatin1String("review_corpus")) {
+        chapter.chapterName = shownReviewCorpusName(QString(), chapter.chapterName);
+    }
     if (const Json* rate = jsonFirstPresent(object, {"chapter_correct_rate"})) {
         chapter.chapterCorrectRate = *rate;
     }

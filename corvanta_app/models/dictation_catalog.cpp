@@ -11,6 +11,11 @@ SpecialCorpusLabelResolver& labelResolver() {
     return resolver;
 }
 
+SpecialCorpusLabelResolver& reviewNameResolver() {
+    static SpecialCorpusLabelResolver resolver;
+    return resolver;
+}
+
 }  // namespace
 
 QString builtInCorpusLabel(const QString& corpusName, const QString& fallback,
@@ -47,6 +52,15 @@ void setSpecialCorpusLabelResolver(SpecialCorpusLabelResolver resolver) {
 QString specialCorpusLabel(const QString& corpusName, const QString& fallback) {
     const auto& resolver = labelResolver();
     return resolver ? resolver(corpusName, fallback) : builtInCorpusLabel(corpusName, fallback);
+}
+
+void setReviewCorpusNameResolver(SpecialCorpusLabelResolver resolver) {
+    reviewNameResolver() = std::move(resolver);
+}
+
+QString shownReviewCorpusName(const QString& dayKey, const QString& storedName) {
+    const auto& resolver = reviewNameResolver();
+    return resolver ? resolver(dayKey, storedName) : storedName;
 }
 
 DictationChapterEntry DictationChapterEntry::copyWith(

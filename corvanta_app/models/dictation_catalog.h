@@ -18,6 +18,11 @@ using SpecialCorpusLabelResolver =
     std::function<QString(const QString& corpusName, const QString& fallback)>;
 void setSpecialCorpusLabelResolver(SpecialCorpusLabelResolver resolver);
 QString specialCorpusLabel(const QString& corpusName, const QString& fallback);
+// The names the review plan gives its own book's chapter (an empty day key) and days, as shown
+// in the interface language; the interface texts install the resolver, without which a name
+// shows as stored.
+void setReviewCorpusNameResolver(SpecialCorpusLabelResolver resolver);
+QString shownReviewCorpusName(const QString& dayKey, const QString& storedName);
 
 // A built-in book's label: the translated text key, else the trimmed `fallback`, else the
 // built-in Chinese label; any other name gives `fallback` untouched. Without `translate` the

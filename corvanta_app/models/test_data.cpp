@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "models/dictation_catalog.h"
 #include "models/json_value_utils.h"
 #include "models/translation_language_codes.h"
 #include "services/utils/text_semantics.h"
@@ -49,6 +50,10 @@ TestData TestData::fromJson(const Json& object) {
         jsonStringOf(object, {"old_cloud_time", "int_update_time", "update_time", "updated_time"});
     if (const Json* corpus = jsonFirstPresent(object, {"corpus_name"})) {
         test.corpusName = jsonString(*corpus);
+    }
+    if (test.corpusName == QLatin1String("review_corpus")) {
+        test.name = shownReviewCorpusName(test.id, test.name);
+        test.chapterName = shownReviewCorpusName(QString(), test.chapterName);
     }
     test.practicedIndex = jsonIntOrNull(jsonValueAt(object, "practiced_index"));
     test.practicedNumber = jsonIntOrNull(jsonValueAt(object, "practiced_number"));

@@ -2,6 +2,8 @@
 // answers two words of a section wrong, then works the review plan page: the manager's six day
 // plans, playing and removing a word, the removed words, a day plan's dictation, a calendar cell
 // marked reviewed, the CSV export and the guide; after a restart the removal and the mark hold.
+// Then the texts: the day plans' names in the interface's language and after a switch, the review
+// book's word count in a day plan's dictation, the calendar's source column wide and narrow.
 #include "app_end_to_end.h"
 
 #include <QFile>
@@ -9,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "pages/dictation/main_controller/state/dictation_state.h"
+#include "pages/dictation/study/dictation_study_controller.h"
 #include "pages/review_plan/review_plan_page_controller.h"
 #include "scripted_file_dialogs.h"
 #include "services/practice_data/practice_data_storage.h"
@@ -21,6 +24,8 @@ namespace corvanta {
 namespace {
 
 constexpr const char* kBook = "everyday-english-words";
+const AppLocale kEnglish{QStringLiteral("en"), {}, {}};
+const AppLocale kGerman{QStringLiteral("de"), {}, {}};
 
 class ReviewScreensEndToEnd : public AppEndToEnd {
 protected:
@@ -56,6 +61,28 @@ protected:
             << location().toStdString();
     }
 
+    // Two words of the demo section answered wrong; leaving the dictation rebuilds the review
+    // plan from the answers, six review days.
+    void answerTwoWordsWrongAndLeave(QStringList& wrong) {
+        ASSERT_NO_FATAL_FAILURE(openFirstSection(QString::fromLatin1(kBook),
+                                                 QStringLiteral("Everyday English Words"), 1280));
+        ASSERT_NO_FATAL_FAILURE(answerFirstWordsWrong(2, wrong));
+        click(QStringLiteral("dictation-back-button"));
+        ASSERT_TRUE(waitFor([&] { return location() != QStringLiteral("/dictation"); }, 30000));
+        ASSERT_TRUE(waitFor([&] { return reviewDaysStored() == 6; }, 30000)) << reviewDaysStored();
+    }
+
+    // The day plan's dictation through its tile's menu, once the dictation page has loaded it.
+    void dictateDayPlan(const QString& day) {
+        click(QStringLiteral("review-plan-tile-menu-button-") + day);
+        ASSERT_TRUE(
+            waitFor([&] { return shown(QStringLiteral("review-plan-tile-dictate-") + day); }));
+        click(QStringLiteral("review-plan-tile-dictate-") + day);
+        ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/dictation"); }, 30000))
+            << location().toStdString();
+        ASSERT_TRUE(waitFor([&] { return state() && !state()->isLoading; }, 60000));
+    }
+
     QStringList planIds() const {
         QStringList ids;
         for (const QVariant& tile : page() ? page()->planTiles() : QVariantList()) {
@@ -66,17 +93,50 @@ protected:
 
     // The first shown item whose name starts with `prefix`.
     QQuickItem* firstShown(const QString& prefix) const {
+        const QList<QQuickItem*> found = allShown(prefix);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+
+    QString shownText(const QString& name) const {
+        QQuickItem* found = item(name);
+        return found ? found->property("text").toString() : QString();
+    }
+
+    // The shown items whose names start with `prefix`.
+    QList<QQuickItem*> allShown(const QString& prefix) const {
+        QList<QQuickItem*> found;
         QList<QQuickItem*> pending{window->contentItem()};
         while (!pending.isEmpty()) {
             QQuickItem* next = pending.takeFirst();
-            if (next->objectName().startsWith(prefix) && next->isVisible() && next->width() > 0) {
-                return next;
+            if (!next->isVisible()) {
+                continue;
+            }
+            if (next->objectName().startsWith(prefix) && next->width() > 0) {
+                found << next;
             }
             pending.append(next->childItems());
         }
-        return nullptr;
+        return found;
     }
 
+    // Each source cell of the calendar shows its text whole, or elides it and names it whole in
+    // its tooltip.
+    void expectSourcesReadable(const QString& where) {
+        const QList<QQuickItem*> cells =
+            allShown(QStringLiteral("chapter-review-calendar-source-cell-"));
+        ASSERT_FALSE(cells.isEmpty()) << where.toStdString();
+        for (QQuickItem* cell : cells) {
+            const QString text = cell->property("fullText").toString();
+            EXPECT_FALSE(text.isEmpty()) << where.toStdString();
+            if (cell->property("truncated").toBool()) {
+                EXPECT_EQ(cell->property("toolTipText").toString(), text)
+                    << where.toStdString() << ": \"" << text.toStdString()
+                    << "\" is cut without its full text in a tooltip";
+            } else {
+                EXPECT_EQ(cell->property("text").toString(), text) << where.toStdString();
+            }
+        }
+    }
 
     QQuickItem* rowTick(const QString& row) const {
         QQuickItem* found = item(row);
@@ -101,15 +161,8 @@ TEST_F(ReviewScreensEndToEnd, managesThePlanMarksTheCalendarAndKeepsBothAfterARe
     setFileDialogs(dialogs);
 
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
-    ASSERT_NO_FATAL_FAILURE(openFirstSection(QString::fromLatin1(kBook),
-                                             QStringLiteral("Everyday English Words"), 1280));
     QStringList wrong;
-    ASSERT_NO_FATAL_FAILURE(answerFirstWordsWrong(2, wrong));
-
-    // Leaving the dictation rebuilds the review plan from the answers.
-    click(QStringLiteral("dictation-back-button"));
-    ASSERT_TRUE(waitFor([&] { return location() != QStringLiteral("/dictation"); }, 30000));
-    ASSERT_TRUE(waitFor([&] { return reviewDaysStored() == 6; }, 30000)) << reviewDaysStored();
+    ASSERT_NO_FATAL_FAILURE(answerTwoWordsWrongAndLeave(wrong));
 
     // The home tools' review plan: the manager lists six day plans, each with both words.
     ASSERT_NO_FATAL_FAILURE(openReviewPage(QStringLiteral("/home/review-manager")));
@@ -161,12 +214,7 @@ TEST_F(ReviewScreensEndToEnd, managesThePlanMarksTheCalendarAndKeepsBothAfterARe
     screenshot(QStringLiteral("review_screens_e2e_removed_1280.png"));
 
     // A day plan's dictation opens on the dictation page.
-    click(QStringLiteral("review-plan-tile-menu-button-") + day);
-    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("review-plan-tile-dictate-") + day); }));
-    click(QStringLiteral("review-plan-tile-dictate-") + day);
-    ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/dictation"); }, 30000))
-        << location().toStdString();
-    ASSERT_TRUE(waitFor([&] { return state() && !state()->isLoading; }, 60000));
+    ASSERT_NO_FATAL_FAILURE(dictateDayPlan(day));
     EXPECT_EQ(state()->corpusName, QStringLiteral("review_corpus"));
     screenshot(QStringLiteral("review_screens_e2e_dictation_1280.png"));
 
@@ -243,6 +291,71 @@ TEST_F(ReviewScreensEndToEnd, managesThePlanMarksTheCalendarAndKeepsBothAfterARe
     ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("review-plan-tab-0")));
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("review-plan-forgetting-curve")); }));
     screenshot(QStringLiteral("review_screens_e2e_guide_600.png"));
+}
+
+// GIVEN the demo account in English with two wrong answers
+// WHEN it opens the review plan, switches to German and back, dictates a day plan and opens the
+// calendar wide and narrow
+// THEN the day plans read "Review plan <date>" and then "Wiederholungsplan <date>" in each
+// language's date style, the day's word list counts the two words (not one per review day), and
+// every source of the calendar reads whole or has its full text in a tooltip
+TEST_F(ReviewScreensEndToEnd, dayPlansAreNamedInTheLanguageAndCountTheirWords) {
+    ASSERT_NO_FATAL_FAILURE(signInAsDemo());
+    ASSERT_NO_FATAL_FAILURE(switchLanguage(kEnglish));
+    QStringList wrong;
+    ASSERT_NO_FATAL_FAILURE(answerTwoWordsWrongAndLeave(wrong));
+
+    ASSERT_NO_FATAL_FAILURE(openReviewPage(QStringLiteral("/home/review-manager")));
+    ASSERT_TRUE(waitFor([&] { return page()->planTiles().size() == 6; }, 30000));
+    const QString day = page()->planTiles().first().toMap().value(QStringLiteral("id")).toString();
+    const QDate date = QDate::fromString(day, QStringLiteral("yyyyMMdd"));
+    const QString name = QStringLiteral("review-plan-tile-name-") + day;
+    ASSERT_TRUE(waitFor([&] { return shown(name); }));
+    EXPECT_EQ(shownText(name), QStringLiteral("Review plan ") + date.toString(Qt::ISODate));
+
+    ASSERT_NO_FATAL_FAILURE(switchLanguage(kGerman));
+    EXPECT_TRUE(waitFor([&] {
+        return shownText(name) ==
+               QStringLiteral("Wiederholungsplan ") + date.toString(QStringLiteral("dd.MM.yyyy"));
+    }, 30000)) << shownText(name).toStdString();
+    screenshot(QStringLiteral("review_screens_e2e_texts_manager_de_1280.png"));
+    ASSERT_NO_FATAL_FAILURE(switchLanguage(kEnglish));
+    EXPECT_TRUE(waitFor([&] { return shownText(name).startsWith(QStringLiteral("Review plan ")); },
+                        30000))
+        << shownText(name).toStdString();
+
+    // The day plan's dictation: its book counts the two words once each.
+    ASSERT_NO_FATAL_FAILURE(dictateDayPlan(day));
+    // The wide page's panel, on its word list.
+    if (!shown(QStringLiteral("dictation-study-panel")) &&
+        shown(QStringLiteral("dictation-wide-panel-action"))) {
+        click(QStringLiteral("dictation-wide-panel-action"));
+    }
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("dictation-study-panel")); }, 30000));
+    scope()->studyController()->chooseTab(0);
+    const QString header = QStringLiteral("dictation-word-list-header");
+    const bool headerShown = waitFor([&] { return shown(header); }, 30000);
+    screenshot(QStringLiteral("review_screens_e2e_texts_word_list_1280.png"));
+    ASSERT_TRUE(headerShown);
+    EXPECT_TRUE(waitFor([&] { return shownText(header).endsWith(QStringLiteral(" · 2 words")); }))
+        << shownText(header).toStdString();
+
+    // The calendar's source column, wide and narrow.
+    for (const int width : {1280, 420}) {
+        window->resize(width, 800);
+        ASSERT_NO_FATAL_FAILURE(openReviewPage(QStringLiteral("/home/review-calendar")));
+        // The review days may all fall in the next month.
+        const auto rowsShown = [&] {
+            return !allShown(QStringLiteral("chapter-review-calendar-source-cell-")).isEmpty();
+        };
+        if (!waitFor(rowsShown, 10000)) {
+            click(QStringLiteral("calendar-next-month"));
+        }
+        ASSERT_TRUE(waitFor(rowsShown, 30000)) << width;
+        testing::waitForFrame(*window, 300);
+        screenshot(QStringLiteral("review_screens_e2e_texts_calendar_%1.png").arg(width));
+        expectSourcesReadable(QStringLiteral("calendar at %1 px").arg(width));
+    }
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 #include "pages/data_backup/data_backup_formatters.h"
 
+#include "l10n/ui_dates.h"
 #include "l10n/uii18n.h"
 #include "services/backup/local_backup_files.h"
 
 namespace corvanta {
 
 QString dataBackupFeatureFormatDateTime(const QDateTime& moment) {
-    return joinDateTimeFields(moment, QStringLiteral("-"), QStringLiteral(" "),
-                              QStringLiteral(":"));
+    return UiDates::dateTime(moment, true);
 }
 
 QString dataBackupFeatureFormatFileTime(qint64 seconds) {

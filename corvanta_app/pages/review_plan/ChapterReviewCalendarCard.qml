@@ -84,7 +84,21 @@ Item {
             width: root.widths.source
             frozen: model.sourceFrozen
             headerBuilder: Component { PinHeader { label: "common.source"; pinned: model.sourceFrozen; lockKey: "chapter-review-calendar-source-lock"; pinText: "common.freeze.source.column"; unpinText: "common.unfreeze.source.column"; onToggle: model.toggleSourcePin() } }
-            cellBuilder: Component { CellText { property var record; text: record ? record.source : "" } }
+            cellBuilder: Component {
+                CellText {
+                    id: sourceCell
+                    property var record
+                    readonly property string fullText: record ? record.source : ""
+                    // A source cut at three lines names itself whole on hover or tap.
+                    readonly property string toolTipText: sourceCell.truncated ? sourceCell.fullText : ""
+                    objectName: "chapter-review-calendar-source-cell-" + (record ? record.position : "")
+                    text: sourceCell.fullText
+                    PToolTip {
+                        text: sourceCell.toolTipText
+                        visible: sourceCell.toolTipText !== "" && (sourceCell.hovered || sourceCell.tapped)
+                    }
+                }
+            }
         }
     }
     Component {
@@ -146,13 +160,14 @@ Item {
     // The table wraps it to the column; past three lines it ends with an ellipsis.
     component CellText: Text {
         property bool tapped: false
+        readonly property bool hovered: cellArea.containsMouse
         maximumLineCount: 3
         elide: Text.ElideRight
         textFormat: Text.PlainText
         font.bold: true
         font.pixelSize: AppFontSizes.s13
         color: AppDesignTheme.textPrimary
-        MouseArea { anchors.fill: parent; onClicked: parent.tapped = !parent.tapped }
+        MouseArea { id: cellArea; anchors.fill: parent; hoverEnabled: true; onClicked: parent.tapped = !parent.tapped }
     }
 
     component PinHeader: Row {

@@ -74,6 +74,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 8
             Text {
+                objectName: "review-plan-tile-name-" + tile.plan.id
                 width: Math.min(implicitWidth, parent.width - count.width - 8)
                 textFormat: Text.PlainText
                 text: tile.plan.name

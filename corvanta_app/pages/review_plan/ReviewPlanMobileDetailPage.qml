@@ -26,8 +26,7 @@ Rectangle {
     ToolPageAppBar {
         id: bar
         width: parent.width
-        plainTitle: binding.plan && binding.plan.name ? String(binding.plan.name).trim() : ""
-        title: UiTexts.tr("reviewPlan.label")
+        plainTitle: binding.title
         backButtonKey: "review-plan-mobile-detail-back"
         onBack: if (page.router) page.router.maybePopAppPage()
     }

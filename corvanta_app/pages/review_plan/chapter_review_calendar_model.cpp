@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "l10n/ui_dates.h"
 #include "l10n/uii18n.h"
 #include "locale_controller.h"
 #include "models/json_value_utils.h"
@@ -17,6 +18,8 @@
 #include "services/dictation/corpus_book_index_service.h"
 #include "services/review_plan/review_plan_readers.h"
 #include "services/utils/detached_task.h"
+#include "services/utils/lenient_date_time.h"
+#include "services/utils/text_semantics.h"
 #include "services/utils/user_facing_error_message.h"
 #include "widgets/app_info_message.h"
 #include "widgets/app_processing_controller.h"
@@ -27,6 +30,14 @@ namespace {
 
 QString recordText(const Json& record, const char* key) {
     return record.is_object() && record.contains(key) ? jsonString(record[key]) : QString();
+}
+
+// The first practice's stored local time in the interface's date style; a text that does not
+// read as a time shows as stored.
+QString shownRecordTime(const Json& record) {
+    const QString stored = recordText(record, "record_time");
+    const std::optional<qint64> second = parseLenientEpochSecondAfterBlanks(jsTrim(stored));
+    return second ? UiDates::dateTime(QDateTime::fromSecsSinceEpoch(*second), true) : stored;
 }
 
 QString sectionText(int position, const Json& record) {
@@ -65,7 +76,7 @@ CalendarColumnWidths measureCalendarColumns(const ReviewCalendarData& calendar, 
     for (int i = 0; i < calendar.rows.size(); ++i) {
         sections << sectionText(i, calendar.rows[i].record);
         sources << calendar.rows[i].source();
-        times << recordText(calendar.rows[i].record, "record_time");
+        times << shownRecordTime(calendar.rows[i].record);
     }
     widths.section = phone ? 150 : std::max(150.0, widest(sections) + 76 + 2);
     widths.source = std::max(190.0, widest(sources) + 76 + 2);
@@ -354,7 +365,7 @@ QVariantList ChapterReviewCalendarModel::rows() const {
             {QStringLiteral("index"), row.index},
             {QStringLiteral("section"), sectionText(position, row.record)},
             {QStringLiteral("source"), row.source()},
-            {QStringLiteral("recordTime"), recordText(row.record, "record_time")},
+            {QStringLiteral("recordTime"), shownRecordTime(row.record)},
             {QStringLiteral("cells"), cells},
         });
     }

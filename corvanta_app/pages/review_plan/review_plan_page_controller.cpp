@@ -4,7 +4,9 @@
 #include <QUrl>
 
 #include "audio_player.h"
+#include "l10n/special_corpus_localization.h"
 #include "l10n/uii18n.h"
+#include "l10n/uii18n_state.h"
 #include "locale_controller.h"
 #include "models/json_value_utils.h"
 #include "pages/home/tool_destination.h"
@@ -13,6 +15,7 @@
 #include "services/auth/auth_session_controller.h"
 #include "services/dictation/corpus_book_index_service.h"
 #include "services/utils/detached_task.h"
+#include "services/utils/text_semantics.h"
 #include "services/utils/user_facing_error_message.h"
 #include "widgets/app_dialogs.h"
 #include "widgets/app_info_message.h"
@@ -293,7 +296,8 @@ QVariantList ReviewPlanPageController::planTiles() const {
         const Json words = plan.value("words_data", Json());
         tiles.append(QVariantMap{
             {QStringLiteral("id"), idOf(plan)},
-            {QStringLiteral("name"), jsonString(plan.value("name", Json()))},
+            {QStringLiteral("name"),
+             localizedReviewDayName(idOf(plan), jsonString(plan.value("name", Json())))},
             {QStringLiteral("wordCount"), words.is_array() ? static_cast<int>(words.size()) : 0},
             {QStringLiteral("wordsNumber"),
              static_cast<int>(jsonInt(plan.value("words_number", Json())))},
@@ -658,6 +662,23 @@ void ReviewPlanPageController::openRemovedWords(bool wide) {
     pushDetail(QVariantMap{{QStringLiteral("id"), QString::fromLatin1(kReviewRemovedWordsId)},
                            {QStringLiteral("name"), UiI18n::tr(QStringLiteral("word.been.removed"))}},
                removedWords(), true);
+}
+
+ReviewPlanMobileDetailBinding::ReviewPlanMobileDetailBinding(QObject* parent) : QObject(parent) {
+    UiI18nState::onTextsChanged(this, [this] { Q_EMIT changed(); });
+}
+
+QString ReviewPlanMobileDetailBinding::title() const {
+    if (!m_request) {
+        return {};
+    }
+    if (m_request->removed) {
+        return UiI18n::tr(QStringLiteral("word.been.removed"));
+    }
+    const QString name = jsTrim(localizedReviewDayName(
+        m_request->plan.value(QStringLiteral("id")).toString(),
+        m_request->plan.value(QStringLiteral("name")).toString()));
+    return name.isEmpty() ? UiI18n::tr(QStringLiteral("reviewPlan.label")) : name;
 }
 
 void ReviewPlanMobileDetailBinding::setPageKey(const QString& key) {

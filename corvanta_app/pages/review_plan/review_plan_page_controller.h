@@ -207,15 +207,18 @@ class ReviewPlanMobileDetailBinding : public QObject {
     Q_PROPERTY(QVariantMap plan READ plan NOTIFY changed)
     Q_PROPERTY(QVariantList words READ words NOTIFY changed)
     Q_PROPERTY(bool removed READ removed NOTIFY changed)
+    // The page's title in the current language: the removed words, or the day plan's name.
+    Q_PROPERTY(QString title READ title NOTIFY changed)
 
 public:
-    using QObject::QObject;
+    explicit ReviewPlanMobileDetailBinding(QObject* parent = nullptr);
     QString pageKey() const { return m_pageKey; }
     void setPageKey(const QString& key);
     ReviewPlanPageController* controller() const;
     QVariantMap plan() const { return m_request ? m_request->plan : QVariantMap(); }
     QVariantList words() const { return m_request ? m_request->words : QVariantList(); }
     bool removed() const { return m_request && m_request->removed; }
+    QString title() const;
 
     // Removes or restores the ticked words; `finished` tells whether it was done.
     Q_INVOKABLE void apply(const QStringList& words);

@@ -695,6 +695,8 @@ QCoro::Task<QList<DictationChapterEntry>> DictationCorpusLoader::parseChapters(
     if (!rows.is_array()) {
         co_return entries;
     }
+    // The review book keeps its few words: a word planned on several days counts once.
+    includeWords = includeWords || corpusName == QLatin1String("review_corpus");
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (i % 2 == 0) {
             co_await yieldToUiIdle();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "l10n/special_corpus_localization.h"
 #include "models/json_key_slot.h"
 #include "services/review_plan/review_plan_exclusive.h"
 #include "services/review_plan/review_plan_readers.h"
@@ -620,9 +621,8 @@ Json ReviewPlanService::createReviewTestData(const QString& day) const {
     section["file_path"] = "";
     section["record_time"] = notPracticedLabel().toStdString();
     section["selected"] = false;
-    section["name"] =
-        tr("common.value.value.valuePlan", {day.left(4), day.mid(4, 2), day.mid(6)}).toStdString();
-    section["chapter_name"] = tr("common.forgetting.curve.reviewPlan").toStdString();
+    section["name"] = tr(kReviewDayNameKey, reviewDayNameArgs(day)).toStdString();
+    section["chapter_name"] = tr(kReviewChapterNameKey).toStdString();
     section["words_data"] = Json::array();
     section["words_number"] = 0;
     section["practice"] = false;
@@ -745,7 +745,7 @@ void ReviewPlanService::createReviewPlans(ReviewPlanState& state) const {
         }
     }
     Json chapter = mapWithRoom(4);
-    chapter["chapter_name"] = tr("common.forgetting.curve.reviewPlan").toStdString();
+    chapter["chapter_name"] = tr(kReviewChapterNameKey).toStdString();
     const qint64 wordsNumber = sumOfWordsNumber(sections);
     chapter["chapter_data"] = std::move(sections);
     chapter["chapter_correct_rate"] = previousRate;

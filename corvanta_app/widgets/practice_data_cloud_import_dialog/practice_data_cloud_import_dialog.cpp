@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "l10n/ui_dates.h"
 #include "l10n/uii18n.h"
 #include "widgets/app_dialogs.h"
 #include "widgets/qml_object_creation.h"
@@ -22,8 +23,7 @@ QString rowTitle(const PracticeDataFile& file) {
     if (seconds < 1) {
         return file.name;
     }
-    return QDateTime::fromSecsSinceEpoch(seconds).toLocalTime().toString(
-        QStringLiteral("yyyy-MM-dd HH:mm"));
+    return UiDates::dateTime(QDateTime::fromSecsSinceEpoch(seconds));
 }
 
 }  // namespace

@@ -35,7 +35,6 @@ TEST(StartDatePicker, typedDatesMustBeRealAndInRange) {
         EXPECT_EQ(parsed.value_or(QDate()), c.expected) << c.text;
     }
     EXPECT_EQ(PlanStartDatePickerState::formatInputDate(QDate(2025, 3, 7)), "2025-03-07");
-    EXPECT_EQ(formatPlanDate(QDate(2025, 1, 5)), "2025.01.05");
 }
 
 TEST(StartDatePicker, weeksStartOnSunday) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "models/corpus_word_count.h"
 #include "models/dictation_catalog.h"
 #include "models/dictation_selection.h"
 #include "records_test_support.h"
@@ -69,6 +70,54 @@ TEST(DictationSelectionTest, ReplacingTheSectionUpdatesTheChapter) {
     EXPECT_EQ(changed.chapter.chapterData.at(0).id, "s0");
     EXPECT_FALSE(selection.chapter.chapterData.at(1).practice);
     EXPECT_EQ(changed.chapterIndex, 3);
+}
+
+// A review chapter of six days, each planning the same two words (in a day's letter case and
+// spacing), and one day whose words are not filled in yet.
+ChapterData reviewChapter(bool withUnfilledDay) {
+    Json days = Json::array();
+    for (int day = 1; day <= 6; ++day) {
+        days.push_back(Json{{"id", "2026120" + std::to_string(day)},
+                            {"words_number", 2},
+                            {"words_data", Json::array({Json{{"word", day == 3 ? " Apple" : "apple"}},
+                                                        Json{{"word", "pear"}}})}});
+    }
+    if (withUnfilledDay) {
+        days.push_back(Json{{"id", "20261209"}, {"words_number", 3}, {"words_data", Json::array()}});
+    }
+    return ChapterData::fromJson(Json{{"chapter_name", "review"}, {"chapter_data", days}});
+}
+
+TEST(CorpusChapterWordCountTest, TheReviewBookCountsEachPlannedWordOnce) {
+    // GIVEN two wrong words planned on six review days
+    // WHEN the review book's words are counted THEN each word counts once, a day not filled in
+    // yet adds its planned number, and any other book sums its sections as before
+    EXPECT_EQ(corpusChapterWordCount("review_corpus", reviewChapter(false)), 2);
+    EXPECT_EQ(corpusChapterWordCount("review_corpus", reviewChapter(true)), 5);
+    EXPECT_EQ(corpusChapterWordCount("everyday-english-words", reviewChapter(false)), 12);
+    EXPECT_EQ(corpusChapterWordCount("review_corpus", ChapterData{}), 0);
+}
+
+TEST(ReviewCorpusNameTest, OnlyTheReviewBooksNamesGoThroughTheResolver) {
+    // GIVEN a resolver that marks what it was given
+    setReviewCorpusNameResolver([](const QString& dayKey, const QString& stored) {
+        return QStringLiteral("<%1|%2>").arg(dayKey, stored);
+    });
+    // WHEN a review day, its chapter and an ordinary section are read
+    const ChapterData review = ChapterData::fromJson(parse(R"({"chapter_name": "遗忘曲线复习计划",
+        "chapter_data": [{"id": "20261231", "corpus_name": "review_corpus",
+                          "name": "2026年12月31日复习计划", "chapter_name": "遗忘曲线复习计划"}]})"));
+    const TestData other = TestData::fromJson(
+        parse(R"({"id": "20261231", "corpus_name": "book", "name": "Fruit", "chapter_name": "Food"})"));
+    setReviewCorpusNameResolver(nullptr);
+    // THEN the review book's day and chapter names are resolved, the other section's are not
+    EXPECT_EQ(review.chapterName, "<|遗忘曲线复习计划>");
+    ASSERT_EQ(review.chapterData.size(), 1);
+    EXPECT_EQ(review.chapterData.first().name, "<20261231|2026年12月31日复习计划>");
+    EXPECT_EQ(review.chapterData.first().chapterName, "<|遗忘曲线复习计划>");
+    EXPECT_EQ(other.name, "Fruit");
+    EXPECT_EQ(other.chapterName, "Food");
+    EXPECT_EQ(shownReviewCorpusName("20261231", "stored"), "stored");
 }
 
 }  // namespace

@@ -54,7 +54,9 @@ TEST_F(DeviceManagementRules, theLastSeenTimeIsLocalMinutesOrUnknown) {
     const std::string saved = zone ? zone : "";
     setenv("TZ", "UTC", 1);
     tzset();
-    EXPECT_EQ(DeviceManagementPageState::lastSeenText(1704067201), "2024-01-01 00:00");
+    // In the interface's date style, here the Chinese one.
+    EXPECT_EQ(DeviceManagementPageState::lastSeenText(1704067201),
+              QStringLiteral("2024年01月01日 00:00"));
     EXPECT_EQ(DeviceManagementPageState::lastSeenText(0), UiI18n::tr("common.unknown"));
     zone ? setenv("TZ", saved.c_str(), 1) : unsetenv("TZ");
     tzset();

@@ -50,13 +50,14 @@ TEST(DataBackupFormatters, sizesUseDecimalUnitsAndTheChooserBinaryOnes) {
     }
 }
 
+// In the interface's date style, here the Chinese one.
 TEST(DataBackupFormatters, timesArePaddedAndUnknownBelowOneSecond) {
     EXPECT_EQ(dataBackupFeatureFormatDateTime(QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9))),
-              QStringLiteral("2024-03-05 07:08:09"));
+              QStringLiteral("2024年03月05日 07:08:09"));
     EXPECT_EQ(dataBackupFeatureFormatFileTime(0), tr("time.unknown"));
     const QDateTime moment(QDate(2023, 11, 2), QTime(13, 4, 5));
     EXPECT_EQ(dataBackupFeatureFormatFileTime(moment.toSecsSinceEpoch()),
-              QStringLiteral("2023-11-02 13:04:05"));
+              QStringLiteral("2023年11月02日 13:04:05"));
 }
 
 TEST(CloudFileChooser, listsNewestFirstWithTheNameForFilesWithoutAStamp) {
@@ -68,7 +69,7 @@ TEST(CloudFileChooser, listsNewestFirstWithTheNameForFilesWithoutAStamp) {
     EXPECT_EQ(sorted[0].name, QStringLiteral("1800000000.json"));
     const QVariantList rows = practiceDataCloudImportRows(sorted);
     EXPECT_EQ(rows[1].toMap()["title"].toString(),
-              QDateTime::fromSecsSinceEpoch(1700000000).toString("yyyy-MM-dd HH:mm"));
+              QDateTime::fromSecsSinceEpoch(1700000000).toString("yyyy年MM月dd日 HH:mm"));
     EXPECT_EQ(rows[2].toMap()["title"].toString(), QStringLiteral("notes.json"));
     EXPECT_EQ(rows[1].toMap()["subtitle"].toString(),
               tr("common.fileSizeSummary", {QStringLiteral("1700000000.json"), "2.0 KB"}));

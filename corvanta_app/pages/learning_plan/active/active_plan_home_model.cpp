@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "l10n/special_corpus_localization.h"
+#include "l10n/ui_dates.h"
 #include "l10n/uii18n.h"
 #include "pages/learning_plan/page/learning_plan_page_controller.h"
 #include "pages/learning_plan/session/learning_plan_controller.h"
@@ -103,7 +104,7 @@ QString ActivePlanHomeModel::todayTitle() const {
     if (!date) {
         return UiI18n::tr(QStringLiteral("common.today.s.plan"));
     }
-    return UiI18n::tr(QStringLiteral("plan.date.title"), {date->year(), date->month(), date->day()});
+    return UiDates::trWithDate(QStringLiteral("plan.date.title"), *date);
 }
 
 QList<ActivePlanTodayPlanEntry> ActivePlanHomeModel::entries() const {

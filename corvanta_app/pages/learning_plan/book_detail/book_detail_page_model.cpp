@@ -4,6 +4,7 @@
 
 #include "l10n/special_corpus_localization.h"
 #include "l10n/uii18n.h"
+#include "models/corpus_word_count.h"
 #include "services/utils/user_facing_error_message.h"
 #include "pages/learning_plan/book_detail/book_detail_sections.h"
 #include "pages/learning_plan/page/learning_plan_page_controller.h"
@@ -250,7 +251,7 @@ QString BookDetailPageModel::headerText() const {
     }
     qint64 words = 0;
     for (const DictationChapterEntry& chapter : group->chapters) {
-        words += chapter.chapter.totalWordsCount();
+        words += corpusChapterWordCount(group->corpusName, chapter.chapter);
     }
     return UiI18n::countsLine(localizedSpecialCorpusLabel(group->corpusName, group->label()),
                               {{QStringLiteral("common.value.chapters"), group->chapters.size()},

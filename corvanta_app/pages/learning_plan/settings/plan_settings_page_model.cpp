@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "l10n/ui_dates.h"
 #include "l10n/uii18n.h"
 
 namespace corvanta {
@@ -24,13 +25,6 @@ QCoro::Task<> runDetached(QCoro::Task<T> task) {
 }
 
 }  // namespace
-
-QString formatPlanDate(const QDate& date) {
-    return QStringLiteral("%1.%2.%3")
-        .arg(date.year())
-        .arg(date.month(), 2, 10, QLatin1Char('0'))
-        .arg(date.day(), 2, 10, QLatin1Char('0'));
-}
 
 DailyTargetTexts dailyTargetTexts(double target) {
     if (target < 1) {
@@ -88,7 +82,7 @@ QString PlanSettingsPageModel::dailySectionsLabel() const {
 }
 
 QString PlanSettingsPageModel::startDateText() const {
-    return plan() ? formatPlanDate(plan()->editValues().startDate.toLocalTime().date())
+    return plan() ? UiDates::date(plan()->editValues().startDate.toLocalTime().date())
                   : QString();
 }
 
@@ -116,7 +110,7 @@ QString PlanSettingsPageModel::estimatedDaysText() const {
 }
 
 QString PlanSettingsPageModel::estimatedFinishText() const {
-    return plan() ? formatPlanDate(plan()->estimatedFinish().toLocalTime().date()) : QString();
+    return plan() ? UiDates::date(plan()->estimatedFinish().toLocalTime().date()) : QString();
 }
 
 QString PlanSettingsPageModel::dailyDurationText() const {

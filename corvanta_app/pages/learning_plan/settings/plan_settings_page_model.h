@@ -13,9 +13,6 @@ namespace corvanta {
 
 class LearningPlanPageController;
 
-// The plan's dates as the settings show them: 2024.03.07.
-QString formatPlanDate(const QDate& date);
-
 // The daily target slider's title and value text for a target.
 struct DailyTargetTexts {
     QString title;

@@ -2,6 +2,7 @@
 
 #include "app_dialogs.h"
 #include "app_info_message.h"
+#include "l10n/ui_dates.h"
 #include "l10n/uii18n.h"
 #include "l10n/uii18n_source_text.h"
 #include "l10n/uii18n_state.h"
@@ -111,8 +112,7 @@ QString DeviceManagementPageState::lastSeenText(qint64 seconds) {
     if (seconds < 1) {
         return UiI18n::tr(QStringLiteral("common.unknown"));
     }
-    return QDateTime::fromSecsSinceEpoch(seconds).toLocalTime().toString(
-        QStringLiteral("yyyy-MM-dd HH:mm"));
+    return UiDates::dateTime(QDateTime::fromSecsSinceEpoch(seconds));
 }
 
 bool DeviceManagementPageState::offersReloginFor(const QString& errorText,

@@ -1,5 +1,6 @@
 #include "services/statistics/history/history_row.h"
 
+#include "l10n/ui_dates.h"
 #include "services/utils/lenient_date_time.h"
 #include "services/utils/text_semantics.h"
 
@@ -16,10 +17,6 @@ constexpr qint64 kMaxRepresentableSeconds = 100'000'000LL * 86'400LL;
 
 QString normalizedAnswer(const QString& text) {
     return jsToLowerCase(jsTrim(text));
-}
-
-QString twoDigits(int value) {
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
 
 }  // namespace
@@ -97,13 +94,7 @@ QString formatHistoryTimestamp(qint64 seconds) {
     if (seconds > kMaxRepresentableSeconds) {
         return QString::number(seconds);
     }
-    const QDateTime local = QDateTime::fromSecsSinceEpoch(seconds);
-    const QDate date = local.date();
-    const QTime time = local.time();
-    return QString::number(date.year()) + QLatin1Char('-') + twoDigits(date.month()) +
-           QLatin1Char('-') + twoDigits(date.day()) + QLatin1Char(' ') + twoDigits(time.hour()) +
-           QLatin1Char(':') + twoDigits(time.minute()) + QLatin1Char(':') +
-           twoDigits(time.second());
+    return UiDates::dateTime(QDateTime::fromSecsSinceEpoch(seconds), true);
 }
 
 QString historyWordAudioKey(const WordData& word) {

@@ -4,6 +4,7 @@
 
 #include "l10n/special_corpus_localization.h"
 #include "l10n/uii18n.h"
+#include "models/corpus_word_count.h"
 #include "pages/dictation/main_controller/dictation_session_controller.h"
 #include "pages/dictation/main_controller/state/dictation_state.h"
 #include "pages/dictation/section_controller/dictation_section_controller.h"
@@ -291,7 +292,7 @@ void DictationWordListPanelState::refresh() {
             accuracy = m_configuration.liveChapterCorrectPercent.value_or(
                 TestData::normalizeCorrectRatePercent(entry.chapter.chapterCorrectRate));
         }
-        const qint64 words = entry.chapter.totalWordsCount();
+        const qint64 words = corpusChapterWordCount(group->corpusName, entry.chapter);
         totalWords += words;
         m_chapterItems.append(QVariantMap{
             {QStringLiteral("key"),
