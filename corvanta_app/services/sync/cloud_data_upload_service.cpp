@@ -395,7 +395,7 @@ QCoro::Task<CloudDataUploadService::Preflight> CloudDataUploadService::timestamp
     const std::optional<PracticeDataFile> usableNamed = usableFileNamed(history, k);
     const std::optional<PracticeDataFile> newest = sync_rules::newestFile(history, false);
     if ((named && named->isBrimwellData()) || !newest) {
-        co_return Preflight{baseline, true};
+        co_return Preflight{std::move(read.baseline), true};
     }
     std::optional<qint64> bt;
     if (baseline) {
@@ -409,7 +409,7 @@ QCoro::Task<CloudDataUploadService::Preflight> CloudDataUploadService::timestamp
     }
     const qint64 nt = sync_rules::fileSeconds(*newest);
     if (!bt || *bt <= 0 || nt <= 0) {
-        co_return Preflight{baseline, true};
+        co_return Preflight{std::move(read.baseline), true};
     }
     if (nt > *bt || (nt == *bt && jsTrim(newest->name) != k)) {
         CloudTransferProgressMapper mapper(CloudTransferProgressMapper::forPreflightFetch(),

@@ -280,14 +280,16 @@ TEST_F(DataBackupServiceTest, aRestoreSavesTheReplacedDataWhereTheLearnerChose) 
 
     // THEN the copy is the export of the replaced data's own backup file: restamped, without
     // its cloud file name, keys in their order
-    QString replacedBackup;
+    Json backup;
     const auto files = *test::awaitOutcome(listLocalBackupFiles(10)).value;
     for (const LocalBackupFile& file : files) {
-        if (file.path != path) {
-            replacedBackup = *test::awaitOutcome(readLocalBackupFile(file)).value;
+        const Json held =
+            PracticePayloadCodec().decode(*test::awaitOutcome(readLocalBackupFile(file)).value);
+        if (held["corpus_data"]["book"] == 2) {
+            backup = held;
         }
     }
-    const Json backup = PracticePayloadCodec().decode(replacedBackup);
+    ASSERT_TRUE(backup.is_object()) << "a backup of the replaced data";
     EXPECT_EQ(jsonDump(backup["corpus_data"]).find("cloud_file_name"), std::string::npos);
     EXPECT_EQ(backup["corpus_data"]["book"], 2);
     EXPECT_NE(backup["corpus_data"]["timestamp"], "300");
