@@ -97,6 +97,11 @@ QString decodeUtf8Strict(const QByteArray& bytes) {
 
 Json parseJsonStrict(const QString& text) {
     const std::string utf8 = text.toStdString();
+    // The fast reader first; the library's own parse then only names what is wrong.
+    Json value = jsonParse(utf8);
+    if (!value.is_discarded()) {
+        return value;
+    }
     if (jsonNestingExceeds(utf8)) {
         throw FormatException(
             QStringLiteral("JSON nested deeper than %1 levels").arg(kJsonMaxDepth));
@@ -107,6 +112,15 @@ Json parseJsonStrict(const QString& text) {
         // Not only parse_error: a number past a double's range ("1e400") is out_of_range.
         throw FormatException(QString::fromUtf8(error.what()));
     }
+}
+
+Json parseJsonBytesStrict(const QByteArray& utf8) {
+    Json value =
+        jsonParse(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    if (!value.is_discarded()) {
+        return value;
+    }
+    return parseJsonStrict(decodeUtf8Strict(utf8));
 }
 
 BackendCrypto::BackendCrypto()
@@ -136,7 +150,7 @@ QByteArray BackendCrypto::decryptBytes(const QString& text) const {
 }
 
 Json BackendCrypto::decrypt(const QString& text) const {
-    return parseJsonStrict(decodeUtf8Strict(decryptBytes(text)));
+    return parseJsonBytesStrict(decryptBytes(text));
 }
 
 QString BackendCrypto::createSignature(const QString& timeStamp) const {

@@ -49,5 +49,8 @@ private:
 QByteArray decodeBase64Strict(const QByteArray& text);
 QString decodeUtf8Strict(const QByteArray& bytes);
 Json parseJsonStrict(const QString& text);
+// The same for UTF-8 bytes, without a detour through a QString; invalid UTF-8 is a
+// FormatException.
+Json parseJsonBytesStrict(const QByteArray& utf8);
 
 }  // namespace corvanta

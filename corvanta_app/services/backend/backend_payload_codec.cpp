@@ -2,35 +2,101 @@
 
 #include "services/network/network_errors.h"
 #include "services/utils/background_task.h"
+#include "services/utils/parallel_for.h"
 #include "services/utils/text_semantics.h"
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include <zlib.h>
 
 namespace corvanta {
 
-QByteArray gzipCompress(const QByteArray& data) {
+namespace {
+
+// A whole account's data is compressed in pieces side by side into one gzip member, each piece
+// primed with the 32 KiB before it as the one-stream deflater would have them: one stream took
+// most of a backup. Below two pieces a single stream does it.
+constexpr qsizetype kDeflatePiece = 1 << 20;
+constexpr qsizetype kDeflateWindow = 1 << 15;
+constexpr std::size_t kMaxDeflateThreads = 4;
+
+// A raw deflate piece ending on a byte boundary (a sync flush), or the stream's end.
+QByteArray deflatePiece(const char* begin, qsizetype size, qsizetype primed, bool last) {
     z_stream stream{};
-    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8,
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8,
                      Z_DEFAULT_STRATEGY) != Z_OK) {
         throw std::runtime_error("gzip initialisation failed");
     }
+    if (primed > 0 &&
+        deflateSetDictionary(&stream, reinterpret_cast<const Bytef*>(begin - primed),
+                             static_cast<uInt>(primed)) != Z_OK) {
+        deflateEnd(&stream);
+        throw std::runtime_error("gzip initialisation failed");
+    }
     QByteArray out;
-    out.resize(static_cast<qsizetype>(deflateBound(&stream, static_cast<uLong>(data.size()))) + 32);
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
-    stream.avail_in = static_cast<uInt>(data.size());
+    // The bound covers a finished stream; a sync flush adds an empty block of five bytes.
+    out.resize(static_cast<qsizetype>(deflateBound(&stream, static_cast<uLong>(size))) + 32);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(begin));
+    stream.avail_in = static_cast<uInt>(size);
     stream.next_out = reinterpret_cast<Bytef*>(out.data());
     stream.avail_out = static_cast<uInt>(out.size());
-    const int result = deflate(&stream, Z_FINISH);
+    const int result = deflate(&stream, last ? Z_FINISH : Z_SYNC_FLUSH);
+    const bool complete = last ? result == Z_STREAM_END
+                               : result == Z_OK && stream.avail_in == 0 && stream.avail_out != 0;
     const auto written = static_cast<qsizetype>(stream.total_out);
     deflateEnd(&stream);
-    if (result != Z_STREAM_END) {
+    if (!complete) {
         throw std::runtime_error("gzip compression failed");
     }
     out.resize(written);
+    return out;
+}
+
+void appendLittleEndian32(QByteArray& out, quint32 value) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        out.append(static_cast<char>((value >> shift) & 0xFF));
+    }
+}
+
+}  // namespace
+
+QByteArray gzipCompress(const QByteArray& data) {
+    const qsizetype size = data.size();
+    const auto pieces = static_cast<std::size_t>(
+        std::max<qsizetype>(1, (size + kDeflatePiece - 1) / kDeflatePiece));
+    std::vector<QByteArray> packed(pieces);
+    std::vector<uLong> checks(pieces);
+    const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
+    forEachInParallel(pieces, std::min(cores, kMaxDeflateThreads), [&](std::size_t i) {
+        const qsizetype from = static_cast<qsizetype>(i) * kDeflatePiece;
+        const qsizetype length = std::min(kDeflatePiece, size - from);
+        const char* begin = data.constData() + from;
+        packed[i] = deflatePiece(begin, length, std::min(from, kDeflateWindow), i + 1 == pieces);
+        checks[i] = crc32(0L, reinterpret_cast<const Bytef*>(begin), static_cast<uInt>(length));
+    });
+    // The header zlib writes for this level on Unix: no name, no time.
+    QByteArray out("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10);
+    qsizetype total = out.size() + 8;
+    for (const QByteArray& piece : packed) {
+        total += piece.size();
+    }
+    out.reserve(total);
+    uLong check = checks[0];
+    for (std::size_t i = 0; i < pieces; ++i) {
+        out.append(packed[i]);
+        if (i > 0) {
+            const qsizetype length =
+                std::min(kDeflatePiece, size - static_cast<qsizetype>(i) * kDeflatePiece);
+            check = crc32_combine(check, checks[i], static_cast<z_off_t>(length));
+        }
+    }
+    appendLittleEndian32(out, static_cast<quint32>(check));
+    appendLittleEndian32(out, static_cast<quint32>(size & 0xFFFFFFFF));
     return out;
 }
 
@@ -73,11 +139,18 @@ PracticePayloadCodec::PracticePayloadCodec() = default;
 PracticePayloadCodec::PracticePayloadCodec(BackendCrypto crypto) : m_crypto(std::move(crypto)) {}
 
 QString PracticePayloadCodec::encodeJsonText(const QString& jsonText) const {
-    return kGzipPrefix + QString::fromLatin1(gzipCompress(jsonText.toUtf8()).toBase64());
+    return encodeJsonUtf8(jsonText.toStdString());
+}
+
+QString PracticePayloadCodec::encodeJsonUtf8(const std::string& jsonText) const {
+    const QByteArray bytes =
+        QByteArray::fromRawData(jsonText.data(), static_cast<qsizetype>(jsonText.size()));
+    return kGzipPrefix + QString::fromLatin1(gzipCompress(bytes).toBase64());
 }
 
 QString PracticePayloadCodec::encode(const Json& value) const {
-    return encodeJsonText(QString::fromStdString(jsonDump(value)));
+    // The dump is UTF-8 already: compressed as it is, not through a QString and back.
+    return encodeJsonUtf8(jsonDump(value));
 }
 
 bool PracticePayloadCodec::looksLikeJson(const QString& text) {
@@ -97,16 +170,24 @@ bool PracticePayloadCodec::looksLikeJson(const QString& text) {
     return number.match(text).hasMatch();
 }
 
-QString PracticePayloadCodec::decodeJsonText(const QString& text, qsizetype maxDecodedBytes) const {
-    const QString trimmed = jsTrim(text);
+std::optional<QByteArray> PracticePayloadCodec::prefixedBytes(const QString& trimmed,
+                                                              qsizetype maxDecodedBytes) const {
     if (trimmed.startsWith(kGzipPrefix)) {
         // Written without line breaks, so none are removed here.
         const QByteArray packed = decodeBase64Strict(trimmed.mid(kGzipPrefix.size()).toUtf8());
-        return decodeUtf8Strict(gzipDecompress(packed, maxDecodedBytes));
+        return gzipDecompress(packed, maxDecodedBytes);
     }
     if (trimmed.startsWith(kGzipAesPrefix)) {
         const QByteArray packed = m_crypto.decryptBytes(trimmed.mid(kGzipAesPrefix.size()));
-        return decodeUtf8Strict(gzipDecompress(packed, maxDecodedBytes));
+        return gzipDecompress(packed, maxDecodedBytes);
+    }
+    return std::nullopt;
+}
+
+QString PracticePayloadCodec::decodeJsonText(const QString& text, qsizetype maxDecodedBytes) const {
+    const QString trimmed = jsTrim(text);
+    if (const std::optional<QByteArray> bytes = prefixedBytes(trimmed, maxDecodedBytes)) {
+        return decodeUtf8Strict(*bytes);
     }
     if (looksLikeJson(trimmed)) {
         return text;
@@ -119,6 +200,11 @@ QString PracticePayloadCodec::decodeJsonText(const QString& text, qsizetype maxD
 }
 
 Json PracticePayloadCodec::decode(const QString& text, qsizetype maxDecodedBytes) const {
+    // The compressed forms are parsed from their bytes: a whole account's text would otherwise
+    // become a QString and UTF-8 again first.
+    if (const std::optional<QByteArray> bytes = prefixedBytes(jsTrim(text), maxDecodedBytes)) {
+        return parseJsonBytesStrict(*bytes);
+    }
     return parseJsonStrict(decodeJsonText(text, maxDecodedBytes));
 }
 

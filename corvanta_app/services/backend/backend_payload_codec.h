@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 #include <qcoro/qcorotask.h>
 
 namespace corvanta {
@@ -29,6 +31,7 @@ public:
     static constexpr qsizetype kMaxDecodedBytes = 256LL * 1024 * 1024;
 
     QString encodeJsonText(const QString& jsonText) const;
+    QString encodeJsonUtf8(const std::string& jsonText) const;
     QString encode(const Json& value) const;
     // Prefixed forms first (their damage is not caught), then JSON-looking text unchanged, then
     // the export cipher, else the input unchanged.
@@ -39,6 +42,10 @@ public:
     static bool looksLikeJson(const QString& text);
 
 private:
+    // The decompressed bytes of a prefixed form, none for the other forms.
+    std::optional<QByteArray> prefixedBytes(const QString& trimmed,
+                                            qsizetype maxDecodedBytes) const;
+
     BackendCrypto m_crypto;
 };
 

@@ -57,6 +57,14 @@ void writeBinaryFile(const QString& path, const QByteArray& bytes) {
 }
 
 QCoro::Task<QString> saveBinaryFile(QString fileName, QByteArray bytes) {
+    std::function<QCoro::Task<QByteArray>()> given =
+        [bytes = std::move(bytes)]() -> QCoro::Task<QByteArray> { co_return bytes; };
+    QCoro::Task<QString> saving = saveProducedBinaryFile(std::move(fileName), std::move(given));
+    co_return co_await std::move(saving);
+}
+
+QCoro::Task<QString> saveProducedBinaryFile(QString fileName,
+                                            std::function<QCoro::Task<QByteArray>()> produce) {
     const std::shared_ptr<FileDialogs> dialogs = fileDialogs();
     QString path;
     bool dialogFailed = false;
@@ -76,6 +84,8 @@ QCoro::Task<QString> saveBinaryFile(QString fileName, QByteArray bytes) {
     } else if (jsTrim(path).isEmpty()) {
         co_return QString();
     }
+    QCoro::Task<QByteArray> producing = produce();
+    const QByteArray bytes = co_await std::move(producing);
     writeBinaryFile(path, bytes);
     co_return path;
 }

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 #include <qcoro/qcorotask.h>
 
 namespace corvanta {
@@ -12,6 +14,10 @@ namespace corvanta {
 // folder under the cleaned `fileName`, beside any file already there rather than over it, and
 // that path is answered. Throws when the write fails.
 QCoro::Task<QString> saveBinaryFile(QString fileName, QByteArray bytes);
+// The same, with the bytes made only once the place is known: the dialog shows at once, and a
+// cancel throws away no long encoding.
+QCoro::Task<QString> saveProducedBinaryFile(QString fileName,
+                                            std::function<QCoro::Task<QByteArray>()> produce);
 
 // The last path segment of `fileName`, trimmed, with the nine characters no file system takes
 // and every ".." replaced by "_". Empty when nothing is left.

@@ -9,6 +9,7 @@
 #include "services/storage/app_preferences.h"
 #include "services/storage/stored_data_damage.h"
 #include "models/json_value_utils.h"
+#include "services/utils/parallel_for.h"
 #include "services/utils/text_semantics.h"
 
 #include "preference_store.h"
@@ -53,8 +54,14 @@ struct PreparedBaseline {
 PreparedBaseline prepareBaselineWork(Json baseline) {
     const std::string text = jsonDump(sanitizePracticeDataForPersistence(baseline));
     PreparedBaseline prepared;
-    prepared.decoded = parseJsonText(text);
-    prepared.storedEncoded = PracticePayloadCodec().encodeJsonText(QString::fromStdString(text));
+    // Read back and compressed side by side: on a whole account each takes about a parse.
+    forEachInParallel(2, 2, [&](std::size_t part) {
+        if (part == 0) {
+            prepared.decoded = parseJsonText(text);
+        } else {
+            prepared.storedEncoded = PracticePayloadCodec().encodeJsonUtf8(text);
+        }
+    });
     return prepared;
 }
 

@@ -7,6 +7,7 @@
 #include "services/practice_data/practice_data_account_scope.h"
 #include "services/practice_data/practice_data_storage.h"
 #include "services/sync/practice_data_sync_rules.h"
+#include "services/utils/background_release.h"
 #include "services/utils/json_patch_compare.h"
 #include "services/utils/text_semantics.h"
 #include "uii18n.h"
@@ -33,18 +34,18 @@ bool isMeaningful(const Json& operation) {
 
 // {"corpus_data": inner map without cloud_file_name, with a timestamp}; none when there is no
 // usable inner map.
-std::optional<Json> normalizeForDiff(const std::optional<Json>& value) {
+std::optional<Json> normalizeForDiff(std::optional<Json> value) {
     if (!value || !value->is_object()) {
         return std::nullopt;
     }
-    const Json* inner = jsonFind(*value, "corpus_data");
+    Json* inner = value->contains("corpus_data") ? &(*value)["corpus_data"] : nullptr;
     if (!inner || !inner->is_object()) {
         inner = value->contains("timestamp") ? &*value : nullptr;
     }
     if (!inner || inner->empty()) {
         return std::nullopt;
     }
-    Json copy = *inner;
+    Json copy = std::move(*inner);
     const QString name = sync_rules::trimmedText(copy, "cloud_file_name");
     copy.erase("cloud_file_name");
     if (!copy.contains("timestamp") || copy["timestamp"].is_null()) {
@@ -228,14 +229,19 @@ QCoro::Task<CloudDataUploadResult> CloudDataUploadService::uploadSnapshot(Upload
                 preflight = co_await baselinePreflight(request.user, revision);
             }
         }
+        // The snapshot and the baseline are moved along, never copied: each is a whole
+        // account's data.
         if (request.prepareSnapshot) {
-            Json prepared = co_await request.prepareSnapshot(request.snapshot);
-            request.snapshot = std::move(prepared);
+            QCoro::Task<Json> preparing = request.prepareSnapshot(std::move(request.snapshot));
+            request.snapshot = co_await std::move(preparing);
         }
         const bool whole = request.forceWhole || (preflight && preflight->requiresWhole);
-        std::optional<Json> baseline = preflight ? preflight->baseline : std::nullopt;
+        std::optional<Json> baseline =
+            preflight ? std::move(preflight->baseline) : std::optional<Json>();
         const bool given = preflight.has_value();
-        co_return co_await lockedUpload(request, revision, whole, baseline, given, marks);
+        QCoro::Task<CloudDataUploadResult> uploading = lockedUpload(
+            std::move(request), revision, whole, std::move(baseline), given, std::move(marks));
+        co_return co_await std::move(uploading);
     };
     co_return co_await runExclusive<CloudDataUploadResult>(std::move(action), user);
 }
@@ -244,7 +250,7 @@ QCoro::Task<CloudDataUploadResult> CloudDataUploadService::lockedUpload(
     UploadRequest request, int revision, bool whole, std::optional<Json> baseline,
     bool baselineGiven, QHash<QString, quint64> marks) {
     Guard::check(revision, request.user);
-    Json data = sync_rules::innerData(request.snapshot);
+    Json data = sync_rules::takeInnerData(std::move(request.snapshot));
     if (!data.is_object() || data.empty()) {
         throw BackendApiException(tr("common.there.practice.uploadData"));
     }
@@ -253,7 +259,7 @@ QCoro::Task<CloudDataUploadResult> CloudDataUploadService::lockedUpload(
     // Kept as it is, milliseconds too: the cloud file is named after it.
     const QString ts = number && *number >= 1 ? given : sync_rules::nowText();
     data["timestamp"] = ts.toStdString();
-    Json snapshot = sync_rules::wrapCorpusData(data);
+    Json snapshot = sync_rules::wrapCorpusData(std::move(data));
     if (whole) {
         co_return co_await wholeUpload(request, revision, std::move(snapshot), ts, marks);
     }
@@ -261,7 +267,8 @@ QCoro::Task<CloudDataUploadResult> CloudDataUploadService::lockedUpload(
         baseline = co_await readBaseline();
         Guard::check(revision, request.user);
     }
-    std::optional<Json> base = normalizeForDiff(baseline);
+    std::optional<Json> base = normalizeForDiff(std::move(baseline));
+    // A copy: the snapshot itself goes up whole when the cloud asks for it.
     std::optional<Json> target = normalizeForDiff(snapshot);
     if (!base || !target) {
         co_return co_await wholeUpload(request, revision, std::move(snapshot), ts, marks);
@@ -277,8 +284,11 @@ QCoro::Task<CloudDataUploadResult> CloudDataUploadService::lockedUpload(
     }
     QString targetStamp = sync_rules::trimmedText((*base)["corpus_data"], "timestamp");
     const QString targetName = (targetStamp.isEmpty() ? ts : targetStamp) + QStringLiteral(".json");
-    const Json normalizedTarget = *target;
-    const Json patch = co_await buildJsonPatchAsync(*base, *target, std::move(keys));
+    auto source = std::make_shared<const Json>(std::move(*base));
+    const auto normalizedTarget = std::make_shared<Json>(std::move(*target));
+    QCoro::Task<Json> building = buildJsonPatchAsync(source, normalizedTarget, std::move(keys));
+    const Json patch = co_await std::move(building);
+    releaseInBackground(std::move(source));
     const bool meaningful = std::any_of(patch.begin(), patch.end(), isMeaningful);
     if (!meaningful) {
         PracticeDataStorage::clearDirtyShardKeys(marks);
@@ -306,8 +316,11 @@ QCoro::Task<CloudDataUploadResult> CloudDataUploadService::lockedUpload(
         co_return co_await wholeUpload(request, revision, std::move(snapshot), ts, marks);
     }
     Guard::check(revision, request.user);
+    // Freeing a whole account's data takes longer than a frame.
+    releaseInBackground(std::move(snapshot));
     const QString name = ts + QStringLiteral(".json");
-    co_await saveBaseline(request.user, revision, normalizedTarget, name);
+    // The patch is built: nothing reads the target any more.
+    co_await saveBaseline(request.user, revision, std::move(*normalizedTarget), name);
     PracticeDataStorage::clearDirtyShardKeys(marks);
     const QString reported =
         jsIsBlank(request.uploadMessage) ? tr("common.upload.file") : request.uploadMessage;
@@ -366,15 +379,15 @@ CloudDataUploadService::readBaselineAndHistory(const LoginUser& user, int revisi
 
 QCoro::Task<CloudDataUploadService::Preflight> CloudDataUploadService::baselinePreflight(
     const LoginUser& user, int revision) {
-    const BaselineAndHistory read = co_await readBaselineAndHistory(user, revision);
-    co_return Preflight{read.baseline,
-                        !usableFileNamed(read.history, baselineFileName(read.baseline))};
+    BaselineAndHistory read = co_await readBaselineAndHistory(user, revision);
+    const bool requiresWhole = !usableFileNamed(read.history, baselineFileName(read.baseline));
+    co_return Preflight{std::move(read.baseline), requiresWhole};
 }
 
 QCoro::Task<CloudDataUploadService::Preflight> CloudDataUploadService::timestampPreflight(
     const UploadRequest& request, int revision) {
     const LoginUser& user = request.user;
-    const BaselineAndHistory read = co_await readBaselineAndHistory(user, revision);
+    BaselineAndHistory read = co_await readBaselineAndHistory(user, revision);
     const std::optional<Json>& baseline = read.baseline;
     const std::vector<PracticeDataFile>& history = read.history;
     const QString k = baselineFileName(baseline);
@@ -382,7 +395,7 @@ QCoro::Task<CloudDataUploadService::Preflight> CloudDataUploadService::timestamp
     const std::optional<PracticeDataFile> usableNamed = usableFileNamed(history, k);
     const std::optional<PracticeDataFile> newest = sync_rules::newestFile(history, false);
     if ((named && named->isBrimwellData()) || !newest) {
-        co_return Preflight{baseline, true};
+        co_return Preflight{std::move(read.baseline), true};
     }
     std::optional<qint64> bt;
     if (baseline) {
@@ -396,7 +409,7 @@ QCoro::Task<CloudDataUploadService::Preflight> CloudDataUploadService::timestamp
     }
     const qint64 nt = sync_rules::fileSeconds(*newest);
     if (!bt || *bt <= 0 || nt <= 0) {
-        co_return Preflight{baseline, true};
+        co_return Preflight{std::move(read.baseline), true};
     }
     if (nt > *bt || (nt == *bt && jsTrim(newest->name) != k)) {
         CloudTransferProgressMapper mapper(CloudTransferProgressMapper::forPreflightFetch(),
@@ -435,7 +448,7 @@ QCoro::Task<CloudDataUploadService::Preflight> CloudDataUploadService::timestamp
         Guard::check(revision, user);
         throw CloudDataBaselineChanged(std::move(snapshot));
     }
-    co_return Preflight{baseline, !usableNamed.has_value()};
+    co_return Preflight{std::move(read.baseline), !usableNamed.has_value()};
 }
 
 }  // namespace corvanta

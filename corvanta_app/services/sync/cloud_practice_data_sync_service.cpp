@@ -288,7 +288,7 @@ QCoro::Task<CloudDataUploadResult> CloudPracticeDataSyncService::uploadLocalSnap
     guard.check();
     report(onProgress, std::nullopt, stageMessage);
     CloudDataUploadService::UploadRequest request;
-    request.snapshot = sync_rules::wrapCorpusData(data);
+    request.snapshot = sync_rules::wrapCorpusData(std::move(data));
     request.forceWhole = forceWhole;
     request.preflightCloudBaseline = preflightCloudBaseline;
     request.preflightCloudTimestamp = preflightCloudTimestamp;
@@ -307,7 +307,7 @@ QCoro::Task<CloudDataUploadResult> CloudPracticeDataSyncService::uploadLocalSnap
             throw BackendApiException(
                 UiI18n::tr(QStringLiteral("common.there.practice.uploadData")));
         }
-        Json copy = snapshot["corpus_data"];
+        Json copy = std::move(snapshot["corpus_data"]);
         const QString own = trimmedText(copy, "timestamp");
         const QString given = jsTrim(timestamp);
         copy["timestamp"] =

@@ -16,6 +16,7 @@
 #include "services/practice_data/practice_data_storage.h"
 #include "services/utils/background_task.h"
 #include "services/utils/detached_task.h"
+#include "services/utils/json_dump_changed.h"
 #include "services/utils/json_parse.h"
 #include "services/utils/text_semantics.h"
 #include "services/utils/time_of_day.h"
@@ -203,12 +204,45 @@ QString storedFormOnWorker(Json backupData) {
     return PracticePayloadCodec().encode(backupData);
 }
 
+}  // namespace
+
+// What an export or a backup writes, kept without a copy of the data: either a decoded file
+// as it is, or the stored data as a backup holds it (its own time stamp, no cloud file name,
+// inside "corpus_data").
+struct LocalBackupContent {
+    std::shared_ptr<const Json> value;
+    std::optional<Json> backupTimestamp;
+
+    std::string jsonText() const {
+        if (!backupTimestamp) {
+            return jsonDump(*value);
+        }
+        const std::vector<JsonMemberChange> changes{{"timestamp", &*backupTimestamp},
+                                                    {"cloud_file_name", nullptr}};
+        return "{\"corpus_data\":" + jsonDumpChanged(*value, changes) + "}";
+    }
+};
+
+namespace {
+
+QString backupFormOnWorker(std::shared_ptr<const LocalBackupContent> content) {
+    return PracticePayloadCodec().encodeJsonUtf8(content->jsonText());
+}
+
+QByteArray exportFormOnWorker(std::shared_ptr<const LocalBackupContent> content) {
+    return BackendCrypto().encryptString(QString::fromStdString(content->jsonText())).toUtf8();
+}
+
 qint64 storedSizeOnWorker(Json backupData) {
     return PracticePayloadCodec().encode(backupData).toUtf8().size();
 }
 
 QString utf8OnWorker(QByteArray bytes) {
     return QString::fromUtf8(bytes);
+}
+
+bool holdsData(const std::shared_ptr<const Json>& stored) {
+    return stored && stored->is_object() && !stored->empty();
 }
 
 Json wrapped(Json corpusData) {
@@ -387,7 +421,7 @@ qint64 DataBackupService::timestampInSeconds(const Json& value) {
 
 QCoro::Task<std::optional<Json>> DataBackupService::readBackupData() {
     const std::shared_ptr<const Json> stored = co_await PracticeDataStorage::readCorpusData();
-    if (!stored || !stored->is_object() || stored->empty()) {
+    if (!holdsData(stored)) {
         co_return std::nullopt;
     }
     Json copy = *stored;
@@ -478,33 +512,46 @@ QCoro::Task<QString> DataBackupService::exportLocalBackup(std::optional<QString>
                                                           SyncProgressCallback onProgress,
                                                           bool refreshDailyBackup,
                                                           std::optional<QString> timestamp) {
+    QCoro::Task<MadeBackup> making =
+        makeLocalBackup(std::move(email), std::move(onProgress), refreshDailyBackup,
+                        std::move(timestamp));
+    const MadeBackup made = co_await std::move(making);
+    co_return made.path;
+}
+
+QCoro::Task<DataBackupService::MadeBackup> DataBackupService::makeLocalBackup(
+    std::optional<QString> email, SyncProgressCallback onProgress, bool refreshDailyBackup,
+    std::optional<QString> timestamp) {
     report(onProgress, 0.04, "loading.page.data");
-    const std::optional<DailyBackupSnapshot> snapshot =
-        co_await dailyBackups().prepareSnapshot(std::nullopt, timestamp, false);
-    if (!snapshot) {
+    // The stored data itself, not a copy: the backup is written from it with its new stamp.
+    const std::shared_ptr<const Json> stored = co_await PracticeDataStorage::readCorpusData();
+    if (!holdsData(stored)) {
         fail("common.there.practice.exportData");
     }
-    // The live data takes the snapshot's stamp through the store rather than from a copy read
-    // earlier.
+    const QString stamp = timestamp ? *timestamp : QString::number(clockSecsSinceEpoch());
+    // The live data takes the backup's stamp through the store; the backup is written from the
+    // data as it was read above, with that stamp.
     PracticeDataStorage storage;
-    co_await storage.saveFields(restampFields(snapshot->timestamp), /*notifyCloudSync=*/false,
+    co_await storage.saveFields(restampFields(stamp), /*notifyCloudSync=*/false,
                                 /*touchTimestamp=*/false, /*notifyPracticeData=*/false);
 
     report(onProgress, 0.28, "common.being.produced");
-    Json backup = snapshot->backupData();
-    backup["corpus_data"].erase("cloud_file_name");
-    const QString text = co_await runBackgroundTask(&storedFormOnWorker, backup);
+    MadeBackup made;
+    made.content = std::make_shared<const LocalBackupContent>(
+        LocalBackupContent{stored, Json(stamp.toStdString())});
+    const QString text = co_await runBackgroundTask(&backupFormOnWorker, made.content);
 
     const QString name = manualBackupName(email);
 
     report(onProgress, 0.76, "common.preservation");
-    const QString path =
-        co_await saveBackupFile(name, text, backupTimestampDateTime(snapshot->timestamp));
+    made.path = co_await saveBackupFile(name, text, backupTimestampDateTime(stamp));
     if (refreshDailyBackup) {
-        co_await dailyBackups().createOrUpdate(backup["corpus_data"], snapshot->timestamp);
+        Json corpus = *stored;
+        corpus.erase("cloud_file_name");
+        co_await dailyBackups().createOrUpdate(std::move(corpus), stamp);
     }
     report(onProgress, 1.0, "local.backup.exports.completed");
-    co_return path;
+    co_return made;
 }
 
 QCoro::Task<QString> DataBackupService::readBackupText(const LocalBackupFile& file,
@@ -535,14 +582,27 @@ QCoro::Task<std::optional<QString>> DataBackupService::exportLocalBackupFile(
     report(onProgress, 0.04, "loading.page.data");
     const QString text = co_await readBackupText(file, "common.there.practice.uploadData");
     Json decoded = co_await decodeBackupContent(text);
-    const QString exported = co_await PracticeDataCodec().encryptExportAsync(std::move(decoded));
+    auto content = std::make_shared<const LocalBackupContent>(
+        LocalBackupContent{std::make_shared<const Json>(std::move(decoded)), std::nullopt});
+    QCoro::Task<std::optional<QString>> saving =
+        saveExport(file.name, std::move(content), std::move(onProgress));
+    co_return co_await std::move(saving);
+}
 
+QCoro::Task<std::optional<QString>> DataBackupService::saveExport(
+    QString name, std::shared_ptr<const LocalBackupContent> content,
+    SyncProgressCallback onProgress) {
     report(onProgress, 0.72, "select.backup.file.saveLocation");
-    QString suggested = file.name;
+    QString suggested = name;
     if (!suggested.toLower().endsWith(QStringLiteral(".json"))) {
         suggested += QStringLiteral(".json");
     }
-    const QString path = co_await saveBinaryFile(suggested, exported.toUtf8());
+    // The export is enciphered once the learner has chosen where it goes.
+    std::function<QCoro::Task<QByteArray>()> exported = [content]() -> QCoro::Task<QByteArray> {
+        QCoro::Task<QByteArray> enciphering = runBackgroundTask(&exportFormOnWorker, content);
+        co_return co_await std::move(enciphering);
+    };
+    const QString path = co_await saveProducedBinaryFile(suggested, std::move(exported));
     if (jsTrim(path).isEmpty()) {
         report(onProgress, 1.0, "local.exports.been.cancelled");
         co_return std::nullopt;
@@ -553,16 +613,22 @@ QCoro::Task<std::optional<QString>> DataBackupService::exportLocalBackupFile(
 
 QCoro::Task<std::optional<QString>> DataBackupService::backupAndDownload(
     std::optional<QString> email, SyncProgressCallback onProgress) {
-    const QString path = co_await exportLocalBackup(email, mapped(onProgress, 0.0, 0.65));
-    LocalBackupFile made{path, path, 0, clockNow(), false};
+    QCoro::Task<MadeBackup> making = makeLocalBackup(email, mapped(onProgress, 0.0, 0.65));
+    const MadeBackup made = co_await std::move(making);
+    LocalBackupFile file{made.path, made.path, 0, clockNow(), false};
     const std::vector<LocalBackupFile> files = co_await listLocalBackupFiles(kListLimit);
-    for (const LocalBackupFile& file : files) {
-        if (file.path == path) {
-            made = file;
+    for (const LocalBackupFile& listed : files) {
+        if (listed.path == made.path) {
+            file = listed;
             break;
         }
     }
-    co_return co_await exportLocalBackupFile(made, mapped(onProgress, 0.65, 1.0));
+    // The backup just written, from the data it was written from rather than read back.
+    const SyncProgressCallback exportProgress = mapped(onProgress, 0.65, 1.0);
+    report(exportProgress, 0.04, "loading.page.data");
+    QCoro::Task<std::optional<QString>> saving =
+        saveExport(file.name, made.content, exportProgress);
+    co_return co_await std::move(saving);
 }
 
 QCoro::Task<> DataBackupService::saveCorpusData(Json data, std::optional<QString> email) {
@@ -604,14 +670,15 @@ QCoro::Task<QString> DataBackupService::applyLocalBackup(std::optional<QString> 
     report(onProgress, 0.04, "loading.page.data");
     const QString text = co_await readBackupText(file, "common.there.practice.uploadData");
     report(onProgress, 0.15, "common.processing");
-    const Json decoded = co_await decodeBackupContent(text);
+    Json decoded = co_await decodeBackupContent(text);
     report(onProgress, 0.25, "data.backup.being.tested");
     validateFullDataImportShape(decoded);
-    Json copy = decoded["corpus_data"];
+    Json copy = std::move(decoded["corpus_data"]);
     if (!copy.is_object()) {
         fail("backup.files.lack.corpusData");
     }
-    if (co_await readBackupData()) {
+    QCoro::Task<std::shared_ptr<const Json>> reading = PracticeDataStorage::readCorpusData();
+    if (holdsData(co_await std::move(reading))) {
         report(onProgress, 0.35, "common.exporting.and.downloadingBackup");
         // A cancelled save dialog leaves the manual backup in the folder and goes on.
         co_await backupAndDownload(email, mapped(onProgress, 0.35, 0.8));

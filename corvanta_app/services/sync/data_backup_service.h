@@ -32,6 +32,8 @@ struct DecodedBackupContent {
     Failure failure = Failure::none;
 };
 
+struct LocalBackupContent;
+
 // Every operation of the data backup page on the bound account's practice data: the local
 // backup folder, imports and exports, and the cloud through the practice-data sync. The page's
 // operations are virtual so that a page test can hold them.
@@ -89,6 +91,20 @@ public:
     static qint64 timestampInSeconds(const Json& value);
 
 private:
+    // A local backup written, and what it holds for an export that follows.
+    struct MadeBackup {
+        QString path;
+        std::shared_ptr<const LocalBackupContent> content;
+    };
+
+    QCoro::Task<MadeBackup> makeLocalBackup(std::optional<QString> email,
+                                            SyncProgressCallback onProgress,
+                                            bool refreshDailyBackup = false,
+                                            std::optional<QString> timestamp = std::nullopt);
+    // Asks where the export goes and writes it there; none when the learner cancels.
+    QCoro::Task<std::optional<QString>> saveExport(
+        QString name, std::shared_ptr<const LocalBackupContent> content,
+        SyncProgressCallback onProgress);
     QCoro::Task<Json> decodeBackupContent(QString text);
     QCoro::Task<QString> readBackupText(const LocalBackupFile& file, const char* noDataKey);
     QCoro::Task<> saveCorpusData(Json data, std::optional<QString> email);

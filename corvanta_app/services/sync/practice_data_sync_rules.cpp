@@ -145,6 +145,14 @@ const Json& innerData(const Json& snapshot) {
     return inner && inner->is_object() ? *inner : snapshot;
 }
 
+Json takeInnerData(Json snapshot) {
+    if (snapshot.is_object() && snapshot.contains("corpus_data") &&
+        snapshot["corpus_data"].is_object()) {
+        return std::move(snapshot["corpus_data"]);
+    }
+    return snapshot;
+}
+
 Json wrapCorpusData(Json inner) {
     Json snapshot = Json::object();
     snapshot["corpus_data"] = std::move(inner);

@@ -33,6 +33,8 @@ std::optional<PracticeDataFile> fileNamed(const std::vector<PracticeDataFile>& f
                                           const QString& name);
 // The "corpus_data" map, or the value itself.
 const Json& innerData(const Json& snapshot);
+// The same taken out of a snapshot the caller gives up.
+Json takeInnerData(Json snapshot);
 // {"corpus_data": inner}. Built here, outside the coroutines: this compiler cannot keep a
 // braced JSON literal across a co_await.
 Json wrapCorpusData(Json inner);

@@ -1,4 +1,5 @@
 #include "services/utils/json.h"
+#include "services/utils/json_dump_changed.h"
 #include "services/utils/json_equality.h"
 
 #include <charconv>
@@ -169,19 +170,25 @@ void appendString(std::string& out, const std::string& text) {
     out += '"';
 }
 
+void appendValue(std::string& out, const Json& value);
+
+void appendMember(std::string& out, bool& first, const std::string& key, const Json& child) {
+    if (!first) {
+        out += ',';
+    }
+    first = false;
+    appendString(out, key);
+    out += ':';
+    appendValue(out, child);
+}
+
 void appendValue(std::string& out, const Json& value) {
     switch (value.type()) {
         case Json::value_t::object: {
             out += '{';
             bool first = true;
             for (const auto& [key, child] : value.get_ref<const Json::object_t&>()) {
-                if (!first) {
-                    out += ',';
-                }
-                first = false;
-                appendString(out, key);
-                out += ':';
-                appendValue(out, child);
+                appendMember(out, first, key, child);
             }
             out += '}';
             break;
@@ -228,6 +235,44 @@ void appendValue(std::string& out, const Json& value) {
 std::string jsonDump(const Json& value) {
     std::string out;
     appendValue(out, value);
+    return out;
+}
+
+std::string jsonDumpChanged(const Json& object, const std::vector<JsonMemberChange>& changes) {
+    if (!object.is_object()) {
+        Json changed = object;
+        for (const JsonMemberChange& change : changes) {
+            if (change.value) {
+                changed[change.key] = *change.value;
+            } else if (changed.is_object()) {
+                changed.erase(change.key);
+            }
+        }
+        return jsonDump(changed);
+    }
+    std::string out;
+    out += '{';
+    bool first = true;
+    std::vector<bool> met(changes.size(), false);
+    for (const auto& [key, child] : object.get_ref<const Json::object_t&>()) {
+        const Json* shown = &child;
+        for (std::size_t i = 0; i < changes.size(); ++i) {
+            if (changes[i].key == key) {
+                met[i] = true;
+                shown = changes[i].value;
+            }
+        }
+        if (shown != nullptr) {
+            appendMember(out, first, key, *shown);
+        }
+    }
+    // A key the object lacks goes at its end, as an assignment would put it.
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        if (!met[i] && changes[i].value != nullptr) {
+            appendMember(out, first, changes[i].key, *changes[i].value);
+        }
+    }
+    out += '}';
     return out;
 }
 

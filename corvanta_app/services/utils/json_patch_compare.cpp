@@ -244,6 +244,20 @@ Json buildJsonPatch(const Json& source, const Json& target,
     return operations;
 }
 
+namespace {
+
+struct PatchInput {
+    std::shared_ptr<const Json> source;
+    std::shared_ptr<const Json> target;
+    std::optional<ShardKeySet> keys;
+};
+
+Json buildPatchOnWorker(PatchInput input) {
+    return buildJsonPatch(*input.source, *input.target, input.keys);
+}
+
+}  // namespace
+
 Json buildJsonPatchForCompute(Json message) {
     std::optional<ShardKeySet> keys;
     const Json& listed = message["changedShardKeys"];
@@ -256,13 +270,15 @@ Json buildJsonPatchForCompute(Json message) {
     return buildJsonPatch(message["source"], message["target"], keys);
 }
 
-QCoro::Task<Json> buildJsonPatchAsync(Json source, Json target,
+QCoro::Task<Json> buildJsonPatchAsync(std::shared_ptr<const Json> source,
+                                      std::shared_ptr<const Json> target,
                                       std::optional<std::vector<std::string>> changedShardKeys) {
-    Json message = Json::object();
-    message["source"] = std::move(source);
-    message["target"] = std::move(target);
-    message["changedShardKeys"] = changedShardKeys ? Json(*changedShardKeys) : Json();
-    Json result = co_await runBackgroundTask(&buildJsonPatchForCompute, std::move(message));
+    PatchInput input{std::move(source), std::move(target), std::nullopt};
+    if (changedShardKeys) {
+        input.keys.emplace(changedShardKeys->begin(), changedShardKeys->end());
+    }
+    QCoro::Task<Json> building = runBackgroundTask(&buildPatchOnWorker, std::move(input));
+    Json result = co_await std::move(building);
     Json operations = Json::array();
     for (Json& operation : result) {
         if (operation.is_object()) {

@@ -4,6 +4,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -20,10 +21,10 @@ using ShardKeySet = std::unordered_set<std::string>;
 Json buildJsonPatch(const Json& source, const Json& target,
                     const std::optional<ShardKeySet>& changedShardKeys = std::nullopt);
 
-// The same on a worker thread; the documents are moved there, so pass copies you no longer
-// need with std::move.
+// The same on a worker thread, which reads the documents where they are: a whole account's
+// data is not copied for it. Neither may change until the task has finished.
 QCoro::Task<Json> buildJsonPatchAsync(
-    Json source, Json target,
+    std::shared_ptr<const Json> source, std::shared_ptr<const Json> target,
     std::optional<std::vector<std::string>> changedShardKeys = std::nullopt);
 
 // The worker's entry: {"source", "target", "changedShardKeys": list of texts or null}.

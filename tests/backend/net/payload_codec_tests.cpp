@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 namespace corvanta {
 namespace {
 
@@ -32,6 +34,50 @@ TEST(PracticePayloadCodecTest, WritesGzipPayloadsAnyoneCanRead) {
     EXPECT_EQ(Json::parse(gzipDecompress(packed, 1024).toStdString()), map);
     // AND decoding gives it back, also with blanks around it
     EXPECT_EQ(devCodec().decode(QStringLiteral(" \n") + text + QStringLiteral("\t ")), map);
+}
+
+// What zlib reads from `packed` in one call, requiring one whole gzip member of at most `most`
+// bytes and nothing after it.
+QByteArray inflateOneMember(const QByteArray& packed, qsizetype most) {
+    z_stream stream{};
+    EXPECT_EQ(inflateInit2(&stream, 16 + MAX_WBITS), Z_OK);
+    QByteArray out(most + 1, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.constData()));
+    stream.avail_in = static_cast<uInt>(packed.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(inflate(&stream, Z_FINISH), Z_STREAM_END) << "the trailer's check and length match";
+    EXPECT_EQ(stream.avail_in, 0u) << "one member, nothing after it";
+    out.resize(static_cast<qsizetype>(stream.total_out));
+    inflateEnd(&stream);
+    return out;
+}
+
+TEST(PracticePayloadCodecTest, LargeTextsCompressIntoOneStreamOfTheSameBytes) {
+    // GIVEN texts around the sizes the compression splits at: repetitive JSON-like text, and
+    // bytes that do not compress
+    constexpr qsizetype kPiece = 1 << 20;
+    QByteArray words;
+    for (int i = 0; words.size() < 3 * kPiece + 12345; ++i) {
+        words += "{\"word\":\"w" + QByteArray::number(i % 5000) + "\",\"input_value\":\"\"},";
+    }
+    QByteArray noise(2 * kPiece + 7, Qt::Uninitialized);
+    quint32 state = 12345;
+    for (char& byte : noise) {
+        state = state * 1664525U + 1013904223U;
+        byte = static_cast<char>(state >> 24);
+    }
+    const QByteArray texts[] = {QByteArray(),        words.left(1),         words.left(kPiece - 1),
+                                words.left(kPiece),  words.left(kPiece + 1), words,
+                                noise};
+    for (const QByteArray& text : texts) {
+        // WHEN compressed THEN a plain inflater reads it back whole, checks included
+        const QByteArray packed = gzipCompress(text);
+        EXPECT_EQ(inflateOneMember(packed, text.size()), text) << text.size() << " bytes";
+        EXPECT_EQ(gzipDecompress(packed, text.size()), text) << text.size() << " bytes";
+    }
+    // AND the pieces compress about as well as one stream
+    EXPECT_LT(gzipCompress(words).size(), words.size() / 8);
 }
 
 TEST(PracticePayloadCodecTest, DecodeTriesTheFormsInOrder) {
@@ -72,6 +118,9 @@ TEST(PracticePayloadCodecTest, DamagedPrefixedTextFailsWithoutFallback) {
         wrapped,                                                  // CV-GZIP keeps no line breaks
         QStringLiteral("CV-GZIP:") + QStringLiteral("aGVsbG8="),  // base64 of no gzip stream
         QStringLiteral("CV-GZIP-AES1:AAAA"),                      // not an AES block
+        // a compressed payload whose text is not UTF-8
+        QStringLiteral("CV-GZIP:") +
+            QString::fromLatin1(gzipCompress("{\"x\":\"\xff\"}").toBase64()),
         QStringLiteral("plainword"),                              // passes through, then is no JSON
     };
     for (const QString& text : cases) {

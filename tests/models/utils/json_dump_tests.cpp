@@ -1,4 +1,5 @@
 #include "services/utils/json.h"
+#include "services/utils/json_dump_changed.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,37 @@ TEST(JsonDumpTest, InvalidUtf8IsReplacedNotThrown) {
         ASSERT_NO_THROW(written = jsonDump(value));
         EXPECT_EQ(written, value.dump(-1, ' ', false, Json::error_handler_t::replace));
         EXPECT_NE(written.find("\xEF\xBF\xBD"), std::string::npos);
+    }
+}
+
+TEST(JsonDumpTest, ChangedMembersDumpAsTheChangedCopyWould) {
+    // GIVEN objects and member changes: replaced in place, added, erased, absent and erased
+    const Json stamp = "200";
+    const Json list = Json::array({1, 2});
+    struct Case {
+        const char* object;
+        std::vector<JsonMemberChange> changes;
+    };
+    const Case cases[] = {
+        {R"({"a":1,"timestamp":"100","b":[2],"cloud_file_name":"x.json"})",
+         {{"timestamp", &stamp}, {"cloud_file_name", nullptr}}},
+        {R"({"a":1,"b":{"c":null}})", {{"timestamp", &stamp}, {"cloud_file_name", nullptr}}},
+        {R"({"cloud_file_name":"x"})", {{"cloud_file_name", nullptr}}},
+        {R"({})", {{"k", &list}, {"gone", nullptr}}},
+        {R"({"k":"\u4e2d\n"})", {{"k\"", &list}}},
+    };
+    for (const Case& c : cases) {
+        const Json object = Json::parse(c.object);
+        Json changed = object;
+        for (const JsonMemberChange& change : c.changes) {
+            if (change.value) {
+                changed[change.key] = *change.value;
+            } else {
+                changed.erase(change.key);
+            }
+        }
+        // WHEN dumped with the changes THEN the text is the changed copy's, key order included
+        EXPECT_EQ(jsonDumpChanged(object, c.changes), jsonDump(changed)) << c.object;
     }
 }
 

@@ -250,11 +250,12 @@ TEST(JsonPatchTest, AsyncBuildMatchesTheDirectBuild) {
     const Json target = Json::parse(R"({"review_data":[2],"corpus_data":{"b":2},"timestamp":2})");
 
     // WHEN built on the worker THEN the result is the same as built in place
-    const Json patch =
-        QCoro::waitFor(buildJsonPatchAsync(source, target, std::vector<std::string>{"b"}));
+    const auto shared = [](const Json& value) { return std::make_shared<const Json>(value); };
+    const Json patch = QCoro::waitFor(
+        buildJsonPatchAsync(shared(source), shared(target), std::vector<std::string>{"b"}));
     EXPECT_EQ(jsonDump(patch), jsonDump(buildJsonPatch(source, target, ShardKeySet{"b"})));
     EXPECT_EQ(patch.size(), 2u);
-    EXPECT_EQ(QCoro::waitFor(buildJsonPatchAsync(source, target)).size(), 3u);
+    EXPECT_EQ(QCoro::waitFor(buildJsonPatchAsync(shared(source), shared(target))).size(), 3u);
 }
 
 TEST(JsonPatchTest, LargeMapsAreComparedByKeyNotPosition) {

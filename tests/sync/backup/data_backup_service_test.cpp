@@ -264,6 +264,41 @@ TEST_F(DataBackupServiceTest, aManualBackupRestoresOverNewerDataAndDropsTheCloud
     EXPECT_TRUE(replacedKept) << "a manual backup of the replaced data";
 }
 
+TEST_F(DataBackupServiceTest, aRestoreSavesTheReplacedDataWhereTheLearnerChose) {
+    // GIVEN a manual backup, then newer live data that came from a cloud file
+    givenLiveData(Json{{"book", 1}, {"timestamp", "100"}});
+    const QString path = *test::awaitOutcome(service.exportLocalBackup(kEmail, {})).value;
+    givenLiveData(Json{{"timestamp", "300"}, {"book", 2}, {"cloud_file_name", "300.json"}});
+    LocalBackupFile manual;
+    manual.name = QFileInfo(path).fileName();
+    manual.path = path;
+    dialogs->savePath = account.path(QStringLiteral("replaced.json"));
+
+    // WHEN the backup is restored and the learner saves the copy of the replaced data
+    const auto restored = test::awaitOutcome(service.applyLocalBackup(kEmail, manual, {}));
+    ASSERT_TRUE(restored.value) << backupFailure(restored).toStdString();
+
+    // THEN the copy is the export of the replaced data's own backup file: restamped, without
+    // its cloud file name, keys in their order
+    Json backup;
+    const auto files = *test::awaitOutcome(listLocalBackupFiles(10)).value;
+    for (const LocalBackupFile& file : files) {
+        const Json held =
+            PracticePayloadCodec().decode(*test::awaitOutcome(readLocalBackupFile(file)).value);
+        if (held["corpus_data"]["book"] == 2) {
+            backup = held;
+        }
+    }
+    ASSERT_TRUE(backup.is_object()) << "a backup of the replaced data";
+    EXPECT_EQ(jsonDump(backup["corpus_data"]).find("cloud_file_name"), std::string::npos);
+    EXPECT_EQ(backup["corpus_data"]["book"], 2);
+    EXPECT_NE(backup["corpus_data"]["timestamp"], "300");
+    QFile saved(dialogs->savePath);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), BackendCrypto().encryptObject(backup).toUtf8());
+    EXPECT_EQ(liveData()["book"], 1);
+}
+
 TEST_F(DataBackupServiceTest, anExportedFileImportsAsACopyAndBecomesTheLiveData) {
     givenLiveData(Json{{"book", 1}, {"timestamp", "100"}});
     const auto listed = *test::awaitOutcome(service.loadLocalBackups()).value;
