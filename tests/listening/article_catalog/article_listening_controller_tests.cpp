@@ -2,6 +2,7 @@
 // a language change, a delete and a failed one) and the card rules: colours, icons, progress, rates, columns, the filter bar.
 #include "pages/article_listening/article_listening_controller.h"
 
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -328,7 +329,10 @@ TEST_F(ArticleListeningControllerTest, aConfirmedDeleteTakesTheRecordBackOrSaysW
 TEST(ArticleListeningCard, aCoverThatCannotLoadIsTheDiagonalGradient) {
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
-    const std::unique_ptr<QObject> object = testing::createQmlObjectFromSource(engine, R"(
+    // Built directly: the missing cover's own warning is what this case is about, and it may
+    // come while the window is still being made, where the helper counts it as a failure.
+    QQmlComponent component(&engine);
+    component.setData(R"(
 import QtQuick
 import Corvanta.ArticleListening
 Window {
@@ -341,8 +345,10 @@ Window {
                  background: Qt.color("#3366FF"), foreground: Qt.color("#112233"), icon: "headphones" })
     }
 }
-)");
-    ASSERT_TRUE(object);
+)",
+                      QUrl());
+    const std::unique_ptr<QObject> object(component.create());
+    ASSERT_TRUE(object) << component.errorString().toStdString();
     auto* window = qobject_cast<QQuickWindow*>(object.get());
     ASSERT_TRUE(window);
     QQuickItem* fallback = nullptr;
