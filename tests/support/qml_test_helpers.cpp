@@ -369,6 +369,14 @@ void saveScreenshot(QQuickWindow& window, const QString& fileName, int settleMs)
     return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult QmlSourceWindow::openEmpty(QQmlEngine& engine, int width, int height) {
+    return open(engine, R"(
+import QtQuick
+Window { visible: true; Item { objectName: "context"; anchors.fill: parent } }
+)",
+                width, QStringLiteral("context"), height);
+}
+
 void QmlSourceWindow::close() {
     m_window = nullptr;
     m_object.reset();

@@ -123,6 +123,9 @@ public:
     // Builds the window at the width and waits until `shownItem` shows and a frame is drawn.
     ::testing::AssertionResult open(QQmlEngine& engine, const QByteArray& source, int width,
                                     const QString& shownItem, int height = 800);
+    // An empty window whose one item, "context", fills it: where a dialog under test opens.
+    ::testing::AssertionResult openEmpty(QQmlEngine& engine, int width, int height);
+    QQuickItem* context() const { return item(QStringLiteral("context")); }
     void close();
 
     QQuickWindow* window() const { return m_window; }

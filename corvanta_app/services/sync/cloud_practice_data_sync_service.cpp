@@ -396,6 +396,23 @@ QCoro::Task<CloudDataUploadResult> CloudPracticeDataSyncService::uploadCurrentDa
                                            uploadSavingProgressMessage, marks);
 }
 
+QCoro::Task<PracticeDataSyncResult> CloudPracticeDataSyncService::offerSisterProductFiles(
+    PracticeDataSyncResult result, CloudFileSelector selector, std::function<void()> showChoosing,
+    std::function<QCoro::Task<PracticeDataSyncResult>(PracticeDataFile)> download) {
+    if (result.status != PracticeDataSyncStatus::brimwellOnly || result.candidates.empty() ||
+        !selector) {
+        co_return result;
+    }
+    showChoosing();
+    QCoro::Task<std::optional<PracticeDataFile>> choosing = selector(result.candidates);
+    const std::optional<PracticeDataFile> chosen = co_await std::move(choosing);
+    if (!chosen) {
+        co_return result;
+    }
+    QCoro::Task<PracticeDataSyncResult> downloading = download(*chosen);
+    co_return co_await std::move(downloading);
+}
+
 QCoro::Task<PracticeDataSyncResult> CloudPracticeDataSyncService::syncBeforeHome(LoginUser user) {
     AppStartupProgress& startup = AppStartupProgress::instance();
     auto* tracker = dynamic_cast<StartupProgressTracker*>(&startup);
@@ -427,9 +444,9 @@ QCoro::Task<PracticeDataSyncResult> CloudPracticeDataSyncService::syncBeforeHome
     std::exception_ptr failure;
     PracticeDataSyncResult result;
     try {
-        result = co_await syncLatest(user, reporter);
-        if (result.status == PracticeDataSyncStatus::brimwellOnly && !result.candidates.empty() &&
-            m_options.cloudFileSelector) {
+        QCoro::Task<PracticeDataSyncResult> syncing = syncLatest(user, reporter);
+        PracticeDataSyncResult synced = co_await std::move(syncing);
+        const auto showChoosing = [task] {
             if (AppStartupProgress::instance().isActive()) {
                 AppStartupProgress::instance().updateKey(
                     QStringLiteral("startup.loading.syncCheck"));
@@ -437,12 +454,13 @@ QCoro::Task<PracticeDataSyncResult> CloudPracticeDataSyncService::syncBeforeHome
                 showOnTask(task, std::nullopt,
                            UiI18n::tr(QStringLiteral("select.cloud.data.toSync")));
             }
-            const std::optional<PracticeDataFile> chosen =
-                co_await m_options.cloudFileSelector(result.candidates);
-            if (chosen) {
-                result = co_await downloadCloudFile(user, *chosen, reporter);
-            }
-        }
+        };
+        const auto download = [this, user, reporter](PracticeDataFile file) {
+            return downloadCloudFile(user, std::move(file), reporter);
+        };
+        QCoro::Task<PracticeDataSyncResult> offering = offerSisterProductFiles(
+            std::move(synced), m_options.cloudFileSelector, showChoosing, download);
+        result = co_await std::move(offering);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -42,6 +42,12 @@ public:
     QCoro::Task<PracticeDataSyncResult> syncLatest(LoginUser user,
                                                    SyncProgressCallback onProgress = {});
     QCoro::Task<PracticeDataSyncResult> syncBeforeHome(LoginUser user) override;
+    // The start-up's step after the sync: a result that found only the sister product's files
+    // lets the learner choose one through the selector, and the chosen one is downloaded.
+    static QCoro::Task<PracticeDataSyncResult> offerSisterProductFiles(
+        PracticeDataSyncResult result, CloudFileSelector selector,
+        std::function<void()> showChoosing,
+        std::function<QCoro::Task<PracticeDataSyncResult>(PracticeDataFile)> download);
     QCoro::Task<PracticeDataSyncResult> syncAfterResume(LoginUser user) override;
     // A service of its own (given options, or the default ones), disposed afterwards.
     static QCoro::Task<PracticeDataSyncResult> syncLatestInBackground(LoginUser user);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QEventLoop>
+#include <QTest>
 
 #include <optional>
 
@@ -177,11 +177,11 @@ protected:
         return result;
     }
 
+    // Bounded by time, not by turns: with no event pending a turn returns at once, and the
+    // stored data is read on a worker that a busy machine may keep waiting for seconds.
     template <typename Done>
     static void spin(Done done) {
-        for (int turn = 0; turn < 10000 && !done(); ++turn) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
+        QTest::qWaitFor(done, 20000);
     }
 
     testing::PracticeAccountFixture account{QStringLiteral("home@example.com")};

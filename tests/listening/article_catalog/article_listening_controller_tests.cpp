@@ -1,7 +1,8 @@
 // The article page's controller against a fake backend (stale loads, dispose, filters, search,
-// a failed delete) and the card rules: colours, icons, progress, rates, columns, the filter bar.
+// a language change, a delete and a failed one) and the card rules: colours, icons, progress, rates, columns, the filter bar.
 #include "pages/article_listening/article_listening_controller.h"
 
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -10,12 +11,16 @@
 
 #include <gtest/gtest.h>
 
+#include "file_fault_plan.h"
 #include "l10n/app_locale.h"
+#include "l10n/shell_text_hooks.h"
 #include "l10n/uii18n.h"
+#include "locale_controller.h"
 #include "practice_account_fixture.h"
 #include "qml_test_helpers.h"
 #include "task_gate.h"
 #include "task_outcome.h"
+#include "toast_texts.h"
 
 namespace corvanta {
 namespace {
@@ -198,12 +203,136 @@ TEST_F(ArticleListeningControllerTest, aFailedLoadKeepsTheBooksBesideTheError) {
     EXPECT_TRUE(controller.visibleBooks().isEmpty());
 }
 
+// A book with its label, tags and one section named in two languages.
+class BilingualBackend : public GatedBackend {
+public:
+    QCoro::Task<Json> onlineBooks(QString, QString) override {
+        co_return Json::parse(R"([{"corpus_name": "news", "corpus_label": "新闻",
+            "multilingual_corpus_label": {"zh": "新闻", "en": "News"},
+            "multilingual_tags": {"zh": "考试", "en": "Exam"}}])");
+    }
+    QCoro::Task<Json> bookIndex(QString, QString, QString) override {
+        co_return Json::parse(R"([{"id": "s1", "name": "第一篇", "chapter_name": "第一章",
+            "multilingual_test_names": {"zh": "第一篇", "en": "Part one"},
+            "multilingual_chapter_names": {"zh": "第一章", "en": "Chapter one"},
+            "words_number": 3}])");
+    }
+};
+
+class ArticleListeningLanguageTest : public ArticleListeningControllerTest {
+protected:
+    // The records follow the interface's language as they do in the application.
+    void SetUp() override { installShellTextHooks(); }
+    void TearDown() override {
+        LocaleController::instance()->setLocale(std::nullopt);
+        setRecordLocaleProvider(nullptr);
+    }
+    static QString shown(const ArticleListeningController& controller, const char* key) {
+        const QVariant value = controller.visibleBooks().value(0).toMap().value(key);
+        return value.typeId() == QMetaType::QStringList ? value.toStringList().join(u'|')
+                                                        : value.toString();
+    }
+};
+
+// GIVEN the article page loaded in English WHEN the learner switches the interface to Chinese
+// THEN the cards and their sections are named in Chinese without a reload, and back again.
+TEST_F(ArticleListeningLanguageTest, aLanguageChangeRenamesTheLoadedBooks) {
+    LocaleController::instance()->setLocale(AppLocale::fromParts(QStringLiteral("en")));
+    ArticleListeningController controller(std::make_unique<BilingualBackend>(), nullptr);
+    ASSERT_FALSE(test::awaitOutcome(controller.loadCatalog()).error);
+    EXPECT_EQ(shown(controller, "corpusLabel"), QStringLiteral("News"));
+    EXPECT_EQ(shown(controller, "tags"), QStringLiteral("Exam"));
+    ASSERT_EQ(controller.chaptersFor(QStringLiteral("news")).size(), 1);
+    EXPECT_EQ(controller.chaptersFor(QStringLiteral("news"))[0].chapterName,
+              QStringLiteral("Chapter one"));
+
+    QSignalSpy changes(&controller, &ArticleListeningController::changed);
+    LocaleController::instance()->setLocale(AppLocale::fromParts(QStringLiteral("zh")));
+    EXPECT_GE(changes.count(), 1);
+    EXPECT_EQ(shown(controller, "corpusLabel"), QStringLiteral("新闻"));
+    EXPECT_EQ(shown(controller, "tags"), QStringLiteral("考试"));
+    const QList<ArticleChapter> chinese = controller.chaptersFor(QStringLiteral("news"));
+    EXPECT_EQ(chinese[0].chapterName, QStringLiteral("第一章"));
+    EXPECT_EQ(chinese[0].chapterData.value(0).name, QStringLiteral("第一篇"));
+
+    LocaleController::instance()->setLocale(AppLocale::fromParts(QStringLiteral("en")));
+    EXPECT_EQ(shown(controller, "corpusLabel"), QStringLiteral("News"));
+    EXPECT_EQ(controller.chaptersFor(QStringLiteral("news"))[0].chapterData.value(0).name,
+              QStringLiteral("Part one"));
+}
+
+// GIVEN a started book on the article page WHEN the learner confirms its delete THEN its record
+// is gone and the card shows it unstarted; WHEN the store cannot write THEN the failure is said
+// with its reason and the page is free again.
+TEST_F(ArticleListeningControllerTest, aConfirmedDeleteTakesTheRecordBackOrSaysWhyItFailed) {
+    ASSERT_FALSE(
+        test::awaitOutcome(UiI18n::loadLocale(AppLocale{QStringLiteral("en"), {}, {}})).error);
+    for (const bool diskFull : {false, true}) {
+        SCOPED_TRACE(diskFull);
+        ArticleListeningController controller(std::make_unique<BilingualBackend>(), nullptr);
+        ASSERT_FALSE(test::awaitOutcome(controller.loadCatalog()).error);
+        ASSERT_FALSE(test::awaitOutcome(controller.storage()->saveStartedCorpus(
+                         controller.catalog()->summaries[0],
+                         controller.chaptersFor(QStringLiteral("news"))))
+                         .error);
+        ASSERT_FALSE(test::awaitOutcome(controller.loadCatalog()).error);
+        ASSERT_TRUE(controller.visibleBooks()[0].toMap().value("practiced").toBool());
+
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        testing::QmlSourceWindow page;
+        ASSERT_TRUE(page.openEmpty(engine, 900, 700));
+        controller.setView(page.context());
+        std::optional<testing::FileFaultPlan> faults;
+        if (diskFull) {
+            testing::FileFaultRule full;
+            full.step = testing::FileStep::Write;
+            faults.emplace(std::vector<testing::FileFaultRule>{full});
+        }
+        testing::clearToasts();
+        testing::ToastLog toasts;
+        controller.requestDelete(QStringLiteral("news"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page.shown(QStringLiteral("app-confirm-confirm")); },
+                                    5000));
+        testing::clickCentre(page.window(), page.item(QStringLiteral("app-confirm-confirm")));
+        if (diskFull) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !toasts.all().isEmpty(); }, 5000));
+            // The failure text with the store's reason in its place.
+            const QStringList around =
+                UiI18n::tr(QStringLiteral("common.remove.failure.value"), {QStringLiteral("@@")})
+                    .split(QStringLiteral("@@"));
+            ASSERT_EQ(around.size(), 2);
+            const QString said = toasts.all();
+            EXPECT_TRUE(said.startsWith(around[0]) && said.endsWith(around[1]) &&
+                        said.size() > around[0].size() + around[1].size())
+                << said.toStdString();
+            faults.reset();
+            EXPECT_TRUE(testing::PracticeAccountFixture::stored("news").is_array());
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return controller.deletingCorpusName().isEmpty() &&
+                           !controller.visibleBooks()[0].toMap().value("practiced").toBool();
+                },
+                5000));
+            EXPECT_TRUE(testing::PracticeAccountFixture::stored("news").is_null());
+            EXPECT_EQ(toasts.all(), QString());
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return controller.deletingCorpusName().isEmpty(); },
+                                    5000));
+        controller.dispose();
+    }
+}
+
 // GIVEN a book whose cover picture cannot be loaded THEN its card draws the fallback cover, a
 // gradient from the top left to the bottom right.
 TEST(ArticleListeningCard, aCoverThatCannotLoadIsTheDiagonalGradient) {
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
-    const std::unique_ptr<QObject> object = testing::createQmlObjectFromSource(engine, R"(
+    // Built directly: the missing cover's own warning is what this case is about, and it may
+    // come while the window is still being made, where the helper counts it as a failure.
+    QQmlComponent component(&engine);
+    component.setData(R"(
 import QtQuick
 import Corvanta.ArticleListening
 Window {
@@ -216,8 +345,10 @@ Window {
                  background: Qt.color("#3366FF"), foreground: Qt.color("#112233"), icon: "headphones" })
     }
 }
-)");
-    ASSERT_TRUE(object);
+)",
+                      QUrl());
+    const std::unique_ptr<QObject> object(component.create());
+    ASSERT_TRUE(object) << component.errorString().toStdString();
     auto* window = qobject_cast<QQuickWindow*>(object.get());
     ASSERT_TRUE(window);
     QQuickItem* fallback = nullptr;

@@ -4,6 +4,11 @@
 #include <QTest>
 
 #include "gated_notes_api.h"
+#include "services/backend/backend_api.h"
+#include "services/backend/backend_crypto.h"
+#include "services/backend/backend_http_client.h"
+#include "services/network/wire_network_client.h"
+#include "toast_texts.h"
 #include "memory_preference_store.h"
 #include "pages/learning_notes/editor/tiptap_learning_note_editor_state.h"
 #include "services/learning_notes/learning_note_text.h"
@@ -31,7 +36,11 @@ class WordNoteEditorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         user.email = QStringLiteral("me@example.com");
-        TiptapLearningNoteEditorState::setApiFactory([this] {
+        TiptapLearningNoteEditorState::setApiFactory([this]() -> std::unique_ptr<LearningNotesApi> {
+            if (serverStopped) {
+                // Nothing listens there: every call fails on the network.
+                return std::make_unique<LearningNotesApi>(stoppedServer.get());
+            }
             auto api = std::make_unique<testing::GatedNotesApi>();
             api->ownNotes = server;
             api->held = held;
@@ -66,7 +75,14 @@ protected:
     QStringList held;
     QStringList failing;
     std::vector<testing::GatedNotesApi*> apis;
+    bool serverStopped = false;
+    std::unique_ptr<BackendApi> stoppedServer = std::make_unique<BackendApi>(
+        new BackendHttpClient(new WireNetworkClient(), BackendCrypto(),
+                              QStringLiteral("https://127.0.0.1:9/api")));
 };
+
+// How the server answers the editor's read of the word's note.
+enum class Server { answers, refuses, stopped };
 
 struct LoadCase {
     const char* name;
@@ -76,11 +92,14 @@ struct LoadCase {
     const char* shown;
     bool local;
     bool unsaved;
+    Server reached = Server::answers;
 };
 
 class WordNoteEditorLoading : public WordNoteEditorTest,
                               public ::testing::WithParamInterface<LoadCase> {};
 
+// A pending record wins over the server's note, a confirmed one only without it; a server that
+// cannot be reached leaves the record, or an empty note and the reason when there is none.
 TEST_P(WordNoteEditorLoading, aPendingRecordWinsAndAConfirmedOneOnlyWithoutAServerNote) {
     const LoadCase& c = GetParam();
     if (c.serverHtml) {
@@ -89,11 +108,24 @@ TEST_P(WordNoteEditorLoading, aPendingRecordWinsAndAConfirmedOneOnlyWithoutAServ
     if (c.recordHtml) {
         givenRecord(QStringLiteral("pear"), QString::fromUtf8(c.recordHtml), c.pending);
     }
+    serverStopped = c.reached == Server::stopped;
+    if (c.reached == Server::refuses) {
+        failing << QStringLiteral("get");
+    }
+    testing::clearToasts();
+    testing::ToastLog toasts;
     auto editor = givenEditor(QStringLiteral("pear"));
-    EXPECT_FALSE(editor->loading());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->loading(); }, 15000));
     EXPECT_EQ(editor->currentHtml(), QString::fromUtf8(c.shown));
     EXPECT_EQ(editor->showingLocal(), c.local);
     EXPECT_EQ(editor->unsavedChanges(), c.unsaved);
+    if (c.reached == Server::answers || c.recordHtml) {
+        EXPECT_EQ(toasts.all(), QString());
+    } else if (c.reached == Server::refuses) {
+        EXPECT_EQ(toasts.all(), QStringLiteral("refused: get"));
+    } else {
+        EXPECT_FALSE(toasts.all().isEmpty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -103,7 +135,15 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"confirmedWithoutServer", nullptr, "<p>mine</p>", false, "<p>mine</p>", true, false},
         LoadCase{"serverOverConfirmed", "<p>server</p>", "<p>mine</p>", false, "<p>server</p>", false, false},
         LoadCase{"boldAgainstStrongIsNoChange", "<p><b>x</b></p>", "<p><strong>x</strong></p>", true,
-                 "<p><strong>x</strong></p>", true, false}),
+                 "<p><strong>x</strong></p>", true, false},
+        LoadCase{"refusedWithoutRecord", nullptr, nullptr, false, "", false, false, Server::refuses},
+        LoadCase{"refusedWithPendingRecord", nullptr, "<p>mine</p>", true, "<p>mine</p>", true, true,
+                 Server::refuses},
+        LoadCase{"refusedWithConfirmedRecord", nullptr, "<p>mine</p>", false, "<p>mine</p>", true,
+                 false, Server::refuses},
+        LoadCase{"stoppedWithoutRecord", nullptr, nullptr, false, "", false, false, Server::stopped},
+        LoadCase{"stoppedWithPendingRecord", nullptr, "<p>mine</p>", true, "<p>mine</p>", true, true,
+                 Server::stopped}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WordNoteEditorTest, aWordWithoutANoteStartsEmptyWithThePromptAsItsPlaceholder) {

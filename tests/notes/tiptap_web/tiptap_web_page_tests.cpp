@@ -1,6 +1,6 @@
 // The editor page in a real web view with the bundled script: it gets ready, shows the host's
-// note, hands its save to the host over the web channel, and runs nothing that a note or an
-// interface text smuggles in.
+// note, hands its save to the host over the web channel, keeps its delete button off while a
+// save runs, and runs nothing that a note or an interface text smuggles in.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -135,6 +135,22 @@ TEST(LearningNoteTiptapPageInAWebView, getsReadyShowsTheNoteSavesAndRunsNothingS
     runInPage(engine, window, QStringLiteral("document.getElementById('note-save').click(); 1"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !host.saves.isEmpty(); }, 10000));
     EXPECT_TRUE(host.saves.first().contains(QStringLiteral("apple")));
+    // AND while a save runs the delete button is disabled and a click on it deletes nothing
+    const QString deleteDisabled =
+        QStringLiteral("String(document.getElementById('note-delete').disabled)");
+    EXPECT_EQ(runInPage(engine, window, deleteDisabled), QStringLiteral("false"));
+    viewItem->setProperty("saving", true);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return runInPage(engine, window, deleteDisabled) == QStringLiteral("true"); }, 10000));
+    testing::saveScreenshot(*window, QStringLiteral("learning_note_tiptap_page_saving.png"), 200);
+    runInPage(engine, window, QStringLiteral("document.getElementById('note-delete').click(); 1"));
+    QTest::qWait(300);
+    EXPECT_EQ(host.deletes, 0);
+    viewItem->setProperty("saving", false);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return runInPage(engine, window, deleteDisabled) == QStringLiteral("false"); }, 10000));
+    runInPage(engine, window, QStringLiteral("document.getElementById('note-delete').click(); 1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.deletes == 1; }, 10000));
     testing::saveScreenshot(*window, QStringLiteral("learning_note_tiptap_page.png"), 500);
     object.reset();
     UiI18n::setAssetReader({});

@@ -209,6 +209,74 @@ TEST_F(FavoritePanelTest, ADismissalDuringTheAddCompletesWithThatAddsResult) {
     EXPECT_EQ(repository->storedField()[0].value("chapter_name", ""), "My words");
 }
 
+// GIVEN the favourite dialog open over a window WHEN the learner confirms and, while the words
+// are still being stored, taps beside the dialog THEN the dialog leaves and completes with the
+// add's result, not with "nothing changed"; a tap beside it before any add completes with none.
+TEST_F(FavoritePanelTest, AClosedDialogCompletesWithTheAddThatWasRunning) {
+    for (const bool confirm : {true, false}) {
+        SCOPED_TRACE(confirm);
+        repository = std::make_shared<GatedRepository>(Json::array({chapter("A", {"one"})}));
+        repository->holdWrites = confirm;
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        testing::QmlSourceWindow page;
+        ASSERT_TRUE(page.openEmpty(engine, 900, 700));
+        QQuickWindow* window = page.window();
+        QQuickItem* context = page.context();
+
+        std::optional<std::optional<PersonalVocabularyFavoriteResult>> completed;
+        auto run = [&]() -> QCoro::Task<> {
+            QCoro::Task<std::optional<PersonalVocabularyFavoriteResult>> showing =
+                showPersonalVocabularyFavoriteDialog(
+                    context, user("a@b.c"), {PersonalWord(QStringLiteral("apple"))},
+                    QStringLiteral("Add"), State::Dependencies{repository, &preferences});
+            completed = co_await std::move(showing);
+        };
+        run();
+        QQuickItem* confirmButton = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                confirmButton = testing::findItem(
+                    window->contentItem(), QStringLiteral("personal-vocabulary-favorite-confirm"));
+                return confirmButton && confirmButton->isVisible() &&
+                       !confirmButton->property("disabled").toBool();
+            },
+            5000));
+        if (confirm) {
+            testing::clickCentre(window, confirmButton);
+            QQuickItem* panel = testing::findItem(
+                window->contentItem(), QStringLiteral("personal-vocabulary-favorite-dialog"));
+            ASSERT_TRUE(panel);
+            auto* state = panel->property("panelState").value<State*>();
+            ASSERT_TRUE(state);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return state->isSubmitting(); }, 5000));
+        }
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+        // The dialog leaves at once; the add it started goes on.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                QQuickItem* panel = testing::findItem(
+                    window->contentItem(), QStringLiteral("personal-vocabulary-favorite-dialog"));
+                return !panel || !panel->isVisible();
+            },
+            5000));
+        if (confirm) {
+            // Past the dialog's own dismissal wait, it still waits for the add.
+            QTest::qWait(600);
+            EXPECT_FALSE(completed);
+        }
+        repository->gate.release();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return completed.has_value(); }, 5000));
+        if (confirm) {
+            ASSERT_TRUE(*completed);
+            EXPECT_EQ((**completed).addedCount, 1);
+            ASSERT_EQ(repository->storedField()[0]["chapter_data"][0]["words_data"].size(), 1u);
+        } else {
+            EXPECT_FALSE(*completed);
+        }
+    }
+}
+
 TEST(FavoritePanelWords, CountsDistinctNonBlankKeys) {
     EXPECT_EQ(State::pendingWordCount({PersonalWord(QStringLiteral("Run")),
                                        PersonalWord(QStringLiteral(" run")),

@@ -247,7 +247,7 @@ PersonalVocabularyFavoritePanelState::finalResult() {
 
 QCoro::Task<std::optional<PersonalVocabularyFavoriteResult>> showPersonalVocabularyFavoriteDialog(
     QQuickItem* context, std::optional<LoginUser> user, std::vector<PersonalWord> words,
-    QString title) {
+    QString title, PersonalVocabularyFavoritePanelDependencies dependencies) {
     if (PersonalVocabularyFavoritePanelState::pendingWordCount(words) == 0) {
         co_return std::nullopt;
     }
@@ -270,7 +270,7 @@ QCoro::Task<std::optional<PersonalVocabularyFavoriteResult>> showPersonalVocabul
     const bool compact = window->width() <= kCompactWidth;
     const QColor barrier = QColor::fromRgbF(0, 0, 0, 0.52f);
     auto state = std::make_shared<PersonalVocabularyFavoritePanelState>(
-        std::move(user), std::move(words), UiI18n::tr(title), compact);
+        std::move(user), std::move(words), UiI18n::tr(title), compact, std::move(dependencies));
     QVariantMap properties;
     properties.insert(QStringLiteral("panelState"), QVariant::fromValue(state.get()));
     properties.insert(QStringLiteral("barrierColor"), barrier);

@@ -126,10 +126,12 @@ private:
 // Opens the favourite dialog over `context`: a dialog on windows wider than 600 px, a bottom
 // sheet otherwise. Completes with the add's result, or none when the learner closed it or no
 // word is left to add. `title` is a catalogue key.
-// A null context opens it over the application's window.
+// A null context opens it over the application's window. A close while the add runs completes
+// with that add's result once it ends.
 QCoro::Task<std::optional<PersonalVocabularyFavoriteResult>> showPersonalVocabularyFavoriteDialog(
     QQuickItem* context, std::optional<LoginUser> user, std::vector<PersonalWord> words,
-    QString title = QStringLiteral("common.collections.personal.dictionary"));
+    QString title = QStringLiteral("common.collections.personal.dictionary"),
+    PersonalVocabularyFavoritePanelDependencies dependencies = {});
 
 // The same for word-book words, each made a personal word by fromWordData.
 QCoro::Task<std::optional<PersonalVocabularyFavoriteResult>> showFavoriteDialogForWordData(
