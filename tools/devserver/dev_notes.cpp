@@ -318,12 +318,13 @@ void DevBackend::registerNoteTestHooks(
             state["next_seq"] = seq + 1;
             const QString word = QStringLiteral("word%1").arg(id);
             const QString note = QStringLiteral("<p>note %1 on %2</p>").arg(i).arg(word);
+            const qint64 length = visibleText(note).trimmed().size();
             state["notes"].push_back(DevJson{{"id", std::to_string(id)},
                                              {"user_email", utf8(email)},
                                              {"word", utf8(word)},
                                              {"word_md5", utf8(md5Hex(word))},
                                              {"note", utf8(note)},
-                                             {"note_char_number", visibleText(note).trimmed().size()},
+                                             {"note_char_number", length},
                                              {"thumbs_number", 0},
                                              {"collection_number", 0},
                                              {"updated_time", utf8(now)},

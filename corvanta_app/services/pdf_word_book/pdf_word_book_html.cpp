@@ -294,7 +294,8 @@ void appendCardColumn(QString& html, const QStringList& palette, const QList<Wor
         html += QLatin1StringView("\"><div class=\"card-word-row\"><div class=\"card-word");
         html += extra;
         html += QLatin1StringView("\" style=\"");
-        html += longContent ? QLatin1StringView("font-size:calc(") : QLatin1StringView("font-size:");
+        html += longContent ? QLatin1StringView("font-size:calc(")
+                            : QLatin1StringView("font-size:");
         html += PdfWordBookHtml::mm(Metrics::cardTitlePoints(word));
         if (longContent) {
             html += QLatin1StringView(" - 2px)");
@@ -494,8 +495,9 @@ QString PdfWordBookHtml::build(const Inputs& inputs) {
     const QStringList palette = table ? QStringList() : cardPalette();
     for (int page = 0; page < pageCount; ++page) {
         const WordRange range = pages.at(page);
-        html += table ? QLatin1StringView("<section class=\"page\" data-layout=\"dictation-table\">")
-                      : QLatin1StringView("<section class=\"page\">");
+        html += table
+                    ? QLatin1StringView("<section class=\"page\" data-layout=\"dictation-table\">")
+                    : QLatin1StringView("<section class=\"page\">");
         appendHeader(html, header, facts, page + 1);
         if (table) {
             appendDictationTable(html, tableHead, inputs.words, range);

@@ -271,8 +271,10 @@ TEST_F(PdfWordBookDocument, bothLayoutsWriteTheDocumentTheyAlwaysWrote) {
                           QString(i % 50 + 1, QChar(0x8BCD))));
     }
     const std::pair<PdfWordBookLayout, const char*> expected[] = {
-        {PdfWordBookLayout::dictationTable, "da3bf5da71d1c64950969947b000d9f9752520b6b69657e8d1fcde33fe762689"},
-        {PdfWordBookLayout::wordCards, "9fb7247e9ce6f6f7511820f11a8357fe6e500232c536f698b1826c766cb573f8"},
+        {PdfWordBookLayout::dictationTable,
+         "da3bf5da71d1c64950969947b000d9f9752520b6b69657e8d1fcde33fe762689"},
+        {PdfWordBookLayout::wordCards,
+         "9fb7247e9ce6f6f7511820f11a8357fe6e500232c536f698b1826c766cb573f8"},
     };
     for (const auto& [layout, digest] : expected) {
         const QString html = build(layout, words, QStringLiteral("A<&'\"b"));

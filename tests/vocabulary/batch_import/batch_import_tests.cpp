@@ -511,7 +511,8 @@ TEST(BatchVocabularyImport, EveryFormReadsAsItAlwaysDid) {
     }
     const std::string digest =
         QCryptographicHash::hash(dump.toUtf8(), QCryptographicHash::Sha256).toHex().toStdString();
-    EXPECT_EQ(digest, "86e95cebe09b9a68ff7713f980409584f539ba809b4c8b6c56fc987780b18a05") << dump.toStdString();
+    EXPECT_EQ(digest, "86e95cebe09b9a68ff7713f980409584f539ba809b4c8b6c56fc987780b18a05")
+        << dump.toStdString();
 }
 
 TEST(BatchVocabularyImport, ABlankChapterNameIsTheOnlyError) {
