@@ -433,7 +433,9 @@ TEST_F(LearningNotesPageView, showsTheNotesAsPlainTextCardsAndOpensOneInTheSplit
         << warnings.warnings().join('\n').toStdString();
     // THEN the wide bar, three cards and the note's text as it is, not as markup
     EXPECT_TRUE(view.shown(QStringLiteral("learning-notes-desktop-toolbar")));
-    EXPECT_TRUE(view.shown(QStringLiteral("learning-note-card-3")));
+    // The cards are made one after the other over the frames after the list.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.shown(QStringLiteral("learning-note-card-3")); },
+                                3000));
     EXPECT_EQ(view.text(QStringLiteral("learning-note-text-1")),
               QStringLiteral("<img src=x onerror=alert(1)> apple 苹果"));
     EXPECT_EQ(view.text(QStringLiteral("learning-note-thumbs-1")), QStringLiteral("2"));
