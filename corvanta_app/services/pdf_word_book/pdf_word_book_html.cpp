@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "l10n/uii18n.h"
 #include "services/backend/app_config.h"
@@ -22,6 +23,73 @@ constexpr double kTwoPixelsMm = 0.5291666666666666;
 
 double htmlFontMm(bool longContent, double size) {
     return longContent ? size - kTwoPixelsMm : size;
+}
+
+// What the estimates and the markup both read of a word, made once a word.
+struct WordTexts {
+    bool longContent = false;
+    QString phonetic;  // as shown; empty when nothing is left of it
+    QString meaning;
+};
+
+WordTexts textsOf(const WordData& word) {
+    return {Metrics::isLongContent(word), Metrics::displayPhonetic(word.phonetic),
+            Metrics::normalizedMeaning(word.transStr)};
+}
+
+// A text's font and the width of its column, in millimetres.
+struct TextBox {
+    double fontMm = 0;
+    double widthMm = 0;
+};
+
+struct LineCounts {
+    int word = 1;
+    int phonetic = 0;  // none when nothing of the phonetic is shown
+    int meaning = 1;
+};
+
+LineCounts lineCounts(const WordData& word, const WordTexts& texts, TextBox wordBox,
+                      TextBox phoneticBox, TextBox meaningBox) {
+    return {Metrics::lineCount(word.word, wordBox.fontMm, wordBox.widthMm),
+            texts.phonetic.isEmpty()
+                ? 0
+                : Metrics::lineCount(texts.phonetic, phoneticBox.fontMm, phoneticBox.widthMm),
+            Metrics::lineCount(texts.meaning, meaningBox.fontMm, meaningBox.widthMm)};
+}
+
+double dictationRowHeightMm(const WordData& word, const WordTexts& texts) {
+    const double a = htmlFontMm(texts.longContent, AppFontSizes::scaled(4));
+    const double b = htmlFontMm(texts.longContent, AppFontSizes::scaled(3));
+    const LineCounts lines = lineCounts(word, texts, {a, 29.8}, {b, 29.8}, {a, 31.9});
+    double wordColumn = lines.word * a * 1.2 + 3.2;
+    if (lines.phonetic > 0) {
+        wordColumn += lines.phonetic * b * 1.2 + 0.8;
+    }
+    const double meaningColumn = lines.meaning * a * 1.35 + 3.2;
+    const double slack = texts.longContent ? 1.0 : 0.5;
+    return std::max(std::max(wordColumn, meaningColumn) + slack, 15.0);
+}
+
+double cardHeightMm(const WordData& word, const WordTexts& texts) {
+    const double a = htmlFontMm(texts.longContent, Metrics::cardTitlePoints(word));
+    const double b = htmlFontMm(texts.longContent, AppFontSizes::scaled(4));
+    const LineCounts lines = lineCounts(word, texts, {a, 68}, {b, 77}, {b, 77});
+    double height = lines.word * a * 1.15 + 8;
+    if (lines.phonetic > 0) {
+        height += lines.phonetic * b * 1.2 + 1.5;
+    }
+    height += 2 + lines.meaning * b * 1.35;
+    return height + (texts.longContent ? 1.0 : 0.5);
+}
+
+std::vector<WordTexts> textsOf(const QList<WordData>& words) {
+    std::vector<WordTexts> texts;
+    texts.reserve(std::size_t(words.size()));
+    for (const WordData& word : words) {
+        texts.push_back(textsOf(word));
+    }
+    return texts;
 }
 
 QString font(int base) {
@@ -244,11 +312,12 @@ QString dictationTableHead() {
 }
 
 void appendDictationTable(QString& html, const QString& head, const QList<WordData>& words,
-                          WordRange range) {
+                          const std::vector<WordTexts>& texts, WordRange range) {
     html += head;
     for (qsizetype i = range.begin; i < range.end; ++i) {
         const WordData& word = words.at(i);
-        const QLatin1StringView extra = longClass(Metrics::isLongContent(word));
+        const WordTexts& shown = texts[std::size_t(i)];
+        const QLatin1StringView extra = longClass(shown.longContent);
         html += QLatin1StringView("<tr><td class=\"no\">");
         html += QString::number(i + 1);
         html += QLatin1StringView(
@@ -261,7 +330,7 @@ void appendDictationTable(QString& html, const QString& head, const QList<WordDa
             html += QLatin1StringView("<div class=\"phonetic-small");
             html += extra;
             html += QLatin1StringView("\">");
-            appendEscaped(html, Metrics::displayPhonetic(word.phonetic));
+            appendEscaped(html, shown.phonetic);
             html += QLatin1StringView("</div>");
         }
         html += QLatin1StringView("</td><td class=\"entry\"></td>");
@@ -271,7 +340,7 @@ void appendDictationTable(QString& html, const QString& head, const QList<WordDa
         html += QLatin1StringView("<td class=\"entry");
         html += extra;
         html += QLatin1StringView("\">");
-        appendEscaped(html, Metrics::normalizedMeaning(word.transStr));
+        appendEscaped(html, shown.meaning);
         html += QLatin1StringView("</td>");
         html += kCheckCell;
         html += QLatin1StringView("</tr>");
@@ -281,11 +350,12 @@ void appendDictationTable(QString& html, const QString& head, const QList<WordDa
 
 // One column of a card page: every second word of the page's range from `first`.
 void appendCardColumn(QString& html, const QStringList& palette, const QList<WordData>& words,
-                      qsizetype first, qsizetype end) {
+                      const std::vector<WordTexts>& texts, qsizetype first, qsizetype end) {
     html += QLatin1StringView("<div class=\"card-column\">");
     for (qsizetype i = first; i < end; i += 2) {
         const WordData& word = words.at(i);
-        const bool longContent = Metrics::isLongContent(word);
+        const WordTexts& shown = texts[std::size_t(i)];
+        const bool longContent = shown.longContent;
         const QLatin1StringView extra = longClass(longContent);
         html += QLatin1StringView("<article class=\"card");
         html += extra;
@@ -305,11 +375,11 @@ void appendCardColumn(QString& html, const QStringList& palette, const QList<Wor
         html += QLatin1StringView("</div></div>");
         if (!jsIsBlank(word.phonetic)) {
             html += QLatin1StringView("<div class=\"card-phonetic\">");
-            appendEscaped(html, Metrics::displayPhonetic(word.phonetic));
+            appendEscaped(html, shown.phonetic);
             html += QLatin1StringView("</div>");
         }
         html += QLatin1StringView("<div class=\"card-meaning\">");
-        appendEscaped(html, Metrics::normalizedMeaning(word.transStr));
+        appendEscaped(html, shown.meaning);
         html += QLatin1StringView("</div><div class=\"card-no\">");
         html += QString::number(i + 1);
         html += QLatin1StringView("</div></article>");
@@ -318,12 +388,13 @@ void appendCardColumn(QString& html, const QStringList& palette, const QList<Wor
 }
 
 // The table's pages: a page ends before the row that would pass its height or its row count.
-QList<WordRange> dictationTablePageRanges(const QList<WordData>& words) {
+QList<WordRange> dictationTablePageRanges(const QList<WordData>& words,
+                                          const std::vector<WordTexts>& texts) {
     QList<WordRange> pages;
     qsizetype begin = 0;
     double used = PdfWordBookHtml::kTableHeadingMm;
     for (qsizetype i = 0; i < words.size(); ++i) {
-        const double height = PdfWordBookHtml::estimateDictationRowHeightMm(words.at(i));
+        const double height = dictationRowHeightMm(words.at(i), texts[std::size_t(i)]);
         if (i > begin && (i - begin >= PdfWordBookHtml::kMaxTableRowsPerPage ||
                           used + height > PdfWordBookHtml::kTablePageHeightMm)) {
             pages.append({begin, i});
@@ -340,14 +411,15 @@ QList<WordRange> dictationTablePageRanges(const QList<WordData>& words) {
 
 // The card pages: rows of two words side by side, a page ending before the row that would pass
 // the card area.
-QList<WordRange> cardPageRanges(const QList<WordData>& words) {
+QList<WordRange> cardPageRanges(const QList<WordData>& words,
+                                const std::vector<WordTexts>& texts) {
     QList<WordRange> pages;
     qsizetype begin = 0;
     double used = 0;
     for (qsizetype i = 0; i < words.size(); i += 2) {
-        const double leftHeight = PdfWordBookHtml::estimateCardHeightMm(words.at(i));
+        const double leftHeight = cardHeightMm(words.at(i), texts[std::size_t(i)]);
         const double rightHeight =
-            i + 1 < words.size() ? PdfWordBookHtml::estimateCardHeightMm(words.at(i + 1)) : 0;
+            i + 1 < words.size() ? cardHeightMm(words.at(i + 1), texts[std::size_t(i + 1)]) : 0;
         const double rowHeight = std::max(leftHeight, rightHeight);
         if (i > begin && used + PdfWordBookHtml::kCardRowGapMm + rowHeight >
                              PdfWordBookHtml::kCardAreaHeightMm) {
@@ -405,41 +477,16 @@ QStringList PdfWordBookHtml::cardPalette() {
 }
 
 double PdfWordBookHtml::estimateDictationRowHeightMm(const WordData& word) {
-    const bool longContent = Metrics::isLongContent(word);
-    const double a = htmlFontMm(longContent, AppFontSizes::scaled(4));
-    const double b = htmlFontMm(longContent, AppFontSizes::scaled(3));
-    const QString phonetic = Metrics::displayPhonetic(word.phonetic);
-    const int wordLines = Metrics::lineCount(word.word, a, 29.8);
-    const int phoneticLines = phonetic.isEmpty() ? 0 : Metrics::lineCount(phonetic, b, 29.8);
-    const int meaningLines = Metrics::lineCount(Metrics::normalizedMeaning(word.transStr), a, 31.9);
-    double wordColumn = wordLines * a * 1.2 + 3.2;
-    if (phoneticLines > 0) {
-        wordColumn += phoneticLines * b * 1.2 + 0.8;
-    }
-    const double meaningColumn = meaningLines * a * 1.35 + 3.2;
-    const double slack = longContent ? 1.0 : 0.5;
-    return std::max(std::max(wordColumn, meaningColumn) + slack, 15.0);
+    return dictationRowHeightMm(word, textsOf(word));
 }
 
 double PdfWordBookHtml::estimateCardHeightMm(const WordData& word) {
-    const bool longContent = Metrics::isLongContent(word);
-    const double a = htmlFontMm(longContent, Metrics::cardTitlePoints(word));
-    const double b = htmlFontMm(longContent, AppFontSizes::scaled(4));
-    const QString phonetic = Metrics::displayPhonetic(word.phonetic);
-    const int wordLines = Metrics::lineCount(word.word, a, 68);
-    const int phoneticLines = phonetic.isEmpty() ? 0 : Metrics::lineCount(phonetic, b, 77);
-    const int meaningLines = Metrics::lineCount(Metrics::normalizedMeaning(word.transStr), b, 77);
-    double height = wordLines * a * 1.15 + 8;
-    if (phoneticLines > 0) {
-        height += phoneticLines * b * 1.2 + 1.5;
-    }
-    height += 2 + meaningLines * b * 1.35;
-    return height + (longContent ? 1.0 : 0.5);
+    return cardHeightMm(word, textsOf(word));
 }
 
 QList<QList<WordData>> PdfWordBookHtml::paginateDictationTablePages(const QList<WordData>& words) {
     QList<QList<WordData>> pages;
-    for (const WordRange range : dictationTablePageRanges(words)) {
+    for (const WordRange range : dictationTablePageRanges(words, textsOf(words))) {
         pages.append(words.mid(range.begin, range.end - range.begin));
     }
     return pages;
@@ -447,7 +494,7 @@ QList<QList<WordData>> PdfWordBookHtml::paginateDictationTablePages(const QList<
 
 QList<PdfWordBookCardPage> PdfWordBookHtml::paginateCardPages(const QList<WordData>& words) {
     QList<PdfWordBookCardPage> pages;
-    for (const WordRange range : cardPageRanges(words)) {
+    for (const WordRange range : cardPageRanges(words, textsOf(words))) {
         PdfWordBookCardPage page;
         for (qsizetype i = range.begin; i < range.end; ++i) {
             (i % 2 == range.begin % 2 ? page.left : page.right)
@@ -462,8 +509,9 @@ QString PdfWordBookHtml::build(const Inputs& inputs) {
     const bool table = inputs.layout == PdfWordBookLayout::dictationTable;
     // Pages are ranges of the word list, written straight into one document: no page copies the
     // words, no fragment is built apart and joined.
-    const QList<WordRange> pages =
-        table ? dictationTablePageRanges(inputs.words) : cardPageRanges(inputs.words);
+    const std::vector<WordTexts> texts = textsOf(inputs.words);
+    const QList<WordRange> pages = table ? dictationTablePageRanges(inputs.words, texts)
+                                         : cardPageRanges(inputs.words, texts);
     const int pageCount = static_cast<int>(pages.size());
     const QString trimmedBrand = jsTrim(inputs.brandName);
     const QString brand = trimmedBrand.isEmpty() ? QStringLiteral("Corvanta") : trimmedBrand;
@@ -500,11 +548,11 @@ QString PdfWordBookHtml::build(const Inputs& inputs) {
                     : QLatin1StringView("<section class=\"page\">");
         appendHeader(html, header, facts, page + 1);
         if (table) {
-            appendDictationTable(html, tableHead, inputs.words, range);
+            appendDictationTable(html, tableHead, inputs.words, texts, range);
         } else {
             html += QLatin1StringView("<div class=\"cards\">");
-            appendCardColumn(html, palette, inputs.words, range.begin, range.end);
-            appendCardColumn(html, palette, inputs.words, range.begin + 1, range.end);
+            appendCardColumn(html, palette, inputs.words, texts, range.begin, range.end);
+            appendCardColumn(html, palette, inputs.words, texts, range.begin + 1, range.end);
             html += QLatin1StringView("</div>");
         }
         html += QLatin1StringView("</section>");
