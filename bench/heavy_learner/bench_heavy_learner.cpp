@@ -61,6 +61,7 @@ double residentMiB() {
 }
 
 constexpr int kVocabularyChapters = 40;
+constexpr int kNotes = 3000;
 constexpr int kEditorSectionWords = 3000;
 
 // The learner's own vocabulary: 40 chapters of five sections of 20 words, the first section of
@@ -347,6 +348,8 @@ TEST_F(HeavyLearner, opensItsPagesWithoutStallsAndFitsInMemory) {
                                std::chrono::minutes(2));
         ASSERT_TRUE(written.value.value_or(false));
     }
+    // And the notes of a learner who wrote one on each of 3000 words, on the stand-in.
+    ASSERT_TRUE(server.seedNotes(QStringLiteral("demo@corvanta.test"), kNotes));
     ASSERT_NO_FATAL_FAILURE(waitForQuietStore());
     std::vector<std::pair<std::string, double>> toolStalls;
     const auto openTool = [&](const char* figure, const QString& location,
@@ -431,9 +434,11 @@ TEST_F(HeavyLearner, opensItsPagesWithoutStallsAndFitsInMemory) {
                        {QStringLiteral("history-table"), QStringLiteral("history-selection-empty-state"),
                         QStringLiteral("history-empty-books")}),
              QStringLiteral("heavy_learner_history.png"));
+    // Open once the first page's last card shows (20 a page).
     openTool("the notes list", QStringLiteral("/home/notes"),
              pageShows(QStringLiteral("learning-notes-page"),
-                       {QStringLiteral("learning-notes-grid"), QStringLiteral("learning-notes-empty-hero")}),
+                       {QStringLiteral("learning-note-card-20"),
+                        QStringLiteral("learning-notes-empty-hero")}),
              QStringLiteral("heavy_learner_notes.png"));
     openTool("the data backup page", QStringLiteral("/home/data-backup"),
              pageShows(QStringLiteral("data-backup-page"),

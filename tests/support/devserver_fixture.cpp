@@ -433,6 +433,12 @@ bool DevServer::failNextNoteCalls(const QString& path, int code, int count) {
                     QJsonDocument(input).toJson(QJsonDocument::Compact));
 }
 
+bool DevServer::seedNotes(const QString& email, int count) {
+    const QJsonObject input{{QStringLiteral("email"), email}, {QStringLiteral("count"), count}};
+    return postHook(QStringLiteral("/__devserver/notes/seed"),
+                    QJsonDocument(input).toJson(QJsonDocument::Compact));
+}
+
 bool DevServer::failNextAccountDeletions(int count) {
     const QJsonObject input{{QStringLiteral("count"), count}};
     return postHook(QStringLiteral("/__devserver/account/fail-deletion"),

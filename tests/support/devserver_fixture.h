@@ -117,6 +117,8 @@ public:
     // far and the stored notes as JSON text ({"calls": [{"path", "keys" in the order sent,
     // "fields"}], "notes": [...]}), empty on failure.
     bool failNextNoteCalls(const QString& path, int code, int count = 1);
+    // Gives the account `count` notes of its own more (at most 10 000 a call).
+    bool seedNotes(const QString& email, int count);
     // The next `count` account deletions fail on the server and keep the account.
     bool failNextAccountDeletions(int count = 1);
     QByteArray notesState();

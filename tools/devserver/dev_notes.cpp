@@ -300,6 +300,41 @@ void DevBackend::registerNoteTestHooks(
         }
         return jsonResponse(DevJson{{"code", kCodeOk}});
     });
+    // {"email", "count"}: that many notes of the account's own ("note 1" ... on the words
+    // "word1" ...), as a learner who wrote many; at most 10 000 a call.
+    hook(QStringLiteral("/__devserver/notes/seed"), [this](const DevJson& input) {
+        const QString email = normalizedEmail(text(input, "email"));
+        const qint64 count = std::clamp<qint64>(integer(input, "count", 0), 0, 10000);
+        DevJson state = m_store.read(kNotesFile);
+        if (!state.is_object() || !state.contains("notes") || !state["notes"].is_array()) {
+            state = DevJson{{"next_id", 1}, {"notes", DevJson::array()}};
+        }
+        const QString now = QDateTime::fromSecsSinceEpoch(nowSeconds()).toString(
+            QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        for (qint64 i = 1; i <= count && !email.isEmpty(); ++i) {
+            const qint64 id = state.value("next_id", 1);
+            const qint64 seq = state.value("next_seq", 1);
+            state["next_id"] = id + 1;
+            state["next_seq"] = seq + 1;
+            const QString word = QStringLiteral("word%1").arg(id);
+            const QString note = QStringLiteral("<p>note %1 on %2</p>").arg(i).arg(word);
+            const qint64 length = visibleText(note).trimmed().size();
+            state["notes"].push_back(DevJson{{"id", std::to_string(id)},
+                                             {"user_email", utf8(email)},
+                                             {"word", utf8(word)},
+                                             {"word_md5", utf8(md5Hex(word))},
+                                             {"note", utf8(note)},
+                                             {"note_char_number", length},
+                                             {"thumbs_number", 0},
+                                             {"collection_number", 0},
+                                             {"updated_time", utf8(now)},
+                                             {"updated_seq", seq},
+                                             {"thumbed_by", DevJson::array()},
+                                             {"reported_by", DevJson::array()}});
+        }
+        m_store.write(kNotesFile, state);
+        return jsonResponse(DevJson{{"code", kCodeOk}});
+    });
     // The notes calls so far, oldest first, and every stored note.
     hook(QStringLiteral("/__devserver/notes/state"), [this](const DevJson&) {
         return jsonResponse(DevJson{{"calls", m_noteCalls},

@@ -288,6 +288,7 @@ Rectangle {
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.margins: 20
+                // The two panels are made over the frames after the page's.
                 RowLayout {
                     anchors.fill: parent
                     spacing: 30
@@ -296,6 +297,7 @@ Rectangle {
                         Layout.preferredWidth: 1
                         Layout.fillHeight: true
                         active: !responsive.isMobileNav
+                        asynchronous: true
                         sourceComponent: cloudPanel
                         onLoaded: item.maxHeight = Qt.binding(() => height)
                     }
@@ -304,6 +306,7 @@ Rectangle {
                         Layout.preferredWidth: 1
                         Layout.fillHeight: true
                         active: !responsive.isMobileNav
+                        asynchronous: true
                         sourceComponent: localPanel
                         onLoaded: item.maxHeight = Qt.binding(() => height)
                     }

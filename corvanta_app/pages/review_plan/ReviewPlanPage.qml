@@ -28,8 +28,21 @@ Rectangle {
         initialTab: ReviewPlanLayoutRules.initialTabFor(page.pagePath)
     }
 
+    // A tab's view is made the first time the tab shows, over the frames after it: the page opens
+    // on one tab without making the other two, and none of them in the opening frame.
+    component ReviewPlanTabLoader: Loader {
+        required property int tab
+        readonly property bool shows: pageController.hasState && pageController.tabIndex === tab
+        property bool made: false
+        anchors.fill: parent
+        visible: shows
+        active: shows || made
+        asynchronous: true
+        onShowsChanged: if (shows) made = true
+    }
+
     Component {
-        id: appBar
+        id: appBarComponent
         ToolPageAppBar {
             width: parent ? parent.width : 0
             title: UiTexts.tr("reviewPlan.label")
@@ -61,7 +74,7 @@ Rectangle {
                 id: topBar
                 width: parent.width
                 active: !page.wide
-                sourceComponent: appBar
+                sourceComponent: appBarComponent
             }
 
             Item {
@@ -80,30 +93,33 @@ Rectangle {
                     onRetry: pageController.retry()
                 }
 
-                ReviewPlanGuideView {
-                    anchors.fill: parent
-                    visible: pageController.hasState && pageController.tabIndex === 0
-                    controller: pageController
-                    wide: page.wide
-                    masterPaneWidth: page.masterPaneWidth
-                    appBar: page.wide ? appBar : null
+                ReviewPlanTabLoader {
+                    tab: 0
+                    sourceComponent: ReviewPlanGuideView {
+                        controller: pageController
+                        wide: page.wide
+                        masterPaneWidth: page.masterPaneWidth
+                        appBar: page.wide ? appBarComponent : null
+                    }
                 }
-                ReviewPlanManagerView {
-                    anchors.fill: parent
-                    visible: pageController.hasState && pageController.tabIndex === 1
-                    controller: pageController
-                    wide: page.wide
-                    masterPaneWidth: page.masterPaneWidth
-                    appBar: page.wide ? appBar : null
+                ReviewPlanTabLoader {
+                    tab: 1
+                    sourceComponent: ReviewPlanManagerView {
+                        controller: pageController
+                        wide: page.wide
+                        masterPaneWidth: page.masterPaneWidth
+                        appBar: page.wide ? appBarComponent : null
+                    }
                 }
-                ReviewPlanCalendarView {
-                    anchors.fill: parent
-                    visible: pageController.hasState && pageController.tabIndex === 2
-                    controller: pageController
-                    routeName: page.pagePath
-                    wide: page.wide
-                    masterPaneWidth: page.masterPaneWidth
-                    appBar: page.wide ? appBar : null
+                ReviewPlanTabLoader {
+                    tab: 2
+                    sourceComponent: ReviewPlanCalendarView {
+                        controller: pageController
+                        routeName: page.pagePath
+                        wide: page.wide
+                        masterPaneWidth: page.masterPaneWidth
+                        appBar: page.wide ? appBarComponent : null
+                    }
                 }
             }
         }

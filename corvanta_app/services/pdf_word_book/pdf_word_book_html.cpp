@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "l10n/uii18n.h"
 #include "services/backend/app_config.h"
@@ -19,8 +21,75 @@ using Metrics = PdfWordBookTextMetrics;
 // 2 px at 96 px per inch: the style sheet's reduction for long content.
 constexpr double kTwoPixelsMm = 0.5291666666666666;
 
-double htmlFontMm(const WordData& word, double size) {
-    return Metrics::isLongContent(word) ? size - kTwoPixelsMm : size;
+double htmlFontMm(bool longContent, double size) {
+    return longContent ? size - kTwoPixelsMm : size;
+}
+
+// What the estimates and the markup both read of a word, made once a word.
+struct WordTexts {
+    bool longContent = false;
+    QString phonetic;  // as shown; empty when nothing is left of it
+    QString meaning;
+};
+
+WordTexts textsOf(const WordData& word) {
+    return {Metrics::isLongContent(word), Metrics::displayPhonetic(word.phonetic),
+            Metrics::normalizedMeaning(word.transStr)};
+}
+
+// A text's font and the width of its column, in millimetres.
+struct TextBox {
+    double fontMm = 0;
+    double widthMm = 0;
+};
+
+struct LineCounts {
+    int word = 1;
+    int phonetic = 0;  // none when nothing of the phonetic is shown
+    int meaning = 1;
+};
+
+LineCounts lineCounts(const WordData& word, const WordTexts& texts, TextBox wordBox,
+                      TextBox phoneticBox, TextBox meaningBox) {
+    return {Metrics::lineCount(word.word, wordBox.fontMm, wordBox.widthMm),
+            texts.phonetic.isEmpty()
+                ? 0
+                : Metrics::lineCount(texts.phonetic, phoneticBox.fontMm, phoneticBox.widthMm),
+            Metrics::lineCount(texts.meaning, meaningBox.fontMm, meaningBox.widthMm)};
+}
+
+double dictationRowHeightMm(const WordData& word, const WordTexts& texts) {
+    const double a = htmlFontMm(texts.longContent, AppFontSizes::scaled(4));
+    const double b = htmlFontMm(texts.longContent, AppFontSizes::scaled(3));
+    const LineCounts lines = lineCounts(word, texts, {a, 29.8}, {b, 29.8}, {a, 31.9});
+    double wordColumn = lines.word * a * 1.2 + 3.2;
+    if (lines.phonetic > 0) {
+        wordColumn += lines.phonetic * b * 1.2 + 0.8;
+    }
+    const double meaningColumn = lines.meaning * a * 1.35 + 3.2;
+    const double slack = texts.longContent ? 1.0 : 0.5;
+    return std::max(std::max(wordColumn, meaningColumn) + slack, 15.0);
+}
+
+double cardHeightMm(const WordData& word, const WordTexts& texts) {
+    const double a = htmlFontMm(texts.longContent, Metrics::cardTitlePoints(word));
+    const double b = htmlFontMm(texts.longContent, AppFontSizes::scaled(4));
+    const LineCounts lines = lineCounts(word, texts, {a, 68}, {b, 77}, {b, 77});
+    double height = lines.word * a * 1.15 + 8;
+    if (lines.phonetic > 0) {
+        height += lines.phonetic * b * 1.2 + 1.5;
+    }
+    height += 2 + lines.meaning * b * 1.35;
+    return height + (texts.longContent ? 1.0 : 0.5);
+}
+
+std::vector<WordTexts> textsOf(const QList<WordData>& words) {
+    std::vector<WordTexts> texts;
+    texts.reserve(std::size_t(words.size()));
+    for (const WordData& word : words) {
+        texts.push_back(textsOf(word));
+    }
+    return texts;
 }
 
 QString font(int base) {
@@ -126,116 +195,251 @@ struct HeaderFacts {
     QString chapterName;
     QString corpusLabel;
     int pageCount = 1;
-    int pageNumber = 1;
     QString layoutTitle;
     QString sectionName;
     int wordCount = 0;
     QString origin;
 };
 
-QString header(const HeaderFacts& facts) {
-    const QStringList palette = PdfWordBookHtml::brandPalette();
-    QString brand;
-    for (qsizetype i = 0; i < facts.brand.size(); ++i) {
-        brand += QStringLiteral("<span style=\"color:") + palette.at(i % palette.size()) +
-                 QStringLiteral("\">") + PdfWordBookHtml::escape(QString(facts.brand.at(i))) +
-                 QStringLiteral("</span>");
+// Appends `text` with the five markup characters written as entities, in one pass.
+void appendEscaped(QString& out, QStringView text) {
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QLatin1StringView entity;
+        switch (text[i].unicode()) {
+            case u'&': entity = QLatin1StringView("&amp;"); break;
+            case u'<': entity = QLatin1StringView("&lt;"); break;
+            case u'>': entity = QLatin1StringView("&gt;"); break;
+            case u'"': entity = QLatin1StringView("&quot;"); break;
+            case u'\'': entity = QLatin1StringView("&#39;"); break;
+            default: continue;
+        }
+        out.append(text.mid(from, i - from));
+        out.append(entity);
+        from = i + 1;
     }
-    brand += QStringLiteral(" <span style=\"color:") + facts.layoutColor + QStringLiteral("\">") +
-             PdfWordBookHtml::escape(facts.layoutTitle) + QStringLiteral("</span>");
-    const QString pageText = UiI18n::tr(QStringLiteral("pdf.word.count.andPageFormat"),
-                                        {facts.wordCount, facts.pageNumber, facts.pageCount});
-    return QStringLiteral("<header class=\"header\"><div><div class=\"brand\">") + brand +
-           QStringLiteral("</div><div class=\"url\">") + PdfWordBookHtml::escape(facts.origin) +
-           QStringLiteral("</div></div><div class=\"meta\"><div>") +
-           PdfWordBookHtml::escape(facts.corpusLabel) + QStringLiteral(" &gt;&gt; ") +
-           PdfWordBookHtml::escape(facts.chapterName) + QStringLiteral(" &gt;&gt; ") +
-           PdfWordBookHtml::escape(facts.sectionName) + QStringLiteral("</div><div>") +
-           PdfWordBookHtml::escape(pageText) + QStringLiteral("</div></div></header>");
+    out.append(text.mid(from));
 }
 
-QString longClass(bool longContent) {
-    return longContent ? QStringLiteral(" long-content") : QString();
+// Texts escaped one after the other, `separator` between them.
+void appendEscapedJoined(QString& out, std::initializer_list<QStringView> texts,
+                         QLatin1StringView separator) {
+    bool first = true;
+    for (const QStringView text : texts) {
+        if (!std::exchange(first, false)) {
+            out += separator;
+        }
+        appendEscaped(out, text);
+    }
 }
 
-const QString kCheckCell = QStringLiteral("<td class=\"check\"><span class=\"box\"></span></td>");
+// Every page's header but for its page text, written once for the whole book: the markup before
+// that text and after it.
+struct HeaderParts {
+    QString before;
+    QString after;
+};
 
-QString dictationTable(const QList<WordData>& words, int firstNumber) {
+HeaderParts headerParts(const HeaderFacts& facts) {
+    const QStringList palette = PdfWordBookHtml::brandPalette();
+    HeaderParts parts;
+    QString& out = parts.before;
+    out += QLatin1StringView("<header class=\"header\"><div><div class=\"brand\">");
+    for (qsizetype i = 0; i < facts.brand.size(); ++i) {
+        out += QLatin1StringView("<span style=\"color:");
+        out += palette.at(i % palette.size());
+        out += QLatin1StringView("\">");
+        appendEscaped(out, QStringView(facts.brand).mid(i, 1));
+        out += QLatin1StringView("</span>");
+    }
+    out += QLatin1StringView(" <span style=\"color:");
+    out += facts.layoutColor;
+    out += QLatin1StringView("\">");
+    appendEscaped(out, facts.layoutTitle);
+    out += QLatin1StringView("</span></div><div class=\"url\">");
+    appendEscaped(out, facts.origin);
+    out += QLatin1StringView("</div></div><div class=\"meta\"><div>");
+    appendEscapedJoined(out, {facts.corpusLabel, facts.chapterName, facts.sectionName},
+                        QLatin1StringView(" &gt;&gt; "));
+    out += QLatin1StringView("</div><div>");
+    parts.after = QStringLiteral("</div></div></header>");
+    return parts;
+}
+
+void appendHeader(QString& out, const HeaderParts& parts, const HeaderFacts& facts,
+                  int pageNumber) {
+    out += parts.before;
+    appendEscaped(out, UiI18n::tr(QStringLiteral("pdf.word.count.andPageFormat"),
+                                  {facts.wordCount, pageNumber, facts.pageCount}));
+    out += parts.after;
+}
+
+QLatin1StringView longClass(bool longContent) {
+    return longContent ? QLatin1StringView(" long-content") : QLatin1StringView();
+}
+
+constexpr QLatin1StringView kCheckCell("<td class=\"check\"><span class=\"box\"></span></td>");
+
+// Words [begin, end) of the whole list: the words of one page.
+struct WordRange {
+    qsizetype begin = 0;
+    qsizetype end = 0;
+};
+
+QString dictationTableHead() {
     QString html = QStringLiteral("<table class=\"dictation\"><colgroup>");
     for (const char* column :
          {"no", "word", "entry", "check", "entry", "check", "entry", "check"}) {
-        html += QStringLiteral("<col class=\"") + QLatin1String(column) + QStringLiteral("\">");
+        html += QLatin1StringView("<col class=\"");
+        html += QLatin1StringView(column);
+        html += QLatin1StringView("\">");
     }
-    const auto heading = [](const char* key) {
-        return PdfWordBookHtml::escape(UiI18n::tr(QLatin1String(key)));
+    const auto heading = [&html](const char* key) {
+        appendEscaped(html, UiI18n::tr(QLatin1String(key)));
     };
-    html += QStringLiteral("</colgroup><thead><tr><th class=\"no\">") +
-            heading("common.table.index") + QStringLiteral("</th><th>") + heading("word.label") +
-            QStringLiteral("</th><th>") + heading("pdfWordBook.preview.meaningWord") +
-            QStringLiteral("</th><th></th><th>") + heading("pdfWordBook.preview.wordMeaning") +
-            QStringLiteral("</th><th></th><th>") + heading("pdfWordBook.preview.meaningWord") +
-            QStringLiteral("</th><th></th></tr></thead><tbody>");
-    for (qsizetype i = 0; i < words.size(); ++i) {
-        const WordData& word = words.at(i);
-        const QString extra = longClass(Metrics::isLongContent(word));
-        html += QStringLiteral("<tr><td class=\"no\">") + QString::number(firstNumber + i + 1) +
-                QStringLiteral(
-                    "</td><td class=\"word\"><div class=\"word-main-row\">"
-                    "<div class=\"word-main") +
-                extra + QStringLiteral("\">") + PdfWordBookHtml::escape(word.word) +
-                QStringLiteral("</div></div>");
-        if (!jsTrim(word.phonetic).isEmpty()) {
-            html += QStringLiteral("<div class=\"phonetic-small") + extra + QStringLiteral("\">") +
-                    PdfWordBookHtml::escape(Metrics::displayPhonetic(word.phonetic)) +
-                    QStringLiteral("</div>");
-        }
-        html += QStringLiteral("</td><td class=\"entry\"></td>") + kCheckCell +
-                QStringLiteral("<td class=\"entry\"></td>") + kCheckCell +
-                QStringLiteral("<td class=\"entry") + extra + QStringLiteral("\">") +
-                PdfWordBookHtml::escape(Metrics::normalizedMeaning(word.transStr)) +
-                QStringLiteral("</td>") + kCheckCell + QStringLiteral("</tr>");
-    }
-    return html + QStringLiteral("</tbody></table>");
+    html += QLatin1StringView("</colgroup><thead><tr><th class=\"no\">");
+    heading("common.table.index");
+    html += QLatin1StringView("</th><th>");
+    heading("word.label");
+    html += QLatin1StringView("</th><th>");
+    heading("pdfWordBook.preview.meaningWord");
+    html += QLatin1StringView("</th><th></th><th>");
+    heading("pdfWordBook.preview.wordMeaning");
+    html += QLatin1StringView("</th><th></th><th>");
+    heading("pdfWordBook.preview.meaningWord");
+    html += QLatin1StringView("</th><th></th></tr></thead><tbody>");
+    return html;
 }
 
-QString cardColumn(const QList<PdfWordBookCardEntry>& entries) {
-    const QStringList palette = PdfWordBookHtml::cardPalette();
-    QString html = QStringLiteral("<div class=\"card-column\">");
-    for (const PdfWordBookCardEntry& entry : entries) {
-        const bool longContent = Metrics::isLongContent(entry.word);
-        const QString extra = longClass(longContent);
-        const QString title = PdfWordBookHtml::mm(Metrics::cardTitlePoints(entry.word));
-        const QString size =
-            longContent ? QStringLiteral("font-size:calc(") + title + QStringLiteral(" - 2px)")
-                        : QStringLiteral("font-size:") + title;
-        html += QStringLiteral("<article class=\"card") + extra +
-                QStringLiteral("\" style=\"background:") +
-                palette.at(entry.index % palette.size()) +
-                QStringLiteral("\"><div class=\"card-word-row\"><div class=\"card-word") + extra +
-                QStringLiteral("\" style=\"") + size + QStringLiteral("\">") +
-                PdfWordBookHtml::escape(entry.word.word) + QStringLiteral("</div></div>");
-        if (!jsTrim(entry.word.phonetic).isEmpty()) {
-            html += QStringLiteral("<div class=\"card-phonetic\">") +
-                    PdfWordBookHtml::escape(Metrics::displayPhonetic(entry.word.phonetic)) +
-                    QStringLiteral("</div>");
+void appendDictationTable(QString& html, const QString& head, const QList<WordData>& words,
+                          const std::vector<WordTexts>& texts, WordRange range) {
+    html += head;
+    for (qsizetype i = range.begin; i < range.end; ++i) {
+        const WordData& word = words.at(i);
+        const WordTexts& shown = texts[std::size_t(i)];
+        const QLatin1StringView extra = longClass(shown.longContent);
+        html += QLatin1StringView("<tr><td class=\"no\">");
+        html += QString::number(i + 1);
+        html += QLatin1StringView(
+            "</td><td class=\"word\"><div class=\"word-main-row\"><div class=\"word-main");
+        html += extra;
+        html += QLatin1StringView("\">");
+        appendEscaped(html, word.word);
+        html += QLatin1StringView("</div></div>");
+        if (!jsIsBlank(word.phonetic)) {
+            html += QLatin1StringView("<div class=\"phonetic-small");
+            html += extra;
+            html += QLatin1StringView("\">");
+            appendEscaped(html, shown.phonetic);
+            html += QLatin1StringView("</div>");
         }
-        html += QStringLiteral("<div class=\"card-meaning\">") +
-                PdfWordBookHtml::escape(Metrics::normalizedMeaning(entry.word.transStr)) +
-                QStringLiteral("</div><div class=\"card-no\">") + QString::number(entry.index + 1) +
-                QStringLiteral("</div></article>");
+        html += QLatin1StringView("</td><td class=\"entry\"></td>");
+        html += kCheckCell;
+        html += QLatin1StringView("<td class=\"entry\"></td>");
+        html += kCheckCell;
+        html += QLatin1StringView("<td class=\"entry");
+        html += extra;
+        html += QLatin1StringView("\">");
+        appendEscaped(html, shown.meaning);
+        html += QLatin1StringView("</td>");
+        html += kCheckCell;
+        html += QLatin1StringView("</tr>");
     }
-    return html + QStringLiteral("</div>");
+    html += QLatin1StringView("</tbody></table>");
+}
+
+// One column of a card page: every second word of the page's range from `first`.
+void appendCardColumn(QString& html, const QStringList& palette, const QList<WordData>& words,
+                      const std::vector<WordTexts>& texts, qsizetype first, qsizetype end) {
+    html += QLatin1StringView("<div class=\"card-column\">");
+    for (qsizetype i = first; i < end; i += 2) {
+        const WordData& word = words.at(i);
+        const WordTexts& shown = texts[std::size_t(i)];
+        const bool longContent = shown.longContent;
+        const QLatin1StringView extra = longClass(longContent);
+        html += QLatin1StringView("<article class=\"card");
+        html += extra;
+        html += QLatin1StringView("\" style=\"background:");
+        html += palette.at(i % palette.size());
+        html += QLatin1StringView("\"><div class=\"card-word-row\"><div class=\"card-word");
+        html += extra;
+        html += QLatin1StringView("\" style=\"");
+        html += longContent ? QLatin1StringView("font-size:calc(")
+                            : QLatin1StringView("font-size:");
+        html += PdfWordBookHtml::mm(Metrics::cardTitlePoints(word));
+        if (longContent) {
+            html += QLatin1StringView(" - 2px)");
+        }
+        html += QLatin1StringView("\">");
+        appendEscaped(html, word.word);
+        html += QLatin1StringView("</div></div>");
+        if (!jsIsBlank(word.phonetic)) {
+            html += QLatin1StringView("<div class=\"card-phonetic\">");
+            appendEscaped(html, shown.phonetic);
+            html += QLatin1StringView("</div>");
+        }
+        html += QLatin1StringView("<div class=\"card-meaning\">");
+        appendEscaped(html, shown.meaning);
+        html += QLatin1StringView("</div><div class=\"card-no\">");
+        html += QString::number(i + 1);
+        html += QLatin1StringView("</div></article>");
+    }
+    html += QLatin1StringView("</div>");
+}
+
+// The table's pages: a page ends before the row that would pass its height or its row count.
+QList<WordRange> dictationTablePageRanges(const QList<WordData>& words,
+                                          const std::vector<WordTexts>& texts) {
+    QList<WordRange> pages;
+    qsizetype begin = 0;
+    double used = PdfWordBookHtml::kTableHeadingMm;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const double height = dictationRowHeightMm(words.at(i), texts[std::size_t(i)]);
+        if (i > begin && (i - begin >= PdfWordBookHtml::kMaxTableRowsPerPage ||
+                          used + height > PdfWordBookHtml::kTablePageHeightMm)) {
+            pages.append({begin, i});
+            begin = i;
+            used = PdfWordBookHtml::kTableHeadingMm;
+        }
+        used += height;
+    }
+    if (begin < words.size() || pages.isEmpty()) {
+        pages.append({begin, words.size()});
+    }
+    return pages;
+}
+
+// The card pages: rows of two words side by side, a page ending before the row that would pass
+// the card area.
+QList<WordRange> cardPageRanges(const QList<WordData>& words,
+                                const std::vector<WordTexts>& texts) {
+    QList<WordRange> pages;
+    qsizetype begin = 0;
+    double used = 0;
+    for (qsizetype i = 0; i < words.size(); i += 2) {
+        const double leftHeight = cardHeightMm(words.at(i), texts[std::size_t(i)]);
+        const double rightHeight =
+            i + 1 < words.size() ? cardHeightMm(words.at(i + 1), texts[std::size_t(i + 1)]) : 0;
+        const double rowHeight = std::max(leftHeight, rightHeight);
+        if (i > begin && used + PdfWordBookHtml::kCardRowGapMm + rowHeight >
+                             PdfWordBookHtml::kCardAreaHeightMm) {
+            pages.append({begin, i});
+            begin = i;
+            used = 0;
+        }
+        used += rowHeight + (i == begin ? 0 : PdfWordBookHtml::kCardRowGapMm);
+    }
+    if (begin < words.size() || pages.isEmpty()) {
+        pages.append({begin, words.size()});
+    }
+    return pages;
 }
 
 }  // namespace
 
 QString PdfWordBookHtml::escape(const QString& text) {
-    QString escaped = text;
-    escaped.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
-    escaped.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
-    escaped.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
-    escaped.replace(QLatin1Char('"'), QStringLiteral("&quot;"));
-    escaped.replace(QLatin1Char('\''), QStringLiteral("&#39;"));
+    QString escaped;
+    appendEscaped(escaped, text);
     return escaped;
 }
 
@@ -273,141 +477,88 @@ QStringList PdfWordBookHtml::cardPalette() {
 }
 
 double PdfWordBookHtml::estimateDictationRowHeightMm(const WordData& word) {
-    const double a = htmlFontMm(word, AppFontSizes::scaled(4));
-    const double b = htmlFontMm(word, AppFontSizes::scaled(3));
-    const QString phonetic = Metrics::displayPhonetic(word.phonetic);
-    const int wordLines = Metrics::lineCount(word.word, a, 29.8);
-    const int phoneticLines = phonetic.isEmpty() ? 0 : Metrics::lineCount(phonetic, b, 29.8);
-    const int meaningLines = Metrics::lineCount(Metrics::normalizedMeaning(word.transStr), a, 31.9);
-    double wordColumn = wordLines * a * 1.2 + 3.2;
-    if (phoneticLines > 0) {
-        wordColumn += phoneticLines * b * 1.2 + 0.8;
-    }
-    const double meaningColumn = meaningLines * a * 1.35 + 3.2;
-    const double slack = Metrics::isLongContent(word) ? 1.0 : 0.5;
-    return std::max(std::max(wordColumn, meaningColumn) + slack, 15.0);
+    return dictationRowHeightMm(word, textsOf(word));
 }
 
 double PdfWordBookHtml::estimateCardHeightMm(const WordData& word) {
-    const double a = htmlFontMm(word, Metrics::cardTitlePoints(word));
-    const double b = htmlFontMm(word, AppFontSizes::scaled(4));
-    const QString phonetic = Metrics::displayPhonetic(word.phonetic);
-    const int wordLines = Metrics::lineCount(word.word, a, 68);
-    const int phoneticLines = phonetic.isEmpty() ? 0 : Metrics::lineCount(phonetic, b, 77);
-    const int meaningLines = Metrics::lineCount(Metrics::normalizedMeaning(word.transStr), b, 77);
-    double height = wordLines * a * 1.15 + 8;
-    if (phoneticLines > 0) {
-        height += phoneticLines * b * 1.2 + 1.5;
-    }
-    height += 2 + meaningLines * b * 1.35;
-    return height + (Metrics::isLongContent(word) ? 1.0 : 0.5);
+    return cardHeightMm(word, textsOf(word));
 }
 
 QList<QList<WordData>> PdfWordBookHtml::paginateDictationTablePages(const QList<WordData>& words) {
     QList<QList<WordData>> pages;
-    QList<WordData> current;
-    double used = kTableHeadingMm;
-    for (const WordData& word : words) {
-        const double height = estimateDictationRowHeightMm(word);
-        if (!current.isEmpty() &&
-            (current.size() >= kMaxTableRowsPerPage || used + height > kTablePageHeightMm)) {
-            pages.append(current);
-            current.clear();
-            used = kTableHeadingMm;
-        }
-        current.append(word);
-        used += height;
-    }
-    if (!current.isEmpty() || pages.isEmpty()) {
-        pages.append(current);
+    for (const WordRange range : dictationTablePageRanges(words, textsOf(words))) {
+        pages.append(words.mid(range.begin, range.end - range.begin));
     }
     return pages;
 }
 
 QList<PdfWordBookCardPage> PdfWordBookHtml::paginateCardPages(const QList<WordData>& words) {
     QList<PdfWordBookCardPage> pages;
-    PdfWordBookCardPage page;
-    double used = 0;
-    const auto finish = [&] {
-        if (page.left.isEmpty() && page.right.isEmpty()) {
-            return;
+    for (const WordRange range : cardPageRanges(words, textsOf(words))) {
+        PdfWordBookCardPage page;
+        for (qsizetype i = range.begin; i < range.end; ++i) {
+            (i % 2 == range.begin % 2 ? page.left : page.right)
+                .append(PdfWordBookCardEntry{words.at(i), static_cast<int>(i)});
         }
         pages.append(page);
-        page = {};
-        used = 0;
-    };
-    for (qsizetype i = 0; i < words.size(); i += 2) {
-        const PdfWordBookCardEntry left{words.at(i), static_cast<int>(i)};
-        const double leftHeight = estimateCardHeightMm(left.word);
-        std::optional<PdfWordBookCardEntry> right;
-        double rightHeight = 0;
-        if (i + 1 < words.size()) {
-            right = PdfWordBookCardEntry{words.at(i + 1), static_cast<int>(i + 1)};
-            rightHeight = estimateCardHeightMm(right->word);
-        }
-        const double rowHeight = std::max(leftHeight, rightHeight);
-        if (!page.left.isEmpty() && used + kCardRowGapMm + rowHeight > kCardAreaHeightMm) {
-            finish();
-        }
-        page.left.append(left);
-        if (right) {
-            page.right.append(*right);
-        }
-        used += rowHeight + (page.left.size() == 1 ? 0 : kCardRowGapMm);
-    }
-    finish();
-    if (pages.isEmpty()) {
-        pages.append(PdfWordBookCardPage{});
     }
     return pages;
 }
 
 QString PdfWordBookHtml::build(const Inputs& inputs) {
     const bool table = inputs.layout == PdfWordBookLayout::dictationTable;
-    const QList<QList<WordData>> tablePages =
-        table ? paginateDictationTablePages(inputs.words) : QList<QList<WordData>>{};
-    const QList<PdfWordBookCardPage> cardPages =
-        table ? QList<PdfWordBookCardPage>{} : paginateCardPages(inputs.words);
-    const int pageCount = static_cast<int>(table ? tablePages.size() : cardPages.size());
+    // Pages are ranges of the word list, written straight into one document: no page copies the
+    // words, no fragment is built apart and joined.
+    const std::vector<WordTexts> texts = textsOf(inputs.words);
+    const QList<WordRange> pages = table ? dictationTablePageRanges(inputs.words, texts)
+                                         : cardPageRanges(inputs.words, texts);
+    const int pageCount = static_cast<int>(pages.size());
     const QString trimmedBrand = jsTrim(inputs.brandName);
     const QString brand = trimmedBrand.isEmpty() ? QStringLiteral("Corvanta") : trimmedBrand;
     const QString color = layoutColor(inputs.layout);
     const QString title = layoutTitle(inputs.layout);
-    const QString documentTitle = escape(brand) + QStringLiteral(" - ") +
-                                  escape(inputs.corpusLabel) + QLatin1Char('_') +
-                                  escape(inputs.chapterName) + QLatin1Char('_') +
-                                  escape(inputs.sectionName) + QLatin1Char('_') + escape(title);
-    QString html = QStringLiteral(
-                       "<!doctype html><html lang=\"zh-CN\"><head><meta charset=\"utf-8\">"
-                       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1.0, "
-                       "user-scalable=yes\"><title>") +
-                   documentTitle +
-                   QStringLiteral(
-                       "</title><script>if(/Android/i.test(navigator.userAgent)){"
-                       "document.documentElement.classList.add('is-android');}</script><style>") +
-                   styleSheet(color, colorToHex(inputs.primaryColor)) +
-                   QStringLiteral("</style></head><body>");
-    HeaderFacts facts{
-        color, brand, inputs.chapterName, inputs.corpusLabel, pageCount, 1, title,
+    QString html;
+    // About what a row or a card takes, so that the document grows a few times at most.
+    html.reserve(16384 + inputs.words.size() * (table ? 560 : 400));
+    html += QLatin1StringView(
+        "<!doctype html><html lang=\"zh-CN\"><head><meta charset=\"utf-8\">"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1.0, "
+        "user-scalable=yes\"><title>");
+    appendEscaped(html, brand);
+    html += QLatin1StringView(" - ");
+    appendEscapedJoined(html, {inputs.corpusLabel, inputs.chapterName, inputs.sectionName, title},
+                        QLatin1StringView("_"));
+    html += QLatin1StringView(
+        "</title><script>if(/Android/i.test(navigator.userAgent)){"
+        "document.documentElement.classList.add('is-android');}</script><style>");
+    html += styleSheet(color, colorToHex(inputs.primaryColor));
+    html += QLatin1StringView("</style></head><body>");
+    const HeaderFacts facts{
+        color, brand, inputs.chapterName, inputs.corpusLabel, pageCount, title,
         inputs.sectionName, static_cast<int>(inputs.words.size()),
         // A sheet handed round shows no address of a local server.
         shownWebOrigin(inputs.webAppOrigin.value_or(AppConfig::current().webAppOrigin))};
-    int numbered = 0;
+    const HeaderParts header = headerParts(facts);
+    const QString tableHead = table ? dictationTableHead() : QString();
+    const QStringList palette = table ? QStringList() : cardPalette();
     for (int page = 0; page < pageCount; ++page) {
-        facts.pageNumber = page + 1;
-        html += table ? QStringLiteral("<section class=\"page\" data-layout=\"dictation-table\">")
-                      : QStringLiteral("<section class=\"page\">");
-        html += header(facts);
+        const WordRange range = pages.at(page);
+        html += table
+                    ? QLatin1StringView("<section class=\"page\" data-layout=\"dictation-table\">")
+                    : QLatin1StringView("<section class=\"page\">");
+        appendHeader(html, header, facts, page + 1);
         if (table) {
-            html += dictationTable(tablePages.at(page), numbered);
-            numbered += static_cast<int>(tablePages.at(page).size());
+            appendDictationTable(html, tableHead, inputs.words, texts, range);
         } else {
-            html += QStringLiteral("<div class=\"cards\">") + cardColumn(cardPages.at(page).left) +
-                    cardColumn(cardPages.at(page).right) + QStringLiteral("</div>");
+            html += QLatin1StringView("<div class=\"cards\">");
+            appendCardColumn(html, palette, inputs.words, texts, range.begin, range.end);
+            appendCardColumn(html, palette, inputs.words, texts, range.begin + 1, range.end);
+            html += QLatin1StringView("</div>");
         }
-        html += QStringLiteral("</section>");
+        html += QLatin1StringView("</section>");
     }
-    return html + QStringLiteral("</body></html>");
+    html += QLatin1StringView("</body></html>");
+    return html;
 }
 
 QString pdfWordBookBrandNameForLanguage(const QString& languageCode) {

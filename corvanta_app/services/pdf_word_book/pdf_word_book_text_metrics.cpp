@@ -27,9 +27,16 @@ void forEachCodePoint(const QString& text, Visit visit) {
 }  // namespace
 
 int PdfWordBookTextMetrics::codePointCount(const QString& text) {
-    int count = 0;
-    forEachCodePoint(text, [&count](char32_t) { ++count; });
-    return count;
+    // Every unit but the second of each pair: a book counts several texts of each word.
+    const qsizetype size = text.size();
+    qsizetype count = size;
+    for (qsizetype i = 0; i + 1 < size; ++i) {
+        if (text.at(i).isHighSurrogate() && text.at(i + 1).isLowSurrogate()) {
+            --count;
+            ++i;
+        }
+    }
+    return static_cast<int>(count);
 }
 
 double PdfWordBookTextMetrics::textUnits(const QString& text) {
@@ -61,13 +68,29 @@ double PdfWordBookTextMetrics::effectivePoints(const WordData& word, double poin
 }
 
 QString PdfWordBookTextMetrics::displayPhonetic(const QString& text) {
-    QString inner = jsTrim(text);
-    inner.replace(QLatin1Char('/'), QLatin1Char(' '));
-    inner = jsTrim(inner);
-    if (inner.isEmpty()) {
+    // The slashes the learner wrote become spaces, the ends are trimmed of both, and the text is
+    // written once: a book does this for every word.
+    const auto edge = [](QChar ch) { return ch == u'/' || isJsWhiteSpace(ch.unicode()); };
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && edge(text.at(begin))) {
+        ++begin;
+    }
+    while (end > begin && edge(text.at(end - 1))) {
+        --end;
+    }
+    if (begin == end) {
         return {};
     }
-    return QStringLiteral("/ ") + inner + QStringLiteral(" /");
+    QString shown;
+    shown.reserve(end - begin + 4);
+    shown += QLatin1StringView("/ ");
+    for (qsizetype i = begin; i < end; ++i) {
+        const QChar ch = text.at(i);
+        shown += ch == u'/' ? QChar(u' ') : ch;
+    }
+    shown += QLatin1StringView(" /");
+    return shown;
 }
 
 QString PdfWordBookTextMetrics::normalizedMeaning(const QString& text) {

@@ -2,10 +2,12 @@
 
 #include "l10n/uii18n.h"
 #include "services/network/network_errors.h"
+#include "services/utils/js_trimmed.h"
 #include "services/utils/text_semantics.h"
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <chrono>
@@ -67,11 +69,20 @@ bool isFieldSpace(QChar ch, QChar separator) {
     return ch != separator && (ch == u' ' || ch == u'\t' || ch == QChar(0x3000));
 }
 
+// The fields of one line, as views of the line: only a quoted field holding a doubled quote is
+// written out, into `unquoted`, which the views then point into.
+struct Fields {
+    QVarLengthArray<QStringView, 8> views;
+    QStringList unquoted;
+
+    qsizetype size() const { return views.size(); }
+    QStringView operator[](qsizetype i) const { return views[i]; }
+};
+
 // The fields between separators; a field that opens with a double quote and closes with one
 // just before a separator (or the end) is read without its quotes, a doubled quote inside it
 // standing for one. Any other field is kept as written, untrimmed.
-std::vector<QString> splitFields(QStringView text, QChar separator) {
-    std::vector<QString> fields;
+void splitFields(QStringView text, QChar separator, Fields& fields) {
     const qsizetype size = text.size();
     qsizetype at = 0;
     while (true) {
@@ -80,13 +91,13 @@ std::vector<QString> splitFields(QStringView text, QChar separator) {
             ++open;
         }
         if (open < size && text[open] == u'"') {
-            QString value;
             qsizetype k = open + 1;
             bool closed = false;
+            bool doubled = false;
             while (k < size) {
                 if (text[k] == u'"') {
                     if (k + 1 < size && text[k + 1] == u'"') {
-                        value += u'"';
+                        doubled = true;
                         k += 2;
                         continue;
                     }
@@ -94,16 +105,23 @@ std::vector<QString> splitFields(QStringView text, QChar separator) {
                     ++k;
                     break;
                 }
-                value += text[k++];
+                ++k;
             }
             qsizetype after = k;
             while (after < size && isFieldSpace(text[after], separator)) {
                 ++after;
             }
             if (closed && (after == size || text[after] == separator)) {
-                fields.push_back(std::move(value));
+                const QStringView inside = text.mid(open + 1, k - 1 - (open + 1));
+                if (doubled) {
+                    fields.unquoted.append(inside.toString().replace(QStringLiteral("\"\""),
+                                                                     QStringLiteral("\"")));
+                    fields.views.append(fields.unquoted.constLast());
+                } else {
+                    fields.views.append(inside);
+                }
                 if (after == size) {
-                    return fields;
+                    return;
                 }
                 at = after + 1;
                 continue;
@@ -111,16 +129,16 @@ std::vector<QString> splitFields(QStringView text, QChar separator) {
         }
         const qsizetype end = text.indexOf(separator, at);
         if (end < 0) {
-            fields.push_back(text.mid(at).toString());
-            return fields;
+            fields.views.append(text.mid(at));
+            return;
         }
-        fields.push_back(text.mid(at, end - at).toString());
+        fields.views.append(text.mid(at, end - at));
         at = end + 1;
     }
 }
 
 // "- ", "* ", "+ ", "• ", "1. " or "1) ", with an optional task box: the item's text after it.
-QString withoutListMarker(const QString& text, bool* wasItem) {
+QStringView withoutListMarker(QStringView text, bool* wasItem) {
     static const QRegularExpression marker(
         QStringLiteral("^(?:[-*+\u2022]|[0-9]{1,4}[.)])\\s+(?:\\[[ xX]\\]\\s+)?"));
     const QChar first = text.isEmpty() ? QChar() : text.front();
@@ -135,48 +153,46 @@ QString withoutListMarker(const QString& text, bool* wasItem) {
 }
 
 // A Markdown table's row without its outer bars, or none when the line is not one.
-std::optional<QString> tableRowCells(const QString& text) {
+std::optional<QStringView> tableRowCells(QStringView text) {
     if (text.size() < 2 || !text.startsWith(u'|')) {
         return std::nullopt;
     }
-    QString cells = text.mid(1);
+    QStringView cells = text.mid(1);
     if (cells.endsWith(u'|')) {
         cells.chop(1);
     }
     return cells;
 }
 
-bool isTableRule(const std::vector<QString>& cells) {
+bool isTableRule(const Fields& cells) {
     static const QRegularExpression rule(QStringLiteral("^\\s*:?-+:?\\s*$"));
-    return std::all_of(cells.begin(), cells.end(),
-                       [](const QString& cell) { return rule.match(cell).hasMatch(); });
+    return std::all_of(cells.views.begin(), cells.views.end(),
+                       [](QStringView cell) { return rule.match(cell).hasMatch(); });
 }
 
 struct LineFields {
-    std::vector<QString> fields;
+    Fields fields;
     QChar separator;
     bool listItem = false;
     bool tableRule = false;
 };
 
-LineFields lineFields(const QString& line) {
-    LineFields out;
-    QString text = jsTrim(line);
-    if (const std::optional<QString> cells = tableRowCells(text)) {
+void readLineFields(QStringView line, LineFields& out) {
+    QStringView text = jsTrimmed(line);
+    if (const std::optional<QStringView> cells = tableRowCells(text)) {
         out.separator = u'|';
-        out.fields = splitFields(*cells, out.separator);
+        splitFields(*cells, out.separator, out.fields);
         out.tableRule = isTableRule(out.fields);
-        return out;
+        return;
     }
     text = withoutListMarker(text, &out.listItem);
     out.separator = text.contains(u'\t') ? QChar(u'\t') : QChar(u',');
-    out.fields = splitFields(text, out.separator);
-    return out;
+    splitFields(text, out.separator, out.fields);
 }
 
 enum class ColumnRole { Word, Phonetic, Meaning, Other };
 
-std::optional<ColumnRole> columnRole(const QString& field) {
+std::optional<ColumnRole> columnRole(QStringView field) {
     static const QHash<QString, ColumnRole> names = [] {
         QHash<QString, ColumnRole> table;
         const auto add = [&table](ColumnRole role, std::initializer_list<const char16_t*> keys) {
@@ -197,19 +213,20 @@ std::optional<ColumnRole> columnRole(const QString& field) {
              u"no", u"no.", u"例句", u"备注", u"備註", u"标签", u"標籤", u"序号", u"序號"});
         return table;
     }();
-    const auto found = names.constFind(jsTrim(field).toLower());
+    const auto found = names.constFind(jsTrimmed(field).toString().toLower());
     if (found == names.constEnd()) {
         return std::nullopt;
     }
     return *found;
 }
 
-QString fieldAt(const std::vector<QString>& fields, int index) {
-    return index >= 0 && index < int(fields.size()) ? jsTrim(fields[index]) : QString();
+QString fieldAt(const Fields& fields, int index) {
+    return index >= 0 && index < int(fields.size()) ? jsTrimmed(fields[index]).toString()
+                                                    : QString();
 }
 
 // A list item written "word - meaning" or "word: meaning".
-BatchVocabularyLine splitListItem(const QString& item) {
+BatchVocabularyLine splitListItem(QStringView item) {
     static const QStringList separators = {QStringLiteral(" - "),      QStringLiteral(" \u2013 "),
                                            QStringLiteral(" \u2014 "), QStringLiteral(": "),
                                            QStringLiteral("\uFF1A"),   QStringLiteral(" = ")};
@@ -224,12 +241,84 @@ BatchVocabularyLine splitListItem(const QString& item) {
     }
     BatchVocabularyLine parsed;
     if (best < 0) {
-        parsed.word = jsTrim(item);
+        parsed.word = jsTrimmed(item).toString();
         return parsed;
     }
-    parsed.word = jsTrim(item.left(best));
-    parsed.meaning = jsTrim(item.mid(best + length));
+    parsed.word = jsTrimmed(item.left(best)).toString();
+    parsed.meaning = jsTrimmed(item.mid(best + length)).toString();
     return parsed;
+}
+
+BatchVocabularyLine readWordLine(QStringView line, const BatchVocabularyColumns* columns) {
+    LineFields read;
+    readLineFields(line, read);
+    BatchVocabularyLine parsed;
+    if (read.tableRule) {
+        return parsed;
+    }
+    const Fields& fields = read.fields;
+    if (columns) {
+        parsed.word = fieldAt(fields, columns->word);
+        parsed.phonetic = fieldAt(fields, columns->phonetic);
+        parsed.meaning = fieldAt(fields, columns->meaning);
+        return parsed;
+    }
+    if (fields.size() == 1) {
+        if (read.listItem) {
+            return splitListItem(fields[0]);
+        }
+        parsed.word = jsTrimmed(fields[0]).toString();
+        return parsed;
+    }
+    parsed.word = jsTrimmed(fields[0]).toString();
+    if (fields.size() == 2) {
+        parsed.meaning = jsTrimmed(fields[1]).toString();
+        return parsed;
+    }
+    parsed.phonetic = jsTrimmed(fields[1]).toString();
+    if (fields.size() == 3) {
+        parsed.meaning = jsTrimmed(fields[2]).toString();
+        return parsed;
+    }
+    // Further separators belong to the meaning.
+    QString meaning = fields[2].toString();
+    for (qsizetype i = 3; i < fields.size(); ++i) {
+        meaning += read.separator;
+        meaning += fields[i];
+    }
+    parsed.meaning = jsTrim(meaning);
+    return parsed;
+}
+
+std::optional<BatchVocabularyColumns> readColumnNames(QStringView line) {
+    LineFields read;
+    readLineFields(line, read);
+    if (read.fields.size() < 2 || read.tableRule) {
+        return std::nullopt;
+    }
+    BatchVocabularyColumns columns;
+    columns.word = -1;
+    for (int i = 0; i < int(read.fields.size()); ++i) {
+        const std::optional<ColumnRole> role = columnRole(read.fields[i]);
+        if (!role) {
+            return std::nullopt;
+        }
+        int* slot = *role == ColumnRole::Word       ? &columns.word
+                    : *role == ColumnRole::Phonetic ? &columns.phonetic
+                    : *role == ColumnRole::Meaning  ? &columns.meaning
+                                                    : nullptr;
+        if (slot) {
+            // A role named twice is a word list that happens to hold such words.
+            if (*slot >= 0) {
+                return std::nullopt;
+            }
+            *slot = i;
+        }
+    }
+    if (columns.word < 0 || (columns.phonetic < 0 && columns.meaning < 0)) {
+        return std::nullopt;
+    }
+    return columns;
 }
 
 using Preview = BatchVocabularyLinePreview;
@@ -237,25 +326,26 @@ using Preview = BatchVocabularyLinePreview;
 class ParseRun {
 public:
     ParseRun(QString defaultName, const VocabularyLanguage& language, bool sentenceMode,
-             qint64 nowMicros)
+             qint64 nowMicros, bool previews)
         : m_defaultName(std::move(defaultName)),
           m_dictionaryName(language.id()),
           m_sentenceMode(sentenceMode),
+          m_previews(previews),
           m_nowMicros(nowMicros) {
         m_chapters.push_back(ChapterBuilder{m_defaultName, {}});
     }
 
     // What the line was read as; none for a blank line or a speaker label.
-    std::optional<Preview> line(const QString& rawLine) {
-        const QString text = jsTrim(rawLine);
+    std::optional<Preview> line(QStringView rawLine) {
+        const QStringView text = jsTrimmed(rawLine);
         // "#" anywhere makes a header: the format's rule, so a word holding one cannot be a word.
-        if (text.contains(QLatin1String("##"))) {
-            return sectionHeader(text);
+        if (const qsizetype hash = text.indexOf(u'#'); hash >= 0) {
+            return text.indexOf(QLatin1StringView("##"), hash) >= 0
+                       ? sectionHeader(text.toString())
+                       : chapterHeader(text.toString());
         }
-        if (text.contains(QLatin1Char('#'))) {
-            return chapterHeader(text);
-        }
-        if (text == QLatin1String("MAN:") || text == QLatin1String("WOMAN:") || text.isEmpty()) {
+        if (text == QLatin1StringView("MAN:") || text == QLatin1StringView("WOMAN:") ||
+            text.isEmpty()) {
             return std::nullopt;
         }
         Preview read = wordLine(text);
@@ -331,58 +421,69 @@ private:
         return headingRead(Preview::Kind::Chapter, title);
     }
 
-    Preview wordLine(const QString& text) {
+    // The preview of a word line is made only when asked for: an import throws it away.
+    Preview wordLine(QStringView text) {
         Preview read;
         if (m_sentenceMode) {
-            const QString sentence = jsTrim(withoutListMarker(text, nullptr));
+            const QString sentence = jsTrimmed(withoutListMarker(text, nullptr)).toString();
             if (m_pending) {
                 m_pending->trans = sentence;
                 read.kind = Preview::Kind::Translation;
-                read.word = m_pending->word;
-                read.meaning = sentence;
+                if (m_previews) {
+                    read.word = m_pending->word;
+                    read.meaning = sentence;
+                }
                 append(std::move(*m_pending));
                 m_pending.reset();
             } else {
                 read.kind = Preview::Kind::Sentence;
-                read.word = sentence;
+                if (m_previews) {
+                    read.word = sentence;
+                }
                 m_pending = newWord(sentence, {}, {});
             }
             return read;
         }
         // Only the first line under a heading can name the columns.
         if (std::exchange(m_columnNamesMayFollow, false)) {
-            if (std::optional<BatchVocabularyColumns> names = batchVocabularyColumnNames(text)) {
+            if (std::optional<BatchVocabularyColumns> names = readColumnNames(text)) {
                 m_columns = names;
                 read.kind = Preview::Kind::ColumnNames;
-                read.word = text;
+                read.word = text.toString();
                 return read;
             }
         }
-        const BatchVocabularyLine parsed =
-            parseBatchVocabularyLine(text, m_columns ? &*m_columns : nullptr);
-        read.word = parsed.word;
-        read.phonetic = parsed.phonetic;
-        read.meaning = parsed.meaning;
+        BatchVocabularyLine parsed = readWordLine(text, m_columns ? &*m_columns : nullptr);
         if (parsed.word.isEmpty()) {
             // The line as written: it gives no word, so nothing of it is split off.
-            read = Preview{};
             read.kind = Preview::Kind::Skipped;
-            read.word = text;
+            read.word = text.toString();
             return read;
         }
-        append(newWord(parsed.word, parsed.meaning, parsed.phonetic));
+        if (m_previews) {
+            read.word = parsed.word;
+            read.phonetic = parsed.phonetic;
+            read.meaning = parsed.meaning;
+        }
+        append(newWord(std::move(parsed.word), std::move(parsed.meaning),
+                       std::move(parsed.phonetic)));
         return read;
     }
 
-    PersonalWord newWord(const QString& word, const QString& trans, const QString& phonetic) const {
-        PersonalWord record(word);
-        record.trans = trans;
-        record.phonetic = phonetic;
+    PersonalWord newWord(QString word, QString trans, QString phonetic) const {
+        PersonalWord record(std::move(word));
+        record.trans = std::move(trans);
+        record.phonetic = std::move(phonetic);
         record.index = int(m_words.size()) + 1;
         return record;
     }
 
     void append(PersonalWord word) {
+        if (m_words.empty()) {
+            // A section's words are kept in one block (a stated size past a few thousand still
+            // grows as it fills).
+            m_words.reserve(std::size_t(std::min<qsizetype>(m_sectionSize, 4096)));
+        }
         // The position is taken when the word joins: a sentence may have waited over a cut.
         word.index = int(m_words.size()) + 1;
         m_words.push_back(std::move(word));
@@ -426,6 +527,7 @@ private:
     const QString m_defaultName;
     const QString m_dictionaryName;
     const bool m_sentenceMode;
+    const bool m_previews;
     const qint64 m_nowMicros;
 
     std::vector<ChapterBuilder> m_chapters;
@@ -446,74 +548,18 @@ private:
 
 BatchVocabularyLine parseBatchVocabularyLine(const QString& line,
                                              const BatchVocabularyColumns* columns) {
-    const LineFields read = lineFields(line);
-    BatchVocabularyLine parsed;
-    if (read.tableRule) {
-        return parsed;
-    }
-    const std::vector<QString>& fields = read.fields;
-    if (columns) {
-        parsed.word = fieldAt(fields, columns->word);
-        parsed.phonetic = fieldAt(fields, columns->phonetic);
-        parsed.meaning = fieldAt(fields, columns->meaning);
-        return parsed;
-    }
-    if (fields.size() == 1) {
-        if (read.listItem) {
-            return splitListItem(fields[0]);
-        }
-        parsed.word = jsTrim(fields[0]);
-        return parsed;
-    }
-    parsed.word = jsTrim(fields[0]);
-    if (fields.size() == 2) {
-        parsed.meaning = jsTrim(fields[1]);
-        return parsed;
-    }
-    parsed.phonetic = jsTrim(fields[1]);
-    // Further separators belong to the meaning.
-    QString meaning = fields[2];
-    for (std::size_t i = 3; i < fields.size(); ++i) {
-        meaning += read.separator + fields[i];
-    }
-    parsed.meaning = jsTrim(meaning);
-    return parsed;
+    return readWordLine(line, columns);
 }
 
 std::optional<BatchVocabularyColumns> batchVocabularyColumnNames(const QString& line) {
-    const LineFields read = lineFields(line);
-    if (read.fields.size() < 2 || read.tableRule) {
-        return std::nullopt;
-    }
-    BatchVocabularyColumns columns;
-    columns.word = -1;
-    for (int i = 0; i < int(read.fields.size()); ++i) {
-        const std::optional<ColumnRole> role = columnRole(read.fields[i]);
-        if (!role) {
-            return std::nullopt;
-        }
-        int* slot = *role == ColumnRole::Word       ? &columns.word
-                    : *role == ColumnRole::Phonetic ? &columns.phonetic
-                    : *role == ColumnRole::Meaning  ? &columns.meaning
-                                                    : nullptr;
-        if (slot) {
-            // A role named twice is a word list that happens to hold such words.
-            if (*slot >= 0) {
-                return std::nullopt;
-            }
-            *slot = i;
-        }
-    }
-    if (columns.word < 0 || (columns.phonetic < 0 && columns.meaning < 0)) {
-        return std::nullopt;
-    }
-    return columns;
+    return readColumnNames(line);
 }
 
 BatchVocabularyTextPreview previewBatchVocabularyText(const QString& text, bool sentenceMode,
                                                       int maxLines) {
     BatchVocabularyTextPreview preview;
-    ParseRun run(QStringLiteral("-"), vocabularyLanguages().front(), sentenceMode, 0);
+    ParseRun run(QStringLiteral("-"), vocabularyLanguages().front(), sentenceMode, 0,
+                 /*previews=*/true);
     const QStringView all(text);
     qsizetype at = 0;
     int number = 0;
@@ -527,7 +573,7 @@ BatchVocabularyTextPreview previewBatchVocabularyText(const QString& text, bool 
         if (int(preview.lines.size()) < maxLines) {
             QString line = raw.toString();
             line.replace(QChar(0x2019), QLatin1Char('\''));
-            if (std::optional<BatchVocabularyLinePreview> read = run.line(line)) {
+            if (std::optional<BatchVocabularyLinePreview> read = run.line(QStringView(line))) {
                 read->lineNumber = number;
                 preview.lines.push_back(std::move(*read));
             }
@@ -550,10 +596,17 @@ BatchVocabularyImportResult BatchVocabularyImportParser::parse(const QString& ch
     if (defaultName.isEmpty()) {
         throw FormatException(UiI18n::tr(QStringLiteral("common.enter.chapter.name")));
     }
-    ParseRun run(defaultName, language, sentenceMode, m_nowMicros());
+    ParseRun run(defaultName, language, sentenceMode, m_nowMicros(), /*previews=*/false);
     const QString normalized = QString(text).replace(QChar(0x2019), QLatin1Char('\''));
-    for (const QStringView line : QStringView(normalized).split(u'\n')) {
-        run.line(line.toString());
+    const QStringView all(normalized);
+    qsizetype at = 0;
+    while (at <= all.size()) {
+        qsizetype end = all.indexOf(u'\n', at);
+        if (end < 0) {
+            end = all.size();
+        }
+        run.line(all.mid(at, end - at));
+        at = end + 1;
     }
     return run.finish();
 }

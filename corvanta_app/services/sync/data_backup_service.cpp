@@ -249,6 +249,36 @@ Json wrapped(Json corpusData) {
     return Json{{"corpus_data", std::move(corpusData)}};
 }
 
+// The stored practice data and the time to stamp it with when it has no stamp.
+struct LiveData {
+    std::shared_ptr<const Json> stored;
+    QString now;
+};
+
+// The live data as a backup holds it: a copy of all of it, made on a worker (a heavy learner's
+// takes longer than a frame).
+Json backupDataOnWorker(LiveData live) {
+    Json copy = *live.stored;
+    if (!copy.contains("timestamp") || copy["timestamp"].is_null()) {
+        copy["timestamp"] = live.now.toStdString();
+    }
+    return wrapped(std::move(copy));
+}
+
+struct LiveDataFacts {
+    qint64 sizeBytes = 0;
+    qint64 seconds = 0;
+};
+
+// What the list shows of the live data: the size of its backup and its stamp. The copy is made,
+// measured and let go of on the worker.
+LiveDataFacts liveDataFactsOnWorker(LiveData live) {
+    Json backup = backupDataOnWorker(std::move(live));
+    const qint64 seconds =
+        DataBackupService::timestampInSeconds(jsonValueAt(backup["corpus_data"], "timestamp"));
+    return {storedSizeOnWorker(std::move(backup)), seconds};
+}
+
 // The live data's new stamp, and no cloud file: the data now differs from that file's.
 Json restampFields(const QString& timestamp) {
     return Json{{"timestamp", timestamp.toStdString()}, {"cloud_file_name", std::string()}};
@@ -420,15 +450,13 @@ qint64 DataBackupService::timestampInSeconds(const Json& value) {
 }
 
 QCoro::Task<std::optional<Json>> DataBackupService::readBackupData() {
-    const std::shared_ptr<const Json> stored = co_await PracticeDataStorage::readCorpusData();
+    std::shared_ptr<const Json> stored = co_await PracticeDataStorage::readCorpusData();
     if (!holdsData(stored)) {
         co_return std::nullopt;
     }
-    Json copy = *stored;
-    if (!copy.contains("timestamp") || copy["timestamp"].is_null()) {
-        copy["timestamp"] = nowSeconds().toStdString();
-    }
-    co_return wrapped(std::move(copy));
+    QCoro::Task<Json> copying =
+        runBackgroundTask(&backupDataOnWorker, LiveData{std::move(stored), nowSeconds()});
+    co_return co_await std::move(copying);
 }
 
 QCoro::Task<std::vector<LocalBackupFile>> DataBackupService::loadLocalBackups() {
@@ -448,12 +476,16 @@ QCoro::Task<std::vector<LocalBackupFile>> DataBackupService::loadLocalBackups() 
         }
     }
     std::vector<LocalBackupFile> result;
-    const std::optional<Json> live = co_await readBackupData();
+    std::shared_ptr<const Json> stored = co_await PracticeDataStorage::readCorpusData();
+    const bool live = holdsData(stored);
     if (live) {
+        QCoro::Task<LiveDataFacts> measuring =
+            runBackgroundTask(&liveDataFactsOnWorker, LiveData{std::move(stored), nowSeconds()});
+        const LiveDataFacts facts = co_await std::move(measuring);
         LocalBackupFile current;
         current.name = UiI18n::tr(QStringLiteral("current.account.data"));
-        current.sizeBytes = co_await runBackgroundTask(&storedSizeOnWorker, *live);
-        const qint64 seconds = timestampInSeconds(jsonValueAt((*live)["corpus_data"], "timestamp"));
+        current.sizeBytes = facts.sizeBytes;
+        const qint64 seconds = facts.seconds;
         current.modifiedAt = seconds >= 1 ? QDateTime::fromSecsSinceEpoch(seconds).toLocalTime()
                                           : clockNow();
         current.isCurrent = true;
@@ -557,11 +589,13 @@ QCoro::Task<DataBackupService::MadeBackup> DataBackupService::makeLocalBackup(
 QCoro::Task<QString> DataBackupService::readBackupText(const LocalBackupFile& file,
                                                        const char* noDataKey) {
     if (file.isCurrent) {
-        const std::optional<Json> live = co_await readBackupData();
+        std::optional<Json> live = co_await readBackupData();
         if (!live) {
             fail(noDataKey);
         }
-        co_return co_await runBackgroundTask(&storedFormOnWorker, *live);
+        // Moved, not copied: the worker encodes it and lets it go.
+        QCoro::Task<QString> encoding = runBackgroundTask(&storedFormOnWorker, std::move(*live));
+        co_return co_await std::move(encoding);
     }
     try {
         co_return co_await readLocalBackupFile(file);

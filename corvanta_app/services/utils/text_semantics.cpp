@@ -1,6 +1,7 @@
 #include "services/utils/text_semantics.h"
 
 #include "services/utils/integer_text.h"
+#include "services/utils/js_trimmed.h"
 
 #include <QTextBoundaryFinder>
 
@@ -31,19 +32,27 @@ bool isJsWhiteSpace(char16_t ch) {
     }
 }
 
-QString jsTrim(const QString& text) {
+QStringView jsTrimmed(QStringView text) {
+    // A printable ASCII character, the usual end of a text, is never white space.
+    const auto space = [](char16_t ch) { return (ch <= 0x20 || ch >= 0x7F) && isJsWhiteSpace(ch); };
     qsizetype begin = 0;
     qsizetype end = text.size();
-    while (begin < end && isJsWhiteSpace(text.at(begin).unicode())) {
+    while (begin < end && space(text.at(begin).unicode())) {
         ++begin;
     }
-    while (end > begin && isJsWhiteSpace(text.at(end - 1).unicode())) {
+    while (end > begin && space(text.at(end - 1).unicode())) {
         --end;
     }
-    if (begin == 0 && end == text.size()) {
+    return text.mid(begin, end - begin);
+}
+
+QString jsTrim(const QString& text) {
+    const QStringView trimmed = jsTrimmed(text);
+    // Untouched text is shared, not copied.
+    if (trimmed.size() == text.size()) {
         return text;
     }
-    return text.mid(begin, end - begin);
+    return text.mid(trimmed.data() - text.data(), trimmed.size());
 }
 
 bool jsIsBlank(const QString& text) {

@@ -34,6 +34,8 @@ TEST(DevServerHostileInputTest, WronglyTypedHookFieldsAnswerAndTheServerKeepsRun
         {"/__devserver/practice/fail-next", R"({"path":"/a","count":2000000000})"},
         {"/__devserver/account/fail-deletion", R"({"count":"one"})"},
         {"/__devserver/notes/fail-next", R"({"path":"/a","code":"x"})"},
+        {"/__devserver/notes/seed", R"({"email":[1],"count":"many"})"},
+        {"/__devserver/notes/seed", R"({"email":"a@b.test","count":-5})"},
         {"/__devserver/secure-images/fail", R"({"path":"/a","count":"one"})"},
         {"/__devserver/secure-images/fail", R"({"path":"/a","status":"500"})"},
         {"/__devserver/secure-images/options", R"({"session_life_seconds":"x"})"},

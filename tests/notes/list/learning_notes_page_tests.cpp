@@ -421,7 +421,9 @@ TEST_F(LearningNotesPageView, showsTheNotesAsPlainTextCardsAndOpensOneInTheSplit
         << warnings.warnings().join('\n').toStdString();
     // THEN the wide bar, three cards and the note's text as it is, not as markup
     EXPECT_TRUE(view.shown(QStringLiteral("learning-notes-desktop-toolbar")));
-    EXPECT_TRUE(view.shown(QStringLiteral("learning-note-card-3")));
+    // The cards are made one after the other over the frames after the list.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.shown(QStringLiteral("learning-note-card-3")); },
+                                3000));
     EXPECT_EQ(view.text(QStringLiteral("learning-note-text-1")),
               QStringLiteral("<img src=x onerror=alert(1)> apple 苹果"));
     EXPECT_EQ(view.text(QStringLiteral("learning-note-thumbs-1")), QStringLiteral("2"));
@@ -451,6 +453,40 @@ TEST_F(LearningNotesPageView, showsTheNotesAsPlainTextCardsAndOpensOneInTheSplit
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return view.shown(QStringLiteral("learning-notes-mobile-toolbar")); }, 3000));
     testing::saveScreenshot(*view.window(), QStringLiteral("learning_notes_page_narrow.png"), 100);
+    EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join('\n').toStdString();
+}
+
+// GIVEN a page of 100 notes WHEN the list arrives THEN every card is made, each in its place in
+// reading order; and a page left while its cards are still being made goes without a crash.
+TEST_F(LearningNotesPageView, aLongPageMakesEveryCardInItsPlaceAndALeaveMeanwhileIsSafe) {
+    server[QStringLiteral("me@example.com")].resize(100);
+    testing::QmlWarningCollector warnings(&engine);
+    ASSERT_TRUE(view.open(engine, pageWindow(), 1280, QStringLiteral("learning-note-card-1"), 800));
+    auto* pageState = view.item(QStringLiteral("learning-notes-page"))
+                          ->property("pageState").value<LearningNotesPageState*>();
+    ASSERT_TRUE(pageState);
+    pageState->setPageSize(100);
+    const auto card = [&](int number) {
+        return view.item(QStringLiteral("learning-note-card-%1").arg(number));
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card(100) != nullptr; }, 10000));
+    QPointF previous(-1, -1);
+    for (int number = 1; number <= 100; ++number) {
+        QQuickItem* shown = card(number);
+        ASSERT_TRUE(shown) << number;
+        const QPointF at = shown->mapToScene(QPointF(0, 0));
+        EXPECT_TRUE(at.y() > previous.y() || (at.y() == previous.y() && at.x() > previous.x()))
+            << number;
+        previous = at;
+    }
+    // Back to 20, then 100 again, the window closing as soon as the list is there: its cards
+    // are still being made.
+    pageState->setPageSize(20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card(20) && !card(21); }, 3000));
+    pageState->setPageSize(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pageState->loading(); }, 3000));
+    view.close();
+    QTest::qWait(50);
     EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join('\n').toStdString();
 }
 

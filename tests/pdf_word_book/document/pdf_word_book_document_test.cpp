@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QSignalSpy>
 
@@ -250,6 +251,39 @@ TEST_F(PdfWordBookDocument, wordTextsAreWrittenEscapedInBothLayouts) {
     const QString cards = build(PdfWordBookLayout::wordCards, {risky});
     EXPECT_NE(cards.indexOf(">&lt;b&gt;R&amp;D&lt;/b&gt;</div>"), -1);
     EXPECT_EQ(cards.indexOf("<b>R&D"), -1);
+}
+
+// GIVEN a book of every kind of word (markup characters, long texts, slashes, blank and
+// full-width texts, pairs of surrogates) over many pages WHEN either layout is built THEN the
+// document is byte for byte the one it always was: the faster writing changed no output.
+TEST_F(PdfWordBookDocument, bothLayoutsWriteTheDocumentTheyAlwaysWrote) {
+    QList<WordData> words = {
+        word(QStringLiteral("<b>R&D</b>"), QStringLiteral("//"), QStringLiteral("\"研发\"；'R'")),
+        word(QString(41, QLatin1Char('a')), QStringLiteral("/ə/"), QStringLiteral("长")),
+        word(QStringLiteral("b"), QString(30, QChar(0x259)), QString(90, QChar(0x4E00))),
+        word(QStringLiteral("\U0001F600 smile"), QStringLiteral(" \u3000 "),
+             QStringLiteral("（笑），脸")),
+        word(QStringLiteral("plain"), {}, {}),
+        word(QStringLiteral("  "), QStringLiteral("/a/b/"), QStringLiteral("x&y<z>")),
+    };
+    for (int i = 0; i < 60; ++i) {
+        words.append(word(QStringLiteral("word%1").arg(i), QStringLiteral("ˈwɜːd"),
+                          QString(i % 50 + 1, QChar(0x8BCD))));
+    }
+    const std::pair<PdfWordBookLayout, const char*> expected[] = {
+        {PdfWordBookLayout::dictationTable,
+         "da3bf5da71d1c64950969947b000d9f9752520b6b69657e8d1fcde33fe762689"},
+        {PdfWordBookLayout::wordCards,
+         "9fb7247e9ce6f6f7511820f11a8357fe6e500232c536f698b1826c766cb573f8"},
+    };
+    for (const auto& [layout, digest] : expected) {
+        const QString html = build(layout, words, QStringLiteral("A<&'\"b"));
+        EXPECT_EQ(QCryptographicHash::hash(html.toUtf8(), QCryptographicHash::Sha256)
+                      .toHex()
+                      .toStdString(),
+                  digest)
+            << html.toStdString();
+    }
 }
 
 TEST_F(PdfWordBookDocument, brandColoursAndLanguages) {

@@ -4,6 +4,9 @@
 
 #include "l10n/uii18n.h"
 #include "services/network/network_errors.h"
+#include "services/utils/json.h"
+
+#include <QCryptographicHash>
 
 #include <gtest/gtest.h>
 
@@ -429,6 +432,87 @@ TEST(BatchVocabularyImport, ThePreviewShowsHowEachLineIsRead) {
     EXPECT_EQ(pairs.lines[1].kind, Kind::Translation);
     EXPECT_EQ(pairs.lines[1].word, QStringLiteral("Hello."));
     EXPECT_EQ(pairs.lines[1].meaning, QStringLiteral("你好。"));
+}
+
+// Every form a file may take, in one text: its chapters, sections, previews and records, which
+// the parser's faster reading must give byte for byte as it always did.
+QString everyFormOnce() {
+    QString text = QStringLiteral(
+        "loose, before any heading\n"
+        "# Fruit\n"
+        "## Red number=3\n"
+        "word,meaning,phonetic\n"
+        "apple,苹果,/ˈæpəl/\n"
+        "\"hello, world\",\"你好，世界\",\n"
+        "\"say \"\"hi\"\"\",  \"打\"\"招呼\"\"\" , x\n"
+        "\"open, unclosed,meaning\n"
+        "cherry\t樱桃\n"
+        "  \u3000spaced out \u3000, /ˈspeɪst/ , 空 , with, more, commas  \n"
+        "\n"
+        "MAN:\n"
+        "WOMAN:\n"
+        "## Tables\n"
+        "| Word | Meaning |\n"
+        "|:-----|------:|\n"
+        "| dog | 狗 |\n"
+        "|| \n"
+        "## Lists\n"
+        "- apple - 苹果\n"
+        "* banana: 香蕉\n"
+        "+ [x] kiwi \u2013 奇异果\n"
+        "\u2022 lime\uFF1A青柠\n"
+        "12) plum = 李子\n"
+        "1. pear\n"
+        "12345. not a list, 不是\n"
+        ",没有单词\n"
+        "it\u2019s, 它是\n"
+        "# Second # chapter\n"
+        "##\n"
+        "one\r\n"
+        "two, 二\r\n"
+        "## number=99999999999999999999 Huge\n");
+    for (int i = 0; i < 130; ++i) {
+        text += QStringLiteral("w%1, /p%1/, m%1\n").arg(i);
+    }
+    text += QStringLiteral("#\n单词\t释义\ncat\t猫\n");
+    return text;
+}
+
+QString dumpOf(const BatchVocabularyImportResult& result) {
+    QString out = QString::number(result.wordCount) + u'\n';
+    for (const PersonalChapter& chapter : result.chapters) {
+        Json json = chapter.toJson();
+        out += QString::fromStdString(jsonDump(json)) + u'\n';
+    }
+    for (const BatchVocabularyImportSection& section : result.sections) {
+        out += section.chapterName + u'|' + section.sectionName + u'|' +
+               QString::number(section.hasTitle) + u'|' + QString::number(section.headerIndex);
+        for (const PersonalWord& word : section.words) {
+            out += u'|' + word.word + u'/' + word.phonetic + u'/' + word.trans + u'/' +
+                   QString::number(word.index.value_or(-1));
+        }
+        out += u'\n';
+    }
+    return out;
+}
+
+TEST(BatchVocabularyImport, EveryFormReadsAsItAlwaysDid) {
+    const QString text = everyFormOnce();
+    QString dump = dumpOf(parse(text)) + dumpOf(parse(text, true));
+    for (const bool sentences : {false, true}) {
+        const BatchVocabularyTextPreview preview = previewBatchVocabularyText(text, sentences, 60);
+        for (const BatchVocabularyLinePreview& line : preview.lines) {
+            dump += QStringLiteral("%1 %2 %3|%4|%5\n")
+                        .arg(line.lineNumber)
+                        .arg(int(line.kind))
+                        .arg(line.word, line.phonetic, line.meaning);
+        }
+        dump += QString::number(preview.moreLines) + u'\n';
+    }
+    const std::string digest =
+        QCryptographicHash::hash(dump.toUtf8(), QCryptographicHash::Sha256).toHex().toStdString();
+    EXPECT_EQ(digest, "86e95cebe09b9a68ff7713f980409584f539ba809b4c8b6c56fc987780b18a05")
+        << dump.toStdString();
 }
 
 TEST(BatchVocabularyImport, ABlankChapterNameIsTheOnlyError) {

@@ -178,14 +178,20 @@ Rectangle {
                         columnSpacing: 20
                         Repeater {
                             model: notesState.cards
-                            delegate: LearningNoteCard {
+                            // Each card is made over the frames after the list arrives, in its
+                            // place: a page of 500 cards is no single turn.
+                            delegate: Loader {
+                                id: slot
                                 required property var modelData
                                 width: (grid.width - (grid.columns - 1) * grid.columnSpacing) / grid.columns
                                 height: 300
-                                note: modelData
-                                onEditRequested: notesState.openEditor(modelData.index)
-                                onDeleteRequested: notesState.deleteNote(modelData.index, page)
-                                onCopyRequested: notesState.copyNote(modelData.index)
+                                asynchronous: true
+                                sourceComponent: LearningNoteCard {
+                                    note: slot.modelData
+                                    onEditRequested: notesState.openEditor(slot.modelData.index)
+                                    onDeleteRequested: notesState.deleteNote(slot.modelData.index, page)
+                                    onCopyRequested: notesState.copyNote(slot.modelData.index)
+                                }
                             }
                         }
                     }

@@ -112,6 +112,21 @@ DailyPracticeAggregates aggregatesWork(AggregatesInput input) {
         input.statistics ? *input.statistics : Json::object(), input.filter);
 }
 
+// The aggregates and the day they are read for. What a page shows of them is worked out on the
+// worker, which then frees them: a heavy learner's year holds hundreds of thousands of keys.
+struct AggregatesOnDay {
+    DailyPracticeAggregates aggregates;
+    QDateTime today;
+};
+
+LearningStatisticsState stateWork(AggregatesOnDay input) {
+    return LearningStatisticsService::stateFrom(input.aggregates, input.today);
+}
+
+LearningStatisticsCalendarDays calendarDaysWork(AggregatesOnDay input) {
+    return LearningStatisticsService::calendarDaysFrom(input.aggregates, input.today);
+}
+
 struct RebuildInput {
     rebuild::InitialStatisticsBuildRequest request;
     // The load's filter when it waits for the rebuild.
@@ -350,18 +365,17 @@ LearningStatisticsCalendarDays LearningStatisticsService::calendarDaysFrom(
 QCoro::Task<LearningStatisticsState> LearningStatisticsService::load(
     LearningStatisticsCorpusFilter corpusIds) {
     DailyPracticeAggregates aggregates = co_await loadAggregates(normalizeCorpusIds(corpusIds));
-    LearningStatisticsState state = stateFrom(aggregates, dateOnly(clockNow()));
-    releaseInBackground(std::move(aggregates));
-    co_return state;
+    QCoro::Task<LearningStatisticsState> reading = runBackgroundTask(
+        &stateWork, AggregatesOnDay{std::move(aggregates), dateOnly(clockNow())});
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<LearningStatisticsCalendarDays> LearningStatisticsService::loadCalendarDays(
     LearningStatisticsCorpusFilter corpusIds) {
     DailyPracticeAggregates aggregates = co_await loadAggregates(normalizeCorpusIds(corpusIds));
-    LearningStatisticsCalendarDays days =
-        calendarDaysFrom(aggregates, dateOnly(clockNow()));
-    releaseInBackground(std::move(aggregates));
-    co_return days;
+    QCoro::Task<LearningStatisticsCalendarDays> reading = runBackgroundTask(
+        &calendarDaysWork, AggregatesOnDay{std::move(aggregates), dateOnly(clockNow())});
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<DailyPracticeAggregates> LearningStatisticsService::loadAggregates(
