@@ -1,6 +1,9 @@
 #include "models/corpus_localized_metadata.h"
+#include "models/scoped_record_display_locale.h"
 
 #include <QRegularExpression>
+
+#include <utility>
 
 #include "models/json_value_utils.h"
 #include "services/utils/text_semantics.h"
@@ -330,7 +333,21 @@ void setRecordLocaleProvider(RecordLocaleProvider provider) {
     localeProvider() = std::move(provider);
 }
 
+namespace {
+thread_local std::optional<QString> scopedLocale;
+}  // namespace
+
+ScopedRecordDisplayLocale::ScopedRecordDisplayLocale(QString locale)
+    : m_previous(std::exchange(scopedLocale, std::move(locale))) {}
+
+ScopedRecordDisplayLocale::~ScopedRecordDisplayLocale() {
+    scopedLocale = std::move(m_previous);
+}
+
 QString recordDisplayLocale() {
+    if (scopedLocale) {
+        return *scopedLocale;
+    }
     const auto& provider = localeProvider();
     const QString locale = provider ? provider() : QString();
     return jsIsBlank(locale) ? QStringLiteral("en") : locale;

@@ -231,9 +231,21 @@ bool PersonalWord::isRuntimeMetadata(const std::string& key, const Json& value) 
     return (key == "speaker" || key == "language") && !value.is_object();
 }
 
+const Json& PersonalRecordSource::get() const {
+    return m_value ? *m_value : jsonNull();
+}
+
+void PersonalRecordSource::set(const Json& source) {
+    m_value = source.is_object() ? std::make_shared<const Json>(source) : nullptr;
+}
+
+void PersonalRecordSource::set(Json&& source) {
+    m_value = source.is_object() ? std::make_shared<const Json>(std::move(source)) : nullptr;
+}
+
 void PersonalWord::setSourceJson(const Json& source) {
     if (!source.is_object()) {
-        m_sourceJson = Json();
+        m_sourceJson.set(Json());
         return;
     }
     Json kept = Json::object();
@@ -242,7 +254,7 @@ void PersonalWord::setSourceJson(const Json& source) {
             kept[it.key()] = it.value();
         }
     }
-    m_sourceJson = std::move(kept);
+    m_sourceJson.set(std::move(kept));
 }
 
 PersonalWord PersonalWord::fromJson(const Json& object) {
@@ -267,7 +279,7 @@ PersonalWord PersonalWord::fromJson(const Json& object) {
 }
 
 Json PersonalWord::toJson() const {
-    Json json = cloneJsonMap(m_sourceJson);
+    Json json = cloneJsonMap(sourceJson());
     for (const char* key :
          {"words_data", "speaker_name", "speakerName", "language_code", "languageCode"}) {
         json.erase(key);
@@ -285,7 +297,7 @@ Json PersonalWord::toJson() const {
         json["images"] = jsonStringList(imageSources);
     }
     json["trans_str"] = jsonFromString(trans);
-    if (!wordSplit.isEmpty() || (m_sourceJson.is_object() && m_sourceJson.contains("word_split"))) {
+    if (!wordSplit.isEmpty() || (sourceJson().is_object() && sourceJson().contains("word_split"))) {
         json["word_split"] = jsonStringList(wordSplit);
     }
     return json;
@@ -341,10 +353,10 @@ PersonalTest PersonalTest::fromJson(const Json& object) {
 }
 
 Json PersonalTest::toJson() const {
-    Json json = cloneJsonMap(m_sourceJson);
+    Json json = cloneJsonMap(sourceJson());
     json.erase("original_words");
     json.erase("words_data");
-    const bool sourceHasCount = m_sourceJson.is_object() && m_sourceJson.contains("words_number");
+    const bool sourceHasCount = sourceJson().is_object() && sourceJson().contains("words_number");
     json["name"] = jsonFromString(name);
     json["index"] = nullableValue(index);
     json["words_number"] =
@@ -423,7 +435,7 @@ PersonalChapter PersonalChapter::fromJson(const Json& object) {
 }
 
 Json PersonalChapter::toJsonMetadata() const {
-    Json json = cloneJsonMap(m_sourceJson);
+    Json json = cloneJsonMap(sourceJson());
     json.erase("chapter_data");
     json["chapter_name"] = jsonFromString(chapterName);
     json["index"] = nullableValue(index);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -12,6 +13,20 @@ namespace corvanta {
 
 // A random number in 1 … 2^30 − 1 that tells a record apart on screen while it lives.
 int newPersonalRecordScreenIdentity();
+
+// The object a record was read from, shared by the record's copies: it is only ever replaced,
+// never changed in place. A chapter's holds its sections and their words, so copies of their
+// own made every snapshot of a large vocabulary copy it three times over.
+class PersonalRecordSource {
+public:
+    const Json& get() const;
+    // Anything but an object is kept as null.
+    void set(const Json& source);
+    void set(Json&& source);
+
+private:
+    std::shared_ptr<const Json> m_value;
+};
 
 // The learner's own word book: chapters of sections (tests) of words. The records are plain
 // mutable values; each keeps the object it was read from so that unknown keys survive a save.
@@ -48,14 +63,14 @@ public:
     Json toJson() const;
     PersonalWord copyWith(const Changes& changes) const;
 
-    const Json& sourceJson() const { return m_sourceJson; }
+    const Json& sourceJson() const { return m_sourceJson.get(); }
     // Drops the voice and language that dictation attaches at run time.
     void setSourceJson(const Json& source);
 
     static bool isRuntimeMetadata(const std::string& key, const Json& value);
 
 private:
-    Json m_sourceJson;
+    PersonalRecordSource m_sourceJson;
 };
 
 class PersonalTest {
@@ -89,15 +104,15 @@ public:
     Json toJson() const;
     PersonalTest copyWith(const Changes& changes) const;
 
-    const Json& sourceJson() const { return m_sourceJson; }
-    void setSourceJson(const Json& source) { m_sourceJson = source.is_object() ? source : Json(); }
+    const Json& sourceJson() const { return m_sourceJson.get(); }
+    void setSourceJson(const Json& source) { m_sourceJson.set(source); }
 
     // Identifies the record on screen (its tile, its cover) while it lives; copies share it and
     // it is never stored, so records read again get new ones.
     int screenIdentity() const { return m_screenIdentity; }
 
 private:
-    Json m_sourceJson;
+    PersonalRecordSource m_sourceJson;
     int m_screenIdentity = newPersonalRecordScreenIdentity();
 };
 
@@ -119,14 +134,14 @@ public:
     // Everything but the sections.
     Json toJsonMetadata() const;
 
-    const Json& sourceJson() const { return m_sourceJson; }
-    void setSourceJson(const Json& source) { m_sourceJson = source.is_object() ? source : Json(); }
+    const Json& sourceJson() const { return m_sourceJson.get(); }
+    void setSourceJson(const Json& source) { m_sourceJson.set(source); }
 
     // As for sections: the chapter's card and the commands that outlive a dialog find it by it.
     int screenIdentity() const { return m_screenIdentity; }
 
 private:
-    Json m_sourceJson;
+    PersonalRecordSource m_sourceJson;
     int m_screenIdentity = newPersonalRecordScreenIdentity();
 };
 

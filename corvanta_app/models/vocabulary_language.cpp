@@ -516,11 +516,19 @@ const QList<TtsVoiceAlias>& sortedTtsVoiceAliases() {
     return aliases;
 }
 
+// The table is made with its labels looked up: not for a reference that names nothing, which
+// the editor asks about for each of a section's thousands of words without audio.
 std::optional<VocabularySpeaker> vocabularySpeakerForAudioSource(const QString& source) {
+    if (normalized(source).isEmpty()) {
+        return std::nullopt;
+    }
     return speakerForAudioSource(source, vocabularyLanguages());
 }
 
 std::optional<VocabularyLanguage> vocabularyLanguageForAudioSource(const QString& source) {
+    if (normalized(source).isEmpty()) {
+        return std::nullopt;
+    }
     return languageForAudioSource(source, vocabularyLanguages());
 }
 

@@ -5,11 +5,15 @@
 #include "l10n/special_corpus_localization.h"
 #include "models/corpus_localized_metadata.h"
 #include "models/json_value_utils.h"
+#include "models/scoped_record_display_locale.h"
 #include "services/dictation/corpus_book_index_service.h"
 #include "services/dictation/corpus_metadata_localization.h"
 #include "services/dictation/dictation_corpus_loader_internal.h"
 #include "services/practice_data/practice_data_account_scope.h"
 #include "services/practice_data/practice_data_storage.h"
+#include "services/utils/background_release.h"
+#include "services/utils/background_task.h"
+#include "services/utils/shared_task.h"
 #include "services/utils/text_semantics.h"
 
 namespace corvanta {
@@ -25,9 +29,24 @@ struct MemoKeys {
     bool operator==(const MemoKeys&) const = default;
 };
 
+// A build on the worker that the callers of the same data share: each build holds a heavy
+// learner's every word, and the screens that open together ask at once.
+struct CatalogueBuild {
+    std::shared_ptr<const Json> data;
+    QList<ConfiguredWordBookCatalog::ConfiguredCorpus> entries;
+    QString locale;
+    SharedTask<DictationCorpusCatalogList> task;
+
+    bool serves(const CatalogueBuild& other) const {
+        return task.isValid() && data == other.data && entries == other.entries &&
+               locale == other.locale;
+    }
+};
+
 struct Memo {
     DictationCorpusCatalogList catalogue;
     MemoKeys keys;
+    CatalogueBuild building;
 };
 
 Memo& memo() {
@@ -82,6 +101,45 @@ std::optional<DictationCorpusCatalog> configuredBook(
     return book;
 }
 
+struct ConfiguredBooksRequest {
+    std::shared_ptr<const Json> data;
+    QList<ConfiguredWordBookCatalog::ConfiguredCorpus> entries;
+    QString locale;
+};
+
+DictationCorpusCatalogList configuredBooksWork(ConfiguredBooksRequest request) {
+    const ScopedRecordDisplayLocale locale(std::move(request.locale));
+    QList<DictationCorpusCatalog> catalogue;
+    for (const ConfiguredWordBookCatalog::ConfiguredCorpus& entry : request.entries) {
+        if (std::optional<DictationCorpusCatalog> book = configuredBook(*request.data, entry)) {
+            catalogue.append(std::move(*book));
+        }
+    }
+    // Whichever holder goes last, on the UI thread, frees it on the pool.
+    return makeSharedReleasedOffUiThread(std::move(catalogue));
+}
+
+// Reading a heavy learner's books into sections takes seconds: off the UI thread, once for
+// every caller that asks while it runs.
+QCoro::Task<DictationCorpusCatalogList> configuredBooks(
+    std::shared_ptr<const Json> data, QList<ConfiguredWordBookCatalog::ConfiguredCorpus> entries) {
+    CatalogueBuild wanted{std::move(data), std::move(entries), recordDisplayLocale(), {}};
+    if (!memo().building.serves(wanted)) {
+        wanted.task = SharedTask<DictationCorpusCatalogList>::start(runBackgroundTask(
+            &configuredBooksWork,
+            ConfiguredBooksRequest{wanted.data, wanted.entries, wanted.locale}));
+        memo().building = std::move(wanted);
+    }
+    const SharedTask<DictationCorpusCatalogList> building = memo().building.task;
+    QCoro::Task<DictationCorpusCatalogList> waiting = building.result();
+    DictationCorpusCatalogList catalogue = co_await std::move(waiting);
+    if (memo().building.task.isSameAs(building)) {
+        // Done: the data it read is let go with it.
+        memo().building = {};
+    }
+    co_return catalogue;
+}
+
 }  // namespace
 
 QCoro::Task<DictationCorpusCatalogList> ConfiguredWordBookCatalog::loadCatalog() {
@@ -100,21 +158,21 @@ QCoro::Task<DictationCorpusCatalogList> ConfiguredWordBookCatalog::loadCatalog()
     const QHash<QString, QString> labels = co_await readLocalizedCorpusLabelsFromCache();
     const QList<ConfiguredCorpus> entries = configuredCorpusInfo(data, labels);
 
-    QList<DictationCorpusCatalog> catalogue;
-    if (entries.isEmpty()) {
-        catalogue = applyCachedLabels(co_await m_loader.loadCatalog(false), labels);
-    } else {
-        for (const ConfiguredCorpus& entry : entries) {
-            if (std::optional<DictationCorpusCatalog> book = configuredBook(data, entry)) {
-                catalogue.append(std::move(*book));
-            }
-        }
-    }
     MemoKeys stamped = keys;
     if (stamped.timestamp.isEmpty()) {
         stamped.timestamp = jsTrim(jsonString(jsonValueAt(data, "timestamp")));
     }
-    memo().catalogue = std::make_shared<const QList<DictationCorpusCatalog>>(std::move(catalogue));
+    DictationCorpusCatalogList catalogue;
+    if (entries.isEmpty()) {
+        catalogue = std::make_shared<const QList<DictationCorpusCatalog>>(
+            applyCachedLabels(co_await m_loader.loadCatalog(false), labels));
+    } else if (stored) {
+        QCoro::Task<DictationCorpusCatalogList> building = configuredBooks(stored, entries);
+        catalogue = co_await std::move(building);
+    } else {
+        catalogue = std::make_shared<const QList<DictationCorpusCatalog>>();
+    }
+    memo().catalogue = std::move(catalogue);
     memo().keys = stamped;
     DictationCorpusCatalogList kept = memo().catalogue;
     co_return kept;

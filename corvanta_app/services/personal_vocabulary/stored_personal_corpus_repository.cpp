@@ -3,6 +3,7 @@
 #include "l10n/uii18n.h"
 #include "models/json_value_utils.h"
 #include "services/practice_data/practice_data_sanitizer.h"
+#include "services/utils/background_release.h"
 #include "services/utils/background_task.h"
 #include "services/utils/serial_queue.h"
 #include "widgets/app_processing_controller.h"
@@ -152,7 +153,8 @@ std::optional<PersonalChapter> StoredPersonalCorpusRepository::chapterFromRaw(co
 QCoro::Task<std::vector<PersonalChapter>> StoredPersonalCorpusRepository::chaptersFromRawAsync(
     Json raw) {
     std::vector<PersonalChapter> chapters;
-    const std::optional<Json> list = decodedList(raw);
+    std::optional<Json> list =
+        raw.is_array() ? std::optional<Json>(std::move(raw)) : decodedList(raw);
     if (!list) {
         co_return chapters;
     }
@@ -173,17 +175,25 @@ QCoro::Task<std::vector<PersonalChapter>> StoredPersonalCorpusRepository::chapte
             co_await yieldToUiIdle();
         }
     }
+    releaseInBackground(std::move(list));
     co_return chapters;
 }
 
 QCoro::Task<std::optional<std::vector<PersonalChapter>>>
 StoredPersonalCorpusRepository::readChaptersIfPresent() {
-    const std::optional<Json> raw = co_await PracticeDataStorage::readPersonalCorpusRaw();
-    // Older data stored the list as JSON text.
-    if (!raw || !decodedList(*raw)) {
+    std::optional<Json> raw = co_await PracticeDataStorage::readPersonalCorpusRaw();
+    if (!raw) {
         co_return std::nullopt;
     }
-    co_return co_await chaptersFromRawAsync(*raw);
+    // Older data stored the list as JSON text. The list is moved on, not copied: a copy of a
+    // large vocabulary, and its freeing, held the UI thread.
+    std::optional<Json> list = raw->is_array() ? std::move(raw) : decodedList(*raw);
+    releaseInBackground(std::move(raw));
+    if (!list) {
+        co_return std::nullopt;
+    }
+    QCoro::Task<std::vector<PersonalChapter>> reading = chaptersFromRawAsync(std::move(*list));
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<bool> StoredPersonalCorpusRepository::writeNow(std::vector<PersonalChapter> chapters,

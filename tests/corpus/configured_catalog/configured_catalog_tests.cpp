@@ -112,6 +112,22 @@ TEST_F(ConfiguredCatalogTest, aSectionThatLooksLikeAnArticleMarksTheBook) {
     EXPECT_TRUE(catalogue->first().isArticle);
 }
 
+// The books are read into sections on a worker: screens that ask while it runs share that one
+// read rather than each holding a heavy learner's every word of its own.
+TEST_F(ConfiguredCatalogTest, callersAskingTogetherShareOneReadOfTheBooks) {
+    givenStored("corpus_info", parse(R"([{"corpus_name":"fruit"}])"));
+    givenStored("fruit", chapters({"apple", "pear"}));
+    ConfiguredWordBookCatalog other;
+    QCoro::Task<DictationCorpusCatalogList> first = m_catalog.loadCatalog();
+    QCoro::Task<DictationCorpusCatalogList> second = other.loadCatalog();
+    const auto a = awaitOutcome(std::move(first));
+    const auto b = awaitOutcome(std::move(second));
+    ASSERT_TRUE(a.value && *a.value && b.value && *b.value);
+    EXPECT_EQ(a.value->get(), b.value->get());
+    ASSERT_EQ((*a.value)->size(), 1);
+    EXPECT_EQ((*a.value)->first().chapters[0].sections[0].test.wordsData.size(), 2);
+}
+
 struct ArticleFlagCase {
     const char* name;
     const char* corpusInfo;

@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QThreadPool>
+
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace corvanta {
 namespace {
@@ -49,7 +53,12 @@ protected:
         PersonalVocabularyEnvironment environment;
         environment.repository = repository;
         environment.readWrongWordPayloads = [this]() -> QCoro::Task<std::optional<Json>> {
-            co_return wrongWords;
+            const std::optional<Json> answer = wrongWords;
+            ++wrongWordReads;
+            if (std::exchange(holdWrongWords, false)) {
+                co_await wrongWordsGate.wait();
+            }
+            co_return answer;
         };
         environment.confirm = [this](QString title, QString message, QString) -> QCoro::Task<bool> {
             confirmTexts << title + u'|' + message;
@@ -112,6 +121,10 @@ protected:
 
     std::shared_ptr<InMemoryPersonalCorpusRepository> repository;
     std::optional<Json> wrongWords;
+    // The next read of the wrong words waits for the gate.
+    bool holdWrongWords = false;
+    test::TaskGate wrongWordsGate;
+    int wrongWordReads = 0;
     bool confirmAnswer = true;
     bool holdConfirm = false;
     QStringList confirmTexts;
@@ -361,6 +374,43 @@ TEST_F(VocabularyControllerTest, AnAccountChangeDropsTheOldAccountsResults) {
     EXPECT_EQ(controller->searchQuery(), QStringLiteral("a"));
     EXPECT_EQ(controller->selectedTags(), QStringList{"t"});
     ASSERT_EVENTUALLY(controller->isLoaded(), 5000);
+}
+
+// The wrong words are made into entries on a worker: a page left, or an account changed, while
+// that runs takes none of the old read's entries.
+TEST_F(VocabularyControllerTest, WrongWordsReadForAPageLeftOrAnotherAccountAreDropped) {
+    Json many = Json::array();
+    for (int i = 0; i < 20000; ++i) {
+        many.push_back(Json{{"word", Json{{"word", "w" + std::to_string(i)}}}});
+    }
+    const auto workersDone = [] {
+        QThreadPool::globalInstance()->waitForDone();
+        QTest::qWait(50);
+    };
+    for (const bool leave : {true, false}) {
+        SCOPED_TRACE(leave ? "the page is left" : "the account changes");
+        wrongWords = many;
+        holdWrongWords = true;
+        wrongWordReads = 0;
+        auto controller = make(Json::array({chapter("A", {})}));
+        ASSERT_EVENTUALLY(wrongWordsGate.hasWaiter(), 5000);
+        wrongWords = Json::array({Json{{"word", Json{{"word", "pear"}}}}});
+        if (leave) {
+            wrongWordsGate.release();
+            controller.reset();
+            workersDone();
+            continue;
+        }
+        // The new account's words are in before the old read ends.
+        controller->didUpdateUser(user("other@b.c"));
+        ASSERT_EVENTUALLY(controller->isLoaded() && wrongWordReads == 2, 5000);
+        ASSERT_EVENTUALLY_EQ(controller->pendingWrongWordCount(), 1, 5000);
+        wrongWordsGate.release();
+        workersDone();
+        EXPECT_EQ(controller->wrongWordEntries().size(), 1);
+        EXPECT_FALSE(QTest::qWaitFor([&] { return controller->pendingWrongWordCount() != 1; },
+                                     300));
+    }
 }
 
 TEST_F(VocabularyControllerTest, DeduplicatingBacksUpFirstAndKeepsToTheTagFilter) {

@@ -14,6 +14,7 @@
 #include "services/personal_vocabulary/personal_chapter_file_service.h"
 #include "services/personal_vocabulary/stored_personal_corpus_repository.h"
 #include "services/practice_data/practice_data_storage.h"
+#include "services/utils/background_release.h"
 #include "services/utils/background_task.h"
 #include "services/utils/detached_task.h"
 #include "services/utils/text_semantics.h"
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace corvanta {
 
@@ -71,6 +73,29 @@ qint64 intFromPayload(const Json& value) {
 
 QString textOf(const Json& map, const char* key) {
     return map.contains(key) && !map[key].is_null() ? jsonString(map[key]) : QString();
+}
+
+QList<WrongWordEntry> wrongWordEntriesOf(Json payloads) {
+    QList<WrongWordEntry> entries;
+    for (const Json& map : payloads) {
+        if (!map.is_object() || !map.contains("word") || !map["word"].is_object()) {
+            continue;
+        }
+        WrongWordEntry entry;
+        entry.corpusName = textOf(map, "corpus_name");
+        entry.corpusLabel = textOf(map, "corpus_label");
+        entry.chapterName = textOf(map, "chapter_name");
+        entry.sectionName = textOf(map, "section_name");
+        entry.chapterIndex = intFromPayload(map.value("chapter_index", Json()));
+        entry.testIndex = intFromPayload(map.value("test_index", Json()));
+        try {
+            entry.word = WordData::fromJson(map["word"]);
+        } catch (...) {
+            continue;
+        }
+        entries.append(std::move(entry));
+    }
+    return entries;
 }
 
 }  // namespace
@@ -328,6 +353,7 @@ PersonalVocabularyController::PersonalVocabularyController(
 
 PersonalVocabularyController::~PersonalVocabularyController() {
     dispose();
+    releaseInBackground(std::exchange(m_wrongWordEntries, {}));
 }
 
 void PersonalVocabularyController::fillDefaults() {
@@ -694,6 +720,7 @@ QCoro::Task<> PersonalVocabularyController::loadWrongWordEntries() {
     if (!self || m_isDisposed) {
         co_return;
     }
+    const QString identity = currentAccountIdentity();
     std::optional<Json> payloads;
     try {
         payloads = co_await m_environment.readWrongWordPayloads();
@@ -704,28 +731,18 @@ QCoro::Task<> PersonalVocabularyController::loadWrongWordEntries() {
         co_return;
     }
     if (!payloads) {
-        m_wrongWordEntries.clear();
+        releaseInBackground(std::exchange(m_wrongWordEntries, {}));
         schedulePendingWrongWordCountCalculation();
         m_pendingWrongWordCount = 0;
     } else {
-        QList<WrongWordEntry> entries;
-        for (const Json& map : *payloads) {
-            if (!map.is_object() || !map.contains("word") || !map["word"].is_object()) {
-                continue;
-            }
-            WrongWordEntry entry;
-            entry.corpusName = textOf(map, "corpus_name");
-            entry.corpusLabel = textOf(map, "corpus_label");
-            entry.chapterName = textOf(map, "chapter_name");
-            entry.sectionName = textOf(map, "section_name");
-            entry.chapterIndex = intFromPayload(map.value("chapter_index", Json()));
-            entry.testIndex = intFromPayload(map.value("test_index", Json()));
-            try {
-                entry.word = WordData::fromJson(map["word"]);
-            } catch (...) {
-                continue;
-            }
-            entries.append(std::move(entry));
+        // A learner who got every word of forty books wrong has a hundred thousand of them.
+        QCoro::Task<QList<WrongWordEntry>> reading =
+            runBackgroundTask(&wrongWordEntriesOf, std::move(*payloads));
+        QList<WrongWordEntry> entries = co_await std::move(reading);
+        // Another account's words must not land on the page it moved to meanwhile.
+        if (!self || m_isDisposed || currentAccountIdentity() != identity) {
+            releaseInBackground(std::move(entries));
+            co_return;
         }
         setWrongWordEntries(std::move(entries));
     }
@@ -733,7 +750,7 @@ QCoro::Task<> PersonalVocabularyController::loadWrongWordEntries() {
 }
 
 void PersonalVocabularyController::setWrongWordEntries(QList<WrongWordEntry> entries) {
-    m_wrongWordEntries = std::move(entries);
+    releaseInBackground(std::exchange(m_wrongWordEntries, std::move(entries)));
     schedulePendingWrongWordCountCalculation();
 }
 
