@@ -6,21 +6,12 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
-#include "l10n/app_locale.h"
-#include "l10n/uii18n.h"
-#include "locale_controller.h"
+#include "chinese_texts.h"
 #include "qml_test_helpers.h"
 #include "task_outcome.h"
 
 namespace corvanta {
 namespace {
-
-QCoro::Task<int> loadTexts(QString language) {
-    const AppLocale locale{language, {}, {}};
-    LocaleController::instance()->setLocale(locale);
-    co_await UiI18n::loadLocale(locale);
-    co_return 0;
-}
 
 // The display tab's text hints with their labels, and its longest label with a key combination.
 const char* const kRows[][2] = {
@@ -39,7 +30,7 @@ TEST(SettingsDisplayOptionRow, aLongHintWrapsUnderItsLabelInsideTheRow) {
     engine.addImportPath(QStringLiteral("qrc:/"));
     int shot = 0;
     for (const char* language : {"de", "ru"}) {
-        ASSERT_FALSE(test::awaitOutcome(loadTexts(QString::fromLatin1(language))).error);
+        ASSERT_FALSE(test::awaitOutcome(test::loadInterfaceTexts(QString::fromLatin1(language))).error);
         for (const auto [width, rowWidth] : {std::pair{600, 313}, std::pair{1280, 553}}) {
             SCOPED_TRACE(language);
             SCOPED_TRACE(width);
