@@ -116,6 +116,16 @@ bool settleWebEngineCertificateError(const QVariant& error, const QList<QSslCert
     const bool accepted = addressAllowed && addressAllowed(facts.url) && facts.authorityInvalid &&
                           chainVerifiesAgainst(facts.chain, facts.url.host(), roots);
     bridge->answerCertificateError(error, accepted);
+    if (!accepted) {
+        // The page then shows a failed load; the log says which address and why.
+        qWarning().noquote() << "Corvanta: the web view refused the certificate of"
+                             << facts.url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery |
+                                                   QUrl::RemoveUserInfo)
+                                    .toString()
+                             << (facts.authorityInvalid
+                                     ? "(not issued by a trusted authority)"
+                                     : "(not valid for the address or out of date)");
+    }
     return accepted;
 }
 

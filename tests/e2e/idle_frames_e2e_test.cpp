@@ -21,6 +21,28 @@ constexpr int kWindows = 3;
 
 class IdleFramesEndToEnd : public AppEndToEnd {
 protected:
+    // A start and a rest print nothing of the app's: no QML warning, no complaint of the network
+    // layer. The sound system's own lines (a build machine has no sound server) are not the app's.
+    void TearDown() override {
+        // Checked once the window has closed: a close aborts what is still loading.
+        AppEndToEnd::TearDown();
+        if (warnings) {
+            QStringList seen = warnings->warnings();
+            seen.removeIf([](const QString& line) {
+                return line.startsWith(QLatin1String("PulseAudioService:")) ||
+                       line == QLatin1String("Warning: \"Failed to connect: Connection refused\"");
+            });
+            EXPECT_TRUE(seen.isEmpty()) << "warnings:\n" << seen.join(QLatin1Char('\n')).toStdString();
+        }
+        warnings.reset();
+    }
+
+    void engineMade() override {
+        warnings = std::make_unique<testing::QmlWarningCollector>(engine->qmlEngine());
+    }
+
+    std::unique_ptr<testing::QmlWarningCollector> warnings;
+
     // After a still moment, the quietest of the next seconds, with what was running if even
     // that one drew too much.
     void expectStill(const QString& page) {

@@ -11,12 +11,18 @@
 
 namespace corvanta::test {
 
+// The packaged texts of `language` ("en", "de", …) as the locale of the app.
+inline QCoro::Task<int> loadInterfaceTexts(QString language) {
+    const AppLocale locale{language, {}, {}};
+    LocaleController::instance()->setLocale(locale);
+    co_await UiI18n::loadLocale(locale);
+    co_return 0;
+}
+
 // The Chinese source texts, the ones a learner sees first, as the locale of the app.
 inline QCoro::Task<int> loadChineseTexts() {
-    const AppLocale chinese{QStringLiteral("zh"), {}, {}};
-    LocaleController::instance()->setLocale(chinese);
-    co_await UiI18n::loadLocale(chinese);
-    co_return 0;
+    QCoro::Task<int> loading = loadInterfaceTexts(QStringLiteral("zh"));
+    co_return co_await std::move(loading);
 }
 
 // Loads them before a test program's first case, for programs whose every case reads them:

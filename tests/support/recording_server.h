@@ -48,10 +48,15 @@ public:
     enum class Tls { off, on };
 
     explicit RecordingServer(Handler handler, Tls tls = Tls::off)
-        : m_handler(std::move(handler)), m_tls(tls) {
-        if (tls == Tls::on) {
+        : RecordingServer(std::move(handler),
+                          tls == Tls::on ? std::optional(testServerTls()) : std::nullopt) {}
+
+    // HTTPS with a certificate of the caller's (one from another authority, say).
+    RecordingServer(Handler handler, std::optional<QSslConfiguration> tls)
+        : m_handler(std::move(handler)), m_tls(tls ? Tls::on : Tls::off) {
+        if (tls) {
             auto secure = std::make_unique<QSslServer>();
-            secure->setSslConfiguration(testServerTls());
+            secure->setSslConfiguration(*tls);
             m_server = std::move(secure);
         } else {
             m_server = std::make_unique<QTcpServer>();
@@ -76,19 +81,25 @@ public:
     std::vector<RecordedRequest> requests;
     int disconnectedWhileHanging = 0;
 
-private:
-    static QSslConfiguration testServerTls() {
+    // A server side with the certificate and RSA key in these PEM files.
+    static QSslConfiguration serverTls(const QString& certificatePath, const QString& keyPath) {
         QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        QFile certificate(QStringLiteral(CORVANTA_TEST_CERT_DIR "/server.pem"));
-        QFile key(QStringLiteral(CORVANTA_TEST_CERT_DIR "/server.key"));
+        QFile certificate(certificatePath);
+        QFile key(keyPath);
         if (!certificate.open(QIODevice::ReadOnly) || !key.open(QIODevice::ReadOnly)) {
-            ADD_FAILURE() << "the test certificate is missing";
+            ADD_FAILURE() << "the server certificate is missing: " << certificatePath.toStdString();
             return tls;
         }
         tls.setLocalCertificate(QSslCertificate(certificate.readAll()));
         tls.setPrivateKey(QSslKey(key.readAll(), QSsl::Rsa));
         tls.setPeerVerifyMode(QSslSocket::VerifyNone);
         return tls;
+    }
+
+private:
+    static QSslConfiguration testServerTls() {
+        return serverTls(QStringLiteral(CORVANTA_TEST_CERT_DIR "/server.pem"),
+                         QStringLiteral(CORVANTA_TEST_CERT_DIR "/server.key"));
     }
 
     void accept() {

@@ -13,8 +13,17 @@ Item {
     readonly property var theme: TesseraThemeProvider.data
     readonly property bool hasDescription: PCardRules.isPresent(root.section.description)
 
+    // The tag sits after the name while the name keeps some room; else it goes on a line of its
+    // own below, so that it never runs into the count.
+    readonly property real countsWidth: countText.Layout.preferredWidth
+                                        + accuracyText.Layout.preferredWidth
+    readonly property bool tagInline: !tag.visible
+                                      || tag.implicitWidth + 6 + 48 <= body.width - 18
+                                                                       - root.countsWidth
+    readonly property bool tagBelow: tag.visible && !root.tagInline
+
     implicitWidth: body.implicitWidth + 2 * root.rowPadding
-    implicitHeight: 32 + 2 * root.rowPadding
+    implicitHeight: 32 + 2 * root.rowPadding + (root.tagBelow ? tag.height + 4 : 0)
 
     // Under the tap area: the popup only needs the hover, which passes through it.
     Loader {
@@ -64,38 +73,56 @@ Item {
         }
         Item { Layout.preferredWidth: 4 }
         RowText {
+            id: nameText
             objectName: "p-card-section-name"
             text: root.section.name
             elide: Text.ElideRight
-            Layout.fillWidth: true
+            // Its own width while it fits, else the room the other columns leave it.
+            Layout.preferredWidth: Math.max(0, Math.min(implicitWidth,
+                                                        body.width - 18 - root.countsWidth
+                                                        - (tagRoom.visible ? tagRoom.Layout.preferredWidth : 0)))
         }
         Item {
-            visible: tag.visible
-            Layout.preferredWidth: 6
+            id: tagRoom
+            visible: tag.visible && root.tagInline
+            Layout.preferredWidth: tag.width + 6
+            Layout.minimumWidth: tag.width + 6
         }
-        PTag {
-            id: tag
-            objectName: "p-card-section-tag"
-            visible: PCardRules.tagVisible(root.section.tag)
-            text: visible ? String(root.section.tag) : ""
-            severity: PSeverity.Primary
-            backgroundColor: PCardRules.withAlpha(root.theme.primaryColor, 0.08)
-            foregroundColor: root.theme.primaryColor
-            rounded: false
-            variant: PTagVariant.Tonal
-            horizontalPadding: 6
-            verticalPadding: 1
-        }
+        Item { Layout.fillWidth: true }
+        // A count wider than its column takes the room it needs rather than spill leftwards.
         RowText {
+            id: countText
+            objectName: "p-card-section-count"
             text: root.section.wordCountText
             horizontalAlignment: Text.AlignRight
-            Layout.preferredWidth: 68
+            Layout.preferredWidth: Math.max(68, implicitWidth)
+            Layout.minimumWidth: implicitWidth
         }
         RowText {
+            id: accuracyText
+            objectName: "p-card-section-accuracy"
             text: root.section.accuracyText
             horizontalAlignment: Text.AlignRight
-            Layout.preferredWidth: 40
+            Layout.preferredWidth: Math.max(40, implicitWidth + 8)
+            Layout.minimumWidth: implicitWidth + 8
         }
+    }
+
+    PTag {
+        id: tag
+        objectName: "p-card-section-tag"
+        x: root.rowPadding + (root.tagInline ? tagRoom.x + 6 : nameText.x)
+        y: root.rowPadding + (root.tagInline ? (32 - height) / 2 : 32)
+        visible: PCardRules.tagVisible(root.section.tag)
+        text: visible ? String(root.section.tag) : ""
+        textMaximumWidth: Math.max(0, body.width - 18 - leftPadding - rightPadding)
+        severity: PSeverity.Primary
+        backgroundColor: PCardRules.withAlpha(root.theme.primaryColor, 0.08)
+        foregroundColor: root.theme.primaryColor
+        rounded: false
+        variant: PTagVariant.Tonal
+        horizontalPadding: 6
+        verticalPadding: 1
     }
 
     component RowText: PText {

@@ -14,6 +14,8 @@ PTagItem {
     property real rightPadding: root.horizontalPadding
     property real topPadding: root.verticalPadding
     property real bottomPadding: root.verticalPadding
+    // Below zero: the text's own width. Else a longer text is cut with an ellipsis.
+    property real textMaximumWidth: -1
 
     dark: TesseraThemeProvider.dark
     implicitWidth: content.implicitWidth + root.leftPadding + root.rightPadding
@@ -50,6 +52,9 @@ PTagItem {
             objectName: "p-tag-text"
             visible: root.child === null
             text: root.text
+            width: root.textMaximumWidth >= 0 ? Math.min(implicitWidth, root.textMaximumWidth)
+                                              : implicitWidth
+            elide: Text.ElideRight
             color: root.contentColor
             font.pixelSize: TesseraThemeProvider.textScaler.px(12)
             font.weight: Font.DemiBold

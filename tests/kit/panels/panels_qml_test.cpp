@@ -314,4 +314,53 @@ TEST_F(PanelsQml, SectionRowTapRunsEvenWithADescription) {
     EXPECT_EQ(card->property("taps").toInt(), 1);
 }
 
+// GIVEN a section row with a tag, a count and an accuracy WHEN the card is wide or narrow, the
+// tag short or long and the count small or large THEN each of them shows inside the row and none
+// draws over another (a count wider than its column used to spill over the tag).
+TEST_F(PanelsQml, SectionRowTagNeverRunsIntoItsCount) {
+    struct Case {
+        int width;
+        QByteArray tag;
+        QByteArray count;
+    };
+    const QByteArray longTag = "Campus life、Academic study、Exam listening、Daily talk";
+    const Case cases[] = {{560, "New", "3/10 words"},
+                          {560, longTag, "1200/1200 words"},
+                          {320, "New", "1200/1200 words"},
+                          {320, longTag, "1200/1200 words"}};
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        SCOPED_TRACE(c.tag.constData());
+        const QByteArray width = QByteArray::number(c.width);
+        QQuickItem* card = show(
+            "PArticleCard { width: " + width + "; maxWidth: " + width +
+                "; title: 'Exam'; chapters: [PArticleChapterData { title: 'June';"
+                " PArticleSectionData { name: 'Passage one about a long morning walk'; tag: '" +
+                c.tag + "'; wordCountText: '" + c.count + "'; accuracyText: '100%' } }] }",
+            {c.width + 40, 300});
+        ASSERT_NE(card, nullptr);
+        QQuickItem* tag = findItem(card, "p-card-section-tag");
+        ASSERT_NE(tag, nullptr);
+        QQuickItem* row = tag->parentItem();
+        const QRectF rowBox = corvanta::testing::drawnSceneRect(row);
+        const QRectF tagBox = corvanta::testing::drawnSceneRect(tag);
+        const QRectF tagText = corvanta::testing::drawnSceneRect(findItem(tag, "p-tag-text"));
+        const QRectF name = corvanta::testing::drawnSceneRect(findItem(row, "p-card-section-name"));
+        const QRectF count = corvanta::testing::drawnSceneRect(findItem(row, "p-card-section-count"));
+        const QRectF accuracy =
+            corvanta::testing::drawnSceneRect(findItem(row, "p-card-section-accuracy"));
+        for (const QRectF& box : {tagBox, name, count, accuracy}) {
+            EXPECT_TRUE(rowBox.contains(box)) << box.x() << "," << box.y() << " " << box.width();
+        }
+        EXPECT_TRUE(tagBox.contains(tagText));
+        EXPECT_FALSE(tagBox.intersects(count));
+        EXPECT_FALSE(tagBox.intersects(name));
+        EXPECT_FALSE(name.intersects(count));
+        EXPECT_FALSE(count.intersects(accuracy));
+        corvanta::testing::saveScreenshot(
+            m_window, QStringLiteral("kit_section_row_tag_%1.png").arg(index++), 50);
+    }
+}
+
 }  // namespace

@@ -5,12 +5,14 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 #include "chinese_texts.h"
 #include "coroutine_gate.h"
@@ -408,6 +410,52 @@ TEST_F(RecorderViews, TheCompletedDialogSaysWhyNoVideoWasMadeOrWhatFailed) {
         view.close();
     }
     EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
+}
+
+// GIVEN the English interface WHEN the configuration dialog shows the listening mode, and the
+// recorder's and the video writer's own Chinese messages are shown THEN all of it reads in
+// English (a writer failure wrapped in another too), and a text no catalogue knows stays as it
+// came.
+TEST_F(RecorderViews, TheRecordersOwnTextsShowInTheInterfacesLanguage) {
+    ASSERT_FALSE(test::awaitOutcome(test::loadInterfaceTexts(QStringLiteral("en"))).error);
+    // What came on the channel, what the learner reads.
+    const std::pair<const char*, const char*> cases[] = {
+        {"视频编码失败：磁盘空间不足", "Video encoding failed: the disk is full"},
+        {"视频编码失败：ffmpeg 退出码 3", "Video encoding failed: ffmpeg exit code 3"},
+        {"AVAssetWriter 会话异常: 视频编码失败：编码超时",
+         "The video writer failed: Video encoding failed: it took too long"},
+        {"现有音频管线加载中 (2/5)...", "Loading audio (2/5)..."},
+        {"已停止随身听录制", "Listening video stopped"},
+        {"frame 3 lost", "frame 3 lost"},
+    };
+    for (const auto& [channel, shown] : cases) {
+        EXPECT_EQ(shownRecorderText(QString::fromUtf8(channel)), QString::fromUtf8(shown));
+    }
+
+    ASSERT_NO_FATAL_FAILURE(openRoot(1280));
+    SectionRecordingConfigDialogState* state = openDialog(givenSection(4));
+    ASSERT_TRUE(state);
+    state->setListeningMode(true);
+    state->setAutoExport(true);
+    const QRegularExpression chinese(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
+    QStringList seen;
+    ASSERT_EVENTUALLY((seen = testing::visibleTexts(*view.window()),
+                       seen.contains(QStringLiteral("Recording mode"))),
+                      3000);
+    EXPECT_TRUE(seen.filter(chinese).isEmpty()) << seen.filter(chinese).join(u'\n').toStdString();
+    EXPECT_EQ(state->startLabel(false), QStringLiteral("Start listening video"));
+    testing::saveScreenshot(*view.window(), QStringLiteral("section_recording_config_en.png"), 300);
+    state->close();
+    ASSERT_EVENTUALLY(!view.shown("section-recording-config-dialog"), 3000);
+
+    SectionRecorderViews::showCompletedDialog(
+        QStringLiteral("Lesson 1"),
+        SectionVideoRecordingResult::failure(QStringLiteral("a.mp4"),
+                                             QStringLiteral("视频编码失败：磁盘空间不足")));
+    ASSERT_EVENTUALLY(view.shown("section-recording-completed-reason"), 3000);
+    EXPECT_TRUE(view.text("section-recording-completed-reason")
+                    .contains(QStringLiteral("Video encoding failed: the disk is full")))
+        << view.text("section-recording-completed-reason").toStdString();
 }
 
 TEST_F(RecorderViews, TheSynthesisProgressDialogShowsItsStatusAndItsStopClosesIt) {

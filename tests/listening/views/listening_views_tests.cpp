@@ -137,6 +137,38 @@ TEST_F(ListeningViews, WidePageHoldsTheStudyPanelClosedUntilTheWordListIsAskedFo
     testing::saveScreenshot(window, QStringLiteral("listening_wide_study_panel.png"), 300);
 }
 
+// GIVEN words whose pictures are secure references WHEN the wide page shows the picture side and
+// the turntable THEN each picture goes through the secure-image loader: no image element is
+// handed the reference, whose scheme the network layer does not know (it logged "Protocol
+// "secure-image" is unknown", and a reference replaced before its fetch began made it report
+// one failure twice).
+TEST_F(ListeningViews, SecurePicturesGoThroughTheSecureImageLoader) {
+    load({"apple", "pear"});
+    page->runUpdate([&] {
+        DictationState& state = page->session()->state();
+        QList<WordData> words = state.wordList();
+        for (WordData& word : words) {
+            word.setImageSrc(QStringLiteral("secure-image:demo-word-") + word.word);
+        }
+        state.setWordList(words);
+        state.reviewState.showWordImage = true;
+    });
+    show(1280, 800);
+    QQuickItem* picture = find("dictation-listening-word-image");
+    ASSERT_TRUE(picture);
+    ASSERT_EVENTUALLY(testing::findItem(picture, QStringLiteral("secure-image-picture")), 3000);
+    testing::clickCentre(&window, find("dictation-listening-display-toggle"));
+    ASSERT_EVENTUALLY(shown("dictation-listening-turntable-stage"), 3000);
+    QQuickItem* vinyl = find("dictation-listening-vinyl-image");
+    ASSERT_TRUE(vinyl);
+    ASSERT_EVENTUALLY(testing::findItem(vinyl, QStringLiteral("secure-image-picture")), 3000);
+    QTest::qWait(200);
+    const QStringList lines = warnings->warnings();
+    EXPECT_TRUE(lines.filter(QStringLiteral("secure-image")).isEmpty())
+        << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.filter(QStringLiteral("must only be called once")).isEmpty());
+}
+
 TEST_F(ListeningViews, DraggingTheSliderFollowsTheDragAndOnlyReleaseJumps) {
     load({"apple", "pear", "plum", "fig", "kiwi"});
     show(1280, 800);

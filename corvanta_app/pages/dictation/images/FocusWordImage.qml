@@ -28,6 +28,11 @@ Item {
                                  : root.secure ? secureLoader.item !== null
                                                  && secureLoader.item.status === SecureImageState.Failed
                                                : next.status === Image.Error
+    // A picture is on screen.
+    readonly property bool ready: root.secure ? secureLoader.item !== null
+                                                && secureLoader.item.status === SecureImageState.Shown
+                                              : shown.status === Image.Ready
+                                                || next.status === Image.Ready
     // The last provider handed to precaching.
     property string precachedKey: ""
 

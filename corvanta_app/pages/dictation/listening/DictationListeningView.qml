@@ -4,6 +4,7 @@ import Tessera
 import Corvanta.Shell
 import Corvanta.DictationPage
 import Corvanta.DictationStudy
+import Corvanta.DictationImages
 
 // The dictation page in listen-only mode: the turntable or the word's picture, the word list,
 // the progress slider, the playback row and the mastery, favourite and display buttons. Narrow
@@ -286,18 +287,19 @@ Rectangle {
         ListeningDefaultImage {
             objectName: picture.wide ? "dictation-listening-default-image" : ""
             anchors.fill: parent
-            visible: picture.sources.length === 0 || (picture.sources.length === 1 && single.status !== Image.Ready)
+            visible: picture.sources.length === 0 || (picture.sources.length === 1 && !single.ready)
             dark: root.dark
             tapAction: picture.wide ? function() { vm.tapDefaultImage() } : null
         }
-        Image {
+        // Through the word pictures' own loader: a secure reference is no address an image
+        // element can fetch.
+        FocusWordImage {
             id: single
             objectName: picture.wide ? "dictation-listening-word-image" : ""
             anchors.fill: parent
-            visible: picture.sources.length === 1 && status === Image.Ready
+            visible: picture.sources.length === 1 && single.ready
             source: picture.sources.length === 1 ? picture.sources[0] : ""
             fillMode: picture.wide ? Image.PreserveAspectCrop : Image.PreserveAspectFit
-            asynchronous: true
             clip: true
         }
         ListeningImageGrid {

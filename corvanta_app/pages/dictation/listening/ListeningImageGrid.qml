@@ -1,4 +1,5 @@
 import QtQuick
+import Corvanta.DictationImages
 
 // The pictures of a word in a grid: one fits inside, several tile and cover.
 Item {
@@ -29,13 +30,12 @@ Item {
                     anchors.fill: parent
                     dark: root.dark
                     radius: root.cornerRadius
-                    visible: picture.status !== Image.Ready
+                    visible: !picture.ready
                 }
-                Image {
+                FocusWordImage {
                     id: picture
                     anchors.fill: parent
                     source: parent.modelData
-                    asynchronous: true
                     fillMode: root.count === 1 ? Image.PreserveAspectFit : Image.PreserveAspectCrop
                     clip: true
                 }

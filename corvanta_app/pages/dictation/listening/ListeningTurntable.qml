@@ -2,6 +2,7 @@ import QtQuick
 import Qt5Compat.GraphicalEffects
 import Tessera
 import Corvanta.DictationPage
+import Corvanta.DictationImages
 
 // The turntable stage (1.34 s square, nothing clipped): the breathing glow, the ring, the still
 // decorations and the disc with the word's picture on its label. Only the glow and the disc
@@ -106,17 +107,18 @@ Item {
                 anchors.margins: 10
                 radius: width / 2
                 dark: root.dark
-                visible: root.imageSource === "" || picture.status !== Image.Ready
+                visible: root.imageSource === "" || !picture.ready
                 tapAction: root.imageSource === "" ? root.placeholderTapAction : null
             }
-            Image {
+            // Through the word pictures' own loader: a secure reference is no address an image
+            // element can fetch.
+            FocusWordImage {
                 id: picture
                 objectName: "dictation-listening-vinyl-image"
                 anchors.fill: parent
                 anchors.margins: 20
-                visible: root.imageSource !== "" && status === Image.Ready
+                visible: root.imageSource !== "" && picture.ready
                 source: root.imageSource
-                asynchronous: true
                 fillMode: Image.PreserveAspectCrop
                 layer.enabled: true
                 layer.effect: OpacityMask {

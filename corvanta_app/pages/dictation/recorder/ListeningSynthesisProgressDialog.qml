@@ -34,7 +34,7 @@ Item {
         icon: "stop_circle"
         iconOnly: true
         text: true
-        tooltip: "停止录制"
+        tooltip: UiTexts.tr("sectionRecorder.stop")
         onPressed: if (root.progress) root.progress.stop()
     }
     ColumnLayout {
@@ -50,7 +50,7 @@ Item {
         }
         PText {
             Layout.alignment: Qt.AlignHCenter
-            text: "随身听 4K 极速离屏硬件合成"
+            text: UiTexts.tr("sectionRecorder.synthesis.title")
             textFormat: Text.PlainText
             translate: false
             font.weight: Font.Bold
@@ -59,7 +59,8 @@ Item {
             objectName: "listening-synthesis-status"
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
-            text: root.progress ? root.progress.status : ""
+            // The recorder reports its own Chinese texts; shown in the interface's language.
+            text: root.progress ? UiTexts.trText(root.progress.status) : ""
             textFormat: Text.PlainText
             translate: false
             wrapMode: Text.Wrap

@@ -106,11 +106,12 @@ ScrollView {
 
                 RowLayout {
                     width: parent.width
-                    RowLabel { text: "录制模式" }
+                    RowLabel { text: UiTexts.tr("sectionRecorder.mode.label") }
                     PSelectButton {
                         objectName: "section-recording-mode-select"
                         options: ["listening", "typing"]
-                        optionLabel: option => option === "listening" ? "随身听" : "打字听写"
+                        optionLabel: option => UiTexts.tr(option === "listening" ? "dictation.mode.listen"
+                                                                      : "sectionRecorder.mode.typing")
                         value: root.listening ? "listening" : "typing"
                         onChanged: option => {
                             if (root.dialogState)
@@ -121,7 +122,7 @@ ScrollView {
                 Divider {}
                 Note {
                     visible: root.listening
-                    body: "随身听模式将沿用听写页面已配置的朗读遍数与停顿间隔，并在开始前 100% 预加载全部生词发音与图解配图，以黄金视口高保真极速离屏硬件合成（支持 4K UHD 输出）。"
+                    body: UiTexts.tr("sectionRecorder.listening.note")
                 }
                 RowLayout {
                     visible: !root.listening
@@ -172,8 +173,8 @@ ScrollView {
                 }
                 Note {
                     visible: root.dialogState && root.dialogState.autoExport
-                    title: "录制模式：系统硬件录像器直出"
-                    body: "将使用系统硬件录屏进行前台录制。"
+                    title: UiTexts.tr("sectionRecorder.export.directTitle")
+                    body: UiTexts.tr("sectionRecorder.export.directBody")
                 }
                 Note {
                     visible: root.dialogState && root.dialogState.autoExport

@@ -124,10 +124,13 @@ void SectionRecorderViews::install(QQuickItem* host, AutoTypingRecorderControlle
     hooks.showCompletedDialog = &SectionRecorderViews::showCompletedDialog;
     hooks.openProgressDialog = &openProgress;
     hooks.closeProgressDialog = &closeProgress;
-    hooks.showError = [](QString message) { AppInfoMessage::showError(message); };
-    hooks.showWarn = [](QString message) { AppInfoMessage::showWarn(message); };
+    hooks.showError = [](QString message) {
+        AppInfoMessage::showError(shownRecorderText(message));
+    };
+    hooks.showWarn = [](QString message) { AppInfoMessage::showWarn(shownRecorderText(message)); };
     hooks.synthesisErrorText = [](QString error) {
-        return UiI18n::tr(QStringLiteral("sectionRecorder.synthesis.error"), {error});
+        return UiI18n::tr(QStringLiteral("sectionRecorder.synthesis.error"),
+                          {shownRecorderText(error)});
     };
     hooks.grabWindowFrame = [host = QPointer<QQuickItem>(host)]() -> QImage {
         QQuickWindow* window = host ? host->window() : nullptr;
@@ -135,6 +138,19 @@ void SectionRecorderViews::install(QQuickItem* host, AutoTypingRecorderControlle
     };
     v.recorder->setViewHooks(std::move(hooks));
     v.recorder->setListeningEnvironment(&dictationListeningSynthesisEnvironment);
+}
+
+QString shownRecorderText(const QString& text) {
+    // A failure may wrap another: "AVAssetWriter 会话异常: 视频编码失败：磁盘空间不足".
+    static const QStringList wrappers{QStringLiteral("AVAssetWriter 会话异常: "),
+                                      QStringLiteral("离屏随身听合成异常: ")};
+    for (const QString& wrapper : wrappers) {
+        if (text.size() > wrapper.size() && text.startsWith(wrapper)) {
+            QString shown = UiI18n::trText(wrapper + QStringLiteral("{0}"));
+            return shown.replace(QStringLiteral("{0}"), shownRecorderText(text.mid(wrapper.size())));
+        }
+    }
+    return UiI18n::trText(text);
 }
 
 void SectionRecorderViews::uninstall() {

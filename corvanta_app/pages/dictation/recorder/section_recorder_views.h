@@ -30,4 +30,8 @@ public:
                                     std::optional<SectionVideoRecordingResult> result);
 };
 
+// The recorder's and the video writer's messages are their own Chinese texts (the writer's come
+// over its channel as they are): the learner reads them in the interface's language.
+QString shownRecorderText(const QString& text);
+
 }  // namespace corvanta

@@ -122,7 +122,7 @@ QString SectionRecordingConfigDialogState::startLabel(bool narrow) const {
                       : UiI18n::tr(QStringLiteral("sectionRecorder.button.preparing"));
     }
     if (m_listeningMode) {
-        return QStringLiteral("开始随身听录制");
+        return UiI18n::tr(QStringLiteral("sectionRecorder.button.startListening"));
     }
     return UiI18n::tr(*m_autoExport ? QStringLiteral("sectionRecorder.button.startRecording")
                                    : QStringLiteral("sectionRecorder.button.startPractice"));

@@ -3,6 +3,7 @@
 #include <QQmlEngine>
 
 #include "l10n/uii18n.h"
+#include "section_recorder_views.h"
 #include "widgets/app_info_message.h"
 #include "services/section_recorder/auto_typing_recorder_controller.h"
 #include "services/section_recorder/section_recording_rules.h"
@@ -147,8 +148,9 @@ QString SectionRecordingCompletedState::fileNameText() const {
 QString SectionRecordingCompletedState::reasonText() const {
     const QString kind = outcome();
     if (kind == QLatin1String("unsupported")) {
+        const QString reason = SectionVideoExporter::instance().unsupportedReason();
         return UiI18n::tr(QStringLiteral("sectionRecorder.result.unsupportedWithReason"),
-                          {SectionVideoExporter::instance().unsupportedReason()});
+                          {shownRecorderText(reason)});
     }
     if (kind == QLatin1String("failed")) {
         const QString message = m_given->errorMessage.value_or(QString());
@@ -156,7 +158,7 @@ QString SectionRecordingCompletedState::reasonText() const {
         return message.isEmpty()
                    ? UiI18n::tr(QStringLiteral("sectionRecorder.result.noStream"))
                    : UiI18n::tr(QStringLiteral("sectionRecorder.result.reason"),
-                                {UserFacingErrorMessage::from(message)});
+                                {shownRecorderText(UserFacingErrorMessage::from(message))});
     }
     return QString();
 }
