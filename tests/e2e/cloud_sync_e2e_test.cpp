@@ -307,28 +307,30 @@ protected:
     QTemporaryDir folderB;
 };
 
-// GIVEN the demo account on two data folders WHEN folder A makes a plan, answers a word wrong and
+// GIVEN the demo account on two data folders WHEN folder A answers a word wrong, makes a plan and
 // stays idle, folder B starts fresh and practises another section, and A starts again twice THEN
 // A's file reaches the cloud by itself, B downloads it at start-up (its wrong words, plan and
 // review plan show as on A) and sends its own change as a patch, A then lists both wrong words,
 // and A's second start transfers nothing.
 TEST_F(CloudSyncEndToEnd, twoFoldersMeetThroughTheCloud) {
-    // 1. Folder A: a plan for the book and a wrong answer in it, then idle until the automatic
-    // sync has stored them.
+    // 1. Folder A: a wrong answer, then idle until the automatic sync has stored it.
     ASSERT_NO_FATAL_FAILURE(useFolder(folderA.path(), true));
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
-    ASSERT_NO_FATAL_FAILURE(createPlanFromTheHub(QString::fromLatin1(kBook)));
     const QString firstWord = answerFirstWordWrong(0);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_FALSE(firstWord.isEmpty());
-    const PlanView plansOnA = viewOfPlans();
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(cloudSettles({QStringLiteral("zzq")})) << whereAnswersAre();
+    ASSERT_TRUE(waitFor([&] { return !cloudFiles().isEmpty(); }, 40000))
+        << calls().join(' ').toStdString();
     const QStringList afterA = cloudFiles();
     ASSERT_EQ(afterA.size(), 1);
     EXPECT_TRUE(
         QRegularExpression(QStringLiteral("^\\d{10}\\.json$")).match(afterA.first()).hasMatch())
         << afterA.first().toStdString();
+    // Then a plan for the book; A's plan and review plan, once the sync has sent them.
+    ASSERT_NO_FATAL_FAILURE(createPlanFromTheHub(QString::fromLatin1(kBook)));
+    const PlanView plansOnA = viewOfPlans();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(cloudSettles({QStringLiteral("zzq")})) << whereAnswersAre();
 
     // 2. Folder B: a fresh start downloads A's file; the wrong-words page shows A's word.
     ASSERT_NO_FATAL_FAILURE(useFolder(folderB.path(), true));
