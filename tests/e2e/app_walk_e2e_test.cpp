@@ -156,11 +156,42 @@ protected:
         return locations;
     }
 
-    // Each route by its location; the redirect may send it elsewhere (a visitor's "/dictation"
-    // to the login), and wherever it ends is a real page.
+    // The login page has no control that leads back into the app: a visitor sent there (or on
+    // the way) goes home by its address.
+    void leaveTheLogin() {
+        if (waitFor([&] { return location() == QStringLiteral("/login"); }, 1000)) {
+            goToAddress(QStringLiteral("/"));
+            waitFor([&] { return location() == QStringLiteral("/"); }, 5000);
+        }
+    }
+
+    // Each route, by the clicks that reach it, else by its address: the start's loading page,
+    // the not-found page, the dictation without a chosen section, the review page's calendar
+    // and guide (its tabs keep the page's location; the tool walk clicks them), the wrong-words
+    // alias, the plan's stages (a learner without a plan has no card to open them by; the plan
+    // walk clicks those a plan gives), and the login signed in (reached by logging out, last) or
+    // from the network card (whose way there gives the session up; every sign-in takes the
+    // login button's).
+    // The redirect may send it elsewhere (a visitor's "/dictation" to the login), and wherever
+    // it ends is a real page.
     void walkRoutes(const QString& tag) {
+        static const QStringList byAddress = {
+            QStringLiteral("/loading"), QStringLiteral("/404"), QStringLiteral("/dictation"),
+            QStringLiteral("/home/review-calendar"), QStringLiteral("/home/review-guide"),
+            QStringLiteral("/home/wrong-words")};
+        const bool signedIn = AuthSessionController::instance() &&
+                              AuthSessionController::instance()->isAuthenticated();
         for (const QString& route : routeLocations()) {
-            go(route);
+            const bool planStage = route.startsWith(QStringLiteral("/study/plan/")) &&
+                                   route != QStringLiteral("/study/plan/book-selection");
+            if (byAddress.contains(route) || planStage ||
+                (route == QStringLiteral("/login") &&
+                 (signedIn || location() == QStringLiteral("/404")))) {
+                goToAddress(route);
+            } else {
+                leaveTheLogin();
+                ASSERT_NO_FATAL_FAILURE(go(route)) << route.toStdString();
+            }
             ASSERT_NO_FATAL_FAILURE(expectRealPage(tag + QStringLiteral(" route ") + route));
         }
         go(QStringLiteral("/"));
@@ -196,14 +227,24 @@ protected:
     }
 
     // The tool destinations, each opened as a learner opens it (the rail, else the overview's
-    // module; the review calendar and guide, tabs of the review page, by their address); a
-    // visitor's statistics ask for the login.
+    // module; the review calendar and guide by the review page's tab strip); a visitor's
+    // statistics ask for the login.
     void walkToolRail(const QString& tag) {
         const bool signedIn = AuthSessionController::instance() &&
                               AuthSessionController::instance()->isAuthenticated();
         for (int value = 0; value < kToolDestinationCount; ++value) {
             const auto destination = static_cast<ToolDestination>(value);
             const QString route = toolDestinationRoute(destination);
+            leaveTheLogin();
+            if (destination == ToolDestination::ReviewCalendar ||
+                destination == ToolDestination::ReviewGuide) {
+                ASSERT_NO_FATAL_FAILURE(
+                    openReviewTab(destination == ToolDestination::ReviewCalendar ? 2 : 0));
+                ASSERT_NO_FATAL_FAILURE(
+                    expectRealPage(tag + QStringLiteral(" tool ") + route,
+                                   toolDestinationRoute(ToolDestination::ReviewManager)));
+                continue;
+            }
             ASSERT_NO_FATAL_FAILURE(go(route));
             const QString expected =
                 signedIn || appRouteAllowsGuest(route) ? route : QStringLiteral("/login");
@@ -262,7 +303,7 @@ protected:
 
     // The active plan's other-sections popup, its first chapter open.
     void openOtherSections() {
-        go(QStringLiteral("/study/plan/active"));
+        ASSERT_NO_FATAL_FAILURE(openPlanOf(QLatin1String(kBook)));
         ASSERT_TRUE(waitFor(
             [&] { return shown(QStringLiteral("active-plan-other-sections-button")); }, 30000));
         const QString chapter = QStringLiteral("dictation-chapter-header-") +
@@ -378,22 +419,26 @@ TEST_F(AppWalkEndToEnd, aLearnerReachesOnlyRealPages) {
                                                toolDestinationRoute(ToolDestination::Overview)));
     }
 
-    // The pages the profile hub and the settings page push.
-    for (const char* page : {"page:software-update", "page:client-download"}) {
-        const auto url = AppRoutePages::page(QString::fromLatin1(page));
-        ASSERT_TRUE(url) << page;
-        go(QStringLiteral("/profile"));
-        ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/profile"); }));
-        QString id = QString::fromLatin1(page).mid(5);
-        QMetaObject::invokeMethod(router(), "pushAppPage", Q_ARG(QVariant, QVariant(*url)),
-                                  Q_ARG(QString, id), Q_ARG(bool, false));
-        ASSERT_NO_FATAL_FAILURE(expectRealPage(QStringLiteral("learner page ") + page,
-                                               QStringLiteral("/profile/secondary/") + id));
-    }
+    // The update page the settings page pushes, and the download page of the profile hub.
+    go(QStringLiteral("/"));
+    ASSERT_NO_FATAL_FAILURE(openMenuTo(QStringLiteral("main-page-account-button"),
+                                       QStringLiteral("account-menu-settings")));
+    ASSERT_NO_FATAL_FAILURE(tapUntilMoved(QStringLiteral("account-menu-settings")));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("settings-software-update-row")); }));
+    ASSERT_NO_FATAL_FAILURE(tapUntilMoved(QStringLiteral("settings-software-update-row")));
+    EXPECT_TRUE(location().endsWith(QStringLiteral("/secondary/software-update")))
+        << location().toStdString();
+    ASSERT_NO_FATAL_FAILURE(expectRealPage(QStringLiteral("learner page software-update")));
+    EXPECT_TRUE(shown(QStringLiteral("software-update-page")));
+    go(QStringLiteral("/profile"));
+    ASSERT_NO_FATAL_FAILURE(scrollIntoView(QStringLiteral("profile-menu-client-download")));
+    ASSERT_NO_FATAL_FAILURE(tapUntilShown(QStringLiteral("profile-menu-client-download"),
+                                          QStringLiteral("client-download-page")));
+    ASSERT_NO_FATAL_FAILURE(expectRealPage(QStringLiteral("learner page client-download")));
 
     // An unknown location: the not-found card, whose button leads home.
     provokedWarnings << QStringLiteral("routing error: no route for location /no-such-page");
-    go(QStringLiteral("/no-such-page"));
+    goToAddress(QStringLiteral("/no-such-page"));
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("app-route-notice-page")); }));
     EXPECT_TRUE(testing::visibleTexts(*window).contains(QStringLiteral("This page could not be found.")));
     screenshot(QStringLiteral("app_walk_learner_unknown_route.png"));
@@ -425,11 +470,23 @@ TEST_P(AppWalkPlan, thePlanScreensAreRealPages) {
         createPlanFromTheHub(QLatin1String(kBook), [&](const QString& step) {
             expectRealPage(tag + u' ' + step);
         }));
-    for (const char* stage : {"hub", "sections", "calendar", "settings", "active"}) {
+    // The plan's stages: the hub by the active plan's back, the settings by the hero's gear and
+    // back to the active plan by the settings' back. No control leads to the section list and
+    // the calendar stages: those by their addresses.
+    ASSERT_NO_FATAL_FAILURE(tapUntilMoved(QStringLiteral("active-plan-back-button")));
+    ASSERT_NO_FATAL_FAILURE(expectRealPage(tag + QStringLiteral(" hub"), QStringLiteral("/study")));
+    for (const char* stage : {"sections", "calendar"}) {
         const QString route = QStringLiteral("/study/plan/") + QLatin1String(stage);
-        go(route);
+        goToAddress(route);
         ASSERT_NO_FATAL_FAILURE(expectRealPage(tag + u' ' + route, route));
     }
+    ASSERT_NO_FATAL_FAILURE(openPlanOf(QLatin1String(kBook)));
+    ASSERT_NO_FATAL_FAILURE(tapUntilMoved(QStringLiteral("book-detail-hero-settings-2")));
+    ASSERT_NO_FATAL_FAILURE(expectRealPage(tag + QStringLiteral(" /study/plan/settings"),
+                                           QStringLiteral("/study/plan/settings")));
+    ASSERT_NO_FATAL_FAILURE(tapUntilMoved(QStringLiteral("plan-settings-back")));
+    ASSERT_NO_FATAL_FAILURE(expectRealPage(tag + QStringLiteral(" /study/plan/active"),
+                                           QStringLiteral("/study/plan/active")));
 
     // The hero's title opens the book: in its pane when wide, pushed when narrow.
     click(QStringLiteral("book-detail-hero-title"));

@@ -175,8 +175,9 @@ TEST_F(BadRepliesEndToEnd, badSectionRepliesNeverReachThePageAndABadIndexShowsTh
         }
         return shown;
     };
+    // The reloaded section's page shows no back control the harness knows of: its address.
     const auto leave = [&] {
-        go(home);
+        goToAddress(home);
         return waitFor(
             [&] { return location() == home && !item(QStringLiteral("dictation-page")); }, 30000);
     };

@@ -175,6 +175,58 @@ protected:
         return view;
     }
 
+    // What the learner sees of the plan and the review plan: the active plan's position, learned
+    // words and progress on its hero card, and the day plans of the review page.
+    struct PlanView {
+        QStringList hero;
+        QStringList reviewPlans;
+    };
+    PlanView viewOfPlans() {
+        PlanView view;
+        openPlanOf(QString::fromLatin1(kBook));
+        if (HasFatalFailure()) {
+            return view;
+        }
+        const auto text = [&](const char* name) {
+            QQuickItem* found = shownOne(QString::fromLatin1(name));
+            return found ? found->property("text").toString() : QString();
+        };
+        const QStringList names{"active-plan-position", "active-plan-learned-words",
+                                "active-plan-progress-percent"};
+        const auto hero = [&] {
+            QStringList texts;
+            for (const QString& name : names) {
+                texts << text(name.toLatin1().constData());
+            }
+            return texts;
+        };
+        // The hero fills in once the plan's progress is read.
+        EXPECT_TRUE(waitFor([&] { return !hero().contains(QString()); }, 30000))
+            << hero().join(u'|').toStdString();
+        testing::waitForFrame(*window, 500);
+        view.hero = hero();
+        openReviewTab(1);
+        if (HasFatalFailure()) {
+            return view;
+        }
+        QObject* page = shownOne(QStringLiteral("review-plan-page"))
+                            ->property("controller").value<QObject*>();
+        const auto plans = [&] {
+            QStringList ids;
+            for (const QVariant& tile : page->property("planTiles").toList()) {
+                ids << tile.toMap().value(QStringLiteral("id")).toString();
+            }
+            return ids;
+        };
+        EXPECT_TRUE(waitFor([&] { return !plans().isEmpty(); }, 30000));
+        view.reviewPlans = plans();
+        EXPECT_TRUE(waitFor([&] {
+            return !view.reviewPlans.isEmpty() &&
+                   shown(QStringLiteral("review-plan-tile-") + view.reviewPlans.first());
+        }));
+        return view;
+    }
+
     // Both folders start in step on the answer aaqa; then, without a network, B answers bbqb
     // and A answers ccqc. `first` syncs first, the other second, and `first` once more.
     void bothFoldersAnswerOffline(QTemporaryDir& first, QTemporaryDir& second) {
@@ -255,10 +307,11 @@ protected:
     QTemporaryDir folderB;
 };
 
-// GIVEN the demo account on two data folders WHEN folder A answers a word wrong and stays idle,
-// folder B starts fresh and practises another section, and A starts again twice THEN A's file
-// reaches the cloud by itself, B downloads it at start-up and sends its own change as a patch,
-// A then lists both wrong words, and A's second start transfers nothing.
+// GIVEN the demo account on two data folders WHEN folder A answers a word wrong, makes a plan and
+// stays idle, folder B starts fresh and practises another section, and A starts again twice THEN
+// A's file reaches the cloud by itself, B downloads it at start-up (its wrong words, plan and
+// review plan show as on A) and sends its own change as a patch, A then lists both wrong words,
+// and A's second start transfers nothing.
 TEST_F(CloudSyncEndToEnd, twoFoldersMeetThroughTheCloud) {
     // 1. Folder A: a wrong answer, then idle until the automatic sync has stored it.
     ASSERT_NO_FATAL_FAILURE(useFolder(folderA.path(), true));
@@ -273,6 +326,11 @@ TEST_F(CloudSyncEndToEnd, twoFoldersMeetThroughTheCloud) {
     EXPECT_TRUE(
         QRegularExpression(QStringLiteral("^\\d{10}\\.json$")).match(afterA.first()).hasMatch())
         << afterA.first().toStdString();
+    // Then a plan for the book; A's plan and review plan, once the sync has sent them.
+    ASSERT_NO_FATAL_FAILURE(createPlanFromTheHub(QString::fromLatin1(kBook)));
+    const PlanView plansOnA = viewOfPlans();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(cloudSettles({QStringLiteral("zzq")})) << whereAnswersAre();
 
     // 2. Folder B: a fresh start downloads A's file; the wrong-words page shows A's word.
     ASSERT_NO_FATAL_FAILURE(useFolder(folderB.path(), true));
@@ -289,11 +347,20 @@ TEST_F(CloudSyncEndToEnd, twoFoldersMeetThroughTheCloud) {
     ASSERT_TRUE(waitFor([&] { return (onB = wrongWordsShown()).contains(firstWord); }, 30000))
         << onB.join(',').toStdString();
     screenshotsOfWrongWords(QStringLiteral("cloud_sync_e2e_b_downloaded"));
+    // The plan and the review plan show on B as on A.
+    const PlanView plansOnB = viewOfPlans();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(plansOnB.hero, plansOnA.hero);
+    EXPECT_EQ(plansOnB.reviewPlans, plansOnA.reviewPlans);
+    screenshot(QStringLiteral("cloud_sync_e2e_b_review_plans.png"));
 
     // 3. B practises a second section; its change goes up as a patch.
+    const qsizetype patchesBefore = calls().filter(QStringLiteral("-v3")).size();
     const QString secondWord = answerFirstWordWrong(1);
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(waitFor([&] { return calls().filter(QStringLiteral("-v3")).size() == 1; }, 40000))
+    ASSERT_TRUE(waitFor(
+        [&] { return calls().filter(QStringLiteral("-v3")).size() == patchesBefore + 1; },
+        40000))
         << calls().join(' ').toStdString();
 
     // 4. A starts again and signs in: both wrong words are there.

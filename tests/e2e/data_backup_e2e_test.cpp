@@ -288,7 +288,7 @@ TEST_F(DataBackupEndToEnd, leavingThePageDuringARestoreClosesItsOverlayAndTheRes
     const int replaced = PracticeDataStorage::revisions().replacementRevision();
     // The overlay takes every click while the dialog is open: the learner leaves by the back
     // gesture, which goes through the router as this does.
-    QMetaObject::invokeMethod(router(), "go", Q_ARG(QString, QStringLiteral("/")));
+    goToAddress(QStringLiteral("/"));
     ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/"); }));
 
     // THEN the overlay is gone at once, and once the dialog answers the restore ends silently

@@ -463,7 +463,7 @@ TEST_P(DataMarkupEndToEnd, aPlanForTheProbeBookShowsItsTextsAsTyped) {
     expectLiteral("active plan");
 
     // The hub's today section: its menu names the section and the book.
-    go(QStringLiteral("/study/plan/hub"));
+    go(QStringLiteral("/study"));
     QQuickItem* todayMenu = nullptr;
     ASSERT_TRUE(waitFor(
         [&] {
@@ -489,7 +489,8 @@ TEST_P(DataMarkupEndToEnd, aPlanForTheProbeBookShowsItsTextsAsTyped) {
     screenshot(QStringLiteral("data_markup_e2e_today_menu_%1.png").arg(layout()));
     QTest::keyClick(window.get(), Qt::Key_Escape);
 
-    go(QStringLiteral("/study/plan/sections"));
+    // No click leads to the section list stage: its address.
+    goToAddress(QStringLiteral("/study/plan/sections"));
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("section-list-card-0")); }, 30000))
         << location().toStdString();
     // The narrow list names its sections by number; the wide one by name, with the book's.
@@ -499,7 +500,7 @@ TEST_P(DataMarkupEndToEnd, aPlanForTheProbeBookShowsItsTextsAsTyped) {
     EXPECT_EQ(probeRequests(), 0);
     screenshot(QStringLiteral("data_markup_e2e_plan_sections_%1.png").arg(layout()));
 
-    go(QStringLiteral("/study/plan/active"));
+    ASSERT_NO_FATAL_FAILURE(openPlanOf(QStringLiteral("probe-book")));
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("active-plan-other-sections-button")); },
                         30000));
     click(QStringLiteral("active-plan-other-sections-button"));
@@ -550,7 +551,7 @@ TEST_P(DataMarkupEndToEnd, theReviewPlanShowsProbesAsTyped) {
 
     // The calendar's table lists the section with its source ("book-chapter") once a month
     // holding its review days shows: this one or the next.
-    go(QStringLiteral("/home/review-calendar"));
+    ASSERT_NO_FATAL_FAILURE(openReviewTab(2));
     for (int month = 0; month < 2 && !waitFor([&] { return readableContains(kKey); },
                                               month == 0 ? 15000 : 0);
          ++month) {

@@ -34,7 +34,7 @@ protected:
 
     // The active plan: the hero's percent and learned words, and today's section at 10 of 10.
     void expectActivePlan(const QString& step) {
-        go(QStringLiteral("/study/plan/active"));
+        ASSERT_NO_FATAL_FAILURE(openPlanOf(QLatin1String(kBook)));
         ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("active-plan-progress-percent")); },
                             30000))
             << location().toStdString();
@@ -224,7 +224,7 @@ TEST_P(FinishedSectionEndToEnd, aFinishedSectionShowsOnEveryPageAndContinueGoesO
     ASSERT_NO_FATAL_FAILURE(expectEverywhere(QStringLiteral("3")));
 
     // The plan's start button continues with the next section, at its first word.
-    go(QStringLiteral("/study/plan/active"));
+    ASSERT_NO_FATAL_FAILURE(openPlanOf(QLatin1String(kBook)));
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("active-plan-start-button")); }, 30000));
     click(QStringLiteral("active-plan-start-button"));
     ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/dictation"); }, 30000))

@@ -52,11 +52,11 @@ TEST_P(LearningPlanLayouts, addABookAndCreateItsPlan) {
     const QString ribbon = QStringLiteral("book-added-ribbon-") + QLatin1String(kBook);
     ASSERT_TRUE(waitFor([&] { return shown(ribbon); }, 30000));
 
-    // The hub's action for the book, called directly; the road below taps the hub's card.
-    ASSERT_TRUE(waitFor([&] { return pageController() != nullptr; }));
-    QMetaObject::invokeMethod(pageController(), "openPersonalBookById",
-                              Q_ARG(QObject*, item(QStringLiteral("learning-plan-page"))),
-                              Q_ARG(QString, QString::fromLatin1(kBook)));
+    // Back on the hub, the added book's card opens its plan set-up.
+    go(QStringLiteral("/study"));
+    const QString card = QStringLiteral("word-book-grid-card-") + QLatin1String(kBook);
+    ASSERT_TRUE(waitFor([&] { return shown(card); }, 30000)) << location().toStdString();
+    ASSERT_NO_FATAL_FAILURE(tapUntilMoved(card));
     ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/study/plan/target"); }))
         << location().toStdString();
     const QString primary = QStringLiteral("daily-target-primary-action");
@@ -77,15 +77,9 @@ TEST_P(LearningPlanLayouts, addABookAndCreateItsPlan) {
         return AuthSessionController::instance()
                && AuthSessionController::instance()->isAuthenticated();
     }, 60000));
-    // The plan loads first: a route to the active stage before that lands on the hub.
-    go(QStringLiteral("/study"));
-    ASSERT_TRUE(waitFor([&] {
-        QObject* page = pageController();
-        return page && !page->property("planLoading").toBool();
-    }, 30000));
-    // The active stage holds only for a book with a saved plan.
-    go(QStringLiteral("/study/plan/active"));
-    ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/study/plan/active"); }));
+    // The kept plan opens from its card, and its active stage holds (it would fall back to the
+    // hub for a book without a saved plan).
+    ASSERT_NO_FATAL_FAILURE(openPlanOf(QLatin1String(kBook)));
     EXPECT_FALSE(waitFor([&] { return location() != QStringLiteral("/study/plan/active"); }, 2000))
         << location().toStdString();
     go(QStringLiteral("/study/plan/book-selection"));
@@ -172,14 +166,15 @@ TEST_P(LearningPlanRoad, fromTheHubThroughTheFirstSectionAndBackAfterARestart) {
                             30000))
             << location().toStdString();
     }
-    go(QStringLiteral("/study/plan/sections"));
+    // No click leads to the section list stage: its address.
+    goToAddress(QStringLiteral("/study/plan/sections"));
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("section-list-card-0")); }, 30000))
         << location().toStdString();
     screenshot(shot.arg(QStringLiteral("12_sections_after_restart"), tag));
 
     // The hero card's catalogue lists the book's chapters; a section's dictate button closes the
     // popup and opens that section's dictation.
-    go(QStringLiteral("/study/plan/active"));
+    ASSERT_NO_FATAL_FAILURE(openPlanOf(QLatin1String(kBook)));
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("active-plan-other-sections-button")); },
                         30000));
     click(QStringLiteral("active-plan-other-sections-button"));

@@ -39,7 +39,7 @@ protected:
     // tabs, and a month back and forward. The plan's pane is narrower than the window: the
     // panel's own width decides between tabs and the compact menu.
     void expectPanelFigures(qint64 words, const QString& shot) {
-        go(QStringLiteral("/study/plan/active"));
+        ASSERT_NO_FATAL_FAILURE(openPlanOf(QLatin1String(kBook)));
         ASSERT_TRUE(waitFor([&] { return panel() != nullptr; }, 30000)) << location().toStdString();
         const auto allWords = [&] {
             QQuickItem* cell = shownOne(QStringLiteral("tools-learning-statistics-summary-all"));
@@ -91,7 +91,7 @@ protected:
     }
     // The active plan's calendar page opens on today; its tiles show the day's words and minutes.
     void expectTodaysFigures(qint64 words, const QString& shot) {
-        go(QStringLiteral("/study/plan/calendar"));
+        goToAddress(QStringLiteral("/study/plan/calendar"));
         ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("learning-calendar-page")); }, 30000))
             << location().toStdString();
         const QString wordsTile = QStringLiteral("learning-calendar-metric-words-value");
@@ -160,7 +160,7 @@ TEST_P(LearningStatisticsEndToEnd, thePanelCalendarAndPageShowTodaysPracticeAndK
     // The plan loads with the hub's cards; the active stage holds only for a saved plan.
     go(QStringLiteral("/study"));
     ASSERT_TRUE(waitFor([&] { return shown(card); }, 30000)) << location().toStdString();
-    go(QStringLiteral("/study/plan/active"));
+    ASSERT_NO_FATAL_FAILURE(openPlanOf(QLatin1String(kBook)));
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("active-plan-start-button")); }, 30000))
         << location().toStdString();
     ASSERT_NO_FATAL_FAILURE(expectTodaysFigures(

@@ -219,8 +219,7 @@ TEST_F(ReviewScreensEndToEnd, managesThePlanMarksTheCalendarAndKeepsBothAfterARe
     screenshot(QStringLiteral("review_screens_e2e_dictation_1280.png"));
 
     // The calendar: a due cell marked reviewed, then the month exported.
-    ASSERT_NO_FATAL_FAILURE(openReviewPage(QStringLiteral("/home/review-calendar")));
-    ASSERT_TRUE(waitFor([&] { return page()->tabIndex() == 2; }));
+    ASSERT_NO_FATAL_FAILURE(openReviewTab(2));
     QQuickItem* due = nullptr;
     for (int month = 0; month < 2 && !due; ++month) {
         waitFor([&] { return (due = firstShown(QStringLiteral("review-calendar-due-"))) != nullptr; },

@@ -11,6 +11,7 @@ PlanScaffold {
     property var pageController: null
 
     title: UiTexts.tr("study.calendar")
+    backButtonKey: "learning-calendar-back"
     fillHeight: true
     safeAreaBottom: false
 
