@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QObject>
 #include <QPointer>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QString>
 #include <QStringList>
@@ -11,6 +12,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <exception>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -159,6 +161,32 @@ QCoro::Task<QVariant> showAppCustomDialogWithState(QQuickItem* context, const QU
                                                    const QString& stateName, QObject* state,
                                                    bool barrierDismissible = true);
 QCoro::Task<QVariant> showAppModalBottomSheet(QQuickItem* context, AppBottomSheetOptions options);
+
+// Shows a dialog's `state` through a test's `presenter` when one is set, else through `overlay`
+// while `context` lives; however that ends, the state hears it was dismissed and goes, and a
+// failure reaches the caller after that.
+template <typename State, typename Presenter, typename Overlay>
+QCoro::Task<> presentDialogState(QQuickItem* context, State* state, Presenter presenter,
+                                 Overlay overlay) {
+    QPointer<QQuickItem> guard(context);
+    std::exception_ptr failure;
+    try {
+        if (presenter) {
+            QCoro::Task<> presenting = presenter(guard.data(), state);
+            co_await std::move(presenting);
+        } else if (guard) {
+            QCoro::Task<> presenting = overlay(guard.data(), state);
+            co_await std::move(presenting);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    state->dismissed();
+    state->deleteLater();
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
 
 // 240 ms, then the end of the current or next frame of the window, or 80 ms, whichever is first.
 QCoro::Task<> waitForAppDialogDismissal(QQuickWindow* window = nullptr);

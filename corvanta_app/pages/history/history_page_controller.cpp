@@ -60,22 +60,11 @@ HistoryPageController::HistoryPageController(QObject* parent)
 
 HistoryPageController::HistoryPageController(HistoryPageDependencies dependencies, QObject* parent)
     : QObject(parent), m_deps(std::move(dependencies)) {
-    if (!m_deps.loadCatalog || !m_deps.loadSelection) {
-        m_catalog = std::make_shared<ConfiguredWordBookCatalog>();
-    }
+    readThroughConfiguredCatalog(m_deps);
     if (!m_deps.signedIn) {
         m_deps.signedIn = [] {
             const AuthSessionController* session = AuthSessionController::instance();
             return session && session->isAuthenticated();
-        };
-    }
-    if (!m_deps.loadCatalog) {
-        m_deps.loadCatalog = [catalog = m_catalog] { return loadCatalogOf(catalog); };
-    }
-    if (!m_deps.loadSelection) {
-        m_deps.loadSelection = [catalog = m_catalog](QString corpusName, int chapterIndex,
-                                                     int testIndex) {
-            return loadSelectionOf(catalog, std::move(corpusName), chapterIndex, testIndex);
         };
     }
     if (!m_deps.choose) {

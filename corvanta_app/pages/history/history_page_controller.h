@@ -184,7 +184,6 @@ private:
     void replacePlayer(std::shared_ptr<AudioPlayer> next);
 
     HistoryPageDependencies m_deps;
-    std::shared_ptr<ConfiguredWordBookCatalog> m_catalog;
     bool m_corporaLoading = true;
     GenerationCounter m_corporaGeneration;
     QList<HistoryCorpus> m_corpora;

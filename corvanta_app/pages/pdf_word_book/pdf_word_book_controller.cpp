@@ -68,17 +68,7 @@ PdfWordBookController::PdfWordBookController(QObject* parent)
 PdfWordBookController::PdfWordBookController(PdfWordBookControllerDependencies deps,
                                              QObject* parent)
     : QObject(parent), m_deps(std::move(deps)) {
-    if (!m_deps.loadCatalog || !m_deps.loadSelection) {
-        auto catalog = std::make_shared<ConfiguredWordBookCatalog>();
-        if (!m_deps.loadCatalog) {
-            m_deps.loadCatalog = [catalog] { return loadCatalogOf(catalog); };
-        }
-        if (!m_deps.loadSelection) {
-            m_deps.loadSelection = [catalog](QString name, int chapter, int test) {
-                return loadSelectionOf(catalog, std::move(name), chapter, test);
-            };
-        }
-    }
+    readThroughConfiguredCatalog(m_deps);
     if (!m_deps.download) {
         m_deps.download = [](QString fileName, QString html) {
             return downloadPdfWordBook(std::move(fileName), std::move(html));

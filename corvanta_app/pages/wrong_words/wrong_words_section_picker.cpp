@@ -34,18 +34,7 @@ WrongWordsSectionPicker::WrongWordsSectionPicker(WrongWordsSectionPickerDependen
     connect(this, &WrongWordsSectionPicker::controllerChanged, this,
             &WrongWordsSectionPicker::textsChanged);
     UiI18nState::onTextsChanged(this, [this] { Q_EMIT textsChanged(); });
-    if (!m_deps.loadCatalog || !m_deps.loadSelection) {
-        m_catalog = std::make_shared<ConfiguredWordBookCatalog>();
-    }
-    if (!m_deps.loadCatalog) {
-        m_deps.loadCatalog = [catalog = m_catalog] { return loadCatalogOf(catalog); };
-    }
-    if (!m_deps.loadSelection) {
-        m_deps.loadSelection = [catalog = m_catalog](QString corpusName, int chapterIndex,
-                                                     int testIndex) {
-            return loadSelectionOf(catalog, std::move(corpusName), chapterIndex, testIndex);
-        };
-    }
+    readThroughConfiguredCatalog(m_deps);
     if (!m_deps.choose) {
         m_deps.choose = [](QQuickItem* context, WrongWordsPickerTree tree,
                            WrongWordsPickerChoice initial,

@@ -72,7 +72,6 @@ Q_SIGNALS:
 
 private:
     WrongWordsSectionPickerDependencies m_deps;
-    std::shared_ptr<ConfiguredWordBookCatalog> m_catalog;
     QPointer<WrongWordsController> m_controller;
     QMetaObject::Connection m_controllerConnection;
     bool m_alive = true;

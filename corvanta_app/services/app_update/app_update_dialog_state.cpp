@@ -144,23 +144,9 @@ QCoro::Task<> AppUpdateDialogState::recheckMandatoryUpdate() {
 
 QCoro::Task<> showAppUpdateDialog(QQuickItem* context, AppUpdateController* controller,
                                   AppUpdateCheckResult result, AppUpdateService* service) {
-    QPointer<QQuickItem> guard(context);
     auto* state = new AppUpdateDialogState(controller, service, std::move(result));
-    std::exception_ptr failure;
-    try {
-        if (presenter()) {
-            co_await presenter()(guard.data(), state);
-        } else if (guard) {
-            co_await presentOnOverlay(guard.data(), state);
-        }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    state->dismissed();
-    state->deleteLater();
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
+    QCoro::Task<> presenting = presentDialogState(context, state, presenter(), &presentOnOverlay);
+    co_await std::move(presenting);
 }
 
 void setAppUpdateDialogPresenter(AppUpdateDialogPresenter presenter) {

@@ -58,4 +58,22 @@ QCoro::Task<std::optional<DictationSelection>> loadSelectionOf(
     std::shared_ptr<ConfiguredWordBookCatalog> catalog, QString corpusName, int chapterIndex,
     int testIndex);
 
+// Gives a page's catalogue and selection reads that are not set one configured catalogue to
+// share.
+template <typename Dependencies>
+void readThroughConfiguredCatalog(Dependencies& deps) {
+    if (deps.loadCatalog && deps.loadSelection) {
+        return;
+    }
+    auto catalog = std::make_shared<ConfiguredWordBookCatalog>();
+    if (!deps.loadCatalog) {
+        deps.loadCatalog = [catalog] { return loadCatalogOf(catalog); };
+    }
+    if (!deps.loadSelection) {
+        deps.loadSelection = [catalog](QString corpusName, int chapterIndex, int testIndex) {
+            return loadSelectionOf(catalog, std::move(corpusName), chapterIndex, testIndex);
+        };
+    }
+}
+
 }  // namespace corvanta

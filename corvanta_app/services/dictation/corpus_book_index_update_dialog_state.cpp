@@ -8,6 +8,7 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QScopeGuard>
 
 #include <exception>
 
@@ -108,24 +109,10 @@ QCoro::Task<> CorpusBookIndexUpdatePrompt::show(QQuickItem* context,
         co_return;
     }
     visibleCorpusNames().insert(name);
-    QPointer<QQuickItem> guard(context);
+    const auto forget = qScopeGuard([name] { visibleCorpusNames().remove(name); });
     auto* state = new CorpusBookIndexUpdateDialogState(std::move(update), std::move(confirm));
-    std::exception_ptr failure;
-    try {
-        if (presenter()) {
-            co_await presenter()(guard.data(), state);
-        } else if (guard) {
-            co_await presentOnOverlay(guard.data(), state);
-        }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    state->dismissed();
-    state->deleteLater();
-    visibleCorpusNames().remove(name);
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
+    QCoro::Task<> presenting = presentDialogState(context, state, presenter(), &presentOnOverlay);
+    co_await std::move(presenting);
 }
 
 bool CorpusBookIndexUpdatePrompt::isVisible(const QString& corpusName) {
