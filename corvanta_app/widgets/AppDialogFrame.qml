@@ -30,6 +30,16 @@ Popup {
         color: root.barrierColor
     }
 
+    // The popup closes on Escape by itself only while the focus is inside it; the page under
+    // it may keep or take the focus back (an answer field), so a window shortcut stands in then.
+    // Only the top-most popup's shortcut matches: one under a modal popup is blocked.
+    readonly property Shortcut escapeShortcut: Shortcut {
+        sequences: [StandardKey.Cancel]
+        context: Qt.WindowShortcut
+        enabled: root.opened && !root.activeFocus && (root.closePolicy & Popup.CloseOnEscape)
+        onActivated: root.close()
+    }
+
     onOpened: if (root.session) root.session.checkOwner()
     onClosed: if (root.session) root.session.finish(root.result)
 

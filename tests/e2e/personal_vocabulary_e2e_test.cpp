@@ -137,7 +137,8 @@ TEST_F(PersonalVocabularyEndToEnd, aStarredWordIsStoredOnceAndTheDestinationIsRe
 }
 
 // GIVEN a narrow window WHEN the learner stars the current word THEN the panel comes as a bottom
-// sheet, and cancelling it leaves the word uncollected and the vocabulary empty.
+// sheet, and cancelling it, or Escape while the dictation keeps the focus, leaves the word
+// uncollected and the vocabulary empty.
 TEST_F(PersonalVocabularyEndToEnd, aNarrowWindowShowsTheBottomSheetAndCancelStoresNothing) {
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
     ASSERT_NO_FATAL_FAILURE(openFirstSection(QString::fromLatin1(kBook),
@@ -151,6 +152,14 @@ TEST_F(PersonalVocabularyEndToEnd, aNarrowWindowShowsTheBottomSheetAndCancelStor
     ASSERT_TRUE(waitFor(
         [&] { return !shown(QStringLiteral("personal-vocabulary-favorite-bottom-sheet")); }));
     EXPECT_EQ(favouriteLabel(), before);
+
+    ASSERT_NO_FATAL_FAILURE(starTheCurrentWord());
+    ASSERT_TRUE(panelState(QStringLiteral("personal-vocabulary-favorite-bottom-sheet")));
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    ASSERT_TRUE(waitFor(
+        [&] { return !shown(QStringLiteral("personal-vocabulary-favorite-bottom-sheet")); }));
+    EXPECT_EQ(favouriteLabel(), before);
+    EXPECT_TRUE(shown(QStringLiteral("dictation-page")));
     EXPECT_TRUE(storedChapters().empty());
 }
 

@@ -158,5 +158,37 @@ TEST_F(StudyPaneViews, onANarrowWindowThePanelIsASheetThatClosingCloses) {
     EXPECT_TRUE(page->session());
 }
 
+// GIVEN the study sheet open on a narrow window, with no focus at all (as opened) or with the
+// answer field holding it WHEN Escape is pressed THEN the sheet closes and the page stays; an
+// Escape with no sheet closes nothing.
+TEST_F(StudyPaneViews, escapeClosesTheSheetWhateverHoldsTheFocus) {
+    showShell(420);
+    window.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (const bool fieldFocused : {false, true}) {
+        SCOPED_TRACE(fieldFocused);
+        page->scope()->openStudyPanel();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(QStringLiteral("dictation-mobile-study-sheet")); }, 3000));
+        if (fieldFocused) {
+            QQuickItem* field = nullptr;
+            for (QQuickItem* editor : testing::findItems(window.contentItem(), QStringLiteral("double-layer-editor"))) {
+                if (editor->isVisible()) {
+                    field = editor;
+                }
+            }
+            ASSERT_TRUE(field);
+            field->forceActiveFocus();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 3000));
+        }
+        QTest::keyClick(&window, Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown(QStringLiteral("dictation-mobile-study-sheet")); }, 3000));
+        EXPECT_FALSE(study->mobileSheetOpen());
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QTest::qWait(50);
+        EXPECT_TRUE(page->session());
+        EXPECT_TRUE(shown(QStringLiteral("dictation-page-shell")));
+    }
+}
+
 }  // namespace
 }  // namespace corvanta

@@ -178,6 +178,12 @@ TEST_P(ConfirmDialogTest, AnswersAfterTheSettle) {
         click(confirm);
     } else if (way == "cancel") {
         click(item("app-confirm-cancel"));
+    } else if (way == "escape") {
+        // The page under the dialog keeps the focus, as an answer field does.
+        window->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        item("page")->forceActiveFocus();
+        QTest::keyClick(window, Qt::Key_Escape);
     } else {
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     }
@@ -197,7 +203,51 @@ TEST_P(ConfirmDialogTest, AnswersAfterTheSettle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, ConfirmDialogTest,
-                         ::testing::Values("confirm", "cancel", "outside"));
+                         ::testing::Values("confirm", "cancel", "outside", "escape"));
+
+// GIVEN a confirm dialog over another while the page holds the focus WHEN Escape is pressed
+// THEN only the top-most closes; the next Escape closes the one under it.
+TEST_F(ConfirmDialogTest, EscapeClosesOnlyTheTopMostDialog) {
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    std::optional<bool> lower;
+    std::optional<bool> upper;
+    auto first = showAppConfirm(item("page"), "a", "m", "ok");
+    first.then([&](bool value) { lower = value; });
+    settleFrames();
+    auto second = showAppConfirm(item("page"), "b", "m", "ok");
+    second.then([&](bool value) { upper = value; });
+    settleFrames();
+    const auto openDialogs = [&] {
+        int open = 0;
+        for (QQuickItem* confirm :
+             testing::findItems(window->contentItem(), QStringLiteral("app-confirm-confirm"))) {
+            open += confirm->isVisible() ? 1 : 0;
+        }
+        return open;
+    };
+    ASSERT_EQ(openDialogs(), 2);
+    const auto escapeAndSettle = [&] {
+        item("page")->forceActiveFocus();
+        QTest::keyClick(window, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        for (int step = 0; step < 4; ++step) {
+            timers.advance(100);
+            QCoreApplication::processEvents();
+        }
+    };
+
+    escapeAndSettle();
+    ASSERT_TRUE(upper.has_value());
+    EXPECT_FALSE(*upper);
+    EXPECT_FALSE(lower.has_value());
+    EXPECT_EQ(openDialogs(), 1);
+
+    escapeAndSettle();
+    ASSERT_TRUE(lower.has_value());
+    EXPECT_FALSE(*lower);
+    EXPECT_EQ(openDialogs(), 0);
+}
 
 TEST_F(OverlayViewsTest, DialogClosesWhenItsOwnerPageIsGone) {
     // GIVEN a dialog whose owner page the router reports as gone after a while

@@ -211,10 +211,15 @@ TEST_F(FavoritePanelTest, ADismissalDuringTheAddCompletesWithThatAddsResult) {
 
 // GIVEN the favourite dialog open over a window WHEN the learner confirms and, while the words
 // are still being stored, taps beside the dialog THEN the dialog leaves and completes with the
-// add's result, not with "nothing changed"; a tap beside it before any add completes with none.
+// add's result, not with "nothing changed"; a tap beside it, or Escape while the page under it
+// holds the focus, before any add completes with none.
 TEST_F(FavoritePanelTest, AClosedDialogCompletesWithTheAddThatWasRunning) {
-    for (const bool confirm : {true, false}) {
-        SCOPED_TRACE(confirm);
+    const struct {
+        bool confirm;
+        bool escape;
+    } cases[] = {{true, false}, {false, false}, {false, true}};
+    for (const auto& [confirm, escape] : cases) {
+        SCOPED_TRACE(QStringLiteral("confirm %1 escape %2").arg(confirm).arg(escape).toStdString());
         repository = std::make_shared<GatedRepository>(Json::array({chapter("A", {"one"})}));
         repository->holdWrites = confirm;
         QQmlEngine engine;
@@ -251,7 +256,14 @@ TEST_F(FavoritePanelTest, AClosedDialogCompletesWithTheAddThatWasRunning) {
             ASSERT_TRUE(state);
             ASSERT_TRUE(QTest::qWaitFor([&] { return state->isSubmitting(); }, 5000));
         }
-        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+        if (escape) {
+            window->requestActivate();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            context->forceActiveFocus();
+            QTest::keyClick(window, Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+        }
         // The dialog leaves at once; the add it started goes on.
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {

@@ -177,9 +177,15 @@ Grid {
             onDragMoved: scenePosition => list.moveDrag(scenePosition)
             onDragReleased: scenePosition => list.endDrag(scenePosition)
 
-            Row {
+            // The chips stay beside the word count while they fit; else they wrap in rows as
+            // wide as the card's text, which grows the card, never running under the handle.
+            PWrapRow {
                 id: chipRow
+                objectName: "personal-vocabulary-chapter-tags-" + cardItem.model.identity
+                readonly property real available: chipRow.parent ? chipRow.parent.width : 0
+                width: Math.min(chipRow.implicitWidth, chipRow.available)
                 spacing: 6
+                runSpacing: 4
                 Repeater {
                     model: cardItem.model.tags
                     PTag {
@@ -188,6 +194,7 @@ Grid {
                         readonly property color tagColor: cardItem.model.tagColors[index]
                         objectName: "personal-vocabulary-chapter-tag-" + modelData + "-" + index
                         text: modelData
+                        textMaximumWidth: Math.max(0, chipRow.available - leftPadding - rightPadding)
                         foregroundColor: tagColor
                         backgroundColor: Qt.rgba(tagColor.r, tagColor.g, tagColor.b, 0.1)
                     }
