@@ -187,7 +187,7 @@ Item {
                 delegate: PlanTile {
                     required property var modelData
                     plan: modelData
-                    width: parent.width - 24
+                    width: parent ? parent.width - 24 : 0
                 }
             }
         }

@@ -134,7 +134,14 @@ Rectangle {
                 card.coverPixels = card.coverPixelsNow()
         }
         Component.onCompleted: card.coverPixels = card.coverPixelsNow()
-        Screen.onDevicePixelRatioChanged: Qt.callLater(card.settleCover)
+        Screen.onDevicePixelRatioChanged: settling.restart()
+        // A turn later, from a timer the card owns: a call queued with Qt.callLater still runs
+        // after a model reset has destroyed the card, and reads its gone cover.
+        Timer {
+            id: settling
+            interval: 0
+            onTriggered: card.settleCover()
+        }
 
         Item {
             id: cover
@@ -144,9 +151,9 @@ Rectangle {
             width: card.width - 2
             height: card.coverHeight
             clip: true
-            onWidthChanged: Qt.callLater(card.settleCover)
-            onHeightChanged: Qt.callLater(card.settleCover)
-            onVisibleChanged: if (visible) Qt.callLater(card.settleCover)
+            onWidthChanged: settling.restart()
+            onHeightChanged: settling.restart()
+            onVisibleChanged: if (visible) settling.restart()
             // The rounded top corners need a shader; the software scene graph keeps them square.
             layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
             layer.effect: OpacityMask {
