@@ -1,6 +1,9 @@
 #include "sync_engine_fixture.h"
 
 #include <QElapsedTimer>
+#include <QSemaphore>
+#include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <cstdio>
@@ -51,6 +54,46 @@ TEST_F(UploadWork, thePatchSentForAChangeIsTheOneSentBefore) {
     EXPECT_EQ(cloud->named("150.json")->content["corpus_data"]["notes"]["n1"], "hi");
 }
 
+TEST_F(UploadWork, anAccountBoundWhileTheWorkerWaitsSendsAndWritesNothing) {
+    // GIVEN a sync past its last call before the upload, whose background work cannot start
+    givenSyncedWith(Json::parse(
+        R"({"timestamp": "100", "cloud_file_name": "100.json", "review_data": {"apple": 1}})"));
+    givenLocal(Json::parse(R"({"timestamp": "150", "review_data": {"apple": 2}})"));
+    CoroutineGate gate;
+    cloud->historyGate = &gate;
+    std::optional<test::Outcome<PracticeDataSyncResult>> outcome;
+    const auto running = [&]() -> QCoro::Task<> {
+        test::Outcome<PracticeDataSyncResult> ended;
+        try {
+            ended.value = co_await service->syncLatest(learner());
+        } catch (...) {
+            ended.error = std::current_exception();
+        }
+        outcome = std::move(ended);
+    };
+    QCoro::Task<> task = running();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate.parked() == 1; }, 10000));
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    const int threads = pool.maxThreadCount();
+    pool.setMaxThreadCount(1);
+    QSemaphore blocked;
+    pool.start([&] { blocked.acquire(); });
+    gate.release();
+    QTest::qWait(100);
+
+    // WHEN another account is bound before the work runs
+    PracticeDataStorage::bindAccount(QStringLiteral("other@corvanta.test"));
+    blocked.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 10000));
+    pool.setMaxThreadCount(threads);
+
+    // THEN the sync is dropped: nothing went up and the first account's baseline stayed
+    EXPECT_TRUE(outcome->error);
+    EXPECT_EQ(cloud->count("patch") + cloud->count("whole"), 0);
+    PracticeDataStorage::bindAccount(kLearner);
+    EXPECT_EQ(baselineInner()["cloud_file_name"], "100.json");
+}
+
 // A heavy learner's data: `books` shards of `words` entries each, and a review map.
 Json heavyLearner(int books, int words) {
     Json data = Json::object();
@@ -96,8 +139,15 @@ TEST_F(UploadWork, aHeavyLearnersUploadAfterOneAnswerPrintsItsLongestUiThreadSta
     ASSERT_FALSE(result.error);
     EXPECT_EQ(result.value->status, PracticeDataSyncStatus::uploaded);
     EXPECT_EQ(cloud->count("patch"), 1);
-    std::printf("heavy upload: whole %lld ms, longest UI-thread stall %lld ms\n",
-                static_cast<long long>(whole.elapsed()), static_cast<long long>(longest));
+    const qint64 wholeMs = whole.elapsed();
+    // The fake cloud applies the patch on the UI thread, which the real one does not.
+    QElapsedTimer patching;
+    patching.start();
+    const Json applied = cloud->named("100.json")->content.patch(cloud->lastPatch);
+    std::printf("heavy upload: whole %lld ms, longest UI-thread stall %lld ms, of which the fake "
+                "cloud applying the patch takes %lld ms\n",
+                static_cast<long long>(wholeMs), static_cast<long long>(longest),
+                static_cast<long long>(patching.elapsed()));
 }
 
 }  // namespace
