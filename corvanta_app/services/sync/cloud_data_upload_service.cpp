@@ -57,6 +57,31 @@ std::optional<Json> normalizeForDiff(std::optional<Json> value, const QString& n
     return sync_rules::wrapCorpusData(std::move(copy));
 }
 
+// The baseline as it is saved: {"corpus_data": {..., "cloud_file_name": name}}.
+void nameBaseline(Json& snapshot, const std::string& name) {
+    if (!snapshot.is_object()) {
+        snapshot = Json::object();
+    }
+    if (!snapshot.contains("corpus_data") || !snapshot["corpus_data"].is_object()) {
+        snapshot["corpus_data"] = Json::object();
+    }
+    snapshot["corpus_data"]["cloud_file_name"] = name;
+}
+
+struct WholeWork {
+    std::shared_ptr<Json> snapshot;
+    std::string baselineName;
+};
+
+// The copy that goes up, and the snapshot named as the next baseline: both would copy the whole
+// data on the UI thread (a key added to a full object copies all its members, whose keys are
+// const). Nothing else touches the snapshot while this runs.
+Json copyAndNameOnWorker(WholeWork work) {
+    Json sent = *work.snapshot;
+    nameBaseline(*work.snapshot, work.baselineName);
+    return sent;
+}
+
 // What the worker compares: the snapshot is shared, never changed, and copied only there.
 struct PatchWork {
     std::shared_ptr<const Json> snapshot;
@@ -89,9 +114,8 @@ PatchOutcome buildPatchOnWorker(PatchWork work) {
     outcome.comparable = true;
     outcome.baselineStamp = sync_rules::trimmedText((*base)["corpus_data"], "timestamp");
     outcome.patch = buildJsonPatch(*base, *target, work.keys);
-    // Named here: a key added to a full object copies all its members (their keys are const),
-    // a whole account's data on the UI thread when the baseline is saved.
-    (*target)["corpus_data"]["cloud_file_name"] = work.baselineName;
+    // Named here rather than when saved, for the same reason as copyAndNameOnWorker.
+    nameBaseline(*target, work.baselineName);
     outcome.target = makeSharedReleasedOffUiThread(std::move(*target));
     return outcome;
 }
@@ -303,7 +327,7 @@ QCoro::Task<CloudDataUploadResult> CloudDataUploadService::lockedUpload(
     std::shared_ptr<Json> snapshot =
         makeSharedReleasedOffUiThread(sync_rules::wrapCorpusData(std::move(data)));
     if (whole) {
-        co_return co_await wholeUpload(request, revision, std::move(*snapshot), ts, marks);
+        co_return co_await wholeUpload(request, revision, snapshot, ts, marks);
     }
     if (!baselineGiven) {
         baseline = co_await readBaseline();
@@ -322,7 +346,7 @@ QCoro::Task<CloudDataUploadResult> CloudDataUploadService::lockedUpload(
     QCoro::Task<PatchOutcome> building = runBackgroundTask(&buildPatchOnWorker, std::move(work));
     PatchOutcome built = co_await std::move(building);
     if (!built.comparable) {
-        co_return co_await wholeUpload(request, revision, std::move(*snapshot), ts, marks);
+        co_return co_await wholeUpload(request, revision, snapshot, ts, marks);
     }
     Guard::check(revision, request.user);
     const QString targetName =
@@ -352,7 +376,7 @@ QCoro::Task<CloudDataUploadResult> CloudDataUploadService::lockedUpload(
         whole = true;
     }
     if (whole) {
-        co_return co_await wholeUpload(request, revision, std::move(*snapshot), ts, marks);
+        co_return co_await wholeUpload(request, revision, snapshot, ts, marks);
     }
     Guard::check(revision, request.user);
     // The patch is built: nothing reads the target any more.
@@ -367,7 +391,7 @@ QCoro::Task<CloudDataUploadResult> CloudDataUploadService::lockedUpload(
 }
 
 QCoro::Task<CloudDataUploadResult> CloudDataUploadService::wholeUpload(
-    const UploadRequest& request, int revision, Json snapshot, QString ts,
+    const UploadRequest& request, int revision, std::shared_ptr<Json> snapshot, QString ts,
     QHash<QString, quint64> marks) {
     const LoginUser user = request.user;
     const SyncProgressCallback onProgress = request.onProgress;
@@ -377,10 +401,15 @@ QCoro::Task<CloudDataUploadResult> CloudDataUploadService::wholeUpload(
         CloudTransferProgressMapper::forUpload(uploadMessage, request.uploadSavingProgressMessage),
         onProgress);
     BackendProgressCallback progress = mapper.callback();
-    const QString message = co_await m_cloud.uploadPracticeData(snapshot, user.email, progress, ts);
-    Guard::check(revision, user);
     const QString name = ts + QStringLiteral(".json");
-    co_await saveBaseline(user, revision, std::move(snapshot), name);
+    QCoro::Task<Json> copying =
+        runBackgroundTask(&copyAndNameOnWorker, WholeWork{snapshot, name.toStdString()});
+    Json sent = co_await std::move(copying);
+    Guard::check(revision, user);
+    const QString message =
+        co_await m_cloud.uploadPracticeData(std::move(sent), user.email, progress, ts);
+    Guard::check(revision, user);
+    co_await saveBaseline(user, revision, std::move(*snapshot), name);
     PracticeDataStorage::clearDirtyShardKeys(marks);
     if (onProgress) {
         onProgress(1.0, jsIsBlank(uploadMessage) ? tr("common.upload.file") : uploadMessage);
@@ -391,13 +420,7 @@ QCoro::Task<CloudDataUploadResult> CloudDataUploadService::wholeUpload(
 QCoro::Task<> CloudDataUploadService::saveBaseline(const LoginUser& user, int revision,
                                                    Json snapshot, QString name) {
     Guard::check(revision, user);
-    if (!snapshot.is_object()) {
-        snapshot = Json::object();
-    }
-    if (!snapshot.contains("corpus_data") || !snapshot["corpus_data"].is_object()) {
-        snapshot["corpus_data"] = Json::object();
-    }
-    snapshot["corpus_data"]["cloud_file_name"] = name.toStdString();
+    nameBaseline(snapshot, name.toStdString());
     co_await PracticeDataStorage::saveCloudData(std::move(snapshot));
     Guard::check(revision, user);
     co_await PracticeDataStorage::saveLatestCloudFileName(name);
