@@ -80,7 +80,8 @@ AutomaticPracticeDataSyncCoordinator::AutomaticPracticeDataSyncCoordinator(Optio
             QCoro::Task<PracticeDataSyncResult> syncing =
                 CloudPracticeDataSyncService::syncLatestInBackground(std::move(user));
             // The result holds the data sent, a whole account's: freeing it takes seconds.
-            releaseInBackground(co_await std::move(syncing));
+            PracticeDataSyncResult result = co_await std::move(syncing);
+            releaseInBackground(std::move(result));
         };
     }
     if (!m_options.uploadReplaced) {

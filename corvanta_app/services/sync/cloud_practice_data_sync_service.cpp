@@ -298,7 +298,8 @@ QCoro::Task<CloudDataUploadResult> CloudPracticeDataSyncService::uploadLocalSnap
     report(onProgress, std::nullopt, stageMessage);
     CloudDataUploadService::UploadRequest request;
     QCoro::Task<Json> copying = copyInBackground(std::move(data));
-    request.snapshot = sync_rules::wrapCorpusData(co_await std::move(copying));
+    Json taken = co_await std::move(copying);
+    request.snapshot = sync_rules::wrapCorpusData(std::move(taken));
     guard.check();
     request.forceWhole = forceWhole;
     request.preflightCloudBaseline = preflightCloudBaseline;
