@@ -26,6 +26,9 @@ protected:
 const std::string kSentBefore =
     R"([{"op":"replace","path":"/corpus_data/timestamp","value":"150"},{"op":"remove","path":"/corpus_data/review_data/gone"},{"op":"replace","path":"/corpus_data/review_data/apple","value":2},{"op":"replace","path":"/corpus_data/review_data/t~0x","value":4},{"op":"add","path":"/corpus_data/review_data/pear","value":{"n":1.5}},{"op":"remove","path":"/corpus_data/wrong_words/2"},{"op":"remove","path":"/corpus_data/wrong_words/1"},{"op":"replace","path":"/corpus_data/config/theme","value":"light"},{"op":"add","path":"/corpus_data/personal_book_ids/1","value":"b2"},{"op":"add","path":"/corpus_data/notes","value":{"n1":"hi"}}])";
 
+const std::string kWholeSentBefore =
+    R"({"corpus_data":{"timestamp":"150","review_data":{"apple":2,"t~x":3},"wrong_words":["x"]}})";
+
 TEST_F(UploadWork, thePatchSentForAChangeIsTheOneSentBefore) {
     // GIVEN a synced learner who changed, added and removed entries in several kinds of fields,
     // with keys that need escaping
@@ -52,6 +55,26 @@ TEST_F(UploadWork, thePatchSentForAChangeIsTheOneSentBefore) {
     EXPECT_EQ(baselineInner()["cloud_file_name"], "150.json");
     EXPECT_EQ(baselineInner()["review_data"]["t~x"], 4);
     EXPECT_EQ(cloud->named("150.json")->content["corpus_data"]["notes"]["n1"], "hi");
+}
+
+TEST_F(UploadWork, theWholeDataSentWhenThePatchIsRefusedIsTheOneSentBefore) {
+    // GIVEN a synced learner whose cloud copy the patch cannot apply to
+    givenSyncedWith(Json::parse(
+        R"({"timestamp": "100", "cloud_file_name": "100.json", "review_data": {"apple": 1}})"));
+    cloud->files.front().content = Json{{"corpus_data", Json::object()}};
+    givenLocal(Json::parse(
+        R"({"timestamp": "150", "review_data": {"apple": 2, "t~x": 3}, "wrong_words": ["x"]})"));
+
+    // WHEN the sync runs
+    const auto result = sync();
+
+    // THEN the whole data goes up as before, and the baseline is it under its file's name
+    ASSERT_FALSE(result.error);
+    EXPECT_EQ(cloud->count("whole"), 1);
+    EXPECT_EQ(cloud->lastWhole.dump(), kWholeSentBefore);
+    Json named = cloud->lastWhole["corpus_data"];
+    named["cloud_file_name"] = "150.json";
+    EXPECT_EQ(baselineInner(), named);
 }
 
 TEST_F(UploadWork, anAccountBoundWhileTheWorkerWaitsSendsAndWritesNothing) {
