@@ -115,10 +115,11 @@ QCoro::Task<Json> BackendApi::getOnlineCorpusBooks(const QString& language, cons
 QCoro::Task<Json> BackendApi::updateWordAudioSources(const Json& updates) {
     return corpus().updateWordAudioSources(updates);
 }
-QCoro::Task<QString> BackendApi::uploadPracticeData(const Json& data, const QString& email,
+QCoro::Task<QString> BackendApi::uploadPracticeData(Json data, const QString& email,
                                                     BackendProgressCallback onProgress,
                                                     const QString& timestamp) {
-    return practiceData().uploadPracticeData(data, email, std::move(onProgress), timestamp);
+    return practiceData().uploadPracticeData(std::move(data), email, std::move(onProgress),
+                                             timestamp);
 }
 QCoro::Task<QString> BackendApi::uploadPracticeDataPatch(const QString& cloudFileName,
                                                          const QString& email,

@@ -69,7 +69,7 @@ public:
     QCoro::Task<Json> getOnlineCorpusBooks(const QString& language = {}, const QString& type = {});
     QCoro::Task<Json> updateWordAudioSources(const Json& updates);
 
-    QCoro::Task<QString> uploadPracticeData(const Json& data, const QString& email,
+    QCoro::Task<QString> uploadPracticeData(Json data, const QString& email,
                                             BackendProgressCallback onProgress,
                                             const QString& timestamp);
     QCoro::Task<QString> uploadPracticeDataPatch(const QString& cloudFileName, const QString& email,

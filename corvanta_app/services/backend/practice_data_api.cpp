@@ -32,14 +32,14 @@ QCoro::Task<QString> upload(BackendHttpClient& client, PracticeDataCodec codec, 
 PracticeDataApi::PracticeDataApi(BackendHttpClient& client)
     : m_client(client), m_codec(BackendCrypto(), PracticePayloadCodec(BackendCrypto())) {}
 
-QCoro::Task<QString> PracticeDataApi::uploadPracticeData(const Json& data, const QString& email,
+QCoro::Task<QString> PracticeDataApi::uploadPracticeData(Json data, const QString& email,
                                                          BackendProgressCallback onProgress,
                                                          const QString& timestamp) {
     Json fields = Json::object();
     fields["user_email"] = email.toStdString();
     fields["timestamp"] = timestamp.toStdString();
     return upload(m_client, m_codec, QStringLiteral("/member/new-upload-practiced-data"),
-                  std::move(fields), data, std::move(onProgress));
+                  std::move(fields), std::move(data), std::move(onProgress));
 }
 
 QCoro::Task<QString> PracticeDataApi::uploadPracticeDataPatch(const QString& cloudFileName,

@@ -17,7 +17,7 @@ class PracticeDataApi {
 public:
     explicit PracticeDataApi(BackendHttpClient& client);
 
-    QCoro::Task<QString> uploadPracticeData(const Json& data, const QString& email,
+    QCoro::Task<QString> uploadPracticeData(Json data, const QString& email,
                                             BackendProgressCallback onProgress,
                                             const QString& timestamp);
     QCoro::Task<QString> uploadPracticeDataPatch(const QString& cloudFileName, const QString& email,

@@ -9,6 +9,7 @@
 #include "services/storage/app_preferences.h"
 #include "services/storage/stored_data_damage.h"
 #include "models/json_value_utils.h"
+#include "services/utils/background_release.h"
 #include "services/utils/parallel_for.h"
 #include "services/utils/text_semantics.h"
 
@@ -124,7 +125,9 @@ QCoro::Task<> PracticeDataStorage::saveCloudData(Json baseline) {
         co_return;
     }
     const QString cloudKey = step.key(kCloudDataKey);
-    store().cloudCaches[cloudKey] = std::make_shared<Json>(std::move(prepared.decoded));
+    // The baseline it replaces is a whole account's data: freeing it takes longer than a frame.
+    releaseInBackground(std::exchange(store().cloudCaches[cloudKey],
+                                      std::make_shared<Json>(std::move(prepared.decoded))));
     try {
         co_await writeCloudStorageValue(step, cloudKey, prepared.storedEncoded);
         if (!step.isCurrent()) {
@@ -147,7 +150,12 @@ QCoro::Task<std::optional<Json>> PracticeDataStorage::readCloudData() {
     const QString cloudKey = step.key(kCloudDataKey);
     if (const auto it = store().cloudCaches.find(cloudKey);
         it != store().cloudCaches.end() && it->second) {
-        Json copy = *it->second;
+        // Copied on a worker: nothing changes a cached baseline, a save puts another in its place.
+        QCoro::Task<Json> copying = copyInBackground(it->second);
+        Json copy = co_await std::move(copying);
+        if (!step.isCurrent()) {
+            co_return std::nullopt;
+        }
         co_return copy;
     }
     // Baselines from before accounts were separated stay unadopted: one learner's baseline must

@@ -2,6 +2,7 @@
 
 #include "services/practice_data/practice_data_storage.h"
 #include "services/sync/cloud_practice_data_sync_service.h"
+#include "services/utils/background_release.h"
 #include "services/utils/text_semantics.h"
 
 #include <QCoreApplication>
@@ -76,7 +77,11 @@ AutomaticPracticeDataSyncCoordinator::AutomaticPracticeDataSyncCoordinator(Optio
     }
     if (!m_options.sync) {
         m_options.sync = [](LoginUser user) -> QCoro::Task<> {
-            co_await CloudPracticeDataSyncService::syncLatestInBackground(std::move(user));
+            QCoro::Task<PracticeDataSyncResult> syncing =
+                CloudPracticeDataSyncService::syncLatestInBackground(std::move(user));
+            // The result holds the data sent, a whole account's: freeing it takes seconds.
+            PracticeDataSyncResult result = co_await std::move(syncing);
+            releaseInBackground(std::move(result));
         };
     }
     if (!m_options.uploadReplaced) {

@@ -8,6 +8,7 @@
 #include "services/practice_data/practice_data_storage.h"
 #include "services/sync/practice_data_sync_rules.h"
 #include "services/utils/background_release.h"
+#include "services/utils/background_task.h"
 #include "services/utils/json_patch_compare.h"
 #include "services/utils/text_semantics.h"
 #include "uii18n.h"
@@ -33,8 +34,8 @@ bool isMeaningful(const Json& operation) {
 }
 
 // {"corpus_data": inner map without cloud_file_name, with a timestamp}; none when there is no
-// usable inner map.
-std::optional<Json> normalizeForDiff(std::optional<Json> value) {
+// usable inner map. Runs on a worker: `now` is the stamp to fall back on.
+std::optional<Json> normalizeForDiff(std::optional<Json> value, const QString& now) {
     if (!value || !value->is_object()) {
         return std::nullopt;
     }
@@ -51,10 +52,72 @@ std::optional<Json> normalizeForDiff(std::optional<Json> value) {
     if (!copy.contains("timestamp") || copy["timestamp"].is_null()) {
         const std::optional<qint64> number = sync_rules::leadingNumber(name);
         copy["timestamp"] =
-            (number && *number > 0 ? QString::number(*number) : sync_rules::nowText())
-                .toStdString();
+            (number && *number > 0 ? QString::number(*number) : now).toStdString();
     }
     return sync_rules::wrapCorpusData(std::move(copy));
+}
+
+// The baseline as it is saved: {"corpus_data": {..., "cloud_file_name": name}}.
+void nameBaseline(Json& snapshot, const std::string& name) {
+    if (!snapshot.is_object()) {
+        snapshot = Json::object();
+    }
+    if (!snapshot.contains("corpus_data") || !snapshot["corpus_data"].is_object()) {
+        snapshot["corpus_data"] = Json::object();
+    }
+    snapshot["corpus_data"]["cloud_file_name"] = name;
+}
+
+struct WholeWork {
+    std::shared_ptr<Json> snapshot;
+    std::string baselineName;
+};
+
+// The copy that goes up, and the snapshot named as the next baseline: both would copy the whole
+// data on the UI thread (a key added to a full object copies all its members, whose keys are
+// const). Nothing else touches the snapshot while this runs.
+Json copyAndNameOnWorker(WholeWork work) {
+    Json sent = *work.snapshot;
+    nameBaseline(*work.snapshot, work.baselineName);
+    return sent;
+}
+
+// What the worker compares: the snapshot is shared, never changed, and copied only there.
+struct PatchWork {
+    std::shared_ptr<const Json> snapshot;
+    std::optional<Json> baseline;
+    std::optional<ShardKeySet> keys;
+    QString now;
+    // The name the target is saved under as the next baseline.
+    std::string baselineName;
+};
+
+struct PatchOutcome {
+    // Off when either side has no usable data: the snapshot then goes up whole.
+    bool comparable = false;
+    Json patch;
+    // The compared target, the next baseline once the patch is stored.
+    std::shared_ptr<Json> target;
+    QString baselineStamp;
+};
+
+// Copying, normalising and comparing a heavy learner's data takes seconds: none of it may run
+// on the UI thread, nor may freeing the old baseline.
+PatchOutcome buildPatchOnWorker(PatchWork work) {
+    PatchOutcome outcome;
+    const std::optional<Json> base = normalizeForDiff(std::move(work.baseline), work.now);
+    std::optional<Json> target = normalizeForDiff(*work.snapshot, work.now);
+    work.snapshot.reset();
+    if (!base || !target) {
+        return outcome;
+    }
+    outcome.comparable = true;
+    outcome.baselineStamp = sync_rules::trimmedText((*base)["corpus_data"], "timestamp");
+    outcome.patch = buildJsonPatch(*base, *target, work.keys);
+    // Named here rather than when saved, for the same reason as copyAndNameOnWorker.
+    nameBaseline(*target, work.baselineName);
+    outcome.target = makeSharedReleasedOffUiThread(std::move(*target));
+    return outcome;
 }
 
 QString baselineFileName(const std::optional<Json>& baseline) {
@@ -259,36 +322,36 @@ QCoro::Task<CloudDataUploadResult> CloudDataUploadService::lockedUpload(
     // Kept as it is, milliseconds too: the cloud file is named after it.
     const QString ts = number && *number >= 1 ? given : sync_rules::nowText();
     data["timestamp"] = ts.toStdString();
-    Json snapshot = sync_rules::wrapCorpusData(std::move(data));
+    // Held here alone once the worker is done, so that it can go up whole without a copy; freed
+    // off the UI thread however the upload ends.
+    std::shared_ptr<Json> snapshot =
+        makeSharedReleasedOffUiThread(sync_rules::wrapCorpusData(std::move(data)));
     if (whole) {
-        co_return co_await wholeUpload(request, revision, std::move(snapshot), ts, marks);
+        co_return co_await wholeUpload(request, revision, snapshot, ts, marks);
     }
     if (!baselineGiven) {
         baseline = co_await readBaseline();
         Guard::check(revision, request.user);
     }
-    std::optional<Json> base = normalizeForDiff(std::move(baseline));
-    // A copy: the snapshot itself goes up whole when the cloud asks for it.
-    std::optional<Json> target = normalizeForDiff(snapshot);
-    if (!base || !target) {
-        co_return co_await wholeUpload(request, revision, std::move(snapshot), ts, marks);
+    const QString name = ts + QStringLiteral(".json");
+    PatchWork work{snapshot, std::move(baseline), std::nullopt, sync_rules::nowText(),
+                   name.toStdString()};
+    if (const std::optional<QStringList> dirty = PracticeDataStorage::dirtyShardKeys()) {
+        work.keys.emplace();
+        for (const QString& key : *dirty) {
+            work.keys->insert(key.toStdString());
+        }
+        work.keys->insert("timestamp");
+    }
+    QCoro::Task<PatchOutcome> building = runBackgroundTask(&buildPatchOnWorker, std::move(work));
+    PatchOutcome built = co_await std::move(building);
+    if (!built.comparable) {
+        co_return co_await wholeUpload(request, revision, snapshot, ts, marks);
     }
     Guard::check(revision, request.user);
-    std::optional<std::vector<std::string>> keys;
-    if (const std::optional<QStringList> dirty = PracticeDataStorage::dirtyShardKeys()) {
-        keys.emplace();
-        for (const QString& key : *dirty) {
-            keys->push_back(key.toStdString());
-        }
-        keys->push_back("timestamp");
-    }
-    QString targetStamp = sync_rules::trimmedText((*base)["corpus_data"], "timestamp");
-    const QString targetName = (targetStamp.isEmpty() ? ts : targetStamp) + QStringLiteral(".json");
-    auto source = std::make_shared<const Json>(std::move(*base));
-    const auto normalizedTarget = std::make_shared<Json>(std::move(*target));
-    QCoro::Task<Json> building = buildJsonPatchAsync(source, normalizedTarget, std::move(keys));
-    const Json patch = co_await std::move(building);
-    releaseInBackground(std::move(source));
+    const QString targetName =
+        (built.baselineStamp.isEmpty() ? ts : built.baselineStamp) + QStringLiteral(".json");
+    const Json& patch = built.patch;
     const bool meaningful = std::any_of(patch.begin(), patch.end(), isMeaningful);
     if (!meaningful) {
         PracticeDataStorage::clearDirtyShardKeys(marks);
@@ -313,14 +376,11 @@ QCoro::Task<CloudDataUploadResult> CloudDataUploadService::lockedUpload(
         whole = true;
     }
     if (whole) {
-        co_return co_await wholeUpload(request, revision, std::move(snapshot), ts, marks);
+        co_return co_await wholeUpload(request, revision, snapshot, ts, marks);
     }
     Guard::check(revision, request.user);
-    // Freeing a whole account's data takes longer than a frame.
-    releaseInBackground(std::move(snapshot));
-    const QString name = ts + QStringLiteral(".json");
     // The patch is built: nothing reads the target any more.
-    co_await saveBaseline(request.user, revision, std::move(*normalizedTarget), name);
+    co_await saveBaseline(request.user, revision, std::move(*built.target), name);
     PracticeDataStorage::clearDirtyShardKeys(marks);
     const QString reported =
         jsIsBlank(request.uploadMessage) ? tr("common.upload.file") : request.uploadMessage;
@@ -331,7 +391,7 @@ QCoro::Task<CloudDataUploadResult> CloudDataUploadService::lockedUpload(
 }
 
 QCoro::Task<CloudDataUploadResult> CloudDataUploadService::wholeUpload(
-    const UploadRequest& request, int revision, Json snapshot, QString ts,
+    const UploadRequest& request, int revision, std::shared_ptr<Json> snapshot, QString ts,
     QHash<QString, quint64> marks) {
     const LoginUser user = request.user;
     const SyncProgressCallback onProgress = request.onProgress;
@@ -341,10 +401,15 @@ QCoro::Task<CloudDataUploadResult> CloudDataUploadService::wholeUpload(
         CloudTransferProgressMapper::forUpload(uploadMessage, request.uploadSavingProgressMessage),
         onProgress);
     BackendProgressCallback progress = mapper.callback();
-    const QString message = co_await m_cloud.uploadPracticeData(snapshot, user.email, progress, ts);
-    Guard::check(revision, user);
     const QString name = ts + QStringLiteral(".json");
-    co_await saveBaseline(user, revision, std::move(snapshot), name);
+    QCoro::Task<Json> copying =
+        runBackgroundTask(&copyAndNameOnWorker, WholeWork{snapshot, name.toStdString()});
+    Json sent = co_await std::move(copying);
+    Guard::check(revision, user);
+    const QString message =
+        co_await m_cloud.uploadPracticeData(std::move(sent), user.email, progress, ts);
+    Guard::check(revision, user);
+    co_await saveBaseline(user, revision, std::move(*snapshot), name);
     PracticeDataStorage::clearDirtyShardKeys(marks);
     if (onProgress) {
         onProgress(1.0, jsIsBlank(uploadMessage) ? tr("common.upload.file") : uploadMessage);
@@ -355,13 +420,7 @@ QCoro::Task<CloudDataUploadResult> CloudDataUploadService::wholeUpload(
 QCoro::Task<> CloudDataUploadService::saveBaseline(const LoginUser& user, int revision,
                                                    Json snapshot, QString name) {
     Guard::check(revision, user);
-    if (!snapshot.is_object()) {
-        snapshot = Json::object();
-    }
-    if (!snapshot.contains("corpus_data") || !snapshot["corpus_data"].is_object()) {
-        snapshot["corpus_data"] = Json::object();
-    }
-    snapshot["corpus_data"]["cloud_file_name"] = name.toStdString();
+    nameBaseline(snapshot, name.toStdString());
     co_await PracticeDataStorage::saveCloudData(std::move(snapshot));
     Guard::check(revision, user);
     co_await PracticeDataStorage::saveLatestCloudFileName(name);

@@ -165,7 +165,7 @@ private:
                                                     bool baselineGiven,
                                                     QHash<QString, quint64> marks);
     QCoro::Task<CloudDataUploadResult> wholeUpload(const UploadRequest& request, int revision,
-                                                   Json snapshot, QString ts,
+                                                   std::shared_ptr<Json> snapshot, QString ts,
                                                    QHash<QString, quint64> marks);
     QCoro::Task<BaselineAndHistory> readBaselineAndHistory(const LoginUser& user, int revision);
     QCoro::Task<Preflight> baselinePreflight(const LoginUser& user, int revision);

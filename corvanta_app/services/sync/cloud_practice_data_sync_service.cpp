@@ -11,6 +11,7 @@
 #include "services/sync/practice_data_merge.h"
 #include "services/sync/practice_data_sync_messages.h"
 #include "services/sync/practice_data_sync_rules.h"
+#include "services/utils/background_release.h"
 #include "services/utils/text_semantics.h"
 #include "uii18n.h"
 
@@ -159,7 +160,9 @@ QCoro::Task<PracticeDataSyncResult> CloudPracticeDataSyncService::syncLatest(
     const std::shared_ptr<const Json> stored = co_await PracticeDataStorage::readCorpusData();
     const QHash<QString, quint64> marks = PracticeDataStorage::dirtyShardMarks();
     guard.check();
-    const Json data = stored ? *stored : Json();
+    // Read where it is: a copy of a heavy learner's data takes longer than a frame.
+    static const Json none;
+    const Json& data = stored ? *stored : none;
     const qint64 lt = localTimestamp(data).value_or(0);
     const bool rec = hasLocalRecords(stored.get());
 
@@ -167,9 +170,13 @@ QCoro::Task<PracticeDataSyncResult> CloudPracticeDataSyncService::syncLatest(
     bool kb = false;
     bool km = false;
     std::optional<PracticeDataFile> n;
-    std::optional<Json> baseline;
+    // Freed off the UI thread however the sync ends: it is a whole account's data.
+    std::shared_ptr<const Json> baseline;
     if (rec) {
-        baseline = co_await PracticeDataStorage::readCloudData();
+        std::optional<Json> read = co_await PracticeDataStorage::readCloudData();
+        if (read) {
+            baseline = makeSharedReleasedOffUiThread(std::move(*read));
+        }
         guard.check();
         k = trimmedText(data, "cloud_file_name");
         if (k.isEmpty() && baseline) {
@@ -230,7 +237,7 @@ QCoro::Task<PracticeDataSyncResult> CloudPracticeDataSyncService::syncLatest(
         }
         const QString stage = PracticeDataSyncMessages::syncDataToCloud();
         const CloudDataUploadResult result = co_await uploadLocalSnapshot(
-            true, merged->data, onProgress, stage, guard, user, false, false,
+            true, std::make_shared<const Json>(merged->data), onProgress, stage, guard, user, false, false,
             trimmedText(merged->data, "timestamp"), QString(), merged->dirtyMarks);
         PracticeDataSyncResult uploaded{PracticeDataSyncStatus::uploaded, result.cloudFileName,
                                         merged->data};
@@ -241,10 +248,12 @@ QCoro::Task<PracticeDataSyncResult> CloudPracticeDataSyncService::syncLatest(
         const QString stage = PracticeDataSyncMessages::syncDataToCloud();
         const QString none;
         const CloudDataUploadResult result = co_await uploadLocalSnapshot(
-            km, data, onProgress, stage, guard, user, false, false, none, none, marks);
+            km, stored, onProgress, stage, guard, user, false, false, none, none, marks);
         if (result.uploaded) {
+            QCoro::Task<Json> copying = copyInBackground(stored);
+            Json sent = co_await std::move(copying);
             co_return PracticeDataSyncResult{PracticeDataSyncStatus::uploaded, result.cloudFileName,
-                                             data};
+                                             std::move(sent)};
         }
         if (result.downloadedInstead) {
             const std::shared_ptr<const Json> now = co_await PracticeDataStorage::readCorpusData();
@@ -282,13 +291,16 @@ QCoro::Task<PracticeDataSyncResult> CloudPracticeDataSyncService::syncLatest(
 }
 
 QCoro::Task<CloudDataUploadResult> CloudPracticeDataSyncService::uploadLocalSnapshot(
-    bool forceWhole, Json data, SyncProgressCallback onProgress, QString stageMessage, Guard guard,
+    bool forceWhole, std::shared_ptr<const Json> data, SyncProgressCallback onProgress, QString stageMessage, Guard guard,
     LoginUser user, bool preflightCloudBaseline, bool preflightCloudTimestamp, QString timestamp,
     QString uploadSavingProgressMessage, std::optional<QHash<QString, quint64>> dirtyMarks) {
     guard.check();
     report(onProgress, std::nullopt, stageMessage);
     CloudDataUploadService::UploadRequest request;
-    request.snapshot = sync_rules::wrapCorpusData(std::move(data));
+    QCoro::Task<Json> copying = copyInBackground(std::move(data));
+    Json taken = co_await std::move(copying);
+    request.snapshot = sync_rules::wrapCorpusData(std::move(taken));
+    guard.check();
     request.forceWhole = forceWhole;
     request.preflightCloudBaseline = preflightCloudBaseline;
     request.preflightCloudTimestamp = preflightCloudTimestamp;
@@ -354,7 +366,7 @@ QCoro::Task<CloudDataUploadResult> CloudPracticeDataSyncService::uploadReplacedD
     // Whole: the replaced data shares nothing with the baseline, and the cloud's newer files
     // must not be patched into it.
     const QString stage = PracticeDataSyncMessages::syncDataToCloud();
-    co_return co_await uploadLocalSnapshot(true, *stored, {}, stage, guard, user, false, false,
+    co_return co_await uploadLocalSnapshot(true, stored, {}, stage, guard, user, false, false,
                                            QString(), QString(), marks);
 }
 
@@ -386,12 +398,9 @@ QCoro::Task<CloudDataUploadResult> CloudPracticeDataSyncService::uploadCurrentDa
     if (!stored || !stored->is_object() || stored->empty()) {
         throw BackendApiException(UiI18n::tr(QStringLiteral("common.there.practice.uploadData")));
     }
-    Json copy = *stored;
+    // A given stamp is set on the copy that goes up.
     const QString given = jsTrim(timestamp);
-    if (!given.isEmpty()) {
-        copy["timestamp"] = given.toStdString();
-    }
-    co_return co_await uploadLocalSnapshot(false, std::move(copy), onProgress, progressMessage,
+    co_return co_await uploadLocalSnapshot(false, stored, onProgress, progressMessage,
                                            guard, user, true, given.isEmpty(), timestamp,
                                            uploadSavingProgressMessage, marks);
 }

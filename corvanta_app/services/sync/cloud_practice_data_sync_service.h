@@ -91,9 +91,9 @@ private:
     PracticeDataCloud& cloud();
 
     QCoro::Task<CloudDataUploadResult> uploadLocalSnapshot(
-        bool forceWhole, Json data, SyncProgressCallback onProgress, QString stageMessage,
-        Guard guard, LoginUser user, bool preflightCloudBaseline, bool preflightCloudTimestamp,
-        QString timestamp, QString uploadSavingProgressMessage,
+        bool forceWhole, std::shared_ptr<const Json> data, SyncProgressCallback onProgress,
+        QString stageMessage, Guard guard, LoginUser user, bool preflightCloudBaseline,
+        bool preflightCloudTimestamp, QString timestamp, QString uploadSavingProgressMessage,
         std::optional<QHash<QString, quint64>> dirtyMarks);
     QCoro::Task<Fetched> fetchCloudFile(PracticeDataFile file, SyncProgressCallback onProgress,
                                         Guard guard);

@@ -26,7 +26,8 @@ QCoro::Task<Json> BackendPracticeDataCloud::downloadPracticeDataFile(
 
 QCoro::Task<QString> BackendPracticeDataCloud::uploadPracticeData(
     Json snapshot, QString email, BackendProgressCallback onProgress, QString timestamp) {
-    co_return co_await api().uploadPracticeData(snapshot, email, std::move(onProgress), timestamp);
+    co_return co_await api().uploadPracticeData(std::move(snapshot), email, std::move(onProgress),
+                                                timestamp);
 }
 
 QCoro::Task<QString> BackendPracticeDataCloud::uploadPracticeDataPatch(

@@ -1,5 +1,7 @@
 #include "services/utils/background_release.h"
 
+#include "services/utils/background_task.h"
+
 #include <QCoreApplication>
 #include <QThread>
 
@@ -100,6 +102,19 @@ void releaseJsonInBackground(std::shared_ptr<Json> value) {
         SteppedRelease().release(*value, 0);
         value.reset();
     });
+}
+
+namespace {
+
+Json copyOnWorker(std::shared_ptr<const Json> value) {
+    return value ? *value : Json();
+}
+
+}  // namespace
+
+QCoro::Task<Json> copyInBackground(std::shared_ptr<const Json> value) {
+    QCoro::Task<Json> copying = runBackgroundTask(&copyOnWorker, std::move(value));
+    co_return co_await std::move(copying);
 }
 
 }  // namespace corvanta

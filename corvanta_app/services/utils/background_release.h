@@ -4,6 +4,8 @@
 
 #include "services/utils/shared_json.h"
 
+#include <qcoro/qcorotask.h>
+
 #include <memory>
 #include <utility>
 
@@ -33,6 +35,10 @@ std::shared_ptr<T> makeSharedReleasedOffUiThread(T value) {
         }
     });
 }
+
+// A copy of `value` made on the thread pool, which only reads it: copying a heavy learner's data
+// takes longer than a frame. Nothing may change the value until the task has finished.
+QCoro::Task<Json> copyInBackground(std::shared_ptr<const Json> value);
 
 // While one lives, the values BackgroundReleasedJson lets go wait on their worker: a heavy
 // learner's review plan freed while the next one is built shares the allocator's lock with that
