@@ -37,21 +37,6 @@ QByteArray windowFor(const char* body) {
     return testing::overlayWindowSource("Corvanta.PersonalVocabularyPage", body);
 }
 
-// The items under root whose object name starts with the prefix, in tree order.
-QList<QQuickItem*> itemsNamedFrom(QQuickItem* root, const char* prefix) {
-    QList<QQuickItem*> found;
-    const std::function<void(QQuickItem*)> collect = [&](QQuickItem* at) {
-        if (at->objectName().startsWith(QLatin1String(prefix))) {
-            found << at;
-        }
-        for (QQuickItem* child : at->childItems()) {
-            collect(child);
-        }
-    };
-    collect(root);
-    return found;
-}
-
 class PersonalVocabularyViews : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -64,8 +49,7 @@ protected:
             {"chapter_name":"<i>Food</i>","chapter_data":[]},
             {"chapter_name":"common.delete","chapter_words_number":1,
              "tags":["kitchen tools","everyday words","second term","revision week",
-                     "spoken english","holiday reading",
-                     "a tag far longer than any card is wide on a narrow window"],"chapter_data":[
+                     "spoken english","holiday reading"],"chapter_data":[
                 {"name":"Words","words_data":[{"word":"one"}]}]}])");
         PersonalVocabularyEnvironment environment;
         environment.repository = std::make_shared<InMemoryPersonalCorpusRepository>(stored);
@@ -213,8 +197,16 @@ TEST_F(PersonalVocabularyViews, searchResultsStandInTwoColumnsFrom650OnThePage) 
             "; controller: given; masterPane: " + (row.masterPane ? "true" : "false") + " } }";
         ASSERT_NO_FATAL_FAILURE(
             open(body.constData(), row.width, "personal-vocabulary-chapter-list"));
-        const QList<QQuickItem*> cards =
-            itemsNamedFrom(view.window()->contentItem(), "personal-vocabulary-book-card-");
+        QList<QQuickItem*> cards;
+        const std::function<void(QQuickItem*)> collect = [&](QQuickItem* at) {
+            if (at->objectName().startsWith(QLatin1String("personal-vocabulary-book-card-"))) {
+                cards << at;
+            }
+            for (QQuickItem* child : at->childItems()) {
+                collect(child);
+            }
+        };
+        collect(view.window()->contentItem());
         ASSERT_EQ(cards.size(), 2);
         const QRectF first = testing::drawnSceneRect(cards[0]);
         const QRectF second = testing::drawnSceneRect(cards[1]);
@@ -229,61 +221,6 @@ TEST_F(PersonalVocabularyViews, searchResultsStandInTwoColumnsFrom650OnThePage) 
                                 QStringLiteral("personal_vocabulary_search_%1_%2.png")
                                     .arg(row.width)
                                     .arg(row.masterPane ? "master" : "page"),
-                                100);
-        EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
-        view.close();
-    }
-}
-
-// GIVEN a chapter of many long tags, one longer than the card WHEN the list is 650 wide in two
-// columns or 400 wide in one, searching or not THEN the chips wrap: each lies inside its card's
-// text column, clear of the drag handle, and the card grows with the rows (screenshot)
-TEST_F(PersonalVocabularyViews, aChaptersTagChipsWrapInsideItsCard) {
-    const struct {
-        int width;
-        const char* search;
-        int columns;
-    } cases[] = {{650, "e", 2}, {400, "e", 1}, {400, "", 1}};
-    for (const auto& row : cases) {
-        SCOPED_TRACE(QStringLiteral("%1 '%2'").arg(row.width).arg(row.search).toStdString());
-        controller->setSearchQuery(QString::fromLatin1(row.search));
-        ASSERT_EVENTUALLY(controller->displayChaptersReady(), 5000);
-        testing::QmlWarningCollector warnings(&engine);
-        const QByteArray body =
-            "Flickable { width: " + QByteArray::number(row.width) +
-            "; height: 900; PersonalVocabularyChapterList { width: " +
-            QByteArray::number(row.width) + "; controller: given; masterPane: false } }";
-        ASSERT_NO_FATAL_FAILURE(open(body.constData(), row.width, "personal-vocabulary-chapter-list"));
-        QQuickItem* list = view.item(QStringLiteral("personal-vocabulary-chapter-list"));
-        ASSERT_TRUE(list);
-        EXPECT_EQ(list->property("columns").toInt(), row.columns);
-        QQuickItem* card = view.item(QStringLiteral("personal-vocabulary-chapter-tag-kitchen tools-0"));
-        while (card && !card->objectName().startsWith(QLatin1String("personal-vocabulary-book-card-"))) {
-            card = card->parentItem();
-        }
-        ASSERT_TRUE(card);
-        const QList<QQuickItem*> chips = itemsNamedFrom(card, "personal-vocabulary-chapter-tag-");
-        ASSERT_EQ(chips.size(), 7);
-        const QRectF box = testing::drawnSceneRect(card);
-        const QRectF handle = testing::drawnSceneRect(
-            testing::findItem(card, QStringLiteral("p-vocabulary-book-card-drag-handle")));
-        ASSERT_FALSE(handle.isEmpty());
-        qreal lowest = 0;
-        for (QQuickItem* chip : chips) {
-            const QRectF at = testing::drawnSceneRect(chip);
-            SCOPED_TRACE(chip->objectName().toStdString());
-            EXPECT_TRUE(box.adjusted(20, 20, -20, -20).contains(at))
-                << at.x() << "," << at.y() << " " << at.width() << "x" << at.height();
-            EXPECT_FALSE(at.intersects(handle));
-            EXPECT_LE(at.right(), box.right() - 42 - 20);
-            lowest = std::max(lowest, at.bottom());
-        }
-        EXPECT_GT(card->height(), 82);
-        EXPECT_LE(lowest, box.bottom() - 20);
-        testing::saveScreenshot(*view.window(),
-                                QStringLiteral("personal_vocabulary_tags_%1_%2.png")
-                                    .arg(row.width)
-                                    .arg(row.columns),
                                 100);
         EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
         view.close();

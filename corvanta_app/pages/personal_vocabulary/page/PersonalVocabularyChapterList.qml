@@ -177,15 +177,9 @@ Grid {
             onDragMoved: scenePosition => list.moveDrag(scenePosition)
             onDragReleased: scenePosition => list.endDrag(scenePosition)
 
-            // The chips stay beside the word count while they fit; else they wrap in rows as
-            // wide as the card's text, which grows the card, never running under the handle.
-            PWrapRow {
+            Row {
                 id: chipRow
-                objectName: "personal-vocabulary-chapter-tags-" + cardItem.model.identity
-                readonly property real available: chipRow.parent ? chipRow.parent.width : 0
-                width: Math.min(chipRow.implicitWidth, chipRow.available)
                 spacing: 6
-                runSpacing: 4
                 Repeater {
                     model: cardItem.model.tags
                     PTag {
@@ -194,7 +188,6 @@ Grid {
                         readonly property color tagColor: cardItem.model.tagColors[index]
                         objectName: "personal-vocabulary-chapter-tag-" + modelData + "-" + index
                         text: modelData
-                        textMaximumWidth: Math.max(0, chipRow.available - leftPadding - rightPadding)
                         foregroundColor: tagColor
                         backgroundColor: Qt.rgba(tagColor.r, tagColor.g, tagColor.b, 0.1)
                     }
