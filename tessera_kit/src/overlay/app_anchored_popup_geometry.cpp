@@ -86,13 +86,7 @@ AppAnchoredPopupGeometry AppAnchoredPopupGeometry::resolve(
         below = spaceBelow >= spaceAbove;
     }
     const double available = below ? spaceBelow : spaceAbove;
-    // A menu of entries that neither side holds slides over its anchor into the window rather
-    // than lose its last entries off the edge; an open list keeps to its side and scrolls.
-    const double windowRoom = H - insetTop - insetBottom - 2 * margin;
-    const bool slide = !openContent && popupHeight > available && windowRoom > available;
-    if (slide) {
-        popupHeight = std::min(popupHeight, windowRoom);
-    } else if (available > 0) {
+    if (available > 0) {
         popupHeight = std::min(popupHeight, available);
     }
 
@@ -118,11 +112,7 @@ AppAnchoredPopupGeometry AppAnchoredPopupGeometry::resolve(
                                 : clampTo(a.left(), kEdge, rightLimit - 1);
     g.left = clampTo(x, kEdge, maxLeft);
 
-    if (slide) {
-        g.top = below ? H - insetBottom - margin - popupHeight : insetTop + margin;
-    } else {
-        g.top = below ? a.bottom() + s.gap : a.top() - s.gap - popupHeight;
-    }
+    g.top = below ? a.bottom() + s.gap : a.top() - s.gap - popupHeight;
     g.direction = below ? AppAnchoredPopupDirection::Up : AppAnchoredPopupDirection::Down;
 
     const bool start = s.arrowAlignment == AppPopupMenuArrowAlignment::Start;

@@ -61,11 +61,6 @@ TEST(AppAnchoredPopupGeometry, PlacementTable) {
 
     const std::vector<PopupEntryMetrics> three = {item(), item(), item()};
     const std::vector<PopupEntryMetrics> tall(20, item(40));
-    // Eight entries and two dividers of 16: 320 high.
-    std::vector<PopupEntryMetrics> sectionMenu(8, item());
-    sectionMenu.insert(sectionMenu.begin() + 4, {Kind::Divider, 16, std::nullopt, true});
-    sectionMenu.push_back({Kind::Divider, 16, std::nullopt, true});
-    PopupPlacementSettings nearTop = at({20, 60, 200, 80});
     const Case cases[] = {
         // 600 free below, 3 items of 36: 108 + 40 = 148 below, arrow up, unmeasured width 520.
         {"fits below",
@@ -130,9 +125,8 @@ TEST(AppAnchoredPopupGeometry, PlacementTable) {
          108,
          true,
          std::nullopt},
-        // 840 high wanted, 264 below and 294 above: the larger side wins, and as neither holds
-        // it the menu slides over the anchor to the window's top, cut to the window's 600.
-        {"no room: larger side, over the anchor",
+        // 840 high wanted, 264 below and 294 above: the larger side wins, cut to 294.
+        {"no room: larger side, cut",
          noRoom,
          tall,
          {1280, 600},
@@ -141,7 +135,7 @@ TEST(AppAnchoredPopupGeometry, PlacementTable) {
          520,
          AppAnchoredPopupDirection::Down,
          30,
-         600 - 40,
+         294 - 40,
          false,
          std::nullopt},
         {"no room, equal sides go below",
@@ -149,38 +143,11 @@ TEST(AppAnchoredPopupGeometry, PlacementTable) {
          tall,
          {1280, 600},
          100,
-         0,
+         321,
          520,
          AppAnchoredPopupDirection::Up,
          30,
-         600 - 40,
-         false,
-         std::nullopt},
-        // A section's menu of 360 near the top of a 400 high window: 254 below, 54 above. It
-        // slides up to end at the window's bottom, every entry shown.
-        {"a menu taller than its side slides into the window",
-         nearTop,
-         sectionMenu,
-         {480, 400},
-         20,
-         40,
-         440,
-         AppAnchoredPopupDirection::Up,
-         100,
-         320,
-         false,
-         std::nullopt},
-        // Open content keeps to its side and scrolls there.
-        {"open content near the top keeps below",
-         nearTop,
-         {openContent()},
-         {480, 400},
-         20,
-         146,
-         440,
-         AppAnchoredPopupDirection::Up,
-         100,
-         254 - 40,
+         279 - 40,
          false,
          std::nullopt},
         // Open content counts 240 (280 with the chrome); above, it is placed by its bottom.

@@ -117,61 +117,6 @@ TEST(AppAnchoredPopupMenuQml, OptionRowChoosesItsValue) {
     EXPECT_EQ(s.root->property("chosen").toString(), "c");
 }
 
-// GIVEN a section card's menu (eight entries, two dividers, "delete" last) on a card near the top
-// of a small window, with room on neither side WHEN it opens THEN it lies inside the window with
-// every entry, the last one too, shown in full.
-TEST(AppAnchoredPopupMenuQml, ASectionMenuNearTheTopOfASmallWindowShowsEveryEntry) {
-    QByteArray entries;
-    for (int i = 0; i < 7; ++i) {
-        entries += "AppPopupMenuItem { value: 'entry" + QByteArray::number(i) + "'; label: 'Entry " +
-                   QByteArray::number(i) + "' },\n";
-        if (i == 3 || i == 6) {
-            entries += "AppPopupMenuDivider { height: 16 },\n";
-        }
-    }
-    Shown s(R"(
-import QtQuick
-import Tessera
-Item {
-    width: 480; height: 400
-    property alias controller: controller
-    Rectangle {
-        id: card
-        x: 20; y: 60; width: 200; height: 124
-        color: "lightsteelblue"
-        AppAnchoredPopupMenu {
-            anchors.fill: parent
-            anchors.bottomMargin: 44
-            openOnTap: false
-            transitionDuration: 0
-            controller: AppAnchoredPopupMenuController { id: controller }
-            child: Item { width: 1; height: 1 }
-            items: [
-)" + entries + R"(
-                AppPopupMenuItem { objectName: "delete"; value: "delete"; label: "Delete" }
-            ]
-        }
-    }
-}
-)",
-            {480, 400});
-    ASSERT_TRUE(s.root);
-    QObject* controller = s.root->property("controller").value<QObject*>();
-    ASSERT_TRUE(controller);
-    QMetaObject::invokeMethod(controller, "open");
-    ASSERT_TRUE(s.settle([&] { return s.placed(); }));
-    const QRectF window(0, 0, 480, 400);
-    const QRectF surface = drawnSceneRect(s.surface());
-    EXPECT_TRUE(window.contains(surface)) << surface.y() << " " << surface.height();
-    QQuickItem* last = findItem(s.surface(), "delete");
-    ASSERT_TRUE(last);
-    const QRectF entry = drawnSceneRect(last);
-    EXPECT_TRUE(window.contains(entry)) << entry.y() << " " << entry.height();
-    EXPECT_TRUE(surface.contains(entry)) << entry.y() << " in " << surface.y() << "+"
-                                         << surface.height();
-    saveScreenshot(s.window, QStringLiteral("section_menu_near_the_top.png"), 50);
-}
-
 }  // namespace
 
 namespace {
