@@ -381,7 +381,9 @@ protected:
             "settings-page-back", "software-update-back", "today-practice-plan-back",
             "wrong-word-export-back-button", "wrong-word-export-mobile-details-back-button",
             "wrong-words-back", "mobile-tool-navigation-back-button",
-            "tool-page-app-bar-back-button"};
+            "tool-page-app-bar-back-button",
+            // A page still loading (a section made over frames behind it) leaves by its own.
+            "app-startup-loading-back-button"};
         for (const char* name : backs) {
             if (shown(QLatin1String(name))) {
                 closeToastsOver(shownOne(QLatin1String(name)));
