@@ -332,6 +332,38 @@ protected:
                shown(QStringLiteral("primary-navigation-bar-item:/"));
     }
 
+    // Closes by their close buttons the toasts that lie over `control`, as the learner does
+    // before tapping it: a narrow window's toasts span the app bar, and a tap on a toast's card
+    // pins it there instead of reaching the control beneath.
+    void closeToastsOver(QQuickItem* control) {
+        const auto covering = [&]() -> QQuickItem* {
+            QQuickItem* stack = shownOne(QStringLiteral("app-toast-stack"));
+            if (!stack || !control) {
+                return nullptr;
+            }
+            const QPointF centre =
+                control->mapToScene(QPointF(control->width() / 2, control->height() / 2));
+            for (QQuickItem* entry : stack->childItems()) {
+                if (entry->isVisible() && entry->width() > 0 &&
+                    entry->mapRectToScene(entry->boundingRect()).contains(centre)) {
+                    return entry;
+                }
+            }
+            return nullptr;
+        };
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            QQuickItem* entry = covering();
+            if (!entry) {
+                return;
+            }
+            const QString close = QStringLiteral("app-toast-close-") + entry->objectName();
+            if (QQuickItem* button = testing::findItem(entry, close)) {
+                testing::clickCentre(window.get(), button);
+            }
+            waitFor([&] { return covering() != entry; }, 2000);
+        }
+    }
+
     // Taps the back control of the page on top, as the learner leaves it; false when none shows.
     bool back() {
         static const char* const backs[] = {
@@ -349,9 +381,16 @@ protected:
             "settings-page-back", "software-update-back", "today-practice-plan-back",
             "wrong-word-export-back-button", "wrong-word-export-mobile-details-back-button",
             "wrong-words-back", "mobile-tool-navigation-back-button",
-            "tool-page-app-bar-back-button"};
+            "tool-page-app-bar-back-button",
+            // A page still loading (a section made over frames behind it) leaves by its own.
+            "app-startup-loading-back-button"};
         for (const char* name : backs) {
             if (shown(QLatin1String(name))) {
+                closeToastsOver(shownOne(QLatin1String(name)));
+                // A panel can close meanwhile: the caller looks again.
+                if (!shown(QLatin1String(name))) {
+                    return true;
+                }
                 testing::clickCentre(window.get(), shownOne(QLatin1String(name)));
                 QCoreApplication::processEvents();
                 return true;
@@ -940,13 +979,7 @@ protected:
         click(QStringLiteral("book-selection-add"));
         ASSERT_TRUE(
             waitFor([&] { return shown(QStringLiteral("book-added-ribbon-") + bookId); }, 30000));
-        // Below 600 px a tap on the book selection's back button does not leave it (not yet
-        // understood): its address there.
-        if (window->width() >= 600) {
-            go(QStringLiteral("/study"));
-        } else {
-            goToAddress(QStringLiteral("/study"));
-        }
+        go(QStringLiteral("/study"));
         const QString card = QStringLiteral("word-book-grid-card-") + bookId;
         ASSERT_TRUE(waitFor([&] { return shown(card); }, 30000)) << location().toStdString();
         step("hub");

@@ -175,9 +175,8 @@ TEST_F(BadRepliesEndToEnd, badSectionRepliesNeverReachThePageAndABadIndexShowsTh
         }
         return shown;
     };
-    // The reloaded section's page shows no back control the harness knows of: its address.
     const auto leave = [&] {
-        goToAddress(home);
+        go(home);
         return waitFor(
             [&] { return location() == home && !item(QStringLiteral("dictation-page")); }, 30000);
     };

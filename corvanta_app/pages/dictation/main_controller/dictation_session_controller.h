@@ -96,6 +96,10 @@ public:
     static double exitProgress(DictationSessionCloseStage stage);
 
     DictationPageSettingsControllerApi& settings() const { return m_dependencies->settings(); }
+    // For views whose bindings can run while the page is made or torn down.
+    DictationPageSettingsControllerApi* settingsIfPresent() const {
+        return m_dependencies ? m_dependencies->settingsIfPresent() : nullptr;
+    }
     DictationSectionControllerApi& sections() const { return m_dependencies->sections(); }
     DictationPlaybackControllerApi& playback() const { return m_dependencies->playback(); }
     DictationCollaborator& backgroundMusic() const { return m_dependencies->backgroundMusic(); }

@@ -169,6 +169,8 @@ public:
     DictationCollaborator& audioSources() const { return *m_audioSources; }
     DictationCollaborator& missingAudioPreparer() const { return *m_missingAudioPreparer; }
     DictationPageSettingsControllerApi& settings() const { return *m_settings; }
+    // None before the session is initialised and once it is disposed.
+    DictationPageSettingsControllerApi* settingsIfPresent() const { return m_settings.get(); }
     DictationPracticeDurationApi& practiceDuration() const { return *m_practiceDuration; }
     DictationPracticePersistenceApi& practicePersistence() const { return *m_practicePersistence; }
     DictationListControllerApi& list() const { return *m_list; }

@@ -194,8 +194,10 @@ void DictationSettingsTabsModel::setSession(QObject* session) {
 }
 
 DictationPageSettingsController* DictationSettingsTabsModel::settings() const {
-    return m_session ? dynamic_cast<DictationPageSettingsController*>(&m_session->settings())
-                     : nullptr;
+    // Bindings of the settings panel run on while the page is made over frames and torn down.
+    return m_session
+               ? dynamic_cast<DictationPageSettingsController*>(m_session->settingsIfPresent())
+               : nullptr;
 }
 
 void DictationSettingsTabsModel::refresh() {
