@@ -82,7 +82,13 @@ TEST_F(BadRepliesEndToEnd, theBookListShowsItsLoadFailureForEachBadReplyAndLoads
         if (i == 0) {
             go(QStringLiteral("/study/plan/book-selection"));
         } else {
-            click(QStringLiteral("book-selection-reload"));
+            // The last failure's toast can lie over the reload button: closed first, as a learner
+            // does; a tap while the page settles is lost, and the learner taps again.
+            for (int attempt = 0; attempt < 3 && !served(path, kind, seen); ++attempt) {
+                closeToastsOver(shownOne(QStringLiteral("book-selection-reload")));
+                click(QStringLiteral("book-selection-reload"));
+                waitFor([&] { return served(path, kind, seen); }, 5000);
+            }
         }
         ASSERT_TRUE(waitFor(
             [&] {

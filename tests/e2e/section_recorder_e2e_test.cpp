@@ -245,7 +245,8 @@ TEST_F(SectionRecorderEndToEnd, aListeningRecordingMakesAnMp4OfTheSectionsTimeli
     dialogState->setListeningMode(true);
     ASSERT_TRUE(waitFor([&] {
         QQuickItem* start = item(QStringLiteral("section-recording-start-button"));
-        return start && start->property("label").toString() == QStringLiteral("开始随身听录制");
+        return start && start->property("label").toString() ==
+               UiI18n::tr(QStringLiteral("sectionRecorder.button.startListening"));
     }, 5000));
     const qsizetype wordCount = state()->wordList().size();
     ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("section-recording-start-button")));
