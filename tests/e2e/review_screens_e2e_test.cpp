@@ -342,7 +342,7 @@ TEST_F(ReviewScreensEndToEnd, dayPlansAreNamedInTheLanguageAndCountTheirWords) {
     // The calendar's source column, wide and narrow.
     for (const int width : {1280, 420}) {
         window->resize(width, 800);
-        ASSERT_NO_FATAL_FAILURE(openReviewPage(QStringLiteral("/home/review-calendar")));
+        ASSERT_NO_FATAL_FAILURE(openReviewTab(2));
         // The review days may all fall in the next month.
         const auto rowsShown = [&] {
             return !allShown(QStringLiteral("chapter-review-calendar-source-cell-")).isEmpty();

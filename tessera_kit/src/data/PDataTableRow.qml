@@ -100,17 +100,22 @@ Rectangle {
         }
     }
 
+    readonly property var noColumn: ({ width: 0, sortable: false, alignment: 0,
+                                       backgroundColor: "transparent", headerBuilder: null,
+                                       cellBuilder: null })
+
     component Cell: Rectangle {
         id: cell
         required property var modelData
         readonly property int columnIndex: modelData
-        readonly property var column: row.table.columns[columnIndex]
+        // A cell of a column just removed lives on until the next layout: it reads no column.
+        readonly property var column: row.table.columns[columnIndex] || row.noColumn
         readonly property bool sortable: row.header && column.sortable
         readonly property real naturalHeight: content.implicitHeight + row.padding.top
                                               + row.padding.bottom
         objectName: (row.header ? "p-data-table-header-cell-" : "p-data-table-cell-") + columnIndex
         width: column.width
-        height: parent.height
+        height: parent ? parent.height : 0
         color: column.backgroundColor.valid ? column.backgroundColor : "transparent"
 
         MouseArea {
