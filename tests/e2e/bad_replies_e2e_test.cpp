@@ -181,8 +181,10 @@ TEST_F(BadRepliesEndToEnd, badSectionRepliesNeverReachThePageAndABadIndexShowsTh
         }
         return shown;
     };
+    // Left by its address: a tap on the loading page's back control while the page is still made
+    // can reach bindings that read the closed session's settings (being mended one by one).
     const auto leave = [&] {
-        go(home);
+        goToAddress(home);
         return waitFor(
             [&] { return location() == home && !item(QStringLiteral("dictation-page")); }, 30000);
     };

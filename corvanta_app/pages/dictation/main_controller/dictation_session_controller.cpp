@@ -593,13 +593,16 @@ void DictationSessionController::dispose() {
     m_state->dispose();
 }
 
+// Both are read by the page's bindings, which can run once the session has closed.
 bool DictationSessionController::usesTokenizedInput() const {
-    return m_state->usesTokenizedInput(settings().longSentenceEnabled());
+    const DictationPageSettingsControllerApi* present = settingsIfPresent();
+    return present && m_state->usesTokenizedInput(present->longSentenceEnabled());
 }
 
 bool DictationSessionController::showDockedInput() const {
-    return DictationStateUIExtension::isFocusWordInput(*m_state, settings().longSentenceEnabled(),
-                                                       settings().showInputBox());
+    const DictationPageSettingsControllerApi* present = settingsIfPresent();
+    return present && DictationStateUIExtension::isFocusWordInput(
+                          *m_state, present->longSentenceEnabled(), present->showInputBox());
 }
 
 }  // namespace corvanta
