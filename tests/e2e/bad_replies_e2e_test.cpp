@@ -78,7 +78,10 @@ TEST_F(BadRepliesEndToEnd, theBookListShowsItsLoadFailureForEachBadReplyAndLoads
         const QString& kind = kEndingKinds.at(i);
         SCOPED_TRACE(kind.toStdString());
         const qsizetype seen = server.outputLines().size();
-        ASSERT_TRUE(server.serveBadReplies(path, {kind}));
+        // The plan hub loads the list for itself on the way to the selection, and when that load
+        // has ended the selection loads again: both answer badly at first.
+        ASSERT_TRUE(server.serveBadReplies(path, i == 0 ? QStringList{kind, kind}
+                                                        : QStringList{kind}));
         if (i == 0) {
             go(QStringLiteral("/study/plan/book-selection"));
         } else {
