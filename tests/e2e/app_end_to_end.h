@@ -45,6 +45,7 @@
 #include "services/storage/app_preferences.h"
 #include "services/utils/detached_task.h"
 #include "task_outcome.h"
+#include "toast_texts.h"
 #include "widgets/app_processing_controller.h"
 
 extern "C" int velo_module_main(velo::Engine* engine, int argc, const char* const* argv);
@@ -113,15 +114,30 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    // Taps `name` until `shownName` shows: a tap during the layout's settling is lost.
-    void tapUntilShown(const QString& name, const QString& shownName) {
-        for (int attempt = 0; attempt < 5 && !shown(shownName); ++attempt) {
-            ASSERT_NO_FATAL_FAILURE(clickShown(name));
-            if (waitFor([&] { return shown(shownName); }, 3000)) {
-                break;
+    // Taps `name` until `done` holds: a tap during a layout, or on a busy machine before the
+    // control takes input, is lost. A toast over the control is closed first (a tap on a toast
+    // pins it open).
+    void tapUntil(const QString& name, const std::function<bool()>& done) {
+        for (int attempt = 0; attempt < 5 && !done(); ++attempt) {
+            if (QQuickItem* target = shownOne(name)) {
+                closeToastsOver(target);
+                if ((target = shownOne(name))) {
+                    testing::clickCentre(window.get(), target);
+                    QCoreApplication::processEvents();
+                }
+            }
+            if (waitFor(done, 5000)) {
+                return;
             }
         }
-        ASSERT_TRUE(shown(shownName)) << shownName.toStdString();
+        ASSERT_TRUE(done()) << name.toStdString() << " was not taken at "
+                            << location().toStdString() << "; toasts: "
+                            << testing::toastTexts().toStdString();
+    }
+
+    // Taps `name` until `shownName` shows.
+    void tapUntilShown(const QString& name, const QString& shownName) {
+        tapUntil(name, [&] { return shown(shownName); });
     }
 
     // Taps the main rail's entry for `path` until the router is there: a tap during the

@@ -79,19 +79,6 @@ protected:
         ASSERT_TRUE(
             waitFor([&] { return !state->operationRunning() && !state->anyLoading(); }, 60000));
     }
-    // Taps the named control until the page takes it: a tap that lands while the start-up sync's
-    // overlay still covers the page, or while the row is laid out, is lost.
-    void tapUntil(const QString& name, const std::function<bool()>& taken) {
-        ASSERT_TRUE(waitFor(
-            [&] {
-                if (!taken() && shown(name)) {
-                    click(name);
-                }
-                return taken();
-            },
-            30000))
-            << name.toStdString() << " was not taken";
-    }
     void confirm() {
         ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("app-confirm-confirm")); }));
         click(QStringLiteral("app-confirm-confirm"));

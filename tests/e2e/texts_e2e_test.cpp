@@ -90,20 +90,25 @@ QStringList needlesslyElided(QQuickItem* page) {
     return found;
 }
 
+// The app bar's title text, none while the bar is still being built.
+QQuickItem* titleIn(QQuickItem* toolbar) {
+    QList<QQuickItem*> texts;
+    collectTexts(toolbar, texts);
+    for (QQuickItem* text : texts) {
+        if (text->objectName().startsWith(QLatin1String("tool-page-title-"))) {
+            return text;
+        }
+    }
+    return nullptr;
+}
+
 // The app bar's title: shown whole while the gap between the back button and the actions holds
 // it, and never under the search field or the other actions.
 void expectTitleClear(QQuickItem* page, const QString& where) {
     QQuickItem* toolbar = findItem(page, QStringLiteral("tool-page-app-bar-toolbar"));
     ASSERT_TRUE(toolbar) << where.toStdString();
     QQuickItem* actions = findItem(toolbar, QStringLiteral("tool-page-app-bar-actions"));
-    QList<QQuickItem*> texts;
-    collectTexts(toolbar, texts);
-    QQuickItem* title = nullptr;
-    for (QQuickItem* text : texts) {
-        if (text->objectName().startsWith(QLatin1String("tool-page-title-"))) {
-            title = text;
-        }
-    }
+    QQuickItem* title = titleIn(toolbar);
     ASSERT_TRUE(title) << where.toStdString();
     const QRectF titleRect = title->mapRectToItem(toolbar, QRectF(0, 0, title->width(), 1));
     if (actions && actions->isVisible() && actions->width() > 0) {
@@ -273,15 +278,18 @@ TEST_P(TextsAtWidthEndToEnd, titlesAndLabelsAreShownWhole) {
             << route.toStdString() << " at " << width << ": " << location().toStdString();
         ASSERT_TRUE(waitFor(
             [&] {
-                QQuickItem* page = item(pageName);
-                return page && findItem(page, QStringLiteral("tool-page-app-bar-toolbar"));
+                QQuickItem* page = shownOne(pageName);
+                QQuickItem* toolbar =
+                    page ? findItem(page, QStringLiteral("tool-page-app-bar-toolbar")) : nullptr;
+                return toolbar && titleIn(toolbar);
             },
             10000));
         QString name = route.mid(route.lastIndexOf(QLatin1Char('/')) + 1);
         screenshot(QStringLiteral("texts_e2e_%1_%2.png").arg(name).arg(width));
         const QString where = route + QStringLiteral(" at ") + QString::number(width);
-        // Found after the frames settled: the shell may build the page again for the width.
-        QQuickItem* page = item(pageName);
+        // Found after the frames settled: the shell may build the page again for the width, and
+        // a page kept in the stack holds a hidden copy.
+        QQuickItem* page = shownOne(pageName);
         ASSERT_TRUE(page) << where.toStdString();
         expectTitleClear(page, where);
         const QStringList elided = needlesslyElided(page);

@@ -115,23 +115,6 @@ protected:
         ASSERT_TRUE(waitFor([&] { return vocabulary()->chapterCount() == before + 1; }));
     }
 
-    // Taps `name` until `done` holds: a tap during a layout is lost. A toast may lie over the
-    // control (on a narrow window they cover the page's top rows), and a tap on a toast keeps it
-    // open: the toasts go first.
-    void tapUntil(const QString& name, const std::function<bool()>& done) {
-        for (int attempt = 0; attempt < 5 && !done(); ++attempt) {
-            testing::clearToasts();
-            if (shownOne(name)) {
-                testing::clickCentre(window.get(), shownOne(name));
-            }
-            if (waitFor(done, 5000)) {
-                return;
-            }
-        }
-        ASSERT_TRUE(done()) << name.toStdString() << " at " << location().toStdString() << ": "
-                            << testing::toastTexts().toStdString();
-    }
-
     // An import opens the batch import over the editor's page; its close button leaves the
     // editor empty.
     void closeBatchImport() {

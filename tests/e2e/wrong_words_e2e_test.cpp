@@ -105,8 +105,8 @@ TEST_F(WrongWordsEndToEnd, anOpenRemoveQuestionFollowsALanguageSwitch) {
         << shownTexts().join(QStringLiteral(" | ")).toStdString();
     screenshot(QStringLiteral("wrong_words_e2e_remove_question_chinese.png"));
 
-    click(QStringLiteral("app-confirm-cancel"));
-    ASSERT_TRUE(waitFor([&] { return !shown(QStringLiteral("app-confirm-confirm")); }));
+    ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("app-confirm-cancel"),
+                                     [&] { return !shown(QStringLiteral("app-confirm-confirm")); }));
     EXPECT_TRUE(shown(QStringLiteral("wrong-word-card-wrong-input-1")));
     EXPECT_EQ(item(QStringLiteral("wrong-words-selection-count"))->property("text").toString(),
               QStringLiteral("2/3"));
