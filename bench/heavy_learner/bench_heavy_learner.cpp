@@ -117,6 +117,28 @@ protected:
         return reached ? stall : -1;
     }
 
+    // Whether the list holds rows and each of them its button group (its fields are made with it).
+    static bool shownRowsAreWhole(QQuickItem* list) {
+        if (!list) {
+            return false;
+        }
+        int rows = 0;
+        int whole = 0;
+        const std::function<void(QQuickItem*)> walk = [&](QQuickItem* at) {
+            const QString name = at->objectName();
+            if (name.startsWith(QLatin1String("personal-word-row-"))) {
+                ++rows;
+            } else if (name.startsWith(QLatin1String("editor-word-button-group-"))) {
+                ++whole;
+            }
+            for (QQuickItem* child : at->childItems()) {
+                walk(child);
+            }
+        };
+        walk(list);
+        return rows > 0 && whole == rows;
+    }
+
     // A page of the home tools or a tab is open once `ready` shows inside it: the page is
     // looked for once, in the whole tree, and the item in the page only from then on, so that
     // the looks every 20 ms do not walk the other pages' items in the window they measure.
@@ -372,8 +394,22 @@ TEST_F(HeavyLearner, opensItsPagesWithoutStallsAndFitsInMemory) {
                                              .value<PersonalVocabularyController*>()
                                        : nullptr;
                  }
-                 return vocabulary && vocabulary->isLoaded() && !vocabulary->showsLoading() &&
-                        vocabularyShows();
+                 if (!vocabulary || !vocabulary->isLoaded() || vocabulary->showsLoading() ||
+                     !vocabularyShows() || vocabulary->manager().chapters().empty()) {
+                     return false;
+                 }
+                 // The cards are made over frames: open once the last one shows, as the plan
+                 // page is.
+                 QQuickItem* page = shownOne(QStringLiteral("personal-vocabulary-page"));
+                 const QString last = QStringLiteral("personal-vocabulary-book-card-") +
+                                      QString::number(
+                                          vocabulary->manager().chapters().back().screenIdentity());
+                 for (QQuickItem* card : page ? testing::findItems(page, last) : QList<QQuickItem*>{}) {
+                     if (card->isVisible() && card->width() > 0) {
+                         return true;
+                     }
+                 }
+                 return false;
              },
              QStringLiteral("heavy_learner_vocabulary.png"));
 
@@ -410,7 +446,11 @@ TEST_F(HeavyLearner, opensItsPagesWithoutStallsAndFitsInMemory) {
                                         .value<PersonalVocabularyEditorPageState*>()
                                   : nullptr;
                 }
-                return editor && editor->isReady() && editor->rowCount() == kEditorSectionWords;
+                if (!editor || !editor->isReady() || editor->rowCount() != kEditorSectionWords) {
+                    return false;
+                }
+                // A row's fields are made over frames: open once every row made has them.
+                return shownRowsAreWhole(shownOne(QStringLiteral("personal-vocabulary-editor-word-list")));
             });
         screenshot(QStringLiteral("heavy_learner_editor.png"));
         QMetaObject::invokeMethod(router(), "maybePop");

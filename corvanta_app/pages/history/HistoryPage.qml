@@ -19,6 +19,11 @@ Rectangle {
     readonly property var controller: page.givenController ? page.givenController : ownController
     readonly property bool compact: page.width <= 900
     readonly property int status: page.controller.status
+    // The table is made when a section's rows first show, then kept.
+    property bool tableMade: false
+    readonly property bool showsTable: page.status === HistoryPageController.Ready
+    onShowsTableChanged: if (page.showsTable) page.tableMade = true
+    Component.onCompleted: if (page.showsTable) page.tableMade = true
 
     color: AppDesignTheme.canvas
 
@@ -182,12 +187,16 @@ Rectangle {
                                                       ? Math.max(actions.height, source.y + source.height)
                                                       : actions.height) + 10
 
-                    HistoryTable {
-                        id: table
+                    // Kept with its column locks once made: the page opens on the choice of a
+                    // section without making the table's columns in that turn.
+                    Loader {
                         width: panel.width
                         y: panel.tableTop
                         height: Math.max(0, panel.height - panel.tableTop)
-                        controller: page.controller
+                        active: page.tableMade
+                        sourceComponent: HistoryTable {
+                            controller: page.controller
+                        }
                     }
                 }
 

@@ -875,8 +875,11 @@ QCoro::Task<bool> DictationCorpusLoader::recoverMissingConfiguredCorpora() {
                 name == QLatin1String(kReviewCorpus)) {
                 continue;
             }
+            // Looked at where it is: a copy of each book took the UI thread for as long as
+            // copying the learner's whole data.
             const Json* value = jsonFind(*data, name.toStdString());
-            const std::optional<Json> list = value ? listFromLegacyJson(*value) : std::nullopt;
+            std::optional<Json> decoded;
+            const Json* list = value ? jsonListRefIfAny(*value, decoded) : nullptr;
             if (!list || list->empty()) {
                 candidates.append(name);
             }
@@ -907,7 +910,8 @@ QCoro::Task<bool> DictationCorpusLoader::recoverMissingConfiguredCorpora() {
             [chapters = std::move(chapters)](const std::optional<Json>& stored)
             -> std::optional<Json> {
             if (stored) {
-                const std::optional<Json> list = listFromLegacyJson(*stored);
+                std::optional<Json> decoded;
+                const Json* list = jsonListRefIfAny(*stored, decoded);
                 if (list && !list->empty()) {
                     return std::nullopt;
                 }

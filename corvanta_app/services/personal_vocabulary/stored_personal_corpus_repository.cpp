@@ -150,33 +150,33 @@ std::optional<PersonalChapter> StoredPersonalCorpusRepository::chapterFromRaw(co
     }
 }
 
-QCoro::Task<std::vector<PersonalChapter>> StoredPersonalCorpusRepository::chaptersFromRawAsync(
-    Json raw) {
+namespace {
+
+std::vector<PersonalChapter> chaptersFromRawInBackground(Json raw) {
     std::vector<PersonalChapter> chapters;
     std::optional<Json> list =
         raw.is_array() ? std::optional<Json>(std::move(raw)) : decodedList(raw);
     if (!list) {
-        co_return chapters;
+        return chapters;
     }
-    qint64 wordsSinceYield = 0;
-    for (std::size_t i = 0; i < list->size(); ++i) {
-        if (std::optional<PersonalChapter> chapter = chapterFromRaw((*list)[i])) {
-            for (const PersonalTest& section : chapter->chapterData) {
-                wordsSinceYield += static_cast<qint64>(section.wordsData.size());
-            }
+    for (const Json& item : *list) {
+        if (std::optional<PersonalChapter> chapter =
+                StoredPersonalCorpusRepository::chapterFromRaw(item)) {
             chapters.push_back(std::move(*chapter));
         }
-        // A large vocabulary must not hold the UI: a turn every 4 chapters and 256 words.
-        while (wordsSinceYield >= 256) {
-            wordsSinceYield -= 256;
-            co_await yieldToUiIdle();
-        }
-        if (i % 4 == 3) {
-            co_await yieldToUiIdle();
-        }
     }
-    releaseInBackground(std::move(list));
-    co_return chapters;
+    return chapters;
+}
+
+}  // namespace
+
+QCoro::Task<std::vector<PersonalChapter>> StoredPersonalCorpusRepository::chaptersFromRawAsync(
+    Json raw) {
+    // On a worker, which frees the list too: a chapter of thousands of words read in one turn
+    // held the UI thread however often the reading gave way between chapters.
+    QCoro::Task<std::vector<PersonalChapter>> reading =
+        runBackgroundTask(&chaptersFromRawInBackground, std::move(raw));
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<std::optional<std::vector<PersonalChapter>>>

@@ -52,8 +52,8 @@ public:
     QCoro::Task<PersonalCorpusSectionWordDeletionResult> deleteWordsFromSection(
         int chapterIndex, QMap<qint64, QString> wordsByIndex, int sectionIndex) override;
 
-    // The chapters of any decoded value: lists stored as JSON text are read, items that are no
-    // chapter are skipped, and the UI gets a turn every four chapters and every 256 words.
+    // The chapters of any decoded value, read on a worker: lists stored as JSON text are read,
+    // items that are no chapter are skipped.
     static QCoro::Task<std::vector<PersonalChapter>> chaptersFromRawAsync(Json raw);
     // One chapter object, aliases read; none for anything that is no chapter.
     static std::optional<PersonalChapter> chapterFromRaw(const Json& item);

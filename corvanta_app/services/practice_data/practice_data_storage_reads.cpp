@@ -70,6 +70,16 @@ std::optional<Json> rebuildBookWork(std::vector<StoredSectionShard> shards) {
     return rebuildBookFromSectionShards(shards);
 }
 
+// The text in the form the caller takes: turning the whole data's UTF-8 into a QString held the
+// UI thread about as long as encoding it.
+QString encodeJsonTextWork(Json value) {
+    return QString::fromStdString(practice_store::encodeJsonValue(std::move(value)));
+}
+
+Json personalCorpusCopyWork(std::shared_ptr<const Json> data) {
+    return data->at("personal_corpus");
+}
+
 QString decodeStoragePayloadWork(QString text) {
     return PracticePayloadCodec().decodeJsonText(text);
 }
@@ -683,9 +693,10 @@ QCoro::Task<std::optional<QString>> PracticeDataStorage::readCorpusDataJson() {
     if (manifest.is_array()) {
         ShardedRead read = co_await readShardedMap(step, *manifestText, manifest, false);
         if (read.anyText || !read.map.empty()) {
-            const std::string text =
-                co_await runBackgroundTask(&practice_store::encodeJsonValue, std::move(read.map));
-            co_return QString::fromStdString(text);
+            QCoro::Task<QString> encoding =
+                runBackgroundTask(&encodeJsonTextWork, std::move(read.map));
+            QString text = co_await std::move(encoding);
+            co_return text;
         }
     }
     const std::optional<QString> legacy = co_await readCorpusStorageValue(step);
@@ -705,7 +716,10 @@ QCoro::Task<std::optional<Json>> PracticeDataStorage::readPersonalCorpusRaw() {
     }
     if (const std::shared_ptr<const Json> cached = cachedCorpusData()) {
         if (cached->contains("personal_corpus") && (*cached)["personal_corpus"].is_array()) {
-            co_return (*cached)["personal_corpus"];
+            // Copied on a worker from the cached map, which is never changed in place: a large
+            // vocabulary's copy held the UI thread.
+            QCoro::Task<Json> copying = runBackgroundTask(&personalCorpusCopyWork, cached);
+            co_return co_await std::move(copying);
         }
     }
     const std::optional<QString> text =

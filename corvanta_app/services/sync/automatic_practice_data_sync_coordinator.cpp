@@ -76,12 +76,8 @@ AutomaticPracticeDataSyncCoordinator::AutomaticPracticeDataSyncCoordinator(Optio
         m_options.timers = qtTimerFactory();
     }
     if (!m_options.sync) {
-        m_options.sync = [](LoginUser user) -> QCoro::Task<> {
-            QCoro::Task<PracticeDataSyncResult> syncing =
-                CloudPracticeDataSyncService::syncLatestInBackground(std::move(user));
-            // The result holds the data sent, a whole account's: freeing it takes seconds.
-            PracticeDataSyncResult result = co_await std::move(syncing);
-            releaseInBackground(std::move(result));
+        m_options.sync = [](LoginUser user) {
+            return CloudPracticeDataSyncService::syncLatestLettingGo(std::move(user), {});
         };
     }
     if (!m_options.uploadReplaced) {

@@ -17,11 +17,13 @@ std::unique_ptr<PracticeDataSyncCoordinator> CloudPracticeDataSyncFactory::creat
     PracticeDataSyncCoordinator::IdleWait idleWait) {
     AutomaticPracticeDataSyncCoordinator::Options options;
     options.idleWait = std::move(idleWait);
-    options.sync = [backups = m_dailyBackups](LoginUser user) -> QCoro::Task<> {
+    options.sync = [backups = m_dailyBackups](LoginUser user) {
         CloudPracticeDataSyncService::Options background;
         background.dailyBackups = backups;
-        co_await CloudPracticeDataSyncService::syncLatestInBackground(std::move(user),
-                                                                      std::move(background));
+        // The result holds the data sent, a whole account's: awaited here, it was freed on
+        // the UI thread.
+        return CloudPracticeDataSyncService::syncLatestLettingGo(std::move(user),
+                                                                 std::move(background));
     };
     return std::make_unique<AutomaticPracticeDataSyncCoordinator>(std::move(options));
 }

@@ -524,6 +524,14 @@ QCoro::Task<PracticeDataSyncResult> CloudPracticeDataSyncService::syncLatestInBa
     co_return co_await syncLatestInBackground(std::move(user), std::move(options));
 }
 
+QCoro::Task<> CloudPracticeDataSyncService::syncLatestLettingGo(LoginUser user,
+                                                                Options options) {
+    QCoro::Task<PracticeDataSyncResult> syncing =
+        syncLatestInBackground(std::move(user), std::move(options));
+    PracticeDataSyncResult result = co_await std::move(syncing);
+    releaseInBackground(std::move(result));
+}
+
 QCoro::Task<PracticeDataSyncResult> CloudPracticeDataSyncService::syncLatestInBackground(
     LoginUser user, Options options) {
     CloudPracticeDataSyncService service(std::move(options));

@@ -53,6 +53,9 @@ public:
     static QCoro::Task<PracticeDataSyncResult> syncLatestInBackground(LoginUser user);
     static QCoro::Task<PracticeDataSyncResult> syncLatestInBackground(LoginUser user,
                                                                       Options options);
+    // As syncLatestInBackground for a caller that keeps nothing of the result: it holds the
+    // data sent, a whole account's, and is freed on the pool.
+    static QCoro::Task<> syncLatestLettingGo(LoginUser user, Options options);
     QCoro::Task<PracticeDataSyncResult> downloadCloudFile(LoginUser user, PracticeDataFile file,
                                                           SyncProgressCallback onProgress = {});
     QCoro::Task<std::vector<PracticeDataFile>> listCloudHistory(LoginUser user);

@@ -170,97 +170,107 @@ Grid {
             objectName: (list.masterPane ? "personal-chapter-" : "personal-chapter-mobile-") + model.identity
             reorderIndex: list.searching ? -1 : cardItem.index
             message: UiTexts.tr("common.drag.to.reorder")
-            readonly property real naturalHeight: Math.max(82, card.implicitHeight)
+            readonly property real naturalHeight: Math.max(82, content.item ? content.item.cardHeight : 0)
             width: list.cellWidth
             height: list.cellHeight(cardItem)
             onDragRequested: (position, scenePosition) => list.beginDrag(cardItem, scenePosition)
             onDragMoved: scenePosition => list.moveDrag(scenePosition)
             onDragReleased: scenePosition => list.endDrag(scenePosition)
 
-            Row {
-                id: chipRow
-                spacing: 6
-                Repeater {
-                    model: cardItem.model.tags
-                    PTag {
-                        required property var modelData
-                        required property int index
-                        readonly property color tagColor: cardItem.model.tagColors[index]
-                        objectName: "personal-vocabulary-chapter-tag-" + modelData + "-" + index
-                        text: modelData
-                        foregroundColor: tagColor
-                        backgroundColor: Qt.rgba(tagColor.r, tagColor.g, tagColor.b, 0.1)
-                    }
-                }
-            }
-
-            PVocabularyBookCard {
-                id: card
-                objectName: "personal-vocabulary-book-card-" + cardItem.model.identity
+            // The card is made in the frames after its slot: forty made in one turn held the
+            // page for a long moment on opening and after every reset of the list.
+            Loader {
+                id: content
                 anchors.fill: parent
-                title: cardItem.model.name
-                subtitle: UiTexts.tr("common.value.words.text", [cardItem.model.wordCount])
-                selected: list.masterPane && cardItem.model.selected
-                selectedColor: cardItem.model.accent
-                reorderIndex: list.searching ? undefined : cardItem.index
-                dragHandleLabel: UiTexts.tr("common.drag.to.reorder")
-                leading: Component {
-                    Rectangle {
-                        width: 40; height: 40; radius: 20
-                        color: Qt.rgba(cardItem.model.accent.r, cardItem.model.accent.g, cardItem.model.accent.b, 0.12)
-                        Text {
-                            anchors.centerIn: parent
-                            text: cardItem.model.initial
-                            textFormat: Text.PlainText
-                            color: cardItem.model.accent
-                            font.bold: true
+                asynchronous: true
+                sourceComponent: Item {
+                    readonly property real cardHeight: card.implicitHeight
+                    Row {
+                        id: chipRow
+                        spacing: 6
+                        Repeater {
+                            model: cardItem.model.tags
+                            PTag {
+                                required property var modelData
+                                required property int index
+                                readonly property color tagColor: cardItem.model.tagColors[index]
+                                objectName: "personal-vocabulary-chapter-tag-" + modelData + "-" + index
+                                text: modelData
+                                foregroundColor: tagColor
+                                backgroundColor: Qt.rgba(tagColor.r, tagColor.g, tagColor.b, 0.1)
+                            }
+                        }
+                    }
+
+                    PVocabularyBookCard {
+                        id: card
+                        objectName: "personal-vocabulary-book-card-" + cardItem.model.identity
+                        anchors.fill: parent
+                        title: cardItem.model.name
+                        subtitle: UiTexts.tr("common.value.words.text", [cardItem.model.wordCount])
+                        selected: list.masterPane && cardItem.model.selected
+                        selectedColor: cardItem.model.accent
+                        reorderIndex: list.searching ? undefined : cardItem.index
+                        dragHandleLabel: UiTexts.tr("common.drag.to.reorder")
+                        leading: Component {
+                            Rectangle {
+                                width: 40; height: 40; radius: 20
+                                color: Qt.rgba(cardItem.model.accent.r, cardItem.model.accent.g, cardItem.model.accent.b, 0.12)
+                                Text {
+                                    anchors.centerIn: parent
+                                    text: cardItem.model.initial
+                                    textFormat: Text.PlainText
+                                    color: cardItem.model.accent
+                                    font.bold: true
+                                }
+                            }
+                        }
+                        tags: [chipRow]
+                        menuItems: [
+                            AppPopupMenuItem { objectName: "personal-chapter-menu-edit_sections"; value: "edit_sections"; icon: "edit"; label: UiTexts.tr("common.edit"); severity: PSeverity.Secondary },
+                            AppPopupMenuItem { objectName: "personal-chapter-menu-rename"; value: "rename"; icon: "drive_file_rename_outline"; label: UiTexts.tr("common.rename.chapter"); severity: PSeverity.Secondary },
+                            AppPopupMenuItem { objectName: "personal-chapter-menu-edit_tags"; value: "edit_tags"; icon: "sell"; label: UiTexts.tr("common.editing.label"); severity: PSeverity.Secondary },
+                            AppPopupMenuDivider { height: 12; color: AppDesignTheme.surfaceMuted },
+                            AppPopupMenuItem { objectName: "personal-chapter-menu-export_pdf"; value: "export_pdf"; icon: "picture_as_pdf"; label: UiTexts.tr("export.pdf"); severity: PSeverity.Secondary },
+                            AppPopupMenuItem { objectName: "personal-chapter-menu-export_audio"; value: "export_audio"; icon: "audiotrack"; label: UiTexts.tr("common.exporting.audio"); severity: PSeverity.Secondary },
+                            AppPopupMenuItem { objectName: "personal-chapter-menu-export"; value: "export"; icon: "file_download"; label: UiTexts.tr("common.exported.jason"); severity: PSeverity.Secondary },
+                            AppPopupMenuDivider { height: 12; color: AppDesignTheme.surfaceMuted },
+                            AppPopupMenuItem { objectName: "personal-chapter-menu-delete"; value: "delete"; icon: "delete_outline"; label: UiTexts.tr("common.delete"); severity: PSeverity.Secondary }
+                        ]
+                        onMenuSelected: value => list.controller.runChapterAction(cardItem.chapterIndex, value, list.masterPane)
+                    }
+                    // The card's own handle starts the drag at once.
+                    Item {
+                        objectName: "personal-chapter-drag-handle-" + cardItem.model.identity
+                        visible: !list.searching
+                        anchors.right: parent.right
+                        anchors.bottom: parent.bottom
+                        anchors.rightMargin: 25
+                        anchors.bottomMargin: 10
+                        width: 34
+                        height: 34
+                        DragHandler {
+                            target: null
+                            dragThreshold: 0
+                            property point lastScenePosition
+                            onActiveChanged: {
+                                if (active) {
+                                    lastScenePosition = centroid.scenePressPosition
+                                    list.beginDrag(cardItem, centroid.scenePressPosition)
+                                } else {
+                                    list.endDrag(lastScenePosition)
+                                }
+                            }
+                            onCentroidChanged: if (active) {
+                                lastScenePosition = centroid.scenePosition
+                                list.moveDrag(centroid.scenePosition)
+                            }
                         }
                     }
                 }
-                tags: [chipRow]
-                menuItems: [
-                    AppPopupMenuItem { objectName: "personal-chapter-menu-edit_sections"; value: "edit_sections"; icon: "edit"; label: UiTexts.tr("common.edit"); severity: PSeverity.Secondary },
-                    AppPopupMenuItem { objectName: "personal-chapter-menu-rename"; value: "rename"; icon: "drive_file_rename_outline"; label: UiTexts.tr("common.rename.chapter"); severity: PSeverity.Secondary },
-                    AppPopupMenuItem { objectName: "personal-chapter-menu-edit_tags"; value: "edit_tags"; icon: "sell"; label: UiTexts.tr("common.editing.label"); severity: PSeverity.Secondary },
-                    AppPopupMenuDivider { height: 12; color: AppDesignTheme.surfaceMuted },
-                    AppPopupMenuItem { objectName: "personal-chapter-menu-export_pdf"; value: "export_pdf"; icon: "picture_as_pdf"; label: UiTexts.tr("export.pdf"); severity: PSeverity.Secondary },
-                    AppPopupMenuItem { objectName: "personal-chapter-menu-export_audio"; value: "export_audio"; icon: "audiotrack"; label: UiTexts.tr("common.exporting.audio"); severity: PSeverity.Secondary },
-                    AppPopupMenuItem { objectName: "personal-chapter-menu-export"; value: "export"; icon: "file_download"; label: UiTexts.tr("common.exported.jason"); severity: PSeverity.Secondary },
-                    AppPopupMenuDivider { height: 12; color: AppDesignTheme.surfaceMuted },
-                    AppPopupMenuItem { objectName: "personal-chapter-menu-delete"; value: "delete"; icon: "delete_outline"; label: UiTexts.tr("common.delete"); severity: PSeverity.Secondary }
-                ]
-                onMenuSelected: value => list.controller.runChapterAction(cardItem.chapterIndex, value, list.masterPane)
             }
             TapHandler {
                 onTapped: list.openChapter(cardItem.chapterIndex)
-            }
-            // The card's own handle starts the drag at once.
-            Item {
-                objectName: "personal-chapter-drag-handle-" + cardItem.model.identity
-                visible: !list.searching
-                anchors.right: parent.right
-                anchors.bottom: parent.bottom
-                anchors.rightMargin: 25
-                anchors.bottomMargin: 10
-                width: 34
-                height: 34
-                DragHandler {
-                    target: null
-                    dragThreshold: 0
-                    property point lastScenePosition
-                    onActiveChanged: {
-                        if (active) {
-                            lastScenePosition = centroid.scenePressPosition
-                            list.beginDrag(cardItem, centroid.scenePressPosition)
-                        } else {
-                            list.endDrag(lastScenePosition)
-                        }
-                    }
-                    onCentroidChanged: if (active) {
-                        lastScenePosition = centroid.scenePosition
-                        list.moveDrag(centroid.scenePosition)
-                    }
-                }
             }
         }
     }

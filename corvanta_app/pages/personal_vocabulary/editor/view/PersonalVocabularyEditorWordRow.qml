@@ -36,7 +36,10 @@ Item {
                                      : layout.implicitHeight + (root.forceMobileLayout ? 0 : 15)
     height: implicitHeight
 
+    // A row whose fields are still being made takes the focus once they are.
+    property bool focusPending: false
     function focusWord() {
+        root.focusPending = layout.status !== Loader.Ready
         const field = root.findField(layout.item)
         if (field)
             field.forceActiveFocus()
@@ -54,11 +57,15 @@ Item {
         return null
     }
 
+    // A table row's height does not wait for its fields, so they are made in the frames after
+    // the row: a list's first rows all made in one turn held the editor's opening.
     Loader {
         id: layout
         width: parent.width
         height: root.wide ? root.height : implicitHeight
+        asynchronous: root.wide && !root.preview
         sourceComponent: root.wide ? tableComponent : cardComponent
+        onLoaded: if (root.focusPending) root.focusWord()
     }
 
     // The row's place on screen, for a popup anchored at one of its parts; none while it has
