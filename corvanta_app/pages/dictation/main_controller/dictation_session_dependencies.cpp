@@ -998,6 +998,8 @@ void DictationSessionDependencies::dispose() {
     m_practicePersistence->dispose();
     cancelPageProcessing();
     m_disposed = true;
+    m_closed = std::make_unique<Closed>();
+    std::get<DictationKeyboardController>(*m_closed).dispose();
     *m_alive = false;
     if (auto& task = state().sectionState.processingTask) {
         task->close();

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
+#include <tuple>
 
 #include "dictation_keyboard_controller.h"
 #include "dictation_page_configuration.h"
@@ -166,36 +168,43 @@ public:
 
     BackendApi& backendApi() const { return *m_backendApi; }
     PersonalVocabularyApi* speech() const { return m_speech.get(); }
-    DictationCollaborator& audioSources() const { return *m_audioSources; }
-    DictationCollaborator& missingAudioPreparer() const { return *m_missingAudioPreparer; }
-    DictationPageSettingsControllerApi& settings() const { return *m_settings; }
+    // Once the root is disposed, each collaborator below is a stand-in that does nothing and
+    // answers its neutral value: the page's bindings and queued calls still read the session
+    // while the page goes.
+    DictationCollaborator& audioSources() const { return built(m_audioSources); }
+    DictationCollaborator& missingAudioPreparer() const { return built(m_missingAudioPreparer); }
+    DictationPageSettingsControllerApi& settings() const { return built(m_settings); }
     // None before the session is initialised and once it is disposed.
     DictationPageSettingsControllerApi* settingsIfPresent() const { return m_settings.get(); }
-    DictationPracticeDurationApi& practiceDuration() const { return *m_practiceDuration; }
-    DictationPracticePersistenceApi& practicePersistence() const { return *m_practicePersistence; }
-    DictationListControllerApi& list() const { return *m_list; }
-    DictationVoiceControllerApi& voice() const { return *m_voice; }
-    DictationReferenceWaveformApi& referenceWaveform() const { return *m_referenceWaveform; }
-    PortableListeningAudioService& portableListening() const { return *m_portableListening; }
-    DictationCollaborator& sectionProcessing() const { return *m_sectionProcessing; }
-    DictationCollaborator& translationAudioPlayback() const { return *m_translationAudioPlayback; }
-    DictationPlaybackControllerApi& playback() const { return *m_playback; }
-    DictationCollaborator& backgroundMusic() const { return *m_backgroundMusic; }
-    DictationCollaborator& wordErrorReport() const { return *m_wordErrorReport; }
-    DictationKeyboardController& keyboard() const { return *m_keyboard; }
-    DictationSectionControllerApi& sections() const { return *m_sections; }
-    PracticeListModeApi& practiceListMode() const { return *m_practiceListMode; }
-    PracticeReviewApi& practiceReview() const { return *m_practiceReview; }
-    PracticeInputApi& practiceInput() const { return *m_practiceInput; }
-    PracticeModeApi& practiceMode() const { return *m_practiceMode; }
-    PracticeNavigationApi& practiceNavigation() const { return *m_practiceNavigation; }
-    PracticeSaveApi& practiceSave() const { return *m_practiceSave; }
-    DictationPendingWork& dictionary() const { return *m_dictionary; }
-    DictationPendingWork& examples() const { return *m_examples; }
-    DictationCollaborator& notes() const { return *m_notes; }
+    DictationPracticeDurationApi& practiceDuration() const { return built(m_practiceDuration); }
+    DictationPracticePersistenceApi& practicePersistence() const {
+        return built(m_practicePersistence);
+    }
+    DictationListControllerApi& list() const { return built(m_list); }
+    DictationVoiceControllerApi& voice() const { return built(m_voice); }
+    DictationReferenceWaveformApi& referenceWaveform() const { return built(m_referenceWaveform); }
+    PortableListeningAudioService& portableListening() const { return built(m_portableListening); }
+    DictationCollaborator& sectionProcessing() const { return built(m_sectionProcessing); }
+    DictationCollaborator& translationAudioPlayback() const {
+        return built(m_translationAudioPlayback);
+    }
+    DictationPlaybackControllerApi& playback() const { return built(m_playback); }
+    DictationCollaborator& backgroundMusic() const { return built(m_backgroundMusic); }
+    DictationCollaborator& wordErrorReport() const { return built(m_wordErrorReport); }
+    DictationKeyboardController& keyboard() const { return built(m_keyboard); }
+    DictationSectionControllerApi& sections() const { return built(m_sections); }
+    PracticeListModeApi& practiceListMode() const { return built(m_practiceListMode); }
+    PracticeReviewApi& practiceReview() const { return built(m_practiceReview); }
+    PracticeInputApi& practiceInput() const { return built(m_practiceInput); }
+    PracticeModeApi& practiceMode() const { return built(m_practiceMode); }
+    PracticeNavigationApi& practiceNavigation() const { return built(m_practiceNavigation); }
+    PracticeSaveApi& practiceSave() const { return built(m_practiceSave); }
+    DictationPendingWork& dictionary() const { return built(m_dictionary); }
+    DictationPendingWork& examples() const { return built(m_examples); }
+    DictationCollaborator& notes() const { return built(m_notes); }
     DictationWrongWordsController* wrongWords() const { return m_wrongWords.get(); }
-    DictationStudyControllerApi& study() const { return *m_study; }
-    DictationVoiceInputPresenterApi& voiceInput() const { return *m_voiceInput; }
+    DictationStudyControllerApi& study() const { return built(m_study); }
+    DictationVoiceInputPresenterApi& voiceInput() const { return built(m_voiceInput); }
     const DictationStudyPageData& studyPageData() const { return m_studyPageData; }
     const DictationPageLayoutGetters& pageLayout() const { return m_pageLayout; }
     void setPageLayout(DictationPageLayoutGetters getters) { m_pageLayout = std::move(getters); }
@@ -236,6 +245,28 @@ private:
     static void setOnce(std::unique_ptr<T>& field, std::unique_ptr<T> value);
 
     struct Owned;
+    // The stand-ins of a disposed root, one of each collaborator type.
+    using Closed = std::tuple<DictationCollaborator, DictationPendingWork,
+                              DictationPageSettingsControllerApi, DictationPracticeDurationApi,
+                              DictationPracticePersistenceApi, DictationListControllerApi,
+                              DictationVoiceControllerApi, DictationReferenceWaveformApi,
+                              PortableListeningAudioService, DictationPlaybackControllerApi,
+                              DictationKeyboardController, DictationSectionControllerApi,
+                              PracticeListModeApi, PracticeReviewApi, PracticeInputApi,
+                              PracticeModeApi, PracticeNavigationApi, PracticeSaveApi,
+                              DictationStudyControllerApi, DictationVoiceInputPresenterApi>;
+    // The collaborator, or its stand-in once the root is disposed. A read before the
+    // collaborator is built is a fault of the build order, not a state of the session.
+    template <typename T>
+    T& built(const std::unique_ptr<T>& field) const {
+        if (field) {
+            return *field;
+        }
+        if (m_closed) {
+            return std::get<T>(*m_closed);
+        }
+        throw std::logic_error("a session collaborator was read before it was built");
+    }
 
     Inputs m_inputs;
     DictationSessionCallbacks m_callbacks;
@@ -245,6 +276,7 @@ private:
     // False once the root is disposed or gone; queued auto-advance calls check it.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     bool m_disposed = false;
+    std::unique_ptr<Closed> m_closed;
     // Collaborators kept for the dispose flush may call the shared callbacks after the root.
     LifetimeToken m_lifetime;
 

@@ -15,18 +15,29 @@
 namespace corvanta {
 
 std::unique_ptr<VoiceWaveformStateLogic> makeVoicePanelLogic(
-    DictationVoiceController& voice, DictationState& state,
+    std::function<DictationVoiceController*()> voice, DictationState& state,
     std::shared_ptr<RemoteSpeechRecognitionService> speech,
     std::function<QString()> referenceKey) {
     VoiceWaveformStateLogic::Host host;
-    DictationVoiceController* v = &voice;
-    host.recordingChanged = [v](bool on) { v->handleRecordingChanged(on); };
-    host.recognitionChanged = [v](bool on) { v->handleRecognitionChanged(on); };
-    host.recordingReady = [v](const QString& uri) { v->handleRecordingReady(uri); };
-    host.recordingError = [v](const QString& text) { v->handleRecordingError(text); };
-    host.recognitionError = [v](const std::exception_ptr& e) { v->handleRecognitionError(e); };
-    host.applyTranscript = [v](const QString& text) { v->applyTranscript(text); };
-    host.recordingTimeLimit = [v] { return v->recordingTimeLimit(); };
+    // A recording or recognition can end after the session has closed: its report is dropped.
+    const auto report = [voice](auto method) {
+        return [voice, method](const auto&... arguments) {
+            if (DictationVoiceController* v = voice()) {
+                (v->*method)(arguments...);
+            }
+        };
+    };
+    host.recordingChanged = report(&DictationVoiceController::handleRecordingChanged);
+    host.recordingReady = report(&DictationVoiceController::handleRecordingReady);
+    host.recordingError = report(&DictationVoiceController::handleRecordingError);
+    // None once closed: the logic's own shortest timeline.
+    host.recordingTimeLimit = [voice] {
+        const DictationVoiceController* v = voice();
+        return v ? v->recordingTimeLimit() : std::chrono::microseconds(0);
+    };
+    host.recognitionChanged = report(&DictationVoiceController::handleRecognitionChanged);
+    host.recognitionError = report(&DictationVoiceController::handleRecognitionError);
+    host.applyTranscript = report(&DictationVoiceController::applyTranscript);
     // The state outlives its panels, but a panel may outlast a closing session by a frame.
     QPointer<DictationAudioState> audio = state.audioState;
     host.recognitionLanguage = [audio] {
@@ -34,8 +45,9 @@ std::unique_ptr<VoiceWaveformStateLogic> makeVoicePanelLogic(
     };
 
     QPointer<DictationState> session = &state;
-    host.referenceSources = [v, session] {
-        return session ? v->audioSourcesFor(session->currentWordData()) : QStringList();
+    host.referenceSources = [voice, session] {
+        const DictationVoiceController* v = voice();
+        return v && session ? v->audioSourcesFor(session->currentWordData()) : QStringList();
     };
     host.referenceKey = std::move(referenceKey);
     host.referenceAudioDuration = [audio]() -> std::optional<std::chrono::microseconds> {
@@ -44,8 +56,8 @@ std::unique_ptr<VoiceWaveformStateLogic> makeVoicePanelLogic(
         }
         return std::chrono::microseconds(*audio->referenceAudioDurationUs);
     };
-    host.referenceDurationMeasured = [v, session](std::chrono::microseconds duration) {
-        if (session) {
+    host.referenceDurationMeasured = [voice, session](std::chrono::microseconds duration) {
+        if (DictationVoiceController* v = voice(); v && session) {
             v->handleReferenceDuration(duration, session->currentWordRevision(),
                                        v->referenceSourceFor(session->currentWordData()));
         }

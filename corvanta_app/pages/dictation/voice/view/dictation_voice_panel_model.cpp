@@ -107,7 +107,7 @@ void DictationVoicePanelModel::rebuild() {
     if (!m_speech) {
         m_speech = std::make_shared<RemoteSpeechRecognitionService>();
     }
-    m_logic = makeVoicePanelLogic(*controller, m_session->state(), m_speech,
+    m_logic = makeVoicePanelLogic([this] { return voice(); }, m_session->state(), m_speech,
                                   [this] { return referenceKey(); });
     connect(m_logic.get(), &VoiceWaveformStateLogic::changed, this,
             &DictationVoicePanelModel::changed);
