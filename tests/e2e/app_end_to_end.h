@@ -743,25 +743,83 @@ protected:
     }
 
     void openSection(const QString& book, const QString& label, int width, int testIndex) {
-        window->resize(width, 800);
-        auto* launcher = new DictationLauncher(window->contentItem());
-        launcher->open(
-            book, label,
-            {{QStringLiteral("chapterIndex"), 0}, {QStringLiteral("testIndex"), testIndex}});
-        ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/dictation"); }))
-            << location().toStdString();
-        ASSERT_TRUE(waitFor([&] { return state() && !state()->isLoading; }, 60000));
-        ASSERT_TRUE(scope()->loadError().isEmpty()) << scope()->loadError().toStdString();
-        // A side bar on wide windows, a sheet with its start button in the top row on narrow
-        // ones.
+        ASSERT_NO_FATAL_FAILURE(enterSection(book, label, width, testIndex));
         QObject* panel = scope()->settingsPanel();
-        ASSERT_TRUE(panel);
-        ASSERT_TRUE(waitFor([&] { return panel->property("open").toBool(); }));
         const QString start = QStringLiteral("dictation-settings-start-button");
         ASSERT_NO_FATAL_FAILURE(clickShown(start));
         ASSERT_TRUE(waitFor(
             [&] { return !panel->property("open").toBool() && shownOne(start) == nullptr; }));
         ASSERT_NO_FATAL_FAILURE(waitForPracticeAudioPrepared());
+    }
+
+    // Enters the section `testIndex` of the book's first chapter as a learner does and stops
+    // there, its mode settings open: the book's plan on the study hub (made with the target's
+    // defaults, the book added first, when it has none), the book's detail from the plan's hero,
+    // the chapter unfolded and the section's row tapped. `label` is the book's name as the page
+    // shows it.
+    void enterSection(const QString& book, const QString& label, int width, int testIndex) {
+        window->resize(width, 800);
+        ASSERT_NO_FATAL_FAILURE(openPlanMadeIfNone(book));
+        const QString chapter = QStringLiteral("chapter-collapsible-0");
+        for (int attempt = 0; attempt < 5 && !shown(chapter); ++attempt) {
+            ASSERT_NO_FATAL_FAILURE(tapUntilShown(QStringLiteral("book-detail-hero-arrow"),
+                                                  QStringLiteral("learning-plan-book-section-list")));
+            waitFor([&] { return shown(chapter); }, 30000);
+        }
+        ASSERT_TRUE(shown(chapter)) << location().toStdString();
+        // The toggle flips the chapter: tapped only while it is still folded.
+        const QString row = QStringLiteral("book-section-row-0-%1").arg(testIndex);
+        for (int attempt = 0; attempt < 5 && !shown(row); ++attempt) {
+            if (shownOne(chapter)->property("collapsed").toBool()) {
+                ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("toggle-chapter-0")));
+            }
+            waitFor([&] { return shown(row); }, 3000);
+        }
+        sectionEnteredFrom = location();
+        ASSERT_NO_FATAL_FAILURE(tapUntilMoved(row));
+        ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/dictation"); }, 30000))
+            << location().toStdString();
+        ASSERT_TRUE(waitFor([&] { return state() && !state()->isLoading; }, 60000));
+        ASSERT_TRUE(scope()->loadError().isEmpty()) << scope()->loadError().toStdString();
+        EXPECT_EQ(state()->corpusLabel, label);
+        EXPECT_EQ(state()->chapterIndex, 0);
+        EXPECT_EQ(state()->testIndex, testIndex);
+        // A side bar on wide windows, a sheet with its start button in the top row on narrow
+        // ones.
+        QObject* panel = scope()->settingsPanel();
+        ASSERT_TRUE(panel);
+        ASSERT_TRUE(waitFor([&] { return panel->property("open").toBool(); }));
+        ASSERT_TRUE(waitFor(
+            [&] { return shown(QStringLiteral("dictation-settings-start-button")); }));
+    }
+
+    // The active plan of `bookId` from its card on the study hub; a book without one is added
+    // in the book selection if it is not on the hub yet, and its plan made with the target's
+    // defaults.
+    void openPlanMadeIfNone(const QString& bookId) {
+        ASSERT_NO_FATAL_FAILURE(go(QStringLiteral("/study")));
+        const QString card = QStringLiteral("word-book-grid-card-") + bookId;
+        ASSERT_TRUE(waitFor([&] {
+            return shown(card) || shown(QStringLiteral("plan-empty-books-hero")) ||
+                   shown(QStringLiteral("add-plan-action"));
+        }, 30000)) << location().toStdString();
+        // The grid's cards are made a moment after the hub shows.
+        if (!shown(card) && !waitFor([&] { return shown(card); }, 3000)) {
+            ASSERT_NO_FATAL_FAILURE(addBookInTheSelection(bookId));
+            ASSERT_NO_FATAL_FAILURE(go(QStringLiteral("/study")));
+            ASSERT_TRUE(waitFor([&] { return shown(card); }, 30000)) << location().toStdString();
+        }
+        ASSERT_NO_FATAL_FAILURE(tapUntilMoved(card));
+        ASSERT_TRUE(waitFor([&] {
+            return location() == QStringLiteral("/study/plan/target") ||
+                   location() == QStringLiteral("/study/plan/active");
+        }, 30000)) << location().toStdString();
+        if (location() == QStringLiteral("/study/plan/target")) {
+            ASSERT_NO_FATAL_FAILURE(makePlanOnItsTarget());
+        }
+        ASSERT_TRUE(
+            waitFor([&] { return location() == QStringLiteral("/study/plan/active"); }, 30000))
+            << location().toStdString();
     }
 
     // Pauses the running practice with its play button, tapped until the flow holds.
@@ -971,14 +1029,7 @@ protected:
                 break;
             }
         }
-        const QString book = QStringLiteral("book-selection-card-") + bookId;
-        ASSERT_TRUE(waitFor([&] { return shown(book); }, 30000)) << location().toStdString();
-        click(book);
-        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("book-selection-add")); }));
-        step("book_selection");
-        click(QStringLiteral("book-selection-add"));
-        ASSERT_TRUE(
-            waitFor([&] { return shown(QStringLiteral("book-added-ribbon-") + bookId); }, 30000));
+        ASSERT_NO_FATAL_FAILURE(addOnTheBookSelection(bookId, [&] { step("book_selection"); }));
         go(QStringLiteral("/study"));
         const QString card = QStringLiteral("word-book-grid-card-") + bookId;
         ASSERT_TRUE(waitFor([&] { return shown(card); }, 30000)) << location().toStdString();
@@ -987,6 +1038,35 @@ protected:
         ASSERT_TRUE(
             waitFor([&] { return location() == QStringLiteral("/study/plan/target"); }, 30000))
             << location().toStdString();
+        ASSERT_NO_FATAL_FAILURE(makePlanOnItsTarget([&] { step("settings"); }));
+        ASSERT_TRUE(
+            waitFor([&] { return shown(QStringLiteral("active-plan-start-button")); }, 30000));
+        step("active");
+    }
+
+    // On the book selection: picks the book's card and adds it; `picked` is called between.
+    void addOnTheBookSelection(const QString& bookId, const std::function<void()>& picked = {}) {
+        const QString book = QStringLiteral("book-selection-card-") + bookId;
+        ASSERT_TRUE(waitFor([&] { return shown(book); }, 30000)) << location().toStdString();
+        click(book);
+        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("book-selection-add")); }));
+        if (picked) {
+            picked();
+        }
+        click(QStringLiteral("book-selection-add"));
+        ASSERT_TRUE(
+            waitFor([&] { return shown(QStringLiteral("book-added-ribbon-") + bookId); }, 30000));
+    }
+
+    // The book selection from the hub's add button, and the book added there.
+    void addBookInTheSelection(const QString& bookId) {
+        ASSERT_NO_FATAL_FAILURE(go(QStringLiteral("/study/plan/book-selection")));
+        ASSERT_NO_FATAL_FAILURE(addOnTheBookSelection(bookId));
+    }
+
+    // On the plan's target, once its primary action takes taps: makes the plan with the
+    // target's defaults, ending on the active plan. `ready` is called before the tap.
+    void makePlanOnItsTarget(const std::function<void()>& ready = {}) {
         const QString primary = QStringLiteral("daily-target-primary-action");
         ASSERT_TRUE(waitFor(
             [&] {
@@ -994,14 +1074,13 @@ protected:
                 return button && button->isVisible() && !button->property("disabled").toBool();
             },
             30000));
-        step("settings");
+        if (ready) {
+            ready();
+        }
         click(primary);
         ASSERT_TRUE(
             waitFor([&] { return location() == QStringLiteral("/study/plan/active"); }, 30000))
             << location().toStdString();
-        ASSERT_TRUE(
-            waitFor([&] { return shown(QStringLiteral("active-plan-start-button")); }, 30000));
-        step("active");
     }
 
     // Types the right answer of every word of the running section from `from` on; the last one
@@ -1144,6 +1223,8 @@ protected:
     }
 
     testing::DevServer server;
+    // Where the last `enterSection` left for the dictation: its back control returns there.
+    QString sectionEnteredFrom;
     std::unique_ptr<QQuickWindow> window;
     std::unique_ptr<velo::Engine> engine;
 };
