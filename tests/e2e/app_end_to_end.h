@@ -30,6 +30,7 @@
 #include "pages/dictation/main_controller/state/dictation_state.h"
 #include "pages/dictation/main_controller/state/dictation_state_parts.h"
 #include "pages/dictation/navigation/dictation_launcher.h"
+#include "pages/dictation/navigator/dictation_word_list_controller.h"
 #include "pages/dictation/page/dictation_page_scope.h"
 #include "pages/home/tool_destination.h"
 #include "qml_test_helpers.h"
@@ -759,6 +760,27 @@ protected:
     }
 
     void openSection(const QString& book, const QString& label, int width, int testIndex) {
+        ASSERT_NO_FATAL_FAILURE(enterSection(book, label, width, testIndex));
+        ASSERT_NO_FATAL_FAILURE(startFromTheSettings());
+    }
+
+    // Starts the section just entered by its mode settings' start button, once they are open (a
+    // side bar on wide windows, a sheet with its start button in the top row on narrow ones).
+    void startFromTheSettings() {
+        QObject* panel = scope()->settingsPanel();
+        ASSERT_TRUE(panel);
+        ASSERT_TRUE(waitFor([&] { return panel->property("open").toBool(); }));
+        const QString start = QStringLiteral("dictation-settings-start-button");
+        ASSERT_NO_FATAL_FAILURE(clickShown(start));
+        ASSERT_TRUE(waitFor(
+            [&] { return !panel->property("open").toBool() && shownOne(start) == nullptr; }));
+        ASSERT_NO_FATAL_FAILURE(waitForPracticeAudioPrepared());
+    }
+
+    // As enterSection, but by a request handed to the dictation launcher (as a link asks for
+    // one), not by clicks: for the cases the clicked road cannot serve yet, each saying why.
+    void enterSectionByItsRequest(const QString& book, const QString& label, int width,
+                                 int testIndex) {
         window->resize(width, 800);
         auto* launcher = new DictationLauncher(window->contentItem());
         launcher->open(
@@ -768,16 +790,131 @@ protected:
             << location().toStdString();
         ASSERT_TRUE(waitFor([&] { return state() && !state()->isLoading; }, 60000));
         ASSERT_TRUE(scope()->loadError().isEmpty()) << scope()->loadError().toStdString();
+    }
+
+    // Enters the section `testIndex` of the book's first chapter as a learner does and stops
+    // there, its mode settings open: the book's plan on the study hub (made with the target's
+    // defaults, the book added first, when it has none), the plan's contents, the chapter
+    // unfolded and the section's dictate button tapped; an article book, which the plans do not
+    // offer, from its card on the article listening page. `label` is the book's name as the
+    // page shows it.
+    void enterSection(const QString& book, const QString& label, int width, int testIndex) {
+        window->resize(width, 800);
+        bool offered = false;
+        ASSERT_NO_FATAL_FAILURE(openPlanMadeIfNone(book, offered));
+        if (offered) {
+            ASSERT_NO_FATAL_FAILURE(tapSectionInThePlan(book, testIndex));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(tapArticleSection(book, testIndex));
+        }
+        ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/dictation"); }, 30000))
+            << location().toStdString();
+        ASSERT_TRUE(waitFor([&] { return state() && !state()->isLoading; }, 60000));
+        ASSERT_TRUE(scope()->loadError().isEmpty()) << scope()->loadError().toStdString();
+        if (offered) {
+            EXPECT_EQ(state()->corpusLabel, label);
+        }
+        EXPECT_EQ(state()->chapterIndex, 0);
+        EXPECT_EQ(state()->testIndex, testIndex);
         // A side bar on wide windows, a sheet with its start button in the top row on narrow
         // ones.
         QObject* panel = scope()->settingsPanel();
         ASSERT_TRUE(panel);
         ASSERT_TRUE(waitFor([&] { return panel->property("open").toBool(); }));
-        const QString start = QStringLiteral("dictation-settings-start-button");
-        ASSERT_NO_FATAL_FAILURE(clickShown(start));
         ASSERT_TRUE(waitFor(
-            [&] { return !panel->property("open").toBool() && shownOne(start) == nullptr; }));
-        ASSERT_NO_FATAL_FAILURE(waitForPracticeAudioPrepared());
+            [&] { return shown(QStringLiteral("dictation-settings-start-button")); }));
+    }
+
+    // On the active plan of `book`: its contents (a popup, a bottom sheet on narrow windows),
+    // the first chapter unfolded, and the dictate button of the section `testIndex` tapped.
+    void tapSectionInThePlan(const QString& book, int testIndex) {
+        const QString contents = QStringLiteral("active-plan-other-sections-button");
+        const QString chapter = QStringLiteral("dictation-chapter-header-") + book +
+                                QStringLiteral("-0");
+        ASSERT_TRUE(waitFor([&] { return shown(contents); }, 30000)) << location().toStdString();
+        for (int attempt = 0; attempt < 5 && !shown(chapter); ++attempt) {
+            ASSERT_NO_FATAL_FAILURE(clickSettled(contents));
+            waitFor([&] { return shown(chapter); }, 5000);
+        }
+        // The section's row by its tick, whose row holds the dictate button.
+        const QString tick = QStringLiteral("dictation-section-select-") +
+                             DictationWordListController::selectionKey(book, 0, testIndex);
+        for (int attempt = 0; attempt < 5 && !shown(tick); ++attempt) {
+            ASSERT_NO_FATAL_FAILURE(clickSettled(chapter));
+            waitFor([&] { return shown(tick); }, 5000);
+        }
+        ASSERT_TRUE(shown(tick)) << tick.toStdString();
+        QString practice;
+        for (QQuickItem* sibling : shownOne(tick)->parentItem()->childItems()) {
+            if (sibling->objectName().startsWith(QLatin1String("dictation-section-practice-"))) {
+                practice = sibling->objectName();
+            }
+        }
+        ASSERT_FALSE(practice.isEmpty()) << tick.toStdString();
+        sectionEnteredFrom = location();
+        ASSERT_NO_FATAL_FAILURE(tapUntilMoved(practice));
+    }
+
+    // On the article listening page: the book's card opens its chapters' popup, whose section
+    // rows follow the chapters; the row of the first chapter's section `testIndex` is tapped.
+    void tapArticleSection(const QString& book, int testIndex) {
+        ASSERT_NO_FATAL_FAILURE(go(QStringLiteral("/home/article-listening")));
+        ASSERT_TRUE(waitFor(
+            [&] { return shown(QStringLiteral("article-listening-card-") + book); }, 30000))
+            << book.toStdString() << " is neither offered to plans nor listed for listening";
+        sectionEnteredFrom = location();
+        const QString row = QStringLiteral("p-card-section-row-tap");
+        for (int attempt = 0; attempt < 5 && location() == sectionEnteredFrom; ++attempt) {
+            // A tap while the catalogue still settles can be lost: tapped until the popup shows.
+            if (!shown(row)) {
+                click(QStringLiteral("article-listening-book-card-surface-") + book);
+                waitFor([&] { return shown(row); }, 3000);
+                continue;
+            }
+            const QList<QQuickItem*> rows = shownAll(row);
+            ASSERT_GT(rows.size(), testIndex);
+            testing::clickCentre(window.get(), rows.at(testIndex));
+            QCoreApplication::processEvents();
+            waitFor([&] { return location() != sectionEnteredFrom; }, 5000);
+        }
+    }
+
+    // The active plan of `bookId` from its card on the study hub; a book without one is added
+    // in the book selection if it is not on the hub yet, and its plan made with the target's
+    // defaults. `offered` is false for a book the selection does not offer, and nothing is done.
+    void openPlanMadeIfNone(const QString& bookId, bool& offered) {
+        offered = false;
+        ASSERT_NO_FATAL_FAILURE(go(QStringLiteral("/study")));
+        const QString card = QStringLiteral("word-book-grid-card-") + bookId;
+        ASSERT_TRUE(waitFor([&] {
+            return shown(card) || shown(QStringLiteral("plan-empty-books-hero")) ||
+                   shown(QStringLiteral("add-plan-action"));
+        }, 30000)) << location().toStdString();
+        // The grid's cards are made a moment after the hub shows.
+        if (!shown(card) && !waitFor([&] { return shown(card); }, 3000)) {
+            ASSERT_NO_FATAL_FAILURE(go(QStringLiteral("/study/plan/book-selection")));
+            ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("book-catalog-list")); }, 30000))
+                << location().toStdString();
+            const QString choice = QStringLiteral("book-selection-card-") + bookId;
+            if (!waitFor([&] { return shown(choice); }, 5000)) {
+                return;
+            }
+            ASSERT_NO_FATAL_FAILURE(addOnTheBookSelection(bookId));
+            ASSERT_NO_FATAL_FAILURE(go(QStringLiteral("/study")));
+            ASSERT_TRUE(waitFor([&] { return shown(card); }, 30000)) << location().toStdString();
+        }
+        offered = true;
+        ASSERT_NO_FATAL_FAILURE(tapUntilMoved(card));
+        ASSERT_TRUE(waitFor([&] {
+            return location() == QStringLiteral("/study/plan/target") ||
+                   location() == QStringLiteral("/study/plan/active");
+        }, 30000)) << location().toStdString();
+        if (location() == QStringLiteral("/study/plan/target")) {
+            ASSERT_NO_FATAL_FAILURE(makePlanOnItsTarget());
+        }
+        ASSERT_TRUE(
+            waitFor([&] { return location() == QStringLiteral("/study/plan/active"); }, 30000))
+            << location().toStdString();
     }
 
     // Pauses the running practice with its play button, tapped until the flow holds.
@@ -987,14 +1124,7 @@ protected:
                 break;
             }
         }
-        const QString book = QStringLiteral("book-selection-card-") + bookId;
-        ASSERT_TRUE(waitFor([&] { return shown(book); }, 30000)) << location().toStdString();
-        click(book);
-        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("book-selection-add")); }));
-        step("book_selection");
-        click(QStringLiteral("book-selection-add"));
-        ASSERT_TRUE(
-            waitFor([&] { return shown(QStringLiteral("book-added-ribbon-") + bookId); }, 30000));
+        ASSERT_NO_FATAL_FAILURE(addOnTheBookSelection(bookId, [&] { step("book_selection"); }));
         go(QStringLiteral("/study"));
         const QString card = QStringLiteral("word-book-grid-card-") + bookId;
         ASSERT_TRUE(waitFor([&] { return shown(card); }, 30000)) << location().toStdString();
@@ -1003,6 +1133,29 @@ protected:
         ASSERT_TRUE(
             waitFor([&] { return location() == QStringLiteral("/study/plan/target"); }, 30000))
             << location().toStdString();
+        ASSERT_NO_FATAL_FAILURE(makePlanOnItsTarget([&] { step("settings"); }));
+        ASSERT_TRUE(
+            waitFor([&] { return shown(QStringLiteral("active-plan-start-button")); }, 30000));
+        step("active");
+    }
+
+    // On the book selection: picks the book's card and adds it; `picked` is called between.
+    void addOnTheBookSelection(const QString& bookId, const std::function<void()>& picked = {}) {
+        const QString book = QStringLiteral("book-selection-card-") + bookId;
+        ASSERT_TRUE(waitFor([&] { return shown(book); }, 30000)) << location().toStdString();
+        click(book);
+        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("book-selection-add")); }));
+        if (picked) {
+            picked();
+        }
+        click(QStringLiteral("book-selection-add"));
+        ASSERT_TRUE(
+            waitFor([&] { return shown(QStringLiteral("book-added-ribbon-") + bookId); }, 30000));
+    }
+
+    // On the plan's target, once its primary action takes taps: makes the plan with the
+    // target's defaults, ending on the active plan. `ready` is called before the tap.
+    void makePlanOnItsTarget(const std::function<void()>& ready = {}) {
         const QString primary = QStringLiteral("daily-target-primary-action");
         ASSERT_TRUE(waitFor(
             [&] {
@@ -1010,14 +1163,13 @@ protected:
                 return button && button->isVisible() && !button->property("disabled").toBool();
             },
             30000));
-        step("settings");
+        if (ready) {
+            ready();
+        }
         click(primary);
         ASSERT_TRUE(
             waitFor([&] { return location() == QStringLiteral("/study/plan/active"); }, 30000))
             << location().toStdString();
-        ASSERT_TRUE(
-            waitFor([&] { return shown(QStringLiteral("active-plan-start-button")); }, 30000));
-        step("active");
     }
 
     // Types the right answer of every word of the running section from `from` on; the last one
@@ -1160,6 +1312,8 @@ protected:
     }
 
     testing::DevServer server;
+    // Where the last `enterSection` left for the dictation: its back control returns there.
+    QString sectionEnteredFrom;
     std::unique_ptr<QQuickWindow> window;
     std::unique_ptr<velo::Engine> engine;
 };

@@ -170,6 +170,8 @@ TEST_F(BadRepliesEndToEnd, badSectionRepliesNeverReachThePageAndABadIndexShowsTh
                                       QStringLiteral("/corpus/v2/section")};
     const QString indexPath = QStringLiteral("/corpus/v2/book-index");
     const QString home = location();
+    // By the launcher: every click road reads the book's index on the way (the plan's book
+    // detail), and here the page itself must be the first to ask for it.
     const auto open = [&](int chapter, int section) {
         auto* launcher = new DictationLauncher(window->contentItem());
         launcher->open(

@@ -307,8 +307,8 @@ protected:
     QTemporaryDir folderB;
 };
 
-// GIVEN the demo account on two data folders WHEN folder A answers a word wrong, makes a plan and
-// stays idle, folder B starts fresh and practises another section, and A starts again twice THEN
+// GIVEN the demo account on two data folders WHEN folder A makes a plan, answers a word wrong in
+// it and stays idle, folder B starts fresh and practises another section, and A starts again twice THEN
 // A's file reaches the cloud by itself, B downloads it at start-up (its wrong words, plan and
 // review plan show as on A) and sends its own change as a patch, A then lists both wrong words,
 // and A's second start transfers nothing.
@@ -326,8 +326,8 @@ TEST_F(CloudSyncEndToEnd, twoFoldersMeetThroughTheCloud) {
     EXPECT_TRUE(
         QRegularExpression(QStringLiteral("^\\d{10}\\.json$")).match(afterA.first()).hasMatch())
         << afterA.first().toStdString();
-    // Then a plan for the book; A's plan and review plan, once the sync has sent them.
-    ASSERT_NO_FATAL_FAILURE(createPlanFromTheHub(QString::fromLatin1(kBook)));
+    // The book's plan, made on the way to the section; A's plan and review plan, once the sync
+    // has sent them.
     const PlanView plansOnA = viewOfPlans();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(cloudSettles({QStringLiteral("zzq")})) << whereAnswersAre();

@@ -5,7 +5,6 @@
 #include "p_toast_controller.h"
 
 #include "pages/dictation/main_controller/state/dictation_state_parts.h"
-#include "pages/dictation/navigation/dictation_launcher.h"
 #include "services/practice_data/practice_data_storage.h"
 #include "services/storage/app_directories.h"
 
@@ -26,12 +25,9 @@ protected:
     }
 
     void openFirstSection() {
-        auto* launcher = new DictationLauncher(window->contentItem());
-        launcher->open(QString::fromLatin1(kBook), QStringLiteral("Everyday English Words"),
-                       {{QStringLiteral("chapterIndex"), 0}, {QStringLiteral("testIndex"), 0}});
-        ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/dictation"); }));
-        ASSERT_TRUE(waitFor([&] { return state() && !state()->isLoading; }, 60000));
-        ASSERT_TRUE(scope()->loadError().isEmpty()) << scope()->loadError().toStdString();
+        ASSERT_NO_FATAL_FAILURE(
+            enterSection(QString::fromLatin1(kBook), QStringLiteral("Everyday English Words"),
+                         window->width(), 0));
         ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("focusModeInput")); }));
     }
 

@@ -1,6 +1,6 @@
 // The module's entry against the stand-in backend on the offscreen platform: the demo account
-// opens a demo section through the launcher, hears it, types every answer, sees the completion
-// dialog and goes back to the shell, in the wide and the narrow layout; and answers two words
+// opens a demo section from its plan, hears it, types every answer, sees the completion
+// dialog and goes back to the plan, in the wide and the narrow layout; and answers two words
 // wrong, sees them in the study panel's summary and exports the ticked sections' wrong words
 // from its word-list tab to one MP3.
 #include "app_end_to_end.h"
@@ -10,7 +10,6 @@
 #include "pages/dictation/main_controller/state/dictation_state.h"
 #include "pages/dictation/playback/dictation_background_music_controller.h"
 #include "pages/dictation/main_controller/state/dictation_state_parts.h"
-#include "pages/dictation/navigation/dictation_launcher.h"
 #include "pages/dictation/main_controller/state/dictation_practice_stats.h"
 #include "pages/dictation/study/dictation_study_controller.h"
 #include "router/dictation_route_request_store.h"
@@ -122,17 +121,11 @@ QList<QQuickItem*> loadedPictures(QQuickItem* view) {
 
 class DictationPageEndToEnd : public AppEndToEnd {
 protected:
-    // Opens a section of the demo book's first chapter through the launcher.
+    // Enters a section of the demo book's first chapter; its mode settings open.
     void openDemoSection(int testIndex, int width = 1280) {
-        window->resize(width, 800);
-        auto* launcher = new DictationLauncher(window->contentItem());
-        launcher->open(
-            QString::fromLatin1(kBook), QStringLiteral("Everyday English Words"),
-            {{QStringLiteral("chapterIndex"), 0}, {QStringLiteral("testIndex"), testIndex}});
-        ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/dictation"); }))
-            << location().toStdString();
-        ASSERT_TRUE(waitFor([&] { return state() && !state()->isLoading; }, 60000));
-        ASSERT_TRUE(scope()->loadError().isEmpty()) << scope()->loadError().toStdString();
+        ASSERT_NO_FATAL_FAILURE(enterSection(QString::fromLatin1(kBook),
+                                             QStringLiteral("Everyday English Words"), width,
+                                             testIndex));
         ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("focusModeInput")); }));
     }
 
@@ -153,12 +146,12 @@ protected:
         return item(QStringLiteral("dictation-filtered-word-list"));
     }
 
-    // Opens a demo section through the launcher at `width`, plays it, types every word and
+    // Opens a demo section at `width`, plays it, types every word and
     // finishes; then closes the dialog and goes back.
     void practiseSection(int width, int testIndex) {
         const QString tag = QString::number(width);
-        const QString home = location();
         ASSERT_NO_FATAL_FAILURE(practiseToCompletion(width, testIndex));
+        const QString home = sectionEnteredFrom;
         screenshot(QStringLiteral("dictation_page_e2e_dialog_%1.png").arg(tag));
         click(QStringLiteral("dictation-completion-close"));
         ASSERT_TRUE(waitFor([&] { return !item(QStringLiteral("dictation-completion-retry")); }));
@@ -173,7 +166,7 @@ protected:
         EXPECT_TRUE(waitFor([&] { return session.isNull(); }, 30000));
     }
 
-    // Opens a demo section through the launcher at `width`, plays it and types every word,
+    // Opens a demo section at `width`, plays it and types every word,
     // until the completion dialog shows.
     void practiseToCompletion(int width, int testIndex) {
         const QString tag = QString::number(width);
@@ -221,9 +214,9 @@ protected:
     }
 };
 
-// GIVEN the demo account WHEN it opens a demo section through the launcher, plays it, types
-// every word and finishes THEN the completion dialog shows, and back returns to the shell with
-// no stored request left; on a wide window, then on a narrow one. One sign-in serves both: the
+// GIVEN the demo account WHEN it opens a demo section from its plan, plays it, types every word
+// and finishes THEN the completion dialog shows, and back returns to the plan with no stored
+// request left; on a wide window, then on a narrow one. One sign-in serves both: the
 // stand-in mails a second login code to no line the fixture reads.
 TEST_F(DictationPageEndToEnd, practiseASectionToTheCompletionDialogAndBack) {
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
@@ -288,12 +281,7 @@ TEST_F(DictationPageEndToEnd, theNextSectionPreparesItsAudioBehindTheOverlay) {
 // by themselves.
 TEST_F(DictationPageEndToEnd, listenOnlyAdvancesByItselfWithBackgroundMusic) {
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
-    window->resize(1280, 800);
-    auto* launcher = new DictationLauncher(window->contentItem());
-    launcher->open(QString::fromLatin1(kBook), QStringLiteral("Everyday English Words"),
-                   {{QStringLiteral("chapterIndex"), 0}, {QStringLiteral("testIndex"), 0}});
-    ASSERT_TRUE(waitFor([&] { return state() && !state()->isLoading; }, 60000));
-    ASSERT_TRUE(scope()->loadError().isEmpty()) << scope()->loadError().toStdString();
+    ASSERT_NO_FATAL_FAILURE(openDemoSection(0));
     scope()->session()->mode().setListenOnlyMode(true);
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("dictation-listening-view")); }));
 

@@ -92,6 +92,7 @@ TEST_F(GuestLoginEndToEnd, addingAWordBookAsAVisitorAsksForTheLogin) {
 // login page opens; after signing in the dictation opens on that section, without asking again.
 TEST_F(GuestLoginEndToEnd, aDictationAskedForBeforeTheLoginOpensAfterIt) {
     ASSERT_NO_FATAL_FAILURE(startApp());
+    // The launcher's own contract: a request (as a link carries it) kept across the login.
     auto* launcher = new DictationLauncher(window->contentItem());
     launcher->open(QString::fromLatin1(kBook), QStringLiteral("Everyday English Words"),
                    {{QStringLiteral("chapterIndex"), 0}, {QStringLiteral("testIndex"), 1}});

@@ -51,15 +51,11 @@ protected:
     }
 
     void openTheFruitSection() {
-        auto* launcher = new DictationLauncher(window->contentItem());
-        launcher->open(QStringLiteral("everyday-english-words"),
-                       QStringLiteral("Everyday English Words"),
-                       {{QStringLiteral("chapterIndex"), 0}, {QStringLiteral("testIndex"), 0}});
-        ASSERT_TRUE(waitFor([&] { return state() && !state()->isLoading; }, 60000));
+        ASSERT_NO_FATAL_FAILURE(enterSection(QStringLiteral("everyday-english-words"),
+                                             QStringLiteral("Everyday English Words"),
+                                             window->width(), 0));
         ASSERT_EQ(state()->wordList().value(0).word, QStringLiteral("apple"));
-        if (waitFor([&] { return shown(QStringLiteral("dictation-settings-start-button")); }, 5000)) {
-            click(QStringLiteral("dictation-settings-close-button"));
-        }
+        ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("dictation-settings-close-button")));
     }
 
     // The editor's web view on screen; pages kept in a stack may hold hidden ones.

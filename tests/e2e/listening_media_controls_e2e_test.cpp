@@ -14,15 +14,8 @@ protected:
     // The demo book's first section, switched to listen-only in the settings panel it opens
     // with, and started there.
     void openListenOnlyAndPlay() {
-        window->resize(1280, 800);
-        auto* launcher = new DictationLauncher(window->contentItem());
-        launcher->open(QStringLiteral("everyday-english-words"),
-                       QStringLiteral("Everyday English Words"),
-                       {{QStringLiteral("chapterIndex"), 0}, {QStringLiteral("testIndex"), 0}});
-        ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/dictation"); }, 30000));
-        ASSERT_TRUE(waitFor([&] { return state() && !state()->isLoading; }, 60000));
-        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("dictation-settings-start-button")); },
-                            30000));
+        ASSERT_NO_FATAL_FAILURE(enterSection(QStringLiteral("everyday-english-words"),
+                                             QStringLiteral("Everyday English Words"), 1280, 0));
         QQuickItem* modes = nullptr;
         const QString listen = QStringLiteral("select-button-option-") +
                                UiI18n::tr(QStringLiteral("dictation.mode.listen"));

@@ -31,12 +31,8 @@ protected:
     // Wide windows star in the listen-only view (the focus view shows its star only when
     // compact).
     void openListenOnly() {
-        window->resize(1280, 800);
-        auto* launcher = new DictationLauncher(window->contentItem());
-        launcher->open(QString::fromLatin1(kBook), QStringLiteral("Everyday English Words"),
-                       {{QStringLiteral("chapterIndex"), 0}, {QStringLiteral("testIndex"), 0}});
-        ASSERT_TRUE(waitFor([&] { return state() && !state()->isLoading; }, 60000));
-        ASSERT_TRUE(scope()->loadError().isEmpty()) << scope()->loadError().toStdString();
+        ASSERT_NO_FATAL_FAILURE(enterSection(QString::fromLatin1(kBook),
+                                             QStringLiteral("Everyday English Words"), 1280, 0));
         scope()->session()->mode().setListenOnlyMode(true);
         ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("dictation-listening-view")); }));
         // The mode settings asked for on entering close with their start button.
@@ -225,14 +221,9 @@ TEST_F(PersonalVocabularyEndToEnd, aDictionaryWordGoesToTheRememberedDestination
     appPreferenceStore().setString(PersonalVocabularyFavoritePanelState::lastSectionKey(key),
                                    QStringLiteral("Day 1"));
 
-    window->resize(1280, 800);
-    auto* launcher = new DictationLauncher(window->contentItem());
-    launcher->open(QString::fromLatin1(kBook), QStringLiteral("Everyday English Words"),
-                   {{QStringLiteral("chapterIndex"), 0}, {QStringLiteral("testIndex"), 0}});
-    ASSERT_TRUE(waitFor([&] { return state() && !state()->isLoading; }, 60000));
-    if (waitFor([&] { return shown(QStringLiteral("dictation-settings-start-button")); }, 5000)) {
-        click(QStringLiteral("dictation-settings-close-button"));
-    }
+    ASSERT_NO_FATAL_FAILURE(enterSection(QString::fromLatin1(kBook),
+                                         QStringLiteral("Everyday English Words"), 1280, 0));
+    ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("dictation-settings-close-button")));
     // The practice audio is prepared behind the blocking overlay all the same.
     ASSERT_NO_FATAL_FAILURE(waitForPracticeAudioPrepared());
     DictationDictionaryController* dictionary =

@@ -25,12 +25,11 @@ TEST_F(RootViewOnDisplay, theRootViewIsMadeOnceOnARealDisplay) {
         // What a second view showed: one tap on "Start dictation" closes the mode settings (the
         // opening step taps it once and waits for the panel to go), and one tap on the back
         // arrow leaves the page.
-        const QString home = location();
         ASSERT_NO_FATAL_FAILURE(openFirstSection(QStringLiteral("everyday-english-words"),
                                                  QStringLiteral("Everyday English Words"), 1280));
         EXPECT_FALSE(shown(QStringLiteral("dictation-settings-start-button")));
         click(QStringLiteral("dictation-back-button"));
-        EXPECT_TRUE(waitFor([&] { return location() == home; }, 10000))
+        EXPECT_TRUE(waitFor([&] { return location() == sectionEnteredFrom; }, 10000))
             << location().toStdString();
         EXPECT_FALSE(shown(QStringLiteral("dictation-page")));
         return;

@@ -30,13 +30,8 @@ constexpr const char* kBook = "everyday-english-words";
 class SectionRecorderEndToEnd : public AppEndToEnd {
 protected:
     void openDemoSection(int width) {
-        window->resize(width, 800);
-        auto* launcher = new DictationLauncher(window->contentItem());
-        launcher->open(QString::fromLatin1(kBook), QStringLiteral("Everyday English Words"),
-                       {{QStringLiteral("chapterIndex"), 0}, {QStringLiteral("testIndex"), 0}});
-        ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/dictation"); }));
-        ASSERT_TRUE(waitFor([&] { return state() && !state()->isLoading; }, 60000));
-        ASSERT_TRUE(scope()->loadError().isEmpty()) << scope()->loadError().toStdString();
+        ASSERT_NO_FATAL_FAILURE(enterSection(QString::fromLatin1(kBook),
+                                             QStringLiteral("Everyday English Words"), width, 0));
         ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("focusModeInput")); }));
     }
 
@@ -209,12 +204,11 @@ TEST_F(SectionRecorderEndToEnd, anAdministratorRecordsASectionAsAnAutoTypedRun) 
     // Quit and start again: the run's typos are the section's wrong words in the history.
     ASSERT_NO_FATAL_FAILURE(waitForStoredStatistics());
     ASSERT_NO_FATAL_FAILURE(restartSignedIn(1280, 800));
-    // The administrator's catalogue never got the book's name (the section was opened straight
-    // through the launcher), so the picker lists it by its key. The range also holds the words
-    // the stopped run never reached; the typos are the rows whose answer is not the word.
+    // The range also holds the words the stopped run never reached; the typos are the rows
+    // whose answer is not the word.
     QObject* history = nullptr;
     ASSERT_NO_FATAL_FAILURE(openHistoryWrongWords(
-        QString::fromLatin1(kBook), false, QStringLiteral("section_recorder_e2e_history_%1_1280.png"),
+        QStringLiteral("Everyday English Words"), false, QStringLiteral("section_recorder_e2e_history_%1_1280.png"),
         history));
     const auto typedWrong = [&] {
         int rows = 0;

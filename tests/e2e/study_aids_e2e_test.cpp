@@ -5,7 +5,6 @@
 #include "app_end_to_end.h"
 
 #include "pages/dictation/main_controller/dictation_session_controller.h"
-#include "pages/dictation/navigation/dictation_launcher.h"
 #include "pages/dictation/study/dictation_study_controller.h"
 #include "pages/dictation/study_aids/dictation_dictionary_controller.h"
 #include "pages/dictation/study_aids/dictation_study_aids_factory.h"
@@ -28,16 +27,10 @@ protected:
 // each shows what the stand-in and the corpus hold (screenshots).
 TEST_F(StudyAidsEndToEnd, examplesSpeechDictionaryAndTheOverlayAtBothWidths) {
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
-    window->resize(1280, 800);
-    auto* launcher = new DictationLauncher(window->contentItem());
-    launcher->open(QStringLiteral("everyday-english-words"), QStringLiteral("Everyday English Words"),
-                   {{QStringLiteral("chapterIndex"), 0}, {QStringLiteral("testIndex"), 0}});
-    ASSERT_TRUE(waitFor([&] { return state() && !state()->isLoading; }, 60000));
-    ASSERT_TRUE(scope()->loadError().isEmpty()) << scope()->loadError().toStdString();
+    ASSERT_NO_FATAL_FAILURE(enterSection(QStringLiteral("everyday-english-words"),
+                                         QStringLiteral("Everyday English Words"), 1280, 0));
     ASSERT_EQ(state()->wordList().value(0).word, QStringLiteral("apple"));
-    if (waitFor([&] { return shown(QStringLiteral("dictation-settings-start-button")); }, 5000)) {
-        click(QStringLiteral("dictation-settings-close-button"));
-    }
+    ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("dictation-settings-close-button")));
     ExampleSentenceController* examples = DictationStudyAidsFactory::examplesOf(dependencies());
     DictationDictionaryController* dictionary =
         DictationStudyAidsFactory::dictionaryOf(dependencies());

@@ -76,6 +76,7 @@ protected:
 // speech and dictionary call (screenshots).
 TEST_F(VocabularyServicesEndToEnd, speechDictionaryAndTranslationAfterAVisitorSignsIn) {
     ASSERT_NO_FATAL_FAILURE(startApp());
+    // No click gives a visitor a dictation: a request as a link carries it, kept across the login.
     auto* launcher = new DictationLauncher(window->contentItem());
     launcher->open(QString::fromLatin1(kBook), QStringLiteral("Everyday English Words"),
                    {{QStringLiteral("chapterIndex"), 0}, {QStringLiteral("testIndex"), 0}});

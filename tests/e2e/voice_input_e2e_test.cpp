@@ -12,7 +12,6 @@
 #include "toast_texts.h"
 
 #include "pages/dictation/main_controller/state/dictation_state_parts.h"
-#include "pages/dictation/navigation/dictation_launcher.h"
 
 namespace corvanta {
 
@@ -39,21 +38,9 @@ constexpr const char* kBook = "everyday-english-words";
 class VoiceInputEndToEnd : public AppEndToEnd {
 protected:
     void openSection(int width) {
-        window->resize(width, 800);
-        auto* launcher = new DictationLauncher(window->contentItem());
-        launcher->open(QString::fromLatin1(kBook), QStringLiteral("Everyday English Words"),
-                       {{QStringLiteral("chapterIndex"), 0}, {QStringLiteral("testIndex"), 0}});
-        ASSERT_TRUE(waitFor([&] { return state() && !state()->isLoading; }, 60000));
-        ASSERT_TRUE(scope()->loadError().isEmpty()) << scope()->loadError().toStdString();
+        ASSERT_NO_FATAL_FAILURE(openFirstSection(QString::fromLatin1(kBook),
+                                                 QStringLiteral("Everyday English Words"), width));
         ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("focusModeInput")); }));
-        // The mode settings asked for at entry: a side bar on wide windows, a sheet with its
-        // start button in the top row on narrow ones.
-        const QString start = QStringLiteral("dictation-settings-start-button");
-        if (waitFor([&] { return shownOne(start) != nullptr; }, 5000)) {
-            ASSERT_NO_FATAL_FAILURE(clickShown(start));
-            ASSERT_TRUE(waitFor([&] { return shownOne(start) == nullptr; }));
-        }
-        ASSERT_NO_FATAL_FAILURE(waitForPracticeAudioPrepared());
     }
 
     QQuickItem* inside(const QString& host, const QString& name) const {
