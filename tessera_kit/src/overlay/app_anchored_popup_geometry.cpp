@@ -59,9 +59,11 @@ AppAnchoredPopupGeometry AppAnchoredPopupGeometry::resolve(
     const double spacing = std::max(s.itemSpacing, 0.0);
     double contentHeight = 0;
     bool openContent = false;
+    bool anyContent = false;
     for (const PopupEntryMetrics& entry : entries) {
         contentHeight += entry.estimatedHeight();
         openContent = openContent || entry.isOpenContent();
+        anyContent = anyContent || entry.kind == PopupEntryMetrics::Kind::Content;
     }
     if (entries.size() >= 2) {
         contentHeight += static_cast<double>(entries.size() - 1) * spacing;
@@ -86,7 +88,16 @@ AppAnchoredPopupGeometry AppAnchoredPopupGeometry::resolve(
         below = spaceBelow >= spaceAbove;
     }
     const double available = below ? spaceBelow : spaceAbove;
-    if (available > 0) {
+    // A menu of entries that neither side holds is shifted into the window, over its anchor if
+    // need be, rather than lose its last entries off the edge; one taller than the window takes
+    // all of it and scrolls. A popup of content (a list, a panel) keeps to its side and scrolls
+    // there: moved over its anchor it would lie over the page's own buttons, and a page's tap
+    // handler under a modal popup can still take a tap meant for a handler inside it.
+    const double windowRoom = H - insetTop - insetBottom - 2 * margin;
+    const bool slide = !anyContent && popupHeight > available && windowRoom > available;
+    if (slide) {
+        popupHeight = std::min(popupHeight, windowRoom);
+    } else if (available > 0) {
         popupHeight = std::min(popupHeight, available);
     }
 
@@ -112,7 +123,11 @@ AppAnchoredPopupGeometry AppAnchoredPopupGeometry::resolve(
                                 : clampTo(a.left(), kEdge, rightLimit - 1);
     g.left = clampTo(x, kEdge, maxLeft);
 
-    g.top = below ? a.bottom() + s.gap : a.top() - s.gap - popupHeight;
+    if (slide) {
+        g.top = below ? H - insetBottom - margin - popupHeight : insetTop + margin;
+    } else {
+        g.top = below ? a.bottom() + s.gap : a.top() - s.gap - popupHeight;
+    }
     g.direction = below ? AppAnchoredPopupDirection::Up : AppAnchoredPopupDirection::Down;
 
     const bool start = s.arrowAlignment == AppPopupMenuArrowAlignment::Start;

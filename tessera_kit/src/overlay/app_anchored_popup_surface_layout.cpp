@@ -37,8 +37,10 @@ PopupSurfaceLayout PopupSurfaceLayout::resolve(const AppAnchoredPopupGeometry& g
         const double arrow = direction == AppAnchoredPopupDirection::Left ? 0 : kArrowPadding;
         expected = std::max(*measuredHeight - 2 * kPadding - arrow, 0.0);
     }
+    // The estimate counts unless the laid-out entries came out taller: capped below their
+    // height, they must scroll, or the last ones are cut off out of reach.
     if (!openContent && geometry.contentHeight > 0) {
-        expected = geometry.contentHeight;
+        expected = std::max(expected, geometry.contentHeight);
     }
     out.expectedContentHeight = expected;
     out.scrolls = expected > geometry.maxContentHeight || openContent;

@@ -59,8 +59,16 @@ TEST(AppAnchoredPopupGeometry, PlacementTable) {
     measured.measuredWidth = 180.4;
     measured.measuredHeight = 150;
 
+    PopupPlacementSettings fitsAbove = at({100, 500, 60, 30});
+
     const std::vector<PopupEntryMetrics> three = {item(), item(), item()};
     const std::vector<PopupEntryMetrics> tall(20, item(40));
+    // A section's menu: eight entries and two dividers of 16, 320 high (360 with the chrome).
+    std::vector<PopupEntryMetrics> sectionMenu(8, item());
+    sectionMenu.insert(sectionMenu.begin() + 4, {Kind::Divider, 16, std::nullopt, true});
+    sectionMenu.push_back({Kind::Divider, 16, std::nullopt, true});
+    const PopupPlacementSettings nearTop = at({20, 60, 200, 80});
+    const PopupPlacementSettings nearBottom = at({20, 300, 200, 40});
     const Case cases[] = {
         // 600 free below, 3 items of 36: 108 + 40 = 148 below, arrow up, unmeasured width 520.
         {"fits below",
@@ -125,8 +133,22 @@ TEST(AppAnchoredPopupGeometry, PlacementTable) {
          108,
          true,
          std::nullopt},
-        // 840 high wanted, 264 below and 294 above: the larger side wins, cut to 294.
-        {"no room: larger side, cut",
+        // 64 below and 494 above: above as before, 148 high, placed by its top.
+        {"fits above",
+         fitsAbove,
+         three,
+         {1280, 600},
+         100,
+         346,
+         520,
+         AppAnchoredPopupDirection::Down,
+         30,
+         108,
+         false,
+         std::nullopt},
+        // 840 high wanted, taller than the window: 264 below and 294 above, the larger side
+        // names the direction, and the menu takes the whole window's 600 from its top, scrolling.
+        {"taller than the window: the whole window",
          noRoom,
          tall,
          {1280, 600},
@@ -135,19 +157,60 @@ TEST(AppAnchoredPopupGeometry, PlacementTable) {
          520,
          AppAnchoredPopupDirection::Down,
          30,
-         294 - 40,
+         600 - 40,
          false,
          std::nullopt},
-        {"no room, equal sides go below",
+        {"taller than the window, equal sides go below",
          equalRoom,
          tall,
          {1280, 600},
          100,
-         321,
+         0,
          520,
          AppAnchoredPopupDirection::Up,
          30,
-         279 - 40,
+         600 - 40,
+         false,
+         std::nullopt},
+        // 360 near the top of a 400 high window: 254 below, 54 above. It goes below, shifted up
+        // over its anchor to end at the window's bottom, every entry shown.
+        {"anchor near the top: shifted up to fit",
+         nearTop,
+         sectionMenu,
+         {480, 400},
+         20,
+         40,
+         440,
+         AppAnchoredPopupDirection::Up,
+         100,
+         320,
+         false,
+         std::nullopt},
+        // 360 near the bottom: 54 below, 294 above. It goes above, shifted down to the top.
+        {"anchor near the bottom: shifted down to fit",
+         nearBottom,
+         sectionMenu,
+         {480, 400},
+         20,
+         0,
+         440,
+         AppAnchoredPopupDirection::Down,
+         100,
+         320,
+         false,
+         std::nullopt},
+        // A popup of content (here a panel with a height of its own) keeps to its side and
+        // scrolls there: 340 wanted, cut to the 254 below.
+        {"content with a height near the top keeps below",
+         nearTop,
+         {{Kind::Content, 300.0, std::nullopt, true}},
+         {480, 400},
+         20,
+         146,
+         440,
+         AppAnchoredPopupDirection::Up,
+         100,
+         254 - 40,
          false,
          std::nullopt},
         // Open content counts 240 (280 with the chrome); above, it is placed by its bottom.
@@ -191,6 +254,11 @@ TEST(AppAnchoredPopupGeometry, PlacementTable) {
         EXPECT_EQ(g.bottom, c.bottom);
         EXPECT_GE(g.left, 20);
         EXPECT_LE(g.left + g.width, c.screen.width() - 20 + 1e-9);
+        // Every popup placed by its top lies inside the window, all of its height.
+        if (!g.bottom) {
+            EXPECT_GE(g.top, 0);
+            EXPECT_LE(g.top + g.maxContentHeight + 40, c.screen.height() + 1e-9);
+        }
     }
 }
 
@@ -267,6 +335,17 @@ TEST(PopupSurfaceLayout, PaddingScrollingAndWidthRules) {
     EXPECT_FALSE(l.exactWidth);
     l = PopupSurfaceLayout::resolve(g, {item()}, true, 150.0);
     EXPECT_TRUE(l.exactWidth);
+
+    // Items laid out taller than their estimate (220 of entries against 200) scroll, though the
+    // estimate of 108 fits; measured shorter, the estimate still counts.
+    g.contentHeight = 108;
+    l = PopupSurfaceLayout::resolve(g, {item(), item(), item()}, true, 260.0);
+    EXPECT_DOUBLE_EQ(l.expectedContentHeight, 220);
+    EXPECT_TRUE(l.scrolls);
+    EXPECT_EQ(l.columnMaxHeight, 200.0);
+    l = PopupSurfaceLayout::resolve(g, {item(), item(), item()}, true, 100.0);
+    EXPECT_DOUBLE_EQ(l.expectedContentHeight, 108);
+    EXPECT_FALSE(l.scrolls);
 }
 
 TEST(PopupMeasurement, KeepsOnlyMovesAboveTheThresholds) {

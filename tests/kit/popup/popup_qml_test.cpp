@@ -117,6 +117,100 @@ TEST(AppAnchoredPopupMenuQml, OptionRowChoosesItsValue) {
     EXPECT_EQ(s.root->property("chosen").toString(), "c");
 }
 
+// A short window with a card near its top whose menu holds a section's eight entries and two
+// dividers, "delete" last; below the card, under where the menu opens, lies a button with a
+// TapHandler.
+QByteArray sectionMenuNearTheTop() {
+    QByteArray entries;
+    for (int i = 0; i < 7; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        entries += "AppPopupMenuItem { objectName: 'entry" + n + "'; value: 'entry" + n +
+                   "'; label: 'Entry " + n + "' },\n";
+        if (i == 3 || i == 6) {
+            entries += "AppPopupMenuDivider { height: 16 },\n";
+        }
+    }
+    return R"(
+import QtQuick
+import Tessera
+Item {
+    width: 480; height: 400
+    property var chosen: undefined
+    property int pageTaps: 0
+    Rectangle {
+        objectName: "page-button"
+        x: 0; y: 150; width: 480; height: 250
+        color: "white"
+        TapHandler { onTapped: parent.parent.pageTaps++ }
+    }
+    AppAnchoredPopupMenu {
+        objectName: "menu"
+        x: 20; y: 60; width: 200; height: 80
+        transitionDuration: 0
+        child: Rectangle { color: "lightsteelblue" }
+        onSelected: value => parent.chosen = value
+        items: [
+)" + entries +
+           R"(
+            AppPopupMenuItem { objectName: "delete"; value: "delete"; label: "Delete" }
+        ]
+    }
+}
+)";
+}
+
+// GIVEN a section card's menu near the top of a short window, room on neither side of the card
+// WHEN it opens THEN it lies inside the window with every entry shown, and a tap on its last
+// entry chooses it, and only it: the page's button under the menu sees no tap.
+TEST(AppAnchoredPopupMenuQml, AMenuWithRoomOnNeitherSideShowsEveryEntryInTheWindow) {
+    Shown s(sectionMenuNearTheTop(), {480, 400});
+    ASSERT_TRUE(s.root);
+    s.click(s.item("menu"));
+    ASSERT_TRUE(s.settle([&] { return s.placed(); }));
+    const QRectF window(0, 0, 480, 400);
+    const QRectF surface = drawnSceneRect(s.surface());
+    EXPECT_TRUE(window.contains(surface)) << surface.y() << " " << surface.height();
+    for (const char* name : {"entry0", "entry6", "delete"}) {
+        QQuickItem* entry = findItem(s.surface(), name);
+        ASSERT_TRUE(entry) << name;
+        const QRectF at = drawnSceneRect(entry);
+        EXPECT_TRUE(surface.contains(at)) << name << " " << at.y() << " in " << surface.y();
+    }
+    saveScreenshot(s.window, QStringLiteral("section_menu_near_the_top.png"), 50);
+
+    s.click(findItem(s.surface(), "delete"));
+    ASSERT_TRUE(s.settle([&] { return s.surface() == nullptr; }));
+    EXPECT_EQ(s.root->property("chosen").toString(), "delete");
+    EXPECT_EQ(s.root->property("pageTaps").toInt(), 0);
+    // The page's button takes taps again once the menu is gone.
+    s.click(s.item("page-button"));
+    EXPECT_TRUE(s.settle([&] { return s.root->property("pageTaps").toInt() == 1; }));
+}
+
+// GIVEN a menu taller than its window WHEN it opens THEN it fills the window and scrolls to its
+// last entry, which then takes a tap.
+TEST(AppAnchoredPopupMenuQml, AMenuTallerThanTheWindowScrollsToItsLastEntry) {
+    Shown s(sectionMenuNearTheTop(), {480, 240});
+    ASSERT_TRUE(s.root);
+    s.click(s.item("menu"));
+    ASSERT_TRUE(s.settle([&] { return s.placed(); }));
+    const QRectF surface = drawnSceneRect(s.surface());
+    EXPECT_TRUE(QRectF(0, 0, 480, 240).contains(surface)) << surface.y() << " " << surface.height();
+    EXPECT_TRUE(s.surface()->property("scrolls").toBool());
+    auto* viewport = findItem(s.surface(), "app-anchored-popup-viewport");
+    ASSERT_TRUE(viewport);
+    viewport->setProperty("contentY", viewport->property("contentHeight").toReal() -
+                                          viewport->height());
+    QQuickItem* last = findItem(s.surface(), "delete");
+    ASSERT_TRUE(last);
+    ASSERT_TRUE(s.settle([&] {
+        return drawnSceneRect(viewport).contains(drawnSceneRect(last));
+    }));
+    s.click(last);
+    ASSERT_TRUE(s.settle([&] { return s.surface() == nullptr; }));
+    EXPECT_EQ(s.root->property("chosen").toString(), "delete");
+}
+
 }  // namespace
 
 namespace {

@@ -58,10 +58,30 @@ protected:
         setUpPlanPage(storedPractice());
     }
 
-    void open(const char* page, int width, const char* shownItem) {
-        ASSERT_NO_FATAL_FAILURE(makeWindow(windowFor(page), width, 800));
+    void open(const char* page, int width, const char* shownItem, int height = 800) {
+        ASSERT_NO_FATAL_FAILURE(makeWindow(windowFor(page), width, height));
         ASSERT_TRUE(QTest::qWaitFor([&] { return shown(shownItem); }, 10000)) << shownItem;
         ASSERT_TRUE(testing::waitForFrame(*window));
+    }
+    // The plan page's confirmations (declined) and its section file import and export are noted
+    // in `ran` as "confirm:<title>", "import:<id>" and "export:<id>".
+    void recordConfirmsAndSectionFiles(QStringList& ran) {
+        planPage->setConfirm([&ran](QQuickItem*, AppDialogText title, AppDialogText,
+                                    QString) -> QCoro::Task<bool> {
+            ran << QStringLiteral("confirm:") + title.resolved();
+            co_return false;
+        });
+        LearningPlanSectionFiles files;
+        files.importSection =
+            [&ran](DictationSelection selection) -> QCoro::Task<std::optional<TestData>> {
+            ran << QStringLiteral("import:") + selection.test.id;
+            co_return std::nullopt;
+        };
+        files.exportSection = [&ran](DictationSelection selection) -> QCoro::Task<QString> {
+            ran << QStringLiteral("export:") + selection.test.id;
+            co_return QString();
+        };
+        planPage->setSectionFiles(std::move(files));
     }
     // Every open anchored popup has faded in and takes the pointer.
     bool popupsSettled() const {
@@ -359,21 +379,7 @@ TEST_F(PlanScreenViews, everySectionActionOfTheHeroCardReachesThePlanPage) {
     planPage->setPagePusher([&](QObject*, const QString& pageId, LearningPlanPageArguments) {
         ran << QStringLiteral("page:") + pageId;
     });
-    planPage->setConfirm([&](QQuickItem*, AppDialogText title, AppDialogText,
-                             QString) -> QCoro::Task<bool> {
-        ran << QStringLiteral("confirm:") + title.resolved();
-        co_return false;
-    });
-    LearningPlanSectionFiles files;
-    files.importSection = [&](DictationSelection selection) -> QCoro::Task<std::optional<TestData>> {
-        ran << QStringLiteral("import:") + selection.test.id;
-        co_return std::nullopt;
-    };
-    files.exportSection = [&](DictationSelection selection) -> QCoro::Task<QString> {
-        ran << QStringLiteral("export:") + selection.test.id;
-        co_return QString();
-    };
-    planPage->setSectionFiles(std::move(files));
+    recordConfirmsAndSectionFiles(ran);
 
     const struct {
         const char* action;  // a section menu entry, or the wrong-words export of ticked sections
@@ -416,6 +422,61 @@ TEST_F(PlanScreenViews, everySectionActionOfTheHeroCardReachesThePlanPage) {
         // The popup closed before the action ran, at once: a page the action pushes would
         // stall its fade and leave it on screen.
         EXPECT_FALSE(shown("dictation-word-list-panel"));
+        EXPECT_TRUE(warnings.warnings().isEmpty())
+            << warnings.warnings().join(u'\n').toStdString();
+        window = nullptr;
+        object.reset();
+    }
+}
+
+// GIVEN the active plan in a short window WHEN a section's menu opens in the other-sections
+// popup, its row near the window's top with room for the menu on neither side THEN the menu
+// lies inside the window with every entry shown, and its clear entry (which asks first) and its
+// last entry run on the section.
+TEST_F(PlanScreenViews, aSectionMenuInAShortWindowShowsAndRunsItsLastEntries) {
+    QStringList ran;
+    recordConfirmsAndSectionFiles(ran);
+
+    const QRectF shortWindow(0, 0, 1200, 460);
+    const struct {
+        const char* action;
+        QString expected;
+    } cases[] = {
+        {"clear", "confirm:" + UiI18n::tr(QStringLiteral("common.clear.section.records"))},
+        {"import", "import:s1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        ran.clear();
+        testing::QmlWarningCollector warnings(&engine);
+        ASSERT_NO_FATAL_FAILURE(open("ActivePlanHome", int(shortWindow.width()),
+                                     "active-plan-other-sections-button",
+                                     int(shortWindow.height())));
+        testing::clickCentre(window, item("active-plan-other-sections-button"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown("dictation-chapter-header-cet4-0"); }, 10000));
+        testing::clickCentre(window, item("dictation-chapter-header-cet4-0"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown("dictation-section-actions-s1"); }, 5000));
+        testing::clickCentre(window, item("dictation-section-actions-s1"));
+        const QString entry = QStringLiteral("dictation-section-action-") + c.action;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(entry) && popupsSettled(); }, 5000));
+
+        QQuickItem* surface = item(entry);
+        while (surface && surface->objectName() != QLatin1String("app-anchored-popup-surface")) {
+            surface = surface->parentItem();
+        }
+        ASSERT_TRUE(surface);
+        const QRectF menu = testing::drawnSceneRect(surface);
+        EXPECT_TRUE(shortWindow.contains(menu)) << menu.y() << " " << menu.height();
+        for (const char* name :
+             {"practice", "listen", "wordCardStudy", "edit", "clear", "export", "import"}) {
+            const QRectF at = testing::drawnSceneRect(
+                item(QStringLiteral("dictation-section-action-") + QLatin1String(name)));
+            EXPECT_TRUE(menu.contains(at)) << name << " " << at.y() << " in " << menu.y();
+        }
+        testing::saveScreenshot(*window, QStringLiteral("active_plan_section_menu_short.png"), 300);
+        testing::clickCentre(window, item(entry));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !ran.isEmpty(); }, 10000));
+        EXPECT_EQ(ran.join(u','), c.expected);
         EXPECT_TRUE(warnings.warnings().isEmpty())
             << warnings.warnings().join(u'\n').toStdString();
         window = nullptr;
