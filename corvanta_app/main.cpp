@@ -251,7 +251,7 @@ constexpr std::chrono::milliseconds kPreloadSlice(3);
 // thread makes one of them; completed on the loader's thread meanwhile, a document was counted
 // short and creating it overran Qt's fixed stacks. Once the learner opens the page, its own load
 // takes what is left.
-void preloadPageDocuments(velo::Engine* engine, const char* page) {
+velo::SlicedDocumentPreload* preloadPageDocuments(velo::Engine* engine, const char* page) {
     const QUrl document(QString::fromLatin1(page));
     QPointer<corvanta::AppRouter> router = corvanta::AppRouter::current();
     const auto showsPage = [router, document] {
@@ -260,7 +260,7 @@ void preloadPageDocuments(velo::Engine* engine, const char* page) {
         return shown && *shown == document;
     };
     if (showsPage()) {
-        return;
+        return nullptr;
     }
     auto* preload =
         new velo::SlicedDocumentPreload(engine->qmlEngine(), document, kPreloadSlice, engine);
@@ -273,16 +273,36 @@ void preloadPageDocuments(velo::Engine* engine, const char* page) {
                          });
     }
     preload->start();
+    return preload;
 }
 
 // The dictation's documents load once the start-up is over; the plan page's (about 4 MiB) a
 // moment later, so that they do not add to the start-up's own peak.
 constexpr int kPlanDocumentsDelayMs = 2000;
 
+// The home tools' pages whose first opening loaded their documents in the navigation's turn,
+// the UI thread waiting on the loader's thread: loaded after the plan page's.
+void preloadToolPageDocuments(velo::Engine* engine) {
+    for (const char* page : {"qrc:/Corvanta/ReviewPlan/ReviewPlanPage.qml",
+                             "qrc:/Corvanta/LearningStatistics/LearningStatisticsPage.qml",
+                             "qrc:/Corvanta/LearningNotesList/LearningNotesPage.qml",
+                             "qrc:/Corvanta/DataBackup/DataBackupPage.qml"}) {
+        preloadPageDocuments(engine, page);
+    }
+}
+
 void preloadPageDocuments(velo::Engine* engine) {
     preloadPageDocuments(engine, "qrc:/Corvanta/DictationPage/DictationRoutePage.qml");
     QTimer::singleShot(kPlanDocumentsDelayMs, engine, [engine] {
-        preloadPageDocuments(engine, "qrc:/Corvanta/LearningPlan/LearningPlanPage.qml");
+        velo::SlicedDocumentPreload* plan =
+            preloadPageDocuments(engine, "qrc:/Corvanta/LearningPlan/LearningPlanPage.qml");
+        if (!plan) {
+            preloadToolPageDocuments(engine);
+            return;
+        }
+        QObject::connect(plan, &velo::SlicedDocumentPreload::finished, engine,
+                         [engine] { preloadToolPageDocuments(engine); },
+                         Qt::SingleShotConnection);
     });
 }
 

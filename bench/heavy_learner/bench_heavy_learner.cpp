@@ -37,6 +37,8 @@ constexpr int kBooks = bench::kHeavyBooks;
 constexpr double kFrameMs = 16;
 constexpr double kMemoryGoal = 3;
 constexpr int kGlanceMs = 1500;
+// The dictation's and the plan page's documents, then the four tool pages' after the plan's.
+constexpr qsizetype kPreloads = 6;
 
 using bench::heavyBookId;
 using bench::heavyLearner;
@@ -194,7 +196,8 @@ TEST_F(HeavyLearner, opensItsPagesWithoutStallsAndFitsInMemory) {
     malloc_trim(0);
 
     // A guest's fresh start ends on the home, where the pages' documents load meanwhile, a few
-    // a turn: each turn is timed from its timer's event to its last load.
+    // a turn: each turn is timed from its timer's event to its last load, until every page's
+    // preload has ended.
     QList<QPointer<velo::SlicedDocumentPreload>> timed;
     bench::UiThreadWorkTurns preloadTurns([&](QObject* receiver, QEvent* event) {
         auto* preload = event->type() == QEvent::Timer
@@ -211,7 +214,8 @@ TEST_F(HeavyLearner, opensItsPagesWithoutStallsAndFitsInMemory) {
     const bool preloaded = bench::UiThreadStallWatch::runUntil(
         [&] {
             const auto all = preloads();
-            return all.size() == 2 && std::all_of(all.cbegin(), all.cend(), [](const auto* p) {
+            return all.size() == kPreloads &&
+                   std::all_of(all.cbegin(), all.cend(), [](const auto* p) {
                        return p->isFinished();
                    });
         },

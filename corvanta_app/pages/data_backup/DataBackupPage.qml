@@ -91,25 +91,33 @@ Rectangle {
                          && page.pageState.cloudRows.length > 0
                 Repeater {
                     model: page.pageState.cloudRows
-                    DataBackupFeatureBackupFileRow {
-                        id: cloudRow
+                    // Each row is made over the frames after the list arrives, in its place.
+                    delegate: Loader {
+                        id: cloudSlot
                         required property var modelData
                         required property int index
-                        objectName: "data-backup-cloud-row-" + index
-                        width: parent.width
-                        title: modelData.title
-                        sizeText: modelData.sizeText
-                        tags: modelData.tags
-                        compactTags: modelData.compactTags
-                        actionWidth: 100
-                        action: Component {
-                            DataBackupFeatureBackupIconAction {
-                                objectName: "data-backup-cloud-download-" + cloudRow.index
-                                label: UiTexts.tr("common.go.download")
-                                icon: "download"
-                                tooltip: UiTexts.tr("common.download.and.use")
-                                severity: PSeverity.Info
-                                action: () => page.pageState.downloadCloud(cloudRow.index)
+                        width: parent ? parent.width : 0
+                        asynchronous: true
+                        sourceComponent: DataBackupFeatureBackupFileRow {
+                            id: cloudRow
+                            readonly property int index: cloudSlot.index
+                            readonly property var modelData: cloudSlot.modelData
+                            objectName: "data-backup-cloud-row-" + index
+                            width: cloudSlot.width
+                            title: modelData.title
+                            sizeText: modelData.sizeText
+                            tags: modelData.tags
+                            compactTags: modelData.compactTags
+                            actionWidth: 100
+                            action: Component {
+                                DataBackupFeatureBackupIconAction {
+                                    objectName: "data-backup-cloud-download-" + cloudRow.index
+                                    label: UiTexts.tr("common.go.download")
+                                    icon: "download"
+                                    tooltip: UiTexts.tr("common.download.and.use")
+                                    severity: PSeverity.Info
+                                    action: () => page.pageState.downloadCloud(cloudRow.index)
+                                }
                             }
                         }
                     }
@@ -149,56 +157,63 @@ Rectangle {
                 visible: page.pageState.localError === "" && page.pageState.localRows.length > 0
                 Repeater {
                     model: page.pageState.localRows
-                    DataBackupFeatureBackupFileRow {
-                        id: localRow
+                    delegate: Loader {
+                        id: localSlot
                         required property var modelData
                         required property int index
-                        objectName: "data-backup-local-row-" + index
-                        width: parent.width
-                        title: modelData.title
-                        sizeText: modelData.sizeText
-                        tags: modelData.tags
-                        compactTags: modelData.compactTags
-                        actionWidth: page.pageState.localActionWidth
-                        readonly property bool labels: localRow.wide || localRow.width >= 380
-                        action: modelData.isCurrent ? backupAction : rowActions
-                        Component {
-                            id: backupAction
-                            DataBackupFeatureBackupIconAction {
-                                objectName: "data-backup-current-backup"
-                                label: UiTexts.tr("backup.label")
-                                icon: "backup"
-                                tooltip: UiTexts.tr("backup.current.data")
-                                severity: PSeverity.Info
-                                action: () => page.pageState.backupCurrentData()
+                        width: parent ? parent.width : 0
+                        asynchronous: true
+                        sourceComponent: DataBackupFeatureBackupFileRow {
+                            id: localRow
+                            readonly property int index: localSlot.index
+                            readonly property var modelData: localSlot.modelData
+                            objectName: "data-backup-local-row-" + index
+                            width: localSlot.width
+                            title: modelData.title
+                            sizeText: modelData.sizeText
+                            tags: modelData.tags
+                            compactTags: modelData.compactTags
+                            actionWidth: page.pageState.localActionWidth
+                            readonly property bool labels: localRow.wide || localRow.width >= 380
+                            action: modelData.isCurrent ? backupAction : rowActions
+                            Component {
+                                id: backupAction
+                                DataBackupFeatureBackupIconAction {
+                                    objectName: "data-backup-current-backup"
+                                    label: UiTexts.tr("backup.label")
+                                    icon: "backup"
+                                    tooltip: UiTexts.tr("backup.current.data")
+                                    severity: PSeverity.Info
+                                    action: () => page.pageState.backupCurrentData()
+                                }
                             }
-                        }
-                        Component {
-                            id: rowActions
-                            Row {
-                                spacing: 4
-                                DataBackupFeatureBackupIconAction {
-                                    objectName: "data-backup-local-use-" + localRow.index
-                                    label: localRow.labels ? UiTexts.tr("common.use") : ""
-                                    icon: "restore"
-                                    tooltip: UiTexts.tr("common.use.this.backupWarning")
-                                    severity: PSeverity.Info
-                                    action: () => page.pageState.restoreLocal(localRow.index)
-                                }
-                                DataBackupFeatureBackupIconAction {
-                                    objectName: "data-backup-local-export-" + localRow.index
-                                    label: localRow.labels ? UiTexts.tr("export.label") : ""
-                                    icon: "file_download"
-                                    tooltip: UiTexts.tr("local.export")
-                                    severity: PSeverity.Info
-                                    action: () => page.pageState.exportLocal(localRow.index)
-                                }
-                                DataBackupFeatureBackupIconAction {
-                                    objectName: "data-backup-local-delete-" + localRow.index
-                                    icon: "delete"
-                                    tooltip: UiTexts.tr("common.remove.backup")
-                                    severity: PSeverity.Danger
-                                    action: () => page.pageState.deleteLocal(localRow.index)
+                            Component {
+                                id: rowActions
+                                Row {
+                                    spacing: 4
+                                    DataBackupFeatureBackupIconAction {
+                                        objectName: "data-backup-local-use-" + localRow.index
+                                        label: localRow.labels ? UiTexts.tr("common.use") : ""
+                                        icon: "restore"
+                                        tooltip: UiTexts.tr("common.use.this.backupWarning")
+                                        severity: PSeverity.Info
+                                        action: () => page.pageState.restoreLocal(localRow.index)
+                                    }
+                                    DataBackupFeatureBackupIconAction {
+                                        objectName: "data-backup-local-export-" + localRow.index
+                                        label: localRow.labels ? UiTexts.tr("export.label") : ""
+                                        icon: "file_download"
+                                        tooltip: UiTexts.tr("local.export")
+                                        severity: PSeverity.Info
+                                        action: () => page.pageState.exportLocal(localRow.index)
+                                    }
+                                    DataBackupFeatureBackupIconAction {
+                                        objectName: "data-backup-local-delete-" + localRow.index
+                                        icon: "delete"
+                                        tooltip: UiTexts.tr("common.remove.backup")
+                                        severity: PSeverity.Danger
+                                        action: () => page.pageState.deleteLocal(localRow.index)
+                                    }
                                 }
                             }
                         }

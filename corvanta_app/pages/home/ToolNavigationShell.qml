@@ -53,52 +53,58 @@ ToolNavigationShellState {
             anchors.fill: parent
         }
 
-        Item {
-            id: drawer
-            objectName: "mobile-tool-navigation-drawer"
-            width: parent.width
-            height: parent.height
-            visible: opacity > 0
-            opacity: root.drawerOpen ? 1 : 0
-            x: root.drawerOpen ? 0 : -width
-            Behavior on opacity {
-                NumberAnimation {
-                    duration: root.drawerOpen ? 180 : 140
-                    easing.type: root.drawerOpen ? Easing.OutCubic : Easing.InCubic
+        // The drawer and its rail show only on the overview: the other tool pages do not make
+        // them while they open.
+        Loader {
+            anchors.fill: parent
+            active: root.overview
+            sourceComponent: Item {
+                id: drawer
+                objectName: "mobile-tool-navigation-drawer"
+                width: parent.width
+                height: parent.height
+                visible: opacity > 0
+                opacity: root.drawerOpen ? 1 : 0
+                x: root.drawerOpen ? 0 : -width
+                Behavior on opacity {
+                    NumberAnimation {
+                        duration: root.drawerOpen ? 180 : 140
+                        easing.type: root.drawerOpen ? Easing.OutCubic : Easing.InCubic
+                    }
                 }
-            }
-            Behavior on x {
-                NumberAnimation { duration: root.drawerOpen ? 180 : 140; easing.type: Easing.OutCubic }
-            }
-
-            HoverHandler {
-                onHoveredChanged: hovered ? root.openDrawer() : root.scheduleDrawerClose()
-            }
-
-            PDropShadow {
-                anchors.fill: surface
-                source: surface
-                radius: 24
-                samples: 49
-                verticalOffset: 6
-                color: AppDesignTheme.isDark ? AppDesignTheme.shadow : Qt.rgba(0, 0, 0, 0.2)
-            }
-            // Square on the left edge, rounded 16 on the right.
-            Item {
-                id: surface
-                anchors.fill: parent
-                clip: true
-                Rectangle {
-                    x: -16
-                    width: parent.width + 16
-                    height: parent.height
-                    radius: 16
-                    color: root.drawerColor
-                    border.width: GraphicsInfo.api === GraphicsInfo.Software ? 1 : 0
-                    border.color: AppDesignTheme.border
+                Behavior on x {
+                    NumberAnimation { duration: root.drawerOpen ? 180 : 140; easing.type: Easing.OutCubic }
                 }
-                ToolNavigationRail {
+
+                HoverHandler {
+                    onHoveredChanged: hovered ? root.openDrawer() : root.scheduleDrawerClose()
+                }
+
+                PDropShadow {
+                    anchors.fill: surface
+                    source: surface
+                    radius: 24
+                    samples: 49
+                    verticalOffset: 6
+                    color: AppDesignTheme.isDark ? AppDesignTheme.shadow : Qt.rgba(0, 0, 0, 0.2)
+                }
+                // Square on the left edge, rounded 16 on the right.
+                Item {
+                    id: surface
                     anchors.fill: parent
+                    clip: true
+                    Rectangle {
+                        x: -16
+                        width: parent.width + 16
+                        height: parent.height
+                        radius: 16
+                        color: root.drawerColor
+                        border.width: GraphicsInfo.api === GraphicsInfo.Software ? 1 : 0
+                        border.color: AppDesignTheme.border
+                    }
+                    ToolNavigationRail {
+                        anchors.fill: parent
+                    }
                 }
             }
         }

@@ -20,11 +20,14 @@ PButtonBase {
     Accessible.name: root.accessibleName
     Accessible.onPressAction: root.activate()
 
-    // Made only for a button that has a tooltip; it fills the button so that the tip sits
-    // where it would over the button itself.
+    // Made only for a button that has a tooltip, once the pointer is first over it: a page of
+    // buttons does not make (and destroy) a popup for each. It fills the button so that the tip
+    // sits where it would over the button itself.
     Loader {
+        id: tooltipLoader
+        property bool made: false
         anchors.fill: parent
-        active: root.tooltipText !== ""
+        active: root.tooltipText !== "" && tooltipLoader.made
         sourceComponent: PToolTip {
             visible: mouseArea.containsMouse
             text: root.tooltipText
@@ -186,7 +189,10 @@ PButtonBase {
         anchors.fill: parent
         hoverEnabled: true
         acceptedButtons: Qt.LeftButton
-        onEntered: root.pointerEntered()
+        onEntered: {
+            tooltipLoader.made = true
+            root.pointerEntered()
+        }
         onExited: root.pointerExited()
         onPressed: root.setPressedState(true)
         onReleased: root.setPressedState(false)

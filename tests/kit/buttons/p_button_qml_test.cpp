@@ -243,14 +243,17 @@ TEST_F(PButtonInWindow, PlainLabelsAreNeverLookedUp) {
     tessera::TesseraLocalization::setTextResolver({});
 }
 
-// GIVEN an icon-only button, which has a tooltip, WHEN hovered THEN its tooltip opens over the
-// button with its label; the label-only button beside it has none.
+// GIVEN an icon-only button, which has a tooltip, WHEN hovered THEN its tooltip is made and
+// opens over the button with its label; before that no button has one (a page of buttons made
+// a popup for each), and the label-only button beside it never does.
 TEST_F(PButtonInWindow, TooltipOpensOverTheButtonThatHasOne) {
-    show("Row { PButton { icon: 'close'; label: 'Close'; iconOnly: true }"
+    // Clear of the window's corner, where the pointer rests when the window shows.
+    show("Row { Item { width: 100; height: 40 }"
+         " PButton { icon: 'close'; label: 'Close'; iconOnly: true }"
          " PButton { label: 'Save' } }");
     auto* row = qobject_cast<QQuickItem*>(m_object.get());
     ASSERT_NE(row, nullptr);
-    ASSERT_EQ(row->childItems().size(), 2);
+    ASSERT_EQ(row->childItems().size(), 3);
     auto tooltipOf = [](QQuickItem* button) -> QObject* {
         for (QObject* object : button->findChildren<QObject*>()) {
             if (object->inherits("QQuickToolTip")) {
@@ -259,18 +262,28 @@ TEST_F(PButtonInWindow, TooltipOpensOverTheButtonThatHasOne) {
         }
         return nullptr;
     };
-    QQuickItem* iconOnly = row->childItems()[0];
-    EXPECT_EQ(tooltipOf(row->childItems()[1]), nullptr);
-    QObject* tip = tooltipOf(iconOnly);
-    ASSERT_NE(tip, nullptr);
+    QQuickItem* iconOnly = row->childItems()[1];
+    QQuickItem* labelled = row->childItems()[2];
+    EXPECT_EQ(tooltipOf(iconOnly), nullptr);
+
+    QTest::mouseMove(&m_window, centreOf(labelled));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tooltipOf(labelled), nullptr);
+    QTest::mouseMove(&m_window, centreOf(iconOnly));
+    QObject* tip = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (tip = tooltipOf(iconOnly)) != nullptr; }, 3000));
     EXPECT_EQ(tip->property("text").toString(), QString("Close"));
     auto* anchor = tip->property("parent").value<QQuickItem*>();
     ASSERT_NE(anchor, nullptr);
     EXPECT_EQ(anchor->mapToScene({0, 0}), iconOnly->mapToScene({0, 0}));
     EXPECT_EQ(anchor->size(), iconOnly->size());
-
-    QTest::mouseMove(&m_window, centreOf(iconOnly));
     EXPECT_TRUE(QTest::qWaitFor([&] { return tip->property("opened").toBool(); }, 3000));
+
+    // Made once: the pointer leaving and coming back finds the same tip.
+    QTest::mouseMove(&m_window, centreOf(labelled));
+    QTest::mouseMove(&m_window, centreOf(iconOnly));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tooltipOf(iconOnly), tip);
 }
 
 // GIVEN expand off and contentAlignment start WHEN laid out wider than its content THEN the
