@@ -773,8 +773,8 @@ protected:
             openMenuTo(actions, QStringLiteral("dictation-section-action-") + action));
     }
 
-    // Types `name` into the kit's chip field `fieldName` and taps its row among the suggestions,
-    // where the typed name comes first: a new entry, or the one it names.
+    // Types `name` into the kit's chip field `fieldName` and takes it with Enter once the
+    // suggestions offer it first: a new entry, or the one it names.
     void chooseInChipField(const QString& fieldName, const QString& name) {
         QQuickItem* field = nullptr;
         ASSERT_TRUE(waitFor([&] { return (field = shownOne(fieldName)) != nullptr; }))
@@ -794,11 +794,21 @@ protected:
             QQuickItem* option = shownOne(row);
             return option && testing::visibleTextsUnder(option).contains(name);
         })) << name.toStdString();
-        ASSERT_NO_FATAL_FAILURE(clickSettled(row));
+        QTest::keyClick(window.get(), Qt::Key_Return);
+        // Taken: the typed text has left the input for a chip of its own.
         ASSERT_TRUE(waitFor([&] {
             QQuickItem* chips = shownOne(fieldName);
-            return chips && testing::visibleTextsUnder(chips).contains(name) && !shown(row);
-        })) << name.toStdString();
+            return chips && input->property("text").toString().isEmpty() &&
+                   testing::visibleTextsUnder(chips).contains(name);
+        })) << name.toStdString() << " not chosen in " << fieldName.toStdString();
+        // The field keeps the focus and may list its suggestions again over the fields below:
+        // closed by Escape, as the learner does.
+        testing::waitForFrame(*window, 200);
+        for (int attempt = 0; attempt < 3 && shown(row); ++attempt) {
+            QTest::keyClick(window.get(), Qt::Key_Escape);
+            waitFor([&] { return !shown(row); }, 2000);
+        }
+        ASSERT_FALSE(shown(row)) << "the suggestions of " << fieldName.toStdString() << " stay open";
     }
 
     // Picks the entry `index` of the word-book picker's row titled by `titleKey`, from its
