@@ -157,11 +157,14 @@ TEST_P(LearningStatisticsEndToEnd, thePanelCalendarAndPageShowTodaysPracticeAndK
         expectHistoryWrongWords(QStringLiteral("Everyday English Words"), wrong.size(), false,
                                 shot.arg(QStringLiteral("6_history_%1"), tag)));
 
-    ASSERT_NO_FATAL_FAILURE(restartSignedIn(width, 800));
+    // Tall enough for the card above the narrow layout's bottom bar, which takes a tap meant
+    // for a card beneath it.
+    ASSERT_NO_FATAL_FAILURE(restartSignedIn(width, 1300));
     // The plan loads with the hub's cards; the active stage holds only for a saved plan.
     go(QStringLiteral("/study"));
     ASSERT_TRUE(waitFor([&] { return shown(card); }, 30000)) << location().toStdString();
     ASSERT_NO_FATAL_FAILURE(openPlanOf(QLatin1String(kBook)));
+    window->resize(width, 800);
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("active-plan-start-button")); }, 30000))
         << location().toStdString();
     ASSERT_NO_FATAL_FAILURE(expectTodaysFigures(
