@@ -741,18 +741,117 @@ protected:
     // loading. It is a modal popup over every page: waited for and closed here, rather than
     // given a grace period, so that it cannot open later over another page and swallow its
     // clicks.
-    // Opens the section editor for the running section, as the navigator's edit action does;
-    // gives the section it was opened for.
+    // Opens the section editor for the running section as the learner does: the edit entry of
+    // the section's menu in the word list; gives the section it was opened for.
     DictationSelection openEditorForTheRunningSection() {
         const DictationSelection selection = DictationSelection::create(
             state()->corpusName, state()->corpusLabel, false, state()->chapterIndex,
             state()->testIndex, *state()->currentChapter, *state()->currentTest);
-        DictationSectionControllerApi& sections = scope()->session()->sections();
-        EXPECT_TRUE(sections.canOpenEditor());
-        startDetached(sections.openEditor(selection));
+        [&] {
+            ASSERT_NO_FATAL_FAILURE(openTheRunningSectionsMenu(QStringLiteral("edit")));
+            ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("dictation-section-action-edit")));
+        }();
         EXPECT_TRUE(
-            waitFor([&] { return shown(QStringLiteral("dictation-section-editor-page")); }));
+            waitFor([&] { return shown(QStringLiteral("dictation-section-editor-page")); }, 30000));
         return selection;
+    }
+
+    // The running section's menu in the word list, opened until its entry `action` shows: the
+    // study panel's word-list tab (the wide top bar's panel button, else the top bar menu's word
+    // list), the section's chapter unfolded.
+    void openTheRunningSectionsMenu(const QString& action) {
+        const QString header = QStringLiteral("dictation-word-list-header");
+        const QString panelButton = QStringLiteral("dictation-wide-panel-action");
+        if (!shown(header) && shown(panelButton)) {
+            if (!shown(QStringLiteral("dictation-study-panel"))) {
+                ASSERT_NO_FATAL_FAILURE(
+                    tapUntilShown(panelButton, QStringLiteral("dictation-study-panel")));
+            }
+            // The tab bar may have been swiped along to a later tab.
+            scrollIntoView(QStringLiteral("dictation-study-tab-0"));
+            ASSERT_NO_FATAL_FAILURE(tapUntilShown(QStringLiteral("dictation-study-tab-0"), header));
+        } else if (!shown(header)) {
+            const QString wordList = QStringLiteral("dictation-collapsed-menu-word_list");
+            ASSERT_NO_FATAL_FAILURE(
+                openMenuTo(QStringLiteral("dictation-collapsed-menu-button"), wordList));
+            ASSERT_NO_FATAL_FAILURE(clickSettled(wordList));
+        }
+        ASSERT_TRUE(waitFor([&] { return shown(header); }, 30000)) << location().toStdString();
+        const QString actions = QStringLiteral("dictation-section-actions-") + state()->currentTest->id;
+        if (!waitFor([&] { return shown(actions); }, 5000)) {
+            const QString chapter = QStringLiteral("dictation-chapter-header-%1-%2")
+                                        .arg(state()->corpusName)
+                                        .arg(state()->chapterIndex);
+            scrollIntoView(chapter);
+            ASSERT_NO_FATAL_FAILURE(tapUntilShown(chapter, actions));
+        }
+        scrollIntoView(actions);
+        ASSERT_NO_FATAL_FAILURE(
+            openMenuTo(actions, QStringLiteral("dictation-section-action-") + action));
+    }
+
+    // Types `name` into the kit's chip field `fieldName` and takes it with Enter once the
+    // suggestions offer it first: a new entry, or the one it names.
+    void chooseInChipField(const QString& fieldName, const QString& name) {
+        QQuickItem* field = nullptr;
+        ASSERT_TRUE(waitFor([&] { return (field = shownOne(fieldName)) != nullptr; }))
+            << fieldName.toStdString();
+        QQuickItem* input = testing::findItem(field, QStringLiteral("p-auto-complete-chip-input"));
+        ASSERT_TRUE(input);
+        for (int attempt = 0; attempt < 5 && !input->hasActiveFocus(); ++attempt) {
+            testing::clickCentre(window.get(), input);
+            waitFor([&] { return input->hasActiveFocus(); }, 2000);
+        }
+        ASSERT_TRUE(input->hasActiveFocus()) << fieldName.toStdString();
+        for (const QChar ch : name) {
+            QTest::keyClick(window.get(), ch.toLatin1());
+        }
+        const QString row = QStringLiteral("p-auto-complete-option-0");
+        ASSERT_TRUE(waitFor([&] {
+            QQuickItem* option = shownOne(row);
+            return option && testing::visibleTextsUnder(option).contains(name);
+        })) << name.toStdString();
+        QTest::keyClick(window.get(), Qt::Key_Return);
+        // Taken: the typed text has left the input for a chip of its own.
+        ASSERT_TRUE(waitFor([&] {
+            QQuickItem* chips = shownOne(fieldName);
+            return chips && input->property("text").toString().isEmpty() &&
+                   testing::visibleTextsUnder(chips).contains(name);
+        })) << name.toStdString() << " not chosen in " << fieldName.toStdString();
+        // The field keeps the focus and may list its suggestions again over the fields below:
+        // closed by Escape, as the learner does.
+        testing::waitForFrame(*window, 200);
+        for (int attempt = 0; attempt < 3 && shown(row); ++attempt) {
+            QTest::keyClick(window.get(), Qt::Key_Escape);
+            waitFor([&] { return !shown(row); }, 2000);
+        }
+        ASSERT_FALSE(shown(row)) << "the suggestions of " << fieldName.toStdString() << " stay open";
+    }
+
+    // Picks the entry `index` of the word-book picker's row titled by `titleKey`, from its
+    // dropdown.
+    void pickInDataSelector(const QString& titleKey, int index) {
+        const QString row = QStringLiteral("word-book-data-selector-") + UiI18n::tr(titleKey);
+        const QString option = QStringLiteral("app-popup-menu-option-%1").arg(index);
+        // Found afresh at each tap: picking a book builds the rows below it anew.
+        const auto trigger = [&]() -> QQuickItem* {
+            QQuickItem* box = shownOne(row);
+            QQuickItem* found =
+                box ? testing::findItem(box, QStringLiteral("p-dropdown-trigger")) : nullptr;
+            return found && found->isVisible() ? found : nullptr;
+        };
+        for (int attempt = 0; attempt < 5 && !shown(option); ++attempt) {
+            ASSERT_TRUE(waitFor([&] { return trigger() != nullptr; })) << row.toStdString();
+            testing::waitForFrame(*window);
+            if (QQuickItem* box = trigger()) {
+                testing::clickCentre(window.get(), box);
+            }
+            waitFor([&] { return shown(option); }, 3000);
+        }
+        ASSERT_TRUE(shown(option)) << row.toStdString() << " " << index;
+        scrollIntoView(option);
+        ASSERT_NO_FATAL_FAILURE(clickSettled(option));
+        ASSERT_TRUE(waitFor([&] { return !shown(option); })) << row.toStdString();
     }
 
     void openFirstSection(const QString& book, const QString& label, int width) {

@@ -332,8 +332,9 @@ public:
 
 class ShellWiringEndToEnd : public AppStartupEndToEnd {
 protected:
-    // Signed in on the tools home, then on a page pushed over it.
-    AppRouter* givenPushedPage(const QString& location) {
+    // Signed in on the tools home, then on the history page its feature module opens over it.
+    AppRouter* givenPushedPage() {
+        const QString location = QStringLiteral("/home/history");
         givenStoredLogin(QStringLiteral("e2e.shell@example.com"));
         startAndFollowTo(QStringLiteral("/"), QStringLiteral("shell_wiring_home.png"));
         auto* router = qobject_cast<AppRouter*>(currentRouter());
@@ -341,12 +342,36 @@ protected:
             ADD_FAILURE() << "no router";
             return nullptr;
         }
-        EXPECT_FALSE(router->push(location).isEmpty());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return router->location() == location; }, 3000));
+        // A tap while the home still lays out is lost: tapped until the page opens.
+        tapUntil(QStringLiteral("tools-feature-module-more-history"),
+                 [&] { return router->location() == location; });
+        EXPECT_EQ(router->location(), location);
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return pageHost(location) != nullptr; }, 3000));
         testing::waitForFrame(*window, 500);
         return router;
+    }
+
+    // Taps the shown item `name` until `done`; false when it never shows.
+    bool tapUntil(const QString& name, const std::function<bool()>& done) {
+        for (int attempt = 0; attempt < 5 && !done(); ++attempt) {
+            QQuickItem* target = nullptr;
+            QTest::qWaitFor(
+                [&] {
+                    window->update();
+                    target = testing::findItem(window->contentItem(), name);
+                    return target && target->isVisible() && target->width() > 0;
+                },
+                10000);
+            if (!target) {
+                ADD_FAILURE() << name.toStdString() << " never shows";
+                return false;
+            }
+            testing::waitForFrame(*window, 300);
+            testing::clickCentre(window.get(), target);
+            QTest::qWaitFor(done, 3000);
+        }
+        return done();
     }
 
     QQuickItem* pageHost(const QString& location) const {
@@ -363,7 +388,7 @@ protected:
 // WHEN the learner navigates back
 // THEN the page-bound task is cancelled and the crossing one is shown again
 TEST_F(ShellWiringEndToEnd, navigatingAwayEndsThePageBoundBlockingTask) {
-    AppRouter* router = givenPushedPage(QStringLiteral("/home/history"));
+    AppRouter* router = givenPushedPage();
     ASSERT_TRUE(router);
     AppProcessingController* processing = AppProcessingController::instance();
     AppProcessingOptions crossing;
@@ -382,6 +407,7 @@ TEST_F(ShellWiringEndToEnd, navigatingAwayEndsThePageBoundBlockingTask) {
     testing::waitForFrame(*window, 500);
     window->grabWindow().save(QStringLiteral("shell_wiring_blocking_task.png"));
 
+    // The blocking overlay takes every tap, so no click leaves the page: the router pops it.
     router->pop();
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return router->location() == "/"; }, 3000));
@@ -399,7 +425,7 @@ TEST_F(ShellWiringEndToEnd, navigatingAwayEndsThePageBoundBlockingTask) {
 // WHEN the page is popped under it
 // THEN the dialog closes by itself and answers "not confirmed"
 TEST_F(ShellWiringEndToEnd, poppingAPageClosesTheConfirmDialogItOpened) {
-    AppRouter* router = givenPushedPage(QStringLiteral("/home/history"));
+    AppRouter* router = givenPushedPage();
     ASSERT_TRUE(router);
     QQuickItem* page = pageHost(QStringLiteral("/home/history"));
     ASSERT_TRUE(page);
@@ -412,6 +438,7 @@ TEST_F(ShellWiringEndToEnd, poppingAPageClosesTheConfirmDialogItOpened) {
     testing::waitForFrame(*window, 500);
     window->grabWindow().save(QStringLiteral("shell_wiring_confirm_open.png"));
 
+    // The modal dialog takes every tap, so no click leaves the page: the router pops it.
     router->pop();
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 5000));

@@ -116,20 +116,12 @@ TEST_F(BadRepliesEndToEnd, theBookListShowsItsLoadFailureForEachBadReplyAndLoads
     ASSERT_TRUE(waitFor([&] { return shown(card); }, 30000));
 
     // A stalled body ends only at the call's own time-out; meanwhile the list stays as it was
-    // and the learner can leave.
-    QQuickItem* page = item(QStringLiteral("book-selection-page"));
-    ASSERT_TRUE(page);
-    QObject* selection = nullptr;
-    for (QObject* child : page->findChildren<QObject*>()) {
-        if (QString::fromLatin1(child->metaObject()->className())
-                .contains(QLatin1String("BookSelectionPageController"))) {
-            selection = child;
-        }
-    }
-    ASSERT_TRUE(selection);
+    // and the learner can leave. The learner refreshes the list by opening the selection again.
     const qsizetype seen = server.outputLines().size();
     ASSERT_TRUE(server.serveBadReplies(path, {QStringLiteral("stalled")}));
-    ASSERT_TRUE(QMetaObject::invokeMethod(selection, "reloadCatalog"));
+    ASSERT_NO_FATAL_FAILURE(go(QStringLiteral("/study")));
+    ASSERT_NO_FATAL_FAILURE(go(QStringLiteral("/study/plan/book-selection")));
+    ASSERT_TRUE(waitFor([&] { return shown(card); }, 30000));
     ASSERT_TRUE(waitFor(
         [&] {
             return server.outputLines().mid(seen).contains(
@@ -186,10 +178,9 @@ TEST_F(BadRepliesEndToEnd, badSectionRepliesNeverReachThePageAndABadIndexShowsTh
         }
         return shown;
     };
-    // Left by its address: a tap on the loading page's back control while the page is still made
-    // can reach bindings that read the closed session's settings (being mended one by one).
+    // Left by the page's back control, once the section has loaded.
     const auto leave = [&] {
-        goToAddress(home);
+        backTo(home);
         return waitFor(
             [&] { return location() == home && !item(QStringLiteral("dictation-page")); }, 30000);
     };
@@ -213,7 +204,19 @@ TEST_F(BadRepliesEndToEnd, badSectionRepliesNeverReachThePageAndABadIndexShowsTh
             << testing::changedFiles(before, stored()).join(QStringLiteral(", ")).toStdString();
         screenshot(QStringLiteral("bad_replies_e2e_section.png"));
         ASSERT_TRUE(server.serveBadReplies(indexPath, {}));
-        QMetaObject::invokeMethod(scope(), "reloadChapter");
+        const QString retry = QStringLiteral("p-empty-state-retry");
+        const auto retryButton = [&]() -> QQuickItem* {
+            QQuickItem* error = shownOne(QStringLiteral("dictation-load-error"));
+            QQuickItem* button = error ? testing::findItem(error, retry) : nullptr;
+            return button && button->isVisible() ? button : nullptr;
+        };
+        for (int attempt = 0; attempt < 5 && retryButton(); ++attempt) {
+            closeToastsOver(retryButton());
+            if (QQuickItem* button = retryButton()) {
+                testing::clickCentre(window.get(), button);
+            }
+            waitFor([&] { return !retryButton(); }, 3000);
+        }
         ASSERT_TRUE(waitFor(
             [&] {
                 return state() && !state()->isLoading && scope()->loadError().isEmpty() &&

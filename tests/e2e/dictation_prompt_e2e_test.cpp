@@ -157,13 +157,8 @@ TEST_F(DictationPromptEndToEnd, wordBookMarkupShowsLiterallyAndFetchesNothing) {
         << readableText().toStdString();
     screenshot(QStringLiteral("dictation_prompt_e2e_markup_image.png"));
 
-    const DictationSelection selection = DictationSelection::create(
-        state()->corpusName, state()->corpusLabel, false, state()->chapterIndex,
-        state()->testIndex, *state()->currentChapter, *state()->currentTest);
-    DictationSectionControllerApi& sections = scope()->session()->sections();
-    ASSERT_TRUE(sections.canOpenEditor());
-    startDetached(sections.openEditor(selection));
-    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("dictation-section-editor-page")); }));
+    ASSERT_NO_FATAL_FAILURE(openEditorForTheRunningSection());
+    ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(waitFor([&] { return readableText().contains(image); }, 10000))
         << readableText().toStdString();
     EXPECT_TRUE(readableText().contains(bold));

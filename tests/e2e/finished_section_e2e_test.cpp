@@ -81,9 +81,19 @@ protected:
             QStringLiteral("finished_section_e2e_%1_history_%2_%3.png")
                 .arg(step, QStringLiteral("%1"), tag()),
             history));
-        // Back to every word of the section.
-        QMetaObject::invokeMethod(history, "toggleWordRange");
-        ASSERT_TRUE(waitFor([&] { return !history->property("wrongOnly").toBool(); }));
+        // Back to every word of the section, by the range's "all" option.
+        const QString range = QStringLiteral("history-word-range-select");
+        const QString every =
+            QStringLiteral("select-button-option-") + UiI18n::tr(QStringLiteral("dictation.range.all"));
+        for (int attempt = 0; attempt < 5 && history->property("wrongOnly").toBool(); ++attempt) {
+            ASSERT_TRUE(waitFor([&] { return shown(range); })) << location().toStdString();
+            scrollIntoView(range);
+            if (QQuickItem* option = testing::findItem(shownOne(range), every)) {
+                testing::clickCentre(window.get(), option);
+            }
+            waitFor([&] { return !history->property("wrongOnly").toBool(); }, 3000);
+        }
+        ASSERT_FALSE(history->property("wrongOnly").toBool());
         const auto rowsText = [&] {
             QStringList rows;
             for (const QVariant& row : history->property("pageRows").toList()) {

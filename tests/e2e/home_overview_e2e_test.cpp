@@ -345,10 +345,10 @@ TEST_F(HomeOverviewEndToEnd, aSectionDictatedFromThePracticeZoneCountsOnTheHomeA
     const int book =
         choice->property("bookLabels").toStringList().indexOf(QStringLiteral("Everyday English Words"));
     ASSERT_GE(book, 0) << choice->property("bookLabels").toStringList().join(',').toStdString();
-    QMetaObject::invokeMethod(choice, "pickBook", Q_ARG(int, book));
-    for (const char* level : {"pickChapter", "pickSection"}) {
-        QMetaObject::invokeMethod(choice, level, Q_ARG(int, 0));
-    }
+    ASSERT_NO_FATAL_FAILURE(pickInDataSelector(QStringLiteral("words.text"), book));
+    ASSERT_NO_FATAL_FAILURE(pickInDataSelector(QStringLiteral("chapter.text"), 0));
+    ASSERT_NO_FATAL_FAILURE(pickInDataSelector(QStringLiteral("section.actions"), 0));
+    EXPECT_EQ(choice->property("bookIndex").toInt(), book);
     screenshot(QStringLiteral("home_overview_e2e_playback_picker_wide.png"));
     clickSettled(QStringLiteral("word-book-data-selector-confirm"));
     ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/dictation"); }, 30000))

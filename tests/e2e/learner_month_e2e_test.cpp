@@ -411,10 +411,10 @@ protected:
         QObject* panel = panelState(QStringLiteral("personal-vocabulary-favorite-dialog"));
         ASSERT_TRUE(panel) << "no favourite dialog";
         EXPECT_EQ(panel->property("pendingWordCount").toInt(), 2);
-        QMetaObject::invokeMethod(panel, "chooseChapter",
-                                  Q_ARG(QVariantList, QVariantList{QStringLiteral("My words")}));
-        QMetaObject::invokeMethod(panel, "chooseSection",
-                                  Q_ARG(QVariantList, QVariantList{QStringLiteral("Month")}));
+        ASSERT_NO_FATAL_FAILURE(chooseInChipField(
+            QStringLiteral("personal-vocabulary-favorite-chapter-field"), QStringLiteral("My words")));
+        ASSERT_NO_FATAL_FAILURE(chooseInChipField(
+            QStringLiteral("personal-vocabulary-favorite-section-field"), QStringLiteral("Month")));
         ASSERT_TRUE(waitFor([&] { return panel->property("canConfirm").toBool(); }));
         screenshot(QStringLiteral("learner_month_day4_collect.png"));
         ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("personal-vocabulary-favorite-confirm")));

@@ -176,6 +176,23 @@ protected:
         return page ? page->property("pageState").value<LearningNoteEditorPageState*>() : nullptr;
     }
 
+    // Empties the search bar by its clear button, as the learner does.
+    void clearTheSearch() {
+        const QString bar = QStringLiteral("learning-notes-search-field");
+        const auto clearButton = [&]() -> QQuickItem* {
+            QQuickItem* field = shownOne(bar);
+            QQuickItem* button =
+                field ? testing::findItem(field, QStringLiteral("p-search-field-clear")) : nullptr;
+            return button && button->isVisible() ? button : nullptr;
+        };
+        ASSERT_TRUE(waitFor([&] { return clearButton() != nullptr; })) << "no clear button";
+        for (int attempt = 0; attempt < 5 && clearButton(); ++attempt) {
+            testing::clickCentre(window.get(), clearButton());
+            waitFor([&] { return !clearButton(); }, 3000);
+        }
+        ASSERT_FALSE(clearButton()) << "the search bar still holds its text";
+    }
+
     // The number of the shown card of this word, or 0.
     int cardOf(const QString& word) const {
         for (int number = 1; number <= 5; ++number) {
@@ -294,8 +311,7 @@ TEST_F(LearningNotesEndToEnd, aTypedNoteALikeAndTheSharingSwitchSurviveARestart)
         return shownOne(QStringLiteral("learning-note-text-1")) &&
                shownOne(QStringLiteral("learning-note-text-1"))->property("text").toString().contains(QStringLiteral("sweet"));
     }, 30000));
-    QMetaObject::invokeMethod(shownOne(QStringLiteral("learning-notes-page"))->property("pageState").value<QObject*>(),
-                              "clearSearch");
+    ASSERT_NO_FATAL_FAILURE(clearTheSearch());
     ASSERT_TRUE(waitFor([&] { return cardOf(QStringLiteral("apple")) && cardOf(QStringLiteral("pear")); }, 30000));
     ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("learning-note-delete-%1").arg(cardOf(QStringLiteral("pear")))));
     ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("app-confirm-confirm")));
@@ -353,9 +369,7 @@ TEST_F(LearningNotesEndToEnd, myNotesFromTheHomeOverviewSearchEditGuardAndDelete
     QTest::keyClick(window.get(), Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return cardOf(QStringLiteral("pear")) == 1 && !shownOne(QStringLiteral("learning-note-card-2")); }));
     screenshot(QStringLiteral("learning_notes_e2e_search_wide.png"));
-    QQuickItem* notesPage = shownOne(QStringLiteral("learning-notes-page"));
-    ASSERT_TRUE(notesPage);
-    QMetaObject::invokeMethod(notesPage->property("pageState").value<QObject*>(), "clearSearch");
+    ASSERT_NO_FATAL_FAILURE(clearTheSearch());
     ASSERT_TRUE(waitFor([&] { return cardOf(QStringLiteral("apple")) && cardOf(QStringLiteral("pear")); }));
 
     // 3. The apple note opens in the split; an unsaved edit asks before leaving.

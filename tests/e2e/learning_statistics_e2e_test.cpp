@@ -91,6 +91,7 @@ protected:
     }
     // The active plan's calendar page opens on today; its tiles show the day's words and minutes.
     void expectTodaysFigures(qint64 words, const QString& shot) {
+        // No click leads to the plan's calendar stage: its address.
         goToAddress(QStringLiteral("/study/plan/calendar"));
         ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("learning-calendar-page")); }, 30000))
             << location().toStdString();
@@ -156,13 +157,14 @@ TEST_P(LearningStatisticsEndToEnd, thePanelCalendarAndPageShowTodaysPracticeAndK
         expectHistoryWrongWords(QStringLiteral("Everyday English Words"), wrong.size(), false,
                                 shot.arg(QStringLiteral("6_history_%1"), tag)));
 
-    ASSERT_NO_FATAL_FAILURE(restartSignedIn(width, 800));
+    // Tall enough for the card above the narrow layout's bottom bar, which takes a tap meant
+    // for a card beneath it.
+    ASSERT_NO_FATAL_FAILURE(restartSignedIn(width, 1300));
     // The plan loads with the hub's cards; the active stage holds only for a saved plan.
     go(QStringLiteral("/study"));
     ASSERT_TRUE(waitFor([&] { return shown(card); }, 30000)) << location().toStdString();
-    // After the restart a tap on the card at 600 px under load is not always taken (not yet
-    // understood): the active stage by its address here.
-    goToAddress(QStringLiteral("/study/plan/active"));
+    ASSERT_NO_FATAL_FAILURE(openPlanOf(QLatin1String(kBook)));
+    window->resize(width, 800);
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("active-plan-start-button")); }, 30000))
         << location().toStdString();
     ASSERT_NO_FATAL_FAILURE(expectTodaysFigures(

@@ -70,9 +70,10 @@ protected:
         const int book = picker->property("bookLabels").toStringList().indexOf(kBookLabel);
         ASSERT_GE(book, 0)
             << picker->property("bookLabels").toStringList().join(u',').toStdString();
-        QMetaObject::invokeMethod(picker, "pickBook", Q_ARG(int, book));
-        QMetaObject::invokeMethod(picker, "pickChapter", Q_ARG(int, chapter));
-        QMetaObject::invokeMethod(picker, "pickSection", Q_ARG(int, section));
+        ASSERT_NO_FATAL_FAILURE(pickInDataSelector(QStringLiteral("words.text"), book));
+        ASSERT_NO_FATAL_FAILURE(pickInDataSelector(QStringLiteral("chapter.text"), chapter));
+        ASSERT_NO_FATAL_FAILURE(pickInDataSelector(QStringLiteral("section.actions"), section));
+        EXPECT_EQ(picker->property("sectionIndex").toInt(), section);
         clickSettled(QStringLiteral("word-book-data-selector-confirm"));
         ASSERT_TRUE(waitFor([&] { return !historyPickerState(); }));
     }

@@ -94,10 +94,10 @@ TEST_F(PersonalVocabularyEndToEnd, aStarredWordIsStoredOnceAndTheDestinationIsRe
     ASSERT_TRUE(panel) << "no favourite dialog";
     EXPECT_EQ(panel->property("pendingWordCount").toInt(), 1);
     // The fields take new names as their entries.
-    QMetaObject::invokeMethod(panel, "chooseChapter",
-                              Q_ARG(QVariantList, QVariantList{QStringLiteral("My words")}));
-    QMetaObject::invokeMethod(panel, "chooseSection",
-                              Q_ARG(QVariantList, QVariantList{QStringLiteral("Day 1")}));
+    ASSERT_NO_FATAL_FAILURE(chooseInChipField(
+        QStringLiteral("personal-vocabulary-favorite-chapter-field"), QStringLiteral("My words")));
+    ASSERT_NO_FATAL_FAILURE(chooseInChipField(
+        QStringLiteral("personal-vocabulary-favorite-section-field"), QStringLiteral("Day 1")));
     ASSERT_TRUE(waitFor([&] { return panel->property("canConfirm").toBool(); }));
     screenshot(QStringLiteral("personal_vocabulary_e2e_dialog.png"));
     ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("personal-vocabulary-favorite-confirm")));
@@ -188,10 +188,10 @@ TEST_F(PersonalVocabularyEndToEnd, twoWrongWordsCollectedFromTheBatchMenuAreStor
     ASSERT_TRUE(panel) << "no favourite dialog; busy "
                        << controller->property("isBusy").toBool();
     EXPECT_EQ(panel->property("pendingWordCount").toInt(), 2);
-    QMetaObject::invokeMethod(panel, "chooseChapter",
-                              Q_ARG(QVariantList, QVariantList{QStringLiteral("My words")}));
-    QMetaObject::invokeMethod(panel, "chooseSection",
-                              Q_ARG(QVariantList, QVariantList{QStringLiteral("Day 1")}));
+    ASSERT_NO_FATAL_FAILURE(chooseInChipField(
+        QStringLiteral("personal-vocabulary-favorite-chapter-field"), QStringLiteral("My words")));
+    ASSERT_NO_FATAL_FAILURE(chooseInChipField(
+        QStringLiteral("personal-vocabulary-favorite-section-field"), QStringLiteral("Day 1")));
     ASSERT_TRUE(waitFor([&] { return panel->property("canConfirm").toBool(); }));
     ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("personal-vocabulary-favorite-confirm")));
     ASSERT_TRUE(waitFor([&] { return !shown(QStringLiteral("personal-vocabulary-favorite-dialog")); }));

@@ -106,10 +106,10 @@ protected:
         }));
         QObject* state = panel->property("panelState").value<QObject*>();
         ASSERT_TRUE(state && waitFor([&] { return !state->property("isLoading").toBool(); }));
-        QMetaObject::invokeMethod(state, "chooseChapter",
-                                  Q_ARG(QVariantList, QVariantList{QStringLiteral("Travel")}));
-        QMetaObject::invokeMethod(state, "chooseSection",
-                                  Q_ARG(QVariantList, QVariantList{section}));
+        ASSERT_NO_FATAL_FAILURE(chooseInChipField(
+            QStringLiteral("personal-vocabulary-favorite-chapter-field"), QStringLiteral("Travel")));
+        ASSERT_NO_FATAL_FAILURE(chooseInChipField(
+            QStringLiteral("personal-vocabulary-favorite-section-field"), section));
         ASSERT_TRUE(waitFor([&] { return state->property("canConfirm").toBool(); }));
         ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("personal-vocabulary-favorite-confirm")));
         ASSERT_TRUE(

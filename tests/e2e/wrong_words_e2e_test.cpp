@@ -4,11 +4,9 @@
 // both of its layouts; the personal vocabulary opens the export page pointed at its own book.
 #include "app_end_to_end.h"
 #include "models/personal_corpus_repository.h"
-#include "pages/wrong_words/vocabulary_export_destination.h"
 #include "router/app_router.h"
 #include "services/dictation/dictation_corpus_loader.h"
 #include "services/practice_data/practice_data_storage.h"
-#include "services/utils/detached_task.h"
 #include "task_outcome.h"
 #include "toast_texts.h"
 
@@ -191,13 +189,13 @@ TEST_F(WrongWordsEndToEnd, theVocabularyOpensTheExportPagePointedAtItsOwnBook) {
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("app-route-page:/vocabulary")); }, 30000))
         << location().toStdString();
 
-    // WHEN the vocabulary page opens its export destination
+    // WHEN the chapter card's menu exports its audio
     auto* appRouter = qobject_cast<AppRouter*>(router());
     ASSERT_TRUE(appRouter);
-    startDetached(openChapterExportDestination(item(QStringLiteral("app-route-page:/vocabulary")),
-                                               ToolDestination::WrongWordExport,
-                                               AuthSessionController::instance()->currentUser(),
-                                               appRouter));
+    const QString exportAudio = QStringLiteral("personal-chapter-menu-export_audio");
+    ASSERT_NO_FATAL_FAILURE(
+        openMenuTo(QStringLiteral("p-vocabulary-book-card-menu-button"), exportAudio));
+    ASSERT_NO_FATAL_FAILURE(clickSettled(exportAudio));
 
     // THEN the export page shows as its secondary page, the primary navigation kept
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("wrong-word-export-page")); }, 30000))

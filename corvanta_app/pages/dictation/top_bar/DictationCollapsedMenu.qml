@@ -23,11 +23,11 @@ AppAnchoredPopupMenu {
         glyph: "settings"
     }
     items: [
-        AppPopupMenuItem { value: "word_list"; label: UiTexts.tr("common.thesaurus.list"); height: 40 },
-        AppPopupMenuItem { value: "study_review"; label: UiTexts.tr("common.learn.panel"); height: 40 },
-        AppPopupMenuItem { value: "display"; label: UiTexts.tr("common.show"); height: 40 },
-        AppPopupMenuItem { value: "settings"; label: UiTexts.tr("common.model"); height: 40 },
-        AppPopupMenuItem { value: "feedback"; label: UiTexts.tr("feedback.errors"); height: 40 }
+        AppPopupMenuItem { objectName: "dictation-collapsed-menu-word_list"; value: "word_list"; label: UiTexts.tr("common.thesaurus.list"); height: 40 },
+        AppPopupMenuItem { objectName: "dictation-collapsed-menu-study_review"; value: "study_review"; label: UiTexts.tr("common.learn.panel"); height: 40 },
+        AppPopupMenuItem { objectName: "dictation-collapsed-menu-display"; value: "display"; label: UiTexts.tr("common.show"); height: 40 },
+        AppPopupMenuItem { objectName: "dictation-collapsed-menu-settings"; value: "settings"; label: UiTexts.tr("common.model"); height: 40 },
+        AppPopupMenuItem { objectName: "dictation-collapsed-menu-feedback"; value: "feedback"; label: UiTexts.tr("feedback.errors"); height: 40 }
     ]
 
     onOpenChanged: open => {

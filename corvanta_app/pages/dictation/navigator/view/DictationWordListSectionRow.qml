@@ -43,9 +43,17 @@ Item {
                 }
                 UiText { sourceText: row.row.wordsText || ""; translate: false; color: AppDesignTheme.textMuted }
             }
+            // Elided, so that a long record time never pushes the buttons and menu out of the row.
             RowLayout {
+                Layout.fillWidth: true
                 spacing: 6
-                UiText { sourceText: row.row.recordText || ""; translate: false; color: AppDesignTheme.textMuted }
+                UiText {
+                    Layout.fillWidth: true
+                    sourceText: row.row.recordText || ""
+                    translate: false
+                    elide: Text.ElideRight
+                    color: AppDesignTheme.textMuted
+                }
                 UiText { sourceText: row.row.rateText || ""; translate: false; color: AppDesignTheme.textSecondary }
             }
         }
