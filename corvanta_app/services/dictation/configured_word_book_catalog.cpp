@@ -162,6 +162,11 @@ QCoro::Task<DictationCorpusCatalogList> ConfiguredWordBookCatalog::loadCatalog()
     if (stamped.timestamp.isEmpty()) {
         stamped.timestamp = jsTrim(jsonString(jsonValueAt(data, "timestamp")));
     }
+    // A caller that asked together with one whose read ended meanwhile takes that read.
+    if (memo().catalogue && memo().keys == stamped) {
+        DictationCorpusCatalogList kept = memo().catalogue;
+        co_return kept;
+    }
     DictationCorpusCatalogList catalogue;
     if (entries.isEmpty()) {
         catalogue = std::make_shared<const QList<DictationCorpusCatalog>>(
