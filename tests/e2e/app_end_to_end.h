@@ -876,21 +876,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(waitForPracticeAudioPrepared());
     }
 
-    // As enterSection, but by a request handed to the dictation launcher (as a link asks for
-    // one), not by clicks: for the cases the clicked road cannot serve yet, each saying why.
-    void enterSectionByItsRequest(const QString& book, const QString& label, int width,
-                                 int testIndex) {
-        window->resize(width, 800);
-        auto* launcher = new DictationLauncher(window->contentItem());
-        launcher->open(
-            book, label,
-            {{QStringLiteral("chapterIndex"), 0}, {QStringLiteral("testIndex"), testIndex}});
-        ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/dictation"); }))
-            << location().toStdString();
-        ASSERT_TRUE(waitFor([&] { return state() && !state()->isLoading; }, 60000));
-        ASSERT_TRUE(scope()->loadError().isEmpty()) << scope()->loadError().toStdString();
-    }
-
     // Enters the section `testIndex` of the book's first chapter as a learner does and stops
     // there, its mode settings open: the book's plan on the study hub (made with the target's
     // defaults, the book added first, when it has none), the plan's contents, the chapter

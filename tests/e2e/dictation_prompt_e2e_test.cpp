@@ -252,12 +252,8 @@ TEST_F(DictationPromptEndToEnd, aTapOnAShownWordOfALongSentenceOpensTheDisplayTa
 // THEN the page neither locks up nor crashes, and the keys still reach the answer.
 TEST_F(DictationPromptEndToEnd, resizingBetweenLayoutsKeepsTheAnswerTakingKeys) {
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
-    // Not from the plan yet: a section entered there crashes on these resizes (a popup's
-    // layout under the overlay), to be mended on its own.
-    ASSERT_NO_FATAL_FAILURE(enterSectionByItsRequest(QStringLiteral("everyday-english-words"),
-                                                     QStringLiteral("Everyday English Words"),
-                                                     1280, 0));
-    ASSERT_NO_FATAL_FAILURE(startFromTheSettings());
+    ASSERT_NO_FATAL_FAILURE(openFirstSection(QStringLiteral("everyday-english-words"),
+                                             QStringLiteral("Everyday English Words"), 1280));
     for (int round = 0; round < 3; ++round) {
         for (const int width : {420, 1280, 600, 380, 800}) {
             window->resize(width, 800);

@@ -204,11 +204,9 @@ TEST_F(VocabularyPageEndToEnd, aChapterBuiltOnTheTabSurvivesExportImportAndARest
     })) << sectionNames().join(u',').toStdString();
 
     // Two words of a dictation go into Travel / Airport through the favourite dialog.
-    // Not from the plan yet: after a section entered there, the narrow resize below crashes (a
-    // popup's layout under the overlay), to be mended on its own.
-    ASSERT_NO_FATAL_FAILURE(enterSectionByItsRequest(QString::fromLatin1(kBook),
-                                                     QStringLiteral("Everyday English Words"),
-                                                     window->width(), 0));
+    ASSERT_NO_FATAL_FAILURE(enterSection(QString::fromLatin1(kBook),
+                                         QStringLiteral("Everyday English Words"), window->width(),
+                                         0));
     scope()->session()->mode().setListenOnlyMode(true);
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("dictation-listening-view")); }));
     ASSERT_NO_FATAL_FAILURE(startPractice(QStringLiteral("dictation-listening-play-pause")));

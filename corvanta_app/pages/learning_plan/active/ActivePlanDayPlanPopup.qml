@@ -41,9 +41,15 @@ Popup {
             color: AppDesignTheme.textSecondary
             font.pixelSize: AppFontSizes.s13
         }
-        ActivePlanTodayPlanCard {
-            width: popup.width - 28
-            model: popup.model
+        // Built only while shown: the card's layouts keep their rows, which the plan rebuilds
+        // as sections are practised, and a closed popup never lays them out again, so a resize
+        // of the window would reach rows already deleted.
+        Loader {
+            active: popup.visible
+            sourceComponent: ActivePlanTodayPlanCard {
+                width: popup.width - 28
+                model: popup.model
+            }
         }
     }
 }
