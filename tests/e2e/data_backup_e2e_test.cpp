@@ -245,8 +245,9 @@ TEST_F(DataBackupEndToEnd, backsUpExportsRestoresImportsAndKeepsItAllAfterAResta
               0);
     const auto live = test::awaitOutcome(PracticeDataStorage::readCorpusData());
     ASSERT_TRUE(live.value && *live.value);
-    EXPECT_EQ(QString::fromStdString((**live.value).value("timestamp", std::string())),
-              QString::number(restored.timestamp()));
+    // The cloud file's own time, or one newer when local answers had to be merged into it.
+    EXPECT_GE(QString::fromStdString((**live.value).value("timestamp", std::string())).toLongLong(),
+              restored.timestamp());
     screenshot(QStringLiteral("data_backup_e2e_after_restart.png"));
 }
 

@@ -367,7 +367,7 @@ TEST_P(DataMarkupEndToEnd, personalVocabularyProbesShowAsTypedAndAreNotLookedUp)
     };
     // On narrow windows the chapter's sections show once its card is tapped; a tap while the
     // list still settles is lost, so it taps until they show.
-    for (int attempt = 0; GetParam() < 600 && attempt < 5 && !menuShown(); ++attempt) {
+    for (int attempt = 0; GetParam() < 600 && attempt < 10 && !menuShown(); ++attempt) {
         QList<QQuickItem*> cards;
         shownItemsByPrefix(window->contentItem(), QStringLiteral("personal-vocabulary-book-card-"),
                            cards);
@@ -377,7 +377,8 @@ TEST_P(DataMarkupEndToEnd, personalVocabularyProbesShowAsTypedAndAreNotLookedUp)
         // Near its start: a long tag can make the card wider than the window.
         const QPointF start = cards.first()->mapToScene(QPointF(40, cards.first()->height() / 2));
         QTest::mouseClick(window.get(), Qt::LeftButton, {}, start.toPoint());
-        waitFor(menuShown, 3000);
+        // The cards are made over the frames after the list: on a busy machine a while.
+        waitFor(menuShown, 5000);
     }
     ASSERT_TRUE(waitFor(menuShown, 30000)) << readable().join(u'\n').toStdString();
     EXPECT_EQ(menu->property("translatedLabel").toString(), kKey);
