@@ -344,41 +344,73 @@ struct PreparedCorpus {
     std::map<QString, practice_store::BatchSectionShards> sections;
 };
 
-// The whole data cleaned and encoded once, each book's chapters side by side as a book save
-// does them: cleaning the map in one piece, encoding each book again for its section shards and
-// digesting the texts on the UI thread took most of a restore.
+// One value of the whole data, cleaned, with its text in the batch's form and that text's digest
+// unless it is metadata, and a book's section shards.
+struct PreparedValue {
+    Json clean;
+    std::optional<AppFileText> text;
+    QByteArray digest;
+    std::optional<practice_store::BatchSectionShards> sections;
+};
+
+PreparedValue prepareWholeValue(const std::string& key, const Json& value) {
+    const QString name = QString::fromStdString(key);
+    PreparedValue prepared;
+    if (isMetadataKey(key)) {
+        prepared.clean = cleanCompact(value, name);
+    } else if (looksLikeCorpusBookValue(value)) {
+        EncodedBook encoded = encodeMadeBookWithSectionShards(
+            value.size(), [&](std::size_t c) { return cleanCompact(value[c], name); },
+            prepared.clean);
+        if (looksLikeCorpusBookValue(prepared.clean)) {
+            prepared.sections = practice_store::batchSectionShards(std::move(encoded.sections));
+        }
+        prepared.text = practice_store::batchText(encoded.text);
+        prepared.digest = std::move(encoded.digest);
+    } else {
+        prepared.clean = cleanCompact(value, name);
+        const std::string text = jsonDump(prepared.clean);
+        prepared.text = practice_store::batchText(text);
+        prepared.digest = contentDigest(text);
+    }
+    return prepared;
+}
+
+// Books cleaned and encoded at once, each with its chapters side by side.
+constexpr std::size_t kWholeSaveValuesAtOnce = 4;
+
+// The whole data cleaned and encoded once, each book as a book save does it: cleaning the map in
+// one piece, encoding each book again for its section shards and digesting the texts on the UI
+// thread took most of a restore.
 PreparedCorpus sanitizeCorpusWork(Json data) {
     PreparedCorpus prepared;
     if (!data.is_object()) {
         prepared.sanitized = std::move(data);
         return prepared;
     }
+    std::vector<std::pair<const std::string*, const Json*>> entries;
+    entries.reserve(data.size());
+    for (auto entry = data.begin(); entry != data.end(); ++entry) {
+        entries.emplace_back(&entry.key(), &entry.value());
+    }
+    std::vector<PreparedValue> values(entries.size());
+    forEachInParallel(entries.size(), kWholeSaveValuesAtOnce, [&](std::size_t i) {
+        values[i] = prepareWholeValue(*entries[i].first, *entries[i].second);
+    });
     prepared.sanitized = Json::object();
     // Room first: the map growing by a key would copy every book already in it.
-    reserveJsonObject(prepared.sanitized.get_ref<Json::object_t&>(), data.size());
-    for (auto entry = data.begin(); entry != data.end(); ++entry) {
-        const std::string& key = entry.key();
-        const QString name = QString::fromStdString(key);
-        const Json& value = entry.value();
-        Json clean;
-        if (isMetadataKey(key)) {
-            clean = cleanCompact(value, name);
-        } else if (looksLikeCorpusBookValue(value)) {
-            EncodedBook encoded = encodeMadeBookWithSectionShards(
-                value.size(), [&](std::size_t c) { return cleanCompact(value[c], name); }, clean);
-            if (looksLikeCorpusBookValue(clean)) {
-                prepared.sections[name] =
-                    practice_store::batchSectionShards(std::move(encoded.sections));
-            }
-            prepared.shardTexts.push_back(practice_store::batchText(encoded.text));
-            prepared.shardDigests.push_back(std::move(encoded.digest));
-        } else {
-            clean = cleanCompact(value, name);
-            const std::string text = jsonDump(clean);
-            prepared.shardTexts.push_back(practice_store::batchText(text));
-            prepared.shardDigests.push_back(contentDigest(text));
+    reserveJsonObject(prepared.sanitized.get_ref<Json::object_t&>(), entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        PreparedValue& value = values[i];
+        if (value.text) {
+            prepared.shardTexts.push_back(std::move(*value.text));
+            prepared.shardDigests.push_back(std::move(value.digest));
         }
-        prepared.sanitized[key] = std::move(clean);
+        if (value.sections) {
+            prepared.sections[QString::fromStdString(*entries[i].first)] =
+                std::move(*value.sections);
+        }
+        prepared.sanitized[*entries[i].first] = std::move(value.clean);
     }
     // The caller's data is as large as the result: freeing it need not delay the save.
     releaseOnWorker(std::move(data));
