@@ -680,7 +680,8 @@ QCoro::Task<> DataBackupService::saveCorpusData(Json data, std::optional<QString
         options.persistSyncMetadata = true;
         options.notifyCloudSync = true;
         options.touchTimestamp = false;
-        const bool written = co_await storage.saveCorpusData(std::move(*owned), options);
+        QCoro::Task<bool> saving = storage.saveCorpusData(std::move(*owned), options);
+        const bool written = co_await std::move(saving);
         if (written) {
             PracticeDataStorage::notifyCorpusDataReplaced();
         }
