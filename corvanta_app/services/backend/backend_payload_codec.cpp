@@ -23,7 +23,7 @@ namespace {
 // most of a backup. Below two pieces a single stream does it.
 constexpr qsizetype kDeflatePiece = 1 << 20;
 constexpr qsizetype kDeflateWindow = 1 << 15;
-constexpr std::size_t kMaxDeflateThreads = 4;
+constexpr std::size_t kMaxDeflateThreads = 8;
 
 // A raw deflate piece ending on a byte boundary (a sync flush), or the stream's end.
 QByteArray deflatePiece(const char* begin, qsizetype size, qsizetype primed, bool last) {

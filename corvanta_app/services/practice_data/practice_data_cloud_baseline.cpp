@@ -10,6 +10,8 @@
 #include "services/storage/stored_data_damage.h"
 #include "models/json_value_utils.h"
 #include "services/utils/background_release.h"
+#include "services/utils/json_object_room.h"
+#include "services/utils/json_parse.h"
 #include "services/utils/parallel_for.h"
 #include "services/utils/text_semantics.h"
 
@@ -17,6 +19,7 @@
 
 #include <QtDebug>
 
+#include <atomic>
 #include <set>
 
 namespace corvanta {
@@ -52,7 +55,7 @@ struct PreparedBaseline {
     QString storedEncoded;
 };
 
-PreparedBaseline prepareBaselineWork(Json baseline) {
+PreparedBaseline prepareWholeBaseline(const Json& baseline) {
     const std::string text = jsonDump(sanitizePracticeDataForPersistence(baseline));
     PreparedBaseline prepared;
     // Read back and compressed side by side: on a whole account each takes about a parse.
@@ -61,6 +64,86 @@ PreparedBaseline prepareBaselineWork(Json baseline) {
             prepared.decoded = parseJsonText(text);
         } else {
             prepared.storedEncoded = PracticePayloadCodec().encodeJsonUtf8(text);
+        }
+    });
+    return prepared;
+}
+
+constexpr std::size_t kBaselineThreads = 8;
+
+// The same text and the same value read back from it, the inner map's books cleaned, written and
+// read back side by side: one after another they took most of an upload after one answer. The
+// text of an object is its members' texts joined, so the pieces make the same bytes.
+PreparedBaseline prepareBaselineWork(Json baseline) {
+    const Json* inner = baseline.is_object() ? jsonFind(baseline, "corpus_data") : nullptr;
+    if (!inner || !inner->is_object() ||
+        (inner->contains("chapter_data") && (*inner)["chapter_data"].is_array())) {
+        return prepareWholeBaseline(baseline);
+    }
+    const QString innerName = QStringLiteral("corpus_data");
+    std::vector<const Json*> members;
+    std::vector<std::string> keys;
+    members.reserve(inner->size());
+    for (auto it = inner->begin(); it != inner->end(); ++it) {
+        keys.push_back(it.key());
+        members.push_back(&it.value());
+    }
+    std::vector<std::string> texts(members.size());
+    std::vector<Json> decoded(members.size());
+    std::atomic<bool> tooDeep{false};
+    forEachInParallel(members.size(), kBaselineThreads, [&](std::size_t i) {
+        texts[i] = jsonDump(sanitizePracticeCorpusValue(*members[i], innerName));
+        // Two levels below the whole text's top: its reader's nesting limit counts from there.
+        if (jsonNestingExceeds(texts[i], kJsonMaxDepth - 2)) {
+            tooDeep = true;
+            return;
+        }
+        decoded[i] = jsonParse(texts[i]);
+    });
+    std::string text = "{";
+    Json whole = Json::object();
+    for (auto it = baseline.begin(); it != baseline.end(); ++it) {
+        if (text.size() > 1) {
+            text += ',';
+        }
+        text += jsonDump(Json(it.key()));
+        text += ':';
+        if (&it.value() != inner) {
+            Json clean = sanitizePracticeCorpusValue(it.value(), QString::fromStdString(it.key()));
+            text += jsonDump(clean);
+            whole[it.key()] = parseJsonText(jsonDump(clean));
+            continue;
+        }
+        std::size_t size = text.size() + 2;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            size += keys[i].size() + texts[i].size() + 4;
+        }
+        text.reserve(size + 1);
+        text += '{';
+        Json map = Json::object();
+        reserveJsonObject(map.get_ref<Json::object_t&>(), texts.size());
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            if (i > 0) {
+                text += ',';
+            }
+            text += jsonDump(Json(keys[i]));
+            text += ':';
+            text += texts[i];
+            map[keys[i]] = std::move(decoded[i]);
+        }
+        text += '}';
+        whole[it.key()] = std::move(map);
+    }
+    text += '}';
+    PreparedBaseline prepared;
+    prepared.decoded = tooDeep ? Json(Json::value_t::discarded) : std::move(whole);
+    // The pieces' texts and values are freed beside the compression.
+    forEachInParallel(2, 2, [&](std::size_t part) {
+        if (part == 0) {
+            prepared.storedEncoded = PracticePayloadCodec().encodeJsonUtf8(text);
+        } else {
+            std::vector<std::string>().swap(texts);
+            releaseInBackground(std::move(baseline));
         }
     });
     return prepared;

@@ -223,9 +223,11 @@ void addEncodedSectionShards(const Step& step, const QString& book,
             continue;
         }
         if (const auto position = parseSectionManifestEntry(entry)) {
-            batch.remove(step.key(sectionShardBase(book, position->first, position->second)));
+            batch.removeAnyOrder(
+                step.key(sectionShardBase(book, position->first, position->second)));
         }
     }
+    // The shards land side by side: the manifest after them names them once all are in place.
     Json manifest = Json::array();
     batch.changes.reserve(batch.changes.size() + shards.texts.size() + 1);
     for (qsizetype i = 0; i < shards.manifest.size(); ++i) {
@@ -238,7 +240,7 @@ void addEncodedSectionShards(const Step& step, const QString& book,
             }
             key = step.key(sectionShardBase(book, position->first, position->second));
         }
-        batch.write(std::move(key), shards.texts[index]);
+        batch.writeAnyOrder(std::move(key), shards.texts[index]);
         manifest.push_back(shards.manifest[i].toStdString());
     }
     batch.write(step.key(sectionManifestBase(book)), QString::fromStdString(jsonDump(manifest)));
@@ -291,23 +293,6 @@ QCoro::Task<bool> queued(Fn step) {
     co_return *result;
 }
 
-struct PreparedCorpus {
-    Json sanitized;
-    std::vector<std::string> shardTexts;  // non-metadata keys in map order
-};
-
-PreparedCorpus sanitizeCorpusWork(Json data) {
-    PreparedCorpus prepared;
-    prepared.sanitized = sanitizePracticeDataForPersistence(data);
-    practice_store::compactJson(prepared.sanitized);
-    for (const auto& [key, value] : prepared.sanitized.items()) {
-        if (!isMetadataKey(key)) {
-            prepared.shardTexts.push_back(jsonDump(value));
-        }
-    }
-    return prepared;
-}
-
 // A field ready for the batch, made on a worker: its cleaned value, its text in the batch's
 // form with that text's digest, and a book's section shards from the same single encoding.
 struct PreparedField {
@@ -348,6 +333,88 @@ Json cleanCompact(const Json& value, const QString& key) {
     Json clean = sanitizePracticeCorpusValue(value, key);
     practice_store::compactJson(clean);
     return clean;
+}
+
+struct PreparedCorpus {
+    Json sanitized;
+    // Each non-metadata key's text in the batch's form and that text's digest, in map order.
+    std::vector<AppFileText> shardTexts;
+    std::vector<QByteArray> shardDigests;
+    // Each book's section shards, from the same encoding as its text.
+    std::map<QString, practice_store::BatchSectionShards> sections;
+};
+
+// One value of the whole data, cleaned, with its text in the batch's form and that text's digest
+// unless it is metadata, and a book's section shards.
+struct PreparedValue {
+    Json clean;
+    std::optional<AppFileText> text;
+    QByteArray digest;
+    std::optional<practice_store::BatchSectionShards> sections;
+};
+
+PreparedValue prepareWholeValue(const std::string& key, const Json& value) {
+    const QString name = QString::fromStdString(key);
+    PreparedValue prepared;
+    if (isMetadataKey(key)) {
+        prepared.clean = cleanCompact(value, name);
+    } else if (looksLikeCorpusBookValue(value)) {
+        EncodedBook encoded = encodeMadeBookWithSectionShards(
+            value.size(), [&](std::size_t c) { return cleanCompact(value[c], name); },
+            prepared.clean);
+        if (looksLikeCorpusBookValue(prepared.clean)) {
+            prepared.sections = practice_store::batchSectionShards(std::move(encoded.sections));
+        }
+        prepared.text = practice_store::batchText(encoded.text);
+        prepared.digest = std::move(encoded.digest);
+    } else {
+        prepared.clean = cleanCompact(value, name);
+        const std::string text = jsonDump(prepared.clean);
+        prepared.text = practice_store::batchText(text);
+        prepared.digest = contentDigest(text);
+    }
+    return prepared;
+}
+
+// Books cleaned and encoded at once, each with its chapters side by side.
+constexpr std::size_t kWholeSaveValuesAtOnce = 4;
+
+// The whole data cleaned and encoded once, each book as a book save does it: cleaning the map in
+// one piece, encoding each book again for its section shards and digesting the texts on the UI
+// thread took most of a restore.
+PreparedCorpus sanitizeCorpusWork(Json data) {
+    PreparedCorpus prepared;
+    if (!data.is_object()) {
+        prepared.sanitized = std::move(data);
+        return prepared;
+    }
+    std::vector<std::pair<const std::string*, const Json*>> entries;
+    entries.reserve(data.size());
+    for (auto entry = data.begin(); entry != data.end(); ++entry) {
+        entries.emplace_back(&entry.key(), &entry.value());
+    }
+    std::vector<PreparedValue> values(entries.size());
+    forEachInParallel(entries.size(), kWholeSaveValuesAtOnce, [&](std::size_t i) {
+        values[i] = prepareWholeValue(*entries[i].first, *entries[i].second);
+    });
+    prepared.sanitized = Json::object();
+    // Room first: the map growing by a key would copy every book already in it.
+    reserveJsonObject(prepared.sanitized.get_ref<Json::object_t&>(), entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        PreparedValue& value = values[i];
+        if (value.text) {
+            prepared.shardTexts.push_back(std::move(*value.text));
+            prepared.shardDigests.push_back(std::move(value.digest));
+        }
+        if (value.sections) {
+            prepared.sections[QString::fromStdString(*entries[i].first)] =
+                std::move(*value.sections);
+        }
+        prepared.sanitized[*entries[i].first] = std::move(value.clean);
+    }
+    // The caller's data is as large as the result: freeing it need not delay the save.
+    releaseOnWorker(std::move(data));
+    return prepared;
 }
 
 PreparedField prepareFieldWork(FieldInput input) {
@@ -453,7 +520,7 @@ PreparedField prepareFieldWork(FieldInput input) {
 }
 
 std::shared_ptr<Json> copyRevisionWork(std::shared_ptr<const Json> revision) {
-    return practice_store::makeRevision(Json(*revision));
+    return practice_store::makeRevision(copyJsonSideBySide(*revision));
 }
 
 constexpr std::size_t kMaxAncestors = 8;
@@ -565,20 +632,8 @@ QStringList bookKeysOf(const Json& map) {
     return keys;
 }
 
-// Adds the section shards of the books, after everything that has to land first.
-QCoro::Task<> addSectionShardsOf(Step step, const std::vector<BookSections>& books,
-                                 const Json& values, practice_store::FileBatch& batch) {
-    batch.closeTogether();
-    for (const BookSections& book : books) {
-        const Json& value = values.at(book.key.toStdString());
-        if (looksLikeCorpusBookValue(value)) {
-            co_await practice_store::addBookSectionShards(step, book.key, value, book.oldEntries,
-                                                          batch);
-        }
-    }
-}
-
-// The same with the books' shards encoded beforehand, by key; a book without them has none.
+// Adds the books' section shards, encoded beforehand, by key, after everything that has to
+// land first; a book without them has none.
 void addEncodedSectionShardsOf(const Step& step, const std::vector<BookSections>& books,
                                const std::map<QString, practice_store::BatchSectionShards>& shards,
                                practice_store::FileBatch& batch) {
@@ -596,8 +651,7 @@ void addEncodedSectionShardsOf(const Step& step, const std::vector<BookSections>
 // metadata land together or not at all, so a failed book write changes nothing a read sees;
 // the section shards follow behind them.
 QCoro::Task<bool> persistPreparedCorpus(Step step, std::shared_ptr<Json> map,
-                                        std::vector<std::string> shardTexts,
-                                        PracticeDataSaveOptions options) {
+                                        PreparedCorpus prepared, PracticeDataSaveOptions options) {
     practice_store::requireCurrent(step);
     co_await practice_store::ensurePersistedHashesLoaded(step);
     practice_store::requireCurrent(step);
@@ -616,8 +670,9 @@ QCoro::Task<bool> persistPreparedCorpus(Step step, std::shared_ptr<Json> map,
             continue;
         }
         manifestList.push_back(key);
-        const std::string& text = shardTexts[shardIndex++];
-        QByteArray digest = contentDigest(text);
+        AppFileText& text = prepared.shardTexts[shardIndex];
+        QByteArray digest = std::move(prepared.shardDigests[shardIndex]);
+        ++shardIndex;
         {
             AccountState& account = step.account();
             const auto it = account.shardHashes.find(key);
@@ -627,7 +682,7 @@ QCoro::Task<bool> persistPreparedCorpus(Step step, std::shared_ptr<Json> map,
         }
         const QString name = QString::fromStdString(key);
         shardWrites.push_back(DigestAt{batch.size(), key, std::move(digest)});
-        batch.write(step.key(shardBase(name)), QString::fromStdString(text));
+        batch.write(step.key(shardBase(name)), std::move(text));
         if (!looksLikeCorpusBookValue(entry.value())) {
             co_await addStaleSectionShardsDrop(step, name, batch);
         }
@@ -671,7 +726,7 @@ QCoro::Task<bool> persistPreparedCorpus(Step step, std::shared_ptr<Json> map,
                                        : 0;
     if (options.touchTimestamp && !changed && storedTimestamp > 0 && !options.persistSyncMetadata) {
         // Nothing changed, but the books' section shards are still rewritten.
-        co_await addSectionShardsOf(step, books, *map, batch);
+        addEncodedSectionShardsOf(step, books, prepared.sections, batch);
         co_await practice_store::applyBatch(step, std::move(batch));
         co_return false;
     }
@@ -692,8 +747,7 @@ QCoro::Task<bool> persistPreparedCorpus(Step step, std::shared_ptr<Json> map,
         metadataAt = batch.size();
         batch.write(step.key(kMetadataKey), QString::fromStdString(metadataText));
     }
-    co_await addSectionShardsOf(step, books, *map, batch);
-
+    addEncodedSectionShardsOf(step, books, prepared.sections, batch);
     const qsizetype together = batch.together;
     const qsizetype applied = co_await practice_store::applyBatch(step, std::move(batch));
     bool wroteFile = false;
@@ -736,8 +790,7 @@ QCoro::Task<bool> saveCorpusStep(Step step, Json data, PracticeDataSaveOptions o
         PreparedCorpus prepared = co_await runBackgroundTask(&sanitizeCorpusWork, std::move(data));
         practice_store::requireCurrent(step);
         auto map = practice_store::makeRevision(std::move(prepared.sanitized));
-        const bool wrote =
-            co_await persistPreparedCorpus(step, map, std::move(prepared.shardTexts), options);
+        const bool wrote = co_await persistPreparedCorpus(step, map, std::move(prepared), options);
         if (!wrote) {
             co_return false;
         }

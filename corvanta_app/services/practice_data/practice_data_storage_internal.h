@@ -143,6 +143,13 @@ struct FileBatch {
         changes.push_back(AppFileChange{std::move(key), std::move(text)});
     }
     void remove(QString key) { changes.push_back(AppFileChange{std::move(key), std::nullopt}); }
+    // A change that may land in any order with the any-order changes beside it.
+    void writeAnyOrder(QString key, AppFileText text) {
+        changes.push_back(AppFileChange{std::move(key), std::move(text), true});
+    }
+    void removeAnyOrder(QString key) {
+        changes.push_back(AppFileChange{std::move(key), std::nullopt, true});
+    }
     qsizetype size() const { return static_cast<qsizetype>(changes.size()); }
     void closeTogether() { together = size(); }
 };

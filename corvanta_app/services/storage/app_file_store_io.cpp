@@ -101,29 +101,75 @@ bool awaitFlush(const QByteArray& temporary) {
     return file_writes::flushFile(temporary);
 }
 
+struct BatchTarget {
+    QString path;
+    std::optional<AppFileText> text;  // none for a delete
+    bool anyOrder = false;
+};
+
+struct BatchRequest {
+    QString directory;
+    std::vector<BatchTarget> changes;
+    qsizetype together = 0;
+};
+
+constexpr std::size_t kFileThreads = 16;
+
+// Lowers `first` to `i` when `i` is below it.
+void lowerTo(std::atomic<qsizetype>& first, qsizetype i) {
+    qsizetype seen = first.load();
+    while (i < seen && !first.compare_exchange_weak(seen, i)) {
+    }
+}
+
+// Calls `step(i)` for the changes from `begin` below `end` in order, a run of any-order changes
+// side by side, and stops at the first for which it fails: that one's index, or `end`.
+template <typename Step>
+qsizetype forChangesInOrder(const std::vector<BatchTarget>& changes, qsizetype begin,
+                            qsizetype end, const Step& step) {
+    qsizetype i = begin;
+    while (i < end) {
+        qsizetype runEnd = i + 1;
+        while (changes[static_cast<std::size_t>(i)].anyOrder && runEnd < end &&
+               changes[static_cast<std::size_t>(runEnd)].anyOrder) {
+            ++runEnd;
+        }
+        if (runEnd - i == 1) {
+            if (!step(i)) {
+                return i;
+            }
+        } else {
+            std::atomic<qsizetype> failed{runEnd};
+            forEachInParallel(static_cast<std::size_t>(runEnd - i), kFileThreads,
+                              [&](std::size_t offset) {
+                                  const qsizetype at = i + static_cast<qsizetype>(offset);
+                                  if (at < failed.load() && !step(at)) {
+                                      lowerTo(failed, at);
+                                  }
+                              });
+            if (failed.load() < runEnd) {
+                return failed.load();
+            }
+        }
+        i = runEnd;
+    }
+    return end;
+}
+
 // Flushes the first `count` temporaries (empty entries are deletes) from several threads at
 // once: the file system then commits them together instead of one commit per file. Returns the
 // index of the first one that failed, or `count`.
 qsizetype awaitFlushes(const std::vector<QByteArray>& temporaries, qsizetype count) {
-    constexpr std::size_t kFlushThreads = 16;
     std::atomic<qsizetype> firstFailure{count};
-    forEachInParallel(static_cast<std::size_t>(count), kFlushThreads, [&](std::size_t index) {
-        const auto i = static_cast<qsizetype>(index);
+    forEachInParallel(static_cast<std::size_t>(count), kFileThreads, [&](std::size_t index) {
         const QByteArray& temporary = temporaries[index];
         if (!temporary.isEmpty() && !awaitFlush(temporary)) {
-            qsizetype seen = firstFailure.load();
-            while (i < seen && !firstFailure.compare_exchange_weak(seen, i)) {
-            }
+            lowerTo(firstFailure, static_cast<qsizetype>(index));
         }
     });
     return firstFailure.load();
 }
 
-struct BatchRequest {
-    QString directory;
-    std::vector<std::pair<QString, std::optional<AppFileText>>> changes;  // target, new text
-    qsizetype together = 0;
-};
 
 qsizetype applyChangesWork(BatchRequest request) {
     const auto& changes = request.changes;
@@ -139,20 +185,17 @@ qsizetype applyChangesWork(BatchRequest request) {
             }
         }
     };
-    qsizetype writable = count;
-    for (qsizetype i = 0; i < count; ++i) {
-        const auto& [target, text] = changes[static_cast<std::size_t>(i)];
-        if (!text) {
-            continue;
+    qsizetype writable = forChangesInOrder(changes, 0, count, [&](qsizetype i) {
+        const BatchTarget& change = changes[static_cast<std::size_t>(i)];
+        if (!change.text) {
+            return true;
         }
-        QByteArray staged = text->takeStaged(QFile::encodeName(target));
-        temporaries[static_cast<std::size_t>(i)] =
-            staged.isEmpty() ? writeTemporary(target, text->toUtf8()) : std::move(staged);
-        if (temporaries[static_cast<std::size_t>(i)].isEmpty()) {
-            writable = i;
-            break;
-        }
-    }
+        QByteArray staged = change.text->takeStaged(QFile::encodeName(change.path));
+        QByteArray& temporary = temporaries[static_cast<std::size_t>(i)];
+        temporary = staged.isEmpty() ? writeTemporary(change.path, change.text->toUtf8())
+                                     : std::move(staged);
+        return !temporary.isEmpty();
+    });
     if (writable < request.together) {
         discardFrom(0);
         return 0;
@@ -163,20 +206,19 @@ qsizetype applyChangesWork(BatchRequest request) {
         discardFrom(0);
         return 0;
     }
-    qsizetype applied = 0;
     // No copy or delete-first fallback: either would expose a half-written or missing file.
-    for (; applied < writable; ++applied) {
-        const auto index = static_cast<std::size_t>(applied);
-        const QByteArray target = QFile::encodeName(changes[index].first);
-        if (changes[index].second) {
+    const qsizetype applied = forChangesInOrder(changes, 0, writable, [&](qsizetype i) {
+        const auto index = static_cast<std::size_t>(i);
+        const QByteArray target = QFile::encodeName(changes[index].path);
+        if (changes[index].text) {
             if (!file_writes::renameFile(temporaries[index], target)) {
-                break;
+                return false;
             }
             temporaries[index].clear();
-        } else if (!file_writes::removeFile(target) && errno != ENOENT) {
-            break;
+            return true;
         }
-    }
+        return file_writes::removeFile(target) || errno == ENOENT;
+    });
     discardFrom(applied);
     if (applied > 0) {
         // Makes the renames themselves durable; the new content is already in place either way.
@@ -347,7 +389,8 @@ QCoro::Task<qsizetype> applyAppFileChanges(std::vector<AppFileChange> changes,
     request.together = together;
     request.changes.reserve(changes.size());
     for (AppFileChange& change : changes) {
-        request.changes.emplace_back(filePathFor(directory, change.key), std::move(change.text));
+        request.changes.push_back(BatchTarget{filePathFor(directory, change.key),
+                                              std::move(change.text), change.anyOrder});
     }
     co_return co_await runBackgroundTask(&applyChangesWork, std::move(request));
 }

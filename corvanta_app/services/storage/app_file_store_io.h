@@ -68,18 +68,23 @@ private:
     QString m_directory;
 };
 
-// One change of a batch: the key's new text, or no text to delete the key's file.
+// One change of a batch: the key's new text, or no text to delete the key's file. Changes marked
+// `anyOrder` next to each other may land in any order among themselves (a book's section shards,
+// which its manifest after them names only once all are in place): they are written and renamed
+// side by side, since replacing a file costs the file system more than writing one.
 struct AppFileChange {
     QString key;
     std::optional<AppFileText> text;
+    bool anyOrder = false;
 };
 
 // Applies many changes at the cost of about one flush: every new text goes to a temporary file,
 // the temporaries are flushed together, renamed over their targets in order (deletes at their
-// place in the order), and the folder is flushed once. So a crash at any moment leaves each
-// file whole, old or new, and only a prefix of the changes applied. The first `together`
-// changes take effect all or none; the others follow in order up to the first that cannot be
-// written. Returns how many changes took effect, counted from the first.
+// place in the order; a run of any-order changes side by side), and the folder is flushed once.
+// So a crash at any moment leaves each file whole, old or new, and only a prefix of the changes
+// applied, give or take the order within a run. The first `together` changes take effect all
+// or none; the others follow in order up to the first that cannot be written. Returns how many
+// changes took effect, counted from the first.
 QCoro::Task<qsizetype> applyAppFileChanges(std::vector<AppFileChange> changes,
                                            qsizetype together);
 // True only when a file existed and was deleted.

@@ -9,6 +9,7 @@
 #include "services/sync/practice_data_sync_rules.h"
 #include "services/utils/background_release.h"
 #include "services/utils/background_task.h"
+#include "services/utils/json_object_room.h"
 #include "services/utils/json_patch_compare.h"
 #include "services/utils/text_semantics.h"
 #include "uii18n.h"
@@ -65,7 +66,12 @@ void nameBaseline(Json& snapshot, const std::string& name) {
     if (!snapshot.contains("corpus_data") || !snapshot["corpus_data"].is_object()) {
         snapshot["corpus_data"] = Json::object();
     }
-    snapshot["corpus_data"]["cloud_file_name"] = name;
+    Json& inner = snapshot["corpus_data"];
+    // Room first, which moves the books: the map growing by the key would copy every one.
+    if (!inner.contains("cloud_file_name")) {
+        reserveJsonObject(inner.get_ref<Json::object_t&>(), inner.size() + 1);
+    }
+    inner["cloud_file_name"] = name;
 }
 
 struct WholeWork {
@@ -77,7 +83,7 @@ struct WholeWork {
 // data on the UI thread (a key added to a full object copies all its members, whose keys are
 // const). Nothing else touches the snapshot while this runs.
 Json copyAndNameOnWorker(WholeWork work) {
-    Json sent = *work.snapshot;
+    Json sent = copyJsonSideBySide(*work.snapshot);
     nameBaseline(*work.snapshot, work.baselineName);
     return sent;
 }
@@ -105,8 +111,8 @@ struct PatchOutcome {
 // on the UI thread, nor may freeing the old baseline.
 PatchOutcome buildPatchOnWorker(PatchWork work) {
     PatchOutcome outcome;
-    const std::optional<Json> base = normalizeForDiff(std::move(work.baseline), work.now);
-    std::optional<Json> target = normalizeForDiff(*work.snapshot, work.now);
+    std::optional<Json> base = normalizeForDiff(std::move(work.baseline), work.now);
+    std::optional<Json> target = normalizeForDiff(copyJsonSideBySide(*work.snapshot), work.now);
     work.snapshot.reset();
     if (!base || !target) {
         return outcome;
@@ -117,6 +123,9 @@ PatchOutcome buildPatchOnWorker(PatchWork work) {
     // Named here rather than when saved, for the same reason as copyAndNameOnWorker.
     nameBaseline(*target, work.baselineName);
     outcome.target = makeSharedReleasedOffUiThread(std::move(*target));
+    // Freed beside the rest of the upload: freeing a whole account's data took as long as the
+    // patch and its copy together.
+    releaseInBackground(std::move(*base));
     return outcome;
 }
 

@@ -671,13 +671,17 @@ QCoro::Task<> DataBackupService::saveCorpusData(Json data, std::optional<QString
     if (m_options.prepareImmediateUpload) {
         co_await m_options.prepareImmediateUpload();
     }
-    auto save = [data = std::move(data)]() -> QCoro::Task<bool> {
+    // Shared, not captured by value: the lock's function is copied, and each copy of the data
+    // is a whole account's, made on the UI thread. The save takes it once, when it runs.
+    auto owned = std::make_shared<Json>(std::move(data));
+    auto save = [owned]() -> QCoro::Task<bool> {
         PracticeDataStorage storage;
         PracticeDataSaveOptions options;
         options.persistSyncMetadata = true;
         options.notifyCloudSync = true;
         options.touchTimestamp = false;
-        const bool written = co_await storage.saveCorpusData(data, options);
+        QCoro::Task<bool> saving = storage.saveCorpusData(std::move(*owned), options);
+        const bool written = co_await std::move(saving);
         if (written) {
             PracticeDataStorage::notifyCorpusDataReplaced();
         }

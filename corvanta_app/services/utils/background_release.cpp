@@ -1,6 +1,8 @@
 #include "services/utils/background_release.h"
 
 #include "services/utils/background_task.h"
+#include "services/utils/json_object_room.h"
+#include "services/utils/parallel_for.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -9,6 +11,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <vector>
 
 namespace corvanta {
 
@@ -106,11 +109,43 @@ void releaseJsonInBackground(std::shared_ptr<Json> value) {
 
 namespace {
 
+constexpr std::size_t kCopyThreads = 8;
+
+Json copyMembers(const Json& value, bool unwrap) {
+    const auto* object = value.get_ptr<const Json::object_t*>();
+    if (object == nullptr || object->empty()) {
+        return value;
+    }
+    std::vector<const Json*> children;
+    children.reserve(object->size());
+    for (const auto& member : *object) {
+        children.push_back(&member.second);
+    }
+    std::vector<Json> copies(children.size());
+    if (children.size() == 1 && unwrap) {
+        copies[0] = copyMembers(*children[0], false);
+    } else {
+        forEachInParallel(children.size(), kCopyThreads,
+                          [&](std::size_t i) { copies[i] = *children[i]; });
+    }
+    Json copy = Json::object();
+    reserveJsonObject(copy.get_ref<Json::object_t&>(), children.size());
+    std::size_t i = 0;
+    for (const auto& member : *object) {
+        copy.get_ref<Json::object_t&>().emplace_back(member.first, std::move(copies[i++]));
+    }
+    return copy;
+}
+
 Json copyOnWorker(std::shared_ptr<const Json> value) {
-    return value ? *value : Json();
+    return value ? copyJsonSideBySide(*value) : Json();
 }
 
 }  // namespace
+
+Json copyJsonSideBySide(const Json& value) {
+    return copyMembers(value, true);
+}
 
 QCoro::Task<Json> copyInBackground(std::shared_ptr<const Json> value) {
     QCoro::Task<Json> copying = runBackgroundTask(&copyOnWorker, std::move(value));

@@ -36,6 +36,11 @@ std::shared_ptr<T> makeSharedReleasedOffUiThread(T value) {
     });
 }
 
+// A copy of `value` whose object's members (or, for an object of one member, that member's) are
+// copied side by side: one after another, the copies of a heavy learner's books took a third of
+// an upload. For the worker that would copy the value anyway.
+Json copyJsonSideBySide(const Json& value);
+
 // A copy of `value` made on the thread pool, which only reads it: copying a heavy learner's data
 // takes longer than a frame. Nothing may change the value until the task has finished.
 QCoro::Task<Json> copyInBackground(std::shared_ptr<const Json> value);

@@ -1,6 +1,7 @@
 #include "services/utils/json.h"
 #include "services/utils/json_dump_changed.h"
 #include "services/utils/json_equality.h"
+#include "services/utils/parallel_for.h"
 
 #include <charconv>
 #include <cmath>
@@ -250,27 +251,48 @@ std::string jsonDumpChanged(const Json& object, const std::vector<JsonMemberChan
         }
         return jsonDump(changed);
     }
-    std::string out;
-    out += '{';
-    bool first = true;
+    std::vector<std::pair<const std::string*, const Json*>> shown;
+    shown.reserve(object.size() + changes.size());
     std::vector<bool> met(changes.size(), false);
     for (const auto& [key, child] : object.get_ref<const Json::object_t&>()) {
-        const Json* shown = &child;
+        const Json* value = &child;
         for (std::size_t i = 0; i < changes.size(); ++i) {
             if (changes[i].key == key) {
                 met[i] = true;
-                shown = changes[i].value;
+                value = changes[i].value;
             }
         }
-        if (shown != nullptr) {
-            appendMember(out, first, key, *shown);
+        if (value != nullptr) {
+            shown.emplace_back(&key, value);
         }
     }
     // A key the object lacks goes at its end, as an assignment would put it.
     for (std::size_t i = 0; i < changes.size(); ++i) {
         if (!met[i] && changes[i].value != nullptr) {
-            appendMember(out, first, changes[i].key, *changes[i].value);
+            shown.emplace_back(&changes[i].key, changes[i].value);
         }
+    }
+    // The members' texts side by side: one after another, a whole account's took most of a
+    // backup. An object's text is its members' texts joined.
+    std::vector<std::string> texts(shown.size());
+    constexpr std::size_t kDumpThreads = 8;
+    forEachInParallel(shown.size(), shown.size() > 4 ? kDumpThreads : 1,
+                      [&](std::size_t i) { texts[i] = jsonDump(*shown[i].second); });
+    std::size_t size = 2;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        size += shown[i].first->size() + texts[i].size() + 4;
+    }
+    std::string out;
+    out.reserve(size);
+    out += '{';
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (i > 0) {
+            out += ',';
+        }
+        appendString(out, *shown[i].first);
+        out += ':';
+        out += texts[i];
+        std::string().swap(texts[i]);
     }
     out += '}';
     return out;

@@ -27,6 +27,31 @@ bool poolIdleWithin(int milliseconds) {
     return QThreadPool::globalInstance()->waitForDone(milliseconds);
 }
 
+TEST(BackgroundReleaseTest, ACopyMadeSideBySideIsTheValueWithItsKeysInTheirOrder) {
+    Json books = Json::object();
+    for (int i = 0; i < 20; ++i) {
+        books["book_" + std::to_string(19 - i)] = givenLargeValue();
+    }
+    books["empty"] = Json::object();
+    const std::pair<const char*, Json> cases[] = {
+        {"a scalar", Json("text")},
+        {"a list", givenLargeValue()},
+        {"an empty object", Json::object()},
+        {"many members", books},
+        {"one member wrapping many", Json{{"corpus_data", books}}},
+        {"one member wrapping one", Json{{"a", {{"b", {{"c", 1}}}}}}},
+    };
+    for (const auto& [name, value] : cases) {
+        const Json copy = copyJsonSideBySide(value);
+        EXPECT_EQ(copy, value) << name;
+        EXPECT_EQ(jsonDump(copy), jsonDump(value)) << name;
+        // The copy finds its keys like any object.
+        if (copy.is_object() && copy.contains("corpus_data")) {
+            EXPECT_EQ(copy["corpus_data"].find("book_3").value(), books["book_3"]) << name;
+        }
+    }
+}
+
 TEST(BackgroundReleaseTest, ValueLetGoDuringAHoldIsFreedWhenTheHoldEnds) {
     // GIVEN a build holding releases back and a plan whose last holder goes meanwhile
     std::optional<BackgroundReleaseHold> hold(std::in_place);

@@ -120,6 +120,21 @@ TEST_F(PracticeDataStorageTest, BookFieldSaveStoresTheBytesAWholeSaveStores) {
         ASSERT_TRUE(whole[i]) << bases[i].toStdString();
         EXPECT_EQ(storedBytes(bases[i]), whole[i]) << bases[i].toStdString();
     }
+
+    // AND they are the cleaned book's own text and its sections' texts, each encoded apart
+    const Json clean = sanitizePracticeDataForPersistence(data)["b1"];
+    const SectionShards apart = encodeCorpusSectionShards(clean);
+    ASSERT_EQ(apart.texts.size(), bases.size() - 2);
+    EXPECT_EQ(*whole[0], QByteArray::fromStdString(jsonDump(clean)));
+    Json manifest = Json::array();
+    for (const QString& entry : apart.manifest) {
+        manifest.push_back(entry.toStdString());
+    }
+    EXPECT_EQ(*whole[1], QByteArray::fromStdString(jsonDump(manifest)));
+    for (std::size_t i = 0; i < apart.texts.size(); ++i) {
+        EXPECT_EQ(*whole[i + 2], QByteArray::fromStdString(apart.texts[i]))
+            << bases[i + 2].toStdString();
+    }
 }
 
 TEST_F(PracticeDataStorageTest, UnchangedSaveWritesNothingButTheSectionShards) {
@@ -601,14 +616,39 @@ TEST_F(PracticeDataStorageTest, SectionReadAppliesThePendingDraft) {
 }
 
 TEST_F(PracticeDataStorageTest, CloudBaselineRoundTripsCompressed) {
-    const Json baseline = {{"corpus_data", sampleData()}};
-    run(PracticeDataStorage::saveCloudData(baseline));
+    Json odd = sampleData();
+    odd["b1"][0]["chapter_data"][0]["words_data"][0]["input_value"] = "\xff\xfe \xc3\xa9";
+    odd["quo\"ted\nkey"] = {{"n", -1}, {"u", 18446744073709551615ULL}, {"r", 2.0}};
+    odd["cloud_file_name"] = "100.json";
+    const std::pair<const char*, Json> cases[] = {
+        {"wrapped", Json{{"corpus_data", sampleData()}}},
+        {"wrapped, odd keys and values, a member beside it",
+         Json{{"corpus_data", odd}, {"extra", {{"k", "\xc0"}}}}},
+        {"wrapped chapter", Json{{"corpus_data", sampleData()["b1"][0]}}},
+        {"wrapped, empty", Json{{"corpus_data", Json::object()}}},
+        {"bare", sampleData()},
+    };
+    for (const auto& [name, baseline] : cases) {
+        SCOPED_TRACE(name);
+        PracticeDataStorage::clearMemoryCacheOnly();
+        run(PracticeDataStorage::saveCloudData(baseline));
 
-    EXPECT_TRUE(stored(kCloudDataKey)->startsWith("CV-GZIP:"));
-    PracticeDataStorage::clearMemoryCacheOnly();
-    const std::optional<Json> read = run(PracticeDataStorage::readCloudData());
-    ASSERT_TRUE(read);
-    EXPECT_EQ(*read, sanitizePracticeDataForPersistence(baseline));
+        // THEN the file holds the cleaned baseline's text, compressed
+        const std::optional<QString> file = stored(kCloudDataKey);
+        ASSERT_TRUE(file);
+        EXPECT_TRUE(file->startsWith("CV-GZIP:"));
+        EXPECT_EQ(PracticePayloadCodec().decodeJsonText(*file).toStdString(),
+                  jsonDump(sanitizePracticeDataForPersistence(baseline)));
+
+        // AND the baseline kept in memory is the one a later read of that file gives
+        const std::optional<Json> cached = run(PracticeDataStorage::readCloudData());
+        PracticeDataStorage::clearMemoryCacheOnly();
+        const std::optional<Json> read = run(PracticeDataStorage::readCloudData());
+        ASSERT_TRUE(cached);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(jsonDump(*cached), jsonDump(*read));
+        EXPECT_EQ(*read, parseJsonText(jsonDump(sanitizePracticeDataForPersistence(baseline))));
+    }
 }
 
 TEST_F(PracticeDataStorageTest, ADamagedCloudBaselineIsMovedAsideAndReadsAsNone) {

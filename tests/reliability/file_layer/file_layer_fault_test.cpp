@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <optional>
 
 #include "file_fault_plan.h"
 #include "json_file_preference_store.h"
@@ -53,17 +54,21 @@ struct BatchCase {
     qsizetype applied;  // changes that land, counted from the first
 };
 
-class BatchFaultTest : public ::testing::TestWithParam<BatchCase> {
+// The store in a folder of its own, where a first batch of `landed` changes has gone whole.
+template <typename Case, qsizetype (*firstBatch)(const QString&), qsizetype landed>
+class StoreFolderTest : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_root.isValid());
         AppDirectories::setRootOverride(m_root.path());
-        ASSERT_EQ(applyBatch(QStringLiteral("old")), 3);
+        ASSERT_EQ(firstBatch(QStringLiteral("old")), landed);
     }
     void TearDown() override { AppDirectories::setRootOverride(std::nullopt); }
 
     QTemporaryDir m_root;
 };
+
+using BatchFaultTest = StoreFolderTest<BatchCase, &applyBatch, 3>;
 
 TEST_P(BatchFaultTest, aFailedStepLeavesEveryFileWholeAndTheNextBatchLands) {
     const BatchCase& c = GetParam();
@@ -110,6 +115,71 @@ INSTANTIATE_TEST_SUITE_P(
         BatchCase{"secondRenameRefused", {FileStep::Rename, "b.json", EPERM}, 1},
         BatchCase{"shortWritesOnly", {FileStep::Write, "", 0, 2}, 3}),
     [](const ::testing::TestParamInfo<BatchCase>& info) { return std::string(info.param.name); });
+
+// ---- a run of any-order changes: a book's section shards before the manifest that names them ----
+
+// The manifest emptied (together), three shards that may land in any order, then the manifest
+// naming them, as a book's save writes them.
+qsizetype applyShardBatch(const QString& version) {
+    std::vector<AppFileChange> changes;
+    changes.push_back(AppFileChange{QStringLiteral("manifest"), QStringLiteral("[]")});
+    for (const char* key : {"s0", "s1", "s2"}) {
+        changes.push_back(AppFileChange{QString::fromLatin1(key),
+                                        version + QLatin1Char('-') + QLatin1String(key), true});
+    }
+    changes.push_back(AppFileChange{QStringLiteral("manifest"), version + QStringLiteral("-list")});
+    return test::awaitOutcome(applyAppFileChanges(std::move(changes), 1)).value.value_or(-1);
+}
+
+struct ShardRunCase {
+    const char* name;
+    std::optional<FileFaultRule> fault;
+    QString manifest;  // what the manifest holds afterwards
+};
+
+using ShardRunTest = StoreFolderTest<ShardRunCase, &applyShardBatch, 5>;
+
+TEST_P(ShardRunTest, theManifestAfterTheRunLandsOnlyOnceEveryShardHas) {
+    const ShardRunCase& c = GetParam();
+    std::optional<FileFaultPlan> plan;
+    if (c.fault) {
+        plan.emplace(std::vector<FileFaultRule>{*c.fault});
+    }
+
+    // WHEN the shards are replaced, one of them failing to land
+    const qsizetype applied = applyShardBatch(QStringLiteral("new"));
+
+    // THEN the manifest names the new shards only when all of them are in place, each shard is
+    // whole, and nothing half-written is left
+    EXPECT_EQ(readKey(QStringLiteral("manifest")), c.manifest);
+    EXPECT_EQ(applied == 5, c.manifest == QStringLiteral("new-list"));
+    for (const char* key : {"s0", "s1", "s2"}) {
+        const QString text = readKey(QString::fromLatin1(key));
+        EXPECT_TRUE(text == QStringLiteral("old-") + QLatin1String(key) ||
+                    text == QStringLiteral("new-") + QLatin1String(key))
+            << key << ": " << text.toStdString();
+        if (c.manifest == QStringLiteral("new-list")) {
+            EXPECT_EQ(text, QStringLiteral("new-") + QLatin1String(key));
+        }
+    }
+    EXPECT_EQ(temporariesUnder(m_root.path()), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ShardRunTest,
+    ::testing::Values(
+        ShardRunCase{"noFault", std::nullopt, QStringLiteral("new-list")},
+        ShardRunCase{"diskFullOnTheLastShard",
+                     FileFaultRule{FileStep::Write, "s2.json", ENOSPC, 1},
+                     QStringLiteral("[]")},
+        ShardRunCase{"flushFailsOnTheFirstShard", FileFaultRule{FileStep::Flush, "s0.json", EIO},
+                     QStringLiteral("[]")},
+        ShardRunCase{"renameRefusedOnAMiddleShard",
+                     FileFaultRule{FileStep::Rename, "s1.json", EPERM},
+                     QStringLiteral("[]")}),
+    [](const ::testing::TestParamInfo<ShardRunCase>& info) {
+        return std::string(info.param.name);
+    });
 
 // ---- the preference file that holds the journal ----
 
