@@ -37,8 +37,9 @@ constexpr int kBooks = bench::kHeavyBooks;
 constexpr double kFrameMs = 16;
 constexpr double kMemoryGoal = 3;
 constexpr int kGlanceMs = 1500;
-// The dictation's and the plan page's documents, then the four tool pages' after the plan's.
-constexpr qsizetype kPreloads = 6;
+// The dictation's and the plan page's documents, then the four tool pages', the history's,
+// the vocabulary's and its editor's after the plan's.
+constexpr qsizetype kPreloads = 9;
 
 using bench::heavyBookId;
 using bench::heavyLearner;
