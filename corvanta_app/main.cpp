@@ -280,13 +280,17 @@ velo::SlicedDocumentPreload* preloadPageDocuments(velo::Engine* engine, const ch
 // moment later, so that they do not add to the start-up's own peak.
 constexpr int kPlanDocumentsDelayMs = 2000;
 
-// The home tools' pages whose first opening loaded their documents in the navigation's turn,
-// the UI thread waiting on the loader's thread: loaded after the plan page's.
+// The home tools' pages, the vocabulary and its editor, whose first opening loaded their
+// documents in the navigation's turn, the UI thread waiting on the loader's thread: loaded after
+// the plan page's.
 void preloadToolPageDocuments(velo::Engine* engine) {
     for (const char* page : {"qrc:/Corvanta/ReviewPlan/ReviewPlanPage.qml",
                              "qrc:/Corvanta/LearningStatistics/LearningStatisticsPage.qml",
                              "qrc:/Corvanta/LearningNotesList/LearningNotesPage.qml",
-                             "qrc:/Corvanta/DataBackup/DataBackupPage.qml"}) {
+                             "qrc:/Corvanta/DataBackup/DataBackupPage.qml",
+                             "qrc:/Corvanta/History/HistoryPage.qml",
+                             "qrc:/Corvanta/PersonalVocabularyPage/PersonalVocabularyView.qml",
+                             "qrc:/Corvanta/PersonalVocabularyEditor/PersonalVocabularyEditorPage.qml"}) {
         preloadPageDocuments(engine, page);
     }
 }

@@ -37,8 +37,9 @@ constexpr int kBooks = bench::kHeavyBooks;
 constexpr double kFrameMs = 16;
 constexpr double kMemoryGoal = 3;
 constexpr int kGlanceMs = 1500;
-// The dictation's and the plan page's documents, then the four tool pages' after the plan's.
-constexpr qsizetype kPreloads = 6;
+// The dictation's and the plan page's documents, then the four tool pages', the history's,
+// the vocabulary's and its editor's after the plan's.
+constexpr qsizetype kPreloads = 9;
 
 using bench::heavyBookId;
 using bench::heavyLearner;
@@ -404,16 +405,24 @@ TEST_F(HeavyLearner, opensItsPagesWithoutStallsAndFitsInMemory) {
                  }
                  // The cards are made over frames: open once the last one shows, as the plan
                  // page is.
+                 // The first chapter's section cards too: open once its last one shows.
                  QQuickItem* page = shownOne(QStringLiteral("personal-vocabulary-page"));
-                 const QString last = QStringLiteral("personal-vocabulary-book-card-") +
-                                      QString::number(
-                                          vocabulary->manager().chapters().back().screenIdentity());
-                 for (QQuickItem* card : page ? testing::findItems(page, last) : QList<QQuickItem*>{}) {
-                     if (card->isVisible() && card->width() > 0) {
-                         return true;
+                 const auto showsIn = [page](const QString& name) {
+                     for (QQuickItem* card :
+                          page ? testing::findItems(page, name) : QList<QQuickItem*>{}) {
+                         if (card->isVisible() && card->width() > 0) {
+                             return true;
+                         }
                      }
-                 }
-                 return false;
+                     return false;
+                 };
+                 const std::vector<PersonalChapter>& chapters = vocabulary->manager().chapters();
+                 const std::vector<PersonalTest>& sections = chapters.front().chapterData;
+                 return showsIn(QStringLiteral("personal-vocabulary-book-card-") +
+                                QString::number(chapters.back().screenIdentity())) &&
+                        (sections.empty() ||
+                         showsIn(QStringLiteral("personal-vocabulary-section-card-") +
+                                 QString::number(sections.back().screenIdentity())));
              },
              QStringLiteral("heavy_learner_vocabulary.png"));
 

@@ -19,13 +19,17 @@ Item {
                                   || loader.status === Loader.Error
     // The pages a route makes over frames: the heavy ones whose work waits for their route, the
     // dictation's, whose route page with its preparing page took the navigation's turn, and the
-    // home tools' pages whose tool shell and bodies took it at a heavy learner's size.
+    // home tools' pages and the vocabulary, whose shells and bodies took it at a heavy learner's
+    // size. The vocabulary's editor is made at once: made over frames, the import page it opens
+    // over itself on a narrow window now and then missed its encoding menu's taps.
     readonly property var asynchronousPages: ["qrc:/Corvanta/WrongWords/WrongWordsPage.qml",
                                               "qrc:/Corvanta/DictationPage/DictationRoutePage.qml",
                                               "qrc:/Corvanta/ReviewPlan/ReviewPlanPage.qml",
                                               "qrc:/Corvanta/LearningStatistics/LearningStatisticsPage.qml",
                                               "qrc:/Corvanta/LearningNotesList/LearningNotesPage.qml",
-                                              "qrc:/Corvanta/DataBackup/DataBackupPage.qml"]
+                                              "qrc:/Corvanta/DataBackup/DataBackupPage.qml",
+                                              "qrc:/Corvanta/History/HistoryPage.qml",
+                                              "qrc:/Corvanta/PersonalVocabularyPage/PersonalVocabularyView.qml"]
     // Such a page's documents still load in this turn, only its making is spread over frames: a
     // document the loader's thread completes while this thread makes inline components of one it
     // uses can be counted short by Qt 6.4, and creating it then overruns Qt's stacks.

@@ -109,6 +109,29 @@ TEST_F(PersonalVocabularyViews, theHeaderAndTheChapterListShowTheChapters) {
     }
 }
 
+// Holding a chapter card still shows the reorder hint over it, and the hint goes again (on its
+// timer at the latest).
+TEST_F(PersonalVocabularyViews, aHeldChapterCardShowsTheReorderHintUntilItIsLifted) {
+    testing::QmlWarningCollector warnings(&engine);
+    ASSERT_NO_FATAL_FAILURE(
+        open("PersonalVocabularyChapterList { width: 420; controller: given; masterPane: true }",
+             600, "personal-vocabulary-chapter-list"));
+    const QString card = QStringLiteral("personal-chapter-") +
+                         QString::number(controller->manager().chapters()[0].screenIdentity());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.shown(card); }, 5000)) << card.toStdString();
+    EXPECT_FALSE(view.item(QStringLiteral("long-press-reorder-hint")));
+    const QPoint at = testing::settledCentre(view.item(card)).toPoint();
+    QTest::mousePress(view.window(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return view.shown(QStringLiteral("long-press-reorder-hint")); }, 1000));
+    EXPECT_TRUE(testing::visibleTexts(*view.window())
+                    .contains(UiI18n::tr(QStringLiteral("common.drag.to.reorder"))));
+    QTest::mouseRelease(view.window(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !view.shown(QStringLiteral("long-press-reorder-hint")); }, 2500));
+    EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join(u'\n').toStdString();
+}
+
 TEST_F(PersonalVocabularyViews, theSectionGridShowsTheChaptersSections) {
     for (int width : {1200, 560}) {
         SCOPED_TRACE(width);

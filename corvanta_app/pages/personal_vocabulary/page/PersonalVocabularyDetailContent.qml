@@ -24,6 +24,8 @@ Item {
     property var tiles: []
     property var draftTiles: []
     property bool pointerOverCard: true
+    // Once the first section card is made, the cards of later tiles are made at once.
+    property bool cardsMade: false
 
     function refresh() {
         const valid = content.validChapter
@@ -275,73 +277,83 @@ Item {
                 opacity: dragState.draggedSectionIndex === tile.sectionIndex && tile.longPressed ? 0.28 : 1
                 property bool longPressed: false
 
-                SectionCardFace {
-                    id: card
-                    objectName: "personal-vocabulary-section-card-" + tile.modelData.identity
+                // The first cards, each with its cover, menu of ten entries and handlers, are
+                // made in the frames after their tiles: a chapter's tiles made in one turn held
+                // up the page's opening. Later ones (a reorder, another chapter) come at once.
+                Loader {
                     anchors.fill: parent
-                    tileData: tile.modelData
-                    border.width: drop.containsDrag && dragState.draggedSectionIndex !== tile.sectionIndex ? 2 : 0
-                    border.color: AppDesignTheme.primary
-                    Behavior on border.width { NumberAnimation { duration: 120 } }
-                    Item {
-                        id: handle
-                        objectName: "personal-vocabulary-section-handle-" + tile.modelData.identity
-                        anchors.left: parent.left
-                        anchors.bottom: parent.bottom
-                        anchors.leftMargin: 15
-                        anchors.bottomMargin: 20
-                        width: 28
-                        height: 28
-                        Accessible.name: UiTexts.tr("common.drag.to.reorder")
-                        HoverHandler { cursorShape: Qt.OpenHandCursor }
-                        DragHandler {
-                            id: handleDrag
-                            enabled: content.reorderable
-                            target: null
-                            onActiveChanged: {
-                                if (active)
-                                    content.startDrag(tile, centroid.scenePressPosition, false)
-                                else
-                                    tile.endDrag()
+                    asynchronous: !content.cardsMade
+                    onLoaded: content.cardsMade = true
+                    sourceComponent: Component {
+                        SectionCardFace {
+                            id: card
+                            objectName: "personal-vocabulary-section-card-" + tile.modelData.identity
+                            anchors.fill: parent
+                            tileData: tile.modelData
+                            border.width: drop.containsDrag && dragState.draggedSectionIndex !== tile.sectionIndex ? 2 : 0
+                            border.color: AppDesignTheme.primary
+                            Behavior on border.width { NumberAnimation { duration: 120 } }
+                            Item {
+                                id: handle
+                                objectName: "personal-vocabulary-section-handle-" + tile.modelData.identity
+                                anchors.left: parent.left
+                                anchors.bottom: parent.bottom
+                                anchors.leftMargin: 15
+                                anchors.bottomMargin: 20
+                                width: 28
+                                height: 28
+                                Accessible.name: UiTexts.tr("common.drag.to.reorder")
+                                HoverHandler { cursorShape: Qt.OpenHandCursor }
+                                DragHandler {
+                                    id: handleDrag
+                                    enabled: content.reorderable
+                                    target: null
+                                    onActiveChanged: {
+                                        if (active)
+                                            content.startDrag(tile, centroid.scenePressPosition, false)
+                                        else
+                                            tile.endDrag()
+                                    }
+                                    onCentroidChanged: if (active) tile.hoverAt(centroid.scenePosition)
+                                }
                             }
-                            onCentroidChanged: if (active) tile.hoverAt(centroid.scenePosition)
-                        }
-                    }
-                    AppAnchoredPopupMenu {
-                        objectName: "personal-vocabulary-section-menu-" + tile.modelData.identity
-                        anchors.fill: parent
-                        anchors.bottomMargin: 44
-                        plainLabel: tile.modelData.name
-                        openOnTap: false
-                        controller: AppAnchoredPopupMenuController { id: sectionMenu }
-                        child: Item { width: 1; height: 1 }
-                        items: [
-                            AppPopupMenuItem { objectName: "personal-section-menu-edit_test"; value: "edit_test"; icon: "edit"; label: UiTexts.tr("common.edit"); severity: PSeverity.Secondary },
-                            AppPopupMenuItem { objectName: "personal-section-menu-dictate_test"; value: "dictate_test"; icon: "edit_note"; label: UiTexts.tr("dictation.label"); severity: PSeverity.Secondary },
-                            AppPopupMenuItem { objectName: "personal-section-menu-word_card_study"; value: "word_card_study"; icon: "style"; label: UiTexts.tr("word.card.study"); severity: PSeverity.Secondary },
-                            AppPopupMenuItem { objectName: "personal-section-menu-rename"; value: "rename"; icon: "drive_file_rename_outline"; label: UiTexts.tr("common.rename.chapter"); severity: PSeverity.Secondary },
-                            AppPopupMenuDivider { height: 16; color: AppDesignTheme.surfaceMuted },
-                            AppPopupMenuItem { objectName: "personal-section-menu-export_pdf"; value: "export_pdf"; icon: "picture_as_pdf"; label: UiTexts.tr("export.pdf"); severity: PSeverity.Secondary },
-                            AppPopupMenuItem { objectName: "personal-section-menu-export_audio"; value: "export_audio"; icon: "audiotrack"; label: UiTexts.tr("common.exporting.audio"); severity: PSeverity.Secondary },
-                            AppPopupMenuItem { objectName: "personal-section-menu-export_json"; value: "export_json"; icon: "file_download"; label: UiTexts.tr("common.exported.jason"); severity: PSeverity.Secondary },
-                            AppPopupMenuDivider { height: 16; color: AppDesignTheme.surfaceMuted },
-                            AppPopupMenuItem { objectName: "personal-section-menu-delete"; value: "delete"; icon: "delete_outline"; label: UiTexts.tr("common.delete"); severity: PSeverity.Secondary }
-                        ]
-                        onSelected: value => content.controller.runSectionAction(content.chapterIndex, tile.sectionIndex, value)
-                    }
-                    TapHandler {
-                        onTapped: sectionMenu.open()
-                        longPressThreshold: 0.5
-                        onLongPressed: if (content.reorderable)
-                            content.startDrag(tile, point.scenePressPosition, true)
-                    }
-                    // After a hold the card follows the pointer until it is lifted.
-                    PointHandler {
-                        acceptedButtons: Qt.LeftButton
-                        onPointChanged: if (active && tile.longPressed) tile.hoverAt(point.scenePosition)
-                        onActiveChanged: if (!active && tile.longPressed) {
-                            tile.longPressed = false
-                            tile.endDrag()
+                            AppAnchoredPopupMenu {
+                                objectName: "personal-vocabulary-section-menu-" + tile.modelData.identity
+                                anchors.fill: parent
+                                anchors.bottomMargin: 44
+                                plainLabel: tile.modelData.name
+                                openOnTap: false
+                                controller: AppAnchoredPopupMenuController { id: sectionMenu }
+                                child: Item { width: 1; height: 1 }
+                                items: [
+                                    AppPopupMenuItem { objectName: "personal-section-menu-edit_test"; value: "edit_test"; icon: "edit"; label: UiTexts.tr("common.edit"); severity: PSeverity.Secondary },
+                                    AppPopupMenuItem { objectName: "personal-section-menu-dictate_test"; value: "dictate_test"; icon: "edit_note"; label: UiTexts.tr("dictation.label"); severity: PSeverity.Secondary },
+                                    AppPopupMenuItem { objectName: "personal-section-menu-word_card_study"; value: "word_card_study"; icon: "style"; label: UiTexts.tr("word.card.study"); severity: PSeverity.Secondary },
+                                    AppPopupMenuItem { objectName: "personal-section-menu-rename"; value: "rename"; icon: "drive_file_rename_outline"; label: UiTexts.tr("common.rename.chapter"); severity: PSeverity.Secondary },
+                                    AppPopupMenuDivider { height: 16; color: AppDesignTheme.surfaceMuted },
+                                    AppPopupMenuItem { objectName: "personal-section-menu-export_pdf"; value: "export_pdf"; icon: "picture_as_pdf"; label: UiTexts.tr("export.pdf"); severity: PSeverity.Secondary },
+                                    AppPopupMenuItem { objectName: "personal-section-menu-export_audio"; value: "export_audio"; icon: "audiotrack"; label: UiTexts.tr("common.exporting.audio"); severity: PSeverity.Secondary },
+                                    AppPopupMenuItem { objectName: "personal-section-menu-export_json"; value: "export_json"; icon: "file_download"; label: UiTexts.tr("common.exported.jason"); severity: PSeverity.Secondary },
+                                    AppPopupMenuDivider { height: 16; color: AppDesignTheme.surfaceMuted },
+                                    AppPopupMenuItem { objectName: "personal-section-menu-delete"; value: "delete"; icon: "delete_outline"; label: UiTexts.tr("common.delete"); severity: PSeverity.Secondary }
+                                ]
+                                onSelected: value => content.controller.runSectionAction(content.chapterIndex, tile.sectionIndex, value)
+                            }
+                            TapHandler {
+                                onTapped: sectionMenu.open()
+                                longPressThreshold: 0.5
+                                onLongPressed: if (content.reorderable)
+                                    content.startDrag(tile, point.scenePressPosition, true)
+                            }
+                            // After a hold the card follows the pointer until it is lifted.
+                            PointHandler {
+                                acceptedButtons: Qt.LeftButton
+                                onPointChanged: if (active && tile.longPressed) tile.hoverAt(point.scenePosition)
+                                onActiveChanged: if (!active && tile.longPressed) {
+                                    tile.longPressed = false
+                                    tile.endDrag()
+                                }
+                            }
                         }
                     }
                 }

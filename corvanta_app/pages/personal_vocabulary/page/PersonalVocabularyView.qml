@@ -18,6 +18,7 @@ Rectangle {
     readonly property alias controller: vocabulary
     readonly property bool desktop: page.width >= 700
     property int pendingMobileChapterIndex: -1
+    property bool surfaceMade: false
 
     color: AppDesignTheme.canvas
 
@@ -61,9 +62,13 @@ Rectangle {
         anchors.fill: parent
         visible: !vocabulary.showsLoading
 
+        // The first surface is made over frames, not in the scope's turn, while the chapters
+        // load; a later switch of layout swaps it at once.
         Loader {
             anchors.fill: parent
+            asynchronous: !page.surfaceMade
             sourceComponent: page.desktop ? desktopSurface : mobileSurface
+            onLoaded: page.surfaceMade = true
         }
     }
 

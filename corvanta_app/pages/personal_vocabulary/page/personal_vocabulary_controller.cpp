@@ -606,7 +606,7 @@ QCoro::Task<> PersonalVocabularyController::refreshDisplayChaptersInBackground()
     }
     QPointer<PersonalVocabularyController> self(this);
     const int generation = ++m_displayChaptersGeneration;
-    const std::vector<PersonalChapter> snapshot = m_manager->chapters();
+    std::vector<PersonalChapter> snapshot = m_manager->chapters();
     Json tags = Json::array();
     for (const QString& tag : m_selectedTags) {
         tags.push_back(jsonFromString(normalizeTag(tag)));
@@ -659,11 +659,13 @@ QCoro::Task<> PersonalVocabularyController::refreshDisplayChaptersInBackground()
     std::vector<DisplayChapter> display;
     for (const Json& value : indexes) {
         const qint64 index = intFromPayload(value);
+        // Each index comes once: the chapter is moved out of this turn's own copy.
         if (index >= 0 && index < static_cast<qint64>(snapshot.size())) {
-            display.emplace_back(static_cast<int>(index), snapshot[static_cast<size_t>(index)]);
+            display.emplace_back(static_cast<int>(index),
+                                 std::move(snapshot[static_cast<size_t>(index)]));
         }
     }
-    m_displayChapters = std::move(display);
+    releaseInBackground(std::exchange(m_displayChapters, std::move(display)));
     m_displayChaptersReady = true;
     notifyListeners();
 }
@@ -675,8 +677,13 @@ QCoro::Task<> PersonalVocabularyController::refreshDisplayTagsInBackground() {
     QPointer<PersonalVocabularyController> self(this);
     const int generation = ++m_displayTagsGeneration;
     Json tags = Json::array();
-    // A copy: the chapters may change while the loop gives way.
-    const std::vector<PersonalChapter> snapshot = m_manager->chapters();
+    // A copy of the tags alone: the chapters may change while the loop gives way, and their
+    // words are not needed here.
+    std::vector<QStringList> snapshot;
+    snapshot.reserve(m_manager->chapters().size());
+    for (const PersonalChapter& chapter : m_manager->chapters()) {
+        snapshot.push_back(chapter.tags);
+    }
     for (size_t index = 0; index < snapshot.size(); ++index) {
         if (index > 0 && index % kChaptersPerTurn == 0) {
             co_await yieldToUiIdle();
@@ -684,7 +691,7 @@ QCoro::Task<> PersonalVocabularyController::refreshDisplayTagsInBackground() {
                 co_return;
             }
         }
-        for (const QString& tag : snapshot[index].tags) {
+        for (const QString& tag : snapshot[index]) {
             tags.push_back(jsonFromString(tag));
         }
     }
@@ -773,24 +780,27 @@ QCoro::Task<> PersonalVocabularyController::calculatePendingWrongWordCountWhenId
         co_return;
     }
     // Copies: both may change while the loops give way; a change raises the generation, and the
-    // count is made again.
-    const std::vector<PersonalChapter> chapters = m_manager->chapters();
+    // count is made again. Of the chapters only the words' texts are read.
+    QStringList texts;
+    for (const PersonalChapter& chapter : m_manager->chapters()) {
+        for (const PersonalTest& test : chapter.chapterData) {
+            for (const PersonalWord& word : test.wordsData) {
+                texts.append(word.word);
+            }
+        }
+    }
     const QList<WrongWordEntry> entries = m_wrongWordEntries;
     QSet<QString> vocabulary;
     int words = 0;
-    for (const PersonalChapter& chapter : chapters) {
-        for (const PersonalTest& test : chapter.chapterData) {
-            for (const PersonalWord& word : test.wordsData) {
-                const QString key = lowered(jsTrim(word.word));
-                if (!key.isEmpty()) {
-                    vocabulary.insert(key);
-                }
-                if (++words % kWordsPerTurn == 0) {
-                    co_await yieldToUiIdle();
-                    if (!self || m_isDisposed) {
-                        co_return;
-                    }
-                }
+    for (const QString& text : std::as_const(texts)) {
+        const QString key = lowered(jsTrim(text));
+        if (!key.isEmpty()) {
+            vocabulary.insert(key);
+        }
+        if (++words % kWordsPerTurn == 0) {
+            co_await yieldToUiIdle();
+            if (!self || m_isDisposed) {
+                co_return;
             }
         }
     }

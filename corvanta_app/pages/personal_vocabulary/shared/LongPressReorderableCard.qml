@@ -70,23 +70,27 @@ Item {
         }
     }
 
-    Rectangle {
-        objectName: "long-press-reorder-hint"
-        visible: hint.hintVisible
+    // Made only while it shows: a list's cards are made together, and each hint's text laid
+    // out with them added up at a large vocabulary.
+    Loader {
         anchors.top: parent.top
         anchors.right: parent.right
         anchors.margins: 6
-        radius: 6
-        color: "#E6202124"
-        width: hintText.implicitWidth + 16
-        height: hintText.implicitHeight + 8
-        Text {
-            id: hintText
-            anchors.centerIn: parent
-            text: root.message
-            textFormat: Text.PlainText
-            color: "white"
-            font.pixelSize: 12
+        active: hint.hintVisible
+        sourceComponent: Rectangle {
+            objectName: "long-press-reorder-hint"
+            radius: 6
+            color: "#E6202124"
+            width: hintText.implicitWidth + 16
+            height: hintText.implicitHeight + 8
+            Text {
+                id: hintText
+                anchors.centerIn: parent
+                text: root.message
+                textFormat: Text.PlainText
+                color: "white"
+                font.pixelSize: 12
+            }
         }
     }
 }
