@@ -71,6 +71,13 @@ protected:
         clearCorvantaAuthorization();
     }
 
+    // Fails the case on any reply Qt saw end in error twice: the app gave up a reply whose own
+    // error had already come or was on its way.
+    void expectNoSecondReplyError() const {
+        const QStringList twice = qtLog.warnings().filter(QStringLiteral("must only be called once"));
+        EXPECT_TRUE(twice.isEmpty()) << twice.size() << " x " << twice.value(0).toStdString();
+    }
+
     // The app reads its backend address once per process, so a second stand-in in the same
     // process is never reached. CTest runs each case in a process of its own.
     bool isFirstServerOfProcess() const {
@@ -1395,6 +1402,8 @@ protected:
         testing::saveScreenshot(*window, fileName, 300);
     }
 
+    // Every Qt warning of the case, from before the stand-in starts.
+    testing::QmlWarningCollector qtLog{nullptr};
     testing::DevServer server;
     // Where the last `enterSection` left for the dictation: its back control returns there.
     QString sectionEnteredFrom;

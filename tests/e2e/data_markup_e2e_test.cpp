@@ -44,6 +44,11 @@ protected:
         AppEndToEnd::SetUp();
     }
 
+    void TearDown() override {
+        expectNoSecondReplyError();
+        AppEndToEnd::TearDown();
+    }
+
     QString image() const {
         return QStringLiteral("<img src=\"%1\">").arg(server.probeUrl(QStringLiteral("probe.png")));
     }

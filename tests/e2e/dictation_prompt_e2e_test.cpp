@@ -175,6 +175,7 @@ TEST_F(DictationPromptEndToEnd, wordBookMarkupShowsLiterallyAndFetchesNothing) {
     qobject_cast<QQuickItem*>(guessing.get())->setParentItem(window->contentItem());
     ASSERT_TRUE(waitFor([&] { return probeRequests(QStringLiteral("control.png")) > 0; }, 10000));
     EXPECT_EQ(probeRequests(QStringLiteral("probe.png")), 0);
+    expectNoSecondReplyError();
 }
 
 // GIVEN an article section whose sentence plays several seconds WHEN, once it has been heard,

@@ -43,12 +43,14 @@ void collectingHandler(QtMsgType type, const QMessageLogContext& context, const 
 }  // namespace
 
 QmlWarningCollector::QmlWarningCollector(QQmlEngine* engine) {
-    m_connection =
-        QObject::connect(engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& errors) {
-            for (const QQmlError& error : errors) {
-                m_warnings.append(error.toString());
-            }
-        });
+    if (engine != nullptr) {
+        m_connection = QObject::connect(
+            engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& errors) {
+                for (const QQmlError& error : errors) {
+                    m_warnings.append(error.toString());
+                }
+            });
+    }
     std::lock_guard lock(g_mutex);
     if (g_sinks.empty()) {
         g_previousHandler = qInstallMessageHandler(collectingHandler);

@@ -20,7 +20,8 @@ class QQuickItem;
 
 namespace corvanta::testing {
 
-// Collects every QML warning of an engine, and every Qt warning printed while it is alive.
+// Collects every QML warning of an engine (if one is given), and every Qt warning printed while
+// it is alive.
 class QmlWarningCollector {
 public:
     explicit QmlWarningCollector(QQmlEngine* engine);

@@ -145,11 +145,11 @@ public:
     void cancel() override { release(); }
 
 private:
+    // Deleting an unfinished reply stops its transfer as abort() does, but adds no cancel error:
+    // Qt may already hold, or have queued, the reply's own error (a 4xx whose body came with its
+    // head), and a second one is an internal fault to it.
     void release() {
         if (m_reply) {
-            if (!m_reply->isFinished()) {
-                m_reply->abort();
-            }
             m_reply->deleteLater();
             m_reply.clear();
         }
@@ -258,12 +258,15 @@ QNetworkReply* WireNetworkClient::start(const std::shared_ptr<BufferedNetworkReq
     }
     const BufferedNetworkRequest* key = request.get();
     m_inFlight[key] = reply;
-    connect(reply, &QNetworkReply::finished, this, [this, key, reply] {
+    // A reply given up is deleted before it finishes: it is forgotten then too.
+    const auto forget = [this, key, reply] {
         auto it = m_inFlight.find(key);
-        if (it != m_inFlight.end() && it->second == reply) {
+        if (it != m_inFlight.end() && (it->second == reply || it->second.isNull())) {
             m_inFlight.erase(it);
         }
-    });
+    };
+    connect(reply, &QNetworkReply::finished, this, forget);
+    connect(reply, &QObject::destroyed, this, forget);
     return reply;
 }
 

@@ -4,10 +4,12 @@
 #include "services/network/wire_network_client.h"
 
 #include "net_test_support.h"
+#include "qml_test_helpers.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QNetworkReply>
 #include <QSslKey>
 #include <QSslServer>
 #include <QSslSocket>
@@ -128,6 +130,36 @@ TEST(WireNetworkClientTest, AThrowingCallbackStopsEveryReportButNotTheExchange) 
     EXPECT_EQ(outcome.value->bodyBytes().size(), 5000);
     EXPECT_EQ(uploads, 1);
     EXPECT_EQ(downloads, 0);
+}
+
+TEST(WireNetworkClientTest, AnAnswerGivenUpAfterItsHeadEndsWithoutASecondError) {
+    // GIVEN small answers whose end arrives with their head: an error status (which Qt turns
+    // into an error of the reply) and a success. Whether Qt has taken in the end before the
+    // give-up is a race, so each is tried several times.
+    for (const int status : {404, 404, 404, 404, 404, 404, 404, 404, 200, 200}) {
+        RecordingServer server(
+            [status](const test::RecordedRequest&) { return httpAnswer(status, "body"); });
+        WireNetworkClient client(QList<QSslCertificate>(), nullptr);
+        testing::QmlWarningCollector warnings(nullptr);
+        // WHEN the rest is given up as soon as the head is read, as a caller that rejects the
+        // status does
+        const auto giveUpAfterHead = [&]() -> QCoro::Task<int> {
+            QCoro::Task<NetworkStreamedResponse> sent =
+                client.send(std::make_shared<BufferedNetworkRequest>(
+                    QStringLiteral("GET"), QUrl(server.origin() + QStringLiteral("/a"))));
+            NetworkStreamedResponse head = co_await std::move(sent);
+            head.stream->cancel();
+            co_return head.statusCode;
+        };
+        auto seen = awaitOutcome(giveUpAfterHead());
+        ASSERT_FALSE(seen.error) << status;
+        EXPECT_EQ(seen.value, status);
+        // THEN the reply goes, and Qt reports no second error for it
+        EXPECT_TRUE(test::waitUntil([&] { return client.findChildren<QNetworkReply*>().isEmpty(); }))
+            << status;
+        EXPECT_TRUE(warnings.warnings().filter(QStringLiteral("must only be called once")).isEmpty())
+            << status << ": " << warnings.warnings().join(u'\n').toStdString();
+    }
 }
 
 TEST(WireNetworkClientTest, RepeatedLengthHeaderFailsTheProgressCall) {
