@@ -104,6 +104,51 @@ Item {
         }
     }
 
+    // Hides the page that left its stack and destroys it. A page that asks for it
+    // (`leavesOverFrames`) loses the items its loaders made a few a frame first: the notes
+    // list's twenty cards destroyed at once took most of a frame in the turn of the tap that
+    // left it.
+    function leave() {
+        host.visible = false
+        const page = loader.item
+        if (!page || page.leavesOverFrames !== true) {
+            host.destroy()
+            return
+        }
+        const slots = []
+        const walk = item => {
+            for (let i = 0; i < item.children.length; ++i) {
+                const child = item.children[i]
+                if (child instanceof Loader) {
+                    if (child.item)
+                        slots.push(child)
+                } else {
+                    walk(child)
+                }
+            }
+        }
+        walk(page)
+        leaving.slots = slots
+        leaving.start()
+    }
+
+    Timer {
+        id: leaving
+        property var slots: []
+        interval: 16
+        repeat: true
+        triggeredOnStart: true
+        onTriggered: {
+            if (leaving.slots.length === 0) {
+                leaving.stop()
+                host.destroy()
+                return
+            }
+            for (const slot of leaving.slots.splice(0, 4))
+                slot.active = false
+        }
+    }
+
     function handOver(page) {
         if (host.showsNotice && page.objectName === "app-route-notice-page") {
             if (host.page.kind === "invalid")

@@ -29,10 +29,8 @@ Item {
         while (common < kept.length && common < wanted.length
                && kept[common].pageKey === wanted[common].pageKey)
             ++common
-        for (let i = kept.length - 1; i >= common; --i) {
-            kept[i].visible = false
-            kept[i].destroy()
-        }
+        for (let i = kept.length - 1; i >= common; --i)
+            kept[i].leave()
         kept.length = common
         for (let i = common; i < wanted.length; ++i)
             kept.push(pageHost.createObject(stack, { entry: wanted[i], router: stack.router }))

@@ -32,6 +32,15 @@ using std::chrono::milliseconds;
 
 namespace {
 
+// Lists a controller lets go on the thread pool.
+struct HeldLists {
+    QList<WordData> all;
+    QList<WordData> visible;
+    QList<WordData> held;
+    SharedWrongWordsListIndex allIndex;
+    SharedWrongWordsListIndex visibleIndex;
+};
+
 QString errorText(const std::exception_ptr& error) {
     return UserFacingErrorMessage::from(error);
 }
@@ -305,6 +314,10 @@ void WrongWordsController::notifyChanged() {
 
 WrongWordsController::~WrongWordsController() {
     dispose();
+    // The page's lists may be the last to hold a heavy learner's words: freeing them took some
+    // 100 ms of the turn that left the page.
+    releaseInBackground(HeldLists{std::move(m_allWords), std::move(m_visibleSource), {},
+                                  std::move(m_allIndex), std::move(m_visibleSourceIndex)});
 }
 
 QString WrongWordsController::key(const WordData& word) {
@@ -747,14 +760,7 @@ QCoro::Task<> WrongWordsController::moveWordsToNewerRevision(std::weak_ptr<const
     }
     // The older lists may be the last to hold the older revision, whose freeing takes longer
     // than a frame.
-    struct Older {
-        QList<WordData> all;
-        QList<WordData> visible;
-        QList<WordData> held;
-        SharedWrongWordsListIndex allIndex;
-        SharedWrongWordsListIndex visibleIndex;
-    };
-    releaseInBackground(Older{std::exchange(m_allWords, moved->words),
+    releaseInBackground(HeldLists{std::exchange(m_allWords, moved->words),
                               std::exchange(m_visibleSource, moved->words), std::move(held),
                               std::exchange(m_allIndex, std::move(moved->index)),
                               std::exchange(m_visibleSourceIndex, nullptr)});

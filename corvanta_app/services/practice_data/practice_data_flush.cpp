@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include <exception>
+#include <memory>
 #include <utility>
 
 #include "models/json_value_utils.h"
@@ -22,14 +23,18 @@ namespace corvanta {
 
 namespace {
 
+// The stored data travels shared: the merge's own copy of a heavy learner's data is made on the
+// worker, where copying it takes no frame.
 struct MergeInput {
-    Json corpus;
+    std::shared_ptr<const Json> stored;
     Json drafts;
     QStringList fields;
 };
 
 PracticeDraftMerge mergeWork(MergeInput input) {
-    return mergePracticeDraftFields(std::move(input.corpus), std::move(input.drafts),
+    Json corpus = input.stored ? *input.stored : Json::object();
+    input.stored.reset();
+    return mergePracticeDraftFields(std::move(corpus), std::move(input.drafts),
                                     std::move(input.fields));
 }
 
@@ -221,7 +226,7 @@ QCoro::Task<> PracticeDataFlush::runFlush(bool allow, bool includeRegisteredFlus
         co_return;
     }
 
-    MergeInput input{stored ? *stored : Json::object(), snapshot.drafts(),
+    MergeInput input{stored, snapshot.drafts(),
                      draftBookKeys(snapshot.drafts())};
     PracticeDraftMerge merge = co_await runBackgroundTask(&mergeWork, std::move(input));
     if (!scope.isCurrent()) {

@@ -1032,9 +1032,16 @@ QCoro::Task<WrongWordsPageData> loadAllWrongWordsPageDataInBackground(
     co_return page;
 }
 
-int countAllWrongWordsFromStoredData(const std::shared_ptr<const Json>& data) {
+std::optional<int> cachedWrongWordCount(const std::shared_ptr<const Json>& data) {
     if (const WrongWordsPageData* cached = cachedFor(data)) {
         return static_cast<int>(cached->words.size());
+    }
+    return std::nullopt;
+}
+
+int countAllWrongWordsFromStoredData(const std::shared_ptr<const Json>& data) {
+    if (const std::optional<int> cached = cachedWrongWordCount(data)) {
+        return *cached;
     }
     return static_cast<int>(collectAllWrongWordsSynchronously(data, nowSeconds()).words.size());
 }

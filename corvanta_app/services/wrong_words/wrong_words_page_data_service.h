@@ -85,6 +85,8 @@ QCoro::Task<WrongWordsPageData> loadAllWrongWordsPageDataInBackground(
     std::shared_ptr<const Json> data);
 // At once on the caller's thread; a cache miss does not fill the cache.
 int countAllWrongWordsFromStoredData(const std::shared_ptr<const Json>& data);
+// The count of the process cache when it was built for the same map; none otherwise. UI thread.
+std::optional<int> cachedWrongWordCount(const std::shared_ptr<const Json>& data);
 QCoro::Task<QList<WordData>> filterWrongWordsInBackground(QList<WordData> words,
                                                           QSet<QString> personalKeys,
                                                           bool personalVocabularyReady,

@@ -1,8 +1,11 @@
 #include "qml_module_import.h"
 
+#include <QFile>
+#include <QPointer>
 #include <QQmlContext>
 #include <QQmlExpression>
 #include <QQuickItem>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -501,6 +504,69 @@ TEST_F(MainShellView, switchingBranchesKeepsTheirPages) {
     click("primary-navigation-item:/");
     EXPECT_EQ(router->location(), "/");
     EXPECT_FALSE(router->canPop());
+}
+
+// GIVEN a tool page of twelve cards made by loaders, once asking to leave over frames and once
+// not WHEN the learner goes home THEN the page is hidden at once and destroyed: the first one's
+// cards a few a frame and the page after them, the other in the one turn.
+TEST_F(MainShellView, aPageThatLeftIsDestroyedWithItsCardsFirstWhenItAsks) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const bool overFrames : {true, false}) {
+        const QString path = folder.filePath(overFrames ? "OverFrames.qml" : "AtOnce.qml");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral(R"(
+import QtQuick
+Item {
+    objectName: "left-page"
+    readonly property bool leavesOverFrames: %1
+    Column {
+        Repeater {
+            model: 12
+            delegate: Loader {
+                required property int index
+                sourceComponent: Item { objectName: "left-card-" + index; width: 10; height: 10 }
+            }
+        }
+    }
+})")
+                       .arg(overFrames ? "true" : "false")
+                       .toUtf8());
+        file.close();
+        AppRoutePages::registerPage("/home/notes", QUrl::fromLocalFile(path));
+        show(1280, 800);
+        router->go("/home/notes");
+        settle();
+        const QPointer<QQuickItem> host = item("app-route-page:/home/notes");
+        const QPointer<QQuickItem> page = item("left-page");
+        const QPointer<QQuickItem> first = item("left-card-0");
+        const QPointer<QQuickItem> last = item("left-card-11");
+        ASSERT_TRUE(host && page && first && last) << overFrames;
+
+        // The page tells, as it goes, whether its last card had gone before it.
+        bool cardsWentFirst = false;
+        QObject::connect(page, &QObject::destroyed, [&] { cardsWentFirst = !last; });
+        router->go("/");
+        ASSERT_TRUE(host);
+        EXPECT_FALSE(host->isVisible()) << overFrames;
+        // The turn after the tap, and the deletions it asked for.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (overFrames) {
+            ASSERT_TRUE(host) << "left in the turn after the tap";
+            EXPECT_FALSE(first);
+            EXPECT_TRUE(last && page) << "every card went in the tap's turn";
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !host && !page; }, 2000));
+            EXPECT_TRUE(cardsWentFirst);
+        } else {
+            EXPECT_FALSE(host);
+            EXPECT_FALSE(page);
+            EXPECT_FALSE(last);
+        }
+        EXPECT_TRUE(shown("app-route-notice-page")) << overFrames;
+        AppRoutePages::unregisterPage("/home/notes");
+    }
 }
 
 TEST_F(MainShellView, qmlPushOfABadPageIdRaisesAJavaScriptError) {

@@ -5,12 +5,16 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "services/practice_data/practice_data_account_scope.h"
 #include "services/practice_data/practice_data_storage.h"
 #include "services/review_plan/review_plan_service.h"
+#include "services/utils/background_task.h"
 #include "services/utils/shared_task.h"
 #include "services/utils/text_semantics.h"
+#include "services/utils/time_of_day.h"
 #include "services/utils/with_timeout.h"
 #include "services/wrong_words/wrong_words_page_data_service.h"
 
@@ -460,9 +464,16 @@ std::pair<qint64, qint64> ToolsOverviewRedesignFeatureLearningDataLoader::person
 ToolsOverviewRedesignFeatureLearningData ToolsOverviewRedesignFeatureLearningDataLoader::fromStoredData(
     qint64 practicedPersonalWords, qint64 personalWords,
     const std::optional<ReviewPlanState>& reviewState, const Json& data) {
-    const ArticleProgress articles = articleProgress(data);
     const auto shared = std::make_shared<const Json>(data.is_object() ? data : Json::object());
-    const qint64 wrongWords = std::max(0, countAllWrongWordsFromStoredData(shared));
+    return fromStoredData(practicedPersonalWords, personalWords, reviewState, data,
+                          countAllWrongWordsFromStoredData(shared));
+}
+
+ToolsOverviewRedesignFeatureLearningData ToolsOverviewRedesignFeatureLearningDataLoader::fromStoredData(
+    qint64 practicedPersonalWords, qint64 personalWords,
+    const std::optional<ReviewPlanState>& reviewState, const Json& data, qint64 wrongWordCount) {
+    const ArticleProgress articles = articleProgress(data);
+    const qint64 wrongWords = std::max<qint64>(0, wrongWordCount);
     const ReviewProgress review = reviewProgress(reviewState, data);
     const StudyProgress books = wordProgressOverBooks(data);
     const qint64 personal = std::max<qint64>(0, personalWords);
@@ -513,6 +524,30 @@ ToolsOverviewRedesignFeatureLearningDataLoader::awaitRemote(
     }
 }
 
+namespace {
+
+// The stored data travels shared to the worker that counts it, with the wrong words the process
+// cache already holds: walking a heavy learner's data, and copying it, took frames.
+struct StoredCounting {
+    std::shared_ptr<const Json> data;
+    std::optional<ReviewPlanState> reviewState;
+    std::optional<int> cachedWrongWords;
+    qint64 nowSeconds = 0;
+};
+
+ToolsOverviewRedesignFeatureLearningData countStored(StoredCounting input) {
+    using Loader = ToolsOverviewRedesignFeatureLearningDataLoader;
+    const Json& data = *input.data;
+    const auto [total, practiced] = Loader::personalWordProgressFromRaw(member(data, "personal_corpus"));
+    const qint64 wrongWords =
+        input.cachedWrongWords
+            ? *input.cachedWrongWords
+            : collectAllWrongWordsSynchronously(input.data, input.nowSeconds).words.size();
+    return Loader::fromStoredData(practiced, total, input.reviewState, data, wrongWords);
+}
+
+}  // namespace
+
 QCoro::Task<ToolsOverviewRedesignFeatureLearningData> ToolsOverviewRedesignFeatureLearningDataLoader::load(
     bool noLearner, std::optional<LoginUser> user) {
     if (noLearner) {
@@ -546,16 +581,17 @@ QCoro::Task<ToolsOverviewRedesignFeatureLearningData> ToolsOverviewRedesignFeatu
         co_return applyRemote(cached, co_await awaitRemote(remote.result()));
     }
 
-    Json data = Json::object();
+    std::shared_ptr<const Json> data;
     try {
-        if (const std::shared_ptr<const Json> stored = co_await PracticeDataStorage::readCorpusData();
+        if (std::shared_ptr<const Json> stored = co_await PracticeDataStorage::readCorpusData();
             stored && stored->is_object()) {
-            data = *stored;
+            data = std::move(stored);
         }
     } catch (...) {
     }
-    const auto [personalTotal, personalPracticed] =
-        personalWordProgressFromRaw(member(data, "personal_corpus"));
+    if (!data) {
+        data = std::make_shared<const Json>(Json::object());
+    }
     std::optional<ReviewPlanState> reviewState;
     if (m_reviewState) {
         try {
@@ -563,12 +599,16 @@ QCoro::Task<ToolsOverviewRedesignFeatureLearningData> ToolsOverviewRedesignFeatu
         } catch (...) {
         }
     }
-    const ToolsOverviewRedesignFeatureLearningData record =
-        fromStoredData(personalPracticed, personalTotal, reviewState, data);
+    const QString storedTimestamp = trimmedText(member(*data, "timestamp"));
+    StoredCounting counting{nullptr, std::move(reviewState), cachedWrongWordCount(data),
+                            clockSecsSinceEpoch()};
+    counting.data = std::move(data);
+    QCoro::Task<ToolsOverviewRedesignFeatureLearningData> counted =
+        runBackgroundTask(&countStored, std::move(counting));
+    const ToolsOverviewRedesignFeatureLearningData record = co_await std::move(counted);
     ++m_computeCount;
-    m_cache = CacheEntry{record,
-                         timestamp.isEmpty() ? trimmedText(member(data, "timestamp")) : timestamp,
-                         replacement, scope};
+    m_cache = CacheEntry{record, timestamp.isEmpty() ? storedTimestamp : timestamp, replacement,
+                         scope};
     co_return applyRemote(record, co_await awaitRemote(remote.result()));
 }
 

@@ -93,6 +93,11 @@ public:
     static ToolsOverviewRedesignFeatureLearningData fromStoredData(
         qint64 practicedPersonalWords, qint64 personalWords,
         const std::optional<ReviewPlanState>& reviewState, const Json& data);
+    // The same with the wrong words already counted: what a worker runs over the stored data.
+    static ToolsOverviewRedesignFeatureLearningData fromStoredData(
+        qint64 practicedPersonalWords, qint64 personalWords,
+        const std::optional<ReviewPlanState>& reviewState, const Json& data,
+        qint64 wrongWordCount);
     static ToolsOverviewRedesignFeatureLearningData applyRemote(
         const ToolsOverviewRedesignFeatureLearningData& data,
         const std::optional<ToolsOverviewFeatureRemoteStatistics>& remote);

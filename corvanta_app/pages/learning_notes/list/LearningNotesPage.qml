@@ -18,6 +18,8 @@ Rectangle {
     readonly property alias pageState: notesState
     property string pushedEditorKey: ""
     property var pushedNote: null
+    // Once it has left, its route's host destroys the cards a few a frame before the page.
+    readonly property bool leavesOverFrames: true
 
     color: AppDesignTheme.canvas
 
