@@ -763,27 +763,167 @@ protected:
         return selection;
     }
 
+    // The copy of `name` that lies in the window: a narrow window keeps the side panel's copy
+    // beside it.
+    QQuickItem* onScreen(const QString& name) const {
+        const QRectF area(0, 0, window->width(), window->height());
+        for (QQuickItem* candidate : testing::findItems(window->contentItem(), name)) {
+            qreal opacity = 1;
+            for (QQuickItem* at = candidate; at; at = at->parentItem()) {
+                opacity *= at->opacity();
+            }
+            if (candidate->isVisible() && opacity > 0 &&
+                area.intersects(candidate->mapRectToScene(candidate->boundingRect()))) {
+                return candidate;
+            }
+        }
+        return nullptr;
+    }
+
+    // Drags across the part `area` of the window from one end to the other, as a finger scrolls
+    // a row sideways: towards its left end when `leftwards`.
+    void swipeAlong(const QRectF& area, bool leftwards) {
+        const QPointF right(area.right() - 10, area.center().y());
+        const QPointF left(area.left() + 10, area.center().y());
+        const QPointF start = leftwards ? right : left;
+        const QPointF end = leftwards ? left : right;
+        QTest::mousePress(window.get(), Qt::LeftButton, {}, start.toPoint());
+        for (int step = 1; step <= 10; ++step) {
+            QTest::mouseMove(window.get(), (start + (end - start) * step / 10.0).toPoint(), 16);
+        }
+        QTest::mouseRelease(window.get(), Qt::LeftButton, {}, end.toPoint());
+        testing::waitForFrame(*window, 400);
+    }
+
+    // The part of `target` that lies in the window, in its coordinates.
+    QRectF partInTheWindow(QQuickItem* target) const {
+        return target->mapRectToScene(target->boundingRect()) &
+               QRectF(0, 0, window->width(), window->height());
+    }
+
+    // Whether the dictation's study panel shows: the wide window's side panel or the narrow
+    // one's sheet.
+    bool studyPanelShown() const {
+        return onScreen(QStringLiteral("dictation-study-tab-bar")) != nullptr;
+    }
+
+    // Whether the wide window's side panel slides, in or out or along with a resize: one
+    // sliding out still crosses the window for a moment.
+    bool studyPanelSliding() const {
+        for (QQuickItem* container : testing::findItems(
+                 window->contentItem(), QStringLiteral("dictation-study-panel-container"))) {
+            if (container->property("sliding").toBool()) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Waits until the dictation's top bar takes taps, its wide row of buttons or its menu, or
+    // until `done` holds: the bar is built a turn after the page.
+    void waitForTheDictationTopBar(const std::function<bool()>& done) {
+        ASSERT_TRUE(waitFor(
+            [&] {
+                return done() || shown(QStringLiteral("dictation-wide-action-buttons")) ||
+                       shown(QStringLiteral("dictation-collapsed-menu-button"));
+            },
+            30000))
+            << location().toStdString();
+    }
+
+    // Opens from the dictation's top bar as the learner does, until `done` holds: the wide bar's
+    // button `button`, else the entry `menuValue` of the bar's menu.
+    void openFromTheDictationTopBar(const QString& button, const QString& menuValue,
+                                    const std::function<bool()>& done) {
+        ASSERT_NO_FATAL_FAILURE(waitForTheDictationTopBar(done));
+        if (done()) {
+            return;
+        }
+        if (shown(button)) {
+            ASSERT_NO_FATAL_FAILURE(tapUntil(button, done));
+        } else {
+            const QString entry = QStringLiteral("dictation-collapsed-menu-") + menuValue;
+            ASSERT_NO_FATAL_FAILURE(
+                openMenuTo(QStringLiteral("dictation-collapsed-menu-button"), entry));
+            ASSERT_NO_FATAL_FAILURE(clickSettled(entry));
+        }
+        ASSERT_TRUE(waitFor(done, 30000)) << location().toStdString();
+    }
+
+    // The study panel, opened by the page's panel action unless it shows. The action shuts an
+    // open panel, so it is never tapped then.
+    void openStudyPanel() {
+        testing::waitForFrame(*window);
+        waitFor([&] { return !studyPanelSliding(); }, 5000);
+        ASSERT_NO_FATAL_FAILURE(waitForTheDictationTopBar([&] { return studyPanelShown(); }));
+        if (!studyPanelShown()) {
+            ASSERT_NO_FATAL_FAILURE(
+                openFromTheDictationTopBar(QStringLiteral("dictation-wide-panel-action"),
+                                           QStringLiteral("study_review"),
+                                           [&] { return studyPanelShown(); }));
+        }
+    }
+
+    // The study panel on its tab `index`, as the learner gets there: the panel opened, its tab
+    // bar swiped until the tab lies in it, the tab tapped until it is the one underlined.
+    void openStudyTab(int index) {
+        ASSERT_NO_FATAL_FAILURE(openStudyPanel());
+        const QString name = QStringLiteral("dictation-study-tab-%1").arg(index);
+        const auto tab = [&]() -> QQuickItem* {
+            QQuickItem* bar = onScreen(QStringLiteral("dictation-study-tab-bar"));
+            return bar ? testing::findItem(bar, name) : nullptr;
+        };
+        const auto current = [&] { return tab() && tab()->property("active").toBool(); };
+        for (int attempt = 0; attempt < 5 && !current(); ++attempt) {
+            // The tab takes the tap only where the bar shows it.
+            for (int swipe = 0; swipe < 3 && tab(); ++swipe) {
+                const QRectF shownPart =
+                    partInTheWindow(onScreen(QStringLiteral("dictation-study-tab-bar")));
+                const QPointF place = tab()->mapToScene(tab()->boundingRect().center());
+                if (shownPart.contains(place)) {
+                    break;
+                }
+                swipeAlong(shownPart, place.x() > shownPart.right());
+            }
+            if (QQuickItem* target = tab()) {
+                closeToastsOver(target);
+                if ((target = tab())) {
+                    testing::clickCentre(window.get(), target);
+                    QCoreApplication::processEvents();
+                }
+            }
+            waitFor(current, 5000);
+        }
+        ASSERT_TRUE(current()) << name.toStdString() << " at " << location().toStdString();
+    }
+
+    // The study panel's word list, as the learner opens it: the panel's first tab, else the top
+    // bar menu's word list.
+    void openWordListPanel() {
+        const QString header = QStringLiteral("dictation-word-list-header");
+        ASSERT_NO_FATAL_FAILURE(waitForTheDictationTopBar([&] { return studyPanelShown(); }));
+        if (studyPanelShown() || shown(QStringLiteral("dictation-wide-panel-action"))) {
+            ASSERT_NO_FATAL_FAILURE(openStudyTab(0));
+        } else if (!shown(header)) {
+            ASSERT_NO_FATAL_FAILURE(openFromTheDictationTopBar(
+                QStringLiteral("dictation-wide-panel-action"), QStringLiteral("word_list"),
+                [&] { return shown(header); }));
+        }
+        ASSERT_TRUE(waitFor([&] { return shown(header); }, 30000)) << location().toStdString();
+    }
+
+    // The word error report's form, opened by the page's feedback action.
+    void openWordErrorReport() {
+        ASSERT_NO_FATAL_FAILURE(openFromTheDictationTopBar(
+            QStringLiteral("dictation-feedback-action"), QStringLiteral("feedback"),
+            [&] { return shown(QStringLiteral("word-error-report-form")); }));
+    }
+
     // The running section's menu in the word list, opened until its entry `action` shows: the
     // study panel's word-list tab (the wide top bar's panel button, else the top bar menu's word
     // list), the section's chapter unfolded.
     void openTheRunningSectionsMenu(const QString& action) {
-        const QString header = QStringLiteral("dictation-word-list-header");
-        const QString panelButton = QStringLiteral("dictation-wide-panel-action");
-        if (!shown(header) && shown(panelButton)) {
-            if (!shown(QStringLiteral("dictation-study-panel"))) {
-                ASSERT_NO_FATAL_FAILURE(
-                    tapUntilShown(panelButton, QStringLiteral("dictation-study-panel")));
-            }
-            // The tab bar may have been swiped along to a later tab.
-            scrollIntoView(QStringLiteral("dictation-study-tab-0"));
-            ASSERT_NO_FATAL_FAILURE(tapUntilShown(QStringLiteral("dictation-study-tab-0"), header));
-        } else if (!shown(header)) {
-            const QString wordList = QStringLiteral("dictation-collapsed-menu-word_list");
-            ASSERT_NO_FATAL_FAILURE(
-                openMenuTo(QStringLiteral("dictation-collapsed-menu-button"), wordList));
-            ASSERT_NO_FATAL_FAILURE(clickSettled(wordList));
-        }
-        ASSERT_TRUE(waitFor([&] { return shown(header); }, 30000)) << location().toStdString();
+        ASSERT_NO_FATAL_FAILURE(openWordListPanel());
         const QString actions = QStringLiteral("dictation-section-actions-") + state()->currentTest->id;
         if (!waitFor([&] { return shown(actions); }, 5000)) {
             const QString chapter = QStringLiteral("dictation-chapter-header-%1-%2")

@@ -180,38 +180,6 @@ protected:
         api.dispose();
     }
 
-    // The copy of `name` that lies in the window: a narrow window keeps the side panel's copy
-    // beside it.
-    QQuickItem* onScreen(const QString& name) const {
-        const QRectF area(0, 0, window->width(), window->height());
-        for (QQuickItem* candidate : testing::findItems(window->contentItem(), name)) {
-            QQuickItem* frame = candidate;
-            qreal opacity = 1;
-            for (QQuickItem* at = candidate; at; at = at->parentItem()) {
-                opacity *= at->opacity();
-            }
-            if (candidate->isVisible() && opacity > 0 &&
-                area.intersects(frame->mapRectToScene(frame->boundingRect()))) {
-                return candidate;
-            }
-        }
-        return nullptr;
-    }
-
-    // Swipes the row `name` from its right end to its left, as a finger scrolls it sideways.
-    void swipeLeft(const QString& name) {
-        QQuickItem* row = onScreen(name);
-        ASSERT_TRUE(row) << name.toStdString();
-        const QPointF start = row->mapToScene(QPointF(row->width() - 10, row->height() / 2));
-        const QPointF end = row->mapToScene(QPointF(10, row->height() / 2));
-        QTest::mousePress(window.get(), Qt::LeftButton, {}, start.toPoint());
-        for (int step = 1; step <= 10; ++step) {
-            QTest::mouseMove(window.get(), (start + (end - start) * step / 10.0).toPoint(), 16);
-        }
-        QTest::mouseRelease(window.get(), Qt::LeftButton, {}, end.toPoint());
-        testing::waitForFrame(*window, 400);
-    }
-
     // Leaves the study panel. On a narrow window it is a sheet, which the learner closes by its
     // close control: a sheet left open lies under the next one, whose controls then cover its
     // own (a tap aimed at a tab of the lower sheet's bar went past the window's edge).
@@ -260,54 +228,38 @@ TEST_P(DataMarkupEndToEnd, wordBookProbesShowAsTypedAndFetchNothing) {
     scope()->session()->mode().setDictationMode(QStringLiteral("focus"));
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("focusModeInput")); }, 30000));
 
-    scope()->openWordListPanel();
+    ASSERT_NO_FATAL_FAILURE(openWordListPanel());
     ASSERT_TRUE(waitFor([&] { return readableContains(kKey); }, 10000));
     expectLiteral("word list");
     screenshot(QStringLiteral("data_markup_e2e_word_list_%1.png").arg(layout()));
     ASSERT_NO_FATAL_FAILURE(closeStudyPanel());
 
-    scope()->openStudyPanel();
+    ASSERT_NO_FATAL_FAILURE(openStudyPanel());
     testing::waitForFrame(*window, 300);
     expectLiteral("study panel");
     screenshot(QStringLiteral("data_markup_e2e_study_panel_%1.png").arg(layout()));
     // Its example sentences (the word's own) and its dictionary look-up of the current word.
-    ASSERT_NO_FATAL_FAILURE(
-        tapUntilShown(QStringLiteral("dictation-study-tab-1"), QStringLiteral("example-card-0")));
+    ASSERT_NO_FATAL_FAILURE(openStudyTab(1));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("example-card-0")); }, 30000));
     EXPECT_TRUE(waitFor([&] { return readableContains(kExample); }, 10000))
         << readable().join(u'\n').toStdString();
     expectLiteral("example sentences");
     screenshot(QStringLiteral("data_markup_e2e_examples_%1.png").arg(layout()));
     // The dictionary's tab lies past the end of the tab bar: the learner swipes the bar first.
-    {
-        ASSERT_NO_FATAL_FAILURE(swipeLeft(QStringLiteral("dictation-study-tab-bar")));
-        const bool looked = [&] {
-            for (int attempt = 0; attempt < 5; ++attempt) {
-                QQuickItem* bar = onScreen(QStringLiteral("dictation-study-tab-bar"));
-                QQuickItem* tab =
-                    bar ? testing::findItem(bar, QStringLiteral("dictation-study-tab-5")) : nullptr;
-                if (!tab) {
-                    return false;
-                }
-                testing::clickCentre(window.get(), tab);
-                if (waitFor([&] { return shown(QStringLiteral("dictionary-result-card")); },
-                            5000)) {
-                    return true;
-                }
-            }
-            return false;
-        }();
-        if (!looked) {
-            screenshot(QStringLiteral("data_markup_e2e_dictionary_missing_%1.png").arg(layout()));
-        }
-        ASSERT_TRUE(looked) << readable().join(u'\n').toStdString();
-        EXPECT_TRUE(waitFor([&] { return readableContains(kBold); }, 10000))
-            << readable().join(u'\n').toStdString();
-        EXPECT_EQ(probeRequests(), 0);
-        screenshot(QStringLiteral("data_markup_e2e_dictionary_%1.png").arg(layout()));
+    ASSERT_NO_FATAL_FAILURE(openStudyTab(5));
+    const bool looked =
+        waitFor([&] { return shown(QStringLiteral("dictionary-result-card")); }, 30000);
+    if (!looked) {
+        screenshot(QStringLiteral("data_markup_e2e_dictionary_missing_%1.png").arg(layout()));
     }
+    ASSERT_TRUE(looked) << readable().join(u'\n').toStdString();
+    EXPECT_TRUE(waitFor([&] { return readableContains(kBold); }, 10000))
+        << readable().join(u'\n').toStdString();
+    EXPECT_EQ(probeRequests(), 0);
+    screenshot(QStringLiteral("data_markup_e2e_dictionary_%1.png").arg(layout()));
     ASSERT_NO_FATAL_FAILURE(closeStudyPanel());
 
-    scope()->openWordErrorReport();
+    ASSERT_NO_FATAL_FAILURE(openWordErrorReport());
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("word-error-report-form")); }, 30000));
     // The list shows each word after its number, as typed; a narrow window lists the words a
     // search finds, so it searches for "<".

@@ -11,7 +11,6 @@
 #include "pages/dictation/playback/dictation_background_music_controller.h"
 #include "pages/dictation/main_controller/state/dictation_state_parts.h"
 #include "pages/dictation/main_controller/state/dictation_practice_stats.h"
-#include "pages/dictation/study/dictation_study_controller.h"
 #include "router/dictation_route_request_store.h"
 #include "scripted_file_dialogs.h"
 #include "services/audio/audio_payload.h"
@@ -332,12 +331,7 @@ TEST_F(DictationPageEndToEnd, wrongAnswersShowInTheSummaryAndTickedSectionsExpor
             return review->wordsFor(key).size() >= i + 1;
         }));
     }
-    DictationStudyController* study = scope()->studyController();
-    ASSERT_TRUE(study);
-    study->chooseTab(4);
-    if (!shown(QStringLiteral("dictation-study-panel"))) {
-        click(QStringLiteral("dictation-wide-panel-action"));
-    }
+    ASSERT_NO_FATAL_FAILURE(openStudyTab(4));
     const QList<WordData> answered = review->wordsFor(key);
     ASSERT_GE(answered.size(), 2);
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("dictation-summary-") + key); }))
@@ -350,8 +344,7 @@ TEST_F(DictationPageEndToEnd, wrongAnswersShowInTheSummaryAndTickedSectionsExpor
     }
     screenshot(QStringLiteral("dictation_page_e2e_summary_tab.png"));
 
-    study->chooseTab(0);
-    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("dictation-word-list-header")); }, 30000));
+    ASSERT_NO_FATAL_FAILURE(openWordListPanel());
 
     const QString book = QString::fromLatin1(kBook);
     const QString tick = QStringLiteral("dictation-section-select-") + book;

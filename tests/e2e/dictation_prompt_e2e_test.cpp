@@ -12,7 +12,6 @@
 #include "pages/dictation/playback/dictation_playback_controller.h"
 #include "pages/dictation/settings/dictation_page_settings_controller.h"
 #include "pages/dictation/shared_widgets/dictation_row_cells/dictation_character_comparison.h"
-#include "pages/dictation/study/dictation_study_controller.h"
 #include "services/utils/detached_task.h"
 #include "services/utils/json.h"
 #include "viewmodels/text_input/double_layer_display.h"
@@ -104,9 +103,7 @@ TEST_P(DictationPromptExample, hidesTheWordUntilTheLearnerShowsIt) {
     }
 
     // The learner's switch: the examples tab's "original word" filter.
-    DictationStudyController* study = scope()->studyController();
-    ASSERT_TRUE(study);
-    study->chooseTab(1);
+    ASSERT_NO_FATAL_FAILURE(openStudyTab(1));
     const QString filter = QStringLiteral("dictation-example-filter-") +
                            UiI18n::tr(QStringLiteral("common.original.word.text"));
     ASSERT_TRUE(waitFor([&] { return shown(filter); }, 30000));

@@ -99,8 +99,7 @@ TEST_F(DictationToolsEndToEnd, aWordErrorReportWithAPictureAndAnMp3ReachesTheBac
 
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
     ASSERT_NO_FATAL_FAILURE(openSection(1280));
-    scope()->openWordErrorReport();
-    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("word-error-report-form")); }));
+    ASSERT_NO_FATAL_FAILURE(openWordErrorReport());
     click(QStringLiteral("word-error-report-attach"));
     ASSERT_TRUE(waitFor([&] { return item(QStringLiteral("word-error-report-attachment-1")); }, 30000));
     auto* report = qobject_cast<DictationWordErrorReportController*>(scope()->wordErrorReport());

@@ -11,7 +11,6 @@
 #include <memory>
 
 #include "l10n/uii18n.h"
-#include "pages/dictation/study/dictation_study_controller.h"
 #include "pages/learning_notes/editor/learning_note_editor_page_state.h"
 #include "pages/learning_notes/editor/learning_note_tiptap_web_view_state.h"
 #include "services/backend/backend_api.h"
@@ -225,12 +224,9 @@ TEST_F(LearningNotesEndToEnd, aTypedNoteALikeAndTheSharingSwitchSurviveARestart)
     ASSERT_NO_FATAL_FAILURE(givenNotes({{"pear", "<p>a green pear</p>"}}));
     window->resize(1280, 800);
     ASSERT_NO_FATAL_FAILURE(openTheFruitSection());
-    DictationStudyController* study = scope()->studyController();
-    ASSERT_TRUE(study);
-
     // 1. The notes tab: the editor page gets ready empty, the prompt only its placeholder, and
     // its save button in sight.
-    study->chooseTab(2);
+    ASSERT_NO_FATAL_FAILURE(openStudyTab(2));
     ASSERT_TRUE(waitFor([&] { return editorView() && editorView()->ready(); }, 60000));
     screenshot(QStringLiteral("learning_notes_e2e_editor_wide.png"));
     const QString prompt = UiI18n::tr(QStringLiteral("common.ai.tips.aiPrompt"));
@@ -267,7 +263,7 @@ TEST_F(LearningNotesEndToEnd, aTypedNoteALikeAndTheSharingSwitchSurviveARestart)
 
     // 3. The classmates' tab of a learner who shares (the demo account does): the classmates'
     // notes and no offer to share; like the demo classmate's note, then switch sharing off.
-    study->chooseTab(3);
+    ASSERT_NO_FATAL_FAILURE(openStudyTab(3));
     const bool listed = waitFor([&] { return shown(QStringLiteral("classmate-note-card-0")); }, 30000);
     if (!listed) {
         screenshot(QStringLiteral("learning_notes_e2e_classmates_missing.png"));
@@ -324,15 +320,14 @@ TEST_F(LearningNotesEndToEnd, aTypedNoteALikeAndTheSharingSwitchSurviveARestart)
     ASSERT_NO_FATAL_FAILURE(restart());
     window->resize(1280, 800);
     ASSERT_NO_FATAL_FAILURE(openTheFruitSection());
-    study = scope()->studyController();
-    study->chooseTab(2);
+    ASSERT_NO_FATAL_FAILURE(openStudyTab(2));
     ASSERT_TRUE(waitFor([&] {
         const QString html = editorView() && editorView()->ready()
                                  ? runInPage(QStringLiteral("window.learningNoteTiptap.getHTML()"))
                                  : QString();
         return html.contains(QStringLiteral("<strong>apple</strong>")) && html.contains(QStringLiteral("sweet"));
     }, 60000)) << runInPage(QStringLiteral("window.learningNoteTiptap.getHTML()")).toStdString();
-    study->chooseTab(3);
+    ASSERT_NO_FATAL_FAILURE(openStudyTab(3));
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("classmate-notes-enable-sharing")); }, 30000));
     EXPECT_TRUE(storedNote(QStringLiteral("lin@corvanta.test"), QStringLiteral("apple"))
                     [QStringLiteral("thumbed_by")].toArray().contains(QStringLiteral("demo@corvanta.test")));

@@ -6,7 +6,6 @@
 
 #include "l10n/uii18n.h"
 #include "pages/dictation/main_controller/dictation_session_dependencies.h"
-#include "pages/dictation/study/dictation_study_controller.h"
 #include "pages/dictation/study_aids/dictation_dictionary_controller.h"
 #include "pages/dictation/study_aids/dictation_study_aids_factory.h"
 #include "pages/personal_vocabulary/favorite/personal_vocabulary_favorite_panel_state.h"
@@ -229,9 +228,7 @@ TEST_F(PersonalVocabularyEndToEnd, aDictionaryWordGoesToTheRememberedDestination
     DictationDictionaryController* dictionary =
         DictationStudyAidsFactory::dictionaryOf(scope()->session()->dependencies());
     ASSERT_TRUE(dictionary);
-    DictationStudyController* study = scope()->studyController();
-    ASSERT_TRUE(study);
-    study->chooseTab(5);
+    ASSERT_NO_FATAL_FAILURE(openStudyTab(5));
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("dictionary-result-card")); }, 30000));
     const QString word = dictionary->result()->headword;
     ASSERT_NO_FATAL_FAILURE(clickShown(QStringLiteral("dictionary-favorite")));

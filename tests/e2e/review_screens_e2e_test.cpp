@@ -11,7 +11,6 @@
 #include <QTemporaryDir>
 
 #include "pages/dictation/main_controller/state/dictation_state.h"
-#include "pages/dictation/study/dictation_study_controller.h"
 #include "pages/review_plan/review_plan_page_controller.h"
 #include "scripted_file_dialogs.h"
 #include "services/practice_data/practice_data_storage.h"
@@ -325,13 +324,10 @@ TEST_F(ReviewScreensEndToEnd, dayPlansAreNamedInTheLanguageAndCountTheirWords) {
 
     // The day plan's dictation: its book counts the two words once each.
     ASSERT_NO_FATAL_FAILURE(dictateDayPlan(day));
-    // The wide page's panel, on its word list.
-    if (!shown(QStringLiteral("dictation-study-panel")) &&
-        shown(QStringLiteral("dictation-wide-panel-action"))) {
-        click(QStringLiteral("dictation-wide-panel-action"));
-    }
-    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("dictation-study-panel")); }, 30000));
-    scope()->studyController()->chooseTab(0);
+    // The wide page's panel, on its word list, once the mode settings that entering opens over
+    // the page are closed.
+    ASSERT_NO_FATAL_FAILURE(clickSettled(QStringLiteral("dictation-settings-close-button")));
+    ASSERT_NO_FATAL_FAILURE(openStudyTab(0));
     const QString header = QStringLiteral("dictation-word-list-header");
     const bool headerShown = waitFor([&] { return shown(header); }, 30000);
     screenshot(QStringLiteral("review_screens_e2e_texts_word_list_1280.png"));

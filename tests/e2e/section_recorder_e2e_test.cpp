@@ -16,7 +16,6 @@
 
 #include "pages/dictation/recorder/section_recorder_views.h"
 #include "pages/dictation/recorder/section_recording_config_dialog_state.h"
-#include "pages/dictation/study/dictation_study_controller.h"
 #include "services/section_recorder/auto_typing_recorder_controller.h"
 #include "services/section_recorder/offscreen_video_synthesizer.h"
 #include "services/storage/app_directories.h"
@@ -37,14 +36,7 @@ protected:
 
     // The word-list tab of the study panel, with the open section's row shown.
     void openTheWordListTab() {
-        DictationStudyController* study = scope()->studyController();
-        ASSERT_TRUE(study);
-        study->chooseTab(0);
-        if (!shown(QStringLiteral("dictation-study-panel"))) {
-            click(QStringLiteral("dictation-wide-panel-action"));
-        }
-        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("dictation-word-list-header")); },
-                            30000));
+        ASSERT_NO_FATAL_FAILURE(openWordListPanel());
         const QString actions = sectionActions();
         if (!shown(actions)) {
             const QString header =

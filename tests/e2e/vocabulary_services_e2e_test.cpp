@@ -5,7 +5,6 @@
 // dictionary call reached the stand-in with the demo e-mail and the authorization.
 #include "app_end_to_end.h"
 
-#include "pages/dictation/study/dictation_study_controller.h"
 #include "pages/dictation/study_aids/dictation_dictionary_controller.h"
 #include "pages/dictation/study_aids/dictation_study_aids_factory.h"
 #include "services/utils/json_parse.h"
@@ -58,13 +57,7 @@ protected:
     // The study panel on `tab` until `target` shows: the side panel on a wide window, the sheet
     // on a narrow one, as the page's study action opens them.
     void showStudyTab(int tab, const QString& target) {
-        DictationStudyController* study = scope()->studyController();
-        ASSERT_TRUE(study);
-        study->chooseTab(tab);
-        if (!waitFor([&] { return shown(target); }, 3000)) {
-            scope()->openStudyPanel();
-            study->chooseTab(tab);
-        }
+        ASSERT_NO_FATAL_FAILURE(openStudyTab(tab));
         ASSERT_TRUE(waitFor([&] { return shown(target); }, 30000)) << target.toStdString();
     }
 };
