@@ -1440,25 +1440,33 @@ protected:
         history = page->property("controller").value<QObject*>();
         ASSERT_TRUE(history);
         ASSERT_TRUE(waitFor([&] { return history->property("status").toInt() != 0; }, 30000));
-        QMetaObject::invokeMethod(history, "openPicker", Q_ARG(QQuickItem*, page));
-        ASSERT_TRUE(waitFor([&] { return historyPickerState() != nullptr; }, 30000));
+        // The section chooser: the table's button, or the page's prompt while none is chosen.
+        const QString chooser = QStringLiteral("history-desktop-data-selector");
+        const QString prompt = QStringLiteral("history-selection-empty-state");
+        ASSERT_TRUE(waitFor([&] { return shown(chooser) || shown(prompt); }, 30000))
+            << location().toStdString();
+        ASSERT_NO_FATAL_FAILURE(tapUntil(shown(chooser) ? chooser : prompt,
+                                         [&] { return historyPickerState() != nullptr; }));
         QObject* picker = historyPickerState();
         const QStringList books = picker->property("bookLabels").toStringList();
         const int book = books.indexOf(bookLabel);
         ASSERT_GE(book, 0) << books.join(u',').toStdString();
+        const QString bookRow = QStringLiteral("word-book-data-selector-") +
+                                UiI18n::tr(QStringLiteral("words.text"));
         if (remembered) {
-            EXPECT_EQ(picker->property("bookIndex").toInt(), book);
+            EXPECT_TRUE(waitFor([&] {
+                QQuickItem* row = shownOne(bookRow);
+                return row && testing::visibleTextsUnder(row).contains(bookLabel);
+            })) << bookLabel.toStdString();
             EXPECT_EQ(picker->property("chapterIndex").toInt(), 0);
             EXPECT_EQ(picker->property("sectionIndex").toInt(), 0);
         } else if (picker->property("bookIndex").toInt() != book) {
-            QMetaObject::invokeMethod(picker, "pickBook", Q_ARG(int, book));
+            ASSERT_NO_FATAL_FAILURE(pickInDataSelector(QStringLiteral("words.text"), book));
         }
         screenshot(shot.arg(QStringLiteral("picker")));
         clickShown(QStringLiteral("word-book-data-selector-confirm"));
         ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("history-table-header")); }, 30000));
-        if (!history->property("wrongOnly").toBool()) {
-            QMetaObject::invokeMethod(history, "toggleWordRange");
-        }
+        ASSERT_NO_FATAL_FAILURE(chooseHistoryWordRange(QStringLiteral("wrong")));
     }
 
     // As openHistoryWrongWords, on a completed section: its wrong-words range lists the
@@ -1471,6 +1479,147 @@ protected:
             return history->property("totalCount").toInt() == wrongAnswers;
         })) << history->property("totalCount").toInt();
         screenshot(shot.arg(QStringLiteral("wrong_words")));
+    }
+
+    // Taps the option `label` of the kit's select button `control` until it shows chosen and
+    // `done` holds: a tap while the row still lays out is lost, and a tap on the chosen option
+    // could clear it, so that one is left alone.
+    void chooseSelectOption(const QString& control, const QString& label,
+                            const std::function<bool()>& done = {}) {
+        const QString name = QStringLiteral("select-button-option-") + label;
+        const auto option = [&]() -> QQuickItem* {
+            QQuickItem* box = shownOne(control);
+            QQuickItem* found = box ? testing::findItem(box, name) : nullptr;
+            return found && found->isVisible() && found->width() > 0 ? found : nullptr;
+        };
+        const auto selected = [&] {
+            QQuickItem* found = option();
+            return found && found->property("selected").toBool();
+        };
+        const auto chosen = [&] { return selected() && (!done || done()); };
+        for (int attempt = 0; attempt < 5 && !chosen(); ++attempt) {
+            ASSERT_TRUE(waitFor([&] { return option() != nullptr; }, 30000))
+                << name.toStdString() << " in " << control.toStdString();
+            if (!selected()) {
+                scrollIntoView(control);
+                closeToastsOver(option());
+                if (QQuickItem* found = option()) {
+                    testing::clickCentre(window.get(), found);
+                    QCoreApplication::processEvents();
+                }
+            }
+            waitFor(chosen, 5000);
+        }
+        ASSERT_TRUE(chosen()) << name.toStdString() << " in " << control.toStdString()
+                              << " was not taken at " << location().toStdString();
+    }
+
+    // The history page's word range, "all" or "wrong", by its select button.
+    void chooseHistoryWordRange(const QString& range) {
+        ASSERT_NO_FATAL_FAILURE(chooseSelectOption(
+            QStringLiteral("history-word-range-select"),
+            UiI18n::tr(range == QStringLiteral("wrong") ? QStringLiteral("range.wrong")
+                                                        : QStringLiteral("dictation.range.all"))));
+    }
+
+    // The dictation's mode settings on screen: the top bar's mode button, or on narrow windows
+    // its menu's mode entry, unless they are open already.
+    void openModeSettings() {
+        const QString modes = QStringLiteral("dictation-practice-mode-select-control");
+        if (waitFor([&] { return shown(modes); }, 1000)) {
+            return;
+        }
+        const QString wide = QStringLiteral("dictation-wide-mode-action");
+        if (shown(wide)) {
+            ASSERT_NO_FATAL_FAILURE(tapUntilShown(wide, modes));
+        } else {
+            const QString entry = QStringLiteral("dictation-collapsed-menu-settings");
+            ASSERT_NO_FATAL_FAILURE(
+                openMenuTo(QStringLiteral("dictation-collapsed-menu-button"), entry));
+            ASSERT_NO_FATAL_FAILURE(clickSettled(entry));
+        }
+        ASSERT_TRUE(waitFor([&] { return shown(modes); }, 30000)) << location().toStdString();
+    }
+
+    // Closes the dictation's settings: the dialog by its close button, the narrow window's sheet
+    // by a tap above it.
+    void closeDictationSettings() {
+        const QString panel = QStringLiteral("dictation-settings-panel-content");
+        const QString close = QStringLiteral("dictation-settings-close-button");
+        for (int attempt = 0; attempt < 5 && shown(panel); ++attempt) {
+            if (shown(close)) {
+                closeToastsOver(shownOne(close));
+                if (QQuickItem* button = shownOne(close)) {
+                    testing::clickCentre(window.get(), button);
+                }
+            } else {
+                QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(window->width() / 2, 4));
+            }
+            QCoreApplication::processEvents();
+            waitFor([&] { return !shown(panel); }, 3000);
+        }
+        ASSERT_FALSE(shown(panel)) << "the dictation settings stay open";
+    }
+
+    // Chooses the dictation's practice mode, "focus", "list" or "listen" (listen-only), in its
+    // mode settings until the page shows that mode's view; settings it opened for this it closes.
+    void chooseDictationMode(const QString& mode) {
+        static const QMap<QString, QString> views{
+            {QStringLiteral("focus"), QStringLiteral("focusModeInput")},
+            {QStringLiteral("list"), QStringLiteral("list-mode-word-list")},
+            {QStringLiteral("listen"), QStringLiteral("dictation-listening-view")}};
+        ASSERT_TRUE(views.contains(mode)) << mode.toStdString();
+        const bool wasOpen = shown(QStringLiteral("dictation-settings-panel-content"));
+        ASSERT_NO_FATAL_FAILURE(openModeSettings());
+        ASSERT_NO_FATAL_FAILURE(chooseSelectOption(
+            QStringLiteral("dictation-practice-mode-select-control"),
+            UiI18n::tr(QStringLiteral("dictation.mode.") + mode),
+            [&] { return shown(views.value(mode)); }));
+        if (!wasOpen) {
+            ASSERT_NO_FATAL_FAILURE(closeDictationSettings());
+        }
+    }
+
+    // Moves the practice to the word at `position` as the learner does: its row in the mode
+    // settings' start-word list, tapped until the start-word button names it; settings it opened
+    // for this it closes.
+    void chooseStartWord(int position) {
+        const QString button = QStringLiteral("dictation-start-word-button");
+        const QString list = QStringLiteral("dictation-filtered-word-list");
+        const bool wasOpen = shown(QStringLiteral("dictation-settings-panel-content"));
+        ASSERT_NO_FATAL_FAILURE(openModeSettings());
+        // The rows read "N. word", as the button does once it is there.
+        const QString number = QString::number(position + 1) + QStringLiteral(". ");
+        QString title;
+        const auto row = [&]() -> QQuickItem* {
+            for (QQuickItem* found : shownAll(QStringLiteral("dictation-filtered-word-title"))) {
+                if (found->property("text").toString().startsWith(number)) {
+                    return found;
+                }
+            }
+            return nullptr;
+        };
+        const auto moved = [&] {
+            QQuickItem* named = shownOne(button);
+            return !title.isEmpty() && !shown(list) && named &&
+                   testing::visibleTextsUnder(named).contains(title);
+        };
+        for (int attempt = 0; attempt < 5 && !moved(); ++attempt) {
+            if (!shown(list)) {
+                ASSERT_NO_FATAL_FAILURE(tapUntilShown(button, list));
+            }
+            ASSERT_TRUE(waitFor([&] { return row() != nullptr; })) << number.toStdString();
+            if (QQuickItem* found = row()) {
+                title = found->property("text").toString();
+                testing::clickCentre(window.get(), found);
+                QCoreApplication::processEvents();
+            }
+            waitFor(moved, 5000);
+        }
+        ASSERT_TRUE(moved()) << title.toStdString() << " was not taken";
+        if (!wasOpen) {
+            ASSERT_NO_FATAL_FAILURE(closeDictationSettings());
+        }
     }
 
     // The requests the stand-in had nothing for, from its log: what a learner's way through the

@@ -216,17 +216,13 @@ TEST_P(DataMarkupEndToEnd, wordBookProbesShowAsTypedAndFetchNothing) {
     screenshot(QStringLiteral("data_markup_e2e_dictation_%1.png").arg(layout()));
 
     // The list mode's rows and the listen-only view.
-    scope()->session()->mode().setDictationMode(QStringLiteral("list"));
-    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("list-mode-word-list")); }, 30000));
+    ASSERT_NO_FATAL_FAILURE(chooseDictationMode(QStringLiteral("list")));
     expectLiteral("list mode");
     screenshot(QStringLiteral("data_markup_e2e_list_mode_%1.png").arg(layout()));
-    scope()->session()->mode().setListenOnlyMode(true);
-    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("dictation-listening-view")); }, 30000));
+    ASSERT_NO_FATAL_FAILURE(chooseDictationMode(QStringLiteral("listen")));
     expectLiteral("listen-only");
     screenshot(QStringLiteral("data_markup_e2e_listen_only_%1.png").arg(layout()));
-    scope()->session()->mode().setListenOnlyMode(false);
-    scope()->session()->mode().setDictationMode(QStringLiteral("focus"));
-    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("focusModeInput")); }, 30000));
+    ASSERT_NO_FATAL_FAILURE(chooseDictationMode(QStringLiteral("focus")));
 
     ASSERT_NO_FATAL_FAILURE(openWordListPanel());
     ASSERT_TRUE(waitFor([&] { return readableContains(kKey); }, 10000));

@@ -281,8 +281,7 @@ TEST_F(DictationPageEndToEnd, theNextSectionPreparesItsAudioBehindTheOverlay) {
 TEST_F(DictationPageEndToEnd, listenOnlyAdvancesByItselfWithBackgroundMusic) {
     ASSERT_NO_FATAL_FAILURE(signInAsDemo());
     ASSERT_NO_FATAL_FAILURE(openDemoSection(0));
-    scope()->session()->mode().setListenOnlyMode(true);
-    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("dictation-listening-view")); }));
+    ASSERT_NO_FATAL_FAILURE(chooseDictationMode(QStringLiteral("listen")));
 
     const QPointer<DictationBackgroundMusicController> music =
         qobject_cast<DictationBackgroundMusicController*>(scope()->backgroundMusic());
@@ -474,7 +473,7 @@ TEST_F(DictationPageEndToEnd, eachKindOfWordPictureShowsInTheFocusView) {
         }
         for (const DemoPictureCase& c : cases) {
             SCOPED_TRACE(std::string(c.kind) + " at " + std::to_string(width));
-            scope()->session()->navigation().jumpToWord(c.word, std::nullopt, true, false);
+            ASSERT_NO_FATAL_FAILURE(chooseStartWord(c.word));
             ASSERT_TRUE(waitFor([&] { return state()->currentIndex == c.word; }));
             QList<QQuickItem*> pictures;
             ::testing::AssertionResult drawn = ::testing::AssertionFailure() << "not loaded";

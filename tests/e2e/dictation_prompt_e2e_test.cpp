@@ -148,7 +148,8 @@ TEST_F(DictationPromptEndToEnd, wordBookMarkupShowsLiterallyAndFetchesNothing) {
         << readableText().toStdString();
     screenshot(QStringLiteral("dictation_prompt_e2e_markup_bold.png"));
     // With spaces in it the word is practised as a sentence: the prompt shows it token by token.
-    scope()->session()->navigation().nextWord(true, false);
+    ASSERT_NO_FATAL_FAILURE(tapUntil(QStringLiteral("dictation-bottom-next-button"),
+                                     [&] { return state()->currentIndex == 1; }));
     ASSERT_TRUE(waitFor([&] { return testing::visibleTexts(*window).contains(QStringLiteral("<img")); },
                         30000))
         << readableText().toStdString();

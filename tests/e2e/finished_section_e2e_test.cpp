@@ -82,18 +82,7 @@ protected:
                 .arg(step, QStringLiteral("%1"), tag()),
             history));
         // Back to every word of the section, by the range's "all" option.
-        const QString range = QStringLiteral("history-word-range-select");
-        const QString every =
-            QStringLiteral("select-button-option-") + UiI18n::tr(QStringLiteral("dictation.range.all"));
-        for (int attempt = 0; attempt < 5 && history->property("wrongOnly").toBool(); ++attempt) {
-            ASSERT_TRUE(waitFor([&] { return shown(range); })) << location().toStdString();
-            scrollIntoView(range);
-            if (QQuickItem* option = testing::findItem(shownOne(range), every)) {
-                testing::clickCentre(window.get(), option);
-            }
-            waitFor([&] { return !history->property("wrongOnly").toBool(); }, 3000);
-        }
-        ASSERT_FALSE(history->property("wrongOnly").toBool());
+        ASSERT_NO_FATAL_FAILURE(chooseHistoryWordRange(QStringLiteral("all")));
         const auto rowsText = [&] {
             QStringList rows;
             for (const QVariant& row : history->property("pageRows").toList()) {

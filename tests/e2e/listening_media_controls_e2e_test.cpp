@@ -16,16 +16,7 @@ protected:
     void openListenOnlyAndPlay() {
         ASSERT_NO_FATAL_FAILURE(enterSection(QStringLiteral("everyday-english-words"),
                                              QStringLiteral("Everyday English Words"), 1280, 0));
-        QQuickItem* modes = nullptr;
-        const QString listen = QStringLiteral("select-button-option-") +
-                               UiI18n::tr(QStringLiteral("dictation.mode.listen"));
-        ASSERT_TRUE(waitFor([&] {
-            QQuickItem* control = shownOne(QStringLiteral("dictation-practice-mode-select-control"));
-            modes = control ? testing::findItem(control, listen) : nullptr;
-            return modes && modes->isVisible() && modes->width() > 0;
-        }, 30000)) << listen.toStdString();
-        testing::clickCentre(window.get(), modes);
-        ASSERT_TRUE(waitFor([&] { return scope()->listenOnly(); }, 10000));
+        ASSERT_NO_FATAL_FAILURE(chooseDictationMode(QStringLiteral("listen")));
         ASSERT_NO_FATAL_FAILURE(startPractice(QStringLiteral("dictation-listening-play-pause")));
         ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("dictation-listening-view")); }));
     }

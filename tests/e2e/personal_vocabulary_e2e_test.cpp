@@ -32,8 +32,7 @@ protected:
     void openListenOnly() {
         ASSERT_NO_FATAL_FAILURE(enterSection(QString::fromLatin1(kBook),
                                              QStringLiteral("Everyday English Words"), 1280, 0));
-        scope()->session()->mode().setListenOnlyMode(true);
-        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("dictation-listening-view")); }));
+        ASSERT_NO_FATAL_FAILURE(chooseDictationMode(QStringLiteral("listen")));
         // The mode settings asked for on entering close with their start button.
         ASSERT_NO_FATAL_FAILURE(startPractice(QStringLiteral("dictation-listening-play-pause")));
     }

@@ -207,8 +207,7 @@ TEST_F(VocabularyPageEndToEnd, aChapterBuiltOnTheTabSurvivesExportImportAndARest
     ASSERT_NO_FATAL_FAILURE(enterSection(QString::fromLatin1(kBook),
                                          QStringLiteral("Everyday English Words"), window->width(),
                                          0));
-    scope()->session()->mode().setListenOnlyMode(true);
-    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("dictation-listening-view")); }));
+    ASSERT_NO_FATAL_FAILURE(chooseDictationMode(QStringLiteral("listen")));
     ASSERT_NO_FATAL_FAILURE(startPractice(QStringLiteral("dictation-listening-play-pause")));
     QStringList collected;
     collected << state()->wordList().value(state()->currentIndex).word;

@@ -4,7 +4,6 @@
 // both of its layouts; the personal vocabulary opens the export page pointed at its own book.
 #include "app_end_to_end.h"
 #include "models/personal_corpus_repository.h"
-#include "router/app_router.h"
 #include "services/dictation/dictation_corpus_loader.h"
 #include "services/practice_data/practice_data_storage.h"
 #include "task_outcome.h"
@@ -190,8 +189,6 @@ TEST_F(WrongWordsEndToEnd, theVocabularyOpensTheExportPagePointedAtItsOwnBook) {
         << location().toStdString();
 
     // WHEN the chapter card's menu exports its audio
-    auto* appRouter = qobject_cast<AppRouter*>(router());
-    ASSERT_TRUE(appRouter);
     const QString exportAudio = QStringLiteral("personal-chapter-menu-export_audio");
     ASSERT_NO_FATAL_FAILURE(
         openMenuTo(QStringLiteral("p-vocabulary-book-card-menu-button"), exportAudio));
@@ -201,7 +198,7 @@ TEST_F(WrongWordsEndToEnd, theVocabularyOpensTheExportPagePointedAtItsOwnBook) {
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("wrong-word-export-page")); }, 30000))
         << location().toStdString();
     EXPECT_EQ(location(), QStringLiteral("/vocabulary/secondary/vocabulary-export-destination"));
-    EXPECT_FALSE(appRouter->hidePrimaryNavigation());
+    EXPECT_TRUE(primaryNavigationShown());
     QObject* page = item(QStringLiteral("wrong-word-export-page"));
     ASSERT_TRUE(page);
     auto* state = page->property("pageState").value<QObject*>();
