@@ -27,6 +27,16 @@ Text {
     opacity: label.control && !label.control.enabled ? 0.5 : 1.0
     leftPadding: label.indicatorLeads ? label.indicatorSpace : 0
     rightPadding: label.indicator !== null && !label.indicatorLeads ? label.indicatorSpace : 0
-    elide: Text.ElideRight
+    // Qt 6.4 leaves the padding out of an eliding text's implicit width while its width is
+    // within the padding, and the control then keeps it that narrow: a label shorter than its
+    // box's space stayed under the box. It elides only while it is wider than its padding.
+    elide: Text.ElideNone
+    function fitElide() {
+        label.elide = label.width > label.leftPadding + label.rightPadding ? Text.ElideRight
+                                                                             : Text.ElideNone
+    }
+    onWidthChanged: label.fitElide()
+    onLeftPaddingChanged: label.fitElide()
+    onRightPaddingChanged: label.fitElide()
     verticalAlignment: Text.AlignVCenter
 }

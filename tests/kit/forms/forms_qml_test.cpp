@@ -261,4 +261,40 @@ TEST_F(FormsQml, PlainPartsDrawMarkupAsTyped) {
     EXPECT_FALSE(hint->isVisible());
 }
 
+// GIVEN check boxes made while hidden, one with a text narrower than its box's space, and a
+// narrow delegate with a long text WHEN shown THEN every check box's text starts after its box
+// and is whole, and the narrow delegate's text is elided.
+TEST_F(FormsQml, PlainLabelsClearTheirBoxAndElideOnlyWhenNarrow) {
+    QQuickItem* root = show(
+        "import QtQuick.Controls.Basic\n"
+        "Item {\n"
+        " width: 400; height: 200\n"
+        " Column { id: boxes; visible: false\n"
+        "  Repeater { model: ['W', 'Word', 'Translate']\n"
+        "   CheckBox { required property string modelData; objectName: 'box-' + modelData;"
+        "    text: modelData; font.pixelSize: 13; contentItem: PControlLabel {} } } }\n"
+        " ItemDelegate { objectName: 'narrow'; width: 60; y: 150;"
+        "  text: 'a long label that cannot fit'; contentItem: PControlLabel {} }\n"
+        " Component.onCompleted: boxes.visible = true\n"
+        "}");
+    ASSERT_NE(root, nullptr);
+    for (const char* text : {"W", "Word", "Translate"}) {
+        QQuickItem* box = findItem(root, QStringLiteral("box-") + QLatin1String(text));
+        ASSERT_NE(box, nullptr) << text;
+        auto* label = box->property("contentItem").value<QQuickItem*>();
+        auto* indicator = box->property("indicator").value<QQuickItem*>();
+        ASSERT_TRUE(label && indicator) << text;
+        ASSERT_EVENTUALLY(!label->property("truncated").toBool() &&
+                              label->width() >= label->property("leftPadding").toDouble() +
+                                                    label->property("contentWidth").toDouble(),
+                          2000);
+        EXPECT_GE(label->x() + label->property("leftPadding").toDouble(),
+                  indicator->x() + indicator->width())
+            << text;
+    }
+    auto* narrow = findItem(root, QStringLiteral("narrow"))->property("contentItem").value<QQuickItem*>();
+    ASSERT_NE(narrow, nullptr);
+    ASSERT_EVENTUALLY(narrow->property("truncated").toBool(), 2000);
+}
+
 }  // namespace
