@@ -192,11 +192,12 @@ protected:
         ASSERT_TRUE(waitFor([&] { return !shown(QStringLiteral("dictation-mobile-study-sheet")); }));
     }
 
-    // The texts every probe view must show as typed.
+    // The texts every probe view must show as typed. Views made over frames (the vocabulary's
+    // section cards) show one before the other.
     void expectLiteral(const char* where) {
-        EXPECT_TRUE(waitFor([&] { return readableContains(kBold); }, 10000))
+        EXPECT_TRUE(waitFor([&] { return readableContains(kBold) && readableContains(kKey); },
+                            10000))
             << where << ":\n" << readable().join(u'\n').toStdString();
-        EXPECT_TRUE(readableContains(kKey)) << where;
         EXPECT_EQ(probeRequests(), 0) << where;
     }
 };
@@ -319,7 +320,16 @@ TEST_P(DataMarkupEndToEnd, personalVocabularyProbesShowAsTypedAndAreNotLookedUp)
         return menu != nullptr;
     };
     // On narrow windows the chapter's sections show once its card is tapped; a tap while the
-    // list still settles is lost, so it taps until they show.
+    // list still settles is lost, so it taps until they show. The cards are made over frames:
+    // none shown yet is not the chapter open.
+    const auto cardShown = [&] {
+        QList<QQuickItem*> cards;
+        shownItemsByPrefix(window->contentItem(), QStringLiteral("personal-vocabulary-book-card-"),
+                           cards);
+        return !cards.isEmpty();
+    };
+    ASSERT_TRUE(waitFor([&] { return menuShown() || cardShown(); }, 30000))
+        << readable().join(u'\n').toStdString();
     for (int attempt = 0; GetParam() < 600 && attempt < 10 && !menuShown(); ++attempt) {
         QList<QQuickItem*> cards;
         shownItemsByPrefix(window->contentItem(), QStringLiteral("personal-vocabulary-book-card-"),
