@@ -202,10 +202,13 @@ protected:
         ASSERT_TRUE(shown(ticked)) << index;
     }
 
+    // Types into a kit text field (its field key) or a plain text area with real key events.
     void type(const QString& fieldName, const QString& text) {
         QQuickItem* box = item(fieldName);
         ASSERT_TRUE(box) << fieldName.toStdString();
-        QQuickItem* field = testing::findItem(box, QStringLiteral("p-input-text-field"));
+        QQuickItem* field = box->inherits("QQuickTextEdit")
+                                ? box
+                                : testing::findItem(box, QStringLiteral("p-input-text-field"));
         ASSERT_TRUE(field);
         field->forceActiveFocus();
         ASSERT_TRUE(waitFor([&] { return field->hasActiveFocus(); }));
