@@ -202,10 +202,13 @@ protected:
         ASSERT_TRUE(shown(ticked)) << index;
     }
 
+    // Types into a kit text field (its field key) or a plain text area with real key events.
     void type(const QString& fieldName, const QString& text) {
         QQuickItem* box = item(fieldName);
         ASSERT_TRUE(box) << fieldName.toStdString();
-        QQuickItem* field = testing::findItem(box, QStringLiteral("p-input-text-field"));
+        QQuickItem* field = box->inherits("QQuickTextEdit")
+                                ? box
+                                : testing::findItem(box, QStringLiteral("p-input-text-field"));
         ASSERT_TRUE(field);
         field->forceActiveFocus();
         ASSERT_TRUE(waitFor([&] { return field->hasActiveFocus(); }));
@@ -1520,6 +1523,28 @@ protected:
             QStringLiteral("history-word-range-select"),
             UiI18n::tr(range == QStringLiteral("wrong") ? QStringLiteral("range.wrong")
                                                         : QStringLiteral("dictation.range.all"))));
+    }
+
+    // Turns a switch of the dictation's settings `on` or off as the learner does: the settings
+    // opened, their tab `tab` (0 playback … 4 shortcuts) chosen in the sidebar or, narrow, the top
+    // bar, and `target` tapped until the row `row` shows the value; settings it opened it closes.
+    void switchDictationSetting(int tab, const QString& row, const QString& target, bool on) {
+        const bool wasOpen = shown(QStringLiteral("dictation-settings-panel-content"));
+        if (!wasOpen) {
+            ASSERT_NO_FATAL_FAILURE(openModeSettings());
+        }
+        const QString wide = QStringLiteral("dictation-settings-sidebar-item-%1").arg(tab);
+        const QString narrow = QStringLiteral("dictation-settings-top-item-%1").arg(tab);
+        ASSERT_TRUE(waitFor([&] { return shown(wide) || shown(narrow); }, 30000));
+        ASSERT_NO_FATAL_FAILURE(tapUntil(shown(wide) ? wide : narrow, [&] { return shown(row); }));
+        scrollIntoView(row);
+        ASSERT_NO_FATAL_FAILURE(tapUntil(target, [&] {
+            QQuickItem* found = shownOne(row);
+            return found && found->property("value").toBool() == on;
+        }));
+        if (!wasOpen) {
+            ASSERT_NO_FATAL_FAILURE(closeDictationSettings());
+        }
     }
 
     // The dictation's mode settings on screen: the top bar's mode button, or on narrow windows

@@ -286,7 +286,9 @@ TEST_F(DictationPageEndToEnd, listenOnlyAdvancesByItselfWithBackgroundMusic) {
     const QPointer<DictationBackgroundMusicController> music =
         qobject_cast<DictationBackgroundMusicController*>(scope()->backgroundMusic());
     ASSERT_TRUE(music);
-    music->setEnabled(true);
+    const QString musicSwitch = QStringLiteral("dictation-background-music-switch");
+    ASSERT_NO_FATAL_FAILURE(
+        switchDictationSetting(0, musicSwitch, musicSwitch + QStringLiteral("-control"), true));
     ASSERT_TRUE(waitFor([&] { return music->enabled() && !music->loading(); }, 30000))
         << "error " << music->lastError().value_or(QString()).toStdString();
     EXPECT_TRUE(music->error().isEmpty());

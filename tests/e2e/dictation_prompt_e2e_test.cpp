@@ -10,7 +10,6 @@
 #include "models/dictation_selection.h"
 #include "pages/dictation/main_controller/dictation_session_controller.h"
 #include "pages/dictation/playback/dictation_playback_controller.h"
-#include "pages/dictation/settings/dictation_page_settings_controller.h"
 #include "pages/dictation/shared_widgets/dictation_row_cells/dictation_character_comparison.h"
 #include "services/utils/detached_task.h"
 #include "services/utils/json.h"
@@ -70,11 +69,9 @@ TEST_P(DictationPromptExample, hidesTheWordUntilTheLearnerShowsIt) {
     ASSERT_NO_FATAL_FAILURE(openFirstSection(QStringLiteral("everyday-english-words"),
                                              QStringLiteral("Everyday English Words"), width));
     ASSERT_EQ(state()->wordList().value(0).word, QStringLiteral("apple"));
-    // The prompt card's own word is a setting of its own, on by default.
-    auto* settings = dynamic_cast<DictationPageSettingsController*>(
-        &scope()->session()->dependencies().settings());
-    ASSERT_TRUE(settings);
-    settings->setShowOriginal(false);
+    // The prompt card's own word is a setting of its own, on by default: the display tab's row.
+    const QString showOriginal = QStringLiteral("dictation-display-dictation_show_original");
+    ASSERT_NO_FATAL_FAILURE(switchDictationSetting(2, showOriginal, showOriginal, false));
     auto sentenceShown = [&] {
         for (QQuickItem* sentence : testing::findItems(
                  window->contentItem(), QStringLiteral("dictation-prompt-example-sentence"))) {

@@ -11,7 +11,6 @@
 #include "pages/dictation/main_controller/dictation_session_controller.h"
 #include "pages/dictation/main_controller/state/dictation_state.h"
 #include "pages/dictation/navigation/dictation_launcher.h"
-#include "pages/dictation/word_error_report/dictation_word_error_report_controller.h"
 #include "scripted_file_dialogs.h"
 #include "services/practice_data/practice_data_storage.h"
 #include "services/utils/detached_task.h"
@@ -75,8 +74,9 @@ TEST_F(DictationToolsEndToEnd, theSectionEditorSavesAMarkIntoThePracticeData) {
 }
 
 // GIVEN the demo account in a demo section WHEN the report form is opened from the page, a PNG
-// and an MP3 are picked, a detail typed and the report sent THEN the stand-in holds the report
-// with its fields, the picture as WebP under its PNG name and the MP3 unchanged.
+// and an MP3 are picked, a detail typed and the report sent THEN the form closes with thanks and
+// the stand-in holds the report with its fields, the picture as WebP under its PNG name and the
+// MP3 unchanged.
 TEST_F(DictationToolsEndToEnd, aWordErrorReportWithAPictureAndAnMp3ReachesTheBackend) {
     QTemporaryDir files;
     ASSERT_TRUE(files.isValid());
@@ -102,15 +102,27 @@ TEST_F(DictationToolsEndToEnd, aWordErrorReportWithAPictureAndAnMp3ReachesTheBac
     ASSERT_NO_FATAL_FAILURE(openWordErrorReport());
     click(QStringLiteral("word-error-report-attach"));
     ASSERT_TRUE(waitFor([&] { return item(QStringLiteral("word-error-report-attachment-1")); }, 30000));
-    auto* report = qobject_cast<DictationWordErrorReportController*>(scope()->wordErrorReport());
-    ASSERT_TRUE(report && report->currentForm());
-    WordErrorReportFormController* form = report->currentForm();
-    const QString reported = form->selectedWord().word;
-    form->setDetailText(QStringLiteral("The translation is wrong."));
+    const QString reported = shownText(QStringLiteral("word-error-report-original"));
+    ASSERT_FALSE(reported.isEmpty());
+    const QString detail = QStringLiteral("word-error-report-detail");
+    ASSERT_NO_FATAL_FAILURE(type(detail, QStringLiteral("The translation is wrong.")));
+    ASSERT_TRUE(waitFor([&] {
+        return shownText(detail) == QStringLiteral("The translation is wrong.");
+    })) << shownText(detail).toStdString();
     screenshot(QStringLiteral("word_error_report_e2e_1280.png"));
-    // The submit button sits below the fold of the editor's scrolling column: sent as it sends.
-    form->submitRequested();
+    // The submit button sits below the fold of the editor's scrolling column; while it sends it
+    // shows the hourglass.
+    const QString submit = QStringLiteral("word-error-report-submit");
+    scrollIntoView(submit);
+    ASSERT_NO_FATAL_FAILURE(tapUntil(submit, [&] {
+        return !shown(QStringLiteral("word-error-report-form")) ||
+               shownText(submit).startsWith(QChar(0x231B));
+    }));
     ASSERT_TRUE(waitFor([&] { return !item(QStringLiteral("word-error-report-form")); }, 30000));
+    EXPECT_TRUE(waitFor([&] {
+        return testing::toastTexts().contains(
+            UiI18n::tr(QStringLiteral("common.successful.feedback.thankSupport")));
+    })) << testing::toastTexts().toStdString();
     setFileDialogs(nullptr);
 
     const auto reports = testing::storedWordErrorReports(server.stateDir());
