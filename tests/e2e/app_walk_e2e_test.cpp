@@ -112,7 +112,7 @@ protected:
         const bool filled = waitFor(
             [&] {
                 QQuickItem* host = topPageHost();
-                texts = host ? testing::visibleTextsUnder(host) : QStringList();
+                texts = host ? testing::visibleWordsUnder(host) : QStringList();
                 empty = host ? emptyPanes(host) : QStringList();
                 loading = host ? loadingViews(host) : QStringList();
                 return !texts.isEmpty() && empty.isEmpty() && loading.isEmpty() &&

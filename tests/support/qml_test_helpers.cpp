@@ -246,18 +246,32 @@ QStringList visibleTexts(QQuickWindow& window) {
     return texts;
 }
 
-QStringList visibleTextsUnder(QQuickItem* root) {
+namespace {
+
+QStringList textsUnder(QQuickItem* root, bool withGlyphs) {
     QStringList texts;
     QQuickWindow* window = root ? root->window() : nullptr;
     if (!window) {
         return texts;
     }
     walkVisibleTexts(root, QRectF(0, 0, window->width(), window->height()),
-                     [&texts](QQuickItem*, const QString& text) {
-                         texts << text;
+                     [&texts, withGlyphs](QQuickItem* item, const QString& text) {
+                         if (withGlyphs || item->metaObject()->indexOfProperty("glyph") < 0) {
+                             texts << text;
+                         }
                          return false;
                      });
     return texts;
+}
+
+}  // namespace
+
+QStringList visibleTextsUnder(QQuickItem* root) {
+    return textsUnder(root, true);
+}
+
+QStringList visibleWordsUnder(QQuickItem* root) {
+    return textsUnder(root, false);
 }
 
 QQuickItem* visibleTextItem(QQuickWindow& window, const QString& text) {

@@ -83,6 +83,9 @@ QImage grabItem(QQuickItem* item);
 QStringList visibleTexts(QQuickWindow& window);
 // The same for the items under `root` (root included) that lie inside its window.
 QStringList visibleTextsUnder(QQuickItem* root);
+// As visibleTextsUnder, without the icon glyphs (whose text is the icon's name): what a page
+// says in words.
+QStringList visibleWordsUnder(QQuickItem* root);
 // The first of those text items that shows exactly `text`, or null: for entries that have no
 // name of their own, such as a menu's rows.
 QQuickItem* visibleTextItem(QQuickWindow& window, const QString& text);
