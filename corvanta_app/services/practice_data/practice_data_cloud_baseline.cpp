@@ -109,9 +109,10 @@ PreparedBaseline prepareBaselineWork(Json baseline) {
         text += jsonDump(Json(it.key()));
         text += ':';
         if (&it.value() != inner) {
-            Json clean = sanitizePracticeCorpusValue(it.value(), QString::fromStdString(it.key()));
-            text += jsonDump(clean);
-            whole[it.key()] = parseJsonText(jsonDump(clean));
+            const std::string member = jsonDump(
+                sanitizePracticeCorpusValue(it.value(), QString::fromStdString(it.key())));
+            text += member;
+            whole[it.key()] = parseJsonText(member);
             continue;
         }
         std::size_t size = text.size() + 2;

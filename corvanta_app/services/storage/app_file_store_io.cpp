@@ -170,7 +170,6 @@ qsizetype awaitFlushes(const std::vector<QByteArray>& temporaries, qsizetype cou
     return firstFailure.load();
 }
 
-
 qsizetype applyChangesWork(BatchRequest request) {
     const auto& changes = request.changes;
     const qsizetype count = static_cast<qsizetype>(changes.size());
